@@ -1,0 +1,2 @@
+// Placeholder entry until the host program lands.
+int main() { return 0; }

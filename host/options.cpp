@@ -1,0 +1,1 @@
+// Command-line options of the host program (filled in with the host).
