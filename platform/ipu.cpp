@@ -1,0 +1,4 @@
+#include "platform/ipu.h"
+
+// Reset of the decoder; the decoder itself comes with the picture streams.
+void sceIpuInit() {}
