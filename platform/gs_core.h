@@ -1,0 +1,45 @@
+// The GS proper: the 4 MB local memory and the general registers, with the
+// rasteriser behind them. The GIF (paths 1 to 3), the privileged registers and
+// the display read-out sit in front of this interface and only call it.
+#pragma once
+#include "platform/types.h"
+
+constexpr u32 GS_LOCAL_SIZE = 4u << 20;
+
+// General register numbers (the A+D address space).
+enum GsReg : u32 {
+    GS_PRIM = 0x00, GS_RGBAQ = 0x01, GS_ST = 0x02, GS_UV = 0x03, GS_XYZF2 = 0x04, GS_XYZ2 = 0x05,
+    GS_TEX0_1 = 0x06, GS_TEX0_2 = 0x07, GS_CLAMP_1 = 0x08, GS_CLAMP_2 = 0x09, GS_FOG = 0x0a,
+    GS_XYZF3 = 0x0c, GS_XYZ3 = 0x0d, GS_TEX1_1 = 0x14, GS_TEX1_2 = 0x15, GS_TEX2_1 = 0x16,
+    GS_TEX2_2 = 0x17, GS_XYOFFSET_1 = 0x18, GS_XYOFFSET_2 = 0x19, GS_PRMODECONT = 0x1a,
+    GS_PRMODE = 0x1b, GS_TEXCLUT = 0x1c, GS_SCANMSK = 0x22, GS_MIPTBP1_1 = 0x34, GS_MIPTBP1_2 = 0x35,
+    GS_MIPTBP2_1 = 0x36, GS_MIPTBP2_2 = 0x37, GS_TEXA = 0x3b, GS_FOGCOL = 0x3d, GS_TEXFLUSH = 0x3f,
+    GS_SCISSOR_1 = 0x40, GS_SCISSOR_2 = 0x41, GS_ALPHA_1 = 0x42, GS_ALPHA_2 = 0x43, GS_DIMX = 0x44,
+    GS_DTHE = 0x45, GS_COLCLAMP = 0x46, GS_TEST_1 = 0x47, GS_TEST_2 = 0x48, GS_PABE = 0x49,
+    GS_FBA_1 = 0x4a, GS_FBA_2 = 0x4b, GS_FRAME_1 = 0x4c, GS_FRAME_2 = 0x4d, GS_ZBUF_1 = 0x4e,
+    GS_ZBUF_2 = 0x4f, GS_BITBLTBUF = 0x50, GS_TRXPOS = 0x51, GS_TRXREG = 0x52, GS_TRXDIR = 0x53,
+    GS_HWREG = 0x54, GS_SIGNAL = 0x60, GS_FINISH = 0x61, GS_LABEL = 0x62,
+};
+
+// Pixel storage formats.
+enum GsPsm : u32 {
+    PSMCT32 = 0x00, PSMCT24 = 0x01, PSMCT16 = 0x02, PSMCT16S = 0x0a, PSMT8 = 0x13, PSMT4 = 0x14,
+    PSMT8H = 0x1b, PSMT4HL = 0x24, PSMT4HH = 0x2c, PSMZ32 = 0x30, PSMZ24 = 0x31, PSMZ16 = 0x32,
+    PSMZ16S = 0x3a,
+};
+
+void gs_core_reset();                 // local memory and registers to zero
+u8* gs_local();                       // the 4 MB local memory, in its hardware arrangement
+
+// A write to a general register; vertex registers kick primitives, HWREG
+// carries the data of a host-to-local transfer, FINISH/SIGNAL raise CSR events.
+void gs_write(u32 reg, u64 value);
+u64 gs_read(u32 reg);                 // the value last written (tests, the GIF)
+
+// One pixel (or texel) of a buffer in any storage format, by its own raw value
+// (32-bit for PSMCT32/Z32, 24 bits for PSMCT24/Z24, 16 for the 16-bit formats,
+// the index for the palette formats). Addresses wrap inside local memory.
+u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
+void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
+// Byte offset in local memory of pixel (x, y) (word address x 4 for 32-bit formats).
+u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
