@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!parse_options(argc, argv, options, error)) {
-        std::fprintf(stderr, "kestrax: %s\n%s", error.c_str(), options_usage(argv[0]).c_str());
+        std::fprintf(stderr, "kestrax: %s (see --help)\n", error.c_str());
         return 2;
     }
     if (options.help) {
