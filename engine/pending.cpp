@@ -1,5 +1,78 @@
 #include "engine/pending.h"
 
+#include <cstdio>
+
+#include "engine/scheduler.h"
+#include "engine/startup.h"
+#include "engine/system_work.h"
+#include "platform/log.h"
+#include "platform/sif.h"
+#include "platform/vclock.h"
+
 #define KX_PENDING __attribute__((weak))
 
 KX_PENDING void cpVramInit() {}
+KX_PENDING void cpVramZeroAll() {}
+KX_PENDING void cpAllFreeImagePkt() {}
+
+// The queue stand-ins keep only the cancel flag of the current frame's
+// descriptor (2 frames x 10 channels x 36 bytes; the flag is byte 16).
+namespace {
+u8* dma_cancel_byte(s32 channel) {
+    return Ps2_w->dma_que + (Ps2_w->draw_index * 10 + u32(channel) % 10) * 36 + 16;
+}
+}  // namespace
+KX_PENDING void cpDmaInit() {}
+KX_PENDING void cpDmaInitQueue(s32, s32, int (*)(int)) {}
+KX_PENDING void cpDmaStartQueue(s32 channel) { *dma_cancel_byte(channel) = 0; }
+KX_PENDING void cpDmaCancelQueue(s32 channel) { *dma_cancel_byte(channel) = 1; }
+KX_PENDING s32 cpDmaWorkingCk(s32) { return 0; }
+KX_PENDING int DmaInterrupt(int) { return 1; }
+KX_PENDING int Interrupt(int) {
+    Ps2_w->vblank_count++;
+    Sys2->vblank_counter++;
+    if (Ps2_w->swap_request) {
+        Ps2_w->swap_request = 0;
+        Ps2_w->field = u32(DGET_GS_CSR() >> 13) & 1;
+    }
+    return 0;
+}
+KX_PENDING void P_GsSetDefDBuff(s32) {}
+
+KX_PENDING void Set_back_color(s32, s32, s32, s32) {}
+KX_PENDING void Otwork_setup() {}
+KX_PENDING void Otwork_init() {}
+KX_PENDING void Gs_method_clear() {}
+KX_PENDING s32 Gs_method_set(const u64*, s32, s32) { return 1; }
+extern const u64 gs_reset_tbl[15 * 2] KX_PENDING = {};
+extern const u64 gs_reset_tbl_dc0[15 * 2] KX_PENDING = {};
+extern const u64 gs_reset_tbl_dc1[15 * 2] KX_PENDING = {};
+
+KX_PENDING PadSwWork Psw[2];
+KX_PENDING PadSwWork Tsw[2];
+KX_PENDING void cpPadInit() {}
+KX_PENDING void Pad_read() {}
+KX_PENDING void CS_key_repeat(PadSwWork*) {}
+KX_PENDING s32 CS_SoftResetCheck() { return 0; }
+KX_PENDING void SoftResetDisable() { Reset_di_flag = 1; }
+
+KX_PENDING void ps2QuorsndModuleInit() {
+    for (s32 i = 5; i <= 9; i++) cpIopModuleLoad(i, 0, nullptr);
+}
+KX_PENDING void ps2CriadxModuleInit() { cpIopModuleLoad(10, 0, nullptr); }
+KX_PENDING void ps2QuorsndInit() {}
+KX_PENDING void ps2CriadxInit() {}
+KX_PENDING void adxCreate() {}
+KX_PENDING void CpSnd_stream_intr() {}
+
+KX_PENDING void cpIopModuleLoad(s32 index, s32 args_len, const char* args) {
+    const char* path = hdfloc[index];
+    if (!kx_log_quiet()) std::printf("%s\n", path);
+    while (sceSifLoadModule(path, args_len, args) < 0) {
+    }
+}
+KX_PENDING s32 BgLoadStop() { return 0; }
+
+KX_PENDING void Init_task() {
+    for (;;) Task_sleep(1);
+}

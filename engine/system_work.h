@@ -243,3 +243,54 @@ void Mem_move32b(const void* src, void* dst, u32 count);
 void Mem_move64(const void* src, void* dst, u32 count);   // 64 bytes
 // Zero the words from start up to the word before end; nothing when end <= start.
 void Clear_Mem(void* start, void* end);
+
+// Every field offset the records above name.
+#define KX_AT(rec, field, off) static_assert(offsetof(rec, field) == (off), #rec "." #field)
+KX_AT(SystemWork, lo.step, 0x01);
+KX_AT(SystemWork, lo.panel_command, 0x07);
+KX_AT(SystemWork, lo.timer, 0x08);
+KX_AT(SystemWork, lo.timer2, 0x0a);
+KX_AT(SystemWork, lo.local_pad_choice, 0x14);
+KX_AT(SystemWork, lo.soft_reset_pending, 0x3f);
+KX_AT(SystemWork, lo.started, 0x41);
+KX_AT(SystemWork, lo.difficulty, 0x46);
+KX_AT(SystemWork, lo.sound_output, 0x4f);
+KX_AT(SystemWork, lo.entered_players, 0x57);
+KX_AT(SystemWork, lo.stream_pause, 0x58);
+KX_AT(SystemWork, lo.lockon_marker, 0x5a);
+KX_AT(SystemWork, lo.damage_level, 0x5e);
+KX_AT(SystemWork, lo.tutorial, 0x5f);
+KX_AT(SystemWork, lo.timer_speed, 0x6d);
+KX_AT(SystemWork, lo.play_demo, 0x6f);
+KX_AT(SystemWork, lo.language, 0x99);
+KX_AT(SystemWork, lo.demo_language, 0x9c);
+KX_AT(SystemWork, lo.demo_aspect, 0x9e);
+KX_AT(SystemWork, lo.demo_playmode, 0xa0);
+KX_AT(SystemWork, lo.demo_to_inactive, 0xa2);
+KX_AT(SystemWork, hi.stage, 0x100);
+KX_AT(SystemWork, hi.battle_frame, 0x104);
+KX_AT(SystemWork, hi.split_request, 0x14b);
+KX_AT(SystemWork, hi.space_stage, 0x171);
+KX_AT(SystemWork, hi.floor_data, 0x240);
+KX_AT(SystemWork, hi.battle_decided, 0x280);
+KX_AT(SystemWork, hi.operator_no, 0x284);
+KX_AT(SystemWork, hi.pilot_line_priority, 0x287);
+KX_AT(SystemWork, hi.defeat_sound, 0x28b);
+KX_AT(SystemWork, hi.pilot_cooldown, 0x28e);
+KX_AT(SystemWork2, progress, 0x01);
+KX_AT(SystemWork2, soft_reset_block, 0x03);
+KX_AT(SystemWork2, local_player, 0x06);
+KX_AT(SystemWork2, keyboard_shown, 0x09);
+KX_AT(SystemWork2, names_other, 0x10);
+KX_AT(SystemWork2, saved_misc, 0x64);
+KX_AT(SystemWork2, names_kind1, 0x70);
+KX_AT(SystemWork2, autosave_port, 0xba);
+KX_AT(SystemWork2, battle_clear, 0x20b);
+KX_AT(SystemWork2, watch_mode, 0x20c);
+KX_AT(Ps2SystemWork, vblank_count, 0x334);
+KX_AT(Ps2SystemWork, swap_request, 0x336);
+KX_AT(Ps2SystemWork, field, 0x338);
+KX_AT(Ps2SystemWork, stage_set, 0x1486c);
+KX_AT(Ps2SystemWork, fog_last, 0x1486d);
+KX_AT(Ps2SystemWork, card_busy, 0x1486e);
+#undef KX_AT

@@ -1,2 +1,32 @@
-// Placeholder entry until the host program lands.
-int main() { return 0; }
+// The Linux program: reads the options, chooses the backends and runs the
+// game's main with the demo-disc host's argument list.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/startup.h"
+#include "host/backends.h"
+#include "host/options.h"
+
+int main(int argc, char** argv) {
+    HostOptions options;
+    std::string error;
+    if (!parse_options(argc, argv, options, error)) {
+        std::fprintf(stderr, "kestrax: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(options_usage(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    host_backends_start(options);
+
+    // The game sees its program name followed by the host arguments.
+    static std::vector<std::string> args;
+    static std::vector<char*> game_argv;
+    args.assign(1, argc > 0 ? argv[0] : "kestrax");
+    args.insert(args.end(), options.host_args.begin(), options.host_args.end());
+    for (auto& a : args) game_argv.push_back(a.data());
+    game_argv.push_back(nullptr);
+    return ee_main(int(args.size()), game_argv.data());
+}

@@ -1,1 +1,72 @@
-// Command-line options of the host program (filled in with the host).
+#include "host/options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool parse_count(const char* text, long& out) {
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (end == text || *end != 0 || errno != 0 || v < 1 || v > INT_MAX) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+bool parse_options(int argc, const char* const* argv, HostOptions& out, std::string& error) {
+    out = HostOptions{};
+    bool rest_is_host = false;
+    for (int i = 1; i < argc; i++) {
+        const char* a = argv[i];
+        if (rest_is_host || std::strncmp(a, "--", 2) != 0) {
+            out.host_args.emplace_back(a);
+            continue;
+        }
+        if (std::strcmp(a, "--") == 0) {
+            rest_is_host = true;
+        } else if (std::strcmp(a, "--help") == 0) {
+            out.help = true;
+        } else if (std::strcmp(a, "--headless") == 0) {
+            out.headless = true;
+        } else if (std::strcmp(a, "--disc") == 0 || std::strcmp(a, "--frames") == 0) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            const char* v = argv[++i];
+            if (a[2] == 'd') {
+                out.disc_dir = v;
+            } else if (!parse_count(v, out.frames)) {
+                error = std::string("--frames needs a whole number from 1 to ") + std::to_string(INT_MAX) +
+                        ", not \"" + v + "\"";
+                return false;
+            }
+        } else {
+            error = std::string("unknown option ") + a + " (arguments for the demo-disc host go after --)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string options_usage(const char* program) {
+    std::string p = program && *program ? program : "kestrax";
+    return "usage: " + p +
+           " [--disc DIR] [--headless] [--frames N] [--help] [--] [HOST ARGUMENTS...]\n"
+           "\n"
+           "  --disc DIR    folder holding the game disc's files\n"
+           "  --headless    run without a window (the only mode for now)\n"
+           "  --frames N    stop after N frames with status 0 and print the frame count\n"
+           "  --help        print this text\n"
+           "\n"
+           "Every other argument, and everything after --, goes to the demo-disc host\n"
+           "library as the program's argument list. With five of them, they are read as\n"
+           "decimal numbers 0 to 65535: language, aspect, play mode, inactivity time-out\n"
+           "and gameplay time-out; with fewer, all five are 0. Example:\n"
+           "  " + p + " --headless -- 1 0 0 60 300\n";
+}

@@ -1,0 +1,35 @@
+#include "host/backends.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/system_work.h"
+#include "platform/log.h"
+#include "platform/vclock.h"
+
+namespace {
+
+HostBackends g_backends;
+
+// Once per V-blank. The frame counter moves at the top of each main-loop
+// frame; the first V-blank that sees it at the limit comes after that frame's
+// game task turn.
+void host_vblank() {
+    if (g_backends.frame_limit > 0 && Ps2_w && Ps2_w->frame_counter >= u32(g_backends.frame_limit)) {
+        std::printf("kestrax: stopped after %u frames\n", Ps2_w->frame_counter);
+        std::fflush(stdout);
+        std::exit(0);
+    }
+}
+
+}  // namespace
+
+HostBackends host_backends_start(const HostOptions& options) {
+    g_backends = HostBackends{};
+    g_backends.frame_limit = options.frames;
+    if (!options.headless) kx_log("host", "no window backend yet: running headless");
+    // With a window the clock will follow real time (kx_vclock_set_realtime).
+    kx_vclock_set_realtime(g_backends.window);
+    kx_vclock_set_host_hook(host_vblank);
+    return g_backends;
+}

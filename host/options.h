@@ -1,0 +1,27 @@
+// The command line of the host program.
+//
+//   kestrax [--disc DIR] [--headless] [--frames N] [--help] [--] [HOST ARGUMENTS...]
+//
+// Every argument that is not one of the options (and everything after "--")
+// is handed, after the program name, to the demo-disc host library as the
+// program's own argument list: five decimal values (language, aspect, play
+// mode, inactivity time-out, gameplay time-out) are read from it when all five
+// are given.
+#pragma once
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    std::string disc_dir;                 // --disc: folder holding the disc's files
+    bool headless = false;                // --headless: no window
+    long frames = 0;                      // --frames: stop after this many frames (0: never)
+    bool help = false;                    // --help
+    std::vector<std::string> host_args;   // the demo-disc host's arguments
+};
+
+// Fills `out` from argv. Returns false with a message in `error` for a bad
+// command line.
+bool parse_options(int argc, const char* const* argv, HostOptions& out, std::string& error);
+
+// The text --help prints.
+std::string options_usage(const char* program);

@@ -1,0 +1,138 @@
+#include <cstring>
+#include <vector>
+
+#include "fixture.h"
+
+namespace {
+
+using RecordsTest = StartupFixture;
+
+struct Default {
+    std::size_t offset;
+    u8 value;
+};
+const Default kSysDefaults[] = {{0x41, 1}, {0x46, 3}, {0x5a, 2}, {0x5e, 2}, {0x6d, 2}};
+
+TEST_F(RecordsTest, SystemWorkInitLeavesOnlyTheDefaults) {
+    std::memset(&SystemWork_, 0xa5, sizeof SystemWork_);
+    std::memset(&SystemWork2_, 0xa5, sizeof SystemWork2_);
+    Sys = nullptr;
+    Sys2 = nullptr;
+    SystemWorkInit();
+    ASSERT_EQ(Sys, &SystemWork_);
+    ASSERT_EQ(Sys2, &SystemWork2_);
+    const u8* s = reinterpret_cast<const u8*>(Sys);
+    for (std::size_t i = 0; i < sizeof(SystemWork); i++) {
+        u8 want = 0;
+        for (const Default& d : kSysDefaults)
+            if (d.offset == i) want = d.value;
+        ASSERT_EQ(s[i], want) << "SystemWork +0x" << std::hex << i;
+    }
+    const u8* s2 = reinterpret_cast<const u8*>(Sys2);
+    for (std::size_t i = 0; i < sizeof(SystemWork2); i++) ASSERT_EQ(s2[i], 0) << "SystemWork2 +0x" << std::hex << i;
+}
+
+TEST_F(RecordsTest, PartialInitsResetOnlyTheFirst256Bytes) {
+    u8* s = reinterpret_cast<u8*>(Sys);
+    u8* s2 = reinterpret_cast<u8*>(Sys2);
+    std::memset(s, 0x11, 768);
+    std::memset(s2, 0x22, 768);
+    system_work_init();
+    system_work2_init();
+    EXPECT_EQ(Sys->lo.difficulty, 3);
+    EXPECT_EQ(Sys->lo.ntsc, 0);
+    EXPECT_EQ(s[0x100], 0x11);
+    EXPECT_EQ(s[0x2ff], 0x11);
+    EXPECT_EQ(s2[0xff], 0);
+    EXPECT_EQ(s2[0x100], 0x22);
+}
+
+TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) {
+    for (auto& p : PlayerWork) std::memset(p.bytes, 0xee, sizeof p.bytes);
+    std::memset(CS_Pause_Work, 0xee, sizeof CS_Pause_Work);
+    std::memset(CockpitWork, 0xee, sizeof CockpitWork);
+    Work_init();
+    for (int i = 0; i < kPlayerWorkCount; i++) {
+        for (std::size_t b = 0; b < kPlayerWorkSize; b++) {
+            u8 want = b == 0x2100 - 64 ? u8(i) : 0;
+            ASSERT_EQ(PlayerWork[i].bytes[b], want) << "unit " << i << " byte " << b;
+        }
+    }
+    EXPECT_EQ(std::vector<u8>(CS_Pause_Work, CS_Pause_Work + 56), std::vector<u8>(56, 0));
+    EXPECT_EQ(std::vector<u8>(CockpitWork, CockpitWork + 48), std::vector<u8>(48, 0));
+}
+
+TEST_F(RecordsTest, Ps2WorkInitPointsAtTheFixedBlockAndZeroesIt) {
+    std::memset(ee_ptr(EE_PS2_SYSTEM_WORK - 1), 0x5a, 84080 + 2);
+    Ps2_w = nullptr;
+    ps2_work_init();
+    ASSERT_EQ(Ps2_w, ee_as<Ps2SystemWork>(0x100000));
+    const u8* p = reinterpret_cast<const u8*>(Ps2_w);
+    for (std::size_t i = 0; i < 84080; i++) ASSERT_EQ(p[i], 0) << i;
+    EXPECT_EQ(p[-1], 0x5a);
+    EXPECT_EQ(p[84080], 0x5a);
+}
+
+TEST_F(RecordsTest, WorkInitSubClearsExactlyCountBytesAtAnyAlignment) {
+    for (s32 count : {0, -3, 1, 6, 7}) {
+        u8 buf[16];
+        std::memset(buf, 0x77, sizeof buf);
+        work_init_sub(buf + 1, count);
+        for (s32 i = 0; i < 16; i++) {
+            bool cleared = i >= 1 && i < 1 + count;
+            ASSERT_EQ(buf[i], cleared ? 0 : 0x77) << "count " << count << " byte " << i;
+        }
+    }
+}
+
+TEST_F(RecordsTest, StageResetKeepsAllButEachSlotsFirstHalfword) {
+    u8* st = Ps2_stage_work();
+    std::memset(st, 0x33, std::size_t(kStageSlotSize) * kStageSlotCount);
+    std::memset(StageWork, 0x33, sizeof StageWork);
+    Reset_stage_work();
+    for (int i = 0; i < kStageSlotCount; i++) {
+        u8* slot = st + std::size_t(i) * kStageSlotSize;
+        EXPECT_EQ(ee_ld16(slot), 0) << i;
+        EXPECT_EQ(slot[2], 0x33) << i;
+        EXPECT_EQ(slot[kStageSlotSize - 1], 0x33) << i;
+    }
+    EXPECT_EQ(StageWork[0], 0);
+    EXPECT_EQ(StageWork[0x5ff], 0);
+    Init_stage_work();
+    EXPECT_EQ(st[std::size_t(kStageSlotSize) * kStageSlotCount - 1], 0);
+    EXPECT_EQ(st[3], 0);
+}
+
+TEST_F(RecordsTest, ClearMemClearsWholeWordsBeforeEndAndNothingOtherwise) {
+    u32 w[4] = {0x11111111, 0x22222222, 0x33333333, 0x44444444};
+    Clear_Mem(&w[1], &w[2]);   // exactly one word
+    EXPECT_EQ(w[0], 0x11111111u);
+    EXPECT_EQ(w[1], 0u);
+    EXPECT_EQ(w[2], 0x33333333u);
+    Clear_Mem(&w[3], &w[3]);   // empty
+    Clear_Mem(&w[3], &w[2]);   // end before start: a fault on the console, nothing here
+    EXPECT_EQ(w[2], 0x33333333u);
+    EXPECT_EQ(w[3], 0x44444444u);
+}
+
+TEST_F(RecordsTest, MemMoversCopyTheirUnitsAndACountOfZeroCopiesNothing) {
+    using Mover = void (*)(const void*, void*, u32);
+    struct Case {
+        Mover move;
+        u32 unit;
+    };
+    const Case cases[] = {{Mem_move, 4},     {Mem_move16, 16},  {Mem_move16a, 16}, {Mem_move16b, 16},
+                          {Mem_move32, 32},  {Mem_move32a, 32}, {Mem_move32b, 32}, {Mem_move64, 64}};
+    for (const Case& c : cases) {
+        alignas(16) u8 src[192];
+        alignas(16) u8 dst[192];
+        for (int i = 0; i < 192; i++) src[i] = u8(i + 1);
+        std::memset(dst, 0, sizeof dst);
+        c.move(src, dst, 0);
+        ASSERT_EQ(std::vector<u8>(dst, dst + 192), std::vector<u8>(192, 0)) << "unit " << c.unit;
+        c.move(src, dst, 2);
+        for (u32 i = 0; i < 192; i++) ASSERT_EQ(dst[i], i < 2 * c.unit ? src[i] : 0) << "unit " << c.unit << " byte " << i;
+    }
+}
+
+}  // namespace
