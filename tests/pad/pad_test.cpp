@@ -95,7 +95,9 @@ TEST_F(Pad, ControllersSettleInTheirBestModeAndOnlyThenDeliverButtons) {
         g_in[1].buttons = KX_PAD_CROSS;
         frame();
         EXPECT_EQ(Psw[1].held, 0) << "a settling port reads as no buttons";
-        ASSERT_GT(settle(1), 0);
+        const int n = settle(1);
+        ASSERT_GT(n, 0);
+        EXPECT_LE(n, 20) << "docs/input.md promises about 10 frames";
         EXPECT_EQ(Padinfo[1].phase, c.phase);
         EXPECT_EQ(Padinfo[1].pressure, c.pressure);
         EXPECT_EQ(Padinfo[1].mode_id, c.mode_id);
