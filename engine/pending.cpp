@@ -1,5 +1,6 @@
 #include "engine/pending.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/scheduler.h"
@@ -48,13 +49,13 @@ extern const u64 gs_reset_tbl[15 * 2] KX_PENDING = {};
 extern const u64 gs_reset_tbl_dc0[15 * 2] KX_PENDING = {};
 extern const u64 gs_reset_tbl_dc1[15 * 2] KX_PENDING = {};
 
-KX_PENDING PadSwWork Psw[2];
-KX_PENDING PadSwWork Tsw[2];
-KX_PENDING void cpPadInit() {}
-KX_PENDING void Pad_read() {}
-KX_PENDING void CS_key_repeat(PadSwWork*) {}
-KX_PENDING s32 CS_SoftResetCheck() { return 0; }
-KX_PENDING void SoftResetDisable() { Reset_di_flag = 1; }
+KX_PENDING s32 gArcTan2(f32 y, f32 x) {
+    return static_cast<s32>(std::atan2(y, x) * (65536.0f / 6.28318530717958647692f));
+}
+KX_PENDING void P_ScreenAdjust() {}
+KX_PENDING void CpSnd_stream_bgm_vol_chg() {}
+KX_PENDING void CpSnd_OutPutMode(int) {}
+KX_PENDING void CpSnd_all_off() {}
 
 KX_PENDING void ps2QuorsndModuleInit() {
     for (s32 i = 5; i <= 9; i++) cpIopModuleLoad(i, 0, nullptr);

@@ -30,24 +30,12 @@ extern const u64 gs_reset_tbl[15 * 2];
 extern const u64 gs_reset_tbl_dc0[15 * 2];
 extern const u64 gs_reset_tbl_dc1[15 * 2];
 
-// ---- pads, key repeat and soft reset -----------------------------------------------
-struct PadSwWork {          // the pad-word record, 20 bytes
-    u16 held;
-    u16 old;
-    u16 trigger;            // newly pressed
-    u16 release;            // newly released
-    u8 _08[8];
-    u16 repeat;             // repeat output
-    u16 repeat_count;
-};
-static_assert(sizeof(PadSwWork) == 20);
-extern PadSwWork Psw[2];    // read by Pad_read
-extern PadSwWork Tsw[2];    // the frame's snapshot the game reads
-void cpPadInit();
-void Pad_read();
-void CS_key_repeat(PadSwWork* record);
-s32 CS_SoftResetCheck();
-void SoftResetDisable();
+// ---- matrix library, display adjust and sound options --------------------------------
+s32 gArcTan2(f32 y, f32 x);        // atan2 as a 16-bit fraction of a turn (-32768 to 32768)
+void P_ScreenAdjust();             // display environments from the option record's screen position
+void CpSnd_stream_bgm_vol_chg();   // apply the music volume option
+void CpSnd_OutPutMode(int mode);   // 0 stereo, 1 mono
+void CpSnd_all_off();              // stop sound effects and streams
 
 // ---- sound and the streamed-audio kit ------------------------------------------------
 void ps2QuorsndModuleInit();

@@ -137,12 +137,12 @@ void InitTmpSPR() {
     tmp_spr_remain = kTmpSprUnits;
 }
 
-void* GetTmpSPR(s32 units) {
-    if (units < 0 || units > tmp_spr_remain) return nullptr;
+u32 GetTmpSPR(s32 units) {
+    if (units < 0 || units > tmp_spr_remain) return 0;
     u32 addr = tmp_spr_ptr;
     tmp_spr_ptr += u32(units) * 16;
     tmp_spr_remain -= units;
-    return ee_ptr(addr);
+    return addr;
 }
 
 void RetTmpSPR(s32 units) {

@@ -59,5 +59,5 @@ extern u32 tmp_spr_ptr;     // console address of the next free unit
 extern s32 tmp_spr_remain;  // free 16-byte units
 
 void InitTmpSPR();
-void* GetTmpSPR(s32 units);   // nullptr (and nothing taken) when fewer are free
+u32 GetTmpSPR(s32 units);     // console address of the first unit; 0 (nothing taken) when fewer are free
 void RetTmpSPR(s32 units);    // gives back the units taken last

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "services/keyconf.h"
+#include "services/pad.h"
 #include "engine/scheduler.h"
 #include "engine/system_work.h"
 #include "platform/cd.h"

@@ -1,8 +1,10 @@
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/pending.h"
+#include "services/pad.h"
 #include "fixture.h"
 
 namespace {
@@ -12,7 +14,7 @@ struct Turn {
     u32 frame;
     u32 draw_index;
     s32 spr_free;
-    u16 tsw_held;
+    bool tsw_is_psw;
 };
 std::vector<Turn> g_turns;
 void (*g_on_turn)(u32 frame) = nullptr;   // a test's action inside the task's frame
@@ -20,7 +22,7 @@ void (*g_on_turn)(u32 frame) = nullptr;   // a test's action inside the task's f
 void test_task() {
     for (;;) {
         u32 frame = Ps2_w->frame_counter;
-        g_turns.push_back({frame, Ps2_w->draw_index, tmp_spr_remain, Tsw[0].held});
+        g_turns.push_back({frame, Ps2_w->draw_index, tmp_spr_remain, std::memcmp(Tsw, Psw, sizeof Tsw) == 0});
         GetTmpSPR(100);   // never given back: the next frame starts afresh
         if (g_on_turn) g_on_turn(frame);
         Task_sleep(1);
@@ -40,7 +42,6 @@ protected:
 };
 
 TEST_F(FrameLoop, EachFrameRunsTheTaskOnceFlipsAndWaitsOneVblank) {
-    Psw[0].held = 0x4000;
     u64 vblanks = kx_vclock_vblanks();
     for (int i = 0; i < 4; i++) ASSERT_EQ(main_loop_frame(), kFramePresented);
     ASSERT_EQ(g_turns.size(), 4u);
@@ -48,7 +49,7 @@ TEST_F(FrameLoop, EachFrameRunsTheTaskOnceFlipsAndWaitsOneVblank) {
         EXPECT_EQ(g_turns[i].frame, i + 1);
         EXPECT_EQ(g_turns[i].draw_index, i & 1);       // built into alternate buffers
         EXPECT_EQ(g_turns[i].spr_free, kTmpSprUnits);  // scratchpad reset every frame
-        EXPECT_EQ(g_turns[i].tsw_held, 0x4000);        // the pads' frame snapshot
+        EXPECT_TRUE(g_turns[i].tsw_is_psw);            // the pads' frame snapshot
     }
     EXPECT_EQ(kx_vclock_vblanks() - vblanks, 4u);
     EXPECT_EQ(Ps2_w->draw_index, 0u);

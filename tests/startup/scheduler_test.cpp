@@ -113,20 +113,20 @@ TEST_F(SchedulerTest, KillFreesARunningSlotAndIgnoresAFreeOne) {
 TEST_F(SchedulerTest, ScratchpadAllocatorHands601UnitsLastInFirstOut) {
     InitTmpSPR();
     EXPECT_EQ(tmp_spr_remain, 601);
-    u8* a = static_cast<u8*>(GetTmpSPR(1));
-    EXPECT_EQ(a, ee_ptr(0x70001a70));
-    u8* b = static_cast<u8*>(GetTmpSPR(600));
+    u32 a = GetTmpSPR(1);
+    EXPECT_EQ(a, 0x70001a70u);
+    u32 b = GetTmpSPR(600);
     EXPECT_EQ(b, a + 16);
     EXPECT_EQ(tmp_spr_remain, 0);
-    EXPECT_EQ(GetTmpSPR(1), nullptr);
+    EXPECT_EQ(GetTmpSPR(1), 0u);
     EXPECT_EQ(tmp_spr_remain, 0);
     RetTmpSPR(600);
-    EXPECT_EQ(GetTmpSPR(601), nullptr);   // one more than is free: nothing taken
+    EXPECT_EQ(GetTmpSPR(601), 0u);   // one more than is free: nothing taken
     EXPECT_EQ(tmp_spr_remain, 600);
     EXPECT_EQ(tmp_spr_ptr, 0x70001a80u);
     EXPECT_EQ(GetTmpSPR(600), b);         // exactly the free count
     EXPECT_EQ(tmp_spr_ptr, 0x70004000u);  // the end of the scratchpad
-    EXPECT_EQ(GetTmpSPR(-1), nullptr);
+    EXPECT_EQ(GetTmpSPR(-1), 0u);
     InitTmpSPR();
     EXPECT_EQ(GetTmpSPR(601), a);
 }

@@ -1,0 +1,68 @@
+#include "host/input.h"
+
+#include <fstream>
+#include <sstream>
+
+std::unique_ptr<InputBackend> input_create_sdl(std::string* error);   // input_sdl.cpp
+
+namespace {
+
+std::unique_ptr<InputBackend> g_backend;
+
+void source(int port, u32 read_no, KxPadInput* in) {
+    if (g_backend) g_backend->poll(port, read_no, in);
+}
+
+void rumble(int port, bool small_on, u8 large) {
+    if (g_backend) g_backend->rumble(port, small_on, large);
+}
+
+class NoInput : public InputBackend {
+public:
+    void poll(int, u32, KxPadInput* in) override { *in = KxPadInput{}; }
+};
+
+class ScriptInput : public InputBackend {
+public:
+    explicit ScriptInput(InputScript script) : script_(std::move(script)) {}
+    void poll(int port, u32 read_no, KxPadInput* in) override { input_script_state(script_, port, read_no, in); }
+
+private:
+    InputScript script_;
+};
+
+}  // namespace
+
+bool input_kind_from_name(std::string_view name, InputKind* kind) {
+    if (name == "none") *kind = InputKind::kNone;
+    else if (name == "sdl") *kind = InputKind::kSdl;
+    else if (name == "script") *kind = InputKind::kScript;
+    else return false;
+    return true;
+}
+
+std::unique_ptr<InputBackend> input_create(InputKind kind, const std::string& script_path, std::string* error) {
+    switch (kind) {
+    case InputKind::kNone: return std::make_unique<NoInput>();
+    case InputKind::kSdl: return input_create_sdl(error);
+    case InputKind::kScript: {
+        std::ifstream file(script_path, std::ios::binary);
+        if (!file) {
+            *error = "cannot open input script " + script_path;
+            return nullptr;
+        }
+        std::ostringstream text;
+        text << file.rdbuf();
+        InputScript script;
+        if (!input_script_parse(text.str(), script_path, &script, error)) return nullptr;
+        return std::make_unique<ScriptInput>(std::move(script));
+    }
+    }
+    *error = "unknown input backend";
+    return nullptr;
+}
+
+void input_install(std::unique_ptr<InputBackend> backend) {
+    g_backend = std::move(backend);
+    kx_pad_set_host(g_backend ? source : nullptr, g_backend ? rumble : nullptr);
+}
