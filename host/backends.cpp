@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/system_work.h"
+#include "host/input.h"
 #include "platform/log.h"
 #include "platform/vclock.h"
 
@@ -24,12 +25,27 @@ void host_vblank() {
 
 }  // namespace
 
-HostBackends host_backends_start(const HostOptions& options) {
+bool host_backends_start(const HostOptions& options, std::string& error) {
     g_backends = HostBackends{};
     g_backends.frame_limit = options.frames;
     if (!options.headless) kx_log("host", "no window backend yet: running headless");
     // With a window the clock will follow real time (kx_vclock_set_realtime).
     kx_vclock_set_realtime(g_backends.window);
     kx_vclock_set_host_hook(host_vblank);
-    return g_backends;
+
+    InputKind input_kind = InputKind::kNone;
+    std::string input_name = options.input;
+    if (input_name.empty()) input_name = (g_backends.window && input_have_sdl()) ? "sdl" : "none";
+    if (!input_kind_from_name(input_name, &input_kind)) {
+        error = "--input must be none, sdl or script, not \"" + input_name + "\"";
+        return false;
+    }
+    if (input_kind == InputKind::kScript && options.input_script.empty()) {
+        error = "--input script needs --input-script FILE";
+        return false;
+    }
+    auto input = input_create(input_kind, options.input_script, &error);
+    if (!input) return false;
+    input_install(std::move(input));
+    return true;
 }

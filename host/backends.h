@@ -3,6 +3,8 @@
 // exist so far. The host's per-V-blank work (presenting the displayed picture,
 // pumping events, the frame limit) hangs off the virtual clock's host hook.
 #pragma once
+#include <string>
+
 #include "host/options.h"
 
 struct HostBackends {
@@ -11,4 +13,5 @@ struct HostBackends {
 };
 
 // Picks the backends for these options and installs the V-blank host hook.
-HostBackends host_backends_start(const HostOptions& options);
+// False, with the reason in `error`, when a backend cannot start.
+bool host_backends_start(const HostOptions& options, std::string& error);

@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
         std::fputs(options_usage(argv[0]).c_str(), stdout);
         return 0;
     }
-    host_backends_start(options);
+    if (!host_backends_start(options, error)) {
+        std::fprintf(stderr, "kestrax: %s\n", error.c_str());
+        return 2;
+    }
 
     // The game sees its program name followed by the host arguments.
     static std::vector<std::string> args;

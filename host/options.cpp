@@ -16,6 +16,20 @@ bool parse_count(const char* text, long& out) {
     return true;
 }
 
+// Options that take a value: a text field, or a whole number of at least 1.
+struct ValueOption {
+    const char* name;
+    std::string HostOptions::*text;
+    long HostOptions::*count;
+};
+
+const ValueOption kValueOptions[] = {
+    {"--disc", &HostOptions::disc_dir, nullptr},
+    {"--frames", nullptr, &HostOptions::frames},
+    {"--input", &HostOptions::input, nullptr},
+    {"--input-script", &HostOptions::input_script, nullptr},
+};
+
 }  // namespace
 
 bool parse_options(int argc, const char* const* argv, HostOptions& out, std::string& error) {
@@ -29,40 +43,52 @@ bool parse_options(int argc, const char* const* argv, HostOptions& out, std::str
         }
         if (std::strcmp(a, "--") == 0) {
             rest_is_host = true;
-        } else if (std::strcmp(a, "--help") == 0) {
+            continue;
+        }
+        if (std::strcmp(a, "--help") == 0) {
             out.help = true;
-        } else if (std::strcmp(a, "--headless") == 0) {
+            continue;
+        }
+        if (std::strcmp(a, "--headless") == 0) {
             out.headless = true;
-        } else if (std::strcmp(a, "--disc") == 0 || std::strcmp(a, "--frames") == 0) {
-            if (i + 1 >= argc) {
-                error = std::string(a) + " needs a value";
-                return false;
-            }
-            const char* v = argv[++i];
-            if (a[2] == 'd') {
-                out.disc_dir = v;
-            } else if (!parse_count(v, out.frames)) {
-                error = std::string("--frames needs a whole number from 1 to ") + std::to_string(INT_MAX) +
-                        ", not \"" + v + "\"";
-                return false;
-            }
-        } else {
+            continue;
+        }
+        const ValueOption* opt = nullptr;
+        for (const auto& o : kValueOptions)
+            if (std::strcmp(a, o.name) == 0) opt = &o;
+        if (!opt) {
             error = std::string("unknown option ") + a + " (arguments for the demo-disc host go after --)";
             return false;
         }
+        if (i + 1 >= argc) {
+            error = std::string(a) + " needs a value";
+            return false;
+        }
+        const char* v = argv[++i];
+        if (opt->text) {
+            out.*(opt->text) = v;
+        } else if (!parse_count(v, out.*(opt->count))) {
+            error = std::string(a) + " needs a whole number from 1 to " + std::to_string(INT_MAX) + ", not \"" + v +
+                    "\"";
+            return false;
+        }
     }
+    if (!out.input_script.empty() && out.input.empty()) out.input = "script";
     return true;
 }
 
 std::string options_usage(const char* program) {
     std::string p = program && *program ? program : "kestrax";
     return "usage: " + p +
-           " [--disc DIR] [--headless] [--frames N] [--help] [--] [HOST ARGUMENTS...]\n"
+           " [OPTIONS] [--] [HOST ARGUMENTS...]\n"
            "\n"
-           "  --disc DIR    folder holding the game disc's files\n"
-           "  --headless    run without a window (the only mode for now)\n"
-           "  --frames N    stop after N frames with status 0 and print the frame count\n"
-           "  --help        print this text\n"
+           "  --disc DIR           folder holding the game disc's files\n"
+           "  --headless           run without a window\n"
+           "  --frames N           stop after N frames with status 0 and print the frame count\n"
+           "  --input KIND         where pad input comes from: none, sdl or script\n"
+           "                       (default: sdl with a window, none headless)\n"
+           "  --input-script FILE  per-frame pad states for --input script (docs/input.md)\n"
+           "  --help               print this text\n"
            "\n"
            "Every other argument, and everything after --, goes to the demo-disc host\n"
            "library as the program's argument list. With five of them, they are read as\n"
