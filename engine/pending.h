@@ -6,3 +6,12 @@
 #include "platform/types.h"
 
 void cpVramInit();   // VRAM manager: clear the texture records and page map
+
+// View set-up (world layer): the three view records (0 full screen, 1 and 2
+// the split-screen halves), the shared screen distance kept with the near and
+// far limits, and the rebuild of a record's screen and clip matrices.
+struct ViewWork;
+ViewWork* view_record(s32 index);
+f32 view_screen_distance();
+void view_set_screen_distance(f32 distance);
+void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centre_x, f32 centre_y);
