@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
+#include "engine/light_matrix.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -49,9 +50,6 @@ extern const u64 gs_reset_tbl[15 * 2] KX_PENDING = {};
 extern const u64 gs_reset_tbl_dc0[15 * 2] KX_PENDING = {};
 extern const u64 gs_reset_tbl_dc1[15 * 2] KX_PENDING = {};
 
-KX_PENDING s32 gArcTan2(f32 y, f32 x) {
-    return static_cast<s32>(std::atan2(y, x) * (65536.0f / 6.28318530717958647692f));
-}
 KX_PENDING void P_ScreenAdjust() {}
 KX_PENDING void CpSnd_stream_bgm_vol_chg() {}
 KX_PENDING void CpSnd_OutPutMode(int) {}
@@ -77,3 +75,27 @@ KX_PENDING s32 BgLoadStop() { return 0; }
 KX_PENDING void Init_task() {
     for (;;) Task_sleep(1);
 }
+
+
+// The view records are not built yet: the screen distance is kept here with
+// its start-up value, and nothing else happens.
+static f32 pending_screen_distance = 598.9f;
+KX_PENDING ViewWork* view_record(s32) { return nullptr; }
+KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
+KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
+KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
+
+// No put-record pool yet: every take reports a full queue.
+KX_PENDING WuMdlRecord* Get_wu_m_w_op() { return nullptr; }
+KX_PENDING WuMdlRecord* Get_wu_m_w_tl() { return nullptr; }
+KX_PENDING WuMdlRecord* Get_wu_m_w_em(s32) { return nullptr; }
+KX_PENDING void gPPartsPutUseViewMatrix(PlWork*, const MdlPartRecord*) {}
+
+// The unit model records are not built yet: part matrices and light sets are
+// kept here, 48 parts per slot.
+static sceVu0FMATRIX pending_part_world[5][48];
+static LightSet pending_light_set[5];
+KX_PENDING f32 (*pl_mdl_part_world(s32 slot, s32 part))[4] {
+    return pending_part_world[u32(slot) < 5 ? slot : 0][u32(part) < 48 ? part : 0];
+}
+KX_PENDING LightSet* pl_mdl_light_set(s32 slot) { return &pending_light_set[u32(slot) < 5 ? slot : 0]; }

@@ -204,7 +204,7 @@ constexpr int kStageSlotCount = 5;
 
 // The unit records, held as raw bytes until the unit code lays its record over
 // them. The slot byte is the first byte of the record's last 64-byte block.
-struct PlayerWorkRaw {
+struct alignas(16) PlayerWorkRaw {
     u8 bytes[kPlayerWorkSize];
 };
 constexpr std::size_t kPlayerWorkSlotByte = kPlayerWorkSize - 64;

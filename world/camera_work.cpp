@@ -1,0 +1,3 @@
+#include "world/camera_work.h"
+
+CamWork CameraWork[kCameraWorkCount];
