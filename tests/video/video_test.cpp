@@ -70,7 +70,7 @@ TEST_F(Video, DisplayedBufferIsReadOutAsTheFrame) {
     sceGsResetGraph(0, 1, 3, 1);
     auto* db = ee_as<GsDBuffDc>(EE_PS2_SYSTEM_WORK);
     sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
-    auto colour = [](u32 x, u32 y, u32 page) { return (x * 3 + page) & 0xff | ((y * 5) & 0xff) << 8 | 0x40u << 16; };
+    auto colour = [](u32 x, u32 y, u32 page) { return ((x * 3 + page) & 0xff) | ((y * 5) & 0xff) << 8 | 0x40u << 16; };
     for (u32 page : {0u, 70u})
         for (u32 y = 0; y < 224; y++)
             for (u32 x = 0; x < 640; x++) gs_write_pixel(PSMCT32, page * 32, 10, x, y, colour(x, y, page));
