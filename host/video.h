@@ -1,0 +1,62 @@
+// Video output: the displayed picture goes, at every V-blank, to each backend
+// that is on: an SDL2 window, PNG frames in a folder, a list of frame hashes.
+// With none on, nothing is shown (headless runs).
+//
+// The host wires it as:
+//   VideoOptions vo;  ... video_parse_option(argc, argv, i, vo) for each argument ...
+//   if (!video_init(vo)) return 1;
+//   kx_vclock_set_realtime(video_window_open());
+//   at every V-blank (the clock's host hook): video_present_vblank();
+//   at exit: video_shutdown();
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gs_priv.h"
+#include "platform/types.h"
+
+struct VideoOptions {
+    bool window = true;         // --video window|none
+    bool fullscreen = false;    // --fullscreen
+    std::string dump_dir;       // --dump-frames DIR
+    u32 dump_every = 1;         // --dump-every N
+    std::string hash_file;      // --frame-hashes FILE
+};
+
+// Looks at argv[i]: returns the number of arguments it took (1 or 2), 0 when
+// it is not a video option, -1 when its value is missing or wrong (a message
+// has been printed).
+int video_parse_option(int argc, char** argv, int i, VideoOptions& opt);
+// The lines --help should print for these options.
+const char* video_options_help();
+
+// Opens the chosen backends. A window that cannot open (no display, or built
+// without SDL2) is reported and the run goes on without it; an unusable dump
+// folder or hash file is an error (false).
+bool video_init(const VideoOptions& opt);
+bool video_window_open();
+// Reads out the displayed picture and hands it to every backend.
+void video_present_vblank();
+// Closes the backends (writes out the hash list).
+void video_shutdown();
+// What closing the window does (default: video_shutdown, then exit(0)).
+void video_set_quit_handler(void (*handler)());
+
+// A stable 64-bit hash (FNV-1a) of a picture: its size and its RGBA bytes.
+u64 video_frame_hash(const GsPicture& pic);
+// The hashes of the frames presented so far, when --frame-hashes is on (or
+// after video_keep_hashes(true), for tests).
+const std::vector<u64>& video_frame_hashes();
+void video_keep_hashes(bool on);
+
+// Writes an RGBA PNG; false (and a message) on failure.
+bool video_png_write(const std::string& path, const GsPicture& pic);
+
+// ---- the backend interface ---------------------------------------------------
+struct VideoBackend {
+    virtual ~VideoBackend() = default;
+    virtual void present(const GsPicture& pic, u64 frame) = 0;
+};
+std::unique_ptr<VideoBackend> video_make_window(bool fullscreen);   // nullptr when it cannot open
+std::unique_ptr<VideoBackend> video_make_png_dump(const std::string& dir, u32 every);

@@ -1,0 +1,198 @@
+#include "platform/gif.h"
+
+#include <cstring>
+
+#include "platform/gs_core.h"
+#include "platform/log.h"
+#include "platform/memory.h"
+
+namespace {
+
+constexpr u32 kQOne = 0x3f800000u;  // 1.0f, the value Q takes at every tag
+
+struct GifPath {
+    bool open = false;     // a tag is being worked through
+    u64 tag_lo = 0;
+    u64 tag_hi = 0;
+    u32 flg = 0;
+    u32 nreg = 0;
+    u32 loops_left = 0;    // NLOOP still to go
+    u32 reg = 0;           // descriptor index inside the current loop
+    bool eop = false;
+    bool in_packet = false;  // between a packet's first tag and the end of its EOP tag
+};
+
+GifPath paths[4];
+u32 q_bits = kQOne;        // the GIF's internal Q (from ST, used by RGBAQ)
+GifSink sink = nullptr;
+bool warned_reserved = false;
+bool warned_reglist_ad = false;
+
+void out(u32 reg, u64 value) {
+    if (sink)
+        sink(reg, value);
+    else
+        gs_write(reg, value);
+}
+
+void close(GifPath& p) {
+    p.open = false;
+    p.in_packet = !p.eop;
+}
+
+u32 desc_of(const GifPath& p, u32 i) { return u32(p.tag_hi >> (4 * i)) & 0xf; }
+
+void start_tag(GifPath& p, u64 lo, u64 hi) {
+    u32 nloop = u32(lo & 0x7fff);
+    p.in_packet = true;
+    p.tag_lo = lo;
+    p.tag_hi = hi;
+    p.eop = (lo >> 15) & 1;
+    p.flg = u32(lo >> 58) & 3;
+    if (p.flg == 3) p.flg = GIF_IMAGE;
+    p.nreg = u32(lo >> 60) & 0xf;
+    if (p.nreg == 0) p.nreg = 16;
+    p.loops_left = nloop;
+    p.reg = 0;
+    // A tag without loops sends nothing; only its EOP counts.
+    if (nloop == 0) {
+        close(p);
+        return;
+    }
+    q_bits = kQOne;
+    if (p.flg == GIF_PACKED && ((lo >> 46) & 1)) out(GS_PRIM, (lo >> 47) & 0x7ff);
+    p.open = true;
+}
+
+void packed(u32 desc, u64 lo, u64 hi) {
+    switch (desc) {
+        case GIFD_PRIM: out(GS_PRIM, lo & 0x7ff); break;
+        case GIFD_RGBAQ:
+            out(GS_RGBAQ, (lo & 0xff) | (((lo >> 32) & 0xff) << 8) | ((hi & 0xff) << 16) |
+                              (((hi >> 32) & 0xff) << 24) | (u64(q_bits) << 32));
+            break;
+        case GIFD_ST:
+            q_bits = u32(hi);
+            out(GS_ST, lo);
+            break;
+        case GIFD_UV: out(GS_UV, (lo & 0x3fff) | (((lo >> 32) & 0x3fff) << 16)); break;
+        case GIFD_XYZF2: {
+            u64 v = (lo & 0xffff) | (((lo >> 32) & 0xffff) << 16) | (((hi >> 4) & 0xffffff) << 32) |
+                    (((hi >> 36) & 0xff) << 56);
+            out((hi >> 47) & 1 ? GS_XYZF3 : GS_XYZF2, v);
+            break;
+        }
+        case GIFD_XYZ2: {
+            u64 v = (lo & 0xffff) | (((lo >> 32) & 0xffff) << 16) | ((hi & 0xffffffff) << 32);
+            out((hi >> 47) & 1 ? GS_XYZ3 : GS_XYZ2, v);
+            break;
+        }
+        case GIFD_TEX0_1: case GIFD_TEX0_2: case GIFD_CLAMP_1: case GIFD_CLAMP_2:
+        case GIFD_XYZF3: case GIFD_XYZ3:
+            out(desc, lo);
+            break;
+        case GIFD_FOG: out(GS_FOG, ((hi >> 36) & 0xff) << 56); break;
+        case GIFD_AD: {
+            u32 reg = u32(hi & 0xff);
+            if (reg != 0x7f) out(reg, lo);  // 0x7f is the GS's NOP address
+            break;
+        }
+        case GIFD_NOP: break;
+        default:
+            if (!warned_reserved) {
+                kx_log("gif", "reserved PACKED descriptor 0x%x ignored (reported once)", desc);
+                warned_reserved = true;
+            }
+            break;
+    }
+}
+
+// One REGLIST word. Descriptors 0x0-0xd name the register directly; A+D and
+// NOP have no register of their own here and skip the word.
+void reglist(u32 desc, u64 word) {
+    if (desc <= 0xd && desc != 0xb) {
+        out(desc, word);
+        return;
+    }
+    if (desc == GIFD_AD && !warned_reglist_ad) {
+        kx_log("gif", "A+D descriptor in a REGLIST tag skipped (reported once)");
+        warned_reglist_ad = true;
+    }
+}
+
+void advance(GifPath& p) {
+    if (++p.reg < p.nreg) return;
+    p.reg = 0;
+    if (--p.loops_left == 0) close(p);
+}
+
+// One qword on a path.
+void feed(GifPath& p, const u8* q) {
+    u64 lo = ee_ld64(q);
+    u64 hi = ee_ld64(q + 8);
+    if (!p.open) {
+        start_tag(p, lo, hi);
+        return;
+    }
+    switch (p.flg) {
+        case GIF_PACKED:
+            packed(desc_of(p, p.reg), lo, hi);
+            advance(p);
+            break;
+        case GIF_REGLIST:
+            reglist(desc_of(p, p.reg), lo);
+            advance(p);
+            // An odd word count ends on a 64-bit pad: the rest of the qword.
+            if (p.open) {
+                reglist(desc_of(p, p.reg), hi);
+                advance(p);
+            }
+            break;
+        default:  // IMAGE
+            out(GS_HWREG, lo);
+            out(GS_HWREG, hi);
+            if (--p.loops_left == 0) close(p);
+            break;
+    }
+}
+
+}  // namespace
+
+GifSink gif_set_sink(GifSink s) {
+    GifSink old = sink;
+    sink = s;
+    return old;
+}
+
+void gif_reset() {
+    for (auto& p : paths) p = GifPath{};
+    q_bits = kQOne;
+}
+
+void gif_path_write(int path, const u8* data, u32 count) {
+    if (path < 1 || path > 3) return;
+    GifPath& p = paths[path];
+    for (u32 i = 0; i < count; i++) feed(p, data + 16 * i);
+}
+
+bool gif_path_idle(int path) {
+    if (path < 1 || path > 3) return true;
+    const GifPath& p = paths[path];
+    return !p.open && !p.in_packet;
+}
+
+u32 gif_path1_xgkick(const u8* vu_mem, u32 mem_qwords, u32 start) {
+    GifPath& p = paths[1];
+    p = GifPath{};
+    u32 used = 0;
+    // A packet never needs more qwords than the memory holds; stopping there
+    // keeps a packet without EOP from running round the memory for ever.
+    while (used < mem_qwords) {
+        feed(p, vu_mem + 16 * ((start + used) % mem_qwords));
+        used++;
+        if (!p.open && !p.in_packet) break;
+    }
+    if (p.open || p.in_packet)
+        kx_log("gif", "XGKICK at qword %u ran through VU1 memory without an EOP tag", start);
+    return used;
+}

@@ -1,0 +1,111 @@
+// The display read-out: what the two read circuits show, as one RGBA picture.
+//
+// Each enabled circuit shows the rectangle of its frame buffer given by
+// DISPFB (FBP, FBW, PSM, DBX, DBY) and DISPLAY (DW/MAGH by DH/MAGV). In
+// interlaced frame mode each field reads consecutive lines of a half-height
+// buffer, so the picture is that buffer, one picture line per buffer line; the
+// field only picks which buffer the program shows and which half-line offset
+// it drew with, and the picture stays still between fields. The CRT position
+// (DX, DY) has no meaning in a window and is not shown.
+#include <algorithm>
+
+#include "platform/gs_core.h"
+#include "platform/gs_priv.h"
+
+namespace {
+
+constexpr u32 kMaxSide = 2048;
+
+struct Circuit {
+    bool on = false;
+    u32 fbp, fbw, psm, dbx, dby, width, height;
+};
+
+Circuit circuit(u64 dispfb, u64 display, bool on, bool frame_mode) {
+    Circuit c;
+    c.on = on;
+    c.fbp = u32(dispfb) & 0x1ff;
+    c.fbw = u32(dispfb >> 9) & 0x3f;
+    c.psm = u32(dispfb >> 15) & 0x1f;
+    c.dbx = u32(dispfb >> 32) & 0x7ff;
+    c.dby = u32(dispfb >> 43) & 0x7ff;
+    u32 magh = u32(display >> 23) & 0xf, magv = u32(display >> 27) & 3;
+    u32 dw = u32(display >> 32) & 0xfff, dh = u32(display >> 44) & 0x7ff;
+    c.width = std::min((dw + 1) / (magh + 1), kMaxSide);
+    c.height = (dh + 1) / (magv + 1);
+    if (frame_mode) c.height = (c.height + 1) / 2;
+    c.height = std::min(c.height, kMaxSide);
+    return c;
+}
+
+// RGBA of one displayed pixel; alpha as the merge circuit sees it (0x80 = 1.0).
+void pixel(const Circuit& c, u32 x, u32 y, u8 out[4]) {
+    u32 raw = gs_read_pixel(c.psm, c.fbp * 32, c.fbw, c.dbx + x, c.dby + y);
+    switch (c.psm) {
+        case PSMCT16:
+        case PSMCT16S:
+            out[0] = u8((raw & 0x1f) << 3);
+            out[1] = u8(((raw >> 5) & 0x1f) << 3);
+            out[2] = u8(((raw >> 10) & 0x1f) << 3);
+            out[3] = raw & 0x8000 ? 0x80 : 0;
+            break;
+        case PSMCT24:
+            out[0] = u8(raw);
+            out[1] = u8(raw >> 8);
+            out[2] = u8(raw >> 16);
+            out[3] = 0x80;
+            break;
+        default:
+            out[0] = u8(raw);
+            out[1] = u8(raw >> 8);
+            out[2] = u8(raw >> 16);
+            out[3] = u8(raw >> 24);
+            break;
+    }
+}
+
+u32 last_w = 640, last_h = 224;
+
+}  // namespace
+
+void gs_display_read(GsPicture& out) {
+    const GsPrivRegs& r = gs_priv();
+    bool frame_mode = (r.smode2 & 1) && (r.smode2 & 2);
+    Circuit c1 = circuit(r.dispfb1, r.display1, r.pmode & 1, frame_mode);
+    Circuit c2 = circuit(r.dispfb2, r.display2, (r.pmode >> 1) & 1, frame_mode);
+    u8 bg[4] = {u8(r.bgcolor), u8(r.bgcolor >> 8), u8(r.bgcolor >> 16), 0xff};
+    if (c1.on || c2.on) {
+        last_w = std::max(c1.on ? c1.width : 0, c2.on ? c2.width : 0);
+        last_h = std::max(c1.on ? c1.height : 0, c2.on ? c2.height : 0);
+    }
+    out.width = last_w;
+    out.height = last_h;
+    out.rgba.assign(std::size_t(last_w) * last_h * 4, 0);
+    bool mmod = (r.pmode >> 5) & 1, slbg = (r.pmode >> 7) & 1;
+    u32 alp = u32(r.pmode >> 8) & 0xff;
+    for (u32 y = 0; y < last_h; y++) {
+        for (u32 x = 0; x < last_w; x++) {
+            u8* o = &out.rgba[(std::size_t(y) * last_w + x) * 4];
+            u8 p1[4], p2[4];
+            bool in1 = c1.on && x < c1.width && y < c1.height;
+            bool in2 = c2.on && x < c2.width && y < c2.height && !slbg;
+            const u8* back = bg;
+            if (in2) {
+                pixel(c2, x, y, p2);
+                back = p2;
+            }
+            if (in1 && (in2 || slbg || c2.on)) {
+                // Circuit 1 over the background (circuit 2 or BGCOLOR).
+                pixel(c1, x, y, p1);
+                u32 a = mmod ? alp : std::min<u32>(p1[3] * 2u, 255u);
+                for (int i = 0; i < 3; i++) o[i] = u8((p1[i] * a + back[i] * (255 - a) + 127) / 255);
+            } else if (in1) {
+                pixel(c1, x, y, p1);
+                o[0] = p1[0], o[1] = p1[1], o[2] = p1[2];
+            } else {
+                o[0] = back[0], o[1] = back[1], o[2] = back[2];
+            }
+            o[3] = 0xff;
+        }
+    }
+}
