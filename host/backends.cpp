@@ -5,6 +5,7 @@
 
 #include "engine/system_work.h"
 #include "host/input.h"
+#include "host/video.h"
 #include "platform/log.h"
 #include "platform/vclock.h"
 
@@ -16,9 +17,11 @@ HostBackends g_backends;
 // frame; the first V-blank that sees it at the limit comes after that frame's
 // game task turn.
 void host_vblank() {
+    video_present_vblank();
     if (g_backends.frame_limit > 0 && Ps2_w && Ps2_w->frame_counter >= u32(g_backends.frame_limit)) {
         std::printf("kestrax: stopped after %u frames\n", Ps2_w->frame_counter);
         std::fflush(stdout);
+        video_shutdown();
         std::exit(0);
     }
 }
@@ -28,8 +31,12 @@ void host_vblank() {
 bool host_backends_start(const HostOptions& options, std::string& error) {
     g_backends = HostBackends{};
     g_backends.frame_limit = options.frames;
-    if (!options.headless) kx_log("host", "no window backend yet: running headless");
-    // With a window the clock will follow real time (kx_vclock_set_realtime).
+    if (!video_init(options.video)) {
+        error = "cannot start the video output";
+        return false;
+    }
+    // With a window the clock follows real time; headless it runs flat out.
+    g_backends.window = video_window_open();
     kx_vclock_set_realtime(g_backends.window);
     kx_vclock_set_host_hook(host_vblank);
 

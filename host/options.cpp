@@ -53,6 +53,15 @@ bool parse_options(int argc, const char* const* argv, HostOptions& out, std::str
             out.headless = true;
             continue;
         }
+        int used = video_parse_option(argc, const_cast<char**>(argv), i, out.video);
+        if (used < 0) {
+            error = std::string("bad value for ") + a;
+            return false;
+        }
+        if (used > 0) {
+            i += used - 1;
+            continue;
+        }
         const ValueOption* opt = nullptr;
         for (const auto& o : kValueOptions)
             if (std::strcmp(a, o.name) == 0) opt = &o;
@@ -74,6 +83,7 @@ bool parse_options(int argc, const char* const* argv, HostOptions& out, std::str
         }
     }
     if (!out.input_script.empty() && out.input.empty()) out.input = "script";
+    if (out.headless) out.video.window = false;
     return true;
 }
 
@@ -82,13 +92,15 @@ std::string options_usage(const char* program) {
     return "usage: " + p +
            " [OPTIONS] [--] [HOST ARGUMENTS...]\n"
            "\n"
-           "  --disc DIR           folder holding the game disc's files\n"
-           "  --headless           run without a window\n"
-           "  --frames N           stop after N frames with status 0 and print the frame count\n"
-           "  --input KIND         where pad input comes from: none, sdl or script\n"
-           "                       (default: sdl with a window, none headless)\n"
-           "  --input-script FILE  per-frame pad states for --input script (docs/input.md)\n"
-           "  --help               print this text\n"
+           "  --disc DIR            folder holding the game disc's files\n"
+           "  --headless            run without a window\n"
+           "  --frames N            stop after N frames with status 0 and print the frame count\n"
+           "  --input KIND          where pad input comes from: none, sdl or script\n"
+           "                        (default: sdl with a window, none headless)\n"
+           "  --input-script FILE   per-frame pad states for --input script (docs/input.md)\n"
+           "  --help                print this text\n"
+           "\n" +
+           std::string(video_options_help()) +
            "\n"
            "Every other argument, and everything after --, goes to the demo-disc host\n"
            "library as the program's argument list. With five of them, they are read as\n"

@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "host/video.h"
+
 struct HostOptions {
     std::string disc_dir;                 // --disc: folder holding the disc's files
     bool headless = false;                // --headless: no window
     long frames = 0;                      // --frames: stop after this many frames (0: never)
     std::string input;                    // --input: none, sdl or script (empty: the default)
     std::string input_script;             // --input-script: the script of --input script
+    VideoOptions video;                   // --video, --fullscreen, --dump-frames, --dump-every, --frame-hashes
     bool help = false;                    // --help
     std::vector<std::string> host_args;   // the demo-disc host's arguments
 };

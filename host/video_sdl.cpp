@@ -65,6 +65,9 @@ struct SdlWindow : VideoBackend {
 
     void present(const GsPicture& pic, u64) override {
         SDL_PumpEvents();
+        // The watch has seen every event and the pads read the keyboard and
+        // controller state directly, so the queue is emptied here.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (toggle_seen) {
             toggle_seen = false;
             fullscreen = !fullscreen;
