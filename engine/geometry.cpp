@@ -9,15 +9,8 @@ namespace {
 
 using Mat = f32[4][4];
 
-f32 dot3(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-void cross3(const f32* a, const f32* b, f32* out) {
-    const f32 x = a[1] * b[2] - a[2] * b[1];
-    const f32 y = a[2] * b[0] - a[0] * b[2];
-    const f32 z = a[0] * b[1] - a[1] * b[0];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-}
+f32 dot3(const f32* a, const f32* b) { return gInnerProduct(a, b); }
+void cross3(const f32* a, const f32* b, f32* out) { gOuterProduct(a, b, out); }
 void set3(f32* v, f32 x, f32 y, f32 z) {
     v[0] = x;
     v[1] = y;
