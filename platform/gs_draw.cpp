@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+
+#include <emmintrin.h>
 #include <cmath>
 
 #include "platform/gs_raster.h"
@@ -17,21 +19,28 @@ namespace {
 inline u32 c8(s32 v) { return v <= 0 ? 0u : v >= (255 << 16) ? 255u : (u32)(v >> 16); }
 inline u32 sat8(s32 v) { return v < 0 ? 0u : v > 255 ? 255u : (u32)v; }
 
-inline void step(Attr& a, const Attr& d) {
-    a.r += d.r;
-    a.g += d.g;
-    a.b += d.b;
-    a.a += d.a;
-    a.f += d.f;
-    a.u += d.u;
-    a.v += d.v;
-    a.z += d.z;
-    a.s += d.s;
-    a.t += d.t;
-    a.q += d.q;
+// Step only what the variant reads: colour unless flat, texture coordinates
+// with a texture, Z with a depth buffer, fog on the rare path.
+template <bool TEX, bool ZB, bool RARE>
+__attribute__((always_inline)) inline void step(Attr& a, const Attr& d, bool flat) {
+    if (!flat) {
+        a.r += d.r;
+        a.g += d.g;
+        a.b += d.b;
+        a.a += d.a;
+    }
+    if (RARE) a.f += d.f;
+    if (TEX) {
+        a.u += d.u;
+        a.v += d.v;
+        a.s += d.s;
+        a.t += d.t;
+        a.q += d.q;
+    }
+    if (ZB) a.z += d.z;
 }
 
-inline void tex_function(const Tex& t, u32 tc, u32& r, u32& g, u32& b, u32& a) {
+__attribute__((always_inline)) inline void tex_function(const Tex& t, u32 tc, u32& r, u32& g, u32& b, u32& a) {
     const u32 tr = tc & 0xff, tg = (tc >> 8) & 0xff, tb = (tc >> 16) & 0xff, ta = tc >> 24;
     switch (t.tfx) {
     case 0:  // MODULATE
@@ -70,10 +79,29 @@ inline bool alpha_test(u32 atst, u32 a, u32 ref) {
 
 inline s32 blend_sel(u32 s, s32 cs, s32 cd) { return s == 0 ? cs : s == 1 ? cd : 0; }
 
+// Every texture function is (T·M >> 7) + K per channel, clamped to 255, with
+// M and K taken from the vertex colour: DECAL is M = 128.
+inline __m128i tfx_m(const Tex& t, u32 r, u32 g, u32 b, u32 a) {
+    const bool decal = t.tfx == 1;
+    const u32 mr = decal ? 128 : r, mg = decal ? 128 : g, mb = decal ? 128 : b;
+    const u32 ma = !t.tcc ? 0 : t.tfx == 0 ? a : 128;
+    return _mm_set_epi16(0, 0, 0, 0, (short)ma, (short)mb, (short)mg, (short)mr);
+}
+inline __m128i tfx_k(const Tex& t, u32 a) {
+    const u32 k = t.tfx >= 2 ? a : 0;
+    const u32 ka = !t.tcc ? a : t.tfx == 2 ? a : 0;
+    return _mm_set_epi16(0, 0, 0, 0, (short)ka, (short)k, (short)k, (short)k);
+}
+inline __m128i lane_mask(bool on) { return on ? _mm_set1_epi16(-1) : _mm_setzero_si128(); }
+
 enum : u32 { K_TEX = 1, K_T8 = 2, K_BLEND = 4, K_Z = 8, K_RARE = 16, K_FB32 = 32, K_COUNT = 64 };
 
 template <u32 F>
-void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dx) {
+void span(const Draw& dref, int y, int x0, int x1, Attr a, const Attr& dxref) {
+    // Local copies: stores into local memory are byte stores, which could
+    // alias the state behind a reference and force reloads every pixel.
+    const Draw d = dref;
+    const Attr dx = dxref;
     constexpr bool TEX = F & K_TEX, T8 = F & K_T8, BLEND = F & K_BLEND, ZB = F & K_Z, RARE = F & K_RARE,
                    FB32 = F & K_FB32;
     const u32 fpws = FB32 ? 6 : d.fpws, fpwm = FB32 ? 63 : d.fpwm;
@@ -82,8 +110,109 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dx) {
     const u16* zrow = d.ztab + ((y & d.zphm) << d.zpws);
     const u32 zbase = d.zbp * 256u + (u32)(y >> d.zphs) * d.zppr * 8192u;
     const u32 full = (!FB32 && d.f16) ? 0xffffu : 0xffffffffu;
-    for (int x = x0; x < x1; ++x, step(a, dx)) {
-        u32 cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
+    // SSE constants for the common path.
+    const __m128i zero = _mm_setzero_si128(), v255 = _mm_set1_epi16(255);
+    const __m128i rgb_lanes = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
+    const __m128i ad80 = _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0);
+    const __m128i bas = lane_mask(d.ba == 0), bad = lane_mask(d.ba == 1);
+    const __m128i bbs = lane_mask(d.bb == 0), bbd = lane_mask(d.bb == 1);
+    const __m128i bds = lane_mask(d.bd == 0), bdd = lane_mask(d.bd == 1);
+    const __m128i bcs = lane_mask(d.bc == 0), bcd = lane_mask(d.bc == 1);
+    const __m128i bfix = d.bc >= 2 ? _mm_set1_epi16((short)d.fix) : zero;
+    const bool flat = dx.r == 0 && dx.g == 0 && dx.b == 0 && dx.a == 0;
+    u32 cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
+    __m128i vc = _mm_set_epi16(0, 0, 0, 0, (short)ca, (short)cb, (short)cg, (short)cr);
+    __m128i vm = zero, vk = zero;
+    // A PSMT8 line whose V does not change (sprites): the texture row is fixed.
+    const TexLevel& L0 = d.tex.lvl[0];
+    const bool vconst = T8 && d.tex.fst && dx.v == 0;
+    u32 tbase = 0;
+    const u16* trow = d.tex.tab;
+    if (vconst) {
+        const u32 v = (u32)wrap(a.v >> 16, L0.vand, L0.vor, L0.vlo, L0.vhi);
+        tbase = L0.base + (((v >> 6) * L0.ppr) << 13);
+        trow = d.tex.tab + ((v & 63) << 7);
+    }
+    if constexpr (TEX) {
+        vm = tfx_m(d.tex, cr, cg, cb, ca);
+        vk = tfx_k(d.tex, ca);
+    }
+    for (int x = x0; x < x1; ++x, step<TEX, ZB, RARE>(a, dx, flat)) {
+        if constexpr (!RARE) {
+            // The common path: colour in SSE lanes (R, G, B, A as 16-bit).
+            if (!flat) {
+                cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
+                if constexpr (TEX) {
+                    vm = tfx_m(d.tex, cr, cg, cb, ca);
+                    vk = tfx_k(d.tex, ca);
+                } else {
+                    vc = _mm_set_epi16(0, 0, 0, 0, (short)ca, (short)cb, (short)cg, (short)cr);
+                }
+            }
+            __m128i c = vc;
+            if constexpr (TEX) {
+                u32 tc;
+                if constexpr (T8) {
+                    if (vconst) {
+                        const u32 u = (u32)wrap(a.u >> 16, L0.uand, L0.uor, L0.ulo, L0.uhi);
+                        tc = d.tex.pal[g_mem[(tbase + ((u >> 7) << 13) + trow[u & 127]) & MEM_MASK]];
+                    } else {
+                        tc = tex_fetch_t8(d.tex, a);
+                    }
+                } else {
+                    tc = tex_sample(d.tex, a);
+                }
+                const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tc), zero);
+                c = _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(t, vm), 7), vk), v255);
+            }
+            u32 za = 0, z = 0;
+            if constexpr (ZB) {
+                za = (zbase + ((u32)(x >> d.zpws) << 13) + zrow[x & d.zpwm]) & MEM_MASK;
+                z = a.z <= 0 ? 0u : (a.z >> 16) >= (s64)d.zmax ? d.zmax : (u32)(a.z >> 16);
+                if (d.ztst >= 2) {
+                    const u32 zd = d.zmax == 0xffff ? ld16(za) : ld32(za) & d.zmax;
+                    if (d.ztst == 2 ? z < zd : z <= zd) continue;
+                }
+            }
+            const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+            const u32 fm = d.fmask;
+            const bool need_dst = BLEND || fm != 0;
+            const u32 dst = need_dst ? ((FB32 || !d.f16) ? ld32(fa) : ld16(fa)) : 0u;
+            if constexpr (BLEND) {
+                const u32 dc = (FB32 || !d.f16) ? dst : c16_to_32(dst);
+                __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)dc), zero);
+                if (!FB32 && d.f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb_lanes), ad80);
+                const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
+                const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
+                const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
+                const __m128i cv = _mm_or_si128(
+                    _mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), bcs), _mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), bcd)),
+                    bfix);
+                const __m128i diff = _mm_sub_epi16(A, B);
+                const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
+                const __m128i p = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
+                const __m128i out = _mm_add_epi16(_mm_packs_epi32(p, p), D);
+                c = _mm_or_si128(_mm_and_si128(out, rgb_lanes), _mm_andnot_si128(rgb_lanes, c));
+            }
+            u32 col = (u32)_mm_cvtsi128_si32(_mm_packus_epi16(c, c));
+            if (fm != full) {
+                if (!FB32 && d.f16) {
+                    col = c32_to_16(col);
+                    st16(fa, fm ? (dst & fm) | (col & ~fm) : col);
+                } else {
+                    st32(fa, fm ? (dst & fm) | (col & ~fm) : col);
+                }
+            }
+            if constexpr (ZB) {
+                if (d.zwrite) {
+                    if (d.zmax == 0xffff) st16(za, z);
+                    else if (d.zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
+                    else st32(za, z);
+                }
+            }
+            continue;
+        }
+        cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
         if constexpr (TEX) {
             const u32 tc = T8 ? tex_fetch_t8(d.tex, a) : tex_sample(d.tex, a);
             tex_function(d.tex, tc, cr, cg, cb, ca);

@@ -83,7 +83,7 @@ struct Draw {
 bool tex_setup(Tex& t, int ctx, bool fst);   // false: nothing can be sampled
 u32 tex_sample(const Tex& t, const Attr& a);  // RGBA8888
 // Texture coordinates of a pixel in 16.16 texels of level 0.
-inline void tex_coords(const Tex& t, const Attr& a, s32& uf, s32& vf) {
+__attribute__((always_inline)) inline void tex_coords(const Tex& t, const Attr& a, s32& uf, s32& vf) {
     if (t.fst) {
         uf = a.u;
         vf = a.v;
@@ -104,7 +104,7 @@ inline s32 wrap(s32 c, s32 a, s32 o, s32 lo, s32 hi) {
 }
 
 // The PSMT8 fast path: nearest, level 0, palette lookup.
-inline u32 tex_fetch_t8(const Tex& t, const Attr& a) {
+__attribute__((always_inline)) inline u32 tex_fetch_t8(const Tex& t, const Attr& a) {
     s32 uf, vf;
     tex_coords(t, a, uf, vf);
     const TexLevel& L = t.lvl[0];

@@ -100,7 +100,9 @@ using namespace gsi;
 
 void gs_core_reset() {
     std::memset(g_mem, 0, sizeof g_mem);
+    const u32 gen = g.clut_gen;
     std::memset(&g, 0, sizeof g);
+    g.clut_gen = gen + 1;  // a palette decoded before the reset is stale
     g.cur.q = 1.0f;
     g.reg[GS_PRMODECONT] = 1;  // attributes from PRIM, as after a GS reset
 }
