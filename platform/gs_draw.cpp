@@ -423,10 +423,12 @@ struct WV {  // a vertex in window subpixels with its attributes
 };
 
 inline s32 fx32(double v) {
+    if (v != v) return 0;  // NaN from a broken ST/Q
     v = std::floor(v * 65536.0);
     return v >= 2147483647.0 ? 0x7fffffff : v <= -2147483648.0 ? (s32)0x80000000 : (s32)v;
 }
 inline s32 fx32d(double v) {  // steps: nearest
+    if (v != v) return 0;
     v = std::nearbyint(v * 65536.0);
     return v >= 2147483647.0 ? 0x7fffffff : v <= -2147483648.0 ? (s32)0x80000000 : (s32)v;
 }
@@ -440,7 +442,7 @@ Attr to_attr(const double* v) {
     a.f = fx32(v[AF]);
     a.u = fx32(v[AU]);
     a.v = fx32(v[AV]);
-    a.z = (s64)std::floor(std::clamp(v[AZ], -1.0, 4294967296.0) * 65536.0);
+    a.z = v[AZ] != v[AZ] ? 0 : (s64)std::floor(std::clamp(v[AZ], -1.0, 4294967296.0) * 65536.0);
     a.s = (float)v[AS];
     a.t = (float)v[AT];
     a.q = (float)v[AQ];
@@ -455,7 +457,7 @@ Attr to_step(const double* v) {
     a.f = fx32d(v[AF]);
     a.u = fx32d(v[AU]);
     a.v = fx32d(v[AV]);
-    a.z = (s64)std::nearbyint(std::clamp(v[AZ], -4294967296.0, 4294967296.0) * 65536.0);
+    a.z = v[AZ] != v[AZ] ? 0 : (s64)std::nearbyint(std::clamp(v[AZ], -4294967296.0, 4294967296.0) * 65536.0);
     a.s = (float)v[AS];
     a.t = (float)v[AT];
     a.q = (float)v[AQ];

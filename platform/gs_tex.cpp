@@ -109,10 +109,10 @@ inline u32 texel(const Tex& t, const TexLevel& L, s32 uc, s32 vc) {
     a &= t.bits == 4 ? NIB_MASK : MEM_MASK;
     const u32 raw = read_at(t.psm, a);
     switch (t.psm) {
-    case PSMCT32: case PSMZ32: return raw;
     case PSMCT24: case PSMZ24: return expand24(raw, t.aem, t.ta0);
     case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: return expand16(raw, t.aem, t.ta0, t.ta1);
-    default: return t.pal[raw & 255];
+    case PSMT8: case PSMT4: case PSMT8H: case PSMT4HL: case PSMT4HH: return t.pal[raw & 255];
+    default: return raw;  // PSMCT32, PSMZ32, and undefined codes read as 32-bit
     }
 }
 
@@ -238,6 +238,7 @@ u32 tex_sample(const Tex& t, const Attr& a) {
         const float q = std::fabs(a.q);
         lod = (q > 0.0f ? -std::log2(q) : 64.0f) * (float)(1 << t.l) + t.k;
     }
+    if (lod != lod) lod = 0.0f;
     if (lod <= 0.0f || t.mmin < 2) return sample_level(t, 0, lod <= 0.0f ? t.mmag == 1 : min_linear(t.mmin), uf, vf);
     const bool lin = min_linear(t.mmin);
     if (lod > (float)t.mxl) lod = (float)t.mxl;
