@@ -100,6 +100,7 @@ template <u32 F>
 void span(const Draw& dref, int y, int x0, int x1, Attr a, const Attr& dxref) {
     // Local copies: stores into local memory are byte stores, which could
     // alias the state behind a reference and force reloads every pixel.
+    if (dref.scanmsk >= 2 && (u32)(y & 1) == (dref.scanmsk & 1)) return;
     const Draw d = dref;
     const Attr dx = dxref;
     constexpr bool TEX = F & K_TEX, T8 = F & K_T8, BLEND = F & K_BLEND, ZB = F & K_Z, RARE = F & K_RARE,
@@ -367,6 +368,7 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     d.sx1 = (int)bits(sc, 16, 11);
     d.sy0 = (int)bits(sc, 32, 11);
     d.sy1 = (int)bits(sc, 48, 11);
+    d.scanmsk = bits(g.reg[GS_SCANMSK], 0, 2);
 
     d.ate = bits(test, 0, 1);
     d.atst = bits(test, 1, 3);

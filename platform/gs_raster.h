@@ -63,6 +63,7 @@ struct Draw {
     bool zwrite;
     // scissor (inclusive)
     int sx0, sx1, sy0, sy1;
+    u32 scanmsk;  // 2: even lines not drawn, 3: odd lines not drawn
     // tests
     bool ate;
     u32 atst, aref, afail;

@@ -170,6 +170,17 @@ TEST_F(GsDraw, XyOffsetAndScissor) {
     EXPECT_EQ(count(0x11u), 2);
 }
 
+TEST_F(GsDraw, ScanMaskSkipsEvenOrOddLines) {
+    gs_write(GS_SCANMSK, 2);
+    sprite(0, 0, 1, 4, 0x44);
+    EXPECT_EQ(px(0, 0), 0u);
+    EXPECT_EQ(px(0, 1), 0x44u);
+    gs_write(GS_SCANMSK, 3);
+    sprite(1, 0, 2, 4, 0x55);
+    EXPECT_EQ(px(1, 2), 0x55u);
+    EXPECT_EQ(px(1, 3), 0u);
+}
+
 TEST_F(GsDraw, ContextTwoHasItsOwnRegisters) {
     gs_write(GS_FRAME_2, frame_reg(40, 1, PSMCT32));
     gs_write(GS_ZBUF_2, ZBP | (u64)1 << 32);
