@@ -43,3 +43,8 @@ u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 // Byte offset in local memory of pixel (x, y) (word address x 4 for 32-bit formats).
 u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
+
+// SIGLBLID as SIGNAL and LABEL leave it (SIGID bits 0-31, LBLID 32-63); the
+// privileged register side reads and writes it through these.
+u64 gs_core_siglblid();
+void gs_core_set_siglblid(u64 value);

@@ -1,0 +1,264 @@
+// GS local memory: the page/block/column arrangement of every storage
+// format, single-pixel access, and the host-to-local and local-to-local
+// transfers.
+#include "platform/gs_local.h"
+
+namespace gsi {
+
+alignas(64) u8 g_mem[GS_LOCAL_SIZE];
+
+namespace {
+
+// Block numbers inside a page, by block row and block column.
+constexpr u8 BLK_CT32[4][8] = {{0, 1, 4, 5, 16, 17, 20, 21},
+                               {2, 3, 6, 7, 18, 19, 22, 23},
+                               {8, 9, 12, 13, 24, 25, 28, 29},
+                               {10, 11, 14, 15, 26, 27, 30, 31}};
+constexpr u8 BLK_Z32[4][8] = {{24, 25, 28, 29, 8, 9, 12, 13},
+                              {26, 27, 30, 31, 10, 11, 14, 15},
+                              {16, 17, 20, 21, 0, 1, 4, 5},
+                              {18, 19, 22, 23, 2, 3, 6, 7}};
+constexpr u8 BLK_CT16[8][4] = {{0, 2, 8, 10},   {1, 3, 9, 11},   {4, 6, 12, 14},  {5, 7, 13, 15},
+                               {16, 18, 24, 26}, {17, 19, 25, 27}, {20, 22, 28, 30}, {21, 23, 29, 31}};
+constexpr u8 BLK_CT16S[8][4] = {{0, 2, 16, 18},  {1, 3, 17, 19},  {8, 10, 24, 26}, {9, 11, 25, 27},
+                                {4, 6, 20, 22},  {5, 7, 21, 23},  {12, 14, 28, 30}, {13, 15, 29, 31}};
+constexpr u8 BLK_Z16[8][4] = {{24, 26, 16, 18}, {25, 27, 17, 19}, {28, 30, 20, 22}, {29, 31, 21, 23},
+                              {8, 10, 0, 2},    {9, 11, 1, 3},    {12, 14, 4, 6},   {13, 15, 5, 7}};
+constexpr u8 BLK_Z16S[8][4] = {{24, 26, 8, 10}, {25, 27, 9, 11}, {16, 18, 0, 2},  {17, 19, 1, 3},
+                               {28, 30, 12, 14}, {29, 31, 13, 15}, {20, 22, 4, 6}, {21, 23, 5, 7}};
+
+// Pixel order inside a block (index in the format's unit).
+constexpr u8 COL32[8][8] = {{0, 1, 4, 5, 8, 9, 12, 13},         {2, 3, 6, 7, 10, 11, 14, 15},
+                            {16, 17, 20, 21, 24, 25, 28, 29}, {18, 19, 22, 23, 26, 27, 30, 31},
+                            {32, 33, 36, 37, 40, 41, 44, 45}, {34, 35, 38, 39, 42, 43, 46, 47},
+                            {48, 49, 52, 53, 56, 57, 60, 61}, {50, 51, 54, 55, 58, 59, 62, 63}};
+constexpr u8 COL16[2][16] = {{0, 2, 8, 10, 16, 18, 24, 26, 1, 3, 9, 11, 17, 19, 25, 27},
+                             {4, 6, 12, 14, 20, 22, 28, 30, 5, 7, 13, 15, 21, 23, 29, 31}};
+constexpr u8 COL8[8][16] = {
+    {0, 4, 16, 20, 32, 36, 48, 52, 2, 6, 18, 22, 34, 38, 50, 54},
+    {8, 12, 24, 28, 40, 44, 56, 60, 10, 14, 26, 30, 42, 46, 58, 62},
+    {33, 37, 49, 53, 1, 5, 17, 21, 35, 39, 51, 55, 3, 7, 19, 23},
+    {41, 45, 57, 61, 9, 13, 25, 29, 43, 47, 59, 63, 11, 15, 27, 31},
+    {96, 100, 112, 116, 64, 68, 80, 84, 98, 102, 114, 118, 66, 70, 82, 86},
+    {104, 108, 120, 124, 72, 76, 88, 92, 106, 110, 122, 126, 74, 78, 90, 94},
+    {65, 69, 81, 85, 97, 101, 113, 117, 67, 71, 83, 87, 99, 103, 115, 119},
+    {73, 77, 89, 93, 105, 109, 121, 125, 75, 79, 91, 95, 107, 111, 123, 127}};
+constexpr u8 COL4[8][32] = {
+    {0, 8, 32, 40, 64, 72, 96, 104, 2, 10, 34, 42, 66, 74, 98, 106,
+     4, 12, 36, 44, 68, 76, 100, 108, 6, 14, 38, 46, 70, 78, 102, 110},
+    {16, 24, 48, 56, 80, 88, 112, 120, 18, 26, 50, 58, 82, 90, 114, 122,
+     20, 28, 52, 60, 84, 92, 116, 124, 22, 30, 54, 62, 86, 94, 118, 126},
+    {65, 73, 97, 105, 1, 9, 33, 41, 67, 75, 99, 107, 3, 11, 35, 43,
+     69, 77, 101, 109, 5, 13, 37, 45, 71, 79, 103, 111, 7, 15, 39, 47},
+    {81, 89, 113, 121, 17, 25, 49, 57, 83, 91, 115, 123, 19, 27, 51, 59,
+     85, 93, 117, 125, 21, 29, 53, 61, 87, 95, 119, 127, 23, 31, 55, 63},
+    {192, 200, 224, 232, 128, 136, 160, 168, 194, 202, 226, 234, 130, 138, 162, 170,
+     196, 204, 228, 236, 132, 140, 164, 172, 198, 206, 230, 238, 134, 142, 166, 174},
+    {208, 216, 240, 248, 144, 152, 176, 184, 210, 218, 242, 250, 146, 154, 178, 186,
+     212, 220, 244, 252, 148, 156, 180, 188, 214, 222, 246, 254, 150, 158, 182, 190},
+    {129, 137, 161, 169, 193, 201, 225, 233, 131, 139, 163, 171, 195, 203, 227, 235,
+     133, 141, 165, 173, 197, 205, 229, 237, 135, 143, 167, 175, 199, 207, 231, 239},
+    {145, 153, 177, 185, 209, 217, 241, 249, 147, 155, 179, 187, 211, 219, 243, 251,
+     149, 157, 181, 189, 213, 221, 245, 253, 151, 159, 183, 191, 215, 223, 247, 255}};
+
+// Offset of a pixel inside its block, in the unit of the column table.
+u32 col_offset(int kind, u32 x, u32 y) {
+    switch (kind) {
+    case 32: return COL32[y][x] * 4u;
+    case 16: return (COL16[y & 1][x] + 32u * (y >> 1)) * 2u;
+    case 8: return COL8[y & 7][x] + 128u * (y >> 3);
+    default: return COL4[y & 7][x] + 256u * (y >> 3);  // nibbles
+    }
+}
+
+enum { L_CT32, L_Z32, L_CT16, L_CT16S, L_Z16, L_Z16S, L_T8, L_T4, L_COUNT };
+
+struct Tables {
+    u16 ct32[32 * 64], z32[32 * 64], ct16[64 * 64], ct16s[64 * 64], z16[64 * 64], z16s[64 * 64];
+    u16 t8[64 * 128], t4[128 * 128];
+    Layout lay[L_COUNT];
+
+    // Fill tab for a page of (pw x ph) pixels in blocks of (bw x bh).
+    template <int R, int C>
+    static void fill(u16* tab, const u8 (&blk)[R][C], int kind, u32 pw, u32 ph) {
+        const u32 bw = pw / C, bh = ph / R;
+        const u32 blk_units = kind == 4 ? 512 : 256;
+        for (u32 y = 0; y < ph; ++y)
+            for (u32 x = 0; x < pw; ++x)
+                tab[y * pw + x] = (u16)(blk[y / bh][x / bw] * blk_units + col_offset(kind, x % bw, y % bh));
+    }
+    static Layout mk(u8 bits, u8 pws, u8 phs, const u16* t) {
+        return Layout{bits, pws, phs, (u16)((1u << pws) - 1), (u16)((1u << phs) - 1), t};
+    }
+
+    Tables() {
+        fill(ct32, BLK_CT32, 32, 64, 32);
+        fill(z32, BLK_Z32, 32, 64, 32);
+        fill(ct16, BLK_CT16, 16, 64, 64);
+        fill(ct16s, BLK_CT16S, 16, 64, 64);
+        fill(z16, BLK_Z16, 16, 64, 64);
+        fill(z16s, BLK_Z16S, 16, 64, 64);
+        fill(t8, BLK_CT32, 8, 128, 64);
+        fill(t4, BLK_CT16, 4, 128, 128);
+        lay[L_CT32] = mk(32, 6, 5, ct32);
+        lay[L_Z32] = mk(32, 6, 5, z32);
+        lay[L_CT16] = mk(16, 6, 6, ct16);
+        lay[L_CT16S] = mk(16, 6, 6, ct16s);
+        lay[L_Z16] = mk(16, 6, 6, z16);
+        lay[L_Z16S] = mk(16, 6, 6, z16s);
+        lay[L_T8] = mk(8, 7, 6, t8);
+        lay[L_T4] = mk(4, 7, 7, t4);
+    }
+};
+
+const Tables& tables() {
+    static const Tables t;
+    return t;
+}
+// Built before main so the hot paths never meet the guard.
+[[maybe_unused]] const Tables& g_tables_init = tables();
+
+}  // namespace
+
+const Layout& layout_of(u32 psm) {
+    const Tables& t = tables();
+    switch (psm) {
+    case PSMZ32: case PSMZ24: return t.lay[L_Z32];
+    case PSMCT16: return t.lay[L_CT16];
+    case PSMCT16S: return t.lay[L_CT16S];
+    case PSMZ16: return t.lay[L_Z16];
+    case PSMZ16S: return t.lay[L_Z16S];
+    case PSMT8: return t.lay[L_T8];
+    case PSMT4: return t.lay[L_T4];
+    default: return t.lay[L_CT32];  // CT32, CT24, T8H, T4HL, T4HH
+    }
+}
+
+// Raw pixel access at an address already computed for the format.
+u32 read_at(u32 psm, u32 a) {
+    switch (psm) {
+    case PSMCT24: case PSMZ24: return ld32(a) & 0xffffff;
+    case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: return ld16(a);
+    case PSMT8: return g_mem[a & MEM_MASK];
+    case PSMT4: return (g_mem[(a >> 1) & MEM_MASK] >> ((a & 1) * 4)) & 0xf;
+    case PSMT8H: return ld32(a) >> 24;
+    case PSMT4HL: return (ld32(a) >> 24) & 0xf;
+    case PSMT4HH: return ld32(a) >> 28;
+    default: return ld32(a);
+    }
+}
+
+void write_at(u32 psm, u32 a, u32 v) {
+    switch (psm) {
+    case PSMCT24: case PSMZ24: st32(a, (ld32(a) & 0xff000000u) | (v & 0xffffff)); break;
+    case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: st16(a, v); break;
+    case PSMT8: g_mem[a & MEM_MASK] = (u8)v; break;
+    case PSMT4: {
+        u8& b = g_mem[(a >> 1) & MEM_MASK];
+        const int sh = (a & 1) * 4;
+        b = (u8)((b & ~(0xf << sh)) | ((v & 0xf) << sh));
+        break;
+    }
+    case PSMT8H: st32(a, (ld32(a) & 0x00ffffffu) | (v << 24)); break;
+    case PSMT4HL: st32(a, (ld32(a) & 0xf0ffffffu) | ((v & 0xf) << 24)); break;
+    case PSMT4HH: st32(a, (ld32(a) & 0x0fffffffu) | ((v & 0xf) << 28)); break;
+    default: st32(a, v); break;
+    }
+}
+
+// ---- transfers ------------------------------------------------------------
+
+static u32 transfer_bits(u32 psm) {
+    switch (psm) {
+    case PSMCT24: case PSMZ24: return 24;
+    case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: return 16;
+    case PSMT8: case PSMT8H: return 8;
+    case PSMT4: case PSMT4HL: case PSMT4HH: return 4;
+    default: return 32;
+    }
+}
+
+static void copy_local(u64 bitblt, u64 pos, u64 trxreg) {
+    const u32 sbp = bits(bitblt, 0, 14), sbw = bits(bitblt, 16, 6), spsm = bits(bitblt, 24, 6);
+    const u32 dbp = bits(bitblt, 32, 14), dbw = bits(bitblt, 48, 6), dpsm = bits(bitblt, 56, 6);
+    const u32 sx = bits(pos, 0, 11), sy = bits(pos, 16, 11), dx = bits(pos, 32, 11), dy = bits(pos, 48, 11);
+    const u32 dir = bits(pos, 59, 2);
+    const u32 w = bits(trxreg, 0, 12), h = bits(trxreg, 32, 12);
+    const Layout& sl = layout_of(spsm);
+    const Layout& dl = layout_of(dpsm);
+    // DIR gives the copy order, which matters when the rectangles overlap:
+    // bit 0 runs the lines bottom to top, bit 1 the pixels right to left.
+    for (u32 j = 0; j < h; ++j) {
+        const u32 yy = (dir & 1) ? h - 1 - j : j;
+        for (u32 i = 0; i < w; ++i) {
+            const u32 xx = (dir & 2) ? w - 1 - i : i;
+            const u32 v = read_at(spsm, unit_address(sl, sbp, sbw, (sx + xx) & 2047, (sy + yy) & 2047));
+            write_at(dpsm, unit_address(dl, dbp, dbw, (dx + xx) & 2047, (dy + yy) & 2047), v);
+        }
+    }
+}
+
+void transfer_start() {
+    const u64 bb = g.reg[GS_BITBLTBUF], pos = g.reg[GS_TRXPOS], rg = g.reg[GS_TRXREG];
+    const u32 dir = bits(g.reg[GS_TRXDIR], 0, 2);
+    g.xfer = false;
+    if (dir == 2) {
+        copy_local(bb, pos, rg);
+        return;
+    }
+    if (dir != 0) return;  // local-to-host is served by the front end; 3 switches off
+    g.x_bp = bits(bb, 32, 14);
+    g.x_bw = bits(bb, 48, 6);
+    g.x_psm = bits(bb, 56, 6);
+    g.x_sx = bits(pos, 32, 11);
+    g.x_sy = bits(pos, 48, 11);
+    g.x_w = bits(rg, 0, 12);
+    g.x_h = bits(rg, 32, 12);
+    g.x_x = g.x_y = 0;
+    g.x_bits = transfer_bits(g.x_psm);
+    g.x_acc = 0;
+    g.x_accbits = 0;
+    g.xfer = g.x_w != 0 && g.x_h != 0;
+}
+
+void transfer_data(u64 word) {
+    if (!g.xfer) return;  // data past the end of the rectangle is dropped
+    g.x_acc |= (unsigned __int128)word << g.x_accbits;
+    g.x_accbits += 64;
+    const Layout& l = layout_of(g.x_psm);
+    const u32 n = g.x_bits;
+    const u32 mask = n == 32 ? 0xffffffffu : (1u << n) - 1;
+    while (g.x_accbits >= n) {
+        const u32 v = (u32)g.x_acc & mask;
+        g.x_acc >>= n;
+        g.x_accbits -= n;
+        write_at(g.x_psm, unit_address(l, g.x_bp, g.x_bw, (g.x_sx + g.x_x) & 2047, (g.x_sy + g.x_y) & 2047), v);
+        if (++g.x_x == g.x_w) {
+            g.x_x = 0;
+            if (++g.x_y == g.x_h) {
+                g.xfer = false;
+                return;
+            }
+        }
+    }
+}
+
+}  // namespace gsi
+
+using namespace gsi;
+
+u8* gs_local() { return g_mem; }
+
+u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
+    return read_at(psm, unit_address(layout_of(psm), bp, bw, x, y));
+}
+
+void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value) {
+    write_at(psm, unit_address(layout_of(psm), bp, bw, x, y), value);
+}
+
+u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
+    const Layout& l = layout_of(psm);
+    const u32 a = unit_address(l, bp, bw, x, y);
+    return l.bits == 4 ? a >> 1 : a;
+}

@@ -1,0 +1,183 @@
+// GS general registers: the register file, the vertex queue and its drawing
+// kicks, TEX2's CLUT fields, MTBA, and the SIGNAL/FINISH/LABEL events.
+#include <cstring>
+
+#include "platform/gs_local.h"
+#include "platform/vclock.h"
+
+namespace gsi {
+
+State g;
+
+u32 prim_attrs() {
+    const u64 src = (g.reg[GS_PRMODECONT] & 1) ? g.reg[GS_PRIM] : g.reg[GS_PRMODE];
+    return (u32)src & 0x7f8;
+}
+
+namespace {
+
+float f32_of(u32 bits32) {
+    float f;
+    std::memcpy(&f, &bits32, 4);
+    return f;
+}
+
+// Add a vertex; with kick set, a completed primitive is drawn.
+void vertex(bool kick) {
+    const u32 type = bits(g.reg[GS_PRIM], 0, 3);
+    g.vq[g.nv++] = g.cur;
+    switch (type) {
+    case 0:
+        if (kick) draw_kick(g.vq, 1);
+        g.nv = 0;
+        break;
+    case 1:
+    case 6:
+        if (g.nv == 2) {
+            if (kick) draw_kick(g.vq, 2);
+            g.nv = 0;
+        }
+        break;
+    case 2:
+        if (g.nv == 2) {
+            if (kick) draw_kick(g.vq, 2);
+            g.vq[0] = g.vq[1];
+            g.nv = 1;
+        }
+        break;
+    case 3:
+        if (g.nv == 3) {
+            if (kick) draw_kick(g.vq, 3);
+            g.nv = 0;
+        }
+        break;
+    case 4:
+        if (g.nv == 3) {
+            if (kick) draw_kick(g.vq, 3);
+            g.vq[0] = g.vq[1];
+            g.vq[1] = g.vq[2];
+            g.nv = 2;
+        }
+        break;
+    case 5:
+        if (g.nv == 3) {
+            if (kick) draw_kick(g.vq, 3);
+            g.vq[1] = g.vq[2];
+            g.nv = 2;
+        }
+        break;
+    default: g.nv = 0; break;  // type 7 draws nothing
+    }
+}
+
+u32 psm_bits(u32 psm) {
+    if (psm_is_16(psm)) return 16;
+    if (psm == PSMT8) return 8;
+    if (psm == PSMT4) return 4;
+    return 32;
+}
+
+// TEX1.MTBA: levels 1 to 3 follow level 0 in memory, each half as wide.
+void mip_auto(int ctx, u64 tex0) {
+    u32 tbp = bits(tex0, 0, 14), tbw = bits(tex0, 14, 6), tw = bits(tex0, 26, 4), th = bits(tex0, 30, 4);
+    const u32 bpp = psm_bits(bits(tex0, 20, 6));
+    u64 m = 0;
+    for (int lvl = 0; lvl < 3; ++lvl) {
+        const u64 bytes = ((1ull << tw) << th) * bpp / 8;
+        tbp = (tbp + (u32)((bytes + 255) / 256)) & 0x3fff;
+        tbw = tbw > 1 ? tbw / 2 : 1;
+        if (tw) --tw;
+        if (th) --th;
+        m |= ((u64)tbp | (u64)tbw << 14) << (20 * lvl);
+    }
+    g.reg[GS_MIPTBP1_1 + ctx] = m;
+}
+
+}  // namespace
+}  // namespace gsi
+
+using namespace gsi;
+
+void gs_core_reset() {
+    std::memset(g_mem, 0, sizeof g_mem);
+    const u32 gen = g.clut_gen;
+    std::memset(&g, 0, sizeof g);
+    g.clut_gen = gen + 1;  // a palette decoded before the reset is stale
+    g.cur.q = 1.0f;
+    g.reg[GS_PRMODECONT] = 1;  // attributes from PRIM, as after a GS reset
+}
+
+u64 gs_core_siglblid() { return g.siglblid; }
+void gs_core_set_siglblid(u64 value) { g.siglblid = value; }
+
+void gs_write(u32 reg, u64 value) {
+    if (reg >= 0x80) return;
+    g.reg[reg] = value;
+    switch (reg) {
+    case GS_PRIM: g.nv = 0; break;
+    case GS_RGBAQ:
+        g.cur.r = (u8)value;
+        g.cur.g = (u8)(value >> 8);
+        g.cur.b = (u8)(value >> 16);
+        g.cur.a = (u8)(value >> 24);
+        g.cur.q = f32_of((u32)(value >> 32));
+        break;
+    case GS_ST:
+        g.cur.s = f32_of((u32)value);
+        g.cur.t = f32_of((u32)(value >> 32));
+        break;
+    case GS_UV:
+        g.cur.u = bits(value, 0, 14);
+        g.cur.v = bits(value, 16, 14);
+        break;
+    case GS_FOG: g.cur.f = (u8)(value >> 56); break;
+    case GS_XYZF2:
+    case GS_XYZF3:
+        g.cur.x = (s32)bits(value, 0, 16);
+        g.cur.y = (s32)bits(value, 16, 16);
+        g.cur.z = bits(value, 32, 24);
+        g.cur.f = (u8)(value >> 56);
+        vertex(reg == GS_XYZF2);
+        break;
+    case GS_XYZ2:
+    case GS_XYZ3:
+        g.cur.x = (s32)bits(value, 0, 16);
+        g.cur.y = (s32)bits(value, 16, 16);
+        g.cur.z = (u32)(value >> 32);
+        vertex(reg == GS_XYZ2);
+        break;
+    case GS_TEX0_1:
+    case GS_TEX0_2:
+        if (g.reg[GS_TEX1_1 + (reg - GS_TEX0_1)] & (1u << 9)) mip_auto(reg - GS_TEX0_1, value);
+        clut_on_tex0(value);
+        break;
+    case GS_TEX2_1:
+    case GS_TEX2_2: {
+        // TEX2 rewrites only the format and CLUT fields of TEX0.
+        const u64 mask = (0x3full << 20) | (~0ull << 37);
+        u64& tex0 = g.reg[GS_TEX0_1 + (reg - GS_TEX2_1)];
+        tex0 = (tex0 & ~mask) | (value & mask);
+        clut_on_tex0(tex0);
+        break;
+    }
+    case GS_TRXDIR: transfer_start(); break;
+    case GS_HWREG: transfer_data(value); break;
+    case GS_SIGNAL: {
+        const u32 id = (u32)value, msk = (u32)(value >> 32);
+        const u32 sig = ((u32)g.siglblid & ~msk) | (id & msk);
+        g.siglblid = (g.siglblid & 0xffffffff00000000ull) | sig;
+        kx_gs_csr_raise(1);
+        break;
+    }
+    case GS_FINISH: kx_gs_csr_raise(2); break;  // drawing is synchronous: done already
+    case GS_LABEL: {
+        const u32 id = (u32)value, msk = (u32)(value >> 32);
+        const u32 lbl = ((u32)(g.siglblid >> 32) & ~msk) | (id & msk);
+        g.siglblid = (g.siglblid & 0xffffffffull) | (u64)lbl << 32;
+        break;
+    }
+    default: break;
+    }
+}
+
+u64 gs_read(u32 reg) { return reg < 0x80 ? g.reg[reg] : 0; }
