@@ -25,7 +25,6 @@ u64* reg_at(u32 addr) {
         case GS_P_BGCOLOR: return &R.bgcolor;
         case GS_P_IMR: return &R.imr;
         case GS_P_BUSDIR: return &R.busdir;
-        case GS_P_SIGLBLID: return &R.siglblid;
         default: return nullptr;
     }
 }
@@ -43,11 +42,16 @@ void gs_priv_write(u32 addr, u64 value) {
         DPUT_GS_CSR(value);
         return;
     }
+    if (addr == GS_P_SIGLBLID) {   // kept by the GS itself, which the SIGNAL and LABEL registers change
+        gs_core_set_siglblid(value);
+        return;
+    }
     if (u64* r = reg_at(addr)) *r = value;
 }
 
 u64 gs_priv_read(u32 addr) {
     if (addr == GS_P_CSR) return DGET_GS_CSR();
+    if (addr == GS_P_SIGLBLID) return gs_core_siglblid();
     u64* r = reg_at(addr);
     return r ? *r : 0;
 }

@@ -29,7 +29,7 @@ struct GsPrivRegs {
     u64 pmode, smode1, smode2, srfsh, synch1, synch2, syncv;
     u64 dispfb1, display1, dispfb2, display2;
     u64 extbuf, extdata, extwrite, bgcolor;
-    u64 imr, busdir, siglblid;
+    u64 imr, busdir;   // SIGLBLID is kept by the GS core (gs_core_siglblid)
 };
 GsPrivRegs& gs_priv();
 void gs_priv_reset();               // all zero, IMR all masked (0x7f00)

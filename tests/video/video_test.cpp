@@ -69,7 +69,9 @@ TEST_F(Video, DisplayedBufferIsReadOutAsTheFrame) {
 
     sceGsResetGraph(0, 1, 3, 1);
     auto* db = ee_as<GsDBuffDc>(EE_PS2_SYSTEM_WORK);
-    sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
+    // No clear: a swap would otherwise clear the buffer drawn next, and this
+    // test reads both buffers back from memory written before the swaps.
+    sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 0);
     auto colour = [](u32 x, u32 y, u32 page) { return ((x * 3 + page) & 0xff) | ((y * 5) & 0xff) << 8 | 0x40u << 16; };
     for (u32 page : {0u, 70u})
         for (u32 y = 0; y < 224; y++)
