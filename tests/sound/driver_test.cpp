@@ -128,6 +128,7 @@ TEST_F(Driver, UploadHeadGoesOutOnlyWhenItsBlocksFit) {
         SCOPED_TRACE(filled);
         kx_snddrv_reset();
         std::memset(sbuff(), 0x40, filled);   // stop-all commands already packed
+        sbuff()[filled] = 0xFF;
         sbuff_idx = filled;
         ASSERT_EQ(SdrDmaLoadReq(2, 0x100000, 16, 0x100000, 16, 0x100000, 16), 0);
         EXPECT_EQ(SdrSendReq(1), 0);
