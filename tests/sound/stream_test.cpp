@@ -218,10 +218,6 @@ TEST_F(Stream, LineWithoutLipSyncIsMinusOneUntilDecodingEnds) {
 
 TEST_F(Stream, PausedLineKeepsItsClock) {
     static const LipSyncRec lip[] = {{5, 2}, {10, 1}, {kLipSyncEnd, 0}};
-    int end;
-    mouths(lip, 3, &end);
-    (void)end;
-    // Rerun by hand with a pause in the middle.
     static VoiceLine line[1] = {{600, 0, lip}};
     static SpeakerTable tables[1] = {line};
     CpSnd_stream_mono_req(tables, 1, 0, 0);
