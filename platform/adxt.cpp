@@ -63,10 +63,9 @@ struct Kit {
     KxAdxFileSource source = nullptr;
     std::vector<KxAdxtCall> calls;
 };
-Kit* K_ = nullptr;
 Kit& K() {
-    if (!K_) K_ = new Kit();
-    return *K_;
+    static Kit kit;
+    return kit;
 }
 
 void release_decoder(AdxtObj* h) {
