@@ -32,17 +32,7 @@ extern const u64 gs_reset_tbl_dc1[15 * 2];
 
 // ---- matrix library, display adjust and sound options --------------------------------
 void P_ScreenAdjust();             // display environments from the option record's screen position
-void CpSnd_stream_bgm_vol_chg();   // apply the music volume option
-void CpSnd_OutPutMode(int mode);   // 0 stereo, 1 mono
-void CpSnd_all_off();              // stop sound effects and streams
 
-// ---- sound and the streamed-audio kit ------------------------------------------------
-void ps2QuorsndModuleInit();
-void ps2CriadxModuleInit();
-void ps2QuorsndInit();
-void ps2CriadxInit();
-void adxCreate();
-void CpSnd_stream_intr();
 
 // ---- archives, modules and the background loader -------------------------------------
 void cpIopModuleLoad(s32 index, s32 args_len, const char* args);
@@ -77,3 +67,38 @@ void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r);
 struct LightSet;
 f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
 LightSet* pl_mdl_light_set(s32 slot);
+
+// ---- used by the sound layer -------------------------------------------------
+// Object and unit records (world objects, unit core). Until the record lands,
+// the stand-ins read the fields the sound layer needs from PendingObjHead.
+struct ObjWork;
+struct PendingObjHead {
+    f32 pos[4];
+    u8 slot;        // root slot 0 to 4
+    u8 cpu;         // root CPU-pilot byte
+    u8 kind;
+    s8 sound_bank;  // driver bank 3 to 8 of the owner's pack, -1 none
+    s8 speaker;     // campaign speaker index, -1 none
+};
+const f32* obj_position(const ObjWork* w);
+u8 obj_root_slot(const ObjWork* w);
+u8 obj_root_cpu(const ObjWork* w);
+s8 obj_root_sound_bank(const ObjWork* w);
+s8 pl_speaker(const ObjWork* w);
+ObjWork* defeated_unit_record();           // the record SystemWork +0x248 names, or null
+
+// Cameras and the full-screen view (world objects, collision and cameras).
+const f32* camera_eye_position(int camera);   // eye of CameraWork[camera], null when none
+const f32* view_full_world_screen();          // world-to-screen matrix of the full-screen view
+extern f32 pending_camera_eye[10][4];
+extern f32 pending_world_screen[16];
+
+// 3D primitives: projects a point, returns the projection flags (0 inside).
+u32 P_RotTransPers(s32* out, const f32* matrix, const f32* point);
+
+// Archive files, module loading and the background queue.
+s32 cpFileLoad(s32 file_no, u32 dst);
+s32 BgFileLoad(s32 file_no, u32 dst);
+void BgFunc(void (*func)(), int argc, ...);
+void FuncQuePush(void (*func)(), int argc, ...);
+void adxf_clear_slot();   // archive files: clear the file readers' handle slot `adxf`

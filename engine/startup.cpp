@@ -5,6 +5,7 @@
 #include "engine/pending.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
+#include "services/sound.h"
 #include "engine/scheduler.h"
 #include "engine/system_work.h"
 #include "platform/cd.h"

@@ -1,9 +1,11 @@
 #include "host/backends.h"
 
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 
 #include "engine/system_work.h"
+#include "host/audio.h"
 #include "host/input.h"
 #include "host/video.h"
 #include "platform/log.h"
@@ -12,6 +14,7 @@
 namespace {
 
 HostBackends g_backends;
+std::unique_ptr<AudioBackend> g_audio;
 
 // Once per V-blank. The frame counter moves at the top of each main-loop
 // frame; the first V-blank that sees it at the limit comes after that frame's
@@ -51,6 +54,10 @@ bool host_backends_start(const HostOptions& options, std::string& error) {
         error = "--input script needs --input-script FILE";
         return false;
     }
+    g_audio = audio_create(audio_default_kind(g_backends.window, options.audio_out), options.audio_out, error);
+    if (!g_audio) return false;
+    audio_install(g_audio.get());
+
     auto input = input_create(input_kind, options.input_script, &error);
     if (!input) return false;
     input_install(std::move(input));

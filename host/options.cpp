@@ -28,6 +28,7 @@ const ValueOption kValueOptions[] = {
     {"--frames", nullptr, &HostOptions::frames},
     {"--input", &HostOptions::input, nullptr},
     {"--input-script", &HostOptions::input_script, nullptr},
+    {"--audio-out", &HostOptions::audio_out, nullptr},
 };
 
 }  // namespace
@@ -98,6 +99,8 @@ std::string options_usage(const char* program) {
            "  --input KIND          where pad input comes from: none, sdl or script\n"
            "                        (default: sdl with a window, none headless)\n"
            "  --input-script FILE   per-frame pad states for --input script (docs/input.md)\n"
+           "  --audio-out FILE      write the music and voices to FILE as a 48 kHz stereo WAV\n"
+           "                        (with a window, sound plays through SDL2 instead)\n"
            "  --help                print this text\n"
            "\n" +
            std::string(video_options_help()) +

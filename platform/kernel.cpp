@@ -353,7 +353,9 @@ int SleepThread() {
 
 static int wakeup(int id, bool from_handler) {
     Thread* t = thread_at(id);
-    if (!t || t->state == kDormant || id == K.current) return -1;
+    // A handler may wake the thread on whose stack it runs while that thread
+    // sleeps (an alarm that ends a SleepThread of the only thread).
+    if (!t || t->state == kDormant || (id == K.current && t->state != kWaitSleep)) return -1;
     if (t->state == kWaitSleep) {
         make_ready(t);
         if (!from_handler) preempt_check();

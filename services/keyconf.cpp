@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "services/sound.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"

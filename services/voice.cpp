@@ -1,0 +1,134 @@
+// Pilot and operator voice lines: event tables, variants, priorities between
+// lines, the cool-down of events 6 to 8 and the sharing of the two voice
+// channels in the campaign.
+#include "engine/random.h"
+#include "engine/system_work.h"
+#include "services/sound.h"
+
+namespace {
+
+// The line lists are content of the game's data; until they are supplied no
+// pilot has lines and no operator event has one.
+const OpeVoiceEntry op_voice_none[20] = {};
+
+constexpr int kPilotChannel = 1;
+constexpr int kOpeChannel = 0;
+constexpr s16 kCoolDownFrames = 300;
+
+bool pilot_silenced() {
+    return Sys->hi.split_screen || Sys->lo.tutorial || Sys->lo.play_demo || Sys->hi.battle_decided;
+}
+
+bool operator_silenced() {
+    return Sys2->watch_mode || Sys2->game_kind == 2 || Sys->hi.split_screen || Sys->lo.tutorial ||
+           Sys->lo.play_demo;
+}
+
+// Variant and chance: the line to speak, or -1.
+int pick_line(const PilotVoiceEntry& e) {
+    if (e.mask && (u32(Random()) & 0xFFFF & e.mask)) return -1;
+    s32 line = e.lines[Sys->hi.battle_frame & 7];
+    return line == 255 ? -1 : line;
+}
+
+// Events 6 to 8 speak at most once per cool-down.
+bool cool_down_allows(int event) {
+    if (event < 6 || event > 8) return true;
+    if (Sys->hi.pilot_cooldown != 0) return false;
+    Sys->hi.pilot_cooldown = kCoolDownFrames;
+    return true;
+}
+
+u8* speakers() { return Sys2->voice_speaker_priority; }       // +0x214, +0x215
+u8* priorities() { return Sys2->voice_speaker_priority + 2; } // +0x216, +0x217
+
+void forget_idle_channels() {
+    for (int ch = 0; ch < 2; ch++) {
+        if (CpSnd_stream_mono_status(ch) != 1) {
+            speakers()[ch] = 0;
+            priorities()[ch] = 0;
+        }
+    }
+}
+
+// The channel already speaking for key (channel 0 first), else the one with
+// the lower priority, channel 1 on equal priorities.
+int shared_channel(u8 key) {
+    if (speakers()[0] == key) return 0;
+    if (speakers()[1] == key) return 1;
+    return priorities()[0] < priorities()[1] ? 0 : 1;
+}
+
+const PilotVoiceEntry* pilot_entry(int pilot, int event) {
+    if (pilot <= 0 || pilot >= 18 || event < 0 || event >= 18 || !PilotVoiceTbl[pilot]) return nullptr;
+    return &PilotVoiceTbl[pilot][event];
+}
+
+}  // namespace
+
+const PilotVoiceEntry* PilotVoiceTbl[18];
+const OpeVoiceEntry* op_voice_tbl = op_voice_none;
+const SpeakerTable* kaiwa_str_tbl;
+const SpeakerTable* one_str_tbl;
+const SpeakerTable* ope_str_tbl;
+
+void pi_voice_set(ObjWork* unit, int event) {
+    if (!unit || pilot_silenced()) return;
+    if (Sys2->game_kind != 2) {
+        u8 slot = obj_root_slot(unit);
+        if (obj_root_cpu(unit) != 0 || slot != Sys2->local_player || slot >= 16) return;
+        int p = Sys->hi.pilot_no[slot];
+        const PilotVoiceEntry* e = pilot_entry(p, event);
+        if (!e) return;
+        int line = pick_line(*e);
+        if (line < 0) return;
+        if (CpSnd_stream_mono_status(kPilotChannel) == 1 && !(s32(Sys->hi.pilot_line_priority) < e->priority)) return;
+        if (!cool_down_allows(event)) return;
+        Sys->hi.pilot_line_priority = u8(e->priority);
+        CpSnd_stream_mono_req(kaiwa_str_tbl, kPilotChannel, p - 1, line);
+        return;
+    }
+    s8 s = pl_speaker(unit);
+    if (s < 0 || s >= 16 || Sys2->speaker_mute[s]) return;
+    int p = Sys->hi.pilot_no[s];
+    if (p == 0) return;
+    forget_idle_channels();
+    int ch = shared_channel(u8(p));
+    s32 cur = priorities()[ch];
+    const PilotVoiceEntry* e = pilot_entry(p, event);
+    if (!e) return;
+    int line = pick_line(*e);
+    if (line < 0 || !(cur < e->priority)) return;
+    if (!cool_down_allows(event)) return;
+    speakers()[ch] = u8(p);
+    priorities()[ch] = u8(e->priority);
+    CpSnd_stream_mono_req(one_str_tbl, ch, p - 1, line);
+}
+
+void ope_voice_set(ObjWork* unit, int event) {
+    if (!unit || operator_silenced()) return;
+    if (obj_root_cpu(unit) != 0 || obj_root_slot(unit) != Sys2->local_player) return;
+    ope_voice_set1(event);
+}
+
+void ope_voice_set1(int event) {
+    if (operator_silenced() || event < 0 || event >= 20 || !op_voice_tbl) return;
+    u8 op = Sys->hi.operator_no;
+    if (op >= 7) return;
+    const OpeVoiceEntry& e = op_voice_tbl[event];
+    s32 line = e.lines[op];
+    if (line == 0) return;
+    if (CpSnd_stream_mono_status(kOpeChannel) == 1 && e.priority < s32(sys_byte(kSysOpePriority))) return;
+    sys_byte(kSysOpePriority) = u8(e.priority);
+    CpSnd_stream_mono_req(ope_str_tbl, kOpeChannel, op, line);
+}
+
+int CpSnd_stream_mono_req2(const SpeakerTable* tables, int speaker, int line) {
+    forget_idle_channels();
+    u8 key = u8(speaker + 1);
+    int ch = shared_channel(key);
+    speakers()[ch] = key;
+    priorities()[ch] = 7;
+    CpSnd_stream_mono_req(tables, ch, speaker, line);
+    return ch;
+}
