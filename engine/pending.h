@@ -6,3 +6,7 @@
 #include "platform/types.h"
 
 void cpVramInit();   // VRAM manager: clear the texture records and page map
+
+// DMA packet queue: append a queue word (kind in bits 28-31, address in 0-27)
+// to the current frame's queue of a channel; 0 added, -1 refused.
+s32 cpDmaAddQueue(u32 entry, s32 channel);
