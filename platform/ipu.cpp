@@ -195,7 +195,11 @@ bool push_output(const qword& q) {
 
 // ---- the bit reader over the input FIFO ------------------------------------------
 
-u32 avail_bits() { return u32(I.in_count) * 128u - I.bp; }
+// Bits left to read; with an empty FIFO, bp is where the next qword starts.
+u32 avail_bits() {
+    u32 total = u32(I.in_count) * 128u;
+    return total > I.bp ? total - I.bp : 0;
+}
 
 // True when n bits can be read; pulls from channel 4 as needed.
 bool have(u32 n) {
@@ -574,7 +578,6 @@ void chan_start(int channel) {
         } else if (mode == 0 && c.qwc == 0) {
             chan_stop(c, 4);
         }
-        fill_input();
     }
     flush_irqs();
 }
@@ -603,8 +606,8 @@ void DPUT_IPU_CMD(u32 cmd) {
     case 4: cmd_fdec(cmd); break;
     default: fail("IPU: command %u is not supported", cmd >> 28); break;
     }
-    I.in_command = false;
     update_top();
+    I.in_command = false;
     flush_irqs();
 }
 
