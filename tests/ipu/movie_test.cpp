@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"bars_table_one_alternate", IpuPattern::Bars, opts(1, true, true, false, false, false, false, 1, false), 3},
         RoundTripCase{"checker_nonlinear_dc10", IpuPattern::Checker, opts(2, false, false, true, false, false, false, 2, true), 7},
         RoundTripCase{"gradient_mpeg1_coarse", IpuPattern::Gradient, opts(0, false, false, false, true, false, false, 8, true), 10},
-        RoundTripCase{"checker_mpeg1_long_escapes", IpuPattern::Checker, opts(0, false, false, false, true, false, false, 2, false), 12},
+        RoundTripCase{"checker_mpeg1_long_escapes", IpuPattern::Checker, opts(0, false, false, false, true, false, false, 1, false), 12},
         RoundTripCase{"checker_field_dct", IpuPattern::Checker, opts(0, false, true, false, false, true, true, 1, false), 7},
         RoundTripCase{"bars_frame_dct_bit", IpuPattern::Bars, opts(1, true, false, true, false, true, false, 3, false), 3}),
     [](const auto& info) { return std::string(info.param.name); });

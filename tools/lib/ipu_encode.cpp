@@ -146,7 +146,8 @@ std::vector<u8> ipu_encode_picture(const u8* rgba, int width, int height, const 
         for (int mx = 0; mx < width / 16; mx++) {
             if (!first) w.put(1, 1);   // address increment 1
             bool quant = first || o.quant_every_macroblock;
-            w.put(quant ? 1 : 1, quant ? 2 : 1);   // type: `01` intra with scale, `1` intra
+            if (quant) w.put(0b01, 2);   // macroblock type: intra with its own scale
+            else w.put(0b1, 1);          // intra
             bool field = o.dct_type && o.field_dct;
             if (o.dct_type) w.put(field ? 1 : 0, 1);
             if (quant) w.put(u32(qcode), 5);
