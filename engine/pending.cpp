@@ -156,3 +156,5 @@ KX_PENDING void FuncQuePush(void (*func)(), int argc, ...) {
     va_end(ap);
 }
 KX_PENDING void adxf_clear_slot() {}
+
+KX_PENDING s32 cpDmaAddQueue(u32, s32) { return 0; }

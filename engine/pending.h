@@ -102,3 +102,7 @@ s32 BgFileLoad(s32 file_no, u32 dst);
 void BgFunc(void (*func)(), int argc, ...);
 void FuncQuePush(void (*func)(), int argc, ...);
 void adxf_clear_slot();   // archive files: clear the file readers' handle slot `adxf`
+
+// DMA packet queue: append a queue word (kind in bits 28-31, address in 0-27)
+// to the current frame's queue of a channel; 0 added, -1 refused.
+s32 cpDmaAddQueue(u32 entry, s32 channel);

@@ -1,5 +1,7 @@
 #include "platform/dma.h"
 
+#include "platform/ipu.h"
+
 #include <cstring>
 
 #include "platform/gif.h"
@@ -71,7 +73,7 @@ void finish(int ch) {
 
 bool supported(int ch, const char* call) {
     if (ch == 1 || ch == 2) return true;
-    kx_log("dma", "%s on channel %d: only channels 1 and 2 run here; ignored", call, ch);
+    kx_log("dma", "%s on channel %d: only channels 1 to 4 run here; ignored", call, ch);
     return false;
 }
 
@@ -191,6 +193,11 @@ DmaChan* sceDmaGetChan(int channel) {
 void sceDmaSend(DmaChan* c, u32 tag_addr) {
     int ch = c ? chan_number(c) : -1;
     if (ch < 0) kx_fatal("sceDmaSend on a record that is not a DMA channel");
+    if (ch == 4) {   // memory to IPU: the IPU stand-in walks the chain
+        ipu_dma_to((c->chcr & ~(3u << DMA_CHCR_MOD_SHIFT)) | (1u << DMA_CHCR_MOD_SHIFT) | DMA_CHCR_DIR | DMA_CHCR_STR,
+                   0, 0, tag_addr);
+        return;
+    }
     if (!supported(ch, "sceDmaSend")) return;
     transfers++;
     c->tadr = to_reg(tag_addr);
@@ -203,6 +210,12 @@ void sceDmaSend(DmaChan* c, u32 tag_addr) {
 void sceDmaSendN(DmaChan* c, u32 addr, int qwc) {
     int ch = c ? chan_number(c) : -1;
     if (ch < 0) kx_fatal("sceDmaSendN on a record that is not a DMA channel");
+    if (ch == 3 || ch == 4) {   // the IPU's channels, normal mode
+        u32 chcr = (c->chcr & ~(3u << DMA_CHCR_MOD_SHIFT)) | DMA_CHCR_STR;
+        if (ch == 4) ipu_dma_to(chcr | DMA_CHCR_DIR, addr, u32(qwc) & 0xffff, 0);
+        else ipu_dma_from(chcr & ~DMA_CHCR_DIR, addr, u32(qwc) & 0xffff);
+        return;
+    }
     if (!supported(ch, "sceDmaSendN")) return;
     transfers++;
     last_chain[ch] = ChainInfo{};
