@@ -202,7 +202,7 @@ s32 mc_auto_save_exit() {
         return 0;
     default:
         if (campaign()) Fade(1);
-        if (McServerCmdEndCk()) return 0;
+        if (McServerCmdEndCk() || Mc->command != kMcCmdNone) return 0;
         mc_busy_clear();
         return S().result;
     }

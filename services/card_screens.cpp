@@ -847,7 +847,8 @@ s32 mc_ctrl_exit() {
         }
         return 0;
     }
-    if (McServerCmdEndCk()) return 0;
+    // An idle poll still in flight would be cut off by the next screen start.
+    if (McServerCmdEndCk() || Mc->command != kMcCmdNone) return 0;
     if (manual_campaign()) cpPushVramW(Menu_texture[2 + Sys->lo.language % 5]);
     mc_busy_clear();
     return S().result;

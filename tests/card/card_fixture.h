@@ -118,7 +118,7 @@ protected:
         return until();
     }
     s32 last = 0;
-    bool shown(s32 id) { return Mc->scr.message_shown == id && Mc->scr.message == id; }
+    bool shown(s32 id) { return Mc->mode >= 1 && Mc->scr.message_shown == id && Mc->scr.message == id && Mc->posted_count == 0 && (id != 0 || Mc->mode >= 3); }
     // Waits for a message and a few frames more, then presses.
     void answer(const std::function<s32()>& step, s32 id, std::vector<u16> keys) {
         ASSERT_TRUE(run_until(step, [&] { return shown(id); })) << "message " << id << " never shown; got "
