@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     McControlInitSub();
     mc_image_check(data, u32(size));
     std::vector<u8> img(kMcImageSize, 0);
-    std::memcpy(img.data(), data, size < kMcImageSize ? size : kMcImageSize);
+    if (size) std::memcpy(img.data(), data, size < kMcImageSize ? size : kMcImageSize);
     ee_st16(img.data() + kMcSumLength, mc_crc(img.data(), kMcSumLength));
     if (!mc_image_check(img.data(), kMcImageSize)) __builtin_trap();
     std::memcpy(McBuff, img.data(), kMcImageSize);
