@@ -10,6 +10,7 @@
 #include "platform/sif.h"
 #include "platform/vclock.h"
 #include "engine/light_matrix.h"
+#include "services/mc_server.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -158,3 +159,90 @@ KX_PENDING void FuncQuePush(void (*func)(), int argc, ...) {
 KX_PENDING void adxf_clear_slot() {}
 
 KX_PENDING s32 cpDmaAddQueue(u32, s32) { return 0; }
+KX_PENDING u8 RankWork[384];
+KX_PENDING u8 OneWork[3840];
+
+
+KX_PENDING void NfStartUpNLoad() {}
+KX_PENDING void NfInit(s32) {}
+KX_PENDING void NfNameTexMake() {}
+KX_PENDING void NfNameRelease() {}
+KX_PENDING void NfNameInit() {}
+
+KX_PENDING s32 BgLoadStatus() { return 0; }
+KX_PENDING void Data_save_load() {}
+KX_PENDING u32 Menu_texture[7];
+KX_PENDING u32 cpTim2Load(u32, s32, s32) { return 0; }
+KX_PENDING void cpPushVramW(u32) {}
+KX_PENDING void cpVramClearEX() {}
+KX_PENDING void FadeInitCol(s32, s32, u32) {}
+KX_PENDING s32 Fade(s32) { return 1; }
+
+KX_PENDING void WorkInitAll() {}
+KX_PENDING void WorkTransReset() {}
+KX_PENDING void WorkTransSetMove(s32) {}
+KX_PENDING void WorkTrans() {}
+KX_PENDING void GameTransSet(void (*)()) {}
+KX_PENDING void TitleBgTrans() {}
+
+// The card-screen panels, reduced to what the card screens wait for: a panel
+// acknowledges when it appears and when it finishes after a panel command, a
+// message window reports its id once open and closes when the message byte
+// changes, and every panel closes when the close-panels byte is set. They are
+// moved with move list 6.
+namespace {
+struct CardPanel {
+    bool live;
+    s32 type;
+    s32 param;
+    s8 command_seen;
+    u8 age;
+};
+CardPanel card_panels[64];
+void card_panel_close(CardPanel& p) {
+    if (p.type == 5 && Mc->scr.slot_panels) Mc->scr.slot_panels--;
+    p.live = false;
+}
+void card_panels_move() {
+    McScreenWork& s = Mc->scr;
+    for (auto& p : card_panels) {
+        if (!p.live) continue;
+        if (s.close_panels) {
+            card_panel_close(p);
+            continue;
+        }
+        if (p.age == 0) {
+            p.age = 1;
+            if (p.type != 4 && p.type != 8) s.ack++;
+            if (p.type == 4) s.message_shown = s8(p.param);
+            continue;
+        }
+        if (p.type == 4) {
+            if (s.message != p.param) card_panel_close(p);
+            continue;
+        }
+        s8 c = s.panel_command;
+        if (c == 0 || c == p.command_seen) continue;
+        p.command_seen = c;
+        bool chooser = p.type == 2 || p.type == 7;
+        if ((c == -1 || c == -2) && chooser) {
+            s.ack++;
+            card_panel_close(p);
+        } else if ((c == -3 || c == -4) && (chooser || p.type == 3 || p.type == 5 || p.type == 8)) {
+            if (p.type != 8) s.ack++;
+            card_panel_close(p);
+        }
+    }
+}
+}  // namespace
+KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
+    for (auto& p : card_panels) {
+        if (p.live) continue;
+        p = CardPanel{true, type, parameter, Mc->scr.panel_command, 0};
+        return reinterpret_cast<ObjWork*>(&p);
+    }
+    return nullptr;
+}
+KX_PENDING void WorkMove(s32 list) {
+    if (list == 6) card_panels_move();
+}

@@ -106,3 +106,35 @@ void adxf_clear_slot();   // archive files: clear the file readers' handle slot 
 // DMA packet queue: append a queue word (kind in bits 28-31, address in 0-27)
 // to the current frame's queue of a channel; 0 added, -1 refused.
 s32 cpDmaAddQueue(u32 entry, s32 channel);
+// ---- records that the save image copies (held as bytes of the right size) --------------
+extern u8 RankWork[384];        // the ranking record
+extern u8 OneWork[3840];        // the campaign record
+
+// ---- fonts -------------------------------------------------------------------------------
+void NfStartUpNLoad();
+void NfInit(s32 mode);
+void NfNameTexMake();
+void NfNameRelease();
+void NfNameInit();
+
+// ---- background loading, loaders, textures, fades ----------------------------------------
+s32 BgLoadStatus();                 // 1 while anything queued is unfinished
+void Data_save_load();
+extern u32 Menu_texture[7];         // texture records (console addresses)
+u32 cpTim2Load(u32 file, s32 own_clut, s32 clut_slot);
+void cpPushVramW(u32 record);
+void cpVramClearEX();
+void FadeInitCol(s32 direction, s32 frames, u32 colour);
+s32 Fade(s32 direction);            // 1 when complete
+
+// ---- objects, overlays, panels, sound ----------------------------------------------------
+struct ObjWork;
+void WorkInitAll();
+void WorkTransReset();
+void WorkMove(s32 list);
+void WorkTransSetMove(s32 list);
+void WorkTrans();
+void GameTransSet(void (*callback)());
+void TitleBgTrans();
+// Card-screen panel (type, parameter, pointer); the record or null.
+ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);

@@ -29,6 +29,7 @@ const ValueOption kValueOptions[] = {
     {"--input", &HostOptions::input, nullptr},
     {"--input-script", &HostOptions::input_script, nullptr},
     {"--audio-out", &HostOptions::audio_out, nullptr},
+    {"--save-dir", &HostOptions::save_dir, nullptr},
 };
 
 }  // namespace
@@ -101,6 +102,8 @@ std::string options_usage(const char* program) {
            "  --input-script FILE   per-frame pad states for --input script (docs/input.md)\n"
            "  --audio-out FILE      write the music and voices to FILE as a 48 kHz stereo WAV\n"
            "                        (with a window, sound plays through SDL2 instead)\n"
+           "  --save-dir DIR        memory-card folders (port1/, port2/); default\n"
+           "                        $XDG_DATA_HOME/kestrax/card\n"
            "  --help                print this text\n"
            "\n" +
            std::string(video_options_help()) +

@@ -19,6 +19,7 @@ struct HostOptions {
     long frames = 0;                      // --frames: stop after this many frames (0: never)
     std::string input;                    // --input: none, sdl or script (empty: the default)
     std::string input_script;             // --input-script: the script of --input script
+    std::string save_dir;                 // --save-dir: the memory-card folders
     std::string audio_out;                // --audio-out: WAV file of the music and voices
     VideoOptions video;                   // --video, --fullscreen, --dump-frames, --dump-every, --frame-hashes
     bool help = false;                    // --help

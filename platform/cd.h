@@ -21,3 +21,21 @@ void kx_cd_set_disk_type(int type);
 // Back to the start state: a DVD, no drive mode chosen.
 void kx_cd_reset();
 int kx_cd_media();   // the mode last set with sceCdMmode (0: none)
+
+// The console clock, as the drive's clock call fills it: every time and date
+// byte is BCD (year 0x00 to 0x99 within 2000 to 2099).
+struct sceCdCLOCK {
+    u8 stat;
+    u8 second;
+    u8 minute;
+    u8 hour;
+    u8 pad;
+    u8 day;
+    u8 month;
+    u8 year;
+};
+static_assert(sizeof(sceCdCLOCK) == 8);
+// Reads the host's local clock; 1 on success.
+int sceCdReadClock(sceCdCLOCK* rtc);
+// Tests fix the clock (nullptr: the host clock again).
+void kx_cd_set_clock(const sceCdCLOCK* fixed);

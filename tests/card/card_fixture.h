@@ -1,0 +1,135 @@
+// A clean machine and an empty save folder for each card test, and a frame
+// driver for the card screens (server, screen step, panels, pad snapshot).
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/pending.h"
+#include "services/keyconf.h"
+#include "services/sound.h"
+#include "engine/startup.h"
+#include "engine/system_work.h"
+#include "platform/cd.h"
+#include "platform/kernel.h"
+#include "platform/log.h"
+#include "platform/mc.h"
+#include "platform/memory.h"
+#include "platform/vclock.h"
+#include "services/card_screens.h"
+#include "services/mc_server.h"
+#include "services/save_image.h"
+
+namespace fs = std::filesystem;
+
+constexpr u16 kUp = 0x2000, kDown = 0x1000, kLeft = 0x800, kRight = 0x400, kDecide = 0x40, kCancel = 0x100;
+inline const char* kDir = "BESLES-00000";
+
+class CardTest : public ::testing::Test {
+protected:
+    std::string root;
+    u16 press = 0;
+
+    void SetUp() override {
+        kx_log_set_quiet(true);
+        kx_kernel_reset();
+        kx_vclock_reset();
+        ee_memory_reset();
+        Work_init();
+        SystemWorkInit();
+        ps2_work_init();
+        soft_reset_init();
+        char tmpl[] = "/tmp/kx-card-XXXXXX";
+        root = mkdtemp(tmpl);
+        kx_mc_set_save_dir(root);
+        kx_mc_reset();
+        kx_mc_set_latency(2);
+        sceCdCLOCK clock{0, 0x56, 0x34, 0x12, 0, 0x28, 0x02, 0x24};
+        kx_cd_set_clock(&clock);
+        std::memset(&McWork_, 0, sizeof McWork_);
+        std::memset(McPortInfo_, 0, sizeof McPortInfo_);
+        std::memset(Tsw, 0, sizeof Tsw);
+        std::memset(&CS_Option_Work, 0, sizeof CS_Option_Work);
+        std::memset(RankWork, 0, sizeof RankWork);
+        std::memset(OneWork, 0, sizeof OneWork);
+        McControlInitSub();
+    }
+    void TearDown() override {
+        kx_mc_set_commit_hook(nullptr);
+        kx_mc_set_fault(0);
+        kx_cd_set_clock(nullptr);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    fs::path card_dir(int port) { return fs::path(kx_mc_port_dir(port)) / kDir; }
+    fs::path data_file(int port) { return card_dir(port) / kDir; }
+
+    static std::vector<u8> read_file(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void write_file(const fs::path& p, const std::vector<u8>& bytes) {
+        fs::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    // A sound save on the card: icon files and a data file with the given slots.
+    void make_save(int port, std::vector<int> used_slots, u8 option0 = 0x11) {
+        std::vector<u8> img(kMcImageSize, 0);
+        auto* im = reinterpret_cast<McSaveImage*>(img.data());
+        for (int s : used_slots) {
+            im->slot[s].used = 1;
+            std::memset(im->slot[s].one, 0xA0 + s, 0xE00);
+        }
+        im->slot_count = u8(used_slots.size());
+        im->option[0] = option0;
+        ee_st16(im->sum, mc_crc(img.data(), kMcSumLength));
+        write_file(data_file(port), img);
+        std::vector<u8> sys(kIconSysSize), ico(kIconFileSize);
+        mc_icon_sys_make(sys.data());
+        mc_icon_file_make(ico.data());
+        write_file(card_dir(port) / "icon.sys", sys);
+        write_file(card_dir(port) / "pelmar00.ico", ico);
+    }
+
+    // One frame of a card screen: the pad snapshot, the screen (server first), the panels.
+    s32 frame(const std::function<s32()>& step) {
+        Tsw[0].press = press;
+        press = 0;
+        s32 r = step();
+        WorkMove(6);
+        Tsw[0].press = 0;
+        return r;
+    }
+    // Runs frames until `until` holds (or the screen returns); false after `limit` frames.
+    bool run_until(const std::function<s32()>& step, const std::function<bool()>& until, int limit = 600) {
+        for (int i = 0; i < limit; i++) {
+            if (until()) return true;
+            last = frame(step);
+            if (last) return until();
+        }
+        return until();
+    }
+    s32 last = 0;
+    bool shown(s32 id) { return Mc->mode >= 1 && Mc->scr.message_shown == id && Mc->scr.message == id && Mc->posted_count == 0 && (id != 0 || Mc->mode >= 3); }
+    // Waits for a message and a few frames more, then presses.
+    void answer(const std::function<s32()>& step, s32 id, std::vector<u16> keys) {
+        ASSERT_TRUE(run_until(step, [&] { return shown(id); })) << "message " << id << " never shown; got "
+                                                                  << int(Mc->scr.message);
+        for (int i = 0; i < 6; i++) frame(step);
+        for (u16 k : keys) {
+            press = k;
+            frame(step);
+            for (int i = 0; i < 3; i++) frame(step);
+        }
+    }
+};
