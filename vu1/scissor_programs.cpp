@@ -175,6 +175,7 @@ void SCISSOR(const ScissorSpec& s) {
 void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
     Vu1Work& w = vu1_work;
     u32 out = top + VU1_OUT_OFFSET;
+    vu1_copy_qw(out, top + 1);
     f32 local_screen[4][4], local_clip[4][4];
     vu_load_rows(VU1_IN_LOCAL_SCREEN, 4, local_screen);
     vu_load_rows(VU1_IN_LOCAL_CLIP, 4, local_clip);

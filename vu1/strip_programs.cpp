@@ -70,6 +70,7 @@ void colour(const StripSpec& s, s32 code, const f32 pos[3], const f32 n[3], cons
 void geometry(const StripSpec& s, u32 prog, u32 top, s32 code, u32 n) {
     Vu1Work& w = vu1_work;
     u32 out = top + VU1_OUT_OFFSET;
+    vu1_copy_qw(out, top + 1);
     f32 local_clip[4][4];
     vu_load_rows(VU1_IN_LOCAL_CLIP, 4, local_clip);
     for (u32 i = 0; i < n; i++) {
