@@ -1,0 +1,260 @@
+// The seven scissor programs (ids 0x8000 to 0x8006): the same strips as the
+// strip programs, but a triangle that crosses the view volume is cut at its
+// planes and what remains is drawn as a triangle fan from qword 920.
+#include <cmath>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/vu1.h"
+#include "vu1/vu1_programs.h"
+#include "vu1/vu1_work.h"
+
+namespace {
+
+enum ScissorColour : u8 {
+    SC_BY_CODE,     // 0x8000 to 0x8002: CONSTANT, LAMBERT, PHONG by entry code
+    SC_CONSTANT,    // 0x8003 to 0x8006: vertex colour
+};
+enum ScissorFog : u8 { FOG_NONE, FOG_FIXED, FOG_CURVE };
+
+struct ScissorSpec {
+    u8 colour;
+    u8 fog;
+    bool backface;      // back faces dropped
+    bool scale_alpha;   // 0x8006: alpha is the colour scale
+};
+
+constexpr ScissorSpec kScissor[7] = {
+    {SC_BY_CODE, FOG_NONE, true, false},    // 0x8000
+    {SC_BY_CODE, FOG_FIXED, true, false},   // 0x8001
+    {SC_BY_CODE, FOG_CURVE, true, false},   // 0x8002
+    {SC_CONSTANT, FOG_CURVE, true, false},  // 0x8003
+    {SC_CONSTANT, FOG_NONE, true, false},   // 0x8004
+    {SC_CONSTANT, FOG_CURVE, false, false}, // 0x8005
+    {SC_CONSTANT, FOG_NONE, false, true},   // 0x8006
+};
+
+constexpr f32 kScissorGrow = 1.003f;   // triangles are cut 0.3 % larger about their centroid
+constexpr u32 kListMax = 9;            // a polygon list holds 9 vertices (the last a copy of the first)
+
+f32 clamp255(f32 v) { return std::fmin(v, 255.0f); }
+
+// FOG_CALC for a vertex with this q.
+u32 fog_word(const ScissorSpec& s, f32 q) {
+    if (vu1_work.entry_code == 1) return VU1_FOG_NONE;
+    if (s.fog == FOG_FIXED) return vu1_ldw(VU1_IN_FOG_WORD, 0);
+    if (s.fog == FOG_CURVE) return vu1_fog_curve(q);
+    return VU1_FOG_NONE;
+}
+
+// The colour of one vertex (floats, clamped where the path clamps).
+void colour(const ScissorSpec& s, s32 code, const f32 n[3], const f32 col[4], f32 out[4]) {
+    if (s.colour == SC_BY_CODE && (code == 2 || code == 3)) {
+        f32 rows[3][4];
+        vu_load_rows(VU1_IN_LIGHT_NORMAL, 3, rows);
+        f32 diffuse[4];
+        vu1_diffuse(n, rows, VU1_IN_LIGHT_COLOUR, diffuse);
+        if (code == 2) {   // LAMBERT
+            for (int j = 0; j < 3; j++) out[j] = clamp255(vu_clamp(col[j] * diffuse[j]));
+            out[3] = clamp255(col[3]);
+            return;
+        }
+        f32 hi[4];         // PHONG
+        vu1_highlight(n, hi);
+        for (int j = 0; j < 3; j++) out[j] = clamp255(vu_clamp(clamp255(hi[j]) + col[j] * diffuse[j]));
+        out[3] = clamp255(diffuse[3]);
+        return;
+    }
+    std::memcpy(out, col, 16);   // CONSTANT
+    if (s.scale_alpha) out[3] = vu1_ldf(VU1_IN_FOG_WORD, 3);
+}
+
+struct ClipVertex {
+    f32 clip[4];
+    f32 col[4];
+    f32 tex[4];
+};
+
+// Plane p of the cut, in order ZMINUS, XMINUS, XPLUS, YMINUS, YPLUS.
+constexpr u32 kAxis[5] = {2, 0, 0, 1, 1};
+constexpr f32 kSide[5] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f};
+
+bool beyond(const f32 c[4], u32 p) {
+    f32 v = c[kAxis[p]], w = std::fabs(c[3]);
+    return kSide[p] < 0 ? v < -w : v > w;
+}
+
+// INTERPOLATE: the crossing of edge a-b with plane p.
+ClipVertex INTERPOLATE(const ClipVertex& a, const ClipVertex& b, u32 p) {
+    u32 ax = kAxis[p];
+    f32 s = kSide[p];
+    f32 di = a.clip[ax] - s * a.clip[3];
+    f32 dj = b.clip[ax] - s * b.clip[3];
+    f32 t = std::fabs(vu_div(di, vu_clamp(dj - di)));
+    ClipVertex r;
+    for (int j = 0; j < 4; j++) {
+        r.clip[j] = vu_clamp(a.clip[j] + t * (b.clip[j] - a.clip[j]));
+        r.col[j] = vu_clamp(a.col[j] + t * (b.col[j] - a.col[j]));
+        r.tex[j] = vu_clamp(a.tex[j] + t * (b.tex[j] - a.tex[j]));
+    }
+    return r;
+}
+
+// One pass (CLIP_INTER over every edge, then SAVE_LAST_LOOP). Returns the
+// vertex count of the new list without its closing copy, or 0 when the
+// triangle is dropped.
+u32 clip_pass(const ClipVertex* in, u32 m, ClipVertex* out, u32 p) {
+    u32 k = 0;
+    for (u32 i = 0; i < m; i++) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[i + 1];
+        bool ain = !beyond(a.clip, p), bin = !beyond(b.clip, p);
+        // A convex polygon gains at most one vertex per plane; data that
+        // makes it gain more (rounding, mixed signs of w) would overrun the
+        // list, so such a triangle is dropped.
+        u32 adds = (ain ? 1u : 0u) + (ain != bin ? 1u : 0u);
+        if (k + adds > kListMax - 1) return 0;
+        if (ain) out[k++] = a;
+        if (ain != bin) out[k++] = INTERPOLATE(a, b, p);
+    }
+    if (k < 3) return 0;
+    out[k] = out[0];
+    return k;
+}
+
+// DrawScissorPolygon: m vertices through the template at qword 920.
+void DrawScissorPolygon(const ScissorSpec& s, const ClipVertex* poly, u32 m) {
+    // An empty packet first: it waits until the previous polygon has gone.
+    u32 tag = vu1_ldw(VU1_SCISSOR_TAG, 0) & ~0x7fffu;
+    vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u);
+    vu1_xgkick(VU1_SCISSOR_TAG);
+    f32 clip_screen[4][4];
+    vu_load_rows(VU1_IN_CLIP_SCREEN, 4, clip_screen);
+    for (u32 i = 0; i < m; i++) {
+        const ClipVertex& v = poly[i];
+        f32 scr[4];
+        vu_mul_point(v.clip, v.clip[3], clip_screen, scr);
+        f32 q = vu_div(1.0f, scr[3]);
+        for (int j = 0; j < 4; j++) scr[j] = vu_clamp(scr[j] * q);
+        f32 st[3] = {v.tex[0] * q, v.tex[1] * q, v.tex[2] * q};
+        u32 rgba[4];
+        for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(v.col[j]));
+        vu1_put_vertex(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word(s, q));
+    }
+    vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u | m);
+    vu1_xgkick(VU1_SCISSOR_TAG);
+}
+
+// SCISSOR: cut the triangle of the history and send what is left.
+void SCISSOR(const ScissorSpec& s) {
+    ClipVertex a[kListMax + 1], b[kListMax + 1];
+    f32 m[4];
+    for (int j = 0; j < 4; j++)
+        m[j] = (vu1_work.hist[0].clip[j] + vu1_work.hist[1].clip[j] + vu1_work.hist[2].clip[j]) / 3.0f;
+    for (u32 i = 0; i < 3; i++) {
+        const Vu1Vertex& h = vu1_work.hist[i];
+        for (int j = 0; j < 4; j++) a[i].clip[j] = vu_clamp(m[j] + kScissorGrow * (h.clip[j] - m[j]));
+        std::memcpy(a[i].col, h.col, 16);
+        std::memcpy(a[i].tex, h.tex, 16);
+    }
+    a[3] = a[0];
+    u32 count = 3;
+    ClipVertex* in = a;
+    ClipVertex* out = b;
+    for (u32 p = 0; p < 5; p++) {
+        count = clip_pass(in, count, out, p);
+        if (count == 0) return;
+        ClipVertex* t = in;
+        in = out;
+        out = t;
+    }
+    if (count > VU1_SCISSOR_MAX_POLY) return;   // cannot happen with a convex polygon
+    DrawScissorPolygon(s, in, count);
+}
+
+void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
+    Vu1Work& w = vu1_work;
+    u32 out = top + VU1_OUT_OFFSET;
+    vu1_copy_qw(out, top + 1);
+    f32 local_screen[4][4], local_clip[4][4];
+    vu_load_rows(VU1_IN_LOCAL_SCREEN, 4, local_screen);
+    vu_load_rows(VU1_IN_LOCAL_CLIP, 4, local_clip);
+    for (u32 i = 0; i < n; i++) {
+        u32 v = top + 2 + 4 * i;
+        f32 pos[4], nrm[4], col[4], tex[4];
+        vu1_ldv(v, pos);
+        vu1_ldv(v + 1, nrm);
+        vu1_ldv(v + 2, col);
+        vu1_ldv(v + 3, tex);
+        u32 flag = vu1_ldw(v, 3);
+
+        Vu1Vertex h{};
+        vu_mul_point(pos, 1.0f, local_screen, h.scr);
+        f32 q = vu_div(1.0f, h.scr[3]);
+        for (int j = 0; j < 4; j++) h.scr[j] = vu_clamp(h.scr[j] * q);
+        vu_mul_point(pos, 1.0f, local_clip, h.clip);
+        h.out = vu1_outside(h.clip);
+        std::memcpy(h.tex, tex, 16);
+        colour(s, code, nrm, col, h.col);
+        vu1_push(h);
+        f32 st[3] = {tex[0] * q, tex[1] * q, tex[2] * q};
+        u32 rgba[4];
+        for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(h.col[j]));
+        u32 fog = fog_word(s, q);
+
+        u32 kick;
+        if (flag != 0) {
+            kick = flag;
+        } else if (!w.hist[0].out && !w.hist[1].out && !w.hist[2].out) {
+            kick = s.backface ? BACK_CLIP(nrm[3]) : 0;
+        } else {
+            bool all_beyond = false;
+            for (u32 p = 0; p < 5 && !all_beyond; p++)
+                all_beyond = beyond(w.hist[0].clip, p) && beyond(w.hist[1].clip, p) && beyond(w.hist[2].clip, p);
+            if (!all_beyond) SCISSOR(s);   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
+            kick = VU1_NO_KICK;
+        }
+        vu1_put_vertex(out + 1 + 3 * i, st, rgba, h.scr, kick | fog);
+    }
+    (void)prog;
+    vu1_xgkick(out);
+}
+
+void entry(const ScissorSpec& s, u32 prog, u32 top) {
+    s32 code = s16(vu1_ldw(top, 1) & 0xffff);
+    u32 n = vu1_ldw(top + 1, 0) & 0x7fff;
+    vu1_work.entry_code = code;
+    if (code < 0) {
+        MATERIAL01(top);
+        return;
+    }
+    if (code == 0 || (s.colour == SC_BY_CODE && code >= 5)) {
+        MATERIAL00(top);
+        return;
+    }
+    if (n > VU1_MAX_VERTICES) {
+        vu1_work.refused_entries++;
+        kx_log("vu1", "program 0x%x: geometry entry of %u vertices refused (at most %u fit a buffer)",
+               0x8000 + prog, n, VU1_MAX_VERTICES);
+        return;
+    }
+    geometry(s, prog, top, code, n);
+}
+
+void run(u32 prog, u32 start) {
+    if (start == VU1_CALL) {
+        vu1_work.save_ptr = 1024;
+        return;
+    }
+    entry(kScissor[prog], prog, vu1_xtop());
+}
+
+}  // namespace
+
+void vu1_mc1000(u32 start) { run(0, start); }
+void vu1_mc1001(u32 start) { run(1, start); }
+void vu1_mc1002(u32 start) { run(2, start); }
+void vu1_mc1003(u32 start) { run(3, start); }
+void vu1_mc1004(u32 start) { run(4, start); }
+void vu1_mc1005(u32 start) { run(5, start); }
+void vu1_mc1006(u32 start) { run(6, start); }
