@@ -10,28 +10,7 @@ void cpVramInit();        // clear the texture records and page map
 void cpVramZeroAll();     // fill all of VRAM with zeros
 void cpAllFreeImagePkt(); // free this frame's image packets
 
-// ---- DMA packet queue and interrupt handlers ----------------------------------------
-void cpDmaInit();
-void cpDmaInitQueue(s32 channel, s32 capacity, int (*handler)(int));
-void cpDmaStartQueue(s32 channel);
-void cpDmaCancelQueue(s32 channel);
-s32 cpDmaWorkingCk(s32 channel);   // 1 while the queue being sent is still sending
-int DmaInterrupt(int channel);     // DMA-end handler of channel 1
-int Interrupt(int);                // V-blank callback (sceGsSyncVCallback)
-void P_GsSetDefDBuff(s32 clear);
-
-// ---- ordering tables and GS register lists ---------------------------------------
-void Set_back_color(s32 r, s32 g, s32 b, s32 a);
-void Otwork_setup();
-void Otwork_init();
-void Gs_method_clear();
-s32 Gs_method_set(const u64* list, s32 n, s32 flags);   // list: n A+D pairs (value, register)
-extern const u64 gs_reset_tbl[15 * 2];
-extern const u64 gs_reset_tbl_dc0[15 * 2];
-extern const u64 gs_reset_tbl_dc1[15 * 2];
-
 // ---- matrix library, display adjust and sound options --------------------------------
-void P_ScreenAdjust();             // display environments from the option record's screen position
 void CpSnd_stream_bgm_vol_chg();   // apply the music volume option
 void CpSnd_OutPutMode(int mode);   // 0 stereo, 1 mono
 void CpSnd_all_off();              // stop sound effects and streams
@@ -77,3 +56,39 @@ void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r);
 struct LightSet;
 f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
 LightSet* pl_mdl_light_set(s32 slot);
+
+// Texture records (VRAM manager, TIM2 textures): the shared CLUT area holding
+// a picture's CLUT (null when none is reserved for it), the block of its slot
+// there, the TEX0 size exponent, and the re-upload of a prepared record.
+struct VramW;
+VramW* cpVramGetCramData(VramW* record);
+s32 cpVramGetCramBlock2(VramW* record);
+s32 cpGetTexWidth(s32 n);
+s32 cpTim2PackLoadEX(VramW* record);
+
+// Primitive buffer and ordering-table entries of the 2D primitives.
+void Prim_reset();
+void Ot_gs_method(const u64* list, s32 count, s32 layer, s32 depth);
+
+// The view being drawn and the view-screen and clip matrices of a view record.
+extern ViewWork* crr_view;
+f32 (*view_vs_matrix(ViewWork* view))[4];
+f32 (*view_clip_matrix(ViewWork* view))[4];
+
+// Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
+// at +0x20 of each) and the switch of the set in effect.
+extern u8 Fog_ctrl[2 * 48];
+s32 stage_fogcol_set(s32 set);
+
+// Overlay callbacks of the frame.
+void GameTransSet(void (*callback)());
+void GameTransReset();
+void GameTrans();
+
+// V-blank services of the streamed-audio kit and the voice streams.
+void ADXPS2_ExecVint(int mode);
+void CpSnd_mouth_status();
+
+// Lens-flare hooks of the DMA-end handler.
+s32 lensflare_read_z();
+s32 lensflare_size_ctrl();

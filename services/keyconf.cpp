@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/dbuff.h"
 #include "engine/pending.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"
