@@ -230,7 +230,7 @@ TEST_F(OtDraw, GoldenFrame) {
         add(1, [&](Rec& r) {
             r.w8(0x0c, 4).w8(0x0d, u8(tex ? 10 : 7)).w32(tex ? 0x10 : 0x08, verts);
             if (tex) r.w32(8, kTex);
-        }, k, (tex ? T : 0) | ((k == 18 || k == 19 || k == 22 || k == 23) ? kPrimGouraud : 0));
+        }, k, (tex ? T : 0) | ((k == 18 || k == 19 || k == 22 || k == 23) ? u32(kPrimGouraud) : 0));
         const s16 px[4] = {0, 60, 0, 60}, py[4] = {0, 0, 50, 50}, fx[4] = {0, 60, 60, 0}, fy[4] = {0, 0, 50, 50};
         bool fan = k >= 20;
         for (u32 i = 0; i < 4; i++) {
@@ -247,11 +247,16 @@ TEST_F(OtDraw, GoldenFrame) {
     Fade(1);   // half covered
     GameTrans();
     FadeSet();
-    // Send it, swap it in and read it out.
+    // As the frame loop does: the swap after the flip puts the draw
+    // environment of buffer 0 (and its clear), the queue is sent, and the next
+    // swap shows it.
     Ps2_w->draw_index ^= 1;
+    Ps2_w->swap_request = 1;
+    kx_vclock_advance_to_vblank();
     cpDmaStartQueue(1);
     while (cpDmaWorkingCk(1)) {
     }
+    Ps2_w->draw_index ^= 1;
     Ps2_w->swap_request = 1;
     kx_vclock_advance_to_vblank();
     sceGsSyncVCallback(nullptr);
