@@ -11,48 +11,14 @@
 #include "platform/vclock.h"
 #include "engine/light_matrix.h"
 #include "services/mc_server.h"
+#include "platform/vu0.h"
+#include "engine/gs_method.h"
 
 #define KX_PENDING __attribute__((weak))
 
 KX_PENDING void cpVramInit() {}
 KX_PENDING void cpVramZeroAll() {}
 KX_PENDING void cpAllFreeImagePkt() {}
-
-// The queue stand-ins keep only the cancel flag of the current frame's
-// descriptor (2 frames x 10 channels x 36 bytes; the flag is byte 16).
-namespace {
-u8* dma_cancel_byte(s32 channel) {
-    return Ps2_w->dma_que + (Ps2_w->draw_index * 10 + u32(channel) % 10) * 36 + 16;
-}
-}  // namespace
-KX_PENDING void cpDmaInit() {}
-KX_PENDING void cpDmaInitQueue(s32, s32, int (*)(int)) {}
-KX_PENDING void cpDmaStartQueue(s32 channel) { *dma_cancel_byte(channel) = 0; }
-KX_PENDING void cpDmaCancelQueue(s32 channel) { *dma_cancel_byte(channel) = 1; }
-KX_PENDING s32 cpDmaWorkingCk(s32) { return 0; }
-KX_PENDING int DmaInterrupt(int) { return 1; }
-KX_PENDING int Interrupt(int) {
-    Ps2_w->vblank_count++;
-    Sys2->vblank_counter++;
-    if (Ps2_w->swap_request) {
-        Ps2_w->swap_request = 0;
-        Ps2_w->field = u32(DGET_GS_CSR() >> 13) & 1;
-    }
-    return 0;
-}
-KX_PENDING void P_GsSetDefDBuff(s32) {}
-
-KX_PENDING void Set_back_color(s32, s32, s32, s32) {}
-KX_PENDING void Otwork_setup() {}
-KX_PENDING void Otwork_init() {}
-KX_PENDING void Gs_method_clear() {}
-KX_PENDING s32 Gs_method_set(const u64*, s32, s32) { return 1; }
-extern const u64 gs_reset_tbl[15 * 2] KX_PENDING = {};
-extern const u64 gs_reset_tbl_dc0[15 * 2] KX_PENDING = {};
-extern const u64 gs_reset_tbl_dc1[15 * 2] KX_PENDING = {};
-
-KX_PENDING void P_ScreenAdjust() {}
-
 
 KX_PENDING void cpIopModuleLoad(s32 index, s32 args_len, const char* args) {
     const char* path = hdfloc[index];
@@ -158,7 +124,6 @@ KX_PENDING void FuncQuePush(void (*func)(), int argc, ...) {
 }
 KX_PENDING void adxf_clear_slot() {}
 
-KX_PENDING s32 cpDmaAddQueue(u32, s32) { return 0; }
 KX_PENDING u8 RankWork[384];
 KX_PENDING u8 OneWork[3840];
 
@@ -175,14 +140,11 @@ KX_PENDING u32 Menu_texture[7];
 KX_PENDING u32 cpTim2Load(u32, s32, s32) { return 0; }
 KX_PENDING void cpPushVramW(u32) {}
 KX_PENDING void cpVramClearEX() {}
-KX_PENDING void FadeInitCol(s32, s32, u32) {}
-KX_PENDING s32 Fade(s32) { return 1; }
 
 KX_PENDING void WorkInitAll() {}
 KX_PENDING void WorkTransReset() {}
 KX_PENDING void WorkTransSetMove(s32) {}
 KX_PENDING void WorkTrans() {}
-KX_PENDING void GameTransSet(void (*)()) {}
 KX_PENDING void TitleBgTrans() {}
 
 // The card-screen panels, reduced to what the card screens wait for: a panel
@@ -246,3 +208,63 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 KX_PENDING void WorkMove(s32 list) {
     if (list == 6) card_panels_move();
 }
+// ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------
+KX_PENDING VramW* cpVramGetCramData(VramW*) { return nullptr; }
+KX_PENDING s32 cpVramGetCramBlock2(VramW*) { return 0; }
+KX_PENDING s32 cpGetTexWidth(s32 n) {
+    for (s32 k = 1; k <= 10; k++)
+        if ((1 << k) >= n) return k;
+    return 1;
+}
+KX_PENDING s32 cpTim2PackLoadEX(VramW*) { return 1; }
+
+KX_PENDING void Prim_reset() {}
+KX_PENDING void Ot_gs_method(const u64*, s32, s32, s32) {}
+
+// ---- views: one pair of matrices stands for every view record ----------------------
+KX_PENDING ViewWork* crr_view = nullptr;
+namespace {
+struct PendingViewMatrices {
+    sceVu0FMATRIX vs, clip;
+    PendingViewMatrices() {
+        sceVu0UnitMatrix(vs);
+        sceVu0UnitMatrix(clip);
+    }
+};
+PendingViewMatrices& pending_view_matrices() {
+    static PendingViewMatrices m;
+    return m;
+}
+}  // namespace
+KX_PENDING f32 (*view_vs_matrix(ViewWork*))[4] { return pending_view_matrices().vs; }
+KX_PENDING f32 (*view_clip_matrix(ViewWork*))[4] { return pending_view_matrices().clip; }
+
+// ---- stage fog: the two sets name the fog-colour register, colour black -----------
+alignas(16) KX_PENDING u8 Fog_ctrl[2 * 48] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0x3d, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3d, 0, 0, 0, 0, 0, 0, 0,
+};
+KX_PENDING s32 stage_fogcol_set(s32 set) {
+    if (u8(set) == Ps2_w->fog_last) return 0;
+    Ps2_w->fog_last = u8(set);
+    Gs_method_set(reinterpret_cast<const u64*>(Fog_ctrl + 0x20 + 48 * (u32(set) & 1)), 1, 0);
+    return 1;
+}
+
+// ---- overlay callbacks: a plain list of 512 a frame ------------------------------
+namespace {
+void (*pending_game_trans[512])();
+s32 pending_game_trans_count = 0;
+}  // namespace
+KX_PENDING void GameTransSet(void (*callback)()) {
+    if (pending_game_trans_count < 512) pending_game_trans[pending_game_trans_count++] = callback;
+}
+KX_PENDING void GameTransReset() { pending_game_trans_count = 0; }
+KX_PENDING void GameTrans() {
+    for (s32 i = 0; i < pending_game_trans_count; i++) pending_game_trans[i]();
+}
+
+
+KX_PENDING s32 lensflare_read_z() { return 1; }
+KX_PENDING s32 lensflare_size_ctrl() { return 1; }

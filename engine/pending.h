@@ -10,30 +10,6 @@ void cpVramInit();        // clear the texture records and page map
 void cpVramZeroAll();     // fill all of VRAM with zeros
 void cpAllFreeImagePkt(); // free this frame's image packets
 
-// ---- DMA packet queue and interrupt handlers ----------------------------------------
-void cpDmaInit();
-void cpDmaInitQueue(s32 channel, s32 capacity, int (*handler)(int));
-void cpDmaStartQueue(s32 channel);
-void cpDmaCancelQueue(s32 channel);
-s32 cpDmaWorkingCk(s32 channel);   // 1 while the queue being sent is still sending
-int DmaInterrupt(int channel);     // DMA-end handler of channel 1
-int Interrupt(int);                // V-blank callback (sceGsSyncVCallback)
-void P_GsSetDefDBuff(s32 clear);
-
-// ---- ordering tables and GS register lists ---------------------------------------
-void Set_back_color(s32 r, s32 g, s32 b, s32 a);
-void Otwork_setup();
-void Otwork_init();
-void Gs_method_clear();
-s32 Gs_method_set(const u64* list, s32 n, s32 flags);   // list: n A+D pairs (value, register)
-extern const u64 gs_reset_tbl[15 * 2];
-extern const u64 gs_reset_tbl_dc0[15 * 2];
-extern const u64 gs_reset_tbl_dc1[15 * 2];
-
-// ---- matrix library, display adjust and sound options --------------------------------
-void P_ScreenAdjust();             // display environments from the option record's screen position
-
-
 // ---- archives, modules and the background loader -------------------------------------
 void cpIopModuleLoad(s32 index, s32 args_len, const char* args);
 s32 BgLoadStop();
@@ -103,9 +79,6 @@ void BgFunc(void (*func)(), int argc, ...);
 void FuncQuePush(void (*func)(), int argc, ...);
 void adxf_clear_slot();   // archive files: clear the file readers' handle slot `adxf`
 
-// DMA packet queue: append a queue word (kind in bits 28-31, address in 0-27)
-// to the current frame's queue of a channel; 0 added, -1 refused.
-s32 cpDmaAddQueue(u32 entry, s32 channel);
 // ---- records that the save image copies (held as bytes of the right size) --------------
 extern u8 RankWork[384];        // the ranking record
 extern u8 OneWork[3840];        // the campaign record
@@ -124,8 +97,6 @@ extern u32 Menu_texture[7];         // texture records (console addresses)
 u32 cpTim2Load(u32 file, s32 own_clut, s32 clut_slot);
 void cpPushVramW(u32 record);
 void cpVramClearEX();
-void FadeInitCol(s32 direction, s32 frames, u32 colour);
-s32 Fade(s32 direction);            // 1 when complete
 
 // ---- objects, overlays, panels, sound ----------------------------------------------------
 struct ObjWork;
@@ -134,7 +105,39 @@ void WorkTransReset();
 void WorkMove(s32 list);
 void WorkTransSetMove(s32 list);
 void WorkTrans();
-void GameTransSet(void (*callback)());
 void TitleBgTrans();
 // Card-screen panel (type, parameter, pointer); the record or null.
 ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
+// Texture records (VRAM manager, TIM2 textures): the shared CLUT area holding
+// a picture's CLUT (null when none is reserved for it), the block of its slot
+// there, the TEX0 size exponent, and the re-upload of a prepared record.
+struct VramW;
+VramW* cpVramGetCramData(VramW* record);
+s32 cpVramGetCramBlock2(VramW* record);
+s32 cpGetTexWidth(s32 n);
+s32 cpTim2PackLoadEX(VramW* record);
+
+// Primitive buffer and ordering-table entries of the 2D primitives.
+void Prim_reset();
+void Ot_gs_method(const u64* list, s32 count, s32 layer, s32 depth);
+
+// The view being drawn and the view-screen and clip matrices of a view record.
+extern ViewWork* crr_view;
+f32 (*view_vs_matrix(ViewWork* view))[4];
+f32 (*view_clip_matrix(ViewWork* view))[4];
+
+// Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
+// at +0x20 of each) and the switch of the set in effect.
+extern u8 Fog_ctrl[2 * 48];
+s32 stage_fogcol_set(s32 set);
+
+// Overlay callbacks of the frame.
+void GameTransSet(void (*callback)());
+void GameTransReset();
+void GameTrans();
+
+// V-blank services of the streamed-audio kit and the voice streams.
+
+// Lens-flare hooks of the DMA-end handler.
+s32 lensflare_read_z();
+s32 lensflare_size_ctrl();

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "engine/dbuff.h"
+#include "engine/dma_queue.h"
+#include "engine/gs_method.h"
+#include "engine/ordering_table.h"
 #include "engine/pending.h"
 #include "services/keyconf.h"
 #include "services/pad.h"

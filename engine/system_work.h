@@ -8,7 +8,9 @@
 #pragma once
 #include <cstddef>
 
+#include "engine/dma_queue.h"
 #include "engine/ee_map.h"
+#include "platform/libgraph.h"
 #include "platform/memory.h"
 #include "platform/types.h"
 
@@ -158,10 +160,10 @@ static_assert(offsetof(SystemWork2, voice_speaker_priority) == 0x214);
 static_assert(offsetof(SystemWork2, speaker_mute) == 0x218);
 
 // ---- Ps2_system_work (84,080 bytes, in console memory) -------------------------
-// The areas that belong to the queue, VRAM and image-packet code are kept here
-// as raw bytes of the right size; their owners lay their records over them.
+// The areas that belong to the VRAM and image-packet code are kept here as raw
+// bytes of the right size; their owners lay their records over them.
 struct Ps2SystemWork {
-    u8 dbuff[0x330];          // +0x000 double-buffer record (display and draw environments)
+    GsDBuffDc dbuff;          // +0x000 double-buffer record (display and draw environments)
     u32 draw_index;           // +0x330 frame parity, 0 or 1
     s16 vblank_count;         // +0x334 V-blanks during this frame
     s16 swap_request;         // +0x336
@@ -169,7 +171,7 @@ struct Ps2SystemWork {
     u32 _33c;
     u32 frame_counter;        // +0x340 +1 per main-thread frame
     u8 _344[0x350 - 0x344];
-    u8 dma_que[2 * 10 * 36];  // +0x350 DMA queue descriptors
+    DmaQueDesc dma_que[2][10];  // +0x350 DMA queue descriptors, by frame buffer and channel
     u8 vram_w[256 * 64];      // +0x620 VRAM texture records
     u8 vram_map[0x110];       // +0x4620 VRAM page map, CLUT areas
     u8 image_pkt[2 * 128 * 256];  // +0x4730 image packets

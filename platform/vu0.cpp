@@ -108,3 +108,5 @@ void sceVu0FTOI4Vector(sceVu0IVECTOR v0, const sceVu0FVECTOR v1) {
         v0[i] = (bits & 0x7F800000u) == 0x7F800000u ? vu0_ftoi(v1[i]) : vu0_ftoi(v1[i] * 16.0f);
     }
 }
+
+void sceVpu0Reset() {}

@@ -21,6 +21,9 @@ typedef f32 sceVu0FVECTOR[4] __attribute__((aligned(16)));
 typedef f32 sceVu0FMATRIX[4][4] __attribute__((aligned(16)));
 typedef s32 sceVu0IVECTOR[4] __attribute__((aligned(16)));
 
+// Resets VU0 (it keeps no state of its own here).
+void sceVpu0Reset();
+
 // m0 := identity.
 void sceVu0UnitMatrix(sceVu0FMATRIX m0);
 // m0 := m1.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/fade.h"
 #include "engine/pending.h"
 #include "services/keyconf.h"
 #include "services/sound.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/dbuff.h"
 #include "engine/pending.h"
 #include "services/sound.h"
 #include "engine/scheduler.h"

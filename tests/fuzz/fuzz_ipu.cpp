@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/dbuff.h"
+#include "engine/dma_queue.h"
 #include "engine/ipu_movie.h"
+#include "engine/startup.h"
 #include "engine/system_work.h"
 #include "platform/ipu.h"
 #include "platform/kernel.h"
@@ -23,6 +26,9 @@ void set_up_once() {
     done = true;
     kx_log_set_quiet(true);
     kx_kernel_reset();
+    ps2_work_init();
+    cpDmaInit();
+    cpDmaInitQueue(1, 1024, DmaInterrupt);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/dbuff.h"
+#include "engine/dma_queue.h"
 #include "engine/ipu_movie.h"
+#include "engine/startup.h"
 #include "engine/system_work.h"
 #include "platform/ipu.h"
 #include "platform/kernel.h"
@@ -22,7 +25,9 @@ protected:
         ee_memory_reset();
         kx_ipu_reset();
         kx_log_set_quiet(true);
-        Ps2_system_work().draw_index = 0;
+        ps2_work_init();
+        cpDmaInit();
+        cpDmaInitQueue(1, 1024, DmaInterrupt);
         // A texture record for the picture: PSMCT32 at block 9,600, 128 pixels wide.
         u8* t = Ps2_system_work().vram_w + 64 * 5;
         ee_st16(t + 4, 0);

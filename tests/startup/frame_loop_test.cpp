@@ -38,7 +38,7 @@ protected:
         init_init();
         Task_execute(0, test_task);
     }
-    u8 queue_cancelled() const { return Ps2_w->dma_que[(Ps2_w->draw_index * 10 + 1) * 36 + 16]; }
+    u8 queue_cancelled() const { return Ps2_w->dma_que[Ps2_w->draw_index][1].cancel; }
 };
 
 TEST_F(FrameLoop, EachFrameRunsTheTaskOnceFlipsAndWaitsOneVblank) {
