@@ -19,3 +19,10 @@ KX_PENDING int sceCdMmode(int) { return 1; }
 KX_PENDING int sceCdDiskReady(int) { return 2; }
 KX_PENDING void vrkaDemoStart(int, char**, u16*, u16*, u16*, u16*, u16*) {}
 KX_PENDING void vrkaDemoEnd() { std::exit(0); }
+
+// The stream side of the audio kit (the stream player replaces these).
+#include "platform/adxf.h"
+KX_PENDING void ADXT_Init() {}
+KX_PENDING void ADXT_EntryErrFunc(AdxtErrFunc, void*) {}
+KX_PENDING ADXT ADXT_Create(s32, void*, s32) { return nullptr; }
+KX_PENDING void ADXT_SetAutoRcvr(ADXT, s32) {}
