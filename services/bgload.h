@@ -11,7 +11,9 @@
 // (s32, u32 or a console address), and are called through a pointer type with
 // that many u32 parameters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/types.h"
 
@@ -70,11 +72,14 @@ s32 BgMeltFileLoad(s32 file_no, u32 dst);
 s32 BgMeltFileLoadP(s32 file_no, u32* dst_var);
 void BgFunc(BgCallFn func, s32 argc, ...);
 void FuncQuePush(BgCallFn func, s32 argc, ...);
+// Any function of 32-bit parameters; its arguments are passed on as u32 words.
 template <class R, class... P, class... A>
+    requires(!std::is_same_v<R (*)(P...), BgCallFn>)
 inline void BgFunc(R (*func)(P...), s32 argc, A... args) {
     BgFunc(reinterpret_cast<BgCallFn>(func), argc, u32(args)...);
 }
 template <class R, class... P, class... A>
+    requires(!std::is_same_v<R (*)(P...), BgCallFn>)
 inline void FuncQuePush(R (*func)(P...), s32 argc, A... args) {
     FuncQuePush(reinterpret_cast<BgCallFn>(func), argc, u32(args)...);
 }
