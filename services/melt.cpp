@@ -12,6 +12,15 @@ namespace {
 // repeated pattern grows.
 inline void copy_back(u8* d, std::size_t dist, std::size_t len) {
     const u8* from = d - dist;
+    if (dist >= 16 || dist >= len) {
+        // Each 16-byte step reads bytes written before it: copy in fixed steps,
+        // the tail exactly (len is a whole number of 2-byte units).
+        for (; len >= 16; len -= 16, d += 16, from += 16) std::memcpy(d, from, 16);
+        if (len & 8) { std::memcpy(d, from, 8); d += 8; from += 8; }
+        if (len & 4) { std::memcpy(d, from, 4); d += 4; from += 4; }
+        if (len & 2) std::memcpy(d, from, 2);
+        return;
+    }
     while (len) {
         std::size_t c = std::size_t(d - from);
         if (c > len) c = len;
@@ -46,6 +55,13 @@ s32 Meltw(const void* src, void* dst, u32 src_size, u32 dst_size) {
             u32 top = u32(__builtin_ctz(mask));
             u32 run = rest ? top - u32(31 - __builtin_clz(rest)) : top + 1;
             std::size_t bytes = std::size_t(run) * 2;
+            if (run == 1 && s_end - s >= 2 && d_end - d >= 2) {
+                std::memcpy(d, s, 2);
+                d += 2;
+                s += 2;
+                mask >>= 1;
+                continue;
+            }
             if (std::size_t(s_end - s) < bytes) return MELT_ERR_SOURCE_END;
             if (std::size_t(d_end - d) < bytes) return MELT_ERR_OUTPUT_FULL;
             std::memcpy(d, s, bytes);
