@@ -131,7 +131,6 @@ s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words) {
     if (s64(count) > table_words)
         archive_fail(file_no, "the pack holds %u entries, more than the %d words of its destination table", count,
                      table_words);
-    if (count > 0 && table[0] == 0) archive_fail(file_no, "the destination table starts with 0");
     u32 run_dst = count > 0 ? table[0] : 0;
     u32 run_size = 0;
     s32 group = -1;
