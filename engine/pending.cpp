@@ -20,13 +20,6 @@ KX_PENDING void cpVramInit() {}
 KX_PENDING void cpVramZeroAll() {}
 KX_PENDING void cpAllFreeImagePkt() {}
 
-KX_PENDING void cpIopModuleLoad(s32 index, s32 args_len, const char* args) {
-    const char* path = hdfloc[index];
-    if (!kx_log_quiet()) std::printf("%s\n", path);
-    while (sceSifLoadModule(path, args_len, args) < 0) {
-    }
-}
-KX_PENDING s32 BgLoadStop() { return 0; }
 
 KX_PENDING void Init_task() {
     for (;;) Task_sleep(1);
@@ -95,34 +88,8 @@ KX_PENDING u32 P_RotTransPers(s32* out, const f32* m, const f32* v) {
 
 
 
-KX_PENDING s32 cpFileLoad(s32, u32) { return 0; }
-KX_PENDING s32 BgFileLoad(s32, u32) { return 0; }
 
 // Until the queues exist, a queued call runs at once.
-static void pending_call_now(void (*func)(), int argc, va_list ap) {
-    u32 a[4] = {};
-    for (int i = 0; i < argc && i < 4; i++) a[i] = va_arg(ap, u32);
-    switch (argc) {
-        case 0: func(); break;
-        case 1: reinterpret_cast<void (*)(u32)>(func)(a[0]); break;
-        case 2: reinterpret_cast<void (*)(u32, u32)>(func)(a[0], a[1]); break;
-        case 3: reinterpret_cast<void (*)(u32, u32, u32)>(func)(a[0], a[1], a[2]); break;
-        default: reinterpret_cast<void (*)(u32, u32, u32, u32)>(func)(a[0], a[1], a[2], a[3]); break;
-    }
-}
-KX_PENDING void BgFunc(void (*func)(), int argc, ...) {
-    va_list ap;
-    va_start(ap, argc);
-    pending_call_now(func, argc, ap);
-    va_end(ap);
-}
-KX_PENDING void FuncQuePush(void (*func)(), int argc, ...) {
-    va_list ap;
-    va_start(ap, argc);
-    pending_call_now(func, argc, ap);
-    va_end(ap);
-}
-KX_PENDING void adxf_clear_slot() {}
 
 KX_PENDING u8 RankWork[384];
 KX_PENDING u8 OneWork[3840];
@@ -134,7 +101,6 @@ KX_PENDING void NfNameTexMake() {}
 KX_PENDING void NfNameRelease() {}
 KX_PENDING void NfNameInit() {}
 
-KX_PENDING s32 BgLoadStatus() { return 0; }
 KX_PENDING void Data_save_load() {}
 KX_PENDING u32 Menu_texture[7];
 KX_PENDING u32 cpTim2Load(u32, s32, s32) { return 0; }

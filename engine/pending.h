@@ -11,8 +11,6 @@ void cpVramZeroAll();     // fill all of VRAM with zeros
 void cpAllFreeImagePkt(); // free this frame's image packets
 
 // ---- archives, modules and the background loader -------------------------------------
-void cpIopModuleLoad(s32 index, s32 args_len, const char* args);
-s32 BgLoadStop();
 
 // ---- game task ------------------------------------------------------------------------
 void Init_task();
@@ -73,11 +71,6 @@ extern f32 pending_world_screen[16];
 u32 P_RotTransPers(s32* out, const f32* matrix, const f32* point);
 
 // Archive files, module loading and the background queue.
-s32 cpFileLoad(s32 file_no, u32 dst);
-s32 BgFileLoad(s32 file_no, u32 dst);
-void BgFunc(void (*func)(), int argc, ...);
-void FuncQuePush(void (*func)(), int argc, ...);
-void adxf_clear_slot();   // archive files: clear the file readers' handle slot `adxf`
 
 // ---- records that the save image copies (held as bytes of the right size) --------------
 extern u8 RankWork[384];        // the ranking record
@@ -91,7 +84,6 @@ void NfNameRelease();
 void NfNameInit();
 
 // ---- background loading, loaders, textures, fades ----------------------------------------
-s32 BgLoadStatus();                 // 1 while anything queued is unfinished
 void Data_save_load();
 extern u32 Menu_texture[7];         // texture records (console addresses)
 u32 cpTim2Load(u32 file, s32 own_clut, s32 clut_slot);

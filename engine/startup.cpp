@@ -7,6 +7,8 @@
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
+#include "services/archive.h"
+#include "services/bgload.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
 #include "services/sound.h"

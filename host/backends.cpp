@@ -6,6 +6,7 @@
 
 #include "engine/system_work.h"
 #include "host/audio.h"
+#include "host/disc_paths.h"
 #include "platform/mc.h"
 #include "host/input.h"
 #include "host/video.h"
@@ -56,6 +57,7 @@ bool host_backends_start(const HostOptions& options, std::string& error) {
         return false;
     }
     if (!options.save_dir.empty()) kx_mc_set_save_dir(options.save_dir);
+    kx_host_disc_setup(options.disc_dir.empty() ? nullptr : options.disc_dir.c_str());
     g_audio = audio_create(audio_default_kind(g_backends.window, options.audio_out), options.audio_out, error);
     if (!g_audio) return false;
     audio_install(g_audio.get());

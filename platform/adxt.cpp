@@ -320,10 +320,6 @@ void ADXT_EntryErrFunc(AdxtErrFunc func, void* obj) {
     K().err_obj = obj;
 }
 
-void ADXPS2_SetupHostFs(void*) {}
-void ADXPS2_SetupDvdFs(void*) {}
-int ADXPS2_LoadFcacheDvd(ADXPS2_FCPRM*) { return 1; }
-void ADXPS2_SetupThrd(ADXPS2_TPRM*) {}
 
 int kx_adxt_frames_for_vblank(u64 n, bool ntsc) {
     if (!ntsc) return KX_ADX_OUT_RATE / 50;

@@ -42,22 +42,6 @@ void ADXT_SetAutoRcvr(ADXT adxt, int rcvr_type);
 void ADXT_EntryErrFunc(AdxtErrFunc func, void* obj);
 
 // Set-up of the kit on the console.
-struct ADXPS2_TPRM {
-    s32 prio_lock;
-    s32 prio_safe;
-    s32 prio_usrvsync;
-    s32 prio_main;
-};
-struct ADXPS2_FCPRM {
-    u32 flist;      // console address of the file-list path ("...0FLIST.DIR")
-    s32 nfile;      // greatest number of files to cache
-    u32 buf;        // console address of the cache buffer
-    s32 bsize;      // its size in bytes
-};
-void ADXPS2_SetupHostFs(void* prm);
-void ADXPS2_SetupDvdFs(void* prm);
-int ADXPS2_LoadFcacheDvd(ADXPS2_FCPRM* prm);
-void ADXPS2_SetupThrd(ADXPS2_TPRM* prm);
 void ADXPS2_ExecVint(int mode);
 
 // ---- host side --------------------------------------------------------------

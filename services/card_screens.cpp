@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "services/archive.h"
+#include "services/bgload.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "engine/system_work.h"

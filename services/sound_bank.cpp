@@ -1,6 +1,8 @@
 // Unit sound banks: which unit types' packs sit in driver banks 3 to 8, and
 // the loading of the missing ones behind a scene's background loads.
 #include "engine/system_work.h"
+#include "services/archive.h"
+#include "services/bgload.h"
 #include "services/sound.h"
 #include "services/sound_driver.h"
 

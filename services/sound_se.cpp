@@ -5,6 +5,8 @@
 
 #include "engine/system_work.h"
 #include "services/keyconf.h"
+#include "services/archive.h"
+#include "services/bgload.h"
 #include "services/sound.h"
 #include "services/sound_driver.h"
 

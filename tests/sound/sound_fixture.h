@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "engine/system_work.h"
+#include "platform/adxf.h"
 #include "platform/adxt.h"
+#include "tests/common/test_disc.h"
 #include "platform/kernel.h"
 #include "platform/log.h"
 #include "platform/memory.h"
@@ -26,6 +28,8 @@ protected:
         kx_vclock_reset();
         ee_memory_reset();
         kx_sif_rpc_reset();
+        kx_adxf_reset();
+        kx_test_disc();
         kx_snddrv_reset();
         kx_adxt_reset();
         sdr_reset_for_tests();

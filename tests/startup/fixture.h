@@ -1,6 +1,8 @@
 // A clean machine for each test: kernel, clock, console memory, the system
 // records, the IOP and drive stand-ins and the start-up globals.
 #pragma once
+#include "platform/adxf.h"
+#include "tests/common/test_disc.h"
 #include <gtest/gtest.h>
 
 #include "engine/scheduler.h"
@@ -27,6 +29,8 @@ protected:
         ee_memory_reset();
         kx_sif_reset();
         kx_cd_reset();
+        kx_adxf_reset();
+        kx_test_disc();
         kx_demohost_set_end_action(nullptr);
         Work_init();
         SystemWorkInit();

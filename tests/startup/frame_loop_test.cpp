@@ -147,7 +147,7 @@ TEST(Program, HeadlessRunStopsAfterTheGivenFrames) {
     std::string exe = std::string(KX_TOOLS_BIN) + "/kestrax";
     if (FILE* f = std::fopen(exe.c_str(), "rb")) std::fclose(f);
     else GTEST_SKIP() << exe << " not built";
-    FILE* p = popen((exe + " --headless --frames 600 -- 1 0 0 60 300 2>/dev/null").c_str(), "r");
+    FILE* p = popen((exe + " --headless --frames 600 --disc '" + kx_test_disc() + "' -- 1 0 0 60 300 2>/dev/null").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[256];

@@ -1,0 +1,75 @@
+// Files, pack files and packed files read by number from the disc's archives,
+// and the I/O-processor modules loaded by index.
+//
+// File numbers: below 688 a file of the common archive (partition 1); from 688
+// file n - 688 of the current language's archive (partition 2 + language).
+// Reads are in whole 2,048-byte sectors.
+//
+// Pack file: a 2,048-byte header (u32 entry count, then one u32 word per
+// entry: bits 0-29 the stored size in sectors, bit 30 packed with Meltw, bit 31
+// packed with Meltl, both bits Meltw, 0 an empty entry), then the non-empty
+// entries' data in whole sectors.
+//
+// Damaged or missing data ends the run with a message naming the file (never a
+// read past an array, a write outside console memory or a wait that does not
+// end): a header count above the 511 words a header holds or above the
+// caller's table, more than 16 destination groups, a packed file larger than
+// the staging area, packed data that is damaged or would unpack past the end
+// of main memory, a file that is missing or shorter than a read.
+#pragma once
+#include <cstddef>
+
+#include "engine/ee_map.h"
+#include "platform/adxf.h"
+#include "platform/types.h"
+
+constexpr u32 kSectorBytes = 2048;
+constexpr s32 kLanguageFileBase = 688;   // first file number of the language archives
+constexpr int kArchiveCount = 7;
+inline constexpr const char* kArchivePaths[kArchiveCount] = {
+    "HLX_DEMO/g_adx.afs",    "HLX_DEMO/afs_data.afs", "HLX_DEMO/usa_data.afs", "HLX_DEMO/fre_data.afs",
+    "HLX_DEMO/ger_data.afs", "HLX_DEMO/ita_data.afs", "HLX_DEMO/spa_data.afs",
+};
+inline constexpr s32 kArchiveMaxFiles[kArchiveCount] = {2560, 2048, 1024, 1024, 1024, 1024, 1024};
+
+// The staging area of packed data (it ends where the hit data begins).
+constexpr u32 kMeltStaging = 0xD93800;
+constexpr u32 kMeltStagingEnd = 0xE73800;
+constexpr u32 kMeltStagingBytes = kMeltStagingEnd - kMeltStaging;   // 917,504
+constexpr u32 kBgPackDefaultDst = 0xC13800;   // background packs whose table starts with 0
+
+// The pack header buffer (a read target, so in console memory).
+constexpr u32 EE_PACK_FILE_HEADER = EE_WIN_INPUT_DISC + 0x40000;
+EE_PLACE(EE_WIN_INPUT_DISC, EE_WIN_GAME, EE_PACK_FILE_HEADER, 2048);
+constexpr s32 kPackHeaderEntries = 511;   // entry words a header holds
+constexpr s32 kPackGroups = 16;
+
+extern ADXF adxf;                    // the archive handle slot: the one open file
+extern u32 PackFileEndAdrs[kPackGroups];
+extern u32 MeltFileEndAdrs;
+u8* PackFileHeader();                // the 2,048-byte header buffer
+extern const char* const hdfloc[11];
+
+s32 cpFileLoad(s32 file_no, u32 dst);
+// table holds table_words words (one per entry of the pack).
+s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words);
+template <std::size_t N>
+inline s32 cpPackFileLoad(s32 file_no, u32 (&table)[N]) {
+    return cpPackFileLoad(file_no, table, s32(N));
+}
+s32 cpMeltFileLoad(s32 file_no, u32 dst);
+void PackFileEndAdrsInit();
+void cpIopModuleLoad(s32 module_no, s32 arg_len, const char* arg);
+
+// ---- shared with the background reader -----------------------------------------
+void archive_where(s32 file_no, s32* partition, s32* index);
+// Opens file_no (fatal when it cannot be opened); sectors gets its size.
+ADXF archive_open(s32 file_no, s32* sectors);
+// Ends the run with a message naming the file, its archive and what went wrong.
+[[noreturn]] void archive_fail(s32 file_no, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+// A host pointer to bytes bytes of main memory at dst, or fatal for file_no.
+u8* archive_dst(s32 file_no, u32 dst, u64 bytes);
+// Unpacks stored bytes of the staging area to dst (Meltw when w, else Meltl);
+// returns the unpacked size; damaged data is fatal for file_no (entry >= 0 names the pack entry).
+u32 archive_unpack(bool w, u32 stored, u32 dst, s32 file_no, s32 entry);
+inline u32 sector_round(u32 bytes) { return (bytes + kSectorBytes - 1) & ~(kSectorBytes - 1); }
