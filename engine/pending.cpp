@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/scheduler.h"
 #include "engine/startup.h"
@@ -12,10 +13,6 @@
 #include "engine/light_matrix.h"
 
 #define KX_PENDING __attribute__((weak))
-
-KX_PENDING void cpVramInit() {}
-KX_PENDING void cpVramZeroAll() {}
-KX_PENDING void cpAllFreeImagePkt() {}
 
 // The queue stand-ins keep only the cancel flag of the current frame's
 // descriptor (2 frames x 10 channels x 36 bytes; the flag is byte 16).
@@ -29,6 +26,44 @@ KX_PENDING void cpDmaInitQueue(s32, s32, int (*)(int)) {}
 KX_PENDING void cpDmaStartQueue(s32 channel) { *dma_cancel_byte(channel) = 0; }
 KX_PENDING void cpDmaCancelQueue(s32 channel) { *dma_cancel_byte(channel) = 1; }
 KX_PENDING s32 cpDmaWorkingCk(s32) { return 0; }
+// Until the queue exists, an entry is taken and never sent.
+KX_PENDING s32 cpDmaAddQueue(u32 entry, s32) {
+    if ((entry & 0x0fffffff) == 0 && (entry >> 28) != 4) return -1;
+    return 0;
+}
+// The image-upload packet as the queue code builds it: a CNT tag over the
+// transfer set-up, then a REF (chained) or REFE (last) tag over the data.
+KX_PENDING void cpDmaMakeImagePacket(u32 packet, u32 next, u32 data, s32 dbp, s32 dbw, s32 psm, s32 x, s32 y,
+                                     s32 w, s32 h) {
+    u32 qwc;
+    switch (psm) {
+        case 0: case 1: qwc = u32(w * h * 4) / 16; break;
+        case 2: qwc = u32(w * h * 2) / 16; break;
+        case 0x13: qwc = u32(w * h) / 16; break;
+        case 0x14: qwc = u32(w * h) / 32; break;
+        default: qwc = 0; break;
+    }
+    u64 q[9 * 2] = {};
+    q[0] = u64(6) | (u64(1) << 28);                       // CNT, 6 qwords
+    q[1] = u64(0x51000006) << 32;                           // NOP, DIRECTHL(6)
+    q[2] = 4 | (u64(1) << 60);                              // GIF tag: 4 loops, A+D
+    q[3] = 0xe;
+    q[4] = (u64(u32(dbp) & 0x3fff) << 32) | (u64(u32(dbw) & 0x3f) << 48) | (u64(u32(psm) & 0x3f) << 56);
+    q[5] = 0x50;                                            // BITBLTBUF
+    q[6] = (u64(u32(x) & 0x7ff) << 32) | (u64(u32(y) & 0x7ff) << 48);
+    q[7] = 0x51;                                            // TRXPOS
+    q[8] = u64(u32(w) & 0xfff) | (u64(u32(h) & 0xfff) << 32);
+    q[9] = 0x52;                                            // TRXREG
+    q[10] = 0;
+    q[11] = 0x53;                                           // TRXDIR host to local
+    q[12] = (qwc & 0x7fff) | (u64(1) << 15) | (u64(2) << 58);  // IMAGE, EOP
+    q[13] = 0;
+    const u64 ref = next ? 3 : 0;                           // REF or REFE
+    q[14] = (qwc & 0xffff) | (ref << 28) | (next ? 0 : (u64(1) << 31)) | (u64(data & 0x0fffffff) << 32);
+    q[15] = u64(0x51000000 | (qwc & 0xffff)) << 32;          // NOP, DIRECTHL(qwc)
+    if (next) q[16] = (u64(2) << 28) | (u64(next & 0x0fffffff) << 32);  // NEXT, 0 qwords
+    std::memcpy(ee_ptr(packet), q, sizeof(q));
+}
 KX_PENDING int DmaInterrupt(int) { return 1; }
 KX_PENDING int Interrupt(int) {
     Ps2_w->vblank_count++;
@@ -44,11 +79,15 @@ KX_PENDING void P_GsSetDefDBuff(s32) {}
 KX_PENDING void Set_back_color(s32, s32, s32, s32) {}
 KX_PENDING void Otwork_setup() {}
 KX_PENDING void Otwork_init() {}
+KX_PENDING void AddPrim0(s32, s32, u32) {}
+KX_PENDING void AddPrimCo(s32, u32) {}
+KX_PENDING void Ot_draw(s32, s32) {}
 KX_PENDING void Gs_method_clear() {}
 KX_PENDING s32 Gs_method_set(const u64*, s32, s32) { return 1; }
 extern const u64 gs_reset_tbl[15 * 2] KX_PENDING = {};
 extern const u64 gs_reset_tbl_dc0[15 * 2] KX_PENDING = {};
 extern const u64 gs_reset_tbl_dc1[15 * 2] KX_PENDING = {};
+extern const u64 gs_texflush_tbl[1 * 2] KX_PENDING = {0, 0x3f};
 
 KX_PENDING void P_ScreenAdjust() {}
 

@@ -5,17 +5,17 @@
 #pragma once
 #include "platform/types.h"
 
-// ---- VRAM manager and image packets ----------------------------------------------
-void cpVramInit();        // clear the texture records and page map
-void cpVramZeroAll();     // fill all of VRAM with zeros
-void cpAllFreeImagePkt(); // free this frame's image packets
-
 // ---- DMA packet queue and interrupt handlers ----------------------------------------
 void cpDmaInit();
 void cpDmaInitQueue(s32 channel, s32 capacity, int (*handler)(int));
 void cpDmaStartQueue(s32 channel);
 void cpDmaCancelQueue(s32 channel);
 s32 cpDmaWorkingCk(s32 channel);   // 1 while the queue being sent is still sending
+// entry: kind in bits 28-31, console address in 0-27. 0 added, -1 refused.
+s32 cpDmaAddQueue(u32 entry, s32 channel);
+// A 256-byte GS image-upload packet at the console address packet; next: the
+// packet to chain to (0: none, the last one raises the interrupt).
+void cpDmaMakeImagePacket(u32 packet, u32 next, u32 data, s32 dbp, s32 dbw, s32 psm, s32 x, s32 y, s32 w, s32 h);
 int DmaInterrupt(int channel);     // DMA-end handler of channel 1
 int Interrupt(int);                // V-blank callback (sceGsSyncVCallback)
 void P_GsSetDefDBuff(s32 clear);
@@ -24,11 +24,17 @@ void P_GsSetDefDBuff(s32 clear);
 void Set_back_color(s32 r, s32 g, s32 b, s32 a);
 void Otwork_setup();
 void Otwork_init();
+// Link the primitive record at console address record into bucket depth of
+// layer (AddPrimCo: the cockpit layer, no clamp).
+void AddPrim0(s32 layer, s32 depth, u32 record);
+void AddPrimCo(s32 depth, u32 record);
+void Ot_draw(s32 layer, s32 first);
 void Gs_method_clear();
 s32 Gs_method_set(const u64* list, s32 n, s32 flags);   // list: n A+D pairs (value, register)
 extern const u64 gs_reset_tbl[15 * 2];
 extern const u64 gs_reset_tbl_dc0[15 * 2];
 extern const u64 gs_reset_tbl_dc1[15 * 2];
+extern const u64 gs_texflush_tbl[1 * 2];   // TEXFLUSH
 
 // ---- matrix library, display adjust and sound options --------------------------------
 void P_ScreenAdjust();             // display environments from the option record's screen position
