@@ -100,6 +100,8 @@ KX_PENDING void cpIopModuleLoad(s32 index, s32 args_len, const char* args) {
 }
 KX_PENDING s32 BgLoadStop() { return 0; }
 
+KX_PENDING u8 RankWork[384];
+
 KX_PENDING void Init_task() {
     for (;;) Task_sleep(1);
 }

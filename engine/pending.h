@@ -44,6 +44,11 @@ void P_ScreenAdjust();             // display environments from the option recor
 void cpIopModuleLoad(s32 index, s32 args_len, const char* args);
 s32 BgLoadStop();
 
+// ---- demos and cutscenes -----------------------------------------------------------
+// The ranking record (384 bytes); entries 0 to 7 of 32 bytes hold a 16-byte
+// name 16 bytes in.
+extern u8 RankWork[384];
+
 // ---- game task ------------------------------------------------------------------------
 void Init_task();
 
