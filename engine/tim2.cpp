@@ -105,7 +105,7 @@ s32 cpTim2SendToVramSub(VramW* record) {
 }
 
 VramW* cpTim2SendToVram(const Tim2Info* info, s16 own_clut, s16 clut_slot, s32 no_upload) {
-    TexState& ts = Ps2_w->tex_state;
+    TexState& ts = Ps2_system_work().tex_state;
     ts.level_count = 0;
     std::memset(ts.level, 0, sizeof(ts.level));
     VramW* taken[kTim2MaxLevels] = {};
@@ -204,7 +204,7 @@ static s32 pack_load(u32 pack, VramW** table, Tim2PackInfo* pack_info, s16 own_c
     for (s32 i = 0; i < count; i++) {
         const u32 file = tim2_pack_entry(pack, i);
         if (!file || !cpTim2Load(file, own_clut, 0)) return 0;
-        const TexState& ts = Ps2_w->tex_state;
+        const TexState& ts = Ps2_system_work().tex_state;
         if (i == 0) {
             levels = s32(ts.level_count);
             pack_info->levels = levels;

@@ -41,8 +41,8 @@ constexpr CramKind cram_kind[4] = {
 
 s32 vram_top_reserved = kVramHighBound;
 
-VramMapArea& vmap() { return Ps2_w->vram_map; }
-TexState& tex() { return Ps2_w->tex_state; }
+VramMapArea& vmap() { return Ps2_system_work().vram_map; }
+TexState& tex() { return Ps2_system_work().tex_state; }
 
 bool has_own_clut_pages(const VramW* r) { return r->mip_level == 0 && r->clut_psm >= 0 && r->own_clut == 1; }
 
@@ -80,12 +80,12 @@ s32 vram_row_bytes(s32 psm, s32 width) {
 // ---- records and space -------------------------------------------------------------
 
 void cpVramClear() {
-    std::memset(Ps2_w->vram_w, 0, sizeof(Ps2_w->vram_w));
-    std::memset(&Ps2_w->vram_map, 0, sizeof(Ps2_w->vram_map));
-    std::memset(Ps2_w->image_pkt, 0, sizeof(Ps2_w->image_pkt));
-    std::memset(Ps2_w->image_pkt_used, 0, sizeof(Ps2_w->image_pkt_used));
-    std::memset(Ps2_w->image_pkt_count, 0, sizeof(Ps2_w->image_pkt_count));
-    std::memset(&Ps2_w->tex_state, 0, sizeof(Ps2_w->tex_state));
+    std::memset(Ps2_system_work().vram_w, 0, sizeof(Ps2_system_work().vram_w));
+    std::memset(&Ps2_system_work().vram_map, 0, sizeof(Ps2_system_work().vram_map));
+    std::memset(Ps2_system_work().image_pkt, 0, sizeof(Ps2_system_work().image_pkt));
+    std::memset(Ps2_system_work().image_pkt_used, 0, sizeof(Ps2_system_work().image_pkt_used));
+    std::memset(Ps2_system_work().image_pkt_count, 0, sizeof(Ps2_system_work().image_pkt_count));
+    std::memset(&Ps2_system_work().tex_state, 0, sizeof(Ps2_system_work().tex_state));
 }
 
 void cpVramInit() {
@@ -96,7 +96,7 @@ void cpVramInit() {
 
 void cpVramClearEX() {
     std::memset(vmap().page_map + 27, 0, kVramPages - 27);
-    std::memset(&Ps2_w->vram_w[2], 0, sizeof(VramW) * 254);
+    std::memset(&Ps2_system_work().vram_w[2], 0, sizeof(VramW) * 254);
 }
 
 void cpVramZeroAll() {
@@ -113,7 +113,7 @@ void cpVramZeroAll() {
 
 VramW* cpPullVramW() {
     for (s32 i = 0; i < 256; i++) {
-        VramW* r = &Ps2_w->vram_w[i];
+        VramW* r = &Ps2_system_work().vram_w[i];
         if (r->in_use == 0) {
             r->in_use = 1;
             r->index = s16(i);
@@ -366,18 +366,18 @@ s32 cpVramGetBnum(s32 width, s32 height, s32 psm) {
 }
 
 u32 cpPullImagePkt(s32 n) {
-    const u32 pool = Ps2_w->draw_index & 1;
-    u32& count = Ps2_w->image_pkt_count[pool];
+    const u32 pool = Ps2_system_work().draw_index & 1;
+    u32& count = Ps2_system_work().image_pkt_count[pool];
     if (n < 0 || count + u32(n) > u32(kImagePktPerFrame) || count >= u32(kImagePktPerFrame)) return 0;
     const u32 i = count++;
-    Ps2_w->image_pkt_used[pool][i] = 1;
-    return ee_addr(&Ps2_w->image_pkt[pool][i]);
+    Ps2_system_work().image_pkt_used[pool][i] = 1;
+    return ee_addr(&Ps2_system_work().image_pkt[pool][i]);
 }
 
 void cpAllFreeImagePkt() {
-    const u32 pool = Ps2_w->draw_index & 1;
-    std::memset(Ps2_w->image_pkt_used[pool], 0, kImagePktPerFrame);
-    Ps2_w->image_pkt_count[pool] = 0;
+    const u32 pool = Ps2_system_work().draw_index & 1;
+    std::memset(Ps2_system_work().image_pkt_used[pool], 0, kImagePktPerFrame);
+    Ps2_system_work().image_pkt_count[pool] = 0;
 }
 
 namespace {
