@@ -60,6 +60,12 @@ constexpr bool ee_regions_disjoint() {
 }
 static_assert(ee_regions_disjoint(), "console-memory regions overlap");
 
+// The font's two glyph cache images (1 MB) lie above the fixed load regions,
+// at the top of main memory; nothing else uses that megabyte.
+constexpr u32 EE_FONT_IMAGE = 0x01F00000;
+constexpr u32 EE_FONT_IMAGE_SIZE = 0x00100000;
+static_assert(EE_FONT_IMAGE >= 0x01E80000 && EE_FONT_IMAGE + EE_FONT_IMAGE_SIZE <= 0x02000000);
+
 // Records placed inside a window are listed where they are defined, with a
 // static_assert that they stay inside it:
 #define EE_PLACE(window_begin, window_end, addr, size) \

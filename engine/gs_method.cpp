@@ -32,6 +32,8 @@ const u64 gs_zmsk_off_tbl[1 * 2] = {0x10100008cull, GS_ZBUF_1};
 const u64 gs_alpha_on_tbl[1 * 2] = {0x44, GS_ALPHA_1};
 const u64 gs_depthtest_off_tbl[1 * 2] = {0x30002, GS_TEST_1};
 const u64 gs_depthtest_on_tbl[1 * 2] = {0x7158b, GS_TEST_1};
+// Flushes the GS texture cache after an upload.
+const u64 gs_texflush_tbl[1 * 2] = {0, GS_TEXFLUSH};
 
 #define KX_SBUFF_ON(x0, x1)                                                                                   \
     {                                                                                                         \

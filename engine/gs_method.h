@@ -19,6 +19,9 @@ static_assert(offsetof(GsMethodArea, count) == kGsMethodQwords * 16);
 
 constexpr u32 EE_GS_METHOD_WORK = EE_WIN_DMA + 0x4000;
 EE_PLACE(EE_WIN_DMA, EE_WIN_TEXTURE, EE_GS_METHOD_WORK, 2 * sizeof(GsMethodArea));
+// Copies of fixed lists that ordering-table records name by address.
+constexpr u32 EE_GS_FIXED_LISTS = EE_WIN_TEXTURE - 0x1000;
+EE_PLACE(EE_WIN_DMA, EE_WIN_TEXTURE, EE_GS_FIXED_LISTS, 0x1000);
 GsMethodArea* Gs_Method_Work(u32 parity);
 
 // flags bit 15: send at once on the GIF channel; otherwise queue, as a
@@ -35,6 +38,7 @@ extern const u64 gs_zmsk_off_tbl[1 * 2];
 extern const u64 gs_alpha_on_tbl[1 * 2];
 extern const u64 gs_depthtest_off_tbl[1 * 2];
 extern const u64 gs_depthtest_on_tbl[1 * 2];
+extern const u64 gs_texflush_tbl[1 * 2];
 extern const u64 gs_sbuff_on_tbl[8 * 2];
 extern const u64 gs_sbuff_on_tbl_dc0[8 * 2];
 extern const u64 gs_sbuff_on_tbl_dc1[8 * 2];

@@ -1,4 +1,6 @@
+#include "engine/tim2.h"
 #include "engine/ordering_table.h"
+#include "engine/prim2d.h"
 
 #include <cmath>
 #include <cstring>
@@ -52,7 +54,10 @@ void Otwork_init() {
         ee_st32(ee_ptr(l.bucket_adr + l.buckets * 4), kOtTerminator);
     }
     Prim_reset();
-    Ot_gs_method(gs_depthtest_on_tbl, 1, Ot_Cockpit, 15);
+    // The list record names its list by console address: the fixed list is
+    // kept in console memory for it.
+    std::memcpy(ee_ptr(EE_GS_FIXED_LISTS), gs_depthtest_on_tbl, sizeof gs_depthtest_on_tbl);
+    Ot_gs_method(EE_GS_FIXED_LISTS, 1, Ot_Cockpit, 15);
 }
 
 namespace {

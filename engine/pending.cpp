@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/scheduler.h"
 #include "engine/startup.h"
@@ -16,10 +17,8 @@
 
 #define KX_PENDING __attribute__((weak))
 
-KX_PENDING void cpVramInit() {}
-KX_PENDING void cpVramZeroAll() {}
-KX_PENDING void cpAllFreeImagePkt() {}
 
+KX_PENDING u8 RankWork[384];
 
 KX_PENDING void Init_task() {
     for (;;) Task_sleep(1);
@@ -91,21 +90,12 @@ KX_PENDING u32 P_RotTransPers(s32* out, const f32* m, const f32* v) {
 
 // Until the queues exist, a queued call runs at once.
 
-KX_PENDING u8 RankWork[384];
 KX_PENDING u8 OneWork[3840];
 
 
-KX_PENDING void NfStartUpNLoad() {}
-KX_PENDING void NfInit(s32) {}
-KX_PENDING void NfNameTexMake() {}
-KX_PENDING void NfNameRelease() {}
-KX_PENDING void NfNameInit() {}
 
 KX_PENDING void Data_save_load() {}
 KX_PENDING u32 Menu_texture[7];
-KX_PENDING u32 cpTim2Load(u32, s32, s32) { return 0; }
-KX_PENDING void cpPushVramW(u32) {}
-KX_PENDING void cpVramClearEX() {}
 
 KX_PENDING void WorkInitAll() {}
 KX_PENDING void WorkTransReset() {}
@@ -175,17 +165,7 @@ KX_PENDING void WorkMove(s32 list) {
     if (list == 6) card_panels_move();
 }
 // ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------
-KX_PENDING VramW* cpVramGetCramData(VramW*) { return nullptr; }
-KX_PENDING s32 cpVramGetCramBlock2(VramW*) { return 0; }
-KX_PENDING s32 cpGetTexWidth(s32 n) {
-    for (s32 k = 1; k <= 10; k++)
-        if ((1 << k) >= n) return k;
-    return 1;
-}
-KX_PENDING s32 cpTim2PackLoadEX(VramW*) { return 1; }
 
-KX_PENDING void Prim_reset() {}
-KX_PENDING void Ot_gs_method(const u64*, s32, s32, s32) {}
 
 // ---- views: one pair of matrices stands for every view record ----------------------
 KX_PENDING ViewWork* crr_view = nullptr;

@@ -5,12 +5,13 @@
 #pragma once
 #include "platform/types.h"
 
-// ---- VRAM manager and image packets ----------------------------------------------
-void cpVramInit();        // clear the texture records and page map
-void cpVramZeroAll();     // fill all of VRAM with zeros
-void cpAllFreeImagePkt(); // free this frame's image packets
 
 // ---- archives, modules and the background loader -------------------------------------
+
+// ---- demos and cutscenes -----------------------------------------------------------
+// The ranking record (384 bytes); entries 0 to 7 of 32 bytes hold a 16-byte
+// name 16 bytes in.
+extern u8 RankWork[384];
 
 // ---- game task ------------------------------------------------------------------------
 void Init_task();
@@ -73,22 +74,13 @@ u32 P_RotTransPers(s32* out, const f32* matrix, const f32* point);
 // Archive files, module loading and the background queue.
 
 // ---- records that the save image copies (held as bytes of the right size) --------------
-extern u8 RankWork[384];        // the ranking record
 extern u8 OneWork[3840];        // the campaign record
 
 // ---- fonts -------------------------------------------------------------------------------
-void NfStartUpNLoad();
-void NfInit(s32 mode);
-void NfNameTexMake();
-void NfNameRelease();
-void NfNameInit();
 
 // ---- background loading, loaders, textures, fades ----------------------------------------
 void Data_save_load();
 extern u32 Menu_texture[7];         // texture records (console addresses)
-u32 cpTim2Load(u32 file, s32 own_clut, s32 clut_slot);
-void cpPushVramW(u32 record);
-void cpVramClearEX();
 
 // ---- objects, overlays, panels, sound ----------------------------------------------------
 struct ObjWork;
@@ -104,14 +96,8 @@ ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
 // a picture's CLUT (null when none is reserved for it), the block of its slot
 // there, the TEX0 size exponent, and the re-upload of a prepared record.
 struct VramW;
-VramW* cpVramGetCramData(VramW* record);
-s32 cpVramGetCramBlock2(VramW* record);
-s32 cpGetTexWidth(s32 n);
-s32 cpTim2PackLoadEX(VramW* record);
 
 // Primitive buffer and ordering-table entries of the 2D primitives.
-void Prim_reset();
-void Ot_gs_method(const u64* list, s32 count, s32 layer, s32 depth);
 
 // The view being drawn and the view-screen and clip matrices of a view record.
 extern ViewWork* crr_view;

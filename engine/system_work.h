@@ -10,6 +10,7 @@
 
 #include "engine/dma_queue.h"
 #include "engine/ee_map.h"
+#include "engine/vram.h"
 #include "platform/libgraph.h"
 #include "platform/memory.h"
 #include "platform/types.h"
@@ -160,9 +161,7 @@ static_assert(offsetof(SystemWork2, voice_speaker_priority) == 0x214);
 static_assert(offsetof(SystemWork2, speaker_mute) == 0x218);
 
 // ---- Ps2_system_work (84,080 bytes, in console memory) -------------------------
-// The areas that belong to the VRAM and image-packet code are kept here as raw
-// bytes of the right size; their owners lay their records over them.
-struct Ps2SystemWork {
+struct alignas(16) Ps2SystemWork {
     GsDBuffDc dbuff;          // +0x000 double-buffer record (display and draw environments)
     u32 draw_index;           // +0x330 frame parity, 0 or 1
     s16 vblank_count;         // +0x334 V-blanks during this frame
@@ -172,12 +171,12 @@ struct Ps2SystemWork {
     u32 frame_counter;        // +0x340 +1 per main-thread frame
     u8 _344[0x350 - 0x344];
     DmaQueDesc dma_que[2][10];  // +0x350 DMA queue descriptors, by frame buffer and channel
-    u8 vram_w[256 * 64];      // +0x620 VRAM texture records
-    u8 vram_map[0x110];       // +0x4620 VRAM page map, CLUT areas
-    u8 image_pkt[2 * 128 * 256];  // +0x4730 image packets
-    u8 image_pkt_used[2 * 128];   // +0x14730 in-use bytes
+    VramW vram_w[256];        // +0x620 VRAM texture records
+    VramMapArea vram_map;     // +0x4620 VRAM page map, CLUT areas
+    ImagePkt image_pkt[2][kImagePktPerFrame];  // +0x4730 image packets per frame buffer
+    u8 image_pkt_used[2][kImagePktPerFrame];   // +0x14730 in-use bytes
     u32 image_pkt_count[2];       // +0x14830
-    u8 tex_state[0x20];       // +0x14838 texture area limits and TIM2 upload state
+    TexState tex_state;       // +0x14838 texture area limits and TIM2 level list
     u8 _14858[0x10];
     u32 draw_pass_flags;      // +0x14868 bit 1 model groups and opaque queue, bit 3 stage, bit 4 translucent queue
     u8 stage_set;             // +0x1486c written by stage set-up

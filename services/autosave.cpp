@@ -4,6 +4,7 @@
 
 #include "engine/fade.h"
 #include "engine/pending.h"
+#include "services/font.h"
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "services/keyconf.h"

@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "engine/tim2.h"
+#include "engine/vram.h"
+#include "services/font.h"
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "services/keyconf.h"
@@ -123,7 +126,7 @@ void save_without_card_image() {
 s32 mc_ctrl00() {
     switch (Mc->step) {
     case 0:
-        if (manual_campaign()) Menu_texture[2 + Sys->lo.language % 5] = cpTim2Load(0x145D800, 1, 0);
+        if (manual_campaign()) Menu_texture[2 + Sys->lo.language % 5] = ee_addr(cpTim2Load(0x145D800, 1, 0));
         Mc->step = 1;
         [[fallthrough]];
     case 1:
@@ -853,7 +856,7 @@ s32 mc_ctrl_exit() {
     }
     // An idle poll still in flight would be cut off by the next screen start.
     if (McServerCmdEndCk() || Mc->command != kMcCmdNone) return 0;
-    if (manual_campaign()) cpPushVramW(Menu_texture[2 + Sys->lo.language % 5]);
+    if (manual_campaign()) cpPushVramW(ee_as<VramW>(Menu_texture[2 + Sys->lo.language % 5]));
     mc_busy_clear();
     return S().result;
 }

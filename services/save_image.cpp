@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "services/font.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "engine/system_work.h"

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memset(mw, 0, sizeof *mw);
     if (n) std::memcpy(mw->stream, data, n);
     mw->size = n;
-    u8* texture = Ps2_system_work().vram_w + 64 * 7;
+    u8* texture = reinterpret_cast<u8*>(&Ps2_system_work().vram_w[7]);
     std::memset(texture, 0, 64);
     ee_st16(texture + 6, 9600);
     ee_st16(texture + 8, 2);

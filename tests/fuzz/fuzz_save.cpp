@@ -5,7 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/dbuff.h"
+#include "engine/dma_queue.h"
 #include "engine/pending.h"
+#include "engine/startup.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "engine/system_work.h"
@@ -22,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ee_memory_reset();
         Work_init();
         SystemWorkInit();
+        ps2_work_init();
+        cpDmaInit();
+        cpDmaInitQueue(1, 1024, DmaInterrupt);
         once = true;
     }
     McControlInitSub();

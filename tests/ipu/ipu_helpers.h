@@ -29,7 +29,7 @@ protected:
         cpDmaInit();
         cpDmaInitQueue(1, 1024, DmaInterrupt);
         // A texture record for the picture: PSMCT32 at block 9,600, 128 pixels wide.
-        u8* t = Ps2_system_work().vram_w + 64 * 5;
+        u8* t = reinterpret_cast<u8*>(&Ps2_system_work().vram_w[5]);
         ee_st16(t + 4, 0);
         ee_st16(t + 6, 9600);
         ee_st16(t + 8, 2);

@@ -1,0 +1,133 @@
+// Whole-path pictures: textures of every format drawn as sprites, and a
+// screen of text, through the ordering tables, the DMA queue and the GS,
+// compared by hash with tests/data/tex/ (hash and PNG written on the first
+// run that has them). While the ordering tables and the queue are the weak
+// stand-ins nothing reaches the GS, and the tests skip.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/dbuff.h"
+#include "engine/dma_queue.h"
+#include "engine/gs_method.h"
+#include "engine/pending.h"
+#include "host/video.h"
+#include "platform/gs_priv.h"
+#include "platform/libgraph.h"
+#include "services/font.h"
+#include "tex_fixture.h"
+#include "tools/lib/font_write.h"
+#include "tools/lib/tim2_write.h"
+
+using namespace kxtools;
+
+namespace {
+
+u32 prims_seen;
+void count_sink(u32 reg, u64 value) {
+    if (reg == GS_PRIM) prims_seen++;
+    gs_write(reg, value);
+}
+
+class GoldenTest : public TexFixture {
+protected:
+    void SetUp() override {
+        TexFixture::SetUp();
+        prims_seen = 0;
+        gif_set_sink(count_sink);
+        sceGsResetGraph(0, 1, 3, 1);
+        auto* db = &Ps2_w->dbuff;
+        sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
+        sceGsSwapDBuffDc(db, 0);
+        cpDmaInit();
+        cpDmaInitQueue(1, 1024, DmaInterrupt);
+        Otwork_setup();
+        Ps2_w->draw_index = 0;
+        Otwork_init();
+        Prim_reset();
+        Gs_method_set(gs_reset_tbl, 15, 0);
+        prims_seen = 0;   // the buffer clear of the swap does not count
+    }
+    void TearDown() override { gif_set_sink(nullptr); }
+
+    // Send the frame built in parity 0 and read the picture.
+    void finish(GsPicture& pic) {
+        Ps2_w->draw_index = 1;
+        cpDmaStartQueue(1);
+        for (int i = 0; i < 100000 && cpDmaWorkingCk(1); i++) kx_dma_wait_point(1, "golden frame queue");
+        // The frame was drawn into the buffer the swap to 0 left for drawing:
+        // show it.
+        sceGsSwapDBuffDc(&Ps2_w->dbuff, 1);
+        gs_display_read(pic);
+    }
+
+    static u64 fnv(const GsPicture& p) {
+        u64 h = 1469598103934665603ull;
+        for (u8 b : p.rgba) h = (h ^ b) * 1099511628211ull;
+        return h;
+    }
+    void compare(const GsPicture& pic, const char* name) {
+        const std::string base = std::string(KX_TEST_DATA) + "/tex/" + name;
+        char hex[32];
+        std::snprintf(hex, sizeof(hex), "%016llx", (unsigned long long)fnv(pic));
+        std::ifstream in(base + ".hash");
+        std::string want;
+        if (!(in >> want)) {
+            std::ofstream(base + ".hash") << hex << "\n";
+            video_png_write(base + ".png", pic);
+            GTEST_SKIP() << "baseline written: " << base;
+        }
+        if (want != hex) video_png_write(base + ".actual.png", pic);
+        EXPECT_EQ(want, hex) << name;
+    }
+};
+
+TEST_F(GoldenTest, SpritesOfEveryTextureFormat) {
+    cpVramGetCramAll();
+    const int types[] = {TIM2_32, TIM2_24, TIM2_16, TIM2_8BIT, TIM2_4BIT, TIM2_8BIT};
+    const s16 own[] = {1, 1, 1, 1, 1, 0};
+    u32 addr = 0x01000000;
+    for (int i = 0; i < 6; i++) {
+        const std::vector<u8> f = tim2_write(tim2_pattern(types[i], 64, 64, 1, 3));
+        VramW* t = cpTim2Load(place(f, addr), own[i], 0);
+        addr += 0x10000;
+        ASSERT_NE(t, nullptr);
+        s32 v[2][4] = {{20 + 100 * i, 40, 1, 0}, {20 + 100 * i + 64, 40 + 64, 1, 0}};
+        const u32 col = 0x80808080u, uv[2] = {0, 64u | 64u << 16};
+        DrawParam = DrawParamRec{};
+        DrawParam.vertices = v;
+        DrawParam.colours = &col;
+        DrawParam.uvs = uv;
+        DrawParam.texture = t;
+        DrawParam.layer = 3;
+        ASSERT_EQ(DrawSprite2D2(&DrawParam), 1);
+    }
+    cpCramLoadToVramAll();
+    Ot_draw(3, 0);
+    GsPicture pic;
+    finish(pic);
+    if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
+    compare(pic, "sprites");
+}
+
+TEST_F(GoldenTest, TextInEveryColourAndLanguage) {
+    static const std::vector<u8> font = font_write();
+    std::memcpy(ee_ptr(EE_FONT_DATA), font.data(), font.size());
+    NfStartUpNLoad();
+    nf_font_bytes = u32(font.size());
+    NfInit(1);
+    for (int c = 0; c < 33; c++) NfPrint(8 + (c % 3) * 210, 4 + (c / 3) * 11, c, "COLOUR %02d Text", c);
+    const char* langs[] = {"English: READY", "Fran$Uais: pr$Bt", "Deutsch: Gr$Tn", "Italiano: citt$A",
+                           "Espa$Vol: $Xlisto? $$ && ^A~B"};
+    for (int l = 0; l < 5; l++) NfPrint(8, 130 + 14 * l, 0, "%s", langs[l]);
+    NfPrint(360, 130, 3, "\x82\x60\x82\x61\x82\x62 \x82\x50\x82\x51");
+    NfReloadVram();
+    Ot_draw(4, 0);
+    GsPicture pic;
+    finish(pic);
+    if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
+    compare(pic, "text");
+}
+
+}  // namespace
