@@ -10,6 +10,7 @@
 #include "platform/sif.h"
 #include "platform/vclock.h"
 #include "engine/light_matrix.h"
+#include "services/keyboard.h"
 #include "services/mc_server.h"
 
 #define KX_PENDING __attribute__((weak))
@@ -245,4 +246,15 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 }
 KX_PENDING void WorkMove(s32 list) {
     if (list == 6) card_panels_move();
+    if (list == 3) kb_objects_move();
 }
+
+KX_PENDING DrawParamRec DrawParam;
+KX_PENDING s32 DrawTile2D(DrawParamRec*) { return 1; }
+KX_PENDING s32 DrawSprite2D2(DrawParamRec*) { return 1; }
+KX_PENDING void nfDisp(const char*, f32, f32) {}
+KX_PENDING void Nfspace(s32) {}
+KX_PENDING void Nffntcol(s32) {}
+KX_PENDING void gnfSetTrnsl(f32) {}
+KX_PENDING void GMsgFlameTrans(f32, f32, f32, f32, const u32*) {}
+KX_PENDING u32 SoftKbd_texture[8];

@@ -138,3 +138,38 @@ void GameTransSet(void (*callback)());
 void TitleBgTrans();
 // Card-screen panel (type, parameter, pointer); the record or null.
 ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
+
+// ---- 2D primitives and the font (used by the software keyboard) -------------------------
+// The primitive parameter record that callers fill field by field before each
+// builder call. The texture is the console address of a VRAM texture record.
+struct DrawParamRec {
+    f32 scale[4];
+    const f32* matrix;        // 4 x 4, row vectors
+    const s32* vertices;      // 2D: x, y, z, (unused) per vertex
+    const s32* offset;        // one vector added to 2D vertices, or null
+    const f32* pivot;
+    const f32* size;
+    const u32* colours;       // RGBA words, R lowest
+    const u32* tile_size;     // s16 width (low), s16 height (high)
+    f32 rotation;
+    const u32* uvs;           // s16 u (low), s16 v (high)
+    u32 texture;              // VramW
+    u32 layer;
+    u16 depth;
+    u16 count;
+    const f32* fog_point;
+    u8 orientation;
+    u8 alpha_mode;
+    f32 alpha_factor;
+    const void* model;
+};
+extern DrawParamRec DrawParam;
+s32 DrawTile2D(DrawParamRec* p);     // 1 put, 0 buffer full
+s32 DrawSprite2D2(DrawParamRec* p);  // 1 put, 0 buffer full
+void nfDisp(const char* text, f32 x, f32 y);
+void Nfspace(s32 pixels);
+void Nffntcol(s32 mode);
+void gnfSetTrnsl(f32 factor);
+// Message window frame at (x, y) of the given size, drawn with a colour table.
+void GMsgFlameTrans(f32 x, f32 y, f32 width, f32 height, const u32* colours);
+extern u32 SoftKbd_texture[];        // texture records of the keyboard pack (console addresses)
