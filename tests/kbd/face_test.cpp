@@ -158,8 +158,9 @@ TEST_F(KbdTest, PlayersWithoutPadOrSavedPlaceAreBounded) {
         for (u8 b : Sys2->brontar_block) ASSERT_EQ(b, 0x77);
         for (u8 b : Sys2->name_link) ASSERT_EQ(b, 0x66);
         for (u8 b : Sys2->saved_misc) ASSERT_EQ(b, 0x55);
-        if (kind == 0)
+        if (kind == 0) {
             for (u8 b : Sys2->names_kind1) ASSERT_EQ(b, 0x44);
+        }
     }
 }
 
