@@ -11,6 +11,7 @@
 #include "platform/sif.h"
 #include "platform/vclock.h"
 #include "engine/light_matrix.h"
+#include "services/keyboard.h"
 #include "services/mc_server.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
@@ -163,6 +164,7 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 }
 KX_PENDING void WorkMove(s32 list) {
     if (list == 6) card_panels_move();
+    if (list == 3) kb_objects_move();
 }
 // ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------
 
@@ -214,3 +216,6 @@ KX_PENDING void GameTrans() {
 
 KX_PENDING s32 lensflare_read_z() { return 1; }
 KX_PENDING s32 lensflare_size_ctrl() { return 1; }
+
+KX_PENDING void GMsgFlameTrans(f32, f32, f32, f32, const u32*) {}
+KX_PENDING u32 SoftKbd_texture[8];

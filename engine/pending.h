@@ -119,3 +119,7 @@ void GameTrans();
 // Lens-flare hooks of the DMA-end handler.
 s32 lensflare_read_z();
 s32 lensflare_size_ctrl();
+
+// Message window frame at (x, y) of the given size, drawn with a colour table.
+void GMsgFlameTrans(f32 x, f32 y, f32 width, f32 height, const u32* colours);
+extern u32 SoftKbd_texture[];        // texture records of the keyboard pack (console addresses)
