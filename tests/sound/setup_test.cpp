@@ -15,12 +15,11 @@ TEST_F(Setup, KitHandlesAreTwoMonoAndOneStereo) {
 
 TEST_F(Setup, SoundLayerStartUploadsTheCommonAndGruntPacks) {
     adxCreate();
-    // The common pack read to 0xC13800 (the archive is not there yet: an empty pack).
+    // The common and grunt packs come from the test disc (their contents: Bank tests).
     CpSnd_Init(1);
     ASSERT_EQ(kx_snddrv_uploads().size(), 2u);
     EXPECT_EQ(kx_snddrv_uploads()[0].bank, 1u);
     EXPECT_EQ(kx_snddrv_uploads()[1].bank, 2u);
-    EXPECT_EQ(kx_snddrv_uploads()[0].part[0].size(), 0u);
     // Output mode (mono) and the stop-all went out with the first upload.
     bool saw_mono = false, saw_stop = false;
     for (auto& c : kx_snddrv_log()) {

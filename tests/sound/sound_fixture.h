@@ -42,7 +42,9 @@ protected:
         std::memset(pending_world_screen, 0, sizeof pending_world_screen);
         CS_Option_Work.bgm_volume = CS_Option_Work.se_volume = CS_Option_Work.voice_volume = 4;
         Sys->lo.listener_camera = -1;
-        if (connect) ASSERT_EQ(SdrInit(), 0);
+        if (connect) {
+            ASSERT_EQ(SdrInit(), 0);
+        }
     }
     void TearDown() override { kx_adxt_set_file_source(nullptr); }
 

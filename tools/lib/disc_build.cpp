@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "tools/lib/melt_pack.h"
+#include "tools/lib/sound_disc.h"
 
 namespace {
 
@@ -182,5 +183,7 @@ DiscSpec test_disc_spec() {
     spec.files.push_back({687, DiscKind::raw, 0, 0, "last file of the common archive", marker("common file 687")});
     spec.files.push_back({688, DiscKind::raw, 0, 0, "first file of a language archive", marker("language file 0")});
     spec.files.push_back({700, DiscKind::raw, 0, 0, "file 12 of a language archive", marker("language file 12")});
+    // Sound packs 415-465 and the music and voice streams.
+    sound_disc_add(&spec);
     return spec;
 }
