@@ -1,8 +1,9 @@
 // Whole-path pictures: textures of every format drawn as sprites, and a
 // screen of text, through the ordering tables, the DMA queue and the GS,
 // compared by hash with tests/data/tex/ (hash and PNG written on the first
-// run that has them). While the ordering tables and the queue are the weak
-// stand-ins nothing reaches the GS, and the tests skip.
+// run that has them); and single characters drawn the same way, compared
+// pixel by pixel with the font writer's bitmap. While the ordering tables and
+// the queue are the weak stand-ins nothing reaches the GS, and the tests skip.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -50,6 +51,20 @@ protected:
         prims_seen = 0;   // the buffer clear of the swap does not count
     }
     void TearDown() override { gif_set_sink(nullptr); }
+
+    // The font of the font writer, loaded and set up as the menus use it.
+    static void font_setup() {
+        static const std::vector<u8> font = font_write();
+        std::memcpy(ee_ptr(EE_FONT_DATA), font.data(), font.size());
+        NfStartUpNLoad();
+        nf_font_bytes = u32(font.size());
+        NfInit(1);
+    }
+
+    // The GS state the game frame draws the text layer in: depth writes are
+    // masked from the translucent pass on, so a character's shadow (drawn
+    // first, at the same depth) does not hide the character itself.
+    static void text_layer_state() { Gs_method_set(gs_zmsk_off_tbl, 1, 0); }
 
     // Send the frame built in parity 0 and read the picture.
     void finish(GsPicture& pic) {
@@ -112,11 +127,19 @@ TEST_F(GoldenTest, SpritesOfEveryTextureFormat) {
 }
 
 TEST_F(GoldenTest, TextInEveryColourAndLanguage) {
-    static const std::vector<u8> font = font_write();
-    std::memcpy(ee_ptr(EE_FONT_DATA), font.data(), font.size());
-    NfStartUpNLoad();
-    nf_font_bytes = u32(font.size());
-    NfInit(1);
+    font_setup();
+    text_layer_state();
+    // A grey panel behind the middle column: colour 1 is drawn subtractively
+    // and the shadows darken, which only shows on a lit background.
+    s32 panel[1][4] = {{214, 2, 1, 0}};
+    const u32 grey = 0x80505050u, panel_size = 204u | 126u << 16;
+    DrawParam = DrawParamRec{};
+    DrawParam.vertices = panel;
+    DrawParam.colours = &grey;
+    DrawParam.tile_size = &panel_size;
+    DrawParam.layer = 3;
+    ASSERT_EQ(DrawTile2D(&DrawParam), 1);
+    Ot_draw(3, 0);
     for (int c = 0; c < 33; c++) NfPrint(8 + (c % 3) * 210, 4 + (c / 3) * 11, c, "COLOUR %02d Text", c);
     const char* langs[] = {"English: READY", "Fran$Uais: pr$Bt", "Deutsch: Gr$Tn", "Italiano: citt$A",
                            "Espa$Vol: $Xlisto? $$ && ^A~B"};
@@ -128,6 +151,48 @@ TEST_F(GoldenTest, TextInEveryColourAndLanguage) {
     finish(pic);
     if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
     compare(pic, "text");
+}
+
+// One character of each kind drawn at one texel a pixel (full width 22,
+// height 22 lines) and compared with the glyph. The GS filters bilinearly and
+// v carries a quarter-texel bias, so each pixel row blends the glyph's row with
+// a quarter of the row above it: a pixel is inked where either row is.
+TEST_F(GoldenTest, DrawnCharactersMatchTheFontBitmap) {
+    font_setup();
+    NfFontSize(22, 44);
+    text_layer_state();
+    struct Case { const char* text; s32 glyph; s32 width; };
+    const Case cases[] = {
+        {"A", 0x21, 11}, {"g", 0x47, 11}, {"$V", 0x75, 11}, {"&E", 0x7e, 11},
+        {"\x82\x60", 0x90 + 33, 22}, {"^K", 0xf0 + 10, 22}, {"~C", 0x10a + 2, 22},
+    };
+    const s32 x0 = 20, y0 = 40, pitch = 40;
+    for (s32 k = 0; k < s32(std::size(cases)); k++) NfPrint(x0 + pitch * k, y0, 0, "%s", cases[k].text);
+    NfReloadVram();
+    Ot_draw(4, 0);
+    GsPicture pic;
+    finish(pic);
+    if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
+    static const std::vector<u8> font = font_write();
+    for (s32 k = 0; k < s32(std::size(cases)); k++) {
+        const Case& c = cases[k];
+        const std::vector<u8> px = font_glyph_pixels(font, c.glyph);
+        std::string want, got;
+        int ink = 0;
+        for (s32 y = 0; y < 22; y++) {
+            for (s32 x = 0; x < c.width; x++) {
+                const u32 at = (u32(y0 + y) * pic.width + u32(x0 + pitch * k + x)) * 4;
+                const bool above = y > 0 && px[size_t((y - 1) * 22 + x)];
+                want += px[size_t(y * 22 + x)] || above ? '#' : '.';
+                got += pic.rgba[at] ? '#' : '.';
+                ink += px[size_t(y * 22 + x)] != 0;
+            }
+            want += '\n';
+            got += '\n';
+        }
+        ASSERT_GT(ink, 0) << c.text;
+        EXPECT_EQ(got, want) << "character " << c.text;
+    }
 }
 
 }  // namespace
