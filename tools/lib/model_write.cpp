@@ -108,7 +108,7 @@ Bytes pmf_write(const PmfModelDesc& m) {
         put32(out, h + 108, p.word);
         for (int k = 0; k < 32; k++) put32(out, h + 112 + 4 * k, 0x100u + std::uint32_t(k));
         put32(out, h + 240, std::uint32_t(chain.size()));
-        std::memcpy(out.data() + h + 256, chain.data(), chain.size());
+        if (!chain.empty()) std::memcpy(out.data() + h + 256, chain.data(), chain.size());
     }
     std::size_t at = out.size();
     out.resize(at + 16 + 80 * m.materials.size(), 0);
