@@ -42,12 +42,27 @@ KX_PENDING void gPPartsPutUseViewMatrix(PlWork*, const MdlPartRecord*) {}
 
 // The unit model records are not built yet: part matrices and light sets are
 // kept here, 48 parts per slot.
-static sceVu0FMATRIX pending_part_world[5][48];
-static LightSet pending_light_set[5];
-KX_PENDING f32 (*pl_mdl_part_world(s32 slot, s32 part))[4] {
-    return pending_part_world[u32(slot) < 5 ? slot : 0][u32(part) < 48 ? part : 0];
+// Views, stage and unit data of the model draw environment: a view at the
+// origin looking down +z, dry and fully lit, every part visible, no lists.
+namespace {
+const f32 pending_eye[4] = {0, 0, 0, 1};
+const f32 pending_target[4] = {0, 0, 1, 1};
+LightSet pending_stage_light[2];
+}  // namespace
+KX_PENDING const f32* view_eye(ViewWork*) { return pending_eye; }
+KX_PENDING const f32* view_target(ViewWork*) { return pending_target; }
+KX_PENDING s32 view_under_water_flag(ViewWork*) { return 0; }
+KX_PENDING const LightSet* view_light_set(ViewWork*, s32 zone) { return &pending_stage_light[zone & 1]; }
+KX_PENDING f32 view_floor_gain(ViewWork*, s32) { return 0.0f; }
+KX_PENDING s32 WaterInCheck(const f32*) { return 0; }
+KX_PENDING s32 ExtraLightInCheck(const f32*) { return 0; }
+KX_PENDING f32 GetFloorIntensity(const f32* p, f32* floor_height) {
+    *floor_height = p[1];
+    return 1.0f;
 }
-KX_PENDING LightSet* pl_mdl_light_set(s32 slot) { return &pending_light_set[u32(slot) < 5 ? slot : 0]; }
+KX_PENDING u32 pl_part_visibility(const PlWork*) { return 0xffffffffu; }
+KX_PENDING f32 pl_length_tbl[64];
+KX_PENDING u32 pl_mdl_clipping_list(u32) { return 0; }
 
 // ---- used by the sound layer -------------------------------------------------
 #include <cstdarg>

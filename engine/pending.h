@@ -37,11 +37,27 @@ WuMdlRecord* Get_wu_m_w_tl();
 WuMdlRecord* Get_wu_m_w_em(s32 group);
 void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r);
 
-// Unit model records: the world matrix of a unit part (kept up to date by the
-// model environment) and the slot's light set.
+// Unit model records (engine/model_env.h): the world matrix of a unit part and
+// the slot's light set.
 struct LightSet;
 f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
 LightSet* pl_mdl_light_set(s32 slot);
+
+// Model draw environment: the view's eye, target, under-water flag, stage
+// light set and floor gain per zone; the stage's water, extra-light and floor
+// tests; the unit's part visibility mask, its water-test height by unit type
+// and the clipping list of a unit model record (0 when none).
+const f32* view_eye(ViewWork* view);
+const f32* view_target(ViewWork* view);
+s32 view_under_water_flag(ViewWork* view);
+const LightSet* view_light_set(ViewWork* view, s32 zone);
+f32 view_floor_gain(ViewWork* view, s32 zone);
+s32 WaterInCheck(const f32* p);
+s32 ExtraLightInCheck(const f32* p);
+f32 GetFloorIntensity(const f32* p, f32* floor_height);
+u32 pl_part_visibility(const PlWork* unit);
+extern f32 pl_length_tbl[64];
+u32 pl_mdl_clipping_list(u32 model_record);
 
 // ---- used by the sound layer -------------------------------------------------
 // Object and unit records (world objects, unit core). Until the record lands,

@@ -1,0 +1,158 @@
+#include "engine/model_env.h"
+
+#include <cstring>
+
+#include "engine/gmath.h"
+#include "engine/model.h"
+#include "engine/pending.h"
+#include "engine/system_work.h"
+#include "platform/memory.h"
+
+PlMdlWork pl_mdl_work[kPlMdlSlots];
+
+namespace {
+
+f32 fog_field(s32 set, u32 offset) {
+    f32 v;
+    std::memcpy(&v, Fog_ctrl + 48 * (u32(set) & 1) + offset, 4);
+    return v;
+}
+
+bool view_under_water() { return crr_view && view_under_water_flag(crr_view) != 0; }
+
+// Zone by water alone (fog).
+s32 water_zone(const f32* p) { return view_under_water() ? 1 : (WaterInCheck(p) ? 1 : 0); }
+
+bool extra_light_stage() {
+    const u8 s = Sys->hi.stage;
+    return s == 1 || s == 9 || s == 11 || s == 18;
+}
+
+// Screen-space w of a point under the current view.
+f32 screen_w(const f32* p) {
+    const f32(*m)[4] = view_vs_matrix(crr_view);
+    return p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + p[3] * m[3][3];
+}
+
+PlMdlWork* slot_of(const PlWork* unit) { return &pl_mdl_work[unit->cfg.slot < kPlMdlSlots ? unit->cfg.slot : 0]; }
+
+s32 slot_part_count(const PlMdlWork* s) {
+    if (!s->model_record) return 0;
+    const s32 n = ee_as<PmfInfo>(s->model_record)->part_count;
+    return n < 0 ? 0 : (n > kPlPartsMax ? kPlPartsMax : n);
+}
+
+}  // namespace
+
+f32 model_fog_value(s32 set, f32 w) {
+    const f32 lo = fog_field(set, 0), hi = fog_field(set, 4);
+    const f32 f = fog_field(set, 16) + fog_field(set, 20) * (1.0f / w);
+    if (f < 0.0f || f > hi) return hi;
+    if (f < lo) return lo;
+    return f;
+}
+
+s32 model_light_zone(const f32* p) {
+    if (view_under_water()) return 1;
+    if (extra_light_stage()) return ExtraLightInCheck(p) ? 1 : 0;
+    return WaterInCheck(p) ? 1 : 0;
+}
+
+void model_floor_dim(LightSet* set, const f32* p, s32 zone) {
+    if (Sys->hi.space_stage) return;
+    f32 floor_y = 0.0f;
+    const f32 i = GetFloorIntensity(p, &floor_y);
+    const f32 k = i + view_floor_gain(crr_view, zone) * (p[1] - floor_y);
+    if (k >= 1.0f) return;
+    for (int c = 0; c < 2; c++) {
+        for (int j = 0; j < 3; j++) set->col[c][j] = k < 0.0f ? 0.0f : set->col[c][j] * k;
+        set->col[c][3] = 1.0f;
+    }
+}
+
+u16 Fog_coef_calc(const f32* p) {
+    const s32 zone = water_zone(p);
+    const f32 q[4] = {p[0], p[1], p[2], 1.0f};
+    const s32 fog = s32(model_fog_value(zone, screen_w(q)));
+    return u16((u32(fog) & 0xff) << 8 | u32(zone));
+}
+
+void Pl_global_matrix(PlWork* unit) {
+    PlMdlWork* s = slot_of(unit);
+    std::memcpy(s->pos, unit->obj.pos, 12);
+    s->pos[3] = 1.0f;
+    for (int k = 0; k < 3; k++) s->angles[k] = Angle2RadianClamp(unit->obj.ang[k]);
+    const s32 n = slot_part_count(s);
+    for (s32 i = 0; i < n; i++) std::memcpy(s->parts[i].world, unit->parts_mtx[i], sizeof(sceVu0FMATRIX));
+}
+
+void Pl_clipping(PlWork* unit, PlMdlWork* s) {
+    const u32 list = s->model_record ? pl_mdl_clipping_list(s->model_record) : 0;
+    if (!list) {
+        s->part_mask = ~u64(0);
+        return;
+    }
+    s->part_mask = 0;
+    const f32* eye = view_eye(crr_view);
+    const f32* target = view_target(crr_view);
+    const f32 dir[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+    const u32 visible = pl_part_visibility(unit);
+    // At most one entry per part bit: a list without an end mark stops there.
+    for (s32 e = 0; e < 64; e++) {
+        const u8* entry = ee_ptr(list + 16 * u32(e));
+        const s32 end = s32(ee_ld32(entry));
+        const u32 ref = ee_ld32(entry + 4);
+        const u64 bits = ee_ld64(entry + 8);
+        if ((visible & bits) && ref < u32(kPlPartsMax)) {
+            const f32* t = s->parts[ref].world[3];
+            const f32 d = (t[0] - eye[0]) * dir[0] + (t[1] - eye[1]) * dir[1] + (t[2] - eye[2]) * dir[2];
+            if (d >= 0.0f) s->part_mask |= bits;
+        }
+        if (end < 0) break;
+    }
+}
+
+void Pl_calc_world_matrix2(PlWork* unit) {
+    PlMdlWork* s = slot_of(unit);
+    sceVu0FMATRIX unit_m;
+    sceVu0UnitMatrix(unit_m);
+    cpVu0RotMatrixXYZ(s->world, unit_m, s->angles);
+    std::memcpy(s->world[3], s->pos, 16);
+    std::memcpy(s->world_copy, s->world, sizeof(sceVu0FMATRIX));
+    sceVu0MulMatrix(s->head.local_screen, view_vs_matrix(crr_view), s->world);
+    sceVu0MulMatrix(s->head.local_clip, view_clip_matrix(crr_view), s->world);
+    PlSetFog(unit, s);
+}
+
+void PlSetFog(PlWork* unit, PlMdlWork* s) {
+    f32 p[4];
+    std::memcpy(p, s->parts[0].world[3], 16);
+    p[1] += pl_length_tbl[unit->cfg.unit_type & 63];
+    s->fog_set = s8(water_zone(p));
+    s->head.fog = s32(model_fog_value(s->fog_set, screen_w(s->pos)) * 16.0f);
+}
+
+void PlSetLightMatrix(PlWork*, PlMdlWork* s, const PartsMatrixBlock* block) {
+    f32 p[4];
+    std::memcpy(p, s->parts[0].world[3], 16);
+    p[1] = block->world[3][1];
+    s32 zone;
+    if (view_under_water()) zone = 1;
+    else if (extra_light_stage()) zone = ExtraLightInCheck(p) ? 1 : 0;
+    else zone = s->fog_set ? 1 : 0;
+    cpVu0InitLight(&s->light, view_light_set(crr_view, zone));
+    model_floor_dim(&s->light, p, zone);
+}
+
+s32 EmSetLightMatrix(const PartsMatrixBlock* block, LightSet* set) {
+    const f32* p = block->world[3];
+    const s32 zone = model_light_zone(p);
+    cpVu0InitLight(set, view_light_set(crr_view, zone));
+    model_floor_dim(set, p, zone);
+    return zone;
+}
+
+f32 (*pl_mdl_part_world(s32 slot, s32 part))[4] {
+    return pl_mdl_work[u32(slot) < kPlMdlSlots ? slot : 0].parts[u32(part) < u32(kPlPartsMax) ? part : 0].world;
+}
+LightSet* pl_mdl_light_set(s32 slot) { return &pl_mdl_work[u32(slot) < kPlMdlSlots ? slot : 0].light; }

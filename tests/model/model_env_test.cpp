@@ -1,0 +1,211 @@
+// The model draw environment: fog values, floor dimming, light zones, part
+// clipping and the unit slot matrices, with the stage and view services
+// replaced by a controllable environment.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/model.h"
+#include "engine/model_env.h"
+#include "engine/pending.h"
+#include "engine/system_work.h"
+#include "platform/memory.h"
+
+namespace {
+struct Env {
+    s32 under_water = 0, water = 0, extra = 0;
+    f32 intensity = 1.0f, floor_y = 0.0f, gain = 0.0f;
+    LightSet sets[2] = {};
+    f32 eye[4] = {0, 0, 0, 1}, target[4] = {0, 0, 1, 1};
+    u32 visible = 0xffffffffu;
+    u32 clip_list = 0;
+    sceVu0FMATRIX vs = {};
+} env;
+alignas(16) u8 fake_view[16];
+}  // namespace
+
+// Strong definitions replace the stand-ins for this program.
+const f32* view_eye(ViewWork*) { return env.eye; }
+const f32* view_target(ViewWork*) { return env.target; }
+s32 view_under_water_flag(ViewWork*) { return env.under_water; }
+const LightSet* view_light_set(ViewWork*, s32 zone) { return &env.sets[zone & 1]; }
+f32 view_floor_gain(ViewWork*, s32) { return env.gain; }
+s32 WaterInCheck(const f32*) { return env.water; }
+s32 ExtraLightInCheck(const f32*) { return env.extra; }
+f32 GetFloorIntensity(const f32*, f32* floor_height) {
+    *floor_height = env.floor_y;
+    return env.intensity;
+}
+u32 pl_part_visibility(const PlWork*) { return env.visible; }
+u32 pl_mdl_clipping_list(u32) { return env.clip_list; }
+f32 (*view_vs_matrix(ViewWork*))[4] { return env.vs; }
+
+namespace {
+
+void set_fog(s32 set, f32 lo, f32 hi, f32 a, f32 b) {
+    const f32 v[6] = {lo, hi, 0, 0, a, b};
+    std::memcpy(Fog_ctrl + 48 * set, v, sizeof v);
+}
+
+LightSet lit() {
+    LightSet l{};
+    for (int c = 0; c < 3; c++)
+        for (int j = 0; j < 4; j++) l.col[c][j] = 0.8f;
+    for (int j = 0; j < 4; j++) l.amb[j] = 0.2f;
+    return l;
+}
+
+class ModelEnvTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ee_memory_reset();
+        env = Env{};
+        // Screen w = z of the point.
+        env.vs[0][0] = env.vs[1][1] = 1.0f;
+        env.vs[2][3] = 1.0f;
+        env.sets[0] = lit();
+        env.sets[1] = lit();
+        env.sets[1].col[0][0] = 0.1f;
+        crr_view = reinterpret_cast<ViewWork*>(fake_view);
+        std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);
+        Sys->hi.stage = 2;
+        Sys->hi.space_stage = 0;
+        set_fog(0, 16.0f, 200.0f, -10.0f, 1000.0f);
+        set_fog(1, 8.0f, 100.0f, 0.0f, 500.0f);
+        unit = pl_work(1);
+        std::memset(unit, 0, sizeof *unit);
+        unit->cfg.slot = 1;
+    }
+    void TearDown() override { crr_view = nullptr; }
+    PlWork* unit = nullptr;
+};
+
+TEST_F(ModelEnvTest, FogValueIsHeldToTheSetAndNegativeGivesTheHighest) {
+    struct Case {
+        f32 w, want;
+    } cases[] = {{10.0f, 90.0f}, {4.0f, 200.0f}, {50.0f, 16.0f}, {-1000.0f, 200.0f}};
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(model_fog_value(0, c.w), c.want) << c.w;
+
+    const f32 p[3] = {0, 0, 10};
+    EXPECT_EQ(Fog_coef_calc(p), 90 << 8 | 0);
+    env.under_water = 1;
+    EXPECT_EQ(Fog_coef_calc(p), 50 << 8 | 1);
+}
+
+TEST_F(ModelEnvTest, FloorDimsColoursZeroAndOneOnly) {
+    struct Case {
+        f32 intensity, y;
+        f32 want;   // colour 0 and 1 x; -1 unchanged
+    } cases[] = {{0.5f, 0.0f, 0.4f}, {1.2f, 0.0f, 0.8f}, {-0.1f, 0.0f, 0.0f}, {0.5f, 2.0f, 0.8f}};
+    env.gain = 0.25f;   // two units above the floor add 0.5
+    for (const auto& c : cases) {
+        env.intensity = c.intensity;
+        LightSet l = lit();
+        const f32 p[4] = {0, c.y, 0, 1};
+        model_floor_dim(&l, p, 0);
+        EXPECT_FLOAT_EQ(l.col[0][0], c.want) << c.intensity;
+        EXPECT_FLOAT_EQ(l.col[1][2], c.want) << c.intensity;
+        EXPECT_FLOAT_EQ(l.col[0][3], c.want == 0.8f ? 0.8f : 1.0f) << c.intensity;
+        EXPECT_FLOAT_EQ(l.col[2][0], 0.8f);
+        EXPECT_FLOAT_EQ(l.amb[0], 0.2f);
+    }
+    Sys->hi.space_stage = 1;
+    env.intensity = 0.0f;
+    LightSet l = lit();
+    const f32 p[4] = {0, 0, 0, 1};
+    model_floor_dim(&l, p, 0);
+    EXPECT_FLOAT_EQ(l.col[0][0], 0.8f);
+}
+
+TEST_F(ModelEnvTest, ClippingKeepsGroupsInFrontOfTheEye) {
+    PlMdlWork* s = &pl_mdl_work[1];
+    Pl_clipping(unit, s);
+    EXPECT_EQ(s->part_mask, ~u64(0));
+
+    constexpr u32 kList = 0x01000000;
+    const struct {
+        s32 end;
+        u32 ref;
+        u64 bits;
+    } entries[] = {{0, 0, 0x3}, {0, 1, 0x4}, {-1, 2, 0x8}};
+    for (u32 i = 0; i < 3; i++) {
+        ee_st32(ee_ptr(kList + 16 * i), u32(entries[i].end));
+        ee_st32(ee_ptr(kList + 16 * i + 4), entries[i].ref);
+        ee_st64(ee_ptr(kList + 16 * i + 8), entries[i].bits);
+    }
+    env.clip_list = kList;
+    s->model_record = 0x01100000;
+    s->parts[0].world[3][2] = 5.0f;    // in front
+    s->parts[1].world[3][2] = -5.0f;   // behind
+    s->parts[2].world[3][0] = 3.0f;    // on the plane
+    Pl_clipping(unit, s);
+    EXPECT_EQ(s->part_mask, 0xbu);
+
+    env.target[2] = -1.0f;   // looking away
+    s->parts[2].world[3][2] = 1.0f;
+    env.target[0] = 0.0f;
+    Pl_clipping(unit, s);
+    EXPECT_EQ(s->part_mask, 0x4u);
+    s->parts[1].world[3][2] = 5.0f;
+    Pl_clipping(unit, s);
+    EXPECT_EQ(s->part_mask, 0u);
+
+    env.visible = 0x4;   // only the second group's parts are shown
+    s->parts[1].world[3][2] = -5.0f;
+    Pl_clipping(unit, s);
+    EXPECT_EQ(s->part_mask, 0x4u);
+}
+
+TEST_F(ModelEnvTest, UnderWaterViewGivesZoneOneEverywhere) {
+    env.under_water = 1;
+    PartsMatrixBlock block{};
+    block.world[3][1] = 500.0f;
+    LightSet set{};
+    EXPECT_EQ(EmSetLightMatrix(&block, &set), 1);
+    EXPECT_FLOAT_EQ(set.col[0][0], 0.1f);
+    PlMdlWork* s = &pl_mdl_work[1];
+    s->pos[2] = 10.0f;
+    s->pos[3] = 1.0f;
+    PlSetFog(unit, s);
+    EXPECT_EQ(s->fog_set, 1);
+    EXPECT_EQ(s->head.fog, 50 * 16);
+}
+
+TEST_F(ModelEnvTest, ExtraLightZoneLightsWithoutChangingTheFogSet) {
+    Sys->hi.stage = 9;
+    env.extra = 1;
+    PlMdlWork* s = &pl_mdl_work[1];
+    s->pos[2] = 10.0f;
+    s->pos[3] = 1.0f;
+    PlSetFog(unit, s);
+    EXPECT_EQ(s->fog_set, 0);
+    EXPECT_EQ(s->head.fog, 90 * 16);
+    PlSetLightMatrix(unit, s, &s->parts[3]);
+    EXPECT_FLOAT_EQ(pl_mdl_light_set(1)->col[0][0], 0.1f);
+    Sys->hi.stage = 2;
+    PlSetLightMatrix(unit, s, &s->parts[3]);
+    EXPECT_FLOAT_EQ(pl_mdl_light_set(1)->col[0][0], 0.8f);
+}
+
+TEST_F(ModelEnvTest, UnitSlotMatricesFollowTheUnit) {
+    constexpr u32 kRecord = 0x01200000;
+    ee_as<PmfInfo>(kRecord)->part_count = 2;
+    PlMdlWork* s = &pl_mdl_work[1];
+    s->model_record = kRecord;
+    unit->obj.pos[0] = 1.0f;
+    unit->obj.pos[1] = 2.0f;
+    unit->obj.pos[2] = 30.0f;
+    for (int p = 0; p < 3; p++) unit->parts_mtx[p][3][0] = f32(p + 1);
+    Pl_global_matrix(unit);
+    EXPECT_FLOAT_EQ(s->pos[3], 1.0f);
+    EXPECT_FLOAT_EQ(pl_mdl_part_world(1, 1)[3][0], 2.0f);
+    EXPECT_FLOAT_EQ(pl_mdl_part_world(1, 2)[3][0], 0.0f);   // past the part count
+
+    Pl_calc_world_matrix2(unit);
+    EXPECT_FLOAT_EQ(s->world[3][2], 30.0f);
+    EXPECT_FLOAT_EQ(s->world_copy[3][1], 2.0f);
+    EXPECT_FLOAT_EQ(s->head.local_screen[3][3], 30.0f);   // w of the origin = its z
+    EXPECT_EQ(s->head.fog, s32(model_fog_value(0, 30.0f) * 16.0f));
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "tools/lib/model_write.h"
+
+#include <cstring>
+
+namespace kxtools {
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) { std::memcpy(b.data() + at, &v, 4); }
+void put64(Bytes& b, std::size_t at, std::uint64_t v) { std::memcpy(b.data() + at, &v, 8); }
+void putf(Bytes& b, std::size_t at, float v) { std::memcpy(b.data() + at, &v, 4); }
+
+std::uint32_t stride(int kind) {
+    switch (kind) {
+    case -2: return 7;
+    case -1: return 5;
+    case 0: return 3;
+    default: return 4;
+    }
+}
+
+// VIF codes of the builder's chains.
+constexpr std::uint32_t kVifNop = 0;
+constexpr std::uint32_t kVifFlushe = 0x10000000u;
+constexpr std::uint32_t kVifMscal0 = 0x14000000u;
+constexpr std::uint32_t kVifMscnt = 0x17000000u;
+constexpr std::uint32_t kVifStcycl44 = 0x01000404u;
+std::uint32_t unpack_v4_32_tops(std::uint32_t qwords) { return 0x6c000000u | (qwords & 0xff) << 16 | 0x8000u; }
+
+// A placeholder register qword of a textured entry (the set-up fills them).
+void ad(Bytes& b, std::size_t at, std::uint64_t reg) {
+    put64(b, at, 0);
+    put64(b, at + 8, reg);
+}
+
+Bytes chain_bytes(const PmfPartDesc& p) {
+    std::uint32_t qwords = 1;
+    for (const auto& e : p.entries) qwords += 4 + e.n * stride(e.kind);
+    Bytes c((1 + qwords) * 16, 0);
+    put32(c, 0, 0x70000000u | qwords);   // END tag
+    put32(c, 24, kVifFlushe);
+    put32(c, 28, kVifMscal0);
+    std::size_t at = 32;
+    for (const auto& e : p.entries) {
+        const std::uint32_t s = stride(e.kind);
+        put32(c, at + 8, kVifStcycl44);
+        put32(c, at + 12, unpack_v4_32_tops(2 + e.n * s));
+        put32(c, at + 16, std::uint32_t(e.kind));
+        put32(c, at + 20, std::uint32_t(e.code));
+        put32(c, at + 24, e.material);
+        put64(c, at + 32, std::uint64_t(e.n & 0x7fff) | 1ull << 15);   // GIF tag: NLOOP, EOP
+        std::size_t d = at + 48;
+        if (e.kind == -1 || e.kind == -2) {
+            putf(c, d, 1.0f);   // highlight colour and power
+            putf(c, d + 4, 1.0f);
+            putf(c, d + 8, 1.0f);
+            put32(c, d + 12, 2);
+            const std::uint64_t regs1[] = {0x08, 0x06, 0x09, 0x07};
+            const std::uint64_t regs2[] = {0x08, 0x06, 0x34, 0x09, 0x07, 0x35};
+            if (e.kind == -1)
+                for (int q = 0; q < 4; q++) ad(c, d + 16 * (q + 1), regs1[q]);
+            else
+                for (int q = 0; q < 6; q++) ad(c, d + 16 * (q + 1), regs2[q]);
+        } else {
+            for (std::uint32_t v = 0; v < e.n; v++) {
+                const std::size_t q = d + 16 * s * v;
+                // Position: corners of a unit cube, the first two of a strip
+                // closing no triangle.
+                putf(c, q, (v & 1) ? 1.0f : -1.0f);
+                putf(c, q + 4, (v & 2) ? 1.0f : -1.0f);
+                putf(c, q + 8, (v & 4) ? 1.0f : -1.0f);
+                put32(c, q + 12, v < 2 ? 0x8000u : 0u);
+                putf(c, q + 24, 1.0f);                    // normal (0, 0, 1), winding +1
+                putf(c, q + 28, 1.0f);
+                for (int k = 0; k < 4; k++) putf(c, q + 32 + 4 * k, 128.0f);   // colour
+                if (s == 4) {
+                    putf(c, q + 48, (v & 1) ? 1.0f : 0.0f);   // texture coordinates
+                    putf(c, q + 52, (v & 2) ? 1.0f : 0.0f);
+                    putf(c, q + 56, 1.0f);
+                }
+            }
+        }
+        at += 16 * (4 + e.n * s);
+        put32(c, at - 4, kVifMscnt);   // trailing qword
+        (void)kVifNop;
+    }
+    return c;
+}
+
+}  // namespace
+
+Bytes pmf_write(const PmfModelDesc& m) {
+    Bytes out(16, 0);
+    put32(out, 4, std::uint32_t(m.parts.size()));
+    put32(out, 8, m.texture_use ? 1 : 0);
+    for (const auto& p : m.parts) {
+        const Bytes chain = p.hidden ? Bytes{} : chain_bytes(p);
+        const std::size_t h = out.size();
+        out.resize(h + 256 + chain.size(), 0);
+        for (int k = 0; k < 4; k++) putf(out, h + 16 * k + 4 * k, 1.0f);
+        for (int k = 0; k < 3; k++) putf(out, h + 48 + 4 * k, p.offset[k]);
+        putf(out, h + 64 + 12, 1.0f);
+        for (int k = 0; k < 16; k++) out[h + 80 + k] = std::uint8_t(k);
+        put32(out, h + 96, p.hidden ? 1 : 0);
+        std::memcpy(out.data() + h + 104, &p.program, 2);
+        put32(out, h + 108, p.word);
+        for (int k = 0; k < 32; k++) put32(out, h + 112 + 4 * k, 0x100u + std::uint32_t(k));
+        put32(out, h + 240, std::uint32_t(chain.size()));
+        if (!chain.empty()) std::memcpy(out.data() + h + 256, chain.data(), chain.size());
+    }
+    std::size_t at = out.size();
+    out.resize(at + 16 + 80 * m.materials.size(), 0);
+    put32(out, at + 4, std::uint32_t(m.materials.size()));
+    for (std::size_t i = 0; i < m.materials.size(); i++) put32(out, at + 16 + 80 * i + 16, m.materials[i]);
+    if (m.texture_use) {
+        at = out.size();
+        out.resize(at + 16 + 64 * m.textures.size(), 0);
+        put32(out, at + 4, std::uint32_t(m.textures.size()));
+        for (std::size_t i = 0; i < m.textures.size(); i++) {
+            const auto& t = m.textures[i];
+            const std::size_t q = at + 16 + 64 * i;
+            put32(out, q + 40, t.picture);
+            put32(out, q + 44, t.repeat);
+            put32(out, q + 48, t.u_limit);
+            put32(out, q + 52, t.v_limit);
+            put32(out, q + 56, t.u_fix);
+            put32(out, q + 60, t.v_fix);
+        }
+    }
+    return out;
+}
+
+std::uint32_t pmf_part_offset(const Bytes& file, int i) {
+    std::uint32_t at = 16;
+    for (int k = 0; k < i; k++) {
+        std::uint32_t size;
+        std::memcpy(&size, file.data() + at + 240, 4);
+        at += 256 + size;
+    }
+    return at;
+}
+
+PmfModelDesc pmf_cube_desc() {
+    PmfModelDesc m;
+    m.texture_use = true;
+    PmfPartDesc textured;
+    textured.program = 2;
+    textured.entries = {{-1, 0, 0, 1}, {1, 2, 0, 14}};
+    PmfPartDesc plain;
+    plain.program = 0;
+    plain.offset[1] = 2.0f;
+    plain.entries = {{0, 1, 0, 3}};
+    m.parts = {textured, plain};
+    m.materials = {0};
+    m.textures = {{0, 0, 0, 0, 0, 0}};
+    return m;
+}
+
+PmfModelDesc pmf_unit_desc() {
+    PmfModelDesc m;
+    m.texture_use = true;
+    for (std::uint32_t i = 0; i < 2; i++) {
+        PmfPartDesc p;
+        p.program = 1;
+        p.offset[0] = float(i);
+        p.entries = {{-1, 0, i, 1}, {1, 3, 0, 4}};
+        m.parts.push_back(p);
+    }
+    m.materials = {0, 1};
+    m.textures = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}};
+    return m;
+}
+
+}  // namespace kxtools

@@ -1,0 +1,52 @@
+// Writes Pmf model containers for tests: parts with VU1 chains in the
+// builder's format (docs/model.md), material and texture lists.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace kxtools {
+
+// One chain entry: kind -2 (textured with mip levels), -1 (textured), 0 or 1
+// (geometry, n vertices of 3 or 4 qwords). code is the entry code VU1 reads.
+struct PmfEntryDesc {
+    int kind = 1;
+    int code = 2;
+    std::uint32_t material = 0;   // textured entries
+    std::uint32_t n = 1;          // GIF loop count (1 for textured entries)
+};
+
+struct PmfPartDesc {
+    bool hidden = false;          // a hidden part gets no chain (size 0)
+    std::int16_t program = 0;     // VU1 program id
+    float offset[3] = {0, 0, 0};  // row 3 of the local matrix
+    std::uint32_t word = 0;       // header +108
+    std::vector<PmfEntryDesc> entries;
+};
+
+struct PmfTextureDesc {
+    std::uint32_t picture = 0;    // index in the texture pack
+    std::uint32_t repeat = 0;
+    std::uint32_t u_limit = 0, v_limit = 0, u_fix = 0, v_fix = 0;
+};
+
+struct PmfModelDesc {
+    bool texture_use = false;
+    std::vector<PmfPartDesc> parts;
+    std::vector<std::uint32_t> materials;   // texture index of each material
+    std::vector<PmfTextureDesc> textures;
+};
+
+std::vector<std::uint8_t> pmf_write(const PmfModelDesc& model);
+
+// Byte offset of part i's header in a written container.
+std::uint32_t pmf_part_offset(const std::vector<std::uint8_t>& file, int i);
+
+// A cube-like model: part 0 textured (one kind -1 entry, then a 14-vertex
+// strip of kind 1), part 1 untextured (one triangle of kind 0); one material,
+// one texture naming picture 0.
+PmfModelDesc pmf_cube_desc();
+// A two-part unit model: both parts textured with their own material and
+// picture (0 and 1), each with a short strip.
+PmfModelDesc pmf_unit_desc();
+
+}  // namespace kxtools
