@@ -81,6 +81,8 @@ bool sea_pass_wanted() {
 
 }  // namespace
 
+const char* sync_test_count_text(s32 timer) { return timer_str_tbl[u32(timer / 60 + 1) % 6]; }
+
 u8 boot_language_from_host(u16 host) {
     switch (host) {
     case 0: case 1: case 2: return u8(host);
@@ -347,7 +349,7 @@ s32 sync_ck_sub() {
             break;
         }
         NfFontSize(64, 64);
-        NfPrint(480, 20, 0, "%s", timer_str_tbl[(s.timer2 / 60 + 1) % 6]);
+        NfPrint(480, 20, 0, "%s", sync_test_count_text(s.timer2));
         NfFontSize(20, 22);
         s.timer2--;
         if (s.timer2 > 0) {

@@ -34,5 +34,7 @@ s32 Licensee();
 void sync_test_draw();
 void disp_licensee();
 
+// The countdown digit the 60 Hz test prints for its timer (full-width text).
+const char* sync_test_count_text(s32 timer);
 // The cursor start of the language step for a host language value.
 u8 boot_language_from_host(u16 host);

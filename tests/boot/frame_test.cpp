@@ -7,6 +7,7 @@
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
 #include "engine/prim2d.h"
+#include "services/font.h"
 #include "fixture.h"
 
 namespace {
@@ -84,6 +85,7 @@ protected:
         Sys->hi.split_screen = 0;
         Ps2_stage_work()[3 * kStageSlotSize] = 1;   // the sea slot is in use
         Scratchbuff_work.mode = 2;
+        FontON = 0;   // no text left to upload from an earlier test
         g_main_demo_hook = fill_layers;
         DB_various_clear();
         first = dma_que(Ps2_w->draw_index, 1)->count;
@@ -105,7 +107,8 @@ const std::vector<std::string> kFullFrame = {
 TEST_F(TaskFrame, PassesAndQueueEntriesComeInTheirFixedOrder) {
     ASSERT_EQ(Ps2_w->draw_index & 1, 0u);
     n_main_loop_frame();
-    EXPECT_EQ(merged_trace(first), kFullFrame);
+    std::vector<std::string> t = merged_trace(first);
+    EXPECT_EQ(t, kFullFrame) << ::testing::PrintToString(std::vector<std::string>(t.begin() + 30, t.end()));
     EXPECT_EQ(Now_micro_code, -1);
 }
 
