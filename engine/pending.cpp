@@ -21,9 +21,46 @@
 
 KX_PENDING u8 RankWork[384];
 
-KX_PENDING void Init_task() {
-    for (;;) Task_sleep(1);
-}
+KX_PENDING void MainDemo() {}
+KX_PENDING void MainMenu() {}
+KX_PENDING void MainGame() {}
+KX_PENDING void MainFree() {}
+KX_PENDING void MainOne() {}
+KX_PENDING void WhiteBgTrans() {}
+KX_PENDING void NowLoadingInit() {}
+KX_PENDING void NowLoadingCk() {}
+KX_PENDING void StartRankSet() {}
+KX_PENDING void init_screen() {}
+KX_PENDING void Make_ViewScreenClipMatrix(f32 screen_distance, f32, f32) { view_set_screen_distance(screen_distance); }
+KX_PENDING void P_CameraPostMove() {}
+KX_PENDING void Basic_load() {}
+KX_PENDING void Effect_Block_load() {}
+KX_PENDING void Game_HitData_load() {}
+KX_PENDING void SyncTestTexLoad() {}
+KX_PENDING void Licensee_load() {}
+KX_PENDING void Loading_load(s32) {}
+KX_PENDING void Basic_Reload_load() {}
+KX_PENDING void Basic_Reload_set() {}
+
+KX_PENDING PendingScratchbuffWork Scratchbuff_work;
+KX_PENDING s32 Now_micro_code = -1;
+// No put-record pool yet: a frame starts with the model groups, the opaque and
+// the translucent queues enabled, all empty.
+KX_PENDING void Wu_mdl_reset() { Ps2_w->draw_pass_flags |= (1u << 1) | (1u << 4); }
+KX_PENDING void sbuff_trans(s32) {}
+KX_PENDING void sbuff_move() {}
+KX_PENDING void CockpitTrans(s32) {}
+KX_PENDING void PP_ObjDraw(s32) {}
+KX_PENDING void PP_ObjDrawTl(s32) {}
+KX_PENDING void Stage_trans() {}
+KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
+KX_PENDING void Em_ObjDraw(s32) {}
+KX_PENDING void ObjDraw() {}
+KX_PENDING void ObjDrawTl() {}
+KX_PENDING void lensflare_trans() {}
+KX_PENDING void nega_trans() {}
+KX_PENDING void DualClip_Scissoring_set0(s32) {}
+KX_PENDING u8 view_fog(const ViewWork*) { return 0; }
 
 
 // The view records are not built yet: the screen distance is kept here with
@@ -113,7 +150,6 @@ KX_PENDING u8 OneWork[3840];
 KX_PENDING void Data_save_load() {}
 KX_PENDING u32 Menu_texture[7];
 
-KX_PENDING void WorkInitAll() {}
 KX_PENDING void WorkTransReset() {}
 KX_PENDING void WorkTransSetMove(s32) {}
 KX_PENDING void WorkTrans() {}
@@ -177,8 +213,53 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
     }
     return nullptr;
 }
+// The boot panels, reduced to what the boot steps wait for: the text window
+// reports its message set once open, the cursor reports the end of its
+// opening movement and, once the step has taken that report back, the end of
+// its closing movement; the window and the text close on the close command.
+namespace {
+struct BootPanel {
+    bool live;
+    s32 type;
+    s32 variant;
+    u8 age;
+};
+BootPanel boot_panels[8];
+void boot_panels_move() {
+    SystemWorkLow& s = Sys->lo;
+    for (auto& p : boot_panels) {
+        if (!p.live) continue;
+        if (p.age == 0) {
+            p.age = 1;
+            if (p.type == 0) s.panel_ready = u8(p.variant);
+            if (p.type == 2) s.panel_finished = 1;
+            continue;
+        }
+        if (p.type == 2) {
+            if (s.panel_finished == 0) {
+                s.panel_finished = 1;
+                p.live = false;
+            }
+        } else if (s.panel_command == -1) {
+            p.live = false;
+        }
+    }
+}
+}  // namespace
+KX_PENDING ObjWork* Pset07Set(s32 type, s32 variant, void*) {
+    for (auto& p : boot_panels) {
+        if (p.live) continue;
+        p = BootPanel{true, type, variant, 0};
+        return reinterpret_cast<ObjWork*>(&p);
+    }
+    return nullptr;
+}
+KX_PENDING void WorkInitAll() {
+    for (auto& p : boot_panels) p.live = false;
+}
 KX_PENDING void WorkMove(s32 list) {
     if (list == 6) card_panels_move();
+    if (list == 6) boot_panels_move();
     if (list == 3) kb_objects_move();
 }
 // ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------

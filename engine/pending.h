@@ -14,7 +14,57 @@
 extern u8 RankWork[384];
 
 // ---- game task ------------------------------------------------------------------------
-void Init_task();
+// Mode functions 1 to 5 of the mode table (attract, main menu, arcade, free
+// battle, campaign); each is called once per task frame.
+void MainDemo();
+void MainMenu();
+void MainGame();
+void MainFree();
+void MainOne();
+struct ObjWork;
+// Boot panels on move list 6: type 0 the text window of message set
+// `variant`, 1 the window frame, 2 the cursor on the byte at `pointer`.
+ObjWork* Pset07Set(s32 type, s32 variant, void* pointer);
+void WhiteBgTrans();
+// Start of the task: loading indicator, ranking defaults, full-screen effects,
+// view matrices of the full screen and the split halves.
+void NowLoadingInit();
+void NowLoadingCk();
+void StartRankSet();
+void init_screen();
+void Make_ViewScreenClipMatrix(f32 screen_distance, f32 near_limit, f32 far_limit);
+void P_CameraPostMove();
+// Loaders of the start-up and the boot steps.
+void Basic_load();
+void Effect_Block_load();
+void Game_HitData_load();
+void SyncTestTexLoad();
+void Licensee_load();
+void Loading_load(s32 n);
+void Basic_Reload_load();
+void Basic_Reload_set();
+// Draw passes of the task frame.
+struct PendingScratchbuffWork {
+    u16 mode;   // 0 off; 1 to 3 the feedback kinds
+};
+extern PendingScratchbuffWork Scratchbuff_work;
+extern s32 Now_micro_code;   // VU1 program now loaded, -1 none
+void Wu_mdl_reset();
+void sbuff_trans(s32 pass);
+void sbuff_move();
+void CockpitTrans(s32 layer);
+void PP_ObjDraw(s32 slot);
+void PP_ObjDrawTl(s32 slot);
+void Stage_trans();
+void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
+void Em_ObjDraw(s32 group);
+void ObjDraw();
+void ObjDrawTl();
+void lensflare_trans();
+void nega_trans();
+void DualClip_Scissoring_set0(s32 half);
+struct ViewWork;
+u8 view_fog(const ViewWork* view);   // fog set of a view record
 
 
 // View set-up (world layer): the three view records (0 full screen, 1 and 2

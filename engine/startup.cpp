@@ -1,5 +1,7 @@
 #include "engine/startup.h"
 
+#include "engine/game_task.h"
+
 #include <cstring>
 
 #include "engine/dbuff.h"

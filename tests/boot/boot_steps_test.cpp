@@ -1,0 +1,181 @@
+// The boot steps: language, TV setting with its 60 Hz test, the logo and the
+// hand-over, driven frame by frame with pad presses.
+#include <cstring>
+
+#include "engine/fade.h"
+#include "engine/pending.h"
+#include "fixture.h"
+#include "services/bgload.h"
+#include "services/keyconf.h"
+#include "services/pad.h"
+
+namespace {
+
+class Boot : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        BgLoadInit();
+        WorkInitAll();
+        DemoLanguage = 1;
+        n_main_loop_start();
+        std::memset(Tsw, 0, sizeof Tsw);
+    }
+    // One boot frame with the buttons newly pressed on pad 0.
+    void frame(u16 press = 0) {
+        Tsw[0].press = press;
+        main_loop();
+        BgLoad();
+        Tsw[0].press = 0;
+    }
+    // Frames until the step byte or the phase byte reaches a value.
+    void run_until(u8 step, s32 phase = -1, int limit = 2000) {
+        for (int i = 0; i < limit; i++) {
+            if (Sys->lo.step == step && (phase < 0 || Sys->lo.phase == phase)) return;
+            frame();
+        }
+        FAIL() << "step " << int(step) << " phase " << phase << " not reached; at step " << int(Sys->lo.step)
+               << " phase " << int(Sys->lo.phase);
+    }
+    // Through the language step, deciding on the start language.
+    void pass_language() {
+        run_until(0, 3);
+        frame(SW_CROSS);
+        run_until(1);
+    }
+    // To the TV-setting menu and a choice of entry `entry` (0 50 Hz, 1 60 Hz, 2 test).
+    void choose_tv(int entry) {
+        run_until(1, 3);
+        for (int i = 0; i < entry; i++) frame(SW_DOWN);
+        ASSERT_EQ(Sys->lo.cursor, entry);
+        frame(SW_CROSS);
+    }
+};
+
+TEST(BootLanguage, HostCodesThreeAndFourSwap) {
+    const u16 host[] = {0, 1, 2, 3, 4, 5, 0xffff};
+    const u8 cursor[] = {0, 1, 2, 4, 3, 0, 0};
+    for (size_t i = 0; i < sizeof host / sizeof host[0]; i++)
+        EXPECT_EQ(boot_language_from_host(host[i]), cursor[i]) << "host " << host[i];
+}
+
+TEST_F(Boot, LanguageStartsAtTheHostsChoiceAndDecideKeepsTheCursor) {
+    DemoLanguage = 3;
+    frame();
+    EXPECT_EQ(Sys->lo.cursor, 4);
+    EXPECT_EQ(CS_Language, 4);
+    EXPECT_EQ(Sys->lo.language, 4);
+    run_until(0, 3);
+    frame(SW_DOWN);   // wraps from the last language to the first
+    EXPECT_EQ(Sys->lo.cursor, 0);
+    frame(SW_UP);
+    frame(SW_UP);
+    frame(SW_CROSS);
+    EXPECT_EQ(CS_Language, 3);
+    EXPECT_EQ(Sys->lo.language, 3);
+    run_until(1);
+    EXPECT_EQ(Sys->lo.phase, 0);
+    EXPECT_EQ(Sys->lo.panel_command, 0);
+}
+
+TEST_F(Boot, SixtyHertzTestCountsDownThenFallsBackToPal) {
+    pass_language();
+    choose_tv(2);
+    run_until(1, 6);
+    frame();   // the first test frame switches to 60 Hz
+    EXPECT_EQ(Sys->lo.ntsc, 1);
+    EXPECT_EQ(PalSyncChgFlag, 1);
+    EXPECT_EQ(Sys->lo.timer2, 300);
+    PalSyncChgFlag = 0;
+    int frames = 0;
+    while (Sys->lo.phase == 6 && frames < 400) {
+        frame();
+        frames++;
+    }
+    EXPECT_EQ(frames, 300);
+    EXPECT_EQ(Sys->lo.phase, 1);   // the choice is asked again
+    EXPECT_EQ(Sys->lo.ntsc, 0);
+    EXPECT_EQ(PalSyncChgFlag, 1);
+    EXPECT_EQ(Sys->lo.step, 1);
+}
+
+TEST(BootSyncTest, CountdownShowsZeroThenFiveDownToOne) {
+    struct Case {
+        s32 timer;
+        int digit;
+    };
+    const Case cases[] = {{300, 0}, {299, 5}, {240, 5}, {239, 4}, {60, 2}, {59, 1}, {1, 1}};
+    for (const Case& c : cases) EXPECT_STREQ(sync_test_count_text(c.timer), timer_str_tbl[c.digit]) << c.timer;
+    EXPECT_STREQ(timer_str_tbl[0], "\x82\x4f");   // full-width 0
+}
+
+TEST_F(Boot, ChoosingTheSettingInEffectLeavesTheDisplayAlone) {
+    struct Case {
+        u8 flag_before;
+        int entry;
+        u8 change;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 1, 1}, {1, 1, 0}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flag " << int(c.flag_before) << " entry " << c.entry);
+        SetUp();
+        pass_language();
+        Sys->lo.ntsc = c.flag_before;
+        PalSyncChgFlag = 0;
+        choose_tv(c.entry);
+        run_until(2);
+        EXPECT_EQ(PalSyncChgFlag, c.change);
+        EXPECT_EQ(Sys->lo.ntsc, c.entry);
+    }
+}
+
+TEST_F(Boot, SoftResetIsRefusedUntilTheLogoEnds) {
+    auto reset_combination = [] {
+        Psw[0].held = SW_SELECT | SW_START;
+        Psw[0].press = SW_START;
+        int r = CS_SoftResetCheck();
+        Psw[0].held = Psw[0].press = 0;
+        return r;
+    };
+    pass_language();
+    choose_tv(0);
+    run_until(2);
+    int logo_frames = 0;
+    while (Sys->lo.step == 2 && logo_frames < 1000) {
+        EXPECT_EQ(reset_combination(), 0) << "logo frame " << logo_frames;
+        if (Sys->lo.phase == 5) logo_frames += 0;
+        frame();
+        logo_frames++;
+    }
+    EXPECT_EQ(CS_ResetReq, 0u);
+    ASSERT_EQ(Sys->lo.step, 3);
+    EXPECT_EQ(reset_combination(), 1);
+    EXPECT_EQ(CS_ResetReq, 1u);
+    CS_ResetReq = 0;
+}
+
+TEST_F(Boot, LogoHoldsForItsFramesAndHandsOverToTheAttractMode) {
+    pass_language();
+    choose_tv(0);
+    run_until(2, 5);
+    int held = 0;
+    while (Sys->lo.phase == 5) {
+        frame();
+        held++;
+    }
+    EXPECT_EQ(held, 120);
+    run_until(3);
+    g_trace.clear();
+    frame();
+    EXPECT_EQ(Sys->lo.mode, 1);
+    EXPECT_EQ(Sys->lo.step, 0);
+    EXPECT_EQ(Ps2_w->draw_pass_flags, 0u);
+    frame();
+    ASSERT_FALSE(g_trace.empty());
+    EXPECT_EQ(g_trace.back().name, "CockpitTrans2");
+    bool attract = false;
+    for (const TraceEvent& e : g_trace) attract |= e.name == "MainDemo";
+    EXPECT_TRUE(attract);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// One task frame: the order of the draw passes and of the DMA queue entries
+// they make, and the mode byte's dispatch.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/gs_method.h"
+#include "engine/ordering_table.h"
+#include "engine/pending.h"
+#include "engine/prim2d.h"
+#include "services/font.h"
+#include "fixture.h"
+
+namespace {
+
+struct NamedList {
+    const char* name;
+    const u64* list;
+    u32 n;
+};
+
+// The name of a queue word: "L<n>" for an ordering-table layer, the list's
+// name for a GS register list.
+std::string entry_name(u32 word) {
+    const u32 parity = Ps2_w->draw_index & 1;
+    const u32 addr = word & 0x0fffffffu;
+    for (s32 layer = 0; layer < kOtLayers; layer++)
+        if ((Ot_Packet_Buff_tbl(parity, layer) & 0x0fffffffu) == addr) return "L" + std::to_string(layer);
+    const NamedList lists[] = {
+        {"zmsk_off", gs_zmsk_off_tbl, 1},       {"alpha_on", gs_alpha_on_tbl, 1},
+        {"sbuff_on", gs_sbuff_on_tbl, 8},       {"sbuff_on_dc0", gs_sbuff_on_tbl_dc0, 8},
+        {"sbuff_on_dc1", gs_sbuff_on_tbl_dc1, 8}, {"sbuff_off0", gs_sbuff_off_tbl0, 2},
+        {"sbuff_off1", gs_sbuff_off_tbl1, 2},   {"fog0", reinterpret_cast<const u64*>(Fog_ctrl + 0x20), 1},
+    };
+    const u8* packet = ee_ptr(addr);
+    u64 tag;
+    std::memcpy(&tag, packet + 32, 8);
+    const u32 n = u32(tag & 0x7fff);
+    for (const NamedList& l : lists)
+        if (l.n == n && std::memcmp(packet + 48, l.list, n * 16) == 0) return l.name;
+    return "?";
+}
+
+// The calls of the frame with the queue entries made between them, in order.
+std::vector<std::string> merged_trace(s32 first) {
+    DmaQueDesc* q = dma_que(Ps2_w->draw_index, 1);
+    const u32* words = q->entries.get();
+    std::vector<std::string> out;
+    s32 at = first;
+    auto flush_to = [&](s32 count) {
+        for (; at < count; at++) out.push_back("q:" + entry_name(words[at]));
+    };
+    for (const TraceEvent& e : g_trace) {
+        flush_to(e.queued);
+        out.push_back(e.name);
+    }
+    flush_to(q->count);
+    return out;
+}
+
+// A tile in every layer, so that each layer makes its queue entry.
+void fill_layers() {
+    static const s32 v[4] = {0, 0, 0, 0};
+    static const u32 colour = 0x80ffffff, size = 8 | (8 << 16);
+    for (s32 layer = 0; layer < kOtLayers; layer++) {
+        DrawParam.vertices = v;
+        DrawParam.offset = nullptr;
+        DrawParam.colours = &colour;
+        DrawParam.tile_size = &size;
+        DrawParam.layer = u32(layer);
+        DrawParam.depth = 1;
+        DrawParam.alpha_mode = 0;
+        DrawTile2D(&DrawParam);
+    }
+    Ps2_w->draw_pass_flags |= 1u << 3;   // a stage is drawn
+}
+
+class TaskFrame : public BootFixture {
+protected:
+    void SetUp() override {
+        BootFixture::SetUp();
+        n_main_loop_start();
+        Sys->lo.mode = 1;
+        Sys->hi.stage = 5;
+        Sys->hi.space_stage = 0;
+        Sys->hi.split_screen = 0;
+        Ps2_stage_work()[3 * kStageSlotSize] = 1;   // the sea slot is in use
+        Scratchbuff_work.mode = 2;
+        FontON = 0;   // no text left to upload from an earlier test
+        g_main_demo_hook = fill_layers;
+        DB_various_clear();
+        first = dma_que(Ps2_w->draw_index, 1)->count;
+    }
+    void TearDown() override { Scratchbuff_work.mode = 0; }
+    s32 first = 0;
+};
+
+const std::vector<std::string> kFullFrame = {
+    "sbuff_trans0", "q:sbuff_on", "MainDemo", "CockpitTrans0", "CockpitTrans1", "CockpitTrans2", "q:fog0",
+    "PP_ObjDraw0", "PP_ObjDraw1", "PP_ObjDraw2", "PP_ObjDraw3", "PP_ObjDraw4", "PP_ObjDraw5", "Stage_trans",
+    "Em_ObjDraw0", "Em_ObjDraw1", "Em_ObjDraw2", "Em_ObjDraw3", "ObjDraw", "q:L0", "q:zmsk_off", "q:L2",
+    "q:alpha_on", "Stage_trans_sub32773/0", "q:L1", "ObjDrawTl", "PP_ObjDrawTl0", "PP_ObjDrawTl1",
+    "PP_ObjDrawTl2", "PP_ObjDrawTl3", "PP_ObjDrawTl4", "PP_ObjDrawTl5", "lensflare_trans", "nega_trans",
+    "q:sbuff_off0", "sbuff_trans1", "sbuff_trans2", "q:sbuff_off0", "sbuff_move", "NowLoadingCk", "q:L3",
+    "q:L4", "P_CameraPostMove",
+};
+
+TEST_F(TaskFrame, PassesAndQueueEntriesComeInTheirFixedOrder) {
+    ASSERT_EQ(Ps2_w->draw_index & 1, 0u);
+    n_main_loop_frame();
+    std::vector<std::string> t = merged_trace(first);
+    EXPECT_EQ(t, kFullFrame) << ::testing::PrintToString(std::vector<std::string>(t.begin() + 30, t.end()));
+    EXPECT_EQ(Now_micro_code, -1);
+}
+
+// Layer 2 and the sea slot only on a ground stage other than stage 2 with the
+// sea slot in use and the stage drawn.
+TEST_F(TaskFrame, SeaPassNeedsAGroundStageOtherThanTwoWithItsSlot) {
+    struct Case {
+        const char* what;
+        void (*set)();
+    };
+    const Case cases[] = {
+        {"stage 2", [] { Sys->hi.stage = 2; }},
+        {"space stage", [] { Sys->hi.space_stage = 1; }},
+        {"no sea slot", [] { Ps2_stage_work()[3 * kStageSlotSize] = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.set();
+        n_main_loop_frame();
+        std::vector<std::string> expected;
+        for (const std::string& s : kFullFrame)
+            if (s != "q:L2" && s != "q:alpha_on" && s.rfind("Stage_trans_sub", 0) != 0) expected.push_back(s);
+        EXPECT_EQ(merged_trace(first), expected);
+    }
+}
+
+TEST_F(TaskFrame, SplitScreenClipsAndUsesTheFrameParityLists) {
+    Sys->hi.split_screen = 1;
+    Scratchbuff_work.mode = 1;
+    Ps2_w->draw_index = 1;
+    first = dma_que(1, 1)->count;
+    n_main_loop_frame();
+    std::vector<std::string> t = merged_trace(first);
+    auto at = [&](const std::string& s) { return std::find(t.begin(), t.end(), s) - t.begin(); };
+    EXPECT_LT(at("q:sbuff_on_dc1"), at("MainDemo"));
+    EXPECT_EQ(std::count(t.begin(), t.end(), "q:sbuff_off1"), 1);   // mode 1: one feedback pass
+    EXPECT_EQ(std::count(t.begin(), t.end(), "sbuff_trans0"), 0);
+    EXPECT_LT(at("nega_trans"), at("DualClip"));
+    EXPECT_LT(at("DualClip"), at("q:sbuff_off1"));
+}
+
+TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
+    const char* names[] = {"MainDemo", "MainMenu", "MainGame", "MainFree", "MainOne"};
+    g_main_demo_hook = nullptr;
+    for (u8 mode = 1; mode <= 5; mode++) {
+        g_trace.clear();
+        Sys->lo.mode = mode;
+        main_loop();
+        ASSERT_FALSE(g_trace.empty());
+        EXPECT_EQ(g_trace[0].name, names[mode - 1]);
+        EXPECT_EQ(g_trace.size(), 4u);   // then the three cockpit layers
+    }
+    // Mode 0 runs the boot step of the step byte: the exit step hands over to mode 1.
+    g_trace.clear();
+    Sys->lo.mode = 0;
+    Sys->lo.step = 3;
+    main_loop();
+    EXPECT_EQ(Sys->lo.mode, 1);
+    EXPECT_EQ(Sys->lo.step, 0);
+    EXPECT_EQ(g_trace[0].name, "WhiteBgTrans");
+}
+
+}  // namespace
