@@ -43,7 +43,6 @@ KX_PENDING void Basic_Reload_load() {}
 KX_PENDING void Basic_Reload_set() {}
 
 KX_PENDING PendingScratchbuffWork Scratchbuff_work;
-KX_PENDING s32 Now_micro_code = -1;
 // No put-record pool yet: a frame starts with the model groups, the opaque and
 // the translucent queues enabled, all empty.
 KX_PENDING void Wu_mdl_reset() { Ps2_w->draw_pass_flags |= (1u << 1) | (1u << 4); }

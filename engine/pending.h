@@ -48,7 +48,6 @@ struct PendingScratchbuffWork {
     u16 mode;   // 0 off; 1 to 3 the feedback kinds
 };
 extern PendingScratchbuffWork Scratchbuff_work;
-extern s32 Now_micro_code;   // VU1 program now loaded, -1 none
 void Wu_mdl_reset();
 void sbuff_trans(s32 pass);
 void sbuff_move();

@@ -6,6 +6,7 @@
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
+#include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"
 #include "services/font.h"
 #include "fixture.h"
