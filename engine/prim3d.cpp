@@ -54,9 +54,14 @@ Projected project(const f32* m, const f32* point) {
     return r;
 }
 
+s32 sat_sub(s32 a, s32 b) {
+    const s64 d = s64(a) - b;
+    return d < INT32_MIN ? INT32_MIN : s32(d);
+}
+
 void to_screen(s32* out, const Projected& r) {
-    out[0] = s32(s64(sat_s32(r.x)) - 1728 < INT32_MIN ? INT32_MIN : s64(sat_s32(r.x)) - 1728);
-    out[1] = s32(s64(sat_s32(r.y)) - 1936 < INT32_MIN ? INT32_MIN : s64(sat_s32(r.y)) - 1936);
+    out[0] = sat_sub(sat_s32(r.x), 1728);
+    out[1] = sat_sub(sat_s32(r.y), 1936);
     out[2] = sat_s32(r.z);
 }
 
