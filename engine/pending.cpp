@@ -119,23 +119,6 @@ KX_PENDING const f32* camera_eye_position(int camera) {
 }
 KX_PENDING const f32* view_full_world_screen() { return pending_world_screen; }
 
-KX_PENDING u32 P_RotTransPers(s32* out, const f32* m, const f32* v) {
-    f32 p[4];
-    for (int c = 0; c < 4; c++) p[c] = v[0] * m[c] + v[1] * m[4 + c] + v[2] * m[8 + c] + v[3] * m[12 + c];
-    f32 q = p[3] != 0.0f ? 1.0f / p[3] : 0.0f;
-    f32 x = p[0] * q, y = p[1] * q;
-    u32 flags = 0;
-    if (x < 0 || y < 0 || x > 4096 || y > 4096 || p[3] < 0) flags |= 1;
-    else if (x == 0 || y == 0 || x == 4096 || y == 4096 || p[3] == 0) flags |= 1;
-    if (p[3] > 2097125.0f) flags |= 0x10;
-    if (p[3] < 1.0f) flags |= 0x20;
-    auto sat = [](f32 f) { return f >= 2147483520.0f ? INT32_MAX : f <= -2147483648.0f ? INT32_MIN : s32(f); };
-    out[0] = sat(x) - 1728;
-    out[1] = sat(y) - 1936;
-    out[2] = sat(p[2] * q);
-    out[3] = s32(flags);
-    return flags;
-}
 
 
 
@@ -281,6 +264,23 @@ PendingViewMatrices& pending_view_matrices() {
 }  // namespace
 KX_PENDING f32 (*view_vs_matrix(ViewWork*))[4] { return pending_view_matrices().vs; }
 KX_PENDING f32 (*view_clip_matrix(ViewWork*))[4] { return pending_view_matrices().clip; }
+KX_PENDING PendingView pending_view = {
+    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0, 0};
+KX_PENDING f32 (*view_world_screen_matrix(ViewWork*))[4] { return reinterpret_cast<f32(*)[4]>(pending_world_screen); }
+KX_PENDING f32 (*view_world_view_matrix(ViewWork*))[4] { return reinterpret_cast<f32(*)[4]>(pending_view.world_view); }
+KX_PENDING f32 (*view_view_screen_matrix(ViewWork*))[4] { return reinterpret_cast<f32(*)[4]>(pending_view.view_screen); }
+KX_PENDING const f32* view_eye(ViewWork*) { return pending_view.eye; }
+KX_PENDING u8 view_water_flag(ViewWork*) { return pending_view.water; }
+KX_PENDING u8 view_under_water(ViewWork*) { return pending_view.under_water; }
+KX_PENDING f32 view_near_limit() { return 1.0f; }
+KX_PENDING f32 view_far_limit() { return 2097125.0f; }
+// No dry areas and no fog curves yet: water is everything at or below y = 0
+// on a stage with water, and the fog value leaves colours as they are.
+KX_PENDING s32 WaterInCheck(const f32* point) { return pending_view.stage_water && point[1] <= 0.0f ? 1 : 0; }
+KX_PENDING u16 Fog_coef_calc(const f32* point) {
+    const u32 zone = pending_view.under_water ? 1 : u32(WaterInCheck(point));
+    return u16(zone | (255u << 8));
+}
 
 // ---- stage fog: the two sets name the fog-colour register, colour black -----------
 alignas(16) KX_PENDING u8 Fog_ctrl[2 * 48] = {

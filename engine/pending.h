@@ -133,8 +133,6 @@ const f32* view_full_world_screen();          // world-to-screen matrix of the f
 extern f32 pending_camera_eye[10][4];
 extern f32 pending_world_screen[16];
 
-// 3D primitives: projects a point, returns the projection flags (0 inside).
-u32 P_RotTransPers(s32* out, const f32* matrix, const f32* point);
 
 // Archive files, module loading and the background queue.
 
@@ -168,6 +166,32 @@ struct VramW;
 extern ViewWork* crr_view;
 f32 (*view_vs_matrix(ViewWork* view))[4];
 f32 (*view_clip_matrix(ViewWork* view))[4];
+// The other matrices and flags of a view record that the 3D primitives read,
+// and the near and far limits kept with the views. Until the view records
+// land, one pending_view stands for every record (its world-to-screen matrix
+// is pending_world_screen).
+f32 (*view_world_screen_matrix(ViewWork* view))[4];
+f32 (*view_world_view_matrix(ViewWork* view))[4];
+f32 (*view_view_screen_matrix(ViewWork* view))[4];
+const f32* view_eye(ViewWork* view);
+u8 view_water_flag(ViewWork* view);
+u8 view_under_water(ViewWork* view);
+f32 view_near_limit();
+f32 view_far_limit();
+struct PendingView {
+    f32 world_view[16];
+    f32 view_screen[16];
+    f32 eye[4];
+    u8 water;          // the view's water flag
+    u8 under_water;    // the camera is under water
+    u8 stage_water;    // the stage has a water surface at y = 0
+};
+extern PendingView pending_view;
+
+// Water test of a world point: 1 under water, else 0.
+s32 WaterInCheck(const f32* point);
+// Fog coefficient of a world point: low byte the fog set, high byte the value.
+u16 Fog_coef_calc(const f32* point);
 
 // Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
 // at +0x20 of each) and the switch of the set in effect.

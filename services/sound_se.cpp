@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/prim3d.h"
 #include "engine/system_work.h"
 #include "services/keyconf.h"
 #include "services/archive.h"
