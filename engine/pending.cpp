@@ -81,16 +81,13 @@ KX_PENDING void gPPartsPutUseViewMatrix(PlWork*, const MdlPartRecord*) {}
 // Views, stage and unit data of the model draw environment: a view at the
 // origin looking down +z, dry and fully lit, every part visible, no lists.
 namespace {
-const f32 pending_eye[4] = {0, 0, 0, 1};
 const f32 pending_target[4] = {0, 0, 1, 1};
 LightSet pending_stage_light[2];
 }  // namespace
-KX_PENDING const f32* view_eye(ViewWork*) { return pending_eye; }
 KX_PENDING const f32* view_target(ViewWork*) { return pending_target; }
 KX_PENDING s32 view_under_water_flag(ViewWork*) { return 0; }
 KX_PENDING const LightSet* view_light_set(ViewWork*, s32 zone) { return &pending_stage_light[zone & 1]; }
 KX_PENDING f32 view_floor_gain(ViewWork*, s32) { return 0.0f; }
-KX_PENDING s32 WaterInCheck(const f32*) { return 0; }
 KX_PENDING s32 ExtraLightInCheck(const f32*) { return 0; }
 KX_PENDING f32 GetFloorIntensity(const f32* p, f32* floor_height) {
     *floor_height = p[1];
@@ -277,10 +274,6 @@ KX_PENDING f32 view_far_limit() { return 2097125.0f; }
 // No dry areas and no fog curves yet: water is everything at or below y = 0
 // on a stage with water, and the fog value leaves colours as they are.
 KX_PENDING s32 WaterInCheck(const f32* point) { return pending_view.stage_water && point[1] <= 0.0f ? 1 : 0; }
-KX_PENDING u16 Fog_coef_calc(const f32* point) {
-    const u32 zone = pending_view.under_water ? 1 : u32(WaterInCheck(point));
-    return u16(zone | (255u << 8));
-}
 
 // ---- stage fog: the two sets name the fog-colour register, colour black -----------
 alignas(16) KX_PENDING u8 Fog_ctrl[2 * 48] = {

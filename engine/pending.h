@@ -96,12 +96,10 @@ LightSet* pl_mdl_light_set(s32 slot);
 // light set and floor gain per zone; the stage's water, extra-light and floor
 // tests; the unit's part visibility mask, its water-test height by unit type
 // and the clipping list of a unit model record (0 when none).
-const f32* view_eye(ViewWork* view);
 const f32* view_target(ViewWork* view);
 s32 view_under_water_flag(ViewWork* view);
 const LightSet* view_light_set(ViewWork* view, s32 zone);
 f32 view_floor_gain(ViewWork* view, s32 zone);
-s32 WaterInCheck(const f32* p);
 s32 ExtraLightInCheck(const f32* p);
 f32 GetFloorIntensity(const f32* p, f32* floor_height);
 u32 pl_part_visibility(const PlWork* unit);
@@ -191,7 +189,6 @@ extern PendingView pending_view;
 // Water test of a world point: 1 under water, else 0.
 s32 WaterInCheck(const f32* point);
 // Fog coefficient of a world point: low byte the fog set, high byte the value.
-u16 Fog_coef_calc(const f32* point);
 
 // Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
 // at +0x20 of each) and the switch of the set in effect.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/model_env.h"
 #include "engine/pending.h"
 #include "engine/scheduler.h"
 #include "engine/system_work.h"
