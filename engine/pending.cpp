@@ -173,10 +173,11 @@ KX_PENDING void WorkMove(s32 list) {
 KX_PENDING ViewWork* crr_view = nullptr;
 namespace {
 struct PendingViewMatrices {
-    sceVu0FMATRIX vs, clip;
+    sceVu0FMATRIX vs, clip, clip_screen;
     PendingViewMatrices() {
         sceVu0UnitMatrix(vs);
         sceVu0UnitMatrix(clip);
+        sceVu0UnitMatrix(clip_screen);
     }
 };
 PendingViewMatrices& pending_view_matrices() {
@@ -186,6 +187,7 @@ PendingViewMatrices& pending_view_matrices() {
 }  // namespace
 KX_PENDING f32 (*view_vs_matrix(ViewWork*))[4] { return pending_view_matrices().vs; }
 KX_PENDING f32 (*view_clip_matrix(ViewWork*))[4] { return pending_view_matrices().clip; }
+KX_PENDING f32 (*view_clip_screen_matrix(ViewWork*))[4] { return pending_view_matrices().clip_screen; }
 
 // ---- stage fog: the two sets name the fog-colour register, colour black -----------
 alignas(16) KX_PENDING u8 Fog_ctrl[2 * 48] = {

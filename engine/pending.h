@@ -103,6 +103,9 @@ struct VramW;
 extern ViewWork* crr_view;
 f32 (*view_vs_matrix(ViewWork* view))[4];
 f32 (*view_clip_matrix(ViewWork* view))[4];
+// The clip-to-screen matrix of a view record (its first matrix): a
+// local-to-clip result times it gives the local-to-screen result.
+f32 (*view_clip_screen_matrix(ViewWork* view))[4];
 
 // Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
 // at +0x20 of each) and the switch of the set in effect.
