@@ -352,6 +352,24 @@ TEST_F(Vu0Pipe, DamagedVerticesStayInsideEveryBuffer) {
     EXPECT_EQ(ee_ld64(ee_ptr(kPacket)) & 0xffff, 3u * kScisBuffVerts + 6);
 }
 
+TEST_F(Vu0Pipe, APolygonTooLongForItsScissorPlaceIsNotDrawn) {
+    // Overflowing arithmetic in the clipper makes a 10-vertex polygon out of
+    // this triangle; its 37 qwords would run past the last vertex's place.
+    const sceVu0FMATRIX clip = {{1, -2, 1e30f, 1e30f}, {1e30f, 3e38f, 2, -3e38f}, {0, -1e30f, 1e30f, -2}, {0, 0, 0, 0}};
+    sceVu0CopyMatrix(block.local_clip, clip);
+    std::vector<Vu0Vertex> v = {vtx(1, 0, 0, true), vtx(0, 1, 0, true), vtx(0, 0, 1)};
+    std::memset(ee_ptr(kScissor), 0xcd, 3 * kScisAreaPerVertex + 64);
+    for (bool two_sided : {false, true}) {
+        if (two_sided)
+            cpVu0mc1006(&block, fog, tex(), v.data(), kPacket, kScissor, 3, 0);
+        else
+            cpVu0mc1002(&block, fog, tex(), v.data(), kPacket, kScissor, 3, 0);
+        EXPECT_GT(trifan_length, kScisMaxDrawn);
+        EXPECT_EQ(ee_ptr(kScissor)[0], 0xcd);
+    }
+    EXPECT_EQ(queued(), (std::vector<u32>{dma_que_word(0, kPacket), dma_que_word(0, kPacket)}));
+}
+
 TEST_F(Vu0Pipe, AStripCountNoPacketCanCarryIsRefused) {
     std::vector<Vu0Vertex> v(2, vtx(0, 0, 0, true));
     ee_st64(ee_ptr(kPacket), 0x1234);
