@@ -248,10 +248,11 @@ KX_PENDING void WorkMove(s32 list) {
 KX_PENDING ViewWork* crr_view = nullptr;
 namespace {
 struct PendingViewMatrices {
-    sceVu0FMATRIX vs, clip;
+    sceVu0FMATRIX vs, clip, clip_screen;
     PendingViewMatrices() {
         sceVu0UnitMatrix(vs);
         sceVu0UnitMatrix(clip);
+        sceVu0UnitMatrix(clip_screen);
     }
 };
 PendingViewMatrices& pending_view_matrices() {
@@ -274,6 +275,7 @@ KX_PENDING f32 view_far_limit() { return 2097125.0f; }
 // No dry areas and no fog curves yet: water is everything at or below y = 0
 // on a stage with water, and the fog value leaves colours as they are.
 KX_PENDING s32 WaterInCheck(const f32* point) { return pending_view.stage_water && point[1] <= 0.0f ? 1 : 0; }
+KX_PENDING f32 (*view_clip_screen_matrix(ViewWork*))[4] { return pending_view_matrices().clip_screen; }
 
 // ---- stage fog: the two sets name the fog-colour register, colour black -----------
 alignas(16) KX_PENDING u8 Fog_ctrl[2 * 48] = {

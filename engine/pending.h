@@ -189,6 +189,9 @@ extern PendingView pending_view;
 // Water test of a world point: 1 under water, else 0.
 s32 WaterInCheck(const f32* point);
 // Fog coefficient of a world point: low byte the fog set, high byte the value.
+// The clip-to-screen matrix of a view record (its first matrix): a
+// local-to-clip result times it gives the local-to-screen result.
+f32 (*view_clip_screen_matrix(ViewWork* view))[4];
 
 // Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
 // at +0x20 of each) and the switch of the set in effect.
