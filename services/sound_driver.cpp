@@ -1,5 +1,7 @@
 #include "services/sound_driver.h"
 
+#include "platform/snddrv.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -82,35 +84,10 @@ void makebuff_dma(const SdrQueEntry& e) {
 
 const u8* entry_bytes(const SdrQueEntry& e) { return reinterpret_cast<const u8*>(&e); }
 
-// Length of an entry in the stream (with its command byte), as packed.
-int wire_length(u8 c) {
-    if (c <= 0x0F) return 4 + (c & 1) + ((c >> 1) & 1) + ((c & 4) ? 2 : 0);
-    if (c == 0x11) return 3;
-    if (c <= 0x1F) return 1;
-    if (c == 0x20 || (c >= 0x22 && c <= 0x24)) return 3;
-    if (c <= 0x31) return 2;
-    if (c <= 0x34) return 1;
-    if (c == 0x35) return 7;
-    if (c == 0x36) return 4;
-    if (c == 0x38) return 2;
-    if (c == 0x3C || c == 0x3E) return 5;
-    if (c == 0x3F) return 7;
-    if (c <= 0x3D) return 3;
-    if (c == 0x40 || c == 0x43 || c == 0x46) return 1;
-    if (c == 0x41 || c == 0x42 || (c >= 0x47 && c <= 0x4A)) return 2;
-    if (c == 0x44) return 6;
-    if (c == 0x45 || c == 0x4C) return 4;
-    if (c == 0x4B) return 3;
-    if (c == 0x4D || c == 0x4E) return 21;   // room for the head and its three blocks
-    if (c == 0x4F) return 6;
-    if (c <= 0x6F) return 2;
-    if (c == 0x71 || c == 0x73) return 2;
-    if (c == 0x72 || c == 0x75) return 3;
-    if (c == 0x74) return 4;
-    if (c == 0x77) return 5;
-    if (c <= 0x7E) return 1;
-    return 0;   // 0x7f
-}
+// Length of an entry in the stream (with its command byte), as packed: the
+// protocol's command lengths, except that a pack upload's head keeps room for
+// its three blocks.
+int wire_length(u8 c) { return (c == 0x4D || c == 0x4E) ? 21 : kx_snddrv_command_length(c); }
 
 // Packs one entry by its command byte; false when it does not fit.
 bool sending_req(const SdrQueEntry& e) {

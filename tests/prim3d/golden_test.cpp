@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../tex/tex_fixture.h"
+#include "tests/common/golden.h"
 #include "engine/gs_method.h"
 #include "engine/pending.h"
 #include "engine/prim3d.h"
@@ -111,36 +112,8 @@ protected:
         EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
     }
 
-    void finish(GsPicture& pic) {
-        Ps2_w->draw_index = 1;
-        cpDmaStartQueue(1);
-        for (int i = 0; i < 100000 && cpDmaWorkingCk(1); i++) kx_dma_wait_point(1, "golden frame queue");
-        sceGsSwapDBuffDc(&Ps2_w->dbuff, 1);
-        gs_display_read(pic);
-    }
-
-    static u64 fnv(const GsPicture& p) {
-        u64 h = 1469598103934665603ull;
-        for (u8 b : p.rgba) h = (h ^ b) * 1099511628211ull;
-        return h;
-    }
-    void compare(const GsPicture& pic, const char* name) {
-        const std::string dir = std::string(KX_TEST_DATA) + "/prim3d/";
-        const std::string base = dir + name;
-        char hex[32];
-        std::snprintf(hex, sizeof(hex), "%016llx", (unsigned long long)fnv(pic));
-        std::ifstream in(base + ".hash");
-        std::string want;
-        if (!(in >> want)) {
-            const std::string mk = "mkdir -p '" + dir + "'";
-            ASSERT_EQ(std::system(mk.c_str()), 0);
-            std::ofstream(base + ".hash") << hex << "\n";
-            video_png_write(base + ".png", pic);
-            GTEST_SKIP() << "baseline written: " << base;
-        }
-        if (want != hex) video_png_write(base + ".actual.png", pic);
-        EXPECT_EQ(want, hex) << name;
-    }
+    static void finish(GsPicture& pic) { kx_golden_finish(pic); }
+    static void compare(const GsPicture& pic, const char* name) { kx_golden_compare(pic, "prim3d", name); }
 };
 
 TEST_F(Prim3dGolden, BillboardRibbonAndWaterRectangleFromAboveAndBelow) {

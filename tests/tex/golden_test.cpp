@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/common/golden.h"
 #include "engine/dbuff.h"
 #include "engine/dma_queue.h"
 #include "engine/gs_method.h"
@@ -67,35 +68,8 @@ protected:
     static void text_layer_state() { Gs_method_set(gs_zmsk_off_tbl, 1, 0); }
 
     // Send the frame built in parity 0 and read the picture.
-    void finish(GsPicture& pic) {
-        Ps2_w->draw_index = 1;
-        cpDmaStartQueue(1);
-        for (int i = 0; i < 100000 && cpDmaWorkingCk(1); i++) kx_dma_wait_point(1, "golden frame queue");
-        // The frame was drawn into the buffer the swap to 0 left for drawing:
-        // show it.
-        sceGsSwapDBuffDc(&Ps2_w->dbuff, 1);
-        gs_display_read(pic);
-    }
-
-    static u64 fnv(const GsPicture& p) {
-        u64 h = 1469598103934665603ull;
-        for (u8 b : p.rgba) h = (h ^ b) * 1099511628211ull;
-        return h;
-    }
-    void compare(const GsPicture& pic, const char* name) {
-        const std::string base = std::string(KX_TEST_DATA) + "/tex/" + name;
-        char hex[32];
-        std::snprintf(hex, sizeof(hex), "%016llx", (unsigned long long)fnv(pic));
-        std::ifstream in(base + ".hash");
-        std::string want;
-        if (!(in >> want)) {
-            std::ofstream(base + ".hash") << hex << "\n";
-            video_png_write(base + ".png", pic);
-            GTEST_SKIP() << "baseline written: " << base;
-        }
-        if (want != hex) video_png_write(base + ".actual.png", pic);
-        EXPECT_EQ(want, hex) << name;
-    }
+    static void finish(GsPicture& pic) { kx_golden_finish(pic); }
+    static void compare(const GsPicture& pic, const char* name) { kx_golden_compare(pic, "tex", name); }
 };
 
 TEST_F(GoldenTest, SpritesOfEveryTextureFormat) {

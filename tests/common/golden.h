@@ -1,0 +1,48 @@
+// Golden pictures: the frame built in parity 0 sent through the whole path
+// and read out, compared by hash with the picture kept in tests/data. The
+// first run against a build without a stored hash records the PNG and its
+// hash (and skips); look at the PNG before committing it. A mismatch writes
+// NAME.actual.png beside the stored picture.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/dma_queue.h"
+#include "engine/system_work.h"
+#include "host/video.h"
+#include "platform/dma.h"
+#include "platform/gs_priv.h"
+#include "platform/libgraph.h"
+
+inline void kx_golden_finish(GsPicture& pic) {
+    Ps2_w->draw_index = 1;
+    cpDmaStartQueue(1);
+    for (int i = 0; i < 100000 && cpDmaWorkingCk(1); i++) kx_dma_wait_point(1, "golden frame queue");
+    // The frame was drawn into the buffer the swap to 0 left for drawing: show it.
+    sceGsSwapDBuffDc(&Ps2_w->dbuff, 1);
+    gs_display_read(pic);
+}
+
+inline void kx_golden_compare(const GsPicture& pic, const char* folder, const char* name) {
+    u64 h = 1469598103934665603ull;
+    for (u8 b : pic.rgba) h = (h ^ b) * 1099511628211ull;
+    const std::string dir = std::string(KX_TEST_DATA) + "/" + folder + "/";
+    const std::string base = dir + name;
+    char hex[32];
+    std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(h));
+    std::ifstream in(base + ".hash");
+    std::string want;
+    if (!(in >> want)) {
+        const std::string mk = "mkdir -p '" + dir + "'";
+        ASSERT_EQ(std::system(mk.c_str()), 0);
+        std::ofstream(base + ".hash") << hex << "\n";
+        video_png_write(base + ".png", pic);
+        GTEST_SKIP() << "baseline written: " << base;
+    }
+    if (want != hex) video_png_write(base + ".actual.png", pic);
+    EXPECT_EQ(want, hex) << name;
+}
