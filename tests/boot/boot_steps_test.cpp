@@ -8,6 +8,10 @@
 #include "services/bgload.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
+#include "host/input.h"
+
+#include <cstdio>
+#include <string>
 
 namespace {
 
@@ -176,6 +180,36 @@ TEST_F(Boot, LogoHoldsForItsFramesAndHandsOverToTheAttractMode) {
     bool attract = false;
     for (const TraceEvent& e : g_trace) attract |= e.name == "MainDemo";
     EXPECT_TRUE(attract);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole program path of a player's input: an input script through the
+// host's script backend, the pad library, the frame loop and the game task,
+// moving the language cursor of the first boot screen.
+TEST_F(BootFixture, InputScriptMovesTheLanguageCursor) {
+    const std::string path = kx_test_disc() + "/cursor_script.txt";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("# two presses of down on pad 1\n60 1 down\n80 1 down\n", f);
+    std::fclose(f);
+    std::string err;
+    auto backend = input_create(InputKind::kScript, path, &err);
+    ASSERT_TRUE(backend) << err;
+    input_install(std::move(backend));
+    DemoLanguage = 0;
+    Task_execute(0, Init_task);
+    s32 cursor_before = -1;
+    for (int frame = 0; frame < 120; frame++) {
+        main_loop_frame();
+        if (frame == 50) cursor_before = Sys->lo.cursor;
+    }
+    input_install(nullptr);
+    EXPECT_EQ(Sys->lo.step, 0);        // still the language screen
+    EXPECT_EQ(cursor_before, 0);
+    EXPECT_EQ(Sys->lo.cursor, 2);      // two languages down
 }
 
 }  // namespace
