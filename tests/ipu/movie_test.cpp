@@ -2,6 +2,10 @@
 #include <string>
 
 #include "tests/ipu/ipu_helpers.h"
+#include "platform/adxf.h"
+#include "services/adx_setup.h"
+#include "services/archive.h"
+#include "tests/common/test_disc.h"
 
 namespace {
 
@@ -253,6 +257,35 @@ TEST_F(MovieTest, NoTextureOrNoHeaderKeepsThePictureOff) {
     stage_ipu_init(mw, texture);
     EXPECT_EQ(mw->active, 0);
     EXPECT_EQ(kx_ipu_command_count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The test disc's stage pack carries a picture stream in entry 11; loaded as
+// the stage loader places it, it plays through the program's path.
+TEST_F(MovieTest, StreamOfTheTestDiscStagePackPlays) {
+    kx_adxf_reset();
+    kx_test_disc();
+    ps2CriadxInit();
+    adxCreate();
+    PackFileEndAdrsInit();
+    u32 table[12] = {};
+    table[11] = 0x1946C40;
+    ASSERT_GT(cpPackFileLoad(339, table), 0);
+    MovieWork* mw = movie_work_stage();
+    const u8* stream = ee_ptr(0x1946C40);
+    std::vector<std::vector<u8>> frames;
+    for (int phase = 0; phase < 3; phase++) frames.push_back(ipu_test_frame(IpuPattern::Bars, 96, 64, phase));
+    const std::vector<u8> want = ipu_encode_stream(frames, 96, 64);
+    ASSERT_EQ(std::memcmp(stream, want.data(), want.size()), 0);
+    mw->size = u32(want.size());
+    stage_ipu_init(mw, texture);
+    ASSERT_EQ(mw->active, 1);
+    DecodeMovieToMem(mw);
+    ASSERT_EQ(mw->active, 1) << kx_ipu_last_error();
+    EXPECT_LE(max_error(picture(mw, Ps2_system_work().draw_index & 1), frames[0]), 3);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/lib/disc_build.h"
 
+#include "tools/lib/ipu_encode.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -185,5 +187,18 @@ DiscSpec test_disc_spec() {
     spec.files.push_back({700, DiscKind::raw, 0, 0, "file 12 of a language archive", marker("language file 12")});
     // Sound packs 415-465 and the music and voice streams.
     sound_disc_add(&spec);
+    // The stage pack of stage 1 (file 338 + 1) with its animated picture
+    // stream in entry 11: three 96 x 64 pictures of bars. Its other entries
+    // (models, textures, floor) come with the stage loaders.
+    spec.files.push_back({339, DiscKind::pack, 0, 0, "stage 1 pack: picture stream in entry 11", [](int) {
+                              DiscContent c;
+                              c.entries.resize(12);
+                              for (int i = 0; i < 11; i++) c.entries[std::size_t(i)].empty = true;
+                              std::vector<std::vector<u8>> frames;
+                              for (int phase = 0; phase < 3; phase++)
+                                  frames.push_back(ipu_test_frame(IpuPattern::Bars, 96, 64, phase));
+                              c.entries[11].data = ipu_encode_stream(frames, 96, 64);
+                              return c;
+                          }});
     return spec;
 }
