@@ -22,6 +22,7 @@
 #include "platform/memory.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
+#include "tests/common/startup_fixture.h"
 #include "tests/common/test_disc.h"
 
 // One traced call, with the number of queue entries there were when it ran.
@@ -34,26 +35,10 @@ extern void (*g_main_demo_hook)();   // runs inside the attract stand-in
 
 void trace(const std::string& name);
 
-class BootFixture : public ::testing::Test {
+class BootFixture : public StartupFixture {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        sceGsSyncVCallback(nullptr);
-        kx_vclock_set_host_hook(nullptr);
-        kx_vclock_reset();
-        ee_memory_reset();
-        kx_sif_reset();
-        kx_cd_reset();
-        kx_adxf_reset();
-        kx_test_disc();
-        kx_demohost_set_end_action(nullptr);
-        Work_init();
-        SystemWorkInit();
-        ps2_work_init();
-        PalSyncChgFlag = 0;
-        soft_reset_init();
-        Init_scheduler();
+        StartupFixture::SetUp();
         init_init();
         g_trace.clear();
         g_main_demo_hook = nullptr;
