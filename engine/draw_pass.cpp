@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/gmath.h"
 #include "engine/gs_method.h"
+#include "engine/light.h"
 #include "engine/model_env.h"
 #include "engine/pending.h"
 #include "engine/system_work.h"
@@ -59,7 +61,97 @@ s32 part_program_id(u32 part) {
     return p ? u16(reinterpret_cast<const PmfPart*>(p)->program) : 0;
 }
 
+PlMdlWork* slot_record(const PlWork* unit) { return &pl_mdl_work[unit->cfg.slot < kPlMdlSlots ? unit->cfg.slot : 0]; }
+
+// Unit records live with the program, not in console memory: a put record
+// names its unit by slot, 1 + slot (0 none).
+u32 unit_word(const PlWork* unit) { return unit ? 1u + (unit->cfg.slot < kPlMdlSlots ? unit->cfg.slot : 0) : 0; }
+PlWork* record_unit(const WuMdlRecord* r) { return pl_work(s32((r->unit_or_clip - 1) % kPlMdlSlots)); }
+
+u32 choose_part(const MdlPartRecord* r) { return pl_mdl_single_set(r->group) ? r->part1 : r->part2; }
+
+bool part_hidden(u32 part) {
+    const u8* p = ee_ptr_checked(part, sizeof(PmfPart));
+    return !p || reinterpret_cast<const PmfPart*>(p)->hidden != 0;
+}
+
 }  // namespace
+
+void pPPartsPut(PlWork* unit, PlMdlWork* s, u32 part, s32 n) {
+    WuMdlRecord* r = Get_wu_m_w_pp(pl_mdl_number(s->model_record));
+    if (!r) return;
+    const s32 k = u32(n) < u32(kPlPartsMax) ? n : 0;
+    r->kind = 0;
+    r->number = s8(n);
+    r->ex_mark = 0;
+    r->unit_or_clip = unit_word(unit);
+    r->part = part;
+    std::memcpy(r->block.world, s->parts[k].world, sizeof(r->block.world));
+    CalcPartsMatrix(&r->block);
+    PlSetLightMatrix(unit, s, &r->block);
+    LightSet copy;
+    cpVu0InitLight(&copy, &s->light);
+    cpSetDlightPlayer(&copy, unit, n);
+    light_matrices(&r->block, &copy);
+    r->fog_set = s->fog_set;
+    r->block.fog = s->head.fog;
+    r->block.colour_scale = 128.0f;
+}
+
+void pPPartsPutTrnsl(PlWork* unit, PlMdlWork* s, u32 part, s32 n, f32 factor) {
+    WuMdlRecord* r = Get_wu_m_w_ptl(pl_mdl_number(s->model_record));
+    if (!r) return;
+    const s32 k = u32(n) < u32(kPlPartsMax) ? n : 0;
+    r->kind = 0;
+    r->number = s8(n);
+    r->ex_mark = 0;
+    r->unit_or_clip = unit_word(unit);
+    r->part = part;
+    std::memcpy(r->block.world, s->parts[k].world, sizeof(r->block.world));
+    CalcPartsMatrix(&r->block);
+    r->fog_set = s->fog_set;
+    r->block.fog = s->head.fog;
+    r->block.colour_scale = 128.0f * factor;
+}
+
+void pPPartsPutEx(PlWork* unit, s32 ex_no) {
+    PlMdlWork* s = slot_record(unit);
+    WuMdlRecord* r = Get_wu_m_w_pp(pl_mdl_number(s->model_record));
+    if (!r) return;
+    r->kind = 0;
+    r->number = s8(ex_no);
+    r->unit_or_clip = unit_word(unit);
+    r->ex_mark = 1;
+    r->fog_set = s->fog_set;
+}
+
+void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r) {
+    if (!r || part_hidden(r->part1)) return;
+    const u32 part = choose_part(r);
+    if (unit) {
+        PlMdlWork* s = slot_record(unit);
+        const s32 n = r->part_no < kPlPartsMax ? r->part_no : 0;
+        gGetMatrix(s->parts[n].world);
+        s->parts[n].fog = s->head.fog;
+        pPPartsPut(unit, s, part, n);
+        return;
+    }
+    WuMdlRecord* q = Get_wu_m_w_pp(r->group);
+    if (!q) return;
+    gGetMatrix(q->block.world);
+    q->kind = s8(r->kind);
+    q->number = s8(r->part_no);
+    q->ex_mark = 0;
+    q->unit_or_clip = 0;
+    q->part = part;
+    CalcPartsMatrix(&q->block);
+    LightSet set;
+    const s32 z = EmSetLightMatrix(&q->block, &set);
+    light_matrices(&q->block, &set);
+    q->fog_set = s8(z);
+    q->block.fog = draw_pass_fog_word(z, &q->block);
+    q->block.colour_scale = 128.0f;
+}
 
 WuMdlRecord* wu_mdl_work() { return ee_as<WuMdlRecord>(EE_WU_MDL_WORK); }
 
@@ -96,7 +188,7 @@ void PP_ObjDraw(s32 g) {
         if (r->unit_or_clip == 0) {
             Parts_trans(r->part, &r->block, r->packet);
         } else {
-            PlWork* unit = ee_as<PlWork>(r->unit_or_clip);
+            PlWork* unit = record_unit(r);
             if (!r->ex_mark)
                 Parts_transPL(r->part, &r->block, r->packet, unit->cfg.slot, r->number);
             else

@@ -51,6 +51,16 @@ WuMdlRecord* Get_wu_m_w_pp(s32 group);
 WuMdlRecord* Get_wu_m_w_ptl(s32 group);
 WuMdlRecord* Get_wu_m_w_em(s32 group);
 
+struct PlWork;
+struct PlMdlWork;
+// Unit-part puts: part n of a unit from its slot record, its translucent twin,
+// an EX record, and a unit-model part with the current matrix as its world
+// matrix (unit may be null).
+void pPPartsPut(PlWork* unit, PlMdlWork* slot, u32 part, s32 n);
+void pPPartsPutTrnsl(PlWork* unit, PlMdlWork* slot, u32 part, s32 n, f32 factor);
+void pPPartsPutEx(PlWork* unit, s32 ex_no);
+void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r);
+
 // Fog word of a parts matrix block under fog set z: 16 x the set's fog value
 // at the block's screen-space w, truncated.
 s32 draw_pass_fog_word(s32 z, const PartsMatrixBlock* block);

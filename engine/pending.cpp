@@ -62,7 +62,6 @@ KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
 KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
 KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
-KX_PENDING void gPPartsPutUseViewMatrix(PlWork*, const MdlPartRecord*) {}
 // No parts transfer yet: matrices stay as they are and nothing is sent.
 KX_PENDING void CalcPartsMatrix(PartsMatrixBlock*) {}
 KX_PENDING void Parts_trans(u32, PartsMatrixBlock*, u32) {}
@@ -73,6 +72,8 @@ KX_PENDING void Player_transEX(PlWork*, s32) {}
 KX_PENDING void cpVu0mcPut(const WuMdlRecord*, const f32*, s32) {}
 // No model tables yet: no records, nothing to upload; the view looks along +z.
 KX_PENDING u32 pl_mdl_record(s32) { return 0; }
+KX_PENDING s32 pl_mdl_single_set(s32) { return 1; }
+KX_PENDING s32 pl_mdl_number(u32) { return 0; }
 KX_PENDING s32 pl_mdl_texture_use(s32) { return 0; }
 KX_PENDING u32 em_mdl_record(s32) { return 0; }
 static const f32 pending_view_direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};

@@ -69,12 +69,9 @@ f32 view_screen_distance();
 void view_set_screen_distance(f32 distance);
 void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centre_x, f32 centre_y);
 
-// Model draw passes: the put of a unit-model part with the current matrix.
 struct WuMdlRecord;
-struct MdlPartRecord;
 struct PlWork;
 struct PartsMatrixBlock;
-void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r);
 // Parts transfer (unit parts, VU1 programs): the local-to-screen and
 // local-to-clip matrices of a block from its world matrix, and the packets of
 // one part record.
@@ -89,6 +86,9 @@ void cpVu0mcPut(const WuMdlRecord* r, const f32* fog, s32 translucent);
 // Unit and enemy model tables: the model record of entry g (console address,
 // 0 none) and whether a unit model record has pictures to upload.
 u32 pl_mdl_record(s32 g);
+s32 pl_mdl_single_set(s32 g);
+// Model number 0 to 5 of a unit model record (console address).
+s32 pl_mdl_number(u32 model_record);
 s32 pl_mdl_texture_use(s32 g);
 u32 em_mdl_record(s32 g);
 // The view direction the light matrices are built with (w 0).

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/draw_pass.h"
+#include "engine/gmath.h"
+#include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/pending.h"
 #include "engine/system_work.h"
@@ -153,6 +155,43 @@ TEST_F(DrawPassTest, EnemyGroupWritesFogWord) {
     Em_ObjDraw(1);
     EXPECT_EQ(r->block.fog, 32 * 16);
     EXPECT_EQ(wu_mdl.em[1].count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit-model part put without a unit goes to its group's queue with the
+// current matrix and its own fog word; a hidden part puts nothing.
+TEST_F(DrawPassTest, UnitModelPartWithoutUnit) {
+    constexpr u32 kPart = EE_WIN_GAME;
+    PmfPart* part = ee_as<PmfPart>(kPart);
+    std::memset(part, 0, sizeof(PmfPart));
+    set_fog(0, 0.0f, 255.0f, 16.0f, 0.0f);
+    MdlPartRecord m{};
+    m.kind = 1;
+    m.group = 4;
+    m.part_no = 7;
+    m.part1 = kPart;
+    m.part2 = kPart;
+    part->hidden = 1;
+    gPPartsPutUseViewMatrix(nullptr, &m);
+    EXPECT_EQ(wu_mdl.pp[4].count, 0);
+    part->hidden = 0;
+    N_InitMatrix();
+    gUnitMatrix();
+    gPPartsPutUseViewMatrix(nullptr, &m);
+    ASSERT_EQ(wu_mdl.pp[4].count, 1);
+    const WuMdlRecord* r = wu_mdl.pp[4].rec[0];
+    EXPECT_EQ(r->kind, 1);
+    EXPECT_EQ(r->number, 7);
+    EXPECT_EQ(r->unit_or_clip, 0u);
+    EXPECT_EQ(r->part, kPart);
+    EXPECT_EQ(r->block.colour_scale, 128.0f);
+    EXPECT_EQ(r->block.world[3][3], 1.0f);
+    EXPECT_EQ(r->block.world[3][0], 0.0f);
+    gPPartsPutUseViewMatrix(nullptr, nullptr);
+    EXPECT_EQ(wu_mdl.pp[4].count, 1);
 }
 
 }  // namespace
