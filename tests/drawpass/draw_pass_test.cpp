@@ -4,6 +4,7 @@
 
 #include "engine/draw_pass.h"
 #include "engine/gmath.h"
+#include "engine/gs_method.h"
 #include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/pending.h"
@@ -192,6 +193,36 @@ TEST_F(DrawPassTest, UnitModelPartWithoutUnit) {
     EXPECT_EQ(r->block.world[3][0], 0.0f);
     gPPartsPutUseViewMatrix(nullptr, nullptr);
     EXPECT_EQ(wu_mdl.pp[4].count, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The translucent passes queue the alpha-on list only when they have records,
+// and every pass empties its queue.
+TEST_F(DrawPassTest, TranslucentPassesQueueAlphaOnlyWhenNotEmpty) {
+    Gs_method_clear();
+    const u32 parity = Ps2_w->draw_index & 1;
+    const u32 before = Gs_Method_Work(parity)->count;
+    ObjDrawTl();
+    for (s32 g = 0; g < kPpGroups; g++) PP_ObjDrawTl(g);
+    EXPECT_EQ(Gs_Method_Work(parity)->count, before);
+
+    WuMdlRecord* t = Get_wu_m_w_tl();
+    WuMdlRecord* u = Get_wu_m_w_ptl(2);
+    for (WuMdlRecord* r : {t, u}) {
+        r->kind = 0x20;
+        r->part = 0;
+        std::memset(&r->block, 0, sizeof(r->block));
+    }
+    ObjDrawTl();
+    EXPECT_EQ(Gs_Method_Work(parity)->count, before + 1);
+    PP_ObjDrawTl(2);
+    EXPECT_EQ(Gs_Method_Work(parity)->count, before + 2);
+    EXPECT_EQ(wu_mdl.tl.count, 0);
+    EXPECT_EQ(wu_mdl.ptl[2].count, 0);
+    EXPECT_EQ(t->kind, 0);   // kind cleared but bit 7
 }
 
 }  // namespace
