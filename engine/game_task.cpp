@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/draw_pass.h"
 #include "engine/fade.h"
 #include "engine/gmath.h"
 #include "engine/gs_method.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/draw_pass.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"
 #include "platform/memory.h"

@@ -43,19 +43,11 @@ KX_PENDING void Basic_Reload_load() {}
 KX_PENDING void Basic_Reload_set() {}
 
 KX_PENDING PendingScratchbuffWork Scratchbuff_work;
-// No put-record pool yet: a frame starts with the model groups, the opaque and
-// the translucent queues enabled, all empty.
-KX_PENDING void Wu_mdl_reset() { Ps2_w->draw_pass_flags |= (1u << 1) | (1u << 4); }
 KX_PENDING void sbuff_trans(s32) {}
 KX_PENDING void sbuff_move() {}
 KX_PENDING void CockpitTrans(s32) {}
-KX_PENDING void PP_ObjDraw(s32) {}
-KX_PENDING void PP_ObjDrawTl(s32) {}
 KX_PENDING void Stage_trans() {}
 KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
-KX_PENDING void Em_ObjDraw(s32) {}
-KX_PENDING void ObjDraw() {}
-KX_PENDING void ObjDrawTl() {}
 KX_PENDING void lensflare_trans() {}
 KX_PENDING void nega_trans() {}
 KX_PENDING void DualClip_Scissoring_set0(s32) {}
@@ -70,11 +62,22 @@ KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
 KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
 KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
-// No put-record pool yet: every take reports a full queue.
-KX_PENDING WuMdlRecord* Get_wu_m_w_op() { return nullptr; }
-KX_PENDING WuMdlRecord* Get_wu_m_w_tl() { return nullptr; }
-KX_PENDING WuMdlRecord* Get_wu_m_w_em(s32) { return nullptr; }
-KX_PENDING void gPPartsPutUseViewMatrix(PlWork*, const MdlPartRecord*) {}
+// No parts transfer yet: matrices stay as they are and nothing is sent.
+KX_PENDING void CalcPartsMatrix(PartsMatrixBlock*) {}
+KX_PENDING void Parts_trans(u32, PartsMatrixBlock*, u32) {}
+KX_PENDING void Parts_transPL(u32, PartsMatrixBlock*, u32, s32, s32) {}
+KX_PENDING void Parts_trans1(u32, PartsMatrixBlock*, u32, const f32*, s32) {}
+KX_PENDING void Parts_trans2(u32, PartsMatrixBlock*, u32, const f32*, s32) {}
+KX_PENDING void Player_transEX(PlWork*, s32) {}
+KX_PENDING void cpVu0mcPut(const WuMdlRecord*, const f32*, s32) {}
+// No model tables yet: no records, nothing to upload; the view looks along +z.
+KX_PENDING u32 pl_mdl_record(s32) { return 0; }
+KX_PENDING s32 pl_mdl_single_set(s32) { return 1; }
+KX_PENDING s32 pl_mdl_number(u32) { return 0; }
+KX_PENDING s32 pl_mdl_texture_use(s32) { return 0; }
+KX_PENDING u32 em_mdl_record(s32) { return 0; }
+static const f32 pending_view_direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+KX_PENDING const f32* view_direction() { return pending_view_direction; }
 
 // The unit model records are not built yet: part matrices and light sets are
 // kept here, 48 parts per slot.

@@ -48,17 +48,11 @@ struct PendingScratchbuffWork {
     u16 mode;   // 0 off; 1 to 3 the feedback kinds
 };
 extern PendingScratchbuffWork Scratchbuff_work;
-void Wu_mdl_reset();
 void sbuff_trans(s32 pass);
 void sbuff_move();
 void CockpitTrans(s32 layer);
-void PP_ObjDraw(s32 slot);
-void PP_ObjDrawTl(s32 slot);
 void Stage_trans();
 void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
-void Em_ObjDraw(s32 group);
-void ObjDraw();
-void ObjDrawTl();
 void lensflare_trans();
 void nega_trans();
 void DualClip_Scissoring_set0(s32 half);
@@ -75,16 +69,30 @@ f32 view_screen_distance();
 void view_set_screen_distance(f32 distance);
 void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centre_x, f32 centre_y);
 
-// Model draw passes: takes of a model put record from the opaque, translucent
-// and enemy-group queues (null when the pool or the queue is full), and the
-// put of a unit-model part with the current matrix.
 struct WuMdlRecord;
-struct MdlPartRecord;
 struct PlWork;
-WuMdlRecord* Get_wu_m_w_op();
-WuMdlRecord* Get_wu_m_w_tl();
-WuMdlRecord* Get_wu_m_w_em(s32 group);
-void gPPartsPutUseViewMatrix(PlWork* unit, const MdlPartRecord* r);
+struct PartsMatrixBlock;
+// Parts transfer (unit parts, VU1 programs): the local-to-screen and
+// local-to-clip matrices of a block from its world matrix, and the packets of
+// one part record.
+void CalcPartsMatrix(PartsMatrixBlock* block);
+void Parts_trans(u32 part, PartsMatrixBlock* block, u32 packet);
+void Parts_transPL(u32 part, PartsMatrixBlock* block, u32 packet, s32 slot, s32 number);
+void Parts_trans1(u32 part, PartsMatrixBlock* block, u32 packet, const f32* fog, s32 program);
+void Parts_trans2(u32 part, PartsMatrixBlock* block, u32 packet, const f32* fog, s32 program);
+void Player_transEX(PlWork* unit, s32 ex_no);
+// The clipped VU0 draw of a scissor put record (translucent 0: opaque).
+void cpVu0mcPut(const WuMdlRecord* r, const f32* fog, s32 translucent);
+// Unit and enemy model tables: the model record of entry g (console address,
+// 0 none) and whether a unit model record has pictures to upload.
+u32 pl_mdl_record(s32 g);
+s32 pl_mdl_single_set(s32 g);
+// Model number 0 to 5 of a unit model record (console address).
+s32 pl_mdl_number(u32 model_record);
+s32 pl_mdl_texture_use(s32 g);
+u32 em_mdl_record(s32 g);
+// The view direction the light matrices are built with (w 0).
+const f32* view_direction();
 
 // Unit model records (engine/model_env.h): the world matrix of a unit part and
 // the slot's light set.

@@ -97,10 +97,8 @@ protected:
 
 const std::vector<std::string> kFullFrame = {
     "sbuff_trans0", "q:sbuff_on", "MainDemo", "CockpitTrans0", "CockpitTrans1", "CockpitTrans2", "q:fog0",
-    "PP_ObjDraw0", "PP_ObjDraw1", "PP_ObjDraw2", "PP_ObjDraw3", "PP_ObjDraw4", "PP_ObjDraw5", "Stage_trans",
-    "Em_ObjDraw0", "Em_ObjDraw1", "Em_ObjDraw2", "Em_ObjDraw3", "ObjDraw", "q:L0", "q:zmsk_off", "q:L2",
-    "q:alpha_on", "Stage_trans_sub32773/0", "q:L1", "ObjDrawTl", "PP_ObjDrawTl0", "PP_ObjDrawTl1",
-    "PP_ObjDrawTl2", "PP_ObjDrawTl3", "PP_ObjDrawTl4", "PP_ObjDrawTl5", "lensflare_trans", "nega_trans",
+    "Stage_trans", "q:L0", "q:zmsk_off", "q:L2",
+    "q:alpha_on", "Stage_trans_sub32773/0", "q:L1", "lensflare_trans", "nega_trans",
     "q:sbuff_off0", "sbuff_trans1", "sbuff_trans2", "q:sbuff_off0", "sbuff_move", "NowLoadingCk", "q:L3",
     "q:L4", "P_CameraPostMove",
 };

@@ -20,15 +20,10 @@ void MainOne() { trace("MainOne"); }
 void sbuff_trans(s32 pass) { trace("sbuff_trans" + std::to_string(pass)); }
 void sbuff_move() { trace("sbuff_move"); }
 void CockpitTrans(s32 layer) { trace("CockpitTrans" + std::to_string(layer)); }
-void PP_ObjDraw(s32 slot) { trace("PP_ObjDraw" + std::to_string(slot)); }
-void PP_ObjDrawTl(s32 slot) { trace("PP_ObjDrawTl" + std::to_string(slot)); }
 void Stage_trans() { trace("Stage_trans"); }
 void Stage_trans_sub(u8*, s32 flags, s32, s32 fog, f32) {
     trace("Stage_trans_sub" + std::to_string(flags) + "/" + std::to_string(fog));
 }
-void Em_ObjDraw(s32 group) { trace("Em_ObjDraw" + std::to_string(group)); }
-void ObjDraw() { trace("ObjDraw"); }
-void ObjDrawTl() { trace("ObjDrawTl"); }
 void lensflare_trans() { trace("lensflare_trans"); }
 void nega_trans() { trace("nega_trans"); }
 void DualClip_Scissoring_set0(s32) { trace("DualClip"); }
