@@ -47,7 +47,9 @@ s32 slot_part_count(const PlMdlWork* s) {
 f32 model_fog_value(s32 set, f32 w) {
     const f32 lo = fog_field(set, 0), hi = fog_field(set, 4);
     const f32 f = fog_field(set, 16) + fog_field(set, 20) * (1.0f / w);
-    if (f < 0.0f || f > hi) return hi;
+    // w = 0 gives an infinite or undefined value: the vector units have
+    // neither, and the clamp takes it to the highest value.
+    if (!(f >= 0.0f) || f > hi) return hi;
     if (f < lo) return lo;
     return f;
 }

@@ -83,7 +83,7 @@ protected:
 TEST_F(ModelEnvTest, FogValueIsHeldToTheSetAndNegativeGivesTheHighest) {
     struct Case {
         f32 w, want;
-    } cases[] = {{10.0f, 90.0f}, {4.0f, 200.0f}, {50.0f, 16.0f}, {-1000.0f, 200.0f}};
+    } cases[] = {{10.0f, 90.0f}, {4.0f, 200.0f}, {50.0f, 16.0f}, {-1000.0f, 200.0f}, {0.0f, 200.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(model_fog_value(0, c.w), c.want) << c.w;
 
     const f32 p[3] = {0, 0, 10};
