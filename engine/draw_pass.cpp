@@ -77,9 +77,11 @@ bool part_hidden(u32 part) {
 
 }  // namespace
 
-void pPPartsPut(PlWork* unit, PlMdlWork* s, u32 part, s32 n) {
-    WuMdlRecord* r = Get_wu_m_w_pp(pl_mdl_number(s->model_record));
-    if (!r) return;
+namespace {
+
+// The part of a unit-model put both queues share: the record's identity and
+// the part's matrices from the slot's pose entry.
+void fill_unit_part(WuMdlRecord* r, PlWork* unit, PlMdlWork* s, u32 part, s32 n) {
     const s32 k = u32(n) < u32(kPlPartsMax) ? n : 0;
     r->kind = 0;
     r->number = s8(n);
@@ -88,6 +90,14 @@ void pPPartsPut(PlWork* unit, PlMdlWork* s, u32 part, s32 n) {
     r->part = part;
     std::memcpy(r->block.world, s->parts[k].world, sizeof(r->block.world));
     CalcPartsMatrix(&r->block);
+}
+
+}  // namespace
+
+void pPPartsPut(PlWork* unit, PlMdlWork* s, u32 part, s32 n) {
+    WuMdlRecord* r = Get_wu_m_w_pp(pl_mdl_number(s->model_record));
+    if (!r) return;
+    fill_unit_part(r, unit, s, part, n);
     PlSetLightMatrix(unit, s, &r->block);
     LightSet copy;
     cpVu0InitLight(&copy, &s->light);
@@ -101,14 +111,7 @@ void pPPartsPut(PlWork* unit, PlMdlWork* s, u32 part, s32 n) {
 void pPPartsPutTrnsl(PlWork* unit, PlMdlWork* s, u32 part, s32 n, f32 factor) {
     WuMdlRecord* r = Get_wu_m_w_ptl(pl_mdl_number(s->model_record));
     if (!r) return;
-    const s32 k = u32(n) < u32(kPlPartsMax) ? n : 0;
-    r->kind = 0;
-    r->number = s8(n);
-    r->ex_mark = 0;
-    r->unit_or_clip = unit_word(unit);
-    r->part = part;
-    std::memcpy(r->block.world, s->parts[k].world, sizeof(r->block.world));
-    CalcPartsMatrix(&r->block);
+    fill_unit_part(r, unit, s, part, n);
     r->fog_set = s->fog_set;
     r->block.fog = s->head.fog;
     r->block.colour_scale = 128.0f * factor;
