@@ -21,19 +21,12 @@ using namespace kxtools;
 
 namespace {
 
-u32 prims_seen;
-void count_sink(u32 reg, u64 value) {
-    if (reg == GS_PRIM) prims_seen++;
-    gs_write(reg, value);
-}
-
 class Prim3dGolden : public TexFixture {
 protected:
     void SetUp() override {
         TexFixture::SetUp();
         SystemWorkInit();
         InitTmpSPR();
-        gif_set_sink(count_sink);
         sceGsResetGraph(0, 1, 3, 1);
         auto* db = &Ps2_w->dbuff;
         sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
@@ -45,7 +38,6 @@ protected:
         Otwork_init();
         Prim_reset();
         Gs_method_set(gs_reset_tbl, 15, 0);
-        prims_seen = 0;
     }
     void TearDown() override { gif_set_sink(nullptr); }
 
@@ -131,7 +123,6 @@ TEST_F(Prim3dGolden, BillboardRibbonAndWaterRectangleFromAboveAndBelow) {
         Ot_draw(Ot_Translucent, 0);
         GsPicture pic;
         finish(pic);
-        if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
         compare(pic, under ? "below" : "above");
     }
 }

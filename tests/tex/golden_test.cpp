@@ -26,18 +26,10 @@ using namespace kxtools;
 
 namespace {
 
-u32 prims_seen;
-void count_sink(u32 reg, u64 value) {
-    if (reg == GS_PRIM) prims_seen++;
-    gs_write(reg, value);
-}
-
 class GoldenTest : public TexFixture {
 protected:
     void SetUp() override {
         TexFixture::SetUp();
-        prims_seen = 0;
-        gif_set_sink(count_sink);
         sceGsResetGraph(0, 1, 3, 1);
         auto* db = &Ps2_w->dbuff;
         sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
@@ -49,7 +41,6 @@ protected:
         Otwork_init();
         Prim_reset();
         Gs_method_set(gs_reset_tbl, 15, 0);
-        prims_seen = 0;   // the buffer clear of the swap does not count
     }
     void TearDown() override { gif_set_sink(nullptr); }
 
@@ -96,7 +87,6 @@ TEST_F(GoldenTest, SpritesOfEveryTextureFormat) {
     Ot_draw(3, 0);
     GsPicture pic;
     finish(pic);
-    if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
     compare(pic, "sprites");
 }
 
@@ -123,7 +113,6 @@ TEST_F(GoldenTest, TextInEveryColourAndLanguage) {
     Ot_draw(4, 0);
     GsPicture pic;
     finish(pic);
-    if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
     compare(pic, "text");
 }
 
@@ -146,7 +135,6 @@ TEST_F(GoldenTest, DrawnCharactersMatchTheFontBitmap) {
     Ot_draw(4, 0);
     GsPicture pic;
     finish(pic);
-    if (prims_seen == 0) GTEST_SKIP() << "ordering tables and DMA queue are stand-ins";
     static const std::vector<u8> font = font_write();
     for (s32 k = 0; k < s32(std::size(cases)); k++) {
         const Case& c = cases[k];
