@@ -13,6 +13,7 @@
 #include "engine/light_matrix.h"
 #include "services/keyboard.h"
 #include "services/mc_server.h"
+#include "unit/pl_work.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
 
@@ -68,7 +69,6 @@ KX_PENDING void Parts_trans(u32, PartsMatrixBlock*, u32) {}
 KX_PENDING void Parts_transPL(u32, PartsMatrixBlock*, u32, s32, s32) {}
 KX_PENDING void Parts_trans1(u32, PartsMatrixBlock*, u32, const f32*, s32) {}
 KX_PENDING void Parts_trans2(u32, PartsMatrixBlock*, u32, const f32*, s32) {}
-KX_PENDING void Player_transEX(PlWork*, s32) {}
 KX_PENDING void cpVu0mcPut(const WuMdlRecord*, const f32*, s32) {}
 // No model tables yet: no records, nothing to upload; the view looks along +z.
 KX_PENDING u32 pl_mdl_record(s32) { return 0; }
@@ -99,6 +99,22 @@ KX_PENDING f32 GetFloorIntensity(const f32* p, f32* floor_height) {
 KX_PENDING u32 pl_part_visibility(const PlWork*) { return 0xffffffffu; }
 KX_PENDING f32 pl_length_tbl[64];
 KX_PENDING u32 pl_mdl_clipping_list(u32) { return 0; }
+
+// Unit core fields of the special unit draws: a unit standing still, not
+// turning, with its joints at rest; the track-move bytes are kept here.
+namespace {
+u8 pending_track_move[5];
+const s32 pending_rest_angles[3] = {0, 0, 0};
+}  // namespace
+KX_PENDING u8 pl_lower_mode(const PlWork*) { return 0; }
+KX_PENDING u16 pl_action_flags(const PlWork*) { return 0; }
+KX_PENDING s32 pl_turn_value(const PlWork*) { return 0; }
+KX_PENDING u8* pl_track_move(PlWork* unit) { return &pending_track_move[unit->cfg.slot % 5]; }
+KX_PENDING const s32* pl_pose_angles(const PlWork*, s32) { return pending_rest_angles; }
+KX_PENDING f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
+KX_PENDING f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
+KX_PENDING f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
+KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // ---- used by the sound layer -------------------------------------------------
 #include <cstdarg>

@@ -114,6 +114,22 @@ u32 pl_part_visibility(const PlWork* unit);
 extern f32 pl_length_tbl[64];
 u32 pl_mdl_clipping_list(u32 model_record);
 
+// Unit core fields the special unit draws read: the lower-body mode byte, the
+// action flags (bit 0x100 reverses the track scroll), the turning value, the
+// track-move byte (set by a track unit's after-move hook, cleared by the
+// scroll) and the pose angle triple (Z, Y, X) of a joint.
+u8 pl_lower_mode(const PlWork* unit);
+u16 pl_action_flags(const PlWork* unit);
+s32 pl_turn_value(const PlWork* unit);
+u8* pl_track_move(PlWork* unit);
+const s32* pl_pose_angles(const PlWork* unit, s32 joint);
+// The ribbon shell's rails (25 points per unit slot and rail, in the frame of
+// the attachment block) and tip points, written by the shell.
+extern f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
+extern f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
+extern f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
+extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
+
 // ---- used by the sound layer -------------------------------------------------
 // Object and unit records (world objects, unit core). Until the record lands,
 // the stand-ins read the fields the sound layer needs from PendingObjHead.
