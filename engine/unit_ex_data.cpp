@@ -97,7 +97,7 @@ struct CoverShape {
 };
 // Type 0x04 (and 0x05): knees; type 0x06: knees; 0x0d: hips; 0x0e/0x0f:
 // hips and elbows; 0x23: the four leg joints of the Brontar.
-constexpr CoverShape kKnee04 = {5.5, 6.5, 5.5, 4.5, 0.0};
+constexpr CoverShape kKnee04 = {5.5, 6.5, 5.5, 6.0, 0.0};
 constexpr CoverShape kKnee06 = {6.0, 7.0, 5.5, 4.0, 0.0};
 constexpr CoverShape kHip0d = {7.0, 8.0, 7.0, 5.0, 0.0};
 constexpr CoverShape kHip0e = {6.5, 7.5, 6.5, 5.0, kPi / 2};
