@@ -66,8 +66,10 @@ void camera() {
     sceVu0ApplyMatrix(view[3], view, eye);
     const sceVu0FMATRIX view_screen = {{400, 0, 0, 0}, {0, 400, 0, 0}, {2048, 2048, 0, 1}, {0, 0, 16777215.0f, 0}};
     const f32 n = 1.0f, f = 100000.0f;
-    const sceVu0FMATRIX clip = {
-        {400 / 2047.5f, 0, 0, 0}, {0, 400 / 2047.5f, 0, 0}, {0, 0, (f + n) / (f - n), 1}, {0, 0, -2 * f * n / (f - n), 0}};
+    const sceVu0FMATRIX clip = {{400 / 2047.5f, 0, 0, 0},
+                                {0, 400 / 2047.5f, 0, 0},
+                                {0, 0, (f + n) / (f - n), 1},
+                                {0, 0, -2 * f * n / (f - n), 0}};
     sceVu0MulMatrix(g_world_screen, view_screen, view);
     sceVu0MulMatrix(g_world_clip, clip, view);
     std::memcpy(pending_view.world_view, view, sizeof view);
