@@ -152,7 +152,7 @@ TEST_F(DrawPassTest, EnemyGroupWritesFogWord) {
     WuMdlRecord* r = Get_wu_m_w_em(1);
     r->part = 0;
     std::memset(&r->block, 0, sizeof(r->block));
-    r->block.local_screen[3][3] = 2.0f;
+    r->block.world[3][3] = 2.0f;   // the pass recomputes local-to-screen: the origin's w under the view
     Em_ObjDraw(1);
     EXPECT_EQ(r->block.fog, 32 * 16);
     EXPECT_EQ(wu_mdl.em[1].count, 0);

@@ -10,6 +10,7 @@
 #include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
+#include "services/unit_model.h"
 
 namespace {
 struct Env {
@@ -18,7 +19,6 @@ struct Env {
     LightSet sets[2] = {};
     f32 eye[4] = {0, 0, 0, 1}, target[4] = {0, 0, 1, 1};
     u32 visible = 0xffffffffu;
-    u32 clip_list = 0;
     sceVu0FMATRIX vs = {};
 } env;
 alignas(16) u8 fake_view[16];
@@ -37,7 +37,6 @@ f32 GetFloorIntensity(const f32*, f32* floor_height) {
     return env.intensity;
 }
 u32 pl_part_visibility(const PlWork*) { return env.visible; }
-u32 pl_mdl_clipping_list(u32) { return env.clip_list; }
 f32 (*view_vs_matrix(ViewWork*))[4] { return env.vs; }
 
 namespace {
@@ -133,8 +132,8 @@ TEST_F(ModelEnvTest, ClippingKeepsGroupsInFrontOfTheEye) {
         ee_st32(ee_ptr(kList + 16 * i + 4), entries[i].ref);
         ee_st64(ee_ptr(kList + 16 * i + 8), entries[i].bits);
     }
-    env.clip_list = kList;
-    s->model_record = 0x01100000;
+    s->model_record = pl_mdl_tbl_addr(2);
+    PlMdlTbl()[2].clipping = kList;
     s->parts[0].world[3][2] = 5.0f;    // in front
     s->parts[1].world[3][2] = -5.0f;   // behind
     s->parts[2].world[3][0] = 3.0f;    // on the plane
@@ -188,10 +187,9 @@ TEST_F(ModelEnvTest, ExtraLightZoneLightsWithoutChangingTheFogSet) {
 }
 
 TEST_F(ModelEnvTest, UnitSlotMatricesFollowTheUnit) {
-    constexpr u32 kRecord = 0x01200000;
-    ee_as<PmfInfo>(kRecord)->part_count = 2;
+    PlMdlTbl()[4].part_count = 2;
     PlMdlWork* s = &pl_mdl_work[1];
-    s->model_record = kRecord;
+    s->model_record = pl_mdl_tbl_addr(4);
     unit->obj.pos[0] = 1.0f;
     unit->obj.pos[1] = 2.0f;
     unit->obj.pos[2] = 30.0f;
