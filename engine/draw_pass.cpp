@@ -332,6 +332,7 @@ StripMdlRecord* strip_record(u32 alpha, u32 model, const f32 (*matrix)[4], const
     if (!a) return nullptr;
     StripMdlRecord* r = ee_as<StripMdlRecord>(a);
     std::memset(r, 0, sizeof *r);
+    r->link = u32(kLinkStrip3D) << 28;   // the insert keeps the kind and links the rest
     *flags = 0;
     *extra = 0;
     if (alpha) {
