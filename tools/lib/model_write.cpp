@@ -58,7 +58,7 @@ Bytes chain_bytes(const PmfPartDesc& p) {
     std::uint32_t qwords = 1;
     for (const auto& e : p.entries) qwords += 4 + count_of(e) * stride(e.kind);
     Bytes c((1 + qwords) * 16, 0);
-    put32(c, 0, 0x70000000u | qwords);   // END tag
+    put32(c, 0, 0xf0000000u | qwords);   // END tag with the interrupt bit
     put32(c, 24, kVifFlushe);
     put32(c, 28, kVifMscal0);
     std::size_t at = 32;
@@ -77,10 +77,8 @@ Bytes chain_bytes(const PmfPartDesc& p) {
             put64(c, at + 32, gif_tag(n, false, 0, regs));
             put64(c, at + 40, e.kind == -1 ? 0xeeeeull : 0xeeeeeeull);
             textured = true;
-            putf(c, d, 1.0f);   // highlight colour and power
-            putf(c, d + 4, 1.0f);
-            putf(c, d + 8, 1.0f);
-            put32(c, d + 12, 2);
+            for (int k = 0; k < 3; k++) putf(c, d + 4 * k, e.highlight[k]);   // material qword
+            put32(c, d + 12, e.power);
             const std::uint64_t regs1[] = {0x08, 0x06, 0x09, 0x07};
             const std::uint64_t regs2[] = {0x08, 0x06, 0x34, 0x09, 0x07, 0x35};
             if (e.kind == -1)

@@ -28,6 +28,9 @@ struct PmfEntryDesc {
     int code = 2;
     std::uint32_t material = 0;   // textured entries
     std::uint32_t n = 1;          // GIF loop count (1 for textured entries)
+    // Textured entries: the material qword (highlight colour, highlight power).
+    float highlight[3] = {1, 1, 1};
+    std::uint32_t power = 2;
     // Kind 1: the vertices (n is then their count); empty: n corners of a
     // unit cube.
     std::vector<PmfVertex> vertices = {};
