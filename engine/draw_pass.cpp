@@ -5,12 +5,19 @@
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
 #include "engine/light.h"
+#include "engine/model.h"
 #include "engine/model_env.h"
+#include "engine/ordering_table.h"
+#include "engine/parts_trans.h"
 #include "engine/pending.h"
+#include "engine/prim2d.h"
+#include "engine/prim3d.h"
+#include "engine/stage_slot.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"
-#include "engine/model.h"
 #include "platform/memory.h"
+#include "services/font.h"
+#include "services/unit_model.h"
 
 WuMdlState wu_mdl;
 
@@ -67,6 +74,10 @@ PlMdlWork* slot_record(const PlWork* unit) { return &pl_mdl_work[unit->cfg.slot 
 // names its unit by slot, 1 + slot (0 none).
 u32 unit_word(const PlWork* unit) { return unit ? 1u + (unit->cfg.slot < kPlMdlSlots ? unit->cfg.slot : 0) : 0; }
 PlWork* record_unit(const WuMdlRecord* r) { return pl_work(s32((r->unit_or_clip - 1) % kPlMdlSlots)); }
+
+// The container records of unit model record g, whose pictures
+// cpTim2PackLoad_Pl uploads.
+u32 pl_mdl_pictures(s32 g) { return pl_mdl_record(g) + u32(offsetof(PlMdlRecord, model)); }
 
 u32 choose_part(const MdlPartRecord* r) { return pl_mdl_single_set(r->group) ? r->part1 : r->part2; }
 
@@ -184,7 +195,7 @@ void PP_ObjDraw(s32 g) {
     if (!valid_group(g, kPpGroups)) return;
     auto& s = wu_mdl.pp[g];
     if (s.count == 0) return;
-    if (pl_mdl_texture_use(g)) cpTim2PackLoad_Pl(pl_mdl_record(g));
+    if (pl_mdl_texture_use(g)) cpTim2PackLoad_Pl(pl_mdl_pictures(g));
     for (s32 i = 0; i < s.count; i++) {
         WuMdlRecord* r = s.rec[i];
         stage_fogcol_set(r->fog_set);
@@ -205,7 +216,7 @@ void PP_ObjDrawTl(s32 g) {
     if (!valid_group(g, kPpGroups)) return;
     auto& s = wu_mdl.ptl[g];
     if (s.count == 0) return;
-    if (pl_mdl_texture_use(g)) cpTim2PackLoad_Pl(pl_mdl_record(g));
+    if (pl_mdl_texture_use(g)) cpTim2PackLoad_Pl(pl_mdl_pictures(g));
     Gs_method_set(gs_alpha_on_tbl, 1, 0);
     for (s32 i = 0; i < s.count; i++) {
         WuMdlRecord* r = s.rec[i];
@@ -298,3 +309,154 @@ void ObjDrawTl() {
     }
     s.count = 0;
 }
+
+// ---- models drawn through the ordering tables ---------------------------------------
+
+namespace {
+
+constexpr u32 kStripKindCockpit = 0, kStripKind3D = 1;
+
+u32 table_word(const u32* table, u32 count, u32 index) { return index < count ? table[index] : 0; }
+
+// Word index of a list in console memory (0 for no list).
+u32 list_word(u32 list, u32 index) {
+    const u8* p = list ? ee_ptr_checked(list + 4 * index, 4) : nullptr;
+    return p ? ee_ld32(p) : 0;
+}
+
+// A strip model record from the primitive buffer with its alpha mode,
+// model, matrix and colour; null when the buffer is full.
+StripMdlRecord* strip_record(u32 alpha, u32 model, const f32 (*matrix)[4], const f32* colour,
+                             u32* flags, u32* extra) {
+    const u32 a = Get_primbuff_a16(s32(sizeof(StripMdlRecord)));
+    if (!a) return nullptr;
+    StripMdlRecord* r = ee_as<StripMdlRecord>(a);
+    std::memset(r, 0, sizeof *r);
+    r->link = u32(kLinkStrip3D) << 28;   // the insert keeps the kind and links the rest
+    *flags = 0;
+    *extra = 0;
+    if (alpha) {
+        *flags |= kPrimAlpha;
+        (*extra)++;
+    }
+    r->model = model;
+    if (matrix) {
+        std::memcpy(r->matrix, matrix, sizeof r->matrix);
+    } else {
+        for (int i = 0; i < 4; i++) r->matrix[i][i] = 1.0f;
+    }
+    std::memcpy(r->colour, colour, sizeof r->colour);
+    return r;
+}
+
+void finish_control(StripMdlRecord* r, u32 kind, u32 flags, u32 alpha, u32 extra) {
+    r->control = prim_flags(kind, flags, alpha, r->fog_set, extra);
+}
+
+// Float to integer without overflow (NaN gives 0).
+s64 to_s64(f32 f) {
+    if (!(f == f)) return 0;
+    if (f >= 9.2e18f) return INT64_MAX;
+    if (f <= -9.2e18f) return INT64_MIN;
+    return s64(f);
+}
+
+// The colour word's four bytes (R lowest) as floats.
+void colour_floats(const u32* colours, f32* out) {
+    const u32 c = colours ? colours[0] : 0x80808080u;
+    for (int i = 0; i < 4; i++) out[i] = f32((c >> (8 * i)) & 0xff);
+}
+
+u32 ee_addr_or_0(const void* p) { return p ? ee_addr(p) : 0; }
+
+enum class StripMode { Normal, Fixed, Blend };
+
+s32 ot_mdl_strip(DrawParamRec* p, StripMode mode) {
+    f32 colour[4];
+    colour_floats(p->colours, colour);
+    const u32 alpha = mode == StripMode::Blend ? 2 : p->alpha_mode;
+    u32 flags, extra;
+    StripMdlRecord* r = strip_record(alpha, ee_addr_or_0(p->model), p->matrix, colour, &flags, &extra);
+    if (!r) return 0;
+    if (p->texture) {
+        r->texture = ee_addr(p->texture);
+        flags |= kPrimTextured | kPrimUv;
+    }
+    r->count = p->count;
+    if (mode != StripMode::Blend && p->fog_point) {
+        const u16 c = Fog_coef_calc(p->fog_point);
+        r->fog_set = u8(c & 0xff);
+        r->fog_value = u8(c >> 8);
+        flags |= kPrimFog;
+        extra++;
+    }
+    finish_control(r, kStripKind3D, flags, alpha, extra);
+    s32 layer = s32(p->layer);
+    u32 depth = p->depth;
+    if (mode == StripMode::Blend) {
+        if (p->vertices) depth = ot_mdl_depth(static_cast<const f32*>(p->vertices));
+    } else if (mode == StripMode::Normal && layer == Ot_Translucent) {
+        const f32* pos = r->matrix[3];
+        depth = ot_mdl_depth(pos);
+        layer = DrawWinChk(pos);
+    }
+    AddPrim0(layer, depth, r);
+    return 1;
+}
+
+}  // namespace
+
+u32 cock_mdl_texture(u32 set, u32 index) {
+    switch (set) {
+        case 1: return table_word(Brisval_texture, 84, index);
+        case 2: return list_word(select_texture_list(), index);
+        case 3: return table_word(stage_slot(0)->textures, kStageTextureWords, index);
+        case 4: return table_word(Menu_texture, 7, index);
+        case 5: return table_word(Ranking_texture, 3, index);
+        case 6: return table_word(Opening_texture, 14, index);
+        case 7: return list_word(ending_texture_list(), index);
+        case 8: return table_word(One_open_texture, 4, index);
+        case 9: return ee_addr_or_0(NfName_texture);   // one picture: the index is not used
+        default: {                                      // 0 and 10 to 15: the cockpit's eight words
+            u32 words[8];
+            std::memcpy(words, CockpitWork, sizeof words);
+            return table_word(words, 8, index);
+        }
+    }
+}
+
+void CockMdlPut(const CockMdlRecord* record, const f32 (*matrix)[4], const f32* colour) {
+    CockMdlPut_P(record, matrix, colour, record->depth);
+}
+
+void CockMdlPut_P(const CockMdlRecord* record, const f32 (*matrix)[4], const f32* colour, u32 depth) {
+    u32 flags, extra;
+    StripMdlRecord* r = strip_record(record->alpha, record->model, matrix, colour, &flags, &extra);
+    if (!r) return;
+    // The cockpit layer's y and z run the other way.
+    for (auto& row : r->matrix) {
+        row[1] = -row[1];
+        row[2] = -row[2];
+    }
+    if (record->texture >= 0) {
+        r->texture = cock_mdl_texture((u32(record->texture) >> 16) & 15, u32(record->texture) & 0xff);
+        flags |= kPrimTextured | kPrimUv;
+    }
+    r->count = record->count;
+    r->view = 0;
+    r->fan = record->fan;
+    finish_control(r, kStripKindCockpit, flags, record->alpha, extra);
+    AddPrimCo(depth, r);
+}
+
+u32 ot_mdl_depth(const f32* point) {
+    const f32 p[4] = {point[0], point[1], point[2], 1.0f};
+    f32 q[4];
+    sceVu0ApplyMatrix(q, view_world_screen_matrix(crr_view), p);
+    const s64 d = to_s64(q[2] / q[3]) >> 11;
+    return u32(d < 0 ? 0 : d > 8191 ? 8191 : d);
+}
+
+s32 DrawOtMdlStrip(DrawParamRec* p) { return ot_mdl_strip(p, StripMode::Normal); }
+s32 DrawOtMdlStrip_P(DrawParamRec* p) { return ot_mdl_strip(p, StripMode::Fixed); }
+s32 DrawOtMdlStrip_BM(DrawParamRec* p) { return ot_mdl_strip(p, StripMode::Blend); }

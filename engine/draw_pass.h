@@ -3,6 +3,8 @@
 // record waits in one of five kinds of queues until the game task's draw
 // passes turn the queue into VU1 packets and empty it.
 #pragma once
+#include <cstddef>
+
 #include "engine/ee_map.h"
 #include "engine/light_matrix.h"
 #include "platform/types.h"
@@ -70,3 +72,58 @@ void PP_ObjDrawTl(s32 group);
 void Em_ObjDraw(s32 group);
 void ObjDraw();
 void ObjDrawTl();
+
+// ---- models drawn through the ordering tables ---------------------------------------
+
+// A strip model record (112 bytes from the primitive buffer, link kind 2):
+// what the ordering-table renderer draws for a cockpit model (kind 0) or a 3D
+// strip model (kind 1).
+struct StripMdlRecord {
+    u32 link;              // written by the ordering-table insert
+    u32 control;           // prim_flags: kind, textured, blended, fogged, extra registers
+    u32 texture;           // VramW (console address)
+    u16 count;             // vertices
+    u8 fog_set;
+    u8 fog_value;
+    f32 matrix[4][4];
+    f32 colour[4];
+    u32 model;             // strip model data (console address)
+    u8 view;               // cockpit models: 0
+    u8 fan;                // cockpit models: the record's fourth byte (a fan when nonzero)
+    u8 _66[10];
+};
+static_assert(sizeof(StripMdlRecord) == 112);
+static_assert(offsetof(StripMdlRecord, matrix) == 0x10 && offsetof(StripMdlRecord, model) == 0x60);
+
+// The caller's descriptor of a cockpit model.
+struct CockMdlRecord {
+    u8 count;              // strip vertex count
+    u8 _1[2];
+    u8 fan;                // copied to the strip record's last byte
+    u32 model;             // strip model data (console address)
+    s32 texture;           // negative: untextured; else texture set in bits 16-19, index in bits 0-7
+    u32 alpha;             // alpha mode, 0 opaque
+    u32 depth;             // depth in the cockpit layer
+};
+static_assert(sizeof(CockMdlRecord) == 20);
+
+// The texture record of a cockpit texture set's entry (console address, 0 none).
+u32 cock_mdl_texture(u32 set, u32 index);
+
+// Put a cockpit model into the cockpit layer (at the record's depth, or the
+// given one); nothing when the primitive buffer is full.
+void CockMdlPut(const CockMdlRecord* record, const f32 (*matrix)[4], const f32* colour);
+void CockMdlPut_P(const CockMdlRecord* record, const f32 (*matrix)[4], const f32* colour, u32 depth);
+
+struct DrawParamRec;
+// Put the strip model of a parameter record into an ordering-table layer:
+// 1, or 0 when the primitive buffer is full. In layer 1 DrawOtMdlStrip takes
+// the depth from the model's position and the layer from its side of the
+// water; DrawOtMdlStrip_P keeps the record's layer and depth; _BM blends with
+// alpha mode 2, without fog, at the depth of the first vertex.
+s32 DrawOtMdlStrip(DrawParamRec* p);
+s32 DrawOtMdlStrip_P(DrawParamRec* p);
+s32 DrawOtMdlStrip_BM(DrawParamRec* p);
+// Layer-1 depth of a world point: z / w under the current view, >> 11, held
+// to 0 to 8,191.
+u32 ot_mdl_depth(const f32* point);

@@ -85,12 +85,20 @@ u32 chain_end(u32 chain, u32 chain_size) {
     return end;
 }
 
+// The chain goes to DMA unchanged as one queue entry: its tag must end the
+// transfer (END) and ask for the DMA-end interrupt that sends the next entry.
+constexpr u32 kChainTagBits = 0xf0000000u;   // IRQ and id 7 (END)
+
 // Walks every entry of one chain; with material_count nonzero, also checks
 // the material index of every textured entry.
 s32 check_chain(u32 chain, u32 chain_size, u32 material_count, bool check_materials, const char** why) {
     const u32 end = chain_end(chain, chain_size);
     if (!end) {
         *why = "a chain tag whose count does not fit in the part's chain";
+        return 0;
+    }
+    if ((rd(chain) & kChainTagBits) != kChainTagBits) {
+        *why = "a chain tag that is not an END tag with the interrupt bit";
         return 0;
     }
     for (u32 off = 32; off < end;) {
@@ -440,7 +448,8 @@ void cpMdlPacketAddMatrix(u32 destination, const f32* m0, const f32* m1, const f
     constexpr u32 kScratch = EE_SPR_BASE + 0x1100;
     constexpr u32 kBytes = 34 * 16;
     u8* s = ee_ptr(kScratch);
-    cpDmaAddEndTag(kScratch, 33, 0, 0);
+    // The interrupt at its end lets the DMA-end handler send the next entry.
+    cpDmaAddEndTag(kScratch, 33, 1, 0);
     ee_st64(s + 8, 0);                       // two VIF NOPs
     ee_st32(s + 16, 0);                      // NOP
     ee_st32(s + 20, 0x11000000u);            // FLUSH

@@ -5,8 +5,11 @@
 #include "engine/gmath.h"
 #include "engine/model.h"
 #include "engine/pending.h"
+#include "engine/stage_slot.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
+#include "services/unit_model.h"
+#include "world/camera_work.h"
 
 PlMdlWork pl_mdl_work[kPlMdlSlots];
 
@@ -37,9 +40,29 @@ f32 screen_w(const f32* p) {
 PlMdlWork* slot_of(const PlWork* unit) { return &pl_mdl_work[unit->cfg.slot < kPlMdlSlots ? unit->cfg.slot : 0]; }
 
 s32 slot_part_count(const PlMdlWork* s) {
-    if (!s->model_record) return 0;
-    const s32 n = ee_as<PmfInfo>(s->model_record)->part_count;
-    return n < 0 ? 0 : (n > kPlPartsMax ? kPlPartsMax : n);
+    const s32 g = pl_mdl_number(s->model_record);
+    if (g < 0) return 0;
+    const s32 n = PlMdlTbl()[g].part_count;
+    return n > kPlPartsMax ? kPlPartsMax : n;
+}
+
+// Rotation about x, y, z, the part's local lights from it, then the scaled
+// world matrix placed at pos and the view matrices.
+void stage_part_matrices(StagePartPose* part, const StageSlot* slot, const f32* pos) {
+    PartsMatrixBlock& b = part->block;
+    sceVu0FMATRIX unit_m, r;
+    sceVu0UnitMatrix(unit_m);
+    cpVu0RotMatrixXYZ(r, unit_m, part->angles);
+    cpVu0SetLocalLightMatrix(b.light_normal, b.light_colour, b.light_normal2, b.light_colour2, r, slot->lights[0],
+                             slot->lights[1], slot->lights[2], slot->lights[3]);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 4; j++) r[i][j] *= part->scale[i];
+    std::memcpy(r[3], pos, 16);
+    // The block's two world fields (world and its copy) both get it.
+    std::memcpy(b.extra, r, sizeof r);
+    std::memcpy(b.world, r, sizeof r);
+    sceVu0MulMatrix(b.local_screen, view_vs_matrix(crr_view), r);
+    sceVu0MulMatrix(b.local_clip, view_clip_matrix(crr_view), r);
 }
 
 }  // namespace
@@ -89,7 +112,7 @@ void Pl_global_matrix(PlWork* unit) {
 }
 
 void Pl_clipping(PlWork* unit, PlMdlWork* s) {
-    const u32 list = s->model_record ? pl_mdl_clipping_list(s->model_record) : 0;
+    const u32 list = pl_mdl_clipping_list(s->model_record);
     if (!list) {
         s->part_mask = ~u64(0);
         return;
@@ -158,3 +181,35 @@ f32 (*pl_mdl_part_world(s32 slot, s32 part))[4] {
     return pl_mdl_work[u32(slot) < kPlMdlSlots ? slot : 0].parts[u32(part) < u32(kPlPartsMax) ? part : 0].world;
 }
 LightSet* pl_mdl_light_set(s32 slot) { return &pl_mdl_work[u32(slot) < kPlMdlSlots ? slot : 0].light; }
+
+// ---- unit model records ----------------------------------------------------------------
+
+u32 pl_mdl_record(s32 g) { return u32(g) < u32(kPlMdlRecords) ? pl_mdl_tbl_addr(g) : 0; }
+s32 pl_mdl_single_set(s32 g) { return u32(g) < u32(kPlMdlRecords) ? PlMdlTbl()[g].model.single != 0 : 1; }
+s32 pl_mdl_texture_use(s32 g) { return u32(g) < u32(kPlMdlRecords) ? PlMdlTbl()[g].texture_use : 0; }
+
+s32 pl_mdl_number(u32 model_record) {
+    const u32 off = model_record - EE_PL_MDL_TBL;
+    if (model_record < EE_PL_MDL_TBL || off % sizeof(PlMdlRecord) != 0) return -1;
+    const u32 n = off / sizeof(PlMdlRecord);
+    return n < u32(kPlMdlRecords) ? s32(n) : -1;
+}
+
+u32 pl_mdl_clipping_list(u32 model_record) {
+    const s32 g = pl_mdl_number(model_record);
+    return g < 0 ? 0 : PlMdlTbl()[g].clipping;
+}
+
+// ---- stage parts -------------------------------------------------------------------------
+
+void Stage_calc_world_matrix(StagePartPose* part, const StageSlot* slot) {
+    stage_part_matrices(part, slot, part->pos);
+}
+
+void Stage_calc_world_matrix2(StagePartPose* part, const StageSlot* slot) {
+    f32 pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    const s32 cam = current_camera_number();
+    if (u32(cam) < u32(kCameraWorkCount) && CameraWork[cam].unit < kPlMdlSlots)
+        std::memcpy(pos, pl_work(CameraWork[cam].unit)->obj.pos, 12);
+    stage_part_matrices(part, slot, pos);
+}

@@ -20,15 +20,29 @@ struct PlMdlWork {
     f32 pos[4];                     // w 1
     PartsMatrixBlock parts[kPlPartsMax];   // pose entries; part 35 the attachment block
     LightSet light;
-    u64 part_mask;                  // bit n: part n may be drawn
-    u8 unit_type;
-    u8 variant;
-    s8 fog_set;
-    u8 _pad;
-    u32 model_record;               // the unit's model table entry (console address)
+    u64 part_mask;                  // bit n: part n may be drawn (bits 0-31 take effect)
+    u8 unit_type;                   // copies of the unit's configuration taken when
+    u8 variant;                     //   the model is bound (team: the third byte)
+    s8 fog_set;                     // fog set 0 or 1 (PlSetFog): the GS fog colour set the parts select
+    u8 team;
+    u32 model_record;               // the unit's PlMdlTbl record (console address)
+    s32 single;                     // the record's single-set flag, copied when bound
 };
 
 extern PlMdlWork pl_mdl_work[kPlMdlSlots];
+
+// The unit model records (services/unit_model.h) as the draw passes see
+// them. A record's model number is its index in PlMdlTbl.
+// pl_mdl_record: console address of record g (0 for a g outside 0 to 5).
+u32 pl_mdl_record(s32 g);
+// Single-set flag of record g (1 for a g outside 0 to 5).
+s32 pl_mdl_single_set(s32 g);
+// Model number of a record address; -1 when it names no record.
+s32 pl_mdl_number(u32 model_record);
+// Texture-use byte of record g (0 for a g outside 0 to 5).
+s32 pl_mdl_texture_use(s32 g);
+// Clipping data of a record (console address, 0 none).
+u32 pl_mdl_clipping_list(u32 model_record);
 
 // Fog value of a point with screen-space w (A + B / w, held to the set's range;
 // a negative value gives the highest).
@@ -47,3 +61,11 @@ void Pl_calc_world_matrix2(PlWork* unit);
 void PlSetFog(PlWork* unit, PlMdlWork* slot);
 void PlSetLightMatrix(PlWork* unit, PlMdlWork* slot, const PartsMatrixBlock* block);
 s32 EmSetLightMatrix(const PartsMatrixBlock* block, LightSet* set);
+
+// Stage parts: the world and view matrices and the local lights of a part of
+// a stage model slot, placed at the part's position (or, for ...2, at the
+// unit of the current camera).
+struct StagePartPose;
+struct StageSlot;
+void Stage_calc_world_matrix(StagePartPose* part, const StageSlot* slot);
+void Stage_calc_world_matrix2(StagePartPose* part, const StageSlot* slot);

@@ -63,18 +63,8 @@ KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
 KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
 KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
-// No parts transfer yet: matrices stay as they are and nothing is sent.
-KX_PENDING void CalcPartsMatrix(PartsMatrixBlock*) {}
-KX_PENDING void Parts_trans(u32, PartsMatrixBlock*, u32) {}
-KX_PENDING void Parts_transPL(u32, PartsMatrixBlock*, u32, s32, s32) {}
-KX_PENDING void Parts_trans1(u32, PartsMatrixBlock*, u32, const f32*, s32) {}
-KX_PENDING void Parts_trans2(u32, PartsMatrixBlock*, u32, const f32*, s32) {}
+// No VU0 scissor draws and no enemy model table yet; the view looks along +z.
 KX_PENDING void cpVu0mcPut(const WuMdlRecord*, const f32*, s32) {}
-// No model tables yet: no records, nothing to upload; the view looks along +z.
-KX_PENDING u32 pl_mdl_record(s32) { return 0; }
-KX_PENDING s32 pl_mdl_single_set(s32) { return 1; }
-KX_PENDING s32 pl_mdl_number(u32) { return 0; }
-KX_PENDING s32 pl_mdl_texture_use(s32) { return 0; }
 KX_PENDING u32 em_mdl_record(s32) { return 0; }
 static const f32 pending_view_direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 KX_PENDING const f32* view_direction() { return pending_view_direction; }
@@ -98,7 +88,7 @@ KX_PENDING f32 GetFloorIntensity(const f32* p, f32* floor_height) {
 }
 KX_PENDING u32 pl_part_visibility(const PlWork*) { return 0xffffffffu; }
 KX_PENDING f32 pl_length_tbl[64];
-KX_PENDING u32 pl_mdl_clipping_list(u32) { return 0; }
+KX_PENDING s32 current_camera_number() { return 0; }
 
 // Unit core fields of the special unit draws: a unit standing still, not
 // turning, with its joints at rest; the track-move bytes are kept here.
@@ -147,6 +137,12 @@ KX_PENDING u8 OneWork[3840];
 
 KX_PENDING void Data_save_load() {}
 KX_PENDING u32 Menu_texture[7];
+KX_PENDING u32 Brisval_texture[84];
+KX_PENDING u32 Ranking_texture[3];
+KX_PENDING u32 Opening_texture[14];
+KX_PENDING u32 One_open_texture[4];
+KX_PENDING u32 select_texture_list() { return 0; }
+KX_PENDING u32 ending_texture_list() { return 0; }
 
 KX_PENDING void WorkTransReset() {}
 KX_PENDING void WorkTransSetMove(s32) {}

@@ -71,25 +71,11 @@ void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centr
 
 struct WuMdlRecord;
 struct PlWork;
-struct PartsMatrixBlock;
-// Parts transfer (unit parts, VU1 programs): the local-to-screen and
-// local-to-clip matrices of a block from its world matrix, and the packets of
-// one part record.
-void CalcPartsMatrix(PartsMatrixBlock* block);
-void Parts_trans(u32 part, PartsMatrixBlock* block, u32 packet);
-void Parts_transPL(u32 part, PartsMatrixBlock* block, u32 packet, s32 slot, s32 number);
-void Parts_trans1(u32 part, PartsMatrixBlock* block, u32 packet, const f32* fog, s32 program);
-void Parts_trans2(u32 part, PartsMatrixBlock* block, u32 packet, const f32* fog, s32 program);
+// The EX parts of a unit (special unit draws).
 void Player_transEX(PlWork* unit, s32 ex_no);
 // The clipped VU0 draw of a scissor put record (translucent 0: opaque).
 void cpVu0mcPut(const WuMdlRecord* r, const f32* fog, s32 translucent);
-// Unit and enemy model tables: the model record of entry g (console address,
-// 0 none) and whether a unit model record has pictures to upload.
-u32 pl_mdl_record(s32 g);
-s32 pl_mdl_single_set(s32 g);
-// Model number 0 to 5 of a unit model record (console address).
-s32 pl_mdl_number(u32 model_record);
-s32 pl_mdl_texture_use(s32 g);
+// Enemy model table: the model record of entry g (console address, 0 none).
 u32 em_mdl_record(s32 g);
 // The view direction the light matrices are built with (w 0).
 const f32* view_direction();
@@ -112,7 +98,8 @@ s32 ExtraLightInCheck(const f32* p);
 f32 GetFloorIntensity(const f32* p, f32* floor_height);
 u32 pl_part_visibility(const PlWork* unit);
 extern f32 pl_length_tbl[64];
-u32 pl_mdl_clipping_list(u32 model_record);
+// The current-camera byte of SystemWork: the camera record being drawn.
+s32 current_camera_number();
 
 // Unit core fields the special unit draws read: the lower-body mode byte, the
 // action flags (bit 0x100 reverses the track scroll), the turning value, the
@@ -166,6 +153,15 @@ extern u8 OneWork[3840];        // the campaign record
 // ---- background loading, loaders, textures, fades ----------------------------------------
 void Data_save_load();
 extern u32 Menu_texture[7];         // texture records (console addresses)
+// Texture record tables of the menu, campaign, ranking and opening loaders
+// (console addresses), and the texture lists of the selection screens and the
+// ending (console addresses of their first words, 0 none).
+extern u32 Brisval_texture[84];
+extern u32 Ranking_texture[3];
+extern u32 Opening_texture[14];
+extern u32 One_open_texture[4];
+u32 select_texture_list();
+u32 ending_texture_list();
 
 // ---- objects, overlays, panels, sound ----------------------------------------------------
 struct ObjWork;

@@ -7,8 +7,12 @@
 #include "engine/gs_method.h"
 #include "engine/model.h"
 #include "engine/model_env.h"
+#include "engine/ordering_table.h"
 #include "engine/pending.h"
+#include "engine/prim2d.h"
+#include "engine/stage_slot.h"
 #include "engine/system_work.h"
+#include "services/font.h"
 #include "platform/kernel.h"
 #include "platform/log.h"
 #include "platform/memory.h"
@@ -152,7 +156,7 @@ TEST_F(DrawPassTest, EnemyGroupWritesFogWord) {
     WuMdlRecord* r = Get_wu_m_w_em(1);
     r->part = 0;
     std::memset(&r->block, 0, sizeof(r->block));
-    r->block.local_screen[3][3] = 2.0f;
+    r->block.world[3][3] = 2.0f;   // the pass recomputes local-to-screen: the origin's w under the view
     Em_ObjDraw(1);
     EXPECT_EQ(r->block.fog, 32 * 16);
     EXPECT_EQ(wu_mdl.em[1].count, 0);
@@ -223,6 +227,174 @@ TEST_F(DrawPassTest, TranslucentPassesQueueAlphaOnlyWhenNotEmpty) {
     EXPECT_EQ(wu_mdl.tl.count, 0);
     EXPECT_EQ(wu_mdl.ptl[2].count, 0);
     EXPECT_EQ(t->kind, 0);   // kind cleared but bit 7
+}
+
+}  // namespace
+
+// ---- models through the ordering tables ----------------------------------------------
+
+namespace {
+
+class OtModelTest : public DrawPassTest {
+protected:
+    void SetUp() override {
+        DrawPassTest::SetUp();
+        Otwork_setup();
+        Otwork_init();
+        Prim_reset();
+        std::memset(pending_world_screen, 0, sizeof pending_world_screen);
+        for (int i = 0; i < 4; i++) pending_world_screen[5 * i] = 1.0f;   // z / w = the point's z
+        DrawParam = DrawParamRec{};
+    }
+    void TearDown() override {
+        std::memset(pending_world_screen, 0, sizeof pending_world_screen);
+        NfName_texture = nullptr;
+        DrawPassTest::TearDown();
+    }
+    // The record a put took last, and the record at the head of a bucket.
+    static const StripMdlRecord* last() {
+        return ee_as<StripMdlRecord>(DrawSystemWork.next - sizeof(StripMdlRecord));
+    }
+    static u32 bucket_head(s32 layer, u32 depth) {
+        return ee_ld32(ee_ptr(Ot_work[layer].bucket_adr + 4 * depth)) & 0x0fffffffu;
+    }
+    static u32 addr(const StripMdlRecord* r) { return ee_addr(r); }
+};
+
+TEST_F(OtModelTest, CockpitModelRecord) {
+    const CockMdlRecord rec{5, {0, 0}, 1, 0x01000000, -1, 0, 3};
+    const f32 m[4][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}, {13, 14, 15, 16}};
+    const f32 colour[4] = {64, 32, 16, 128};
+    CockMdlPut(&rec, m, colour);
+    const StripMdlRecord* r = last();
+    EXPECT_EQ(bucket_head(Ot_Cockpit, 3), addr(r));
+    EXPECT_EQ(r->link >> 28, u32(kLinkStrip3D));
+    EXPECT_EQ(r->control, 0u);   // kind 0, untextured, opaque
+    EXPECT_EQ(r->texture, 0u);
+    EXPECT_EQ(r->count, 5);
+    EXPECT_EQ(r->fan, 1);
+    EXPECT_EQ(r->model, 0x01000000u);
+    EXPECT_EQ(r->matrix[1][0], 5.0f);
+    EXPECT_EQ(r->matrix[1][1], -6.0f);   // y and z of every row turned round
+    EXPECT_EQ(r->matrix[3][2], -15.0f);
+    EXPECT_EQ(r->matrix[3][3], 16.0f);
+    EXPECT_EQ(r->colour[1], 32.0f);
+
+    // Blended at a depth of the caller's.
+    const CockMdlRecord blend{5, {0, 0}, 0, 0x01000000, -1, 6, 3};
+    CockMdlPut_P(&blend, m, colour, 9);
+    EXPECT_EQ(bucket_head(Ot_Cockpit, 9), addr(last()));
+    EXPECT_EQ(last()->control, prim_flags(0, kPrimAlpha, 6, 0, 1));
+}
+
+// Texture sets: the index picks an entry of the set's table; set 9 is the one
+// name picture whatever the index; 10 to 15 are the cockpit's own.
+TEST_F(OtModelTest, CockpitTextureSets) {
+    VramW* name = ee_as<VramW>(0x01200000);
+    NfName_texture = name;
+    Brisval_texture[3] = 0x01210000;
+    Menu_texture[6] = 0x01220000;
+    const u32 cockpit_word = 0x01230000;
+    std::memcpy(CockpitWork + 4 * 2, &cockpit_word, 4);
+    stage_slot(0)->textures[59] = 0x01240000;
+    struct Case {
+        s32 word;
+        u32 want;
+    } cases[] = {
+        {1 << 16 | 3, 0x01210000}, {4 << 16 | 6, 0x01220000}, {9 << 16 | 77, ee_addr(name)},
+        {12 << 16 | 2, cockpit_word}, {0 << 16 | 2, cockpit_word}, {3 << 16 | 59, 0x01240000},
+        {1 << 16 | 200, 0},   // past the set's table
+    };
+    const f32 m[4][4] = {};
+    const f32 colour[4] = {};
+    for (const auto& c : cases) {
+        const CockMdlRecord rec{3, {0, 0}, 0, 0x01000000, c.word, 0, 0};
+        CockMdlPut(&rec, m, colour);
+        EXPECT_EQ(last()->texture, c.want) << std::hex << c.word;
+        EXPECT_EQ(last()->control, u32(kPrimTextured | kPrimUv)) << std::hex << c.word;
+    }
+    std::memset(CockpitWork, 0, sizeof CockpitWork);
+    Brisval_texture[3] = 0;
+    Menu_texture[6] = 0;
+}
+
+// Layer 1 takes the depth from the model's position, z / w >> 11 held to 0 to
+// 8,191, and the layer from its side of the water; other layers and the _P
+// form keep the record's.
+TEST_F(OtModelTest, StripModelDepthAndLayer) {
+    static const f32 verts[1][4] = {{0, 0, 0, 1}};
+    static const u32 colour = 0x80402010u;
+    f32 m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    DrawParam.matrix = m;
+    DrawParam.colours = &colour;
+    DrawParam.model = ee_ptr(0x01000000);
+    DrawParam.vertices = verts;
+    DrawParam.count = 4;
+    DrawParam.layer = Ot_Translucent;
+    DrawParam.depth = 77;
+    struct Case {
+        f32 z;
+        u32 depth;
+    } cases[] = {{-5000.0f, 0}, {40960.0f, 20}, {2.0e7f, 8191}, {16775168.0f, 8191}, {16773120.0f, 8190}};
+    for (const auto& c : cases) {
+        m[3][2] = c.z;
+        ASSERT_EQ(DrawOtMdlStrip(&DrawParam), 1);
+        EXPECT_EQ(bucket_head(Ot_Translucent, c.depth), addr(last())) << c.z;
+    }
+    const StripMdlRecord* r = last();
+    EXPECT_EQ(r->control, prim_flags(1, 0));
+    EXPECT_EQ(r->model, 0x01000000u);
+    EXPECT_EQ(r->count, 4);
+    EXPECT_EQ(r->colour[0], 16.0f);   // R is the lowest byte
+    EXPECT_EQ(r->colour[3], 128.0f);
+
+    // Below the water line of a stage with water: the other translucent layer.
+    pending_view.water = 1;
+    pending_view.stage_water = 1;
+    m[3][1] = -1.0f;
+    m[3][2] = 40960.0f;
+    DrawOtMdlStrip(&DrawParam);
+    EXPECT_EQ(bucket_head(Ot_TranslucentX, 20), addr(last()));
+    DrawOtMdlStrip_P(&DrawParam);
+    EXPECT_EQ(bucket_head(Ot_Translucent, 77), addr(last()));
+    DrawParam.layer = Ot_Opaque;
+    DrawParam.depth = 5;
+    DrawOtMdlStrip(&DrawParam);
+    EXPECT_EQ(bucket_head(Ot_Opaque, 5), addr(last()));
+}
+
+TEST_F(OtModelTest, StripModelFogBlendAndAFullBuffer) {
+    set_fog(0, 0.0f, 255.0f, 0.0f, 100.0f);
+    static const f32 verts[1][4] = {{0, 0, 8192.0f, 1}};
+    static const f32 fog_point[4] = {0, 0, 10, 1};
+    const f32 m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+    VramW* t = ee_as<VramW>(0x01200000);
+    DrawParam.matrix = m;
+    DrawParam.vertices = verts;
+    DrawParam.fog_point = fog_point;
+    DrawParam.texture = t;
+    DrawParam.alpha_mode = 3;
+    DrawParam.layer = Ot_Opaque;
+    ASSERT_EQ(DrawOtMdlStrip(&DrawParam), 1);
+    const u32 textured = kPrimTextured | kPrimUv;
+    EXPECT_EQ(last()->control, prim_flags(1, textured | kPrimAlpha | kPrimFog, 3, 0, 2));
+    EXPECT_EQ(last()->texture, 0x01200000u);
+    EXPECT_EQ(last()->fog_set, 0);
+    EXPECT_EQ(last()->fog_value, 100);   // A + B / w, w = 1 under the unit view
+
+    // Blended: alpha mode 2, never fogged, depth of the first vertex.
+    ASSERT_EQ(DrawOtMdlStrip_BM(&DrawParam), 1);
+    EXPECT_EQ(last()->control, prim_flags(1, textured | kPrimAlpha, 2, 0, 1));
+    EXPECT_EQ(bucket_head(Ot_Opaque, 4), addr(last()));   // 8192 >> 11
+
+    DrawSystemWork.left = 100;
+    EXPECT_EQ(DrawOtMdlStrip(&DrawParam), 0);
+    EXPECT_EQ(DrawOtMdlStrip_BM(&DrawParam), 0);
+    const CockMdlRecord rec{3, {0, 0}, 0, 0x01000000, -1, 0, 0};
+    const f32 colour[4] = {};
+    const u32 next = DrawSystemWork.next;
+    CockMdlPut(&rec, m, colour);
+    EXPECT_EQ(DrawSystemWork.next, next);
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/pending.h"
+#include "engine/stage_slot.h"
+#include "world/camera_work.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
+#include "services/unit_model.h"
 
 namespace {
 struct Env {
@@ -18,7 +21,6 @@ struct Env {
     LightSet sets[2] = {};
     f32 eye[4] = {0, 0, 0, 1}, target[4] = {0, 0, 1, 1};
     u32 visible = 0xffffffffu;
-    u32 clip_list = 0;
     sceVu0FMATRIX vs = {};
 } env;
 alignas(16) u8 fake_view[16];
@@ -37,7 +39,6 @@ f32 GetFloorIntensity(const f32*, f32* floor_height) {
     return env.intensity;
 }
 u32 pl_part_visibility(const PlWork*) { return env.visible; }
-u32 pl_mdl_clipping_list(u32) { return env.clip_list; }
 f32 (*view_vs_matrix(ViewWork*))[4] { return env.vs; }
 
 namespace {
@@ -133,8 +134,8 @@ TEST_F(ModelEnvTest, ClippingKeepsGroupsInFrontOfTheEye) {
         ee_st32(ee_ptr(kList + 16 * i + 4), entries[i].ref);
         ee_st64(ee_ptr(kList + 16 * i + 8), entries[i].bits);
     }
-    env.clip_list = kList;
-    s->model_record = 0x01100000;
+    s->model_record = pl_mdl_tbl_addr(2);
+    PlMdlTbl()[2].clipping = kList;
     s->parts[0].world[3][2] = 5.0f;    // in front
     s->parts[1].world[3][2] = -5.0f;   // behind
     s->parts[2].world[3][0] = 3.0f;    // on the plane
@@ -188,10 +189,9 @@ TEST_F(ModelEnvTest, ExtraLightZoneLightsWithoutChangingTheFogSet) {
 }
 
 TEST_F(ModelEnvTest, UnitSlotMatricesFollowTheUnit) {
-    constexpr u32 kRecord = 0x01200000;
-    ee_as<PmfInfo>(kRecord)->part_count = 2;
+    PlMdlTbl()[4].part_count = 2;
     PlMdlWork* s = &pl_mdl_work[1];
-    s->model_record = kRecord;
+    s->model_record = pl_mdl_tbl_addr(4);
     unit->obj.pos[0] = 1.0f;
     unit->obj.pos[1] = 2.0f;
     unit->obj.pos[2] = 30.0f;
@@ -206,6 +206,62 @@ TEST_F(ModelEnvTest, UnitSlotMatricesFollowTheUnit) {
     EXPECT_FLOAT_EQ(s->world_copy[3][1], 2.0f);
     EXPECT_FLOAT_EQ(s->head.local_screen[3][3], 30.0f);   // w of the origin = its z
     EXPECT_EQ(s->head.fog, s32(model_fog_value(0, 30.0f) * 16.0f));
+}
+
+}  // namespace
+
+namespace {
+
+// A stage part: rotation, local lights from the rotation alone, then the
+// scaled world matrix at the part's position (or at the current camera's
+// unit), and its view matrices; hand-computed for a quarter turn about y.
+TEST_F(ModelEnvTest, StagePartMatrices) {
+    const f32 vs[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {5, 6, 7, 0}};
+    std::memcpy(env.vs, vs, sizeof vs);
+    StageSlot* slot = stage_slot(0);
+    const sceVu0FMATRIX normal = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {0, 0, 0, 1}};
+    std::memcpy(slot->lights[0], normal, sizeof normal);
+    std::memcpy(slot->lights[2], normal, sizeof normal);
+    slot->lights[1][0][0] = 0.75f;   // colour rows are copied
+    slot->lights[3][3][3] = 0.5f;
+    StagePartPose& part = slot->pose[5];
+    part.angles[1] = 1.5707963f;
+    part.scale[0] = 2.0f;
+    part.scale[1] = 3.0f;
+    part.scale[2] = 4.0f;
+    const f32 pos[4] = {10, 20, 30, 1};
+    std::memcpy(part.pos, pos, sizeof pos);
+    Stage_calc_world_matrix(&part, slot);
+
+    // R = rows (0, 0, -1), (0, 1, 0), (1, 0, 0); rows scaled by 2, 3, 4.
+    const f32 world[4][4] = {{0, 0, -2, 0}, {0, 3, 0, 0}, {4, 0, 0, 0}, {10, 20, 30, 1}};
+    const f32 screen[4][4] = {{0, 0, -2, -2}, {0, 3, 0, 0}, {4, 0, 0, 0}, {15, 26, 37, 30}};
+    const f32 local_normal[4][4] = {{-7, -8, -9, 0}, {4, 5, 6, 0}, {1, 2, 3, 0}, {0, 0, 0, 1}};   // R x normal
+    const PartsMatrixBlock& b = part.block;
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) {
+            EXPECT_NEAR(b.world[i][j], world[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(b.extra[i][j], world[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(b.local_screen[i][j], screen[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(b.local_clip[i][j], world[i][j], 1e-5f) << i << j;   // the view's clip matrix is the unit
+            EXPECT_NEAR(b.light_normal[i][j], local_normal[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(b.light_normal2[i][j], local_normal[i][j], 1e-5f) << i << j;
+        }
+    EXPECT_FLOAT_EQ(b.light_colour[0][0], 0.75f);
+    EXPECT_FLOAT_EQ(b.light_colour2[3][3], 0.5f);
+
+    // Following the current camera's unit.
+    CameraWork[current_camera_number()].unit = 2;
+    PlWork* followed = pl_work(2);
+    followed->obj.pos[0] = 7.0f;
+    followed->obj.pos[1] = 8.0f;
+    followed->obj.pos[2] = 9.0f;
+    followed->obj.pos[3] = 5.0f;
+    Stage_calc_world_matrix2(&part, slot);
+    const f32 at[4] = {7, 8, 9, 1};
+    for (int j = 0; j < 4; j++) EXPECT_FLOAT_EQ(b.world[3][j], at[j]) << j;
+    EXPECT_NEAR(b.world[0][2], -2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(b.local_screen[3][3], 9.0f);
 }
 
 }  // namespace

@@ -281,6 +281,8 @@ TEST_F(ModelTest, DamagedContainersAreRefusedUntouched) {
         {"geometry past its tag", [](std::vector<u8>& f) { f[16 + 256 + 32 + 144 + 32] = 200; }},
         {"tag past the chain", [](std::vector<u8>& f) { f[16 + 256 + 1] = 0x10; }},
         {"tag short of an entry", [](std::vector<u8>& f) { f[16 + 256] -= 1; }},
+        {"chain tag not END", [](std::vector<u8>& f) { f[16 + 256 + 3] = 0x90; }},   // CNT
+        {"chain tag without interrupt", [](std::vector<u8>& f) { f[16 + 256 + 3] = 0x70; }},
         {"material out of range", [](std::vector<u8>& f) { f[16 + 256 + 32 + 24] = 1; }},
         {"texture out of range",
          [](std::vector<u8>& f) {
@@ -322,7 +324,7 @@ TEST_F(ModelTest, MatrixPacketLayout) {
     constexpr u32 kDest = 0x01300000;
     cpMdlPacketAddMatrix(kDest, m[0], m[1], m[2], r[0], m[3], r[1], m[4], r[2], v, w);
     EXPECT_EQ(ld32(kDest) & 0xffff, 33u);
-    EXPECT_EQ((ld32(kDest) >> 28) & 7, 7u);
+    EXPECT_EQ(ld32(kDest) >> 28, 0xfu);   // END with the interrupt bit
     EXPECT_EQ(ld32(kDest + 28), 0x6c200000u);
     auto dq = [&](int q, int i) {
         f32 f;

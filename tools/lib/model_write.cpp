@@ -35,28 +35,50 @@ void ad(Bytes& b, std::size_t at, std::uint64_t reg) {
     put64(b, at + 8, reg);
 }
 
+std::uint32_t count_of(const PmfEntryDesc& e) {
+    return e.kind == 1 && !e.vertices.empty() ? std::uint32_t(e.vertices.size()) : e.n;
+}
+
+// Lower half of a GIF tag: NLOOP, EOP, PRE and PRIM, PACKED, NREG.
+std::uint64_t gif_tag(std::uint32_t nloop, bool pre, std::uint32_t prim, std::uint32_t nreg) {
+    return std::uint64_t(nloop & 0x7fff) | 1ull << 15 | std::uint64_t(pre) << 46 | std::uint64_t(prim & 0x7ff) << 47 |
+           std::uint64_t(nreg & 15) << 60;
+}
+
+void put_vertex(Bytes& c, std::size_t q, const PmfVertex& v) {
+    for (int k = 0; k < 3; k++) putf(c, q + 4 * k, v.pos[k]);
+    put32(c, q + 12, v.flag);
+    for (int k = 0; k < 3; k++) putf(c, q + 16 + 4 * k, v.normal[k]);
+    putf(c, q + 28, v.winding);
+    for (int k = 0; k < 4; k++) putf(c, q + 32 + 4 * k, v.colour[k]);
+    for (int k = 0; k < 3; k++) putf(c, q + 48 + 4 * k, v.st[k]);
+}
+
 Bytes chain_bytes(const PmfPartDesc& p) {
     std::uint32_t qwords = 1;
-    for (const auto& e : p.entries) qwords += 4 + e.n * stride(e.kind);
+    for (const auto& e : p.entries) qwords += 4 + count_of(e) * stride(e.kind);
     Bytes c((1 + qwords) * 16, 0);
-    put32(c, 0, 0x70000000u | qwords);   // END tag
+    put32(c, 0, 0xf0000000u | qwords);   // END tag with the interrupt bit
     put32(c, 24, kVifFlushe);
     put32(c, 28, kVifMscal0);
     std::size_t at = 32;
+    bool textured = false;
     for (const auto& e : p.entries) {
-        const std::uint32_t s = stride(e.kind);
+        const std::uint32_t s = stride(e.kind), n = count_of(e);
         put32(c, at + 8, kVifStcycl44);
-        put32(c, at + 12, unpack_v4_32_tops(2 + e.n * s));
+        put32(c, at + 12, unpack_v4_32_tops(2 + n * s));
         put32(c, at + 16, std::uint32_t(e.kind));
         put32(c, at + 20, std::uint32_t(e.code));
         put32(c, at + 24, e.material);
-        put64(c, at + 32, std::uint64_t(e.n & 0x7fff) | 1ull << 15);   // GIF tag: NLOOP, EOP
         std::size_t d = at + 48;
         if (e.kind == -1 || e.kind == -2) {
-            putf(c, d, 1.0f);   // highlight colour and power
-            putf(c, d + 4, 1.0f);
-            putf(c, d + 8, 1.0f);
-            put32(c, d + 12, 2);
+            // Tag: the register qwords in A+D form.
+            const std::uint32_t regs = e.kind == -1 ? 4 : 6;
+            put64(c, at + 32, gif_tag(n, false, 0, regs));
+            put64(c, at + 40, e.kind == -1 ? 0xeeeeull : 0xeeeeeeull);
+            textured = true;
+            for (int k = 0; k < 3; k++) putf(c, d + 4 * k, e.highlight[k]);   // material qword
+            put32(c, d + 12, e.power);
             const std::uint64_t regs1[] = {0x08, 0x06, 0x09, 0x07};
             const std::uint64_t regs2[] = {0x08, 0x06, 0x34, 0x09, 0x07, 0x35};
             if (e.kind == -1)
@@ -64,8 +86,18 @@ Bytes chain_bytes(const PmfPartDesc& p) {
             else
                 for (int q = 0; q < 6; q++) ad(c, d + 16 * (q + 1), regs2[q]);
         } else {
-            for (std::uint32_t v = 0; v < e.n; v++) {
+            // Tag: one ST, RGBAQ, XYZF2 triple per vertex, as the programs write them.
+            const std::uint32_t prim = e.prim >= 0 ? std::uint32_t(e.prim)
+                                                   : kPmfPrimTriStrip | kPmfPrimGouraud | kPmfPrimFog |
+                                                         (textured ? kPmfPrimTextured : 0);
+            put64(c, at + 32, gif_tag(n, true, prim, 3));
+            put64(c, at + 40, 0x412);
+            for (std::uint32_t v = 0; v < n; v++) {
                 const std::size_t q = d + 16 * s * v;
+                if (e.kind == 1 && !e.vertices.empty()) {
+                    put_vertex(c, q, e.vertices[v]);
+                    continue;
+                }
                 // Position: corners of a unit cube, the first two of a strip
                 // closing no triangle.
                 putf(c, q, (v & 1) ? 1.0f : -1.0f);
@@ -82,7 +114,7 @@ Bytes chain_bytes(const PmfPartDesc& p) {
                 }
             }
         }
-        at += 16 * (4 + e.n * s);
+        at += 16 * (4 + n * s);
         put32(c, at - 4, kVifMscnt);   // trailing qword
         (void)kVifNop;
     }
@@ -171,6 +203,49 @@ PmfModelDesc pmf_unit_desc() {
     m.materials = {0, 1};
     m.textures = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}};
     return m;
+}
+
+PmfEntryDesc pmf_box_entry(const float c[3], const float h[3], int code, const float colour[4]) {
+    PmfEntryDesc e;
+    e.kind = 1;
+    e.code = code;
+    for (int axis = 0; axis < 3; axis++) {
+        for (int side = -1; side <= 1; side += 2) {
+            // The face's two in-plane axes u and v, and its outward normal.
+            const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+            float n[3] = {0, 0, 0};
+            n[axis] = float(side);
+            PmfVertex q[4];
+            for (int k = 0; k < 4; k++) {
+                const float a = (k & 2) ? 1.0f : -1.0f, b = (k & 1) ? 1.0f : -1.0f;
+                float* p = q[k].pos;
+                p[axis] = c[axis] + float(side) * h[axis];
+                p[u] = c[u] + a * h[u];
+                p[w] = c[w] + b * h[w];
+                for (int j = 0; j < 3; j++) q[k].normal[j] = n[j];
+                for (int j = 0; j < 4; j++) q[k].colour[j] = colour[j];
+                q[k].st[0] = (a + 1.0f) * 0.5f;
+                q[k].st[1] = (b + 1.0f) * 0.5f;
+                q[k].flag = k < 2 ? 0x8000u : 0u;
+            }
+            // The strip's triangles (0, 1, 2) and (1, 2, 3): the sign says
+            // whether the oldest-to-newest order turns about the outward
+            // normal (+1) or against it (-1).
+            for (int k = 2; k < 4; k++) {
+                const float* a = q[k - 2].pos;
+                const float* b = q[k - 1].pos;
+                const float* d = q[k].pos;
+                const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                const float e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+                const float x[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                    e1[0] * e2[1] - e1[1] * e2[0]};
+                q[k].winding = x[0] * n[0] + x[1] * n[1] + x[2] * n[2] > 0.0f ? 1.0f : -1.0f;
+            }
+            for (const auto& v : q) e.vertices.push_back(v);
+        }
+    }
+    e.n = std::uint32_t(e.vertices.size());
+    return e;
 }
 
 }  // namespace kxtools

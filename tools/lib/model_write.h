@@ -6,6 +6,21 @@
 
 namespace kxtools {
 
+// One geometry vertex of kind 1 (position, flag word, normal, winding sign,
+// colour, texture coordinates).
+struct PmfVertex {
+    float pos[3] = {0, 0, 0};
+    std::uint32_t flag = 0;       // 0x8000: no triangle ends here
+    float normal[3] = {0, 0, 1};
+    float winding = 1.0f;         // sign of the triangle that ends here
+    float colour[4] = {128, 128, 128, 128};
+    float st[3] = {0, 0, 1};
+};
+
+// GS PRIM bits of the geometry tags.
+constexpr std::uint32_t kPmfPrimTriStrip = 4, kPmfPrimGouraud = 0x08, kPmfPrimTextured = 0x10,
+                        kPmfPrimFog = 0x20;
+
 // One chain entry: kind -2 (textured with mip levels), -1 (textured), 0 or 1
 // (geometry, n vertices of 3 or 4 qwords). code is the entry code VU1 reads.
 struct PmfEntryDesc {
@@ -13,6 +28,15 @@ struct PmfEntryDesc {
     int code = 2;
     std::uint32_t material = 0;   // textured entries
     std::uint32_t n = 1;          // GIF loop count (1 for textured entries)
+    // Textured entries: the material qword (highlight colour, highlight power).
+    float highlight[3] = {1, 1, 1};
+    std::uint32_t power = 2;
+    // Kind 1: the vertices (n is then their count); empty: n corners of a
+    // unit cube.
+    std::vector<PmfVertex> vertices = {};
+    // PRIM of a geometry tag; -1: a Gouraud, fogged triangle strip, textured
+    // when a textured entry comes before it in the part.
+    int prim = -1;
 };
 
 struct PmfPartDesc {
@@ -48,5 +72,11 @@ PmfModelDesc pmf_cube_desc();
 // A two-part unit model: both parts textured with their own material and
 // picture (0 and 1), each with a short strip.
 PmfModelDesc pmf_unit_desc();
+
+// A kind-1 entry drawing a box (six faces of four vertices, each face its own
+// strip, with outward normals, winding signs for the back-face test and
+// texture coordinates 0 to 1 across every face) centred at c with half
+// extents h.
+PmfEntryDesc pmf_box_entry(const float c[3], const float h[3], int code, const float colour[4]);
 
 }  // namespace kxtools

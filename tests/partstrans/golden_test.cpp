@@ -1,0 +1,338 @@
+// A frame of lit, textured models through the whole model path: put records,
+// the draw passes, the parts transfer, the DMA queue, VIF1, the VU1 programs,
+// the GIF and the GS. A two-part unit model (strip program 1, its pictures at
+// the fixed scratch place) and an object cube with a textured part (scissor
+// program 0x8002, Phong lighting, fog curve) and an untextured one (strip
+// program 0, Lambert), seen from two cameras; from the second the cube
+// crosses the left edge of the view volume and is cut by the scissor
+// program. Compared by hash with tests/data/partstrans/.
+#include <cmath>
+#include <cstring>
+
+#include "../tex/tex_fixture.h"
+#include "engine/draw_pass.h"
+#include "engine/gmath.h"
+#include "engine/gs_method.h"
+#include "engine/light_matrix.h"
+#include "engine/model.h"
+#include "engine/model_env.h"
+#include "engine/parts_trans.h"
+#include "engine/pending.h"
+#include "engine/scheduler.h"
+#include "platform/gs_priv.h"
+#include "platform/libgraph.h"
+#include "platform/vu1.h"
+#include "services/unit_model.h"
+#include "tests/common/golden.h"
+#include "tools/lib/model_write.h"
+#include "tools/lib/tim2_write.h"
+#include "vu1/vu1_programs.h"
+#include "vu1/vu1_work.h"
+
+using namespace kxtools;
+
+namespace {
+
+constexpr u32 kCubeModel = 0x01000000;
+constexpr u32 kCubePack = 0x01040000;
+constexpr u32 kCubeParts = 0x01080000;   // the cube's part records (queued by address)
+constexpr u32 kUnitModel = 0x010C0000;
+constexpr u32 kUnitPack = 0x01100000;
+constexpr s32 kUnitRecord = 2;
+constexpr s32 kUnitSlot = 0;
+
+// A 64 x 64 32-bit picture of 8 x 8 checks in two colours (R lowest),
+// shaded from left to right.
+std::vector<u8> checker(u32 a, u32 b) {
+    Tim2Picture p;
+    p.type = TIM2_32;
+    p.width = p.height = 64;
+    for (int y = 0; y < 64; y++)
+        for (int x = 0; x < 64; x++) {
+            const u32 c = ((x / 8 + y / 8) & 1) ? a : b;
+            const u32 k = 160 + x * 95 / 63;   // 160 to 255 across
+            for (int i = 0; i < 3; i++) p.pixels.push_back(u8(((c >> (8 * i)) & 0xff) * k / 255));
+            p.pixels.push_back(0x80);
+        }
+    p.level_bytes = {u32(p.pixels.size())};
+    return tim2_write(p);
+}
+
+void place(const std::vector<u8>& bytes, u32 addr) { std::memcpy(ee_ptr(addr), bytes.data(), bytes.size()); }
+
+void unit_matrix(f32 (*m)[4]) {
+    std::memset(m, 0, 64);
+    for (int i = 0; i < 4; i++) m[i][i] = 1.0f;
+}
+
+// A turn about y by a, then the translation t.
+void place_matrix(f32 (*m)[4], f32 a, f32 tx, f32 ty, f32 tz) {
+    unit_matrix(m);
+    m[0][0] = std::cos(a);
+    m[0][2] = -std::sin(a);
+    m[2][0] = std::sin(a);
+    m[2][2] = std::cos(a);
+    m[3][0] = tx;
+    m[3][1] = ty;
+    m[3][2] = tz;
+}
+
+void mul(f32 (*out)[4], const f32 (*a)[4], const f32 (*b)[4]) {
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) {
+            f32 s = 0;
+            for (int k = 0; k < 4; k++) s += a[i][k] * b[k][j];
+            out[i][j] = s;
+        }
+}
+
+void normalise(f32* v) {
+    const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int i = 0; i < 3; i++) v[i] /= l;
+}
+
+// GS writes pass through to the GS; fans (only the scissor programs draw
+// them) are counted on the way.
+u32 g_fans = 0;
+void tap(u32 reg, u64 value) {
+    if (reg == GS_PRIM && (value & 7) == 5) g_fans++;
+    gs_write(reg, value);
+}
+
+class PartsGolden : public TexFixture {
+protected:
+    void SetUp() override {
+        TexFixture::SetUp();
+        SystemWorkInit();
+        InitTmpSPR();
+        N_InitMatrix();
+        sceGsResetGraph(0, 1, 3, 1);
+        auto* db = &Ps2_w->dbuff;
+        sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
+        Set_back_color(0x28, 0x30, 0x40, 0x80);
+        sceGsSwapDBuffDc(db, 0);
+        cpDmaInit();
+        cpDmaInitQueue(1, 1024, DmaInterrupt);
+        Otwork_setup();
+        Ps2_w->draw_index = 0;
+        Otwork_init();
+        Prim_reset();
+        vu1_reset();
+        vu1_work_reset();
+        Gs_method_set(gs_reset_tbl, 15, 0);
+        Wu_mdl_reset();
+        std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);
+
+        std::memcpy(keep_fog, Fog_ctrl, sizeof keep_fog);
+        std::memcpy(keep_vs, view_vs_matrix(crr_view), 64);
+        std::memcpy(keep_clip, view_clip_matrix(crr_view), 64);
+        std::memcpy(keep_cs, view_clip_screen_matrix(crr_view), 64);
+        light = const_cast<LightSet*>(view_light_set(crr_view, 0));
+        keep_light = *light;
+        g_fans = 0;
+        gif_set_sink(tap);
+    }
+    void TearDown() override {
+        gif_set_sink(nullptr);
+        std::memcpy(Fog_ctrl, keep_fog, sizeof keep_fog);
+        std::memcpy(view_vs_matrix(crr_view), keep_vs, 64);
+        std::memcpy(view_clip_matrix(crr_view), keep_clip, 64);
+        std::memcpy(view_clip_screen_matrix(crr_view), keep_cs, 64);
+        *light = keep_light;
+    }
+
+    // Fog set 0: a value of 170 + 15,000 / w held to 0 to 255, in a grey blue.
+    static void fog() {
+        const f32 v[6] = {0.0f, 255.0f, 0.0f, 0.0f, 170.0f, 15000.0f};
+        std::memcpy(Fog_ctrl, v, sizeof v);
+        const u64 colour = 0x786050;
+        std::memcpy(Fog_ctrl + 0x20, &colour, 8);
+    }
+
+    // A key light from the upper left front, a weak blue fill from the
+    // right, an ambient; the fourth components make the Phong alpha of the
+    // scissor programs 128 (opaque).
+    void lights() {
+        LightSet& l = *light;
+        l = LightSet{};
+        const f32 key[4] = {0.6f, -1.0f, -0.8f, 0}, fill[4] = {-1.0f, -0.2f, 0.3f, 0};
+        std::memcpy(l.dir[0], key, 16);
+        std::memcpy(l.dir[1], fill, 16);
+        normalise(l.dir[0]);
+        normalise(l.dir[1]);
+        const f32 key_c[4] = {0.95f, 0.9f, 0.8f, 0}, fill_c[4] = {0.2f, 0.25f, 0.4f, 0},
+                  amb[4] = {0.22f, 0.22f, 0.26f, 128.0f};
+        std::memcpy(l.col[0], key_c, 16);
+        std::memcpy(l.col[1], fill_c, 16);
+        std::memcpy(l.amb, amb, 16);
+    }
+
+    // The view of a camera at eye looking at target (world y up): view x
+    // right, y down, z forward; the frame's 640 x 224 pixels around GS
+    // (2048, 2048), square as the picture is read; the view volume is the
+    // frame itself, from the near distance 10 to 4,000.
+    static void camera(const f32* eye, const f32* target) {
+        f32 f[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
+        normalise(f);
+        f32 r[3] = {-f[2], 0.0f, f[0]};   // f x (0, 1, 0)
+        normalise(r);
+        const f32 d[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};   // f x r
+        f32 wv[4][4];
+        unit_matrix(wv);
+        for (int i = 0; i < 3; i++) {
+            wv[i][0] = r[i];
+            wv[i][1] = d[i];
+            wv[i][2] = f[i];
+        }
+        for (int j = 0; j < 3; j++) {
+            const f32* axis = j == 0 ? r : j == 1 ? d : f;
+            wv[3][j] = -(eye[0] * axis[0] + eye[1] * axis[1] + eye[2] * axis[2]);
+        }
+        const f32 dx = 400.0f, dy = 400.0f, zs = 16000000.0f, n = 10.0f, far = 4000.0f;
+        const f32 a = (far + n) / (far - n), b = -2.0f * far * n / (far - n);
+        const f32 vs[4][4] = {{dx, 0, 0, 0}, {0, dy, 0, 0}, {2048, 2048, 0, 1}, {0, 0, zs, 0}};
+        const f32 clip[4][4] = {{dx / 320, 0, 0, 0}, {0, dy / 112, 0, 0}, {0, 0, a, 1}, {0, 0, b, 0}};
+        const f32 cs[4][4] = {{320, 0, 0, 0}, {0, 112, 0, 0}, {0, 0, zs / b, 0}, {2048, 2048, -a * zs / b, 1}};
+        mul(view_vs_matrix(crr_view), wv, vs);
+        mul(view_clip_matrix(crr_view), wv, clip);
+        std::memcpy(view_clip_screen_matrix(crr_view), cs, 64);
+    }
+
+    // The cube: part 0 a textured box (program 0x8000 + 2, Phong), part 1 an
+    // untextured box on top of it (program 0, Lambert).
+    void set_up_cube() {
+        PmfModelDesc d;
+        d.texture_use = true;
+        const f32 white[4] = {128, 128, 128, 128}, red[4] = {190, 70, 60, 128};
+        const f32 c0[3] = {0, 0, 0}, h0[3] = {22, 22, 22}, c1[3] = {0, 30, 0}, h1[3] = {10, 8, 10};
+        PmfPartDesc textured;
+        textured.program = s16(0x8000);
+        PmfEntryDesc material{-1, 0, 0, 1};
+        material.highlight[0] = 170.0f;
+        material.highlight[1] = 160.0f;
+        material.highlight[2] = 150.0f;
+        material.power = 3;
+        textured.entries = {material, pmf_box_entry(c0, h0, 3, white)};
+        PmfPartDesc plain;
+        plain.program = 0;
+        plain.entries = {pmf_box_entry(c1, h1, 2, red)};
+        d.parts = {textured, plain};
+        d.materials = {0};
+        d.textures = {{0, 0, 0, 0, 0, 0}};
+        place(pmf_write(d), kCubeModel);
+        place(tim2_pack_write({checker(0x40a0e0, 0xd0e8f0)}), kCubePack);
+        PmfInfo info{};
+        ASSERT_EQ(cpPmfInitialize(nullptr, 0, &info, ee_as<PmfPart>(kCubeParts), kCubeModel, kCubePack, 0), 1);
+    }
+
+    // The unit: a body box and an arm box, each with its own picture, strip
+    // program 1, bound to slot 0 through model record 2.
+    void set_up_unit() {
+        PmfModelDesc d;
+        d.texture_use = true;
+        const f32 grey[4] = {128, 128, 128, 128};
+        const f32 c0[3] = {0, 25, 0}, h0[3] = {12, 25, 9}, c1[3] = {0, 0, 0}, h1[3] = {6, 6, 16};
+        for (int i = 0; i < 2; i++) {
+            PmfPartDesc p;
+            p.program = 1;
+            p.entries = {{-1, 0, u32(i), 1}, pmf_box_entry(i ? c1 : c0, i ? h1 : h0, 2, grey)};
+            d.parts.push_back(p);
+        }
+        d.materials = {0, 1};
+        d.textures = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}};
+        place(pmf_write(d), kUnitModel);
+        place(tim2_pack_write({checker(0x305090, 0xc0c8d0), checker(0x70b040, 0x804020)}), kUnitPack);
+        PlMdlRecord& rec = PlMdlTbl()[kUnitRecord];
+        std::memset(&rec, 0, sizeof rec);
+        ASSERT_EQ(cpPmfInitializeEX(&rec.model, kUnitModel, kUnitPack), 1);
+        rec.flags = PLMDL_LOADED;
+        rec.slot = kUnitRecord;
+        rec.texture_use = u8(cpPmfGetTextureUse(kUnitModel));
+        rec.part_count = 2;
+        rec.part_mask = 0x3;
+        rec.model.single = 1;
+
+        unit = pl_work(kUnitSlot);
+        std::memset(unit, 0, sizeof *unit);
+        unit->cfg.slot = kUnitSlot;
+        PlMdlWork& s = pl_mdl_work[kUnitSlot];
+        s.model_record = pl_mdl_tbl_addr(kUnitRecord);
+        s.part_mask = ~u64(0);
+        s.single = rec.model.single;
+    }
+
+    // One frame: the unit's draw routine, the cube's two puts, then the
+    // opaque model passes as the game task runs them.
+    void draw_frame() {
+        Wu_mdl_reset();
+        unit->obj.pos[0] = 45.0f;
+        unit->obj.pos[2] = -10.0f;
+        place_matrix(unit->parts_mtx[0], 0.5f, 45.0f, 0.0f, -10.0f);
+        f32 arm[4][4], local[4][4];
+        place_matrix(local, -0.4f, 20.0f, 38.0f, 4.0f);
+        mul(arm, local, unit->parts_mtx[0]);
+        std::memcpy(unit->parts_mtx[1], arm, sizeof arm);
+        Pl_global_matrix(unit);
+        Pl_clipping(unit, &pl_mdl_work[kUnitSlot]);
+        Pl_calc_world_matrix2(unit);
+        Player_Parts_Trans(unit);
+
+        f32 cube[4][4];
+        place_matrix(cube, 0.6f, -40.0f, 22.0f, 0.0f);
+        gLoadMatrix(cube);
+        for (u32 part = 0; part < 2; part++) {
+            MdlPartRecord r{};
+            r.kind = 0x20;
+            r.part_no = u8(part);
+            r.program = part == 0 ? 2 : 0;
+            r.part1 = r.part2 = kCubeParts + part * sizeof(PmfPart);
+            gObjPutUseViewMatrix(&r);
+        }
+
+        Now_micro_code = -1;
+        Ps2_w->fog_last = 0xff;
+        stage_fogcol_set(0);
+        for (s32 g = 0; g < 6; g++) PP_ObjDraw(g);
+        for (s32 g = 0; g < 4; g++) Em_ObjDraw(g);
+        ObjDraw();
+    }
+
+    LightSet* light = nullptr;
+    LightSet keep_light{};
+    u8 keep_fog[sizeof Fog_ctrl];
+    sceVu0FMATRIX keep_vs, keep_clip, keep_cs;
+    PlWork* unit = nullptr;
+};
+
+TEST_F(PartsGolden, LitTexturedModelsFromTwoCameras) {
+    struct Shot {
+        const char* name;
+        f32 eye[3], target[3];
+        bool cut;   // the cube crosses the view volume
+    } shots[] = {
+        {"models", {0, 80, 230}, {0, 20, 0}, false},
+        {"models_cut", {38, 60, 125}, {38, 22, 0}, true},
+    };
+    for (const auto& s : shots) {
+        SCOPED_TRACE(s.name);
+        SetUp();
+        fog();
+        lights();
+        camera(s.eye, s.target);
+        set_up_cube();
+        set_up_unit();
+        draw_frame();
+        GsPicture pic;
+        kx_golden_finish(pic);
+        EXPECT_EQ(vu1_refusals(), 0u);
+        EXPECT_EQ(vu1_work.refused_entries, 0u);
+        if (s.cut)
+            EXPECT_GT(g_fans, 0u);
+        else
+            EXPECT_EQ(g_fans, 0u);
+        kx_golden_compare(pic, "partstrans", s.name);
+        TearDown();
+    }
+}
+
+}  // namespace
