@@ -7,6 +7,7 @@
 #include "engine/dma_queue.h"
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
+#include "engine/parts_trans.h"
 #include "engine/pending.h"
 #include "engine/unit_ex.h"
 #include "platform/gif.h"

@@ -400,11 +400,15 @@ TEST_F(UnitExTest, DispatchByUnitType) {
 
 // A view of the part frames: clip space is the frame scaled by 1/50 (w 1),
 // the screen 2048 + 4 x (x, y), 1000 + 4 z.
+// A part at the world origin seen by a view that scales by 4 about the
+// screen centre; the draws derive the part's matrices from these.
 void set_view(PartsMatrixBlock* b) {
-    sceVu0UnitMatrix(b->local_clip);
-    for (int i = 0; i < 3; i++) b->local_clip[i][i] = 0.02f;
+    sceVu0UnitMatrix(b->world);
+    f32(*clip)[4] = view_clip_matrix(crr_view);
+    sceVu0UnitMatrix(clip);
+    for (int i = 0; i < 3; i++) clip[i][i] = 0.02f;
     const sceVu0FMATRIX s = {{4, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 4, 0}, {2048, 2048, 1000, 1}};
-    sceVu0CopyMatrix(b->local_screen, s);
+    sceVu0CopyMatrix(view_vs_matrix(crr_view), s);
 }
 
 u32 dma_qwc(u32 packet) { return u32(ld64(packet) & 0xffff); }
@@ -517,10 +521,11 @@ TEST_F(UnitExTest, TrackPacketCarriesTheScrollAndGuardsItsProjection) {
         u = bound(3, 0x11, 1);
         PartsMatrixBlock& b = pl_mdl_work[3].parts[21];
         set_view(&b);
+        f32(*vs)[4] = view_vs_matrix(crr_view);
         if (scale == 0.0f) {
-            for (auto& row : b.local_screen) row[3] = 0.0f;
+            for (int i = 0; i < 4; i++) vs[i][3] = 0.0f;
         } else {
-            for (int i = 0; i < 3; i++) b.local_screen[i][i] = scale;
+            for (int i = 0; i < 3; i++) vs[i][i] = scale;
         }
         ex_env.visible = 1u << 21;
         Player_transEX(u, 0);
