@@ -78,12 +78,12 @@ std::vector<u8> tim2_of(const Canvas& c, int x0, int y0, int w, int h) {
     return tim2_write(p);
 }
 
-// The emblem of the logo: a ring around a four-pointed star.
-void emblem(Canvas& c, double cx, double cy, double r, u8 ring, u8 star) {
-    c.ellipse(cx, cy, r, r, 0.82, ring);
+// The emblem of the logo: a ring around a four-pointed star (radii rx, ry).
+void emblem(Canvas& c, double cx, double cy, double rx, double ry, u8 ring, u8 star) {
+    c.ellipse(cx, cy, rx, ry, 0.82, ring);
     for (int y = 0; y < c.h; y++)
         for (int x = 0; x < c.w; x++) {
-            const double dx = std::fabs(x + 0.5 - cx) / r, dy = std::fabs(y + 0.5 - cy) / r;
+            const double dx = std::fabs(x + 0.5 - cx) / rx, dy = std::fabs(y + 0.5 - cy) / ry;
             if (std::sqrt(dx) + std::sqrt(dy) <= 0.85) c.put(x, y, star);
         }
 }
@@ -99,11 +99,11 @@ u32 boot_palette(int i) {
 // drawn squashed to 512 x 224 from texel rows 32 to 480).
 std::vector<u8> boot_licensee_pack() {
     Canvas small(64, 32, WHITE);
-    emblem(small, 16, 16, 14, NAVY, GOLD);
+    emblem(small, 16, 16, 14, 14, NAVY, GOLD);
     Canvas logo(512, 480, WHITE);
     logo.rect(0, 32, 512, 40, NAVY);
     logo.rect(0, 472, 512, 480, NAVY);
-    emblem(logo, 256, 170, 110, NAVY, GOLD);
+    emblem(logo, 256, 170, 110, 110, NAVY, GOLD);
     const std::string name = "KESTRAX";
     logo.text(256 - logo.text_width(name, 3) / 2, 300, name, 3, 3, NAVY);
     const std::string line = "LICENSED TEST DISC";
@@ -129,7 +129,7 @@ std::vector<u8> boot_sync_test_picture() {
 }
 
 // Loading picture n: "NOW LOADING" over a dark field with a ring of eight
-// dots, the lit dot stepping on with n, stored as the two textures the
+// dots, the lit dot stepping on with n, and the emblem on the right, stored as the two textures the
 // indicator draws (512 x 256 with the right column's top strips in its bottom
 // rows, and 128 x 96).
 std::vector<u8> boot_loading_pack(int n) {
@@ -142,6 +142,8 @@ std::vector<u8> boot_loading_pack(int n) {
         screen.ellipse(x, y, 7, 4, 0, i == (n & 3) * 2 ? GOLD : DIM);
     }
     screen.rect(0, 220, 640, 224, GOLD);
+    // The emblem in the right-hand column, across the seam of its two textures.
+    emblem(screen, 576, 112, 44, 22, SKY, n & 1 ? GOLD : WHITE);
     // Texture 0: the left 512 x 224, then four 128 x 32 strips of the right column's top.
     Canvas t0(512, 256, BLACK);
     for (int y = 0; y < 224; y++)
