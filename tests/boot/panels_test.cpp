@@ -37,6 +37,7 @@ struct Vtx {
 struct Prim {
     u32 kind;
     std::vector<Vtx> v;   // strips: the vertices; tiles: the corner and the colour
+    u32 texture = 0;      // sprites: the texture record
 };
 
 std::vector<Prim> prims() {
@@ -48,6 +49,11 @@ std::vector<Prim> prims() {
         if (kind == 9) {   // tile
             p.v.push_back({s16(ee_ld16(r + 0xc)), s16(ee_ld16(r + 0xe)), ee_ld32(r + 8)});
             a += 24;
+        } else if (kind == 24) {   // sprite
+            p.texture = ee_ld32(r + 8);
+            for (u32 c = 0; c < 2; c++)
+                p.v.push_back({s16(ee_ld16(r + 0x10 + 12 * c)), s16(ee_ld16(r + 0x12 + 12 * c)), ee_ld32(r + 0xc)});
+            a += 40;
         } else {
             const bool textured = kind == 17 || kind == 19 || kind == 21;
             const u32 head = textured ? 20 : 16, size = textured ? 20 : 16;
@@ -154,6 +160,12 @@ TEST_F(Panels, NowLoadingHidesTheTextButNotTheFrame) {
     WorkMove(6);
     EXPECT_EQ(text->trans_req, 0);
     EXPECT_EQ(frame->trans_req, 1);
+}
+
+TEST_F(Panels, UnknownTypeSpawnsNothing) {
+    EXPECT_EQ(Pset07Set(4, 0, nullptr), nullptr);
+    EXPECT_EQ(Pset07Set(-1, 0, nullptr), nullptr);
+    EXPECT_EQ(WorkFreeNum0, kWorkPoolRecords);
 }
 
 TEST_F(Panels, TextLinesAreCentredOnTheWindowsMiddle) {
@@ -293,6 +305,24 @@ TEST_F(Panels, LoadingPicturesRotateOnePerLoadingPeriod) {
     }
     EXPECT_EQ(asked, (std::vector<s32>{69, 70, 71, 68}));
     EXPECT_EQ(LoadingWork.index, 0);   // the fifth period shows picture 0 again
+}
+
+// Pictures that would reach past the VRAM scratch area into the managed
+// texture pages are not placed; the ones before them are.
+TEST_F(Panels, LoadingPicturesStayInTheVramScratchArea) {
+    using namespace kxtools;
+    const std::vector<u8> fits = tim2_write(tim2_pattern(TIM2_4BIT, 128, 96, 1, 3, 16));
+    const std::vector<u8> too_big = tim2_write(tim2_pattern(TIM2_32, 256, 256));   // 32 pages
+    const std::vector<u8> pack = tim2_pack_write({fits, too_big});
+    std::memcpy(ee_ptr(kLoadingPictureBuffer), pack.data(), pack.size());
+    wp_ptx_vram_info(kLoadingPictureBuffer);
+    EXPECT_EQ(wp_vram_ctrl()[0].in_use, -1);
+    EXPECT_EQ(wp_vram_ctrl()[1].in_use, 0);
+    Prim_reset();
+    draw_loading();
+    const std::vector<Prim> p = prims();
+    EXPECT_EQ(p.size(), 5u);   // the five sprites of the placed picture
+    for (const Prim& q : p) EXPECT_EQ(q.texture, ee_addr(&wp_vram_ctrl()[0]));
 }
 
 // The common archive replaced by one holding only the given files.
