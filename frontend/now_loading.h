@@ -16,7 +16,6 @@
 
 constexpr u32 kLoadingPictureBuffer = 0x00B52000;
 constexpr int kLoadingRecords = 2;
-constexpr int kLoadingFiles = 4;
 
 struct LoadingWorkRec {
     s8 state;   // the now-loading byte seen in the last frame, 0 when idle
