@@ -2,6 +2,7 @@
 
 #include "engine/gs_method.h"
 #include "engine/pending.h"
+#include "world/work_trans.h"
 #include "platform/gs_core.h"
 
 s32 FadeAlpha = 0;

@@ -19,6 +19,12 @@
 #include "services/font.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
+#include "demo/backgrounds.h"
+#include "frontend/now_loading.h"
+#include "frontend/pset07.h"
+#include "services/boot_loaders.h"
+#include "world/work.h"
+#include "world/work_trans.h"
 
 u8 CS_Language = 0;
 u32 TvSyncTest_texture = 0;
@@ -448,10 +454,13 @@ s32 Licensee() {
 }
 
 void disp_licensee() {
-    static const s32 logo[2][4] = {{64, 0, 0, 0}, {576, 224, 0, 0}};
+    // Layer 0 keeps the depth test (GREATER against the cleared 0): the 2D
+    // vertices carry the near z of the 2D layers.
+    constexpr s32 z = 0xFFFF18;
+    static const s32 logo[2][4] = {{64, 0, z, 1}, {576, 224, z, 1}};
     static const u32 logo_uv[2] = {32u << 16, 512u | (480u << 16)};
-    static const s32 bar_left[4] = {0, 0, 0, 0};
-    static const s32 bar_right[4] = {576, 0, 0, 0};
+    static const s32 bar_left[4] = {0, 0, z, 1};
+    static const s32 bar_right[4] = {576, 0, z, 1};
     static const u32 bar_size = 64u | (224u << 16);
     static const u32 grey = 0x80808080u;
     static const u32 black = 0x80000000u;

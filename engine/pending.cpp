@@ -16,6 +16,8 @@
 #include "unit/pl_work.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
+#include "world/obj_work.h"
+#include "world/work.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -27,9 +29,6 @@ KX_PENDING void MainMenu() {}
 KX_PENDING void MainGame() {}
 KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
-KX_PENDING void WhiteBgTrans() {}
-KX_PENDING void NowLoadingInit() {}
-KX_PENDING void NowLoadingCk() {}
 KX_PENDING void StartRankSet() {}
 KX_PENDING void init_screen() {}
 KX_PENDING void Make_ViewScreenClipMatrix(f32 screen_distance, f32, f32) { view_set_screen_distance(screen_distance); }
@@ -37,16 +36,12 @@ KX_PENDING void P_CameraPostMove() {}
 KX_PENDING void Basic_load() {}
 KX_PENDING void Effect_Block_load() {}
 KX_PENDING void Game_HitData_load() {}
-KX_PENDING void SyncTestTexLoad() {}
-KX_PENDING void Licensee_load() {}
-KX_PENDING void Loading_load(s32) {}
 KX_PENDING void Basic_Reload_load() {}
 KX_PENDING void Basic_Reload_set() {}
 
 KX_PENDING PendingScratchbuffWork Scratchbuff_work;
 KX_PENDING void sbuff_trans(s32) {}
 KX_PENDING void sbuff_move() {}
-KX_PENDING void CockpitTrans(s32) {}
 KX_PENDING void Stage_trans() {}
 KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
 KX_PENDING void lensflare_trans() {}
@@ -110,12 +105,8 @@ KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 #include <cstdarg>
 #include <cstdint>
 
-static const PendingObjHead* pending_obj(const ObjWork* w) { return reinterpret_cast<const PendingObjHead*>(w); }
-KX_PENDING const f32* obj_position(const ObjWork* w) { return pending_obj(w)->pos; }
-KX_PENDING u8 obj_root_slot(const ObjWork* w) { return pending_obj(w)->slot; }
-KX_PENDING u8 obj_root_cpu(const ObjWork* w) { return pending_obj(w)->cpu; }
-KX_PENDING s8 obj_root_sound_bank(const ObjWork* w) { return pending_obj(w)->sound_bank; }
-KX_PENDING s8 pl_speaker(const ObjWork* w) { return pending_obj(w)->speaker; }
+KX_PENDING s8 pending_pl_speaker[5] = {-1, -1, -1, -1, -1};
+KX_PENDING s8 pl_speaker(const ObjWork* w) { return w->root_slot < 5 ? pending_pl_speaker[w->root_slot] : s8(-1); }
 KX_PENDING ObjWork* defeated_unit_record() { return nullptr; }
 
 f32 pending_camera_eye[10][4];
@@ -144,117 +135,63 @@ KX_PENDING u32 One_open_texture[4];
 KX_PENDING u32 select_texture_list() { return 0; }
 KX_PENDING u32 ending_texture_list() { return 0; }
 
-KX_PENDING void WorkTransReset() {}
-KX_PENDING void WorkTransSetMove(s32) {}
-KX_PENDING void WorkTrans() {}
-KX_PENDING void TitleBgTrans() {}
 
-// The card-screen panels, reduced to what the card screens wait for: a panel
-// acknowledges when it appears and when it finishes after a panel command, a
-// message window reports its id once open and closes when the message byte
-// changes, and every panel closes when the close-panels byte is set. They are
-// moved with move list 6.
+// No hit processing yet: objects have no hit entries and no wall is met.
+KX_PENDING void HitMove(ObjWork*) {}
+KX_PENDING void PushHitWork(ObjWork*) {}
+KX_PENDING s32 WorkWallHit(ObjWork*) { return 0; }
+KX_PENDING s8 AurenWorkCnt = 0;
+KX_PENDING s8 OstrumWorkCnt = 0;
+
+// The card-screen panels, reduced to what the card screens wait for: pool-0
+// records on move list 6 that draw nothing. A panel acknowledges when it
+// appears and when it finishes after a panel command, a message window
+// reports its id once open and closes when the message byte changes, and
+// every panel closes when the close-panels byte is set. The record's step
+// byte is its age, step2 the last panel command it has seen.
 namespace {
-struct CardPanel {
-    bool live;
-    s32 type;
-    s32 param;
-    s8 command_seen;
-    u8 age;
-};
-CardPanel card_panels[64];
-void card_panel_close(CardPanel& p) {
-    if (p.type == 5 && Mc->scr.slot_panels) Mc->scr.slot_panels--;
-    p.live = false;
+void card_panel_close(ObjWork* w) {
+    if (w->type == 5 && Mc->scr.slot_panels) Mc->scr.slot_panels--;
+    PshWork(w);
 }
-void card_panels_move() {
+void card_panel_move(ObjWork* w) {
     McScreenWork& s = Mc->scr;
-    for (auto& p : card_panels) {
-        if (!p.live) continue;
-        if (s.close_panels) {
-            card_panel_close(p);
-            continue;
-        }
-        if (p.age == 0) {
-            p.age = 1;
-            if (p.type != 4 && p.type != 8) s.ack++;
-            if (p.type == 4) s.message_shown = s8(p.param);
-            continue;
-        }
-        if (p.type == 4) {
-            if (s.message != p.param) card_panel_close(p);
-            continue;
-        }
-        s8 c = s.panel_command;
-        if (c == 0 || c == p.command_seen) continue;
-        p.command_seen = c;
-        bool chooser = p.type == 2 || p.type == 7;
-        if ((c == -1 || c == -2) && chooser) {
-            s.ack++;
-            card_panel_close(p);
-        } else if ((c == -3 || c == -4) && (chooser || p.type == 3 || p.type == 5 || p.type == 8)) {
-            if (p.type != 8) s.ack++;
-            card_panel_close(p);
-        }
+    const s32 param = s8(w->param[0]);
+    if (s.close_panels) return card_panel_close(w);
+    if (w->step == 0) {
+        w->step = 1;
+        if (w->type != 4 && w->type != 8) s.ack++;
+        if (w->type == 4) s.message_shown = s8(param);
+        return;
+    }
+    if (w->type == 4) {
+        if (s.message != param) card_panel_close(w);
+        return;
+    }
+    const s8 c = s.panel_command;
+    if (c == 0 || c == s8(w->step2)) return;
+    w->step2 = u8(c);
+    const bool chooser = w->type == 2 || w->type == 7;
+    if ((c == -1 || c == -2) && chooser) {
+        s.ack++;
+        card_panel_close(w);
+    } else if ((c == -3 || c == -4) && (chooser || w->type == 3 || w->type == 5 || w->type == 8)) {
+        if (w->type != 8) s.ack++;
+        card_panel_close(w);
     }
 }
 }  // namespace
 KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
-    for (auto& p : card_panels) {
-        if (p.live) continue;
-        p = CardPanel{true, type, parameter, Mc->scr.panel_command, 0};
-        return reinterpret_cast<ObjWork*>(&p);
-    }
-    return nullptr;
-}
-// The boot panels, reduced to what the boot steps wait for: the text window
-// reports its message set once open, the cursor reports the end of its
-// opening movement and, once the step has taken that report back, the end of
-// its closing movement; the window and the text close on the close command.
-namespace {
-struct BootPanel {
-    bool live;
-    s32 type;
-    s32 variant;
-    u8 age;
-};
-BootPanel boot_panels[8];
-void boot_panels_move() {
-    SystemWorkLow& s = Sys->lo;
-    for (auto& p : boot_panels) {
-        if (!p.live) continue;
-        if (p.age == 0) {
-            p.age = 1;
-            if (p.type == 0) s.panel_ready = u8(p.variant);
-            if (p.type == 2) s.panel_finished = 1;
-            continue;
-        }
-        if (p.type == 2) {
-            if (s.panel_finished == 0) {
-                s.panel_finished = 1;
-                p.live = false;
-            }
-        } else if (s.panel_command == -1) {
-            p.live = false;
-        }
-    }
-}
-}  // namespace
-KX_PENDING ObjWork* Pset07Set(s32 type, s32 variant, void*) {
-    for (auto& p : boot_panels) {
-        if (p.live) continue;
-        p = BootPanel{true, type, variant, 0};
-        return reinterpret_cast<ObjWork*>(&p);
-    }
-    return nullptr;
-}
-KX_PENDING void WorkInitAll() {
-    for (auto& p : boot_panels) p.live = false;
-}
-KX_PENDING void WorkMove(s32 list) {
-    if (list == 6) card_panels_move();
-    if (list == 6) boot_panels_move();
-    if (list == 3) kb_objects_move();
+    ObjWork* w = PulWork(0, 6, 1);
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = 22;
+    w->number = 5;
+    w->type = u8(type);
+    w->param[0] = u8(parameter);
+    w->step2 = u8(Mc->scr.panel_command);
+    w->move = card_panel_move;
+    return w;
 }
 // ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------
 
@@ -305,22 +242,7 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
     return 1;
 }
 
-// ---- overlay callbacks: a plain list of 512 a frame ------------------------------
-namespace {
-void (*pending_game_trans[512])();
-s32 pending_game_trans_count = 0;
-}  // namespace
-KX_PENDING void GameTransSet(void (*callback)()) {
-    if (pending_game_trans_count < 512) pending_game_trans[pending_game_trans_count++] = callback;
-}
-KX_PENDING void GameTransReset() { pending_game_trans_count = 0; }
-KX_PENDING void GameTrans() {
-    for (s32 i = 0; i < pending_game_trans_count; i++) pending_game_trans[i]();
-}
-
-
 KX_PENDING s32 lensflare_read_z() { return 1; }
 KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 
-KX_PENDING void GMsgFlameTrans(f32, f32, f32, f32, const u32*) {}
 KX_PENDING u32 SoftKbd_texture[8];

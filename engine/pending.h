@@ -21,15 +21,8 @@ void MainMenu();
 void MainGame();
 void MainFree();
 void MainOne();
-struct ObjWork;
-// Boot panels on move list 6: type 0 the text window of message set
-// `variant`, 1 the window frame, 2 the cursor on the byte at `pointer`.
-ObjWork* Pset07Set(s32 type, s32 variant, void* pointer);
-void WhiteBgTrans();
-// Start of the task: loading indicator, ranking defaults, full-screen effects,
-// view matrices of the full screen and the split halves.
-void NowLoadingInit();
-void NowLoadingCk();
+// Start of the task: ranking defaults, full-screen effects, view matrices of
+// the full screen and the split halves.
 void StartRankSet();
 void init_screen();
 void Make_ViewScreenClipMatrix(f32 screen_distance, f32 near_limit, f32 far_limit);
@@ -38,9 +31,6 @@ void P_CameraPostMove();
 void Basic_load();
 void Effect_Block_load();
 void Game_HitData_load();
-void SyncTestTexLoad();
-void Licensee_load();
-void Loading_load(s32 n);
 void Basic_Reload_load();
 void Basic_Reload_set();
 // Draw passes of the task frame.
@@ -50,7 +40,6 @@ struct PendingScratchbuffWork {
 extern PendingScratchbuffWork Scratchbuff_work;
 void sbuff_trans(s32 pass);
 void sbuff_move();
-void CockpitTrans(s32 layer);
 void Stage_trans();
 void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
 void lensflare_trans();
@@ -118,22 +107,11 @@ extern f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
 extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // ---- used by the sound layer -------------------------------------------------
-// Object and unit records (world objects, unit core). Until the record lands,
-// the stand-ins read the fields the sound layer needs from PendingObjHead.
+// The campaign speaker index of a unit record (unit core), -1 none. Until the
+// unit record lands it is kept per root slot in pending_pl_speaker (all -1).
 struct ObjWork;
-struct PendingObjHead {
-    f32 pos[4];
-    u8 slot;        // root slot 0 to 4
-    u8 cpu;         // root CPU-pilot byte
-    u8 kind;
-    s8 sound_bank;  // driver bank 3 to 8 of the owner's pack, -1 none
-    s8 speaker;     // campaign speaker index, -1 none
-};
-const f32* obj_position(const ObjWork* w);
-u8 obj_root_slot(const ObjWork* w);
-u8 obj_root_cpu(const ObjWork* w);
-s8 obj_root_sound_bank(const ObjWork* w);
 s8 pl_speaker(const ObjWork* w);
+extern s8 pending_pl_speaker[5];
 ObjWork* defeated_unit_record();           // the record SystemWork +0x248 names, or null
 
 // Cameras and the full-screen view (world objects, collision and cameras).
@@ -163,14 +141,17 @@ extern u32 One_open_texture[4];
 u32 select_texture_list();
 u32 ending_texture_list();
 
-// ---- objects, overlays, panels, sound ----------------------------------------------------
+// ---- objects, panels ----------------------------------------------------------------------
 struct ObjWork;
-void WorkInitAll();
-void WorkTransReset();
-void WorkMove(s32 list);
-void WorkTransSetMove(s32 list);
-void WorkTrans();
-void TitleBgTrans();
+// Hit processing (world objects): the per-update advance of an object's hit
+// entries, the release of all of them, and the wall test of an object that
+// asked for it (1 when it was pushed out of a wall).
+void HitMove(ObjWork* w);
+void PushHitWork(ObjWork* w);
+s32 WorkWallHit(ObjWork* w);
+// The counts of the two teams' target lists (opponents), cleared with the pools.
+extern s8 AurenWorkCnt;
+extern s8 OstrumWorkCnt;
 // Card-screen panel (type, parameter, pointer); the record or null.
 ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
 // Texture records (VRAM manager, TIM2 textures): the shared CLUT area holding
@@ -218,17 +199,10 @@ f32 (*view_clip_screen_matrix(ViewWork* view))[4];
 extern u8 Fog_ctrl[2 * 48];
 s32 stage_fogcol_set(s32 set);
 
-// Overlay callbacks of the frame.
-void GameTransSet(void (*callback)());
-void GameTransReset();
-void GameTrans();
-
 // V-blank services of the streamed-audio kit and the voice streams.
 
 // Lens-flare hooks of the DMA-end handler.
 s32 lensflare_read_z();
 s32 lensflare_size_ctrl();
 
-// Message window frame at (x, y) of the given size, drawn with a colour table.
-void GMsgFlameTrans(f32 x, f32 y, f32 width, f32 height, const u32* colours);
 extern u32 SoftKbd_texture[];        // texture records of the keyboard pack (console addresses)

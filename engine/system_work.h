@@ -57,7 +57,8 @@ struct SystemWorkLow {
     u8 _70[0x98 - 0x70];
     u8 ntsc;              // +0x98 60 Hz flag: 0 PAL 50 Hz, nonzero NTSC 60 Hz
     u8 language;          // +0x99 language index 0 to 4
-    u8 _9a[0x9c - 0x9a];
+    u8 now_loading;       // +0x9a nonzero while the now-loading picture is to show
+    u8 _9b;
     u16 demo_language;    // +0x9c copies of the demo-host values
     u16 demo_aspect;      // +0x9e
     u16 demo_playmode;    // +0xa0
@@ -78,7 +79,13 @@ struct SystemWorkHigh {
     s8 scene_types[6];    // +0x150 unit types of the coming battle, -1 empty
     u8 _156[0x171 - 0x156];
     u8 space_stage;       // +0x171
-    u8 _172[0x240 - 0x172];
+    u8 freeze;            // +0x172 battle freeze: 2 frozen; nonzero with battle-end bit 2 also frozen
+    u8 battle_end_flags;  // +0x173
+    s8 current_camera;    // +0x174 the camera record culling looks through
+    u8 _175[0x178 - 0x175];
+    f32 game_fade[3];     // +0x178 model fade colour of the game overlays (1.0 normal)
+    f32 cockpit_fade[3];  // +0x184 model fade colour of the cockpit overlays
+    u8 _190[0x240 - 0x190];
     u32 floor_data;       // +0x240 stage floor data (console address)
     u8 _244[0x248 - 0x244];
     u32 defeated_unit;    // +0x248 record of the defeated unit
@@ -294,4 +301,10 @@ KX_AT(Ps2SystemWork, field, 0x338);
 KX_AT(Ps2SystemWork, stage_set, 0x1486c);
 KX_AT(Ps2SystemWork, fog_last, 0x1486d);
 KX_AT(Ps2SystemWork, card_busy, 0x1486e);
+KX_AT(SystemWork, lo.now_loading, 0x9a);
+KX_AT(SystemWork, hi.freeze, 0x172);
+KX_AT(SystemWork, hi.battle_end_flags, 0x173);
+KX_AT(SystemWork, hi.current_camera, 0x174);
+KX_AT(SystemWork, hi.game_fade, 0x178);
+KX_AT(SystemWork, hi.cockpit_fade, 0x184);
 #undef KX_AT

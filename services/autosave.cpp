@@ -4,6 +4,9 @@
 
 #include "engine/fade.h"
 #include "engine/pending.h"
+#include "demo/backgrounds.h"
+#include "world/work.h"
+#include "world/work_trans.h"
 #include "services/font.h"
 #include "services/archive.h"
 #include "services/bgload.h"

@@ -11,6 +11,8 @@
 #include "frontend/face.h"
 #include "services/pad.h"
 #include "services/sound.h"
+#include "frontend/window_frame.h"
+#include "world/work.h"
 
 KbWork kb_work;
 KbWork* kb = &kb_work;
@@ -166,22 +168,35 @@ void se(int sound) { CpSnd_comn_se(nullptr, sound); }
 
 u8 key_limited(u8 key) { return kb->key_limits && key < KB_KEYS ? kb->key_limits[key] : 0; }
 
-// Keyboard objects (keyboard panel, text line, error window, field window),
-// moved with move list 3.
-struct KbObj {
-    u8 live;
-    u8 step;
-    u8 frames;
-    f32 ramp[3];
-    void (*move)(KbObj*);
-};
-KbObj kb_obj[4];
+// Keyboard objects (keyboard panel, text line, error window, field window):
+// pool-0 records on move list 3. The record's step byte is the object's step,
+// step2 its frame count, and its family bytes hold the three ramps.
+using KbObj = ObjWork;
+constexpr int kKbObjs = 4;
+ObjWork* kb_obj[kKbObjs];
+
+f32* ramps(KbObj* o) { return reinterpret_cast<f32*>(o->family); }
+void kb_obj_end(KbObj* o) { PshWork(o); }
+
+void field_window_move(KbObj* o);
+void skbd_move(KbObj* o);
+void name_ent_line_move(KbObj* o);
+void draw_name_ent_err(KbObj* o);
+bool is_kb_obj(const ObjWork* o) {
+    return o && o->alive && o->list == 3 &&
+           (o->move == field_window_move || o->move == skbd_move || o->move == name_ent_line_move ||
+            o->move == draw_name_ent_err);
+}
 
 KbObj* kb_obj_set(void (*move)(KbObj*)) {
-    for (KbObj& o : kb_obj) {
-        if (o.live) continue;
-        o = KbObj{1, 0, 0, {0, 0, 0}, move};
-        return &o;
+    for (ObjWork*& slot : kb_obj) {
+        if (is_kb_obj(slot)) continue;
+        slot = PulWork(0, 3, 1);
+        if (!slot) return nullptr;
+        slot->alive++;
+        slot->kind = OBJ_OVERLAY;
+        slot->move = move;
+        return slot;
     }
     return nullptr;
 }
@@ -336,11 +351,11 @@ void name_ent_line_trans() {
 
 bool closed() { return kb->confirm && kb->state == 3; }
 
-void field_window_move(KbObj* o) { o->live = 0; }
+void field_window_move(KbObj* o) { kb_obj_end(o); }
 
 void skbd_move(KbObj* o) {
     if (closed()) {
-        o->live = 0;
+        kb_obj_end(o);
         kb->panel_shown = 0;
         kb->kbd_obj = nullptr;
         return;
@@ -350,17 +365,18 @@ void skbd_move(KbObj* o) {
 
 void name_ent_line_move(KbObj* o) {
     if (closed()) {
-        o->live = 0;
+        kb_obj_end(o);
         return;
     }
     name_ent_line_trans();
 }
 
-constexpr u32 err_frame_colours[4] = {0x80404040, 0x80606060, 0x80202020, 0x80000000};
-
 void draw_name_ent_err_trans(KbObj* o, f32 open, f32 text) {
     kb_tile(0, 0, 640, 224, rgba(0, 0, 0, 96.0f * open), 14);
-    GMsgFlameTrans(128.0f, 96.0f, 320.0f, 32.0f, err_frame_colours);
+    // The message frame: 320 wide (ends of 64 around a middle of 192), 32 high.
+    static constexpr s16 rect[5] = {128, 96, 64, 192, 32};
+    const f32 params[3] = {1.0f, open, 1.0f};
+    GMsgFlameTrans(rect, params, 0x40000000u, 3, s16(kb->depth));
     if (o->step < 2) return;   // the message comes in once the first two ramps are done
     s32 e = kb->error & 0x7f;
     if (e < 1 || e > 2) return;
@@ -379,13 +395,13 @@ void draw_name_ent_err(KbObj* o) {
         case 0:
         case 1:
         case 2:
-            o->frames++;
-            o->ramp[o->step] = f32(o->frames) / f32(ramp_frames[o->step]);
-            if (o->frames == ramp_frames[o->step]) {
+            o->step2++;
+            ramps(o)[o->step] = f32(o->step2) / f32(ramp_frames[o->step]);
+            if (o->step2 == ramp_frames[o->step]) {
                 if (o->step == 0) se(SE_ERROR);
                 if (o->step == 2) kb->error = s8(u8(kb->error) | ERROR_SHOWN);
                 o->step++;
-                o->frames = 0;
+                o->step2 = 0;
             }
             break;
         case 3:
@@ -393,18 +409,18 @@ void draw_name_ent_err(KbObj* o) {
             o->step = 4;
             [[fallthrough]];
         case 4: {
-            o->frames++;
-            f32 left = 1.0f - f32(o->frames) / 10.0f;
-            o->ramp[0] = o->ramp[2] = left;
-            if (o->frames == 10) {
+            o->step2++;
+            f32 left = 1.0f - f32(o->step2) / 10.0f;
+            ramps(o)[0] = ramps(o)[2] = left;
+            if (o->step2 == 10) {
                 kb->error = 0;
-                o->live = 0;
+                kb_obj_end(o);
                 return;
             }
             break;
         }
     }
-    draw_name_ent_err_trans(o, o->ramp[0], o->ramp[2]);
+    draw_name_ent_err_trans(o, ramps(o)[0], ramps(o)[2]);
 }
 
 // ---- editing -------------------------------------------------------------------------------
@@ -699,7 +715,10 @@ void cmd_omakase() {
 void kb_input_init(s32 x, s32 y, char* buffer, s32 limit, u32 mode) {
     kb = &kb_work;
     std::memset(kb, 0, sizeof *kb);
-    std::memset(kb_obj, 0, sizeof kb_obj);   // one keyboard at a time
+    for (ObjWork*& o : kb_obj) {   // one keyboard at a time
+        if (is_kb_obj(o)) PshWork(o);
+        o = nullptr;
+    }
     kb->fade = 1.0f;
     kb->depth = 15;
     kb->limit = limit < 0 ? 0 : limit > KB_LIMIT_MAX ? KB_LIMIT_MAX : limit;
@@ -803,13 +822,8 @@ s32 gkb_input_sub() {
     }
 }
 
-void kb_objects_move() {
-    for (KbObj& o : kb_obj)
-        if (o.live) o.move(&o);
-}
-
 s32 kb_objects_live() {
     s32 n = 0;
-    for (const KbObj& o : kb_obj) n += o.live;
+    for (const ObjWork* o : kb_obj) n += is_kb_obj(o);
     return n;
 }

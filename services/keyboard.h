@@ -5,7 +5,7 @@
 // player with gkb_input_init and step it with gkb_input_sub every frame until it
 // returns 1; by then the name is in the player's fields of SystemWork2 and in
 // the caller's buffer. The keyboard panel, the text line and the error window
-// are small objects moved with move list 3 (kb_objects_move).
+// are pool-0 objects on move list 3 (moved with WorkMove(3)).
 //
 // Texts are Shift-JIS: every character typed is two bytes (a full-width
 // character, or an accent escape '^'/'~' and a letter).
@@ -83,8 +83,6 @@ void kb_disp_text(const char* text, char out[KB_NAME_BYTES + 1]);
 // and for the '^' and '~' escapes, else 1.
 s32 kb_char_size(u8 b);
 
-// Runs the keyboard's objects (the part of move list 3 they are on).
-void kb_objects_move();
 // Live keyboard objects (tests).
 s32 kb_objects_live();
 

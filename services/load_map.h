@@ -47,7 +47,11 @@ inline constexpr LoadRegion kLoadRegionsUnits[] = {
 
 // ---- menu, demo and campaign scenes ----------------------------------------------------
 inline constexpr LoadRegion kLoadRegionsScenes[] = {
-    {"now-loading picture", 0x00B52000, 0x00BA8000, LS_ALWAYS},
+    {"now-loading picture", 0x00B52000, 0x00B88000, LS_ALWAYS},
+    // The shared CLUT areas' staging buffers (engine/vram.h) follow it.
+    {"CLUT staging", 0x00B88000, 0x00BA8000, LS_ALWAYS},
+    {"licensee logo pack", 0x00C13800, 0x00C53800, LS_BOOT},
+    {"50/60 Hz test picture", 0x00C53800, 0x00C93800, LS_BOOT},
 };
 
 // ---- battle stage, enemies, effects, cockpit; start-up data ----------------------------

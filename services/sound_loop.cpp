@@ -3,6 +3,7 @@
 // asking for them in the current update.
 #include "engine/system_work.h"
 #include "services/sound.h"
+#include "world/obj_work.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ u32 loop_change(u16 kind, ObjWork* rec, int sound, u32 prev) {
 
 SeLoopSlot* unit_slot(ObjWork* rec, int k) {
     if (!rec || k < 0 || k > 3) return nullptr;
-    u8 s = obj_root_slot(rec);
+    u8 s = rec->root_slot;
     return s < 5 ? &qs_w.pl_loop[s][k] : nullptr;
 }
 
@@ -159,7 +160,7 @@ void zako_se_soft_loop() {
         for (int i = qs_w.zako_count - 1; i >= 0; i--) {
             const ZakoSeReq& q = qs_w.zako_req[i];
             if (q.slot != k || !q.obj || q.rec_no >= 2) continue;
-            int v = length2vol(obj_position(q.obj), 100);
+            int v = length2vol(q.obj->pos, 100);
             if (best < 0 || v > best_vol) {
                 best = i;
                 best_vol = v;

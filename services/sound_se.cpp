@@ -9,6 +9,7 @@
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "services/sound.h"
+#include "world/obj_work.h"
 #include "services/sound_driver.h"
 
 QsWork qs_w;
@@ -42,10 +43,10 @@ u32 se_word(ObjWork* rec, int bank, int sound, int slot_arg) {
     u32 k = 8, s = 0;
     if (rec) {
         u32 p = u32(qvsndGetQsbPan(bank, sound));
-        const f32* pos = obj_position(rec);
+        const f32* pos = rec->pos;
         v = u32(length2vol(pos, int(v)));
         k = (p & 0x80) ? p : u32(pos2pan(pos));
-        s = slot_arg >= 0 ? u32(slot_arg) : obj_root_slot(rec);
+        s = slot_arg >= 0 ? u32(slot_arg) : rec->root_slot;
     } else if (slot_arg >= 0) {
         s = 0;   // without a record the slot argument is not used
     }
@@ -55,7 +56,7 @@ u32 se_word(ObjWork* rec, int bank, int sound, int slot_arg) {
 
 // A unit's bank; -1 when the record's type has no pack loaded (no request then).
 int unit_bank(ObjWork* rec) {
-    s8 b = obj_root_sound_bank(rec);
+    s8 b = rec->root_bank;
     return b >= 0 && b < kQsbBanks ? b : -1;
 }
 
@@ -235,8 +236,8 @@ void CpSnd_keikoku(int kind) {
 void CpSnd_tamagire(ObjWork* rec) {
     if (!rec) return;
     if (Sys2->game_kind == 4) {
-        if (obj_root_slot(rec) != Sys2->local_player) return;
-    } else if (obj_root_cpu(rec) != 0) {
+        if (rec->root_slot != Sys2->local_player) return;
+    } else if (rec->root_cpu != 0) {
         return;
     }
     CpSnd_comn_se(nullptr, 21);

@@ -4,6 +4,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
+#include "world/obj_work.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ const SpeakerTable* ope_str_tbl;
 void pi_voice_set(ObjWork* unit, int event) {
     if (!unit || pilot_silenced()) return;
     if (Sys2->game_kind != 2) {
-        u8 slot = obj_root_slot(unit);
-        if (obj_root_cpu(unit) != 0 || slot != Sys2->local_player || slot >= 16) return;
+        u8 slot = unit->root_slot;
+        if (unit->root_cpu != 0 || slot != Sys2->local_player || slot >= 16) return;
         int p = Sys->hi.pilot_no[slot];
         const PilotVoiceEntry* e = pilot_entry(p, event);
         if (!e) return;
@@ -107,7 +108,7 @@ void pi_voice_set(ObjWork* unit, int event) {
 
 void ope_voice_set(ObjWork* unit, int event) {
     if (!unit || operator_silenced()) return;
-    if (obj_root_cpu(unit) != 0 || obj_root_slot(unit) != Sys2->local_player) return;
+    if (unit->root_cpu != 0 || unit->root_slot != Sys2->local_player) return;
     ope_voice_set1(event);
 }
 

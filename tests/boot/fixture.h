@@ -22,6 +22,7 @@
 #include "platform/memory.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
+#include "services/sound_driver.h"
 #include "tests/common/startup_fixture.h"
 #include "tests/common/test_disc.h"
 
@@ -39,6 +40,9 @@ class BootFixture : public StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
+        // The sound client keeps its semaphores across runs: make it connect
+        // anew in this run's kernel.
+        sdr_reset_for_tests();
         init_init();
         g_trace.clear();
         g_main_demo_hook = nullptr;

@@ -10,6 +10,8 @@
 #include "engine/prim2d.h"
 #include "services/font.h"
 #include "fixture.h"
+#include "frontend/now_loading.h"
+#include "world/work_trans.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ std::string entry_name(u32 word) {
         {"sbuff_on", gs_sbuff_on_tbl, 8},       {"sbuff_on_dc0", gs_sbuff_on_tbl_dc0, 8},
         {"sbuff_on_dc1", gs_sbuff_on_tbl_dc1, 8}, {"sbuff_off0", gs_sbuff_off_tbl0, 2},
         {"sbuff_off1", gs_sbuff_off_tbl1, 2},   {"fog0", reinterpret_cast<const u64*>(Fog_ctrl + 0x20), 1},
+        {"linear_off", gs_linear_off_tbl, 1},
     };
     const u8* packet = ee_ptr(addr);
     u64 tag;
@@ -58,8 +61,12 @@ std::vector<std::string> merged_trace(s32 first) {
     return out;
 }
 
-// A tile in every layer, so that each layer makes its queue entry.
+void cockpit_layer(u8 layer) { trace("CockpitTrans" + std::to_string(layer)); }
+
+// A tile in every layer, so that each layer makes its queue entry, and a
+// callback on each cockpit overlay layer.
 void fill_layers() {
+    for (s32 layer = 2; layer >= 0; layer--) CockpitTransSet(cockpit_layer, layer);
     static const s32 v[4] = {0, 0, 0, 0};
     static const u32 colour = 0x80ffffff, size = 8 | (8 << 16);
     for (s32 layer = 0; layer < kOtLayers; layer++) {
@@ -87,6 +94,7 @@ protected:
         Ps2_stage_work()[3 * kStageSlotSize] = 1;   // the sea slot is in use
         Scratchbuff_work.mode = 2;
         FontON = 0;   // no text left to upload from an earlier test
+        Sys->lo.now_loading = 1;   // the loading indicator queues its filter list
         g_main_demo_hook = fill_layers;
         DB_various_clear();
         first = dma_que(Ps2_w->draw_index, 1)->count;
@@ -99,7 +107,7 @@ const std::vector<std::string> kFullFrame = {
     "sbuff_trans0", "q:sbuff_on", "MainDemo", "CockpitTrans0", "CockpitTrans1", "CockpitTrans2", "q:fog0",
     "Stage_trans", "q:L0", "q:zmsk_off", "q:L2",
     "q:alpha_on", "Stage_trans_sub32773/0", "q:L1", "lensflare_trans", "nega_trans",
-    "q:sbuff_off0", "sbuff_trans1", "sbuff_trans2", "q:sbuff_off0", "sbuff_move", "NowLoadingCk", "q:L3",
+    "q:sbuff_off0", "sbuff_trans1", "sbuff_trans2", "q:sbuff_off0", "sbuff_move", "q:linear_off", "q:L3",
     "q:L4", "P_CameraPostMove",
 };
 
@@ -159,7 +167,7 @@ TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
         main_loop();
         ASSERT_FALSE(g_trace.empty());
         EXPECT_EQ(g_trace[0].name, names[mode - 1]);
-        EXPECT_EQ(g_trace.size(), 4u);   // then the three cockpit layers
+        EXPECT_EQ(g_trace.size(), 1u);
     }
     // Mode 0 runs the boot step of the step byte: the exit step hands over to mode 1.
     g_trace.clear();
@@ -168,7 +176,6 @@ TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     main_loop();
     EXPECT_EQ(Sys->lo.mode, 1);
     EXPECT_EQ(Sys->lo.step, 0);
-    EXPECT_EQ(g_trace[0].name, "WhiteBgTrans");
 }
 
 }  // namespace

@@ -19,7 +19,6 @@ void MainFree() { trace("MainFree"); }
 void MainOne() { trace("MainOne"); }
 void sbuff_trans(s32 pass) { trace("sbuff_trans" + std::to_string(pass)); }
 void sbuff_move() { trace("sbuff_move"); }
-void CockpitTrans(s32 layer) { trace("CockpitTrans" + std::to_string(layer)); }
 void Stage_trans() { trace("Stage_trans"); }
 void Stage_trans_sub(u8*, s32 flags, s32, s32 fog, f32) {
     trace("Stage_trans_sub" + std::to_string(flags) + "/" + std::to_string(fog));
@@ -27,6 +26,4 @@ void Stage_trans_sub(u8*, s32 flags, s32, s32 fog, f32) {
 void lensflare_trans() { trace("lensflare_trans"); }
 void nega_trans() { trace("nega_trans"); }
 void DualClip_Scissoring_set0(s32) { trace("DualClip"); }
-void NowLoadingCk() { trace("NowLoadingCk"); }
 void P_CameraPostMove() { trace("P_CameraPostMove"); }
-void WhiteBgTrans() { trace("WhiteBgTrans"); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/pending.h"
+#include "world/work.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "engine/startup.h"
@@ -45,6 +46,7 @@ protected:
         Work_init();
         SystemWorkInit();
         ps2_work_init();
+        WorkInitAll();
         soft_reset_init();
         char tmpl[] = "/tmp/kx-card-XXXXXX";
         root = mkdtemp(tmpl);

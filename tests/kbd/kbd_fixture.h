@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/pending.h"
+#include "world/work.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "frontend/face.h"
@@ -41,6 +42,7 @@ protected:
         ee_memory_reset();
         Work_init();
         SystemWorkInit();
+        WorkInitAll();
         RndInit();
         std::memset(Psw, 0, sizeof Psw);
         sdr_reset_for_tests();

@@ -8,6 +8,7 @@
 #include "fixture.h"
 #include "helpers.h"
 #include "host/video.h"
+#include "world/work_trans.h"
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"
 #include "services/keyconf.h"

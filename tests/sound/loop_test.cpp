@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(Loop, StillLoopSendsNoChangeAndAMovingOneChangesAtItsRefresh) {
-    PendingObjHead unit = make_obj(0, 0, 40, 1);
+    ObjWork unit = make_obj(0, 0, 40, 1);
     CpSnd_pl_vo_loop_start(obj(unit), 0, 2);   // common loop, period 52
     auto c = send();
     ASSERT_EQ(c.size(), 1u);
@@ -40,8 +40,8 @@ TEST_F(Loop, StillLoopSendsNoChangeAndAMovingOneChangesAtItsRefresh) {
 }
 
 TEST_F(Loop, BusySlotFollowsTheNewRecordAndStopRequestsTheStopSound) {
-    PendingObjHead a = make_obj(0, 0, 8, 0);
-    PendingObjHead b = make_obj(0, 0, 8, 0);
+    ObjWork a = make_obj(0, 0, 8, 0);
+    ObjWork b = make_obj(0, 0, 8, 0);
     CpSnd_pl_vo_loop_start(obj(a), 1, 0);   // own bank 3, sound 4
     CpSnd_pl_vo_loop_start(obj(b), 1, 0);   // busy: no new request
     EXPECT_EQ(send().size(), 1u);
@@ -54,8 +54,8 @@ TEST_F(Loop, BusySlotFollowsTheNewRecordAndStopRequestsTheStopSound) {
 }
 
 TEST_F(Loop, ResumeAfterPauseRequestsEveryUnitLoopAgain) {
-    PendingObjHead u0 = make_obj(0, 0, 8, 0);
-    PendingObjHead u3 = make_obj(0, 0, 8, 3);
+    ObjWork u0 = make_obj(0, 0, 8, 0);
+    ObjWork u3 = make_obj(0, 0, 8, 3);
     CpSnd_pl_vo_loop_start(obj(u0), 0, 0);
     CpSnd_pl_vo_loop_start(obj(u3), 1, 3);
     send();
@@ -75,7 +75,7 @@ TEST_F(Loop, ResumeAfterPauseRequestsEveryUnitLoopAgain) {
 }
 
 TEST_F(Loop, LoudestGruntWinsAndTheLastPushedOfEqualsWins) {
-    PendingObjHead g1 = make_obj(0, 0, 10), g2 = make_obj(0, 0, 50), g3 = make_obj(0, 0, 10);
+    ObjWork g1 = make_obj(0, 0, 10), g2 = make_obj(0, 0, 50), g3 = make_obj(0, 0, 10);
     CpSnd_zako_se_push(obj(g1), 0, 0);
     CpSnd_zako_se_push(obj(g2), 0, 0);
     CpSnd_zako_se_push(obj(g3), 0, 0);
@@ -96,7 +96,7 @@ TEST_F(Loop, LoudestGruntWinsAndTheLastPushedOfEqualsWins) {
 }
 
 TEST_F(Loop, UpdateWithoutGruntsStopsTheGruntLoops) {
-    PendingObjHead g = make_obj(0, 0, 10);
+    ObjWork g = make_obj(0, 0, 10);
     CpSnd_zako_se_push(obj(g), 1, 1);
     zako_se_soft_loop();
     send();
@@ -110,7 +110,7 @@ TEST_F(Loop, UpdateWithoutGruntsStopsTheGruntLoops) {
 }
 
 TEST_F(Loop, ResumeAfterPauseRequestsEveryBusyGruntSlotAgain) {
-    PendingObjHead g[3] = {make_obj(0, 0, 10), make_obj(0, 0, 20), make_obj(0, 0, 30)};
+    ObjWork g[3] = {make_obj(0, 0, 10), make_obj(0, 0, 20), make_obj(0, 0, 30)};
     for (int k = 0; k < 3; k++) CpSnd_zako_se_push(obj(g[k]), k, k & 1);
     zako_se_soft_loop();
     send();
@@ -125,14 +125,14 @@ TEST_F(Loop, ResumeAfterPauseRequestsEveryBusyGruntSlotAgain) {
 }
 
 TEST_F(Loop, The33rdGruntRequestOfAnUpdateIsDropped) {
-    PendingObjHead g = make_obj(0, 0, 10);
+    ObjWork g = make_obj(0, 0, 10);
     for (int i = 0; i < 33; i++) CpSnd_zako_se_push(obj(g), 0, 0);
     EXPECT_EQ(qs_w.zako_count, 32);
 }
 
 TEST_F(Loop, StopEverythingRequestsEveryStopSound) {
-    PendingObjHead u = make_obj(0, 0, 8, 2);
-    PendingObjHead g = make_obj(0, 0, 8);
+    ObjWork u = make_obj(0, 0, 8, 2);
+    ObjWork g = make_obj(0, 0, 8);
     CpSnd_pl_vo_loop_start(obj(u), 0, 1);
     CpSnd_zako_se_push(obj(g), 3, 0);
     zako_se_soft_loop();

@@ -45,7 +45,7 @@ TEST_F(Se, DistanceVolumeAndPanTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Sys->hi.split_screen = c.split;
-        PendingObjHead h = make_obj(c.x, 0, c.z);
+        ObjWork h = make_obj(c.x, 0, c.z);
         u32 w = CpSnd_comn_se_lp(obj(h), 30);
         EXPECT_EQ((w >> 8) & 0xFF, c.vol);
         EXPECT_EQ(w & 0xFF, c.col);
@@ -54,7 +54,7 @@ TEST_F(Se, DistanceVolumeAndPanTable) {
 
 TEST_F(Se, NoListenerKeepsTheTableVolumeCentred) {
     Sys->lo.listener_camera = -1;
-    PendingObjHead h = make_obj(-3300, 0, 10);
+    ObjWork h = make_obj(-3300, 0, 10);
     u32 w = CpSnd_comn_se_lp(obj(h), 30);
     EXPECT_EQ(w, 90u << 8 | 8);
 }
@@ -68,8 +68,8 @@ TEST_F(Se, OptionFactorsScaleTheTableVolume) {
 }
 
 TEST_F(Se, NormalPathDropsSilentRequestsAndSendsTheRest) {
-    PendingObjHead far = make_obj(0, 0, 600);
-    PendingObjHead near = make_obj(0, 0, 4, 2);
+    ObjWork far = make_obj(0, 0, 600);
+    ObjWork near = make_obj(0, 0, 4, 2);
     CpSnd_comn_se(obj(far), 30);
     CpSnd_comn_se(obj(near), 30);
     auto c = send();
@@ -80,7 +80,7 @@ TEST_F(Se, NormalPathDropsSilentRequestsAndSendsTheRest) {
 }
 
 TEST_F(Se, BattleClearDropsAllButTheConstantPath) {
-    PendingObjHead h = make_obj(0, 0, 4);
+    ObjWork h = make_obj(0, 0, 4);
     CpSnd_se_pause(1);   // pause menu: the sounds still play
     send();
     CpSnd_comn_se(obj(h), 30);
@@ -127,20 +127,20 @@ TEST_F(Se, WarningOfAKindSoundsOnceIn60Frames) {
 
 TEST_F(Se, UnitWithoutASoundPackMakesNoRequest) {
     for (s8 bank : {s8(-1), s8(9), s8(127)}) {
-        PendingObjHead h = make_obj(0, 0, 4, 0, 0, bank);
+        ObjWork h = make_obj(0, 0, 4, 0, 0, bank);
         EXPECT_EQ(CpSnd_pl_vo(obj(h), 2), 0u);
         EXPECT_EQ(CpSnd_pl_vo_lp(obj(h), 2), 0u);
         EXPECT_EQ(CpSnd_pl_vo_vol(obj(h), 2, 5), 5u);
     }
     EXPECT_TRUE(send().empty());
-    PendingObjHead ok = make_obj(0, 0, 4, 1, 0, 3);
+    ObjWork ok = make_obj(0, 0, 4, 1, 0, 3);
     EXPECT_NE(CpSnd_pl_vo(obj(ok), 2), 0u);
     EXPECT_EQ(send().size(), 1u);
 }
 
 TEST_F(Se, OutOfAmmunitionClicksOnlyForTheHumanOrTheLocalLinkPlayer) {
-    PendingObjHead cpu = make_obj(0, 0, 4, 1, 1);
-    PendingObjHead human = make_obj(0, 0, 4, 0, 0);
+    ObjWork cpu = make_obj(0, 0, 4, 1, 1);
+    ObjWork human = make_obj(0, 0, 4, 0, 0);
     CpSnd_tamagire(obj(cpu));
     CpSnd_tamagire(obj(human));
     Sys2->game_kind = 4;

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/pending.h"
 #include "engine/system_work.h"
+#include "world/obj_work.h"
 #include "platform/adxf.h"
 #include "platform/adxt.h"
 #include "tests/common/test_disc.h"
@@ -23,6 +25,7 @@
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        for (s8& s : pending_pl_speaker) s = -1;
         kx_log_set_quiet(true);
         kx_kernel_reset();
         kx_vclock_reset();
@@ -67,17 +70,18 @@ protected:
     bool connect = true;
 };
 
-// An object record as the sound layer reads it.
-inline ObjWork* obj(PendingObjHead& h) { return reinterpret_cast<ObjWork*>(&h); }
-inline PendingObjHead make_obj(f32 x, f32 y, f32 z, u8 slot = 0, u8 cpu = 0, s8 bank = 3, s8 speaker = -1) {
-    PendingObjHead h{};
+// An object record as the sound layer reads it. A speaker index is kept for
+// the record's slot.
+inline ObjWork* obj(ObjWork& h) { return &h; }
+inline ObjWork make_obj(f32 x, f32 y, f32 z, u8 slot = 0, u8 cpu = 0, s8 bank = 3, s8 speaker = -1) {
+    ObjWork h{};
     h.pos[0] = x;
     h.pos[1] = y;
     h.pos[2] = z;
     h.pos[3] = 1;
-    h.slot = slot;
-    h.cpu = cpu;
-    h.sound_bank = bank;
-    h.speaker = speaker;
+    h.root_slot = slot;
+    h.root_cpu = cpu;
+    h.root_bank = bank;
+    if (speaker >= 0 && slot < 5) pending_pl_speaker[slot] = speaker;
     return h;
 }

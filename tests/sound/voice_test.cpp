@@ -57,9 +57,9 @@ using Req = std::pair<int, int>;
 const Req kNone{-1, -1};
 
 TEST_F(Voice, OnlyTheLocalHumanPilotSpeaksOutsideTheCampaign) {
-    PendingObjHead cpu = make_obj(0, 0, 0, 0, 1);
-    PendingObjHead other = make_obj(0, 0, 0, 1, 0);
-    PendingObjHead me = make_obj(0, 0, 0, 0, 0);
+    ObjWork cpu = make_obj(0, 0, 0, 0, 1);
+    ObjWork other = make_obj(0, 0, 0, 1, 0);
+    ObjWork me = make_obj(0, 0, 0, 0, 0);
     pi_voice_set(obj(cpu), 0);
     ope_voice_set(obj(cpu), 0);
     pi_voice_set(obj(other), 0);
@@ -73,7 +73,7 @@ TEST_F(Voice, OnlyTheLocalHumanPilotSpeaksOutsideTheCampaign) {
 }
 
 TEST_F(Voice, SilencedBattles) {
-    PendingObjHead me = make_obj(0, 0, 0);
+    ObjWork me = make_obj(0, 0, 0);
     u8* flags[] = {&Sys->hi.split_screen, &Sys->lo.tutorial, &Sys->lo.play_demo};
     for (u8* f : flags) {
         *f = 1;
@@ -93,7 +93,7 @@ TEST_F(Voice, SilencedBattles) {
 }
 
 TEST_F(Voice, PilotPriorityAndOperatorPriority) {
-    PendingObjHead me = make_obj(0, 0, 0);
+    ObjWork me = make_obj(0, 0, 0);
     pi_voice_set(obj(me), 0);             // priority 3 on the pilot channel
     EXPECT_NE(last(), kNone);
     pi_voice_set(obj(me), 2);             // 3 again: dropped while busy
@@ -115,7 +115,7 @@ TEST_F(Voice, PilotPriorityAndOperatorPriority) {
 }
 
 TEST_F(Voice, CoolDownOfEvents6To8AndVariants) {
-    PendingObjHead me = make_obj(0, 0, 0);
+    ObjWork me = make_obj(0, 0, 0);
     pi_voice_set(obj(me), 6);
     EXPECT_NE(last(), kNone);
     EXPECT_EQ(Sys->hi.pilot_cooldown, 300);
@@ -142,9 +142,9 @@ TEST_F(Voice, CampaignSharesTheTwoChannelsBySpeakerAndPriority) {
     Sys->hi.pilot_no[0] = 3;
     Sys->hi.pilot_no[1] = 4;
     Sys->hi.pilot_no[2] = 6;
-    PendingObjHead a = make_obj(0, 0, 0, 0, 1, 3, 0);   // CPU units speak in the campaign
-    PendingObjHead b = make_obj(0, 0, 0, 1, 1, 3, 1);
-    PendingObjHead c = make_obj(0, 0, 0, 2, 1, 3, 2);
+    ObjWork a = make_obj(0, 0, 0, 0, 1, 3, 0);   // CPU units speak in the campaign
+    ObjWork b = make_obj(0, 0, 0, 1, 1, 3, 1);
+    ObjWork c = make_obj(0, 0, 0, 2, 1, 3, 2);
     pi_voice_set(obj(a), 0);
     EXPECT_EQ(last().first, 1);           // equal priorities go to channel 1
     pi_voice_set(obj(b), 0);
