@@ -25,12 +25,14 @@ protected:
         n_main_loop_start();
         std::memset(Tsw, 0, sizeof Tsw);
     }
-    // One boot frame with the buttons newly pressed on pad 0.
+    // One boot frame with the buttons newly pressed on pad 0, and its V-blank
+    // (background reads take their V-blanks).
     void frame(u16 press = 0) {
         Tsw[0].press = press;
         main_loop();
         BgLoad();
         Tsw[0].press = 0;
+        kx_vclock_advance_to_vblank();
     }
     // Frames until the step byte or the phase byte reaches a value.
     void run_until(u8 step, s32 phase = -1, int limit = 2000) {
