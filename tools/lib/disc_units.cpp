@@ -351,7 +351,7 @@ void units_disc_add(DiscSpec* spec) {
                                [](int) { return bytes(tim2_pack_write({picture(TIM2_8BIT, 32, 32)})); }));
     spec->files.push_back(file(59, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 0",
                                [](int) {
-                                   return bytes(tim2_pack_write({picture(TIM2_16, 32, 32), picture(TIM2_4BIT, 64, 32)}));
+                                   return bytes(tim2_pack_write({picture(TIM2_16, 32, 32), picture(TIM2_8BIT, 64, 32)}));
                                }));
     spec->files.push_back(file(60, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 2",
                                [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));
@@ -434,7 +434,7 @@ void units_disc_add(DiscSpec* spec) {
     auto cockpit = [&](s32 no, const char* what) {
         put(spec, file(no, DiscKind::pack, kCockpit, kCockpitEnd, what, [no](int lang) {
             DiscContent c;
-            c.entries.push_back({tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_4BIT, 64, 32),
+            c.entries.push_back({tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_8BIT, 64, 32),
                                                   picture(TIM2_16, 32, 16 + 8 * (no % 3))}),
                                  Packing::none, false});
             c.entries.push_back({picture(TIM2_8BIT, 128, 32 + 16 * lang), Packing::meltw, false});
