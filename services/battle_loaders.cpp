@@ -314,7 +314,7 @@ void Game_Stage_load() {
     st_model_tbl_clr();
     const s32 stage = current_stage();
     if (stage < 0) return;
-    BgFunc(stg_load_adrs_clr, 0);
+    stg_load_adrs_clr();
     BgPackFileLoad(stage_load_data2(stage), stage_load_adrs_tbl);
     BgFunc(stg_load_adrs_set, 0);
 }

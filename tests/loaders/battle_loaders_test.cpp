@@ -17,7 +17,6 @@ using namespace kxtools;
 namespace {
 
 const std::vector<LoaderTest::Named> kNames = {
-    {reinterpret_cast<BgCallFn>(stg_load_adrs_clr), "stg_clr"},
     {reinterpret_cast<BgCallFn>(stg_load_adrs_set), "stg_set"},
     {reinterpret_cast<BgCallFn>(PackFileEndAdrsInit), "ends_init"},
     {reinterpret_cast<BgCallFn>(em_load_adrs_set), "em_set"},
@@ -93,8 +92,9 @@ TEST_F(BattleLoad, StagePackFillsTheSlotsAndBindsTheSetObjects) {
     Sys->hi.stage = 1;
     Sys->hi.space_stage = 0;
     Game_Stage_load();
-    const std::vector<std::string> want = {"call stg_clr()", "pack 339", "call stg_set()"};
+    const std::vector<std::string> want = {"pack 339", "call stg_set()"};
     EXPECT_EQ(queued(kNames), want);
+    EXPECT_EQ(ee_ld32(ee_ptr(kStageMovieControl + 4)), kStageStreamBytes);
     ASSERT_TRUE(run_queue());
     EXPECT_EQ(stage_load_adrs_tbl[0], kStageModelArea);
     EXPECT_EQ(stage_load_adrs_tbl[5], kStageTextureArea);
