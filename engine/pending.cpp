@@ -33,11 +33,6 @@ KX_PENDING void StartRankSet() {}
 KX_PENDING void init_screen() {}
 KX_PENDING void Make_ViewScreenClipMatrix(f32 screen_distance, f32, f32) { view_set_screen_distance(screen_distance); }
 KX_PENDING void P_CameraPostMove() {}
-KX_PENDING void Basic_load() {}
-KX_PENDING void Effect_Block_load() {}
-KX_PENDING void Game_HitData_load() {}
-KX_PENDING void Basic_Reload_load() {}
-KX_PENDING void Basic_Reload_set() {}
 
 KX_PENDING PendingScratchbuffWork Scratchbuff_work;
 KX_PENDING void sbuff_trans(s32) {}
@@ -58,9 +53,8 @@ KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
 KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
 KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
-// No VU0 scissor draws and no enemy model table yet; the view looks along +z.
+// No VU0 scissor draws yet; the view looks along +z.
 KX_PENDING void cpVu0mcPut(const WuMdlRecord*, const f32*, s32) {}
-KX_PENDING u32 em_mdl_record(s32) { return 0; }
 static const f32 pending_view_direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 KX_PENDING const f32* view_direction() { return pending_view_direction; }
 
@@ -246,3 +240,12 @@ KX_PENDING s32 lensflare_read_z() { return 1; }
 KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 
 KX_PENDING u32 SoftKbd_texture[8];
+
+// Collision data, floor data and enemy motions are used as loaded.
+KX_PENDING void AddHitOffset() {}
+KX_PENDING void StageHitInit(u32) {}
+KX_PENDING void EmMotInit(u32) {}
+// No campaign mission set-up: no mission enemy list; every mission record zero.
+KX_PENDING const s8* EmZkLoadPtr = nullptr;
+KX_PENDING u8 MisnConvTblR[110 * 36];
+KX_PENDING u8 MisnConvTblZ[111 * 36];

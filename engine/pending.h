@@ -27,7 +27,8 @@ void StartRankSet();
 void init_screen();
 void Make_ViewScreenClipMatrix(f32 screen_distance, f32 near_limit, f32 far_limit);
 void P_CameraPostMove();
-// Loaders of the start-up and the boot steps.
+// Loaders of the start-up and the boot steps (Basic_load, Effect_Block_load,
+// Game_HitData_load and Basic_Reload_load/set are built in services/battle_loaders).
 void Basic_load();
 void Effect_Block_load();
 void Game_HitData_load();
@@ -206,3 +207,17 @@ s32 lensflare_read_z();
 s32 lensflare_size_ctrl();
 
 extern u32 SoftKbd_texture[];        // texture records of the keyboard pack (console addresses)
+
+// ---- used by the unit, stage and enemy loaders ---------------------------------------
+struct PlWork;
+// Collision data at 0xE73800 from offsets to addresses; stage floor data and the
+// stand-by scenes' enemy motion file made usable in place.
+void AddHitOffset();
+void StageHitInit(u32 floor_data);
+void EmMotInit(u32 address);
+// The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
+extern const s8* EmZkLoadPtr;
+// The campaign's 36-byte mission records of factions 0 (110) and 1 (111); byte
+// 25 is the partner byte (127: no partner).
+extern u8 MisnConvTblR[110 * 36];
+extern u8 MisnConvTblZ[111 * 36];

@@ -70,26 +70,41 @@ static_assert(sizeof(SystemWorkLow) == 0x100);
 
 struct SystemWorkHigh {
     u8 stage;             // +0x100 stage number
-    u8 _101[0x104 - 0x101];
+    u8 stage_kind;        // +0x101 0 ground, 1 space: which of a player's two units a battle uses
+    u8 _102[0x104 - 0x102];
     u32 battle_frame;     // +0x104 battle frame counter
     u8 _108[0x14a - 0x108];
     u8 split_screen;      // +0x14a split-screen flag of the running battle
     u8 split_request;     // +0x14b split-screen request of the next battle
     u8 _14c[0x150 - 0x14c];
-    s8 scene_types[6];    // +0x150 unit types of the coming battle, -1 empty
-    u8 _156[0x171 - 0x156];
+    s8 scene_types[6];    // +0x150 unit types of the coming battle, -1 empty (the unit loads' types)
+    s8 load_var[6];       // +0x156 variant of each of those types
+    s8 load_side[6];      // +0x15c team of each of those types
+    u8 dual_play;         // +0x162 two players on the console
+    u8 _163;
+    s8 face_no[4];        // +0x164 face number of each seat, 0 none
+    s8 side_face[2];      // +0x168 face number of each team, 0 none
+    u8 _16a[0x171 - 0x16a];
     u8 space_stage;       // +0x171
     u8 freeze;            // +0x172 battle freeze: 2 frozen; nonzero with battle-end bit 2 also frozen
     u8 battle_end_flags;  // +0x173
     s8 current_camera;    // +0x174 the camera record culling looks through
-    u8 _175[0x178 - 0x175];
-    f32 game_fade[3];     // +0x178 model fade colour of the game overlays (1.0 normal)
-    f32 cockpit_fade[3];  // +0x184 model fade colour of the cockpit overlays
-    u8 _190[0x240 - 0x190];
+    u8 _175[0x180 - 0x175];
+    // The scene cast of the stand-by and scripted scenes.
+    s8 demo_type[6];      // +0x180 unit type of each slot, -1 empty
+    s8 demo_var[6];       // +0x186
+    s8 demo_team[6];      // +0x18c
+    s8 demo_enemy[4];     // +0x192 small-enemy kinds, -1 none
+    s8 demo_sortie[4];    // +0x196 set-piece model-load bytes
+    s8 demo_face[6];      // +0x19a face types
+    f32 game_fade[3];     // +0x1a0 model fade colour of the game overlays (1.0 normal)
+    f32 cockpit_fade[3];  // +0x1ac model fade colour of the cockpit overlays
+    u8 _1b8[0x240 - 0x1b8];
     u32 floor_data;       // +0x240 stage floor data (console address)
-    u8 _244[0x248 - 0x244];
+    u32 em_motion;        // +0x244 the scene's enemy motion data (console address)
     u32 defeated_unit;    // +0x248 record of the defeated unit
-    u8 _24c[0x280 - 0x24c];
+    u32 motion_area;      // +0x24c start of the battle's motion area (console address)
+    u8 _250[0x280 - 0x250];
     u8 battle_decided;    // +0x280
     u8 _281[0x284 - 0x281];
     u8 operator_no;       // +0x284 operator 0 to 6 of the battle
@@ -151,7 +166,12 @@ struct SystemWork2 {
     u8 _20d[0x214 - 0x20d];
     u8 voice_speaker_priority[4];  // +0x214 to +0x217
     u8 speaker_mute[0x10];         // +0x218 + i
-    u8 _228[0x300 - 0x228];
+    // Unit choices of the two players, by seat (2 x player) plus the stage
+    // kind: unit type (0xff none), variant and weapon set.
+    u8 pl_unit[4];                 // +0x228
+    u8 pl_variant[4];              // +0x22c
+    u8 pl_weapon[4];               // +0x230
+    u8 _234[0x300 - 0x234];
 };
 static_assert(sizeof(SystemWork2) == 768);
 static_assert(offsetof(SystemWork2, vblank_counter) == 0x0c);
@@ -279,6 +299,19 @@ KX_AT(SystemWork, hi.stage, 0x100);
 KX_AT(SystemWork, hi.battle_frame, 0x104);
 KX_AT(SystemWork, hi.split_request, 0x14b);
 KX_AT(SystemWork, hi.space_stage, 0x171);
+KX_AT(SystemWork, hi.stage_kind, 0x101);
+KX_AT(SystemWork, hi.load_var, 0x156);
+KX_AT(SystemWork, hi.load_side, 0x15c);
+KX_AT(SystemWork, hi.dual_play, 0x162);
+KX_AT(SystemWork, hi.face_no, 0x164);
+KX_AT(SystemWork, hi.side_face, 0x168);
+KX_AT(SystemWork, hi.demo_type, 0x180);
+KX_AT(SystemWork, hi.demo_enemy, 0x192);
+KX_AT(SystemWork, hi.demo_face, 0x19a);
+KX_AT(SystemWork, hi.em_motion, 0x244);
+KX_AT(SystemWork, hi.motion_area, 0x24c);
+KX_AT(SystemWork2, pl_unit, 0x228);
+KX_AT(SystemWork2, pl_weapon, 0x230);
 KX_AT(SystemWork, hi.floor_data, 0x240);
 KX_AT(SystemWork, hi.battle_decided, 0x280);
 KX_AT(SystemWork, hi.operator_no, 0x284);
@@ -305,6 +338,6 @@ KX_AT(SystemWork, lo.now_loading, 0x9a);
 KX_AT(SystemWork, hi.freeze, 0x172);
 KX_AT(SystemWork, hi.battle_end_flags, 0x173);
 KX_AT(SystemWork, hi.current_camera, 0x174);
-KX_AT(SystemWork, hi.game_fade, 0x178);
-KX_AT(SystemWork, hi.cockpit_fade, 0x184);
+KX_AT(SystemWork, hi.game_fade, 0x1a0);
+KX_AT(SystemWork, hi.cockpit_fade, 0x1ac);
 #undef KX_AT

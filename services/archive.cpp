@@ -8,6 +8,7 @@
 #include "platform/memory.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
+#include "services/load_map.h"
 #include "services/melt.h"
 
 ADXF adxf;
@@ -33,10 +34,36 @@ void wait_read(s32 file_no) {
     }
 }
 
+// Reads to the reader's own buffers (header, staging area) ...
 void read_wait(s32 file_no, s32 sectors, u32 dst) {
     u8* p = archive_dst(file_no, dst, u64(u32(sectors)) * kSectorBytes);
     ADXF_ReadNw(adxf, sectors, p);
     wait_read(file_no);
+}
+
+// ... and loads into a load region.
+void load_wait(s32 file_no, s32 sectors, u32 dst, s32 entry) {
+    u8* p = archive_load_dst(file_no, dst, u64(u32(sectors)) * kSectorBytes, entry);
+    ADXF_ReadNw(adxf, sectors, p);
+    wait_read(file_no);
+}
+
+const char* entry_prefix(s32 entry, char* buf, std::size_t n) {
+    if (entry < 0) return "";
+    std::snprintf(buf, n, "pack entry %d: ", entry);
+    return buf;
+}
+
+// The load region of dst (main memory through any view); fatal when none.
+const LoadRegion& region_of(s32 file_no, u32 dst, s32 entry) {
+    const u32 view = dst & 0xF0000000u;
+    const LoadRegion* r =
+        view == 0 || view == EE_UNCACHED || view == EE_UNCACHED_ACCEL ? load_region_at(dst & 0x0FFFFFFFu) : nullptr;
+    if (!r) {
+        char e[32];
+        archive_fail(file_no, "%sthe destination 0x%08x lies in no load region", entry_prefix(entry, e, sizeof e), dst);
+    }
+    return *r;
 }
 
 void close_slot() {
@@ -90,22 +117,35 @@ u8* archive_dst(s32 file_no, u32 dst, u64 bytes) {
     return ee_ram + off;
 }
 
+u8* archive_load_dst(s32 file_no, u32 dst, u64 bytes, s32 entry) {
+    const LoadRegion& r = region_of(file_no, dst, entry);
+    const u32 off = dst & 0x0FFFFFFFu;
+    if (u64(off) + bytes > r.end) {
+        char e[32];
+        archive_fail(file_no, "%s%llu bytes at 0x%08x would run past the end of the load region \"%s\" (0x%08x)",
+                     entry_prefix(entry, e, sizeof e), (unsigned long long)bytes, dst, r.name, r.end);
+    }
+    return archive_dst(file_no, dst, bytes);
+}
+
 u32 archive_unpack(bool w, u32 stored, u32 dst, s32 file_no, s32 entry) {
+    const LoadRegion& region = region_of(file_no, dst, entry);
     u8* out = archive_dst(file_no, dst, 0);
-    u32 room = EE_RAM_SIZE - (dst & 0x0FFFFFFFu);
+    const u32 room = region.end - (dst & 0x0FFFFFFFu);
     const u8* in = ee_ptr(kMeltStaging);
     s32 r = w ? Meltw(in, out, stored, room) : Meltl(in, out, stored, room);
-    if (r < 0) {
-        if (entry >= 0) archive_fail(file_no, "pack entry %d: damaged packed data: %s", entry, melt_error_text(r));
-        archive_fail(file_no, "damaged packed data: %s", melt_error_text(r));
-    }
+    char e[32];
+    if (r == MELT_ERR_OUTPUT_FULL)
+        archive_fail(file_no, "%sthe data unpacked at 0x%08x would run past the end of the load region \"%s\" (0x%08x)",
+                     entry_prefix(entry, e, sizeof e), dst, region.name, region.end);
+    if (r < 0) archive_fail(file_no, "%sdamaged packed data: %s", entry_prefix(entry, e, sizeof e), melt_error_text(r));
     return u32(r);
 }
 
 s32 cpFileLoad(s32 file_no, u32 dst) {
     s32 sectors;
     adxf = archive_open(file_no, &sectors);
-    read_wait(file_no, sectors, dst);
+    load_wait(file_no, sectors, dst, -1);
     close_slot();
     return sectors * s32(kSectorBytes);
 }
@@ -156,7 +196,7 @@ s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words) {
             read_wait(file_no, stored_sct, kMeltStaging);
             size = archive_unpack(w, u32(stored_sct) * kSectorBytes, dst, file_no, s32(i));
         } else {
-            read_wait(file_no, stored_sct, dst);
+            load_wait(file_no, stored_sct, dst, s32(i));
             size = u32(stored_sct) * kSectorBytes;
         }
         run_size = sector_round(size);

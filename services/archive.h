@@ -10,12 +10,15 @@
 // packed with Meltl, both bits Meltw, 0 an empty entry), then the non-empty
 // entries' data in whole sectors.
 //
-// Damaged or missing data ends the run with a message naming the file (never a
-// read past an array, a write outside console memory or a wait that does not
-// end): a header count above the 511 words a header holds or above the
+// Every load goes to a fixed load region (services/load_map.h) and may fill it
+// up to its end. Damaged, oversize or missing data ends the run with a message
+// naming the file (never a read past an array, a write outside the load
+// region or a wait that does not end): a destination in no load region, a
+// file, pack entry or unpacked file that would run past the end of its
+// region, a header count above the 511 words a header holds or above the
 // caller's table, more than 16 destination groups, a packed file larger than
-// the staging area, packed data that is damaged or would unpack past the end
-// of main memory, a file that is missing or shorter than a read.
+// the staging area, packed data that is damaged, a file that is missing or
+// shorter than a read.
 #pragma once
 #include <cstddef>
 
@@ -67,9 +70,15 @@ void archive_where(s32 file_no, s32* partition, s32* index);
 ADXF archive_open(s32 file_no, s32* sectors);
 // Ends the run with a message naming the file, its archive and what went wrong.
 [[noreturn]] void archive_fail(s32 file_no, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-// A host pointer to bytes bytes of main memory at dst, or fatal for file_no.
+// A host pointer to bytes bytes of main memory at dst, or fatal for file_no
+// (the reader's own buffers: the pack header and the staging area).
 u8* archive_dst(s32 file_no, u32 dst, u64 bytes);
-// Unpacks stored bytes of the staging area to dst (Meltw when w, else Meltl);
-// returns the unpacked size; damaged data is fatal for file_no (entry >= 0 names the pack entry).
+// The same for a load: fatal when dst lies in no load region or bytes would
+// run past the end of its region (entry >= 0 names the pack entry).
+u8* archive_load_dst(s32 file_no, u32 dst, u64 bytes, s32 entry);
+// Unpacks stored bytes of the staging area to dst (Meltw when w, else Meltl),
+// with the room up to the end of dst's load region; returns the unpacked
+// size. Damaged data or data that would unpack past the region is fatal for
+// file_no (entry >= 0 names the pack entry).
 u32 archive_unpack(bool w, u32 stored, u32 dst, s32 file_no, s32 entry);
 inline u32 sector_round(u32 bytes) { return (bytes + kSectorBytes - 1) & ~(kSectorBytes - 1); }

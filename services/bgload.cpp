@@ -53,9 +53,15 @@ void close_slot() {
     adxf = nullptr;
 }
 
-// Starts reading sectors to dst in the open file of the slot.
+// Starts reading sectors in the open file of the slot: to the reader's own
+// buffers (header, staging area) ...
 void start_read(s32 file_no, s32 sectors, u32 dst) {
     ADXF_ReadNw(adxf, sectors, archive_dst(file_no, dst, u64(u32(sectors)) * kSectorBytes));
+}
+
+// ... or into a load region (entry >= 0: a pack entry).
+void start_load(s32 file_no, s32 sectors, u32 dst, s32 entry) {
+    ADXF_ReadNw(adxf, sectors, archive_load_dst(file_no, dst, u64(u32(sectors)) * kSectorBytes, entry));
 }
 
 // True when the slot's read has ended; a failed read is fatal.
@@ -217,7 +223,7 @@ void bg_load_file(BgLdQue* q) {
         q->step = 1;
         s32 sectors;
         adxf = archive_open(q->file_no, &sectors);
-        start_read(q->file_no, sectors, q->dst);
+        start_load(q->file_no, sectors, q->dst, -1);
     }
     if (!read_ended(q->file_no)) return;
     close_slot();
@@ -286,7 +292,7 @@ void bg_load_pack_file(BgLdQue* q) {
                              sectors, kMeltStagingBytes);
             start_read(q->file_no, s32(sectors), kMeltStaging);
         } else {
-            start_read(q->file_no, s32(sectors), q->running_dst);
+            start_load(q->file_no, s32(sectors), q->running_dst, i);
         }
         return;
     }

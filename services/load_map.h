@@ -41,8 +41,15 @@ struct LoadRegion {
 };
 
 // ---- unit models and motions ----------------------------------------------------------
+// Unit packs: entries 1 and 2 (models) of each slot's pack one behind the
+// other from the model region, entry 0 (textures) from the texture region.
+// In the stand-by scenes the motions take the top of the model region.
 inline constexpr LoadRegion kLoadRegionsUnits[] = {
-    {"unit models", 0x00F55800, 0x013F9800, LS_BATTLE | LS_STANDBY},
+    {"unit models", 0x00F55800, 0x013F9800, LS_BATTLE},
+    {"unit models of the stand-by scenes", 0x00F55800, 0x01369800, LS_STANDBY},
+    {"stand-by motions", 0x01369800, 0x013F9800, LS_STANDBY},
+    {"unit textures", 0x013F9800, 0x014B3800, LS_BATTLE | LS_STANDBY},
+    {"battle motions", 0x014B3800, 0x016CF800, LS_BATTLE},
 };
 
 // ---- menu, demo and campaign scenes ----------------------------------------------------
@@ -50,13 +57,37 @@ inline constexpr LoadRegion kLoadRegionsScenes[] = {
     {"now-loading picture", 0x00B52000, 0x00B88000, LS_ALWAYS},
     // The shared CLUT areas' staging buffers (engine/vram.h) follow it.
     {"CLUT staging", 0x00B88000, 0x00BA8000, LS_ALWAYS},
-    {"licensee logo pack", 0x00C13800, 0x00C53800, LS_BOOT},
     {"50/60 Hz test picture", 0x00C53800, 0x00C93800, LS_BOOT},
 };
 
 // ---- battle stage, enemies, effects, cockpit; start-up data ----------------------------
+// The start-up data (effects, hit data, font, the basic textures and the
+// common sound pack, which are uploaded at once) and the battle's assets. The
+// unit sound packs are staged behind the faces in every scene that loads them.
 inline constexpr LoadRegion kLoadRegionsBattle[] = {
     {"effect models", 0x00BA8000, 0x00BBE800, LS_ALWAYS},
+    {"effect textures", 0x00BBE800, 0x00C13800, LS_ALWAYS},
+    // The basic textures and the common sound pack are uploaded at once; the
+    // licensee logo is read there later in the boot.
+    {"basic textures, common sound pack, licensee logo", 0x00C13800, 0x00C53800, LS_BOOT},
+    {"language basic picture", 0x00CD3800, 0x00D93800, LS_BOOT},
+    {"stage textures and the win-condition picture", 0x00C13800, 0x00D93800, LS_BATTLE},
+    {"collision data", 0x00E73800, 0x00F1B800, LS_ALWAYS},
+    {"attack data", 0x00F1B800, 0x00F35800, LS_ALWAYS},
+    {"font data", 0x00F35800, 0x00F55800, LS_ALWAYS},
+    {"enemy models", 0x016CF800, 0x01735800, LS_BATTLE | LS_STANDBY},
+    {"enemy textures", 0x01735800, 0x0176D800, LS_BATTLE | LS_STANDBY},
+    {"weapon icons", 0x0176D800, 0x01772800, LS_BATTLE},
+    {"stage models", 0x01772800, 0x01842800, LS_BATTLE},
+    {"stage floor data", 0x01842800, 0x018C2800, LS_BATTLE},
+    {"stage picture control block", 0x018C2800, 0x01946C40, LS_BATTLE},
+    {"stage picture stream", 0x01946C40, 0x019DA800, LS_BATTLE},
+    {"cockpit textures", 0x019DA800, 0x01A22800, LS_BATTLE},
+    {"cockpit data", 0x01A22800, 0x01A54800, LS_BATTLE},
+    {"result unit pictures", 0x01A54800, 0x01A65C00, LS_BATTLE},
+    {"pilot faces", 0x01A65C00, 0x01AC8C00, LS_BATTLE},
+    {"unit sound packs", 0x01AC8C00, 0x01BBCC00, LS_MENU | LS_OPENING | LS_STANDBY | LS_BATTLE | LS_CAMPAIGN},
+    {"enemy motion of the stand-by scenes", 0x01D5EC00, 0x01D90800, LS_STANDBY},
 };
 
 // ---- shared staging ----------------------------------------------------------------------
@@ -94,17 +125,23 @@ constexpr bool load_regions_disjoint() {
 }
 static_assert(load_regions_disjoint(), "two load regions of one scene overlap");
 
-// The end of the room a load to dst may fill: the largest end among the
-// regions that contain dst (0 when dst lies in no region).
-constexpr u32 load_region_end(u32 dst) {
-    u32 end = 0;
+// The region a load to dst may fill: among the regions that contain dst, the
+// one that reaches furthest (null when dst lies in no region).
+constexpr const LoadRegion* load_region_at(u32 dst) {
+    const LoadRegion* best = nullptr;
     auto scan = [&](const LoadRegion* r, std::size_t n) {
         for (std::size_t i = 0; i < n; i++)
-            if (dst >= r[i].start && dst < r[i].end && r[i].end > end) end = r[i].end;
+            if (dst >= r[i].start && dst < r[i].end && (!best || r[i].end > best->end)) best = &r[i];
     };
     scan(kLoadRegionsUnits, std::size(kLoadRegionsUnits));
     scan(kLoadRegionsScenes, std::size(kLoadRegionsScenes));
     scan(kLoadRegionsBattle, std::size(kLoadRegionsBattle));
     scan(kLoadRegionsStaging, std::size(kLoadRegionsStaging));
-    return end;
+    return best;
+}
+
+// The end of the room a load to dst may fill (0 when dst lies in no region).
+constexpr u32 load_region_end(u32 dst) {
+    const LoadRegion* r = load_region_at(dst);
+    return r ? r->end : 0;
 }

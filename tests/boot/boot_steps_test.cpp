@@ -26,7 +26,8 @@ protected:
         n_main_loop_start();
         std::memset(Tsw, 0, sizeof Tsw);
     }
-    // One boot frame with the buttons newly pressed on pad 0.
+    // One boot frame with the buttons newly pressed on pad 0, and its V-blank
+    // (background reads take their V-blanks).
     void frame(u16 press = 0) {
         Tsw[0].press = press;
         main_loop();

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "services/load_map.h"
 #include "tests/disc/disc_fixture.h"
 
 namespace {
@@ -199,12 +200,12 @@ TEST_F(DiscTest, DamagedPacksAreRefused) {
     }
 }
 
-TEST_F(DiscTest, UnpackingNeverPassesTheEndOfMainMemory) {
+TEST_F(DiscTest, UnpackingNeverPassesTheEndOfItsLoadRegion) {
     std::vector<u8> zeros(64 * 1024, 0);   // packs to a few fill commands
     mount({melt_file(60, zeros)});
-    u32 near_end = EE_RAM_SIZE - 0x8000;
+    u32 near_end = load_region_end(D) - 0x8000;
     EXPECT_EXIT(cpMeltFileLoad(60, near_end), ::testing::ExitedWithCode(2),
-                "file 60 .*damaged packed data: the unpacked data would run past the end");
+                "file 60 .*would run past the end of the load region \"unit models\"");
 }
 
 TEST_F(DiscTest, MissingFilesAndArchivesNameWhatWasTried) {

@@ -271,7 +271,10 @@ TEST_F(MovieTest, StreamOfTheTestDiscStagePackPlays) {
     ps2CriadxInit();
     adxCreate();
     PackFileEndAdrsInit();
-    u32 table[12] = {};
+    u32 table[12] = {};   // as the stage loader places the pack
+    table[0] = 0x1772800;
+    table[5] = 0xC13800;
+    table[10] = 0x1842800;
     table[11] = 0x1946C40;
     ASSERT_GT(cpPackFileLoad(339, table), 0);
     MovieWork* mw = movie_work_stage();

@@ -12,6 +12,7 @@
 
 #include "tools/lib/melt_pack.h"
 #include "tools/lib/disc_boot.h"
+#include "tools/lib/disc_units.h"
 #include "tools/lib/sound_disc.h"
 
 namespace {
@@ -203,5 +204,6 @@ DiscSpec test_disc_spec() {
                               c.entries[11].data = ipu_encode_stream(frames, 96, 64);
                               return c;
                           }});
+    units_disc_add(&spec);
     return spec;
 }

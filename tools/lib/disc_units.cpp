@@ -1,0 +1,465 @@
+#include "tools/lib/disc_units.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "services/load_tables.h"
+#include "tools/lib/ipu_encode.h"
+#include "tools/lib/model_write.h"
+#include "tools/lib/tim2_write.h"
+
+namespace {
+
+using Bytes = std::vector<u8>;
+using namespace kxtools;
+
+// Where the loaders put the files (the regions of services/load_map.h).
+constexpr u32 kUnitTextures = 0x013F9800, kUnitTexturesEnd = 0x014B3800;
+constexpr u32 kBattleMotions = 0x014B3800, kBattleMotionsEnd = 0x016CF800;
+constexpr u32 kStandbyMotions = 0x01369800, kStandbyMotionsEnd = 0x013F9800;
+constexpr u32 kEnemyModels = 0x016CF800, kEnemyTexturesEnd = 0x0176D800;
+constexpr u32 kEffectModels = 0x00BA8000, kEffectModelsEnd = 0x00BBE800;
+constexpr u32 kEffectTextures = 0x00BBE800, kEffectTexturesEnd = 0x00C13800;
+constexpr u32 kHitData = 0x00E73800, kHitDataEnd = 0x00F35800;
+constexpr u32 kStageModels = 0x01772800, kStageModelsEnd = 0x01842800;
+constexpr u32 kCockpit = 0x019DA800, kCockpitEnd = 0x01A54800;
+constexpr u32 kIcons = 0x0176D800, kIconsEnd = 0x01772800;
+constexpr u32 kResults = 0x01A54800, kResultsEnd = 0x01A65C00;
+constexpr u32 kFaces_ = 0x01A65C00, kFacesEnd = 0x01AC8C00;
+constexpr u32 kScratch = 0x00C13800, kBasicEnd = 0x00CD3800, kScratchEnd = 0x00D93800;
+constexpr u32 kBasicPicture = 0x00CD3800;
+constexpr u32 kGameOver = 0x00F55800, kGameOverEnd = 0x013F9800;
+constexpr u32 kEnemyMotion = 0x01D5EC00, kEnemyMotionEnd = 0x01D90800;
+
+void put32(Bytes& b, std::size_t at, u32 v) { std::memcpy(b.data() + at, &v, 4); }
+void put16(Bytes& b, std::size_t at, u16 v) { std::memcpy(b.data() + at, &v, 2); }
+void putf(Bytes& b, std::size_t at, float v) { std::memcpy(b.data() + at, &v, 4); }
+
+Bytes picture(int type, int w, int h) {
+    const int colours = type == TIM2_4BIT ? 16 : type == TIM2_8BIT ? 256 : 0;
+    return tim2_write(tim2_pattern(type, w, h, 1, 3, colours));
+}
+
+// A cached generator: each distinct file content is made once.
+template <class Key, class Make>
+const Bytes& cached(std::map<Key, Bytes>& cache, const Key& key, Make make) {
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, make()).first;
+    return it->second;
+}
+
+// ---- unit packs -----------------------------------------------------------------------------
+
+// A textured unit model: parts laid out like a figure, each with a textured
+// entry (material part % 2) and a short strip.
+const Bytes& unit_model(s32 type, bool second) {
+    static std::map<std::pair<s32, bool>, Bytes> cache;
+    return cached(cache, std::make_pair(type, second), [&] {
+        PmfModelDesc m;
+        m.texture_use = true;
+        for (int i = 0; i < Cp_parts_num[type]; i++) {
+            PmfPartDesc p;
+            p.program = 1;
+            p.offset[0] = float(i % 5) - 2.0f;
+            p.offset[1] = float(i / 5);
+            p.offset[2] = second ? 0.5f : 0.0f;
+            p.entries = {{-1, 0, u32(i % 2), 1}, {1, 3, 0, 4}};
+            m.parts.push_back(p);
+        }
+        m.materials = {0, 1};
+        m.textures = {{0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}};
+        return pmf_write(m);
+    });
+}
+
+const Bytes& unit_textures(s32 team) {
+    static std::map<s32, Bytes> cache;
+    return cached(cache, team, [&] {
+        const int type = team ? TIM2_4BIT : TIM2_8BIT;
+        return tim2_pack_write({picture(type, 64, 64), picture(type, 32, 32)});
+    });
+}
+
+DiscContent unit_pack(s32 type, s32 team) {
+    DiscContent c;
+    const Packing packing = unit_is_mech(type) ? Packing::meltw : unit_is_brontar(type) ? Packing::meltl : Packing::none;
+    c.entries.push_back({unit_textures(team), Packing::none, false});
+    c.entries.push_back({unit_model(type, false), packing, false});
+    if (unit_has_second_model(type)) c.entries.push_back({unit_model(type, true), packing, false});
+    return c;
+}
+
+// ---- motions ------------------------------------------------------------------------------------
+
+// A key-frame motion file: the offset of the motion list, one motion with one
+// track whose six key lists (translation x, y, z; angles) hold two keys and
+// the end key.
+Bytes motion_file(s32 file_no) {
+    Bytes b(24 + 24 + 3 * 24 + 3 * 12, 0);
+    put32(b, 0, 8);     // motion list
+    put32(b, 8, 16);    // track list of motion 0
+    put32(b, 16, 24);   // track set of track 0
+    for (int c = 0; c < 3; c++) {
+        const u32 at = u32(48 + 24 * c);
+        put32(b, 24 + 4 * std::size_t(c), at);
+        put32(b, at, 0);
+        putf(b, at + 4, float(file_no % 100) + float(c));
+        put32(b, at + 8, 30);
+        putf(b, at + 12, float(c) * 2.0f);
+        put32(b, at + 16, 0xffffffffu);
+    }
+    for (int c = 0; c < 3; c++) {
+        const u32 at = u32(120 + 12 * c);
+        put32(b, 36 + 4 * std::size_t(c), at);
+        put16(b, at, 0);
+        put16(b, at + 2, u16(file_no * 97 + c));
+        put16(b, at + 4, 30);
+        put16(b, at + 6, u16(0x4000 * c));
+        put16(b, at + 8, 0xffff);
+    }
+    return b;
+}
+
+// ---- enemies and effects -------------------------------------------------------------------------
+
+const Bytes& enemy_model(s32 kind) {
+    static std::map<s32, Bytes> cache;
+    return cached(cache, kind, [&] {
+        PmfModelDesc m;
+        m.texture_use = true;
+        for (int i = 0; i < 8; i++) {
+            PmfPartDesc p;
+            p.program = 0;
+            p.offset[1] = float(i);
+            p.offset[0] = float(kind);
+            p.entries = {{-1, 0, 0, 1}, {1, 3, 0, 4 + u32(i % 3)}};
+            m.parts.push_back(p);
+        }
+        m.materials = {0};
+        m.textures = {{0, 0, 0, 0, 0, 0}};
+        return pmf_write(m);
+    });
+}
+
+// Cube-like parts, a textured one and an untextured one in turn.
+Bytes effect_model(int parts) {
+    const PmfModelDesc cube = pmf_cube_desc();
+    PmfModelDesc m;
+    m.texture_use = true;
+    for (int i = 0; i < parts; i++) {
+        PmfPartDesc p = cube.parts[std::size_t(i % 2)];
+        p.offset[0] = float(i);
+        m.parts.push_back(p);
+    }
+    m.materials = cube.materials;
+    m.textures = cube.textures;
+    return pmf_write(m);
+}
+
+// ---- hit data ---------------------------------------------------------------------------------------
+
+// Collision blocks: four group-table offsets, group tables of shape lists,
+// rows of a sphere (id 1, damage and body) and a box (id 2, push).
+Bytes collision_blocks() {
+    Bytes b(28 * 0x6000, 0);
+    for (u32 n = 0; n < 28; n++) {
+        const std::size_t at = n * 0x6000;
+        for (u32 g = 0; g < 4; g++) put32(b, at + 4 * g, 0x40 + 0x40 * g);
+        for (u32 g = 0; g < 4; g++) {
+            b[at + 0x40 + 0x40 * g] = 1;
+            b[at + 0x40 + 0x40 * g + 1] = 2;
+        }
+        const std::size_t r1 = at + 0x600 + 80, r2 = at + 0x600 + 160;
+        b[r1] = 0;
+        b[r1 + 1] = 0x82;
+        put16(b, r1 + 6, 0xffff);
+        putf(b, r1 + 0x14, 10.0f);
+        putf(b, r1 + 0x20, 5.0f + float(n));
+        b[r2] = 2;
+        b[r2 + 1] = 0x04;
+        put16(b, r2 + 6, 0xffff);
+        for (int k = 0; k < 3; k++) putf(b, r2 + 0x20 + 4 * std::size_t(k), 3.0f);
+    }
+    return b;
+}
+
+Bytes attack_blocks() {
+    Bytes b(24 * 0x1000, 0);
+    for (u32 n = 0; n < 24; n++) {
+        const std::size_t at = n * 0x1000;
+        b[at + 1] = u8(10 + n);   // base damage
+        b[at + 4] = 8;            // impact
+        b[at + 7] = u8(n % 7);    // hit kind
+        b[at + 14] = 1;           // direction mode
+    }
+    return b;
+}
+
+// ---- stages -------------------------------------------------------------------------------------------
+
+const Bytes& stage_model(s32 stage, s32 k) {
+    static std::map<std::pair<s32, s32>, Bytes> cache;
+    const int parts = stage_model_parts(stage, k);
+    return cached(cache, std::make_pair(parts, k), [&] {
+        PmfModelDesc m;
+        m.texture_use = true;
+        for (int i = 0; i < parts; i++) {
+            PmfPartDesc p;
+            p.program = 3;
+            p.offset[0] = float(10 * i);
+            p.offset[2] = float(k);
+            p.entries = {{-1, 0, 0, 1}, {1, 3, 0, 4}};
+            m.parts.push_back(p);
+        }
+        m.materials = {0};
+        m.textures = {{0, 1, 63, 63, 0, 0}};
+        return pmf_write(m);
+    });
+}
+
+const Bytes& stage_textures(s32 k) {
+    static std::map<s32, Bytes> cache;
+    return cached(cache, k, [&] {
+        std::vector<Bytes> pics = {picture(k % 2 ? TIM2_16 : TIM2_8BIT, 64, 64)};
+        if (k == 0) pics.push_back(picture(TIM2_4BIT, 32, 32));
+        return tim2_pack_write(pics);
+    });
+}
+
+// Floor data: a 2 x 2 grid 32 bytes in; width, depth, cell table and face data
+// offsets; per cell the offset of a face list (face offsets, -1 ending it).
+Bytes floor_data(s32 stage) {
+    Bytes b(256, 0);
+    const char tag[] = "stage floor";
+    std::memcpy(b.data(), tag, sizeof tag);
+    b[15] = u8(stage);
+    put32(b, 32, 2);
+    put32(b, 36, 2);
+    put32(b, 40, 64);    // cell table
+    put32(b, 44, 160);   // face data
+    const u32 lists[4] = {80, 96, 112, 128};
+    for (int c = 0; c < 4; c++) put32(b, 64 + 4 * std::size_t(c), lists[c]);
+    const s32 faces[4][3] = {{0, 48, -1}, {48, -1, 0}, {-1, 0, 0}, {0, -1, 0}};
+    for (int c = 0; c < 4; c++)
+        for (int j = 0; j < 3; j++) put32(b, lists[c] + 4 * std::size_t(j), u32(faces[c][j]));
+    for (int f = 0; f < 2; f++) putf(b, 160 + 48 * std::size_t(f), float(stage + f));
+    return b;
+}
+
+Bytes stage_stream() {
+    std::vector<Bytes> frames;
+    for (int phase = 0; phase < 3; phase++) frames.push_back(ipu_test_frame(IpuPattern::Bars, 96, 64, phase));
+    return ipu_encode_stream(frames, 96, 64);
+}
+
+DiscContent stage_pack(s32 stage, const Bytes& stream) {
+    DiscContent c;
+    c.entries.resize(stage_has_entry(stage, 11) ? 12 : 11);
+    for (s32 e = 0; e < s32(c.entries.size()); e++) {
+        PackEntry& p = c.entries[std::size_t(e)];
+        if (!stage_has_entry(stage, e)) {
+            p.empty = true;
+            continue;
+        }
+        if (e < 5) {
+            p.data = stage_model(stage, e);
+            p.packing = e % 2 ? Packing::none : Packing::meltw;
+        } else if (e < 10) {
+            p.data = stage_textures(e - 5);
+        } else if (e == 10) {
+            p.data = floor_data(stage);
+        } else {
+            p.data = ipu_data_size_tbl[stage] ? stream : floor_data(stage + 100);
+        }
+    }
+    return c;
+}
+
+// ---- the rest --------------------------------------------------------------------------------------
+
+Bytes enemy_motion() {
+    // Offsets (up to the first 0 word) that the motion set-up turns into addresses.
+    Bytes b(128, 0);
+    for (u32 i = 0; i < 6; i++) put32(b, 4 * i, 32 + 16 * i);
+    for (u32 i = 0; i < 6; i++) putf(b, 32 + 16 * i, float(i));
+    return b;
+}
+
+DiscEntry file(s32 no, DiscKind kind, u32 at, u32 end, std::string what, std::function<DiscContent(int)> make) {
+    return {no, kind, at, end, std::move(what), std::move(make)};
+}
+DiscContent bytes(Bytes b) {
+    DiscContent c;
+    c.bytes = std::move(b);
+    return c;
+}
+
+void put(DiscSpec* spec, DiscEntry e) {
+    for (auto& f : spec->files)
+        if (f.file_no == e.file_no) {
+            f = std::move(e);
+            return;
+        }
+    spec->files.push_back(std::move(e));
+}
+
+std::string hex_type(const char* what, s32 type, s32 team = -1) {
+    char m[96];
+    if (team >= 0)
+        std::snprintf(m, sizeof m, "%s 0x%02x, team %d", what, type, team);
+    else
+        std::snprintf(m, sizeof m, "%s 0x%02x", what, type);
+    return m;
+}
+
+}  // namespace
+
+bool unit_has_second_model(s32 type) { return type == 0x02 || type == 0x10 || type == 0x25; }
+
+bool stage_has_entry(s32 stage, s32 entry) {
+    if (entry >= 5 && entry < 10) return stage_has_entry(stage, entry - 5);
+    switch (entry) {
+        case 0: return true;
+        case 1: return stage != 0 && stage % 3 != 0;
+        case 2: return stage != 0 && stage % 2 == 0;
+        case 3: return stage != 0 && stage % 4 != 3;
+        case 4: return stage == 1 || stage == 2 || (stage >= 5 && stage <= 8);
+        case 10: return true;
+        case 11: return ipu_data_size_tbl[stage] != 0 || stage == 2;
+        default: return false;
+    }
+}
+
+int stage_model_parts(s32 stage, s32 k) { return k == 3 ? 3 + stage % 5 : 2 + (stage + k) % 4; }
+
+void units_disc_add(DiscSpec* spec) {
+    // Start-up data.
+    spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
+                               [](int) {
+                                   DiscContent c;
+                                   c.entries.push_back({collision_blocks(), Packing::meltw, false});
+                                   c.entries.push_back({attack_blocks(), Packing::meltw, false});
+                                   return c;
+                               }));
+    spec->files.push_back(file(21, DiscKind::raw, kEffectModels, kEffectModelsEnd, "effect model of group 1",
+                               [](int) { return bytes(effect_model(13)); }));
+    spec->files.push_back(file(22, DiscKind::raw, kEffectModels, kEffectModelsEnd, "effect model of group 2",
+                               [](int) { return bytes(effect_model(10)); }));
+    spec->files.push_back(file(58, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 1",
+                               [](int) { return bytes(tim2_pack_write({picture(TIM2_8BIT, 32, 32)})); }));
+    spec->files.push_back(file(59, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 0",
+                               [](int) {
+                                   return bytes(tim2_pack_write({picture(TIM2_16, 32, 32), picture(TIM2_8BIT, 64, 32)}));
+                               }));
+    spec->files.push_back(file(60, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 2",
+                               [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));
+    put(spec, file(kBasicTextureFile, DiscKind::melt, kScratch, kBasicEnd, "basic textures (packed texture pack)",
+                   [](int lang) {
+                       return bytes(tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_16, 32 + 16 * lang, 32)}));
+                   }));
+    put(spec, file(kBasicPictureFile, DiscKind::melt, kBasicPicture, kScratchEnd, "language basic picture (packed)",
+                   [](int lang) { return bytes(picture(TIM2_8BIT, 64, 16 + 16 * lang)); }));
+
+    // Unit packs.
+    for (s32 t = 0; t < kUnitTypeEnd; t++) {
+        if (!unit_exists(t)) continue;
+        const char* family = unit_is_mech(t) ? "unit pack of mech type" : unit_is_brontar(t) ? "unit pack of Brontar type"
+                                                                                             : "unit pack of battleship type";
+        for (s32 team = 0; team < kTeams; team++) {
+            const s32 no = pl_pzz_data_tbl[t][team];
+            if (unit_is_ship(t) && team == 1) break;   // both teams share the file
+            spec->files.push_back(file(no, DiscKind::pack, kUnitTextures, kUnitTexturesEnd,
+                                       hex_type(family, t, unit_is_ship(t) ? -1 : team),
+                                       [t, team](int) { return unit_pack(t, team); }));
+        }
+    }
+
+    // Motions: the common files, the mechs' (types 7 and 8 share one list),
+    // the Brontars', and the stand-by scenes' mech motions.
+    auto melt = [&](s32 no, u32 at, u32 end, std::string what) {
+        spec->files.push_back(file(no, DiscKind::melt, at, end, std::move(what), [no](int) { return bytes(motion_file(no)); }));
+    };
+    melt(kMotionCommonGround, kBattleMotions, kBattleMotionsEnd, "common motions, ground stages");
+    melt(kMotionCommonSpace, kBattleMotions, kBattleMotionsEnd, "common motions, space stages");
+    for (s32 t = 0; t < kMechTypes; t++) {
+        if (t == 8) continue;   // list 7
+        melt(motion_load_tbl[t][0][0], kBattleMotions, kBattleMotionsEnd, hex_type("ground motions of mech type", t));
+        melt(motion_load_tbl[t][0][1], kBattleMotions, kBattleMotionsEnd, hex_type("space motions of mech type", t));
+        melt(demo_motion_load_tbl[t][0], kStandbyMotions, kStandbyMotionsEnd,
+             hex_type("stand-by motions of mech type", t));
+    }
+    for (s32 k = 0; k < kBrontarTypes; k++)
+        if (kBrontarMotionFile[k])
+            melt(kBrontarMotionFile[k], kBattleMotions, kBattleMotionsEnd,
+                 hex_type("motions of Brontar type", kBrontarFirst + k));
+
+    // Enemies.
+    for (s32 k = 0; k < kEnemyKinds; k++)
+        spec->files.push_back(file(em_pzz_data_tbl(k), DiscKind::pack, kEnemyModels, kEnemyTexturesEnd,
+                                   "enemy pack of kind " + std::to_string(k), [k](int) {
+                                       DiscContent c;
+                                       c.entries.push_back({enemy_model(k), k % 2 ? Packing::none : Packing::meltw, false});
+                                       std::vector<Bytes> pics = {picture(TIM2_8BIT, 32, 32)};
+                                       if (k % 3 == 0) pics.push_back(picture(TIM2_16, 16, 16));
+                                       c.entries.push_back({tim2_pack_write(pics), Packing::none, false});
+                                       return c;
+                                   }));
+    spec->files.push_back(file(kEnemyMotionFile, DiscKind::raw, kEnemyMotion, kEnemyMotionEnd,
+                               "enemy motion of the stand-by scenes", [](int) { return bytes(enemy_motion()); }));
+
+    // Stages; stage 1's pack keeps the picture stream it has.
+    std::function<DiscContent(int)> old_339;
+    for (auto& f : spec->files)
+        if (f.file_no == stage_load_data2(1)) old_339 = f.make;
+    for (s32 s = 0; s < kStages; s++) {
+        put(spec, file(stage_load_data2(s), DiscKind::pack, kStageModels, kStageModelsEnd,
+                       "stage " + std::to_string(s) + " pack: models, textures, floor" +
+                           (stage_has_entry(s, 11) ? (ipu_data_size_tbl[s] ? ", picture stream" : ", a 12th entry") : ""),
+                       [s, old_339](int) {
+                           Bytes stream;
+                           if (ipu_data_size_tbl[s]) {
+                               if (s == 1 && old_339) {
+                                   DiscContent old = old_339(0);
+                                   if (old.entries.size() > 11) stream = old.entries[11].data;
+                               }
+                               if (stream.empty()) stream = stage_stream();
+                           }
+                           return stage_pack(s, stream);
+                       }));
+    }
+
+    // Cockpit packs: a texture pack of three pictures and the stage-clear picture.
+    auto cockpit = [&](s32 no, const char* what) {
+        put(spec, file(no, DiscKind::pack, kCockpit, kCockpitEnd, what, [no](int lang) {
+            DiscContent c;
+            c.entries.push_back({tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_8BIT, 64, 32),
+                                                  picture(TIM2_16, 32, 16 + 8 * (no % 3))}),
+                                 Packing::none, false});
+            c.entries.push_back({picture(TIM2_8BIT, 128, 32 + 16 * lang), Packing::meltw, false});
+            return c;
+        }));
+    };
+    cockpit(kCockpitPack, "cockpit pack");
+    cockpit(kCockpitPackLink, "cockpit pack of link play");
+    cockpit(kCockpitPackTutorial, "cockpit pack of the tutorial");
+
+    // Weapon icons, faces, result pictures.
+    for (s32 no = 532; no <= 535; no++)
+        spec->files.push_back(file(no, DiscKind::raw, kIcons, kIconsEnd, "weapon icon",
+                                   [no](int) { return bytes(picture(TIM2_8BIT, 64, 16 + 8 * (no % 2))); }));
+    for (s32 no = 536; no <= 541; no++)
+        spec->files.push_back(file(no, DiscKind::raw, kFaces_, kFacesEnd, "pilot face",
+                                   [no](int) { return bytes(picture(TIM2_8BIT, 64, 48 + 4 * (no % 4))); }));
+    for (s32 no = 542; no <= 544; no++)
+        spec->files.push_back(file(no, DiscKind::raw, kResults, kResultsEnd, "small unit picture of the results",
+                                   [no](int) { return bytes(picture(TIM2_16, 32, 16 + 8 * (no % 3))); }));
+
+    // Campaign win-condition pictures, the game-over picture.
+    for (s32 no = 697; no <= 706; no++)
+        put(spec, file(no, DiscKind::raw, kScratch, kScratchEnd, "win-condition picture",
+                       [no](int lang) { return bytes(picture(TIM2_8BIT, 128, 16 + 2 * (no - 697) + lang)); }));
+    put(spec, file(kGameOverFile, DiscKind::melt, kGameOver, kGameOverEnd, "game-over picture (packed)",
+                   [](int) { return bytes(picture(TIM2_8BIT, 128, 64)); }));
+}

@@ -1,0 +1,34 @@
+// The test disc's files of the unit, stage, enemy, effect and cockpit loaders:
+// one synthetic file for every number of services/load_tables.h, of the kind
+// and shape its loader expects.
+//
+// - Unit packs: a texture pack of two pictures (8-bit for team 0, 4-bit for
+//   team 1), a textured model with the type's part count (Cp_parts_num), and
+//   for types 0x02, 0x10 and 0x25 a second model of the same part count.
+//   Mech models are packed with Meltw, Brontar models with Meltl.
+// - Motion files: packed key-frame motion data (one motion, one track).
+// - Enemy packs: an 8-part model (entry 0) and a texture pack (entry 1).
+// - Effect models 21 and 22: cube-like parts, textured and untextured in
+//   turn; texture packs 58, 59, 60.
+// - Hit pack 0: the 28 collision blocks and 24 attack blocks, packed.
+// - Stage packs 338 + n: models, texture packs, floor data and, for the
+//   stages with a picture stream, the stream in entry 11; which slots a stage
+//   has is in stage_has_entry().
+// - Cockpit packs 711, 414, 722; weapon icons, faces, result pictures,
+//   win-condition pictures, the game-over picture, the basic textures.
+#pragma once
+#include <vector>
+
+#include "platform/types.h"
+#include "tools/lib/disc_build.h"
+
+// Unit types whose pack carries a second model (entry 2).
+bool unit_has_second_model(s32 type);
+// Whether stage pack `stage` holds entry `entry` (0 to 11).
+bool stage_has_entry(s32 stage, s32 entry);
+// Parts of the model of stage pack entry k (0 to 4) of a stage.
+int stage_model_parts(s32 stage, s32 k);
+
+// Adds the files (replacing entries of the same numbers, keeping the picture
+// stream of stage 1's pack).
+void units_disc_add(DiscSpec* spec);
