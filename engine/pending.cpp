@@ -129,8 +129,6 @@ KX_PENDING u8 OneWork[3840];
 
 
 
-KX_PENDING void Data_save_load() {}
-KX_PENDING u32 Menu_texture[7];
 
 KX_PENDING void WorkTransReset() {}
 KX_PENDING void WorkTransSetMove(s32) {}
@@ -311,4 +309,55 @@ KX_PENDING s32 lensflare_read_z() { return 1; }
 KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 
 KX_PENDING void GMsgFlameTrans(f32, f32, f32, f32, const u32*) {}
-KX_PENDING u32 SoftKbd_texture[8];
+
+// ---- used by the scene loaders ---------------------------------------------------------
+// The scene cast and the briefing side are kept here until their SystemWork
+// bytes are laid out.
+namespace {
+s8 pending_sortie_bytes[4] = {-1, -1, -1, -1};
+s8 pending_face_types[6];
+// Part lists and model info pool of the unit model records, in the tail of the
+// scene loaders' window until the unit loaders place them.
+constexpr u32 kPendingPlTop = EE_WIN_LOADERS + 0xF0000;        // 6 x 3 words
+constexpr u32 kPendingPlBase0 = kPendingPlTop + 0x100;         // 6 x 32 words
+constexpr u32 kPendingPlInfo = kPendingPlBase0 + 0x400;        // 256 records
+PlMotionRec pending_demo_motion[21][5];
+PlMotionRec pending_kx_motion[21][5];
+}  // namespace
+KX_PENDING s8* demo_sortie_bytes() { return pending_sortie_bytes; }
+KX_PENDING s8* demo_face_types() { return pending_face_types; }
+KX_PENDING u8 briefing_side() { return 0; }
+KX_PENDING u32 pl_model_top_adrs(s32 slot) { return kPendingPlTop + 12 * u32(slot); }
+KX_PENDING u32 pl_model_base0_adrs(s32 slot) { return kPendingPlBase0 + 128 * u32(slot); }
+KX_PENDING u32 pl_model_info_adrs(s32 n) { return kPendingPlInfo + 16 * u32(n); }
+KX_PENDING void dm_pl_model_tbl_set(s32) {}
+KX_PENDING u32 KxMdlTbl_adrs[2][21][5];
+KX_PENDING PlMotionRec* DemoPlayerMotionTbl[21] = {
+    pending_demo_motion[0],  pending_demo_motion[1],  pending_demo_motion[2],  pending_demo_motion[3],
+    pending_demo_motion[4],  pending_demo_motion[5],  pending_demo_motion[6],  pending_demo_motion[7],
+    pending_demo_motion[8],  pending_demo_motion[9],  pending_demo_motion[10], pending_demo_motion[11],
+    pending_demo_motion[12], pending_demo_motion[13], pending_demo_motion[14], pending_demo_motion[15],
+    pending_demo_motion[16], pending_demo_motion[17], pending_demo_motion[18], pending_demo_motion[19],
+    pending_demo_motion[20]};
+KX_PENDING PlMotionRec* DemoKxMotionTbl[21] = {
+    pending_kx_motion[0],  pending_kx_motion[1],  pending_kx_motion[2],  pending_kx_motion[3],
+    pending_kx_motion[4],  pending_kx_motion[5],  pending_kx_motion[6],  pending_kx_motion[7],
+    pending_kx_motion[8],  pending_kx_motion[9],  pending_kx_motion[10], pending_kx_motion[11],
+    pending_kx_motion[12], pending_kx_motion[13], pending_kx_motion[14], pending_kx_motion[15],
+    pending_kx_motion[16], pending_kx_motion[17], pending_kx_motion[18], pending_kx_motion[19],
+    pending_kx_motion[20]};
+// Every mech 32 parts, all drawn, no clipping data.
+KX_PENDING extern const u8 Cp_parts_num[21] = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,
+                                               32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
+KX_PENDING extern const u32 Mask_EXparts_bit_KX[21] = {
+    0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
+    0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
+    0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
+KX_PENDING extern const u32 Pl_clipping_data_tbl[21][5] = {};
+KX_PENDING void P_PlVerInit(s32, s32) {}
+// VariModelTbl: 32 rows of 32 bytes behind the pending part lists.
+KX_PENDING u32 vari_model_row(s32 n) { return kPendingPlInfo + 0x1000 + 32 * u32(n); }
+KX_PENDING u32 Ranking_miniKX[80];
+KX_PENDING u32* cockpit_texture_words() { return reinterpret_cast<u32*>(CockpitWork); }
+KX_PENDING void StageHitInit(u32) {}
+KX_PENDING extern const u32 ipu_data_size_tbl[23] = {};

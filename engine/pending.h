@@ -148,8 +148,6 @@ extern u8 OneWork[3840];        // the campaign record
 // ---- fonts -------------------------------------------------------------------------------
 
 // ---- background loading, loaders, textures, fades ----------------------------------------
-void Data_save_load();
-extern u32 Menu_texture[7];         // texture records (console addresses)
 
 // ---- objects, overlays, panels, sound ----------------------------------------------------
 struct ObjWork;
@@ -219,4 +217,44 @@ s32 lensflare_size_ctrl();
 
 // Message window frame at (x, y) of the given size, drawn with a colour table.
 void GMsgFlameTrans(f32 x, f32 y, f32 width, f32 height, const u32* colours);
-extern u32 SoftKbd_texture[];        // texture records of the keyboard pack (console addresses)
+
+// ---- used by the scene loaders ---------------------------------------------------------
+// Scene cast of SystemWork: the four set-piece model-load bytes (first kind,
+// second kind or -1, the sortie's model set, -1) and the six demo face types;
+// the briefing side byte of SystemWork2.
+s8* demo_sortie_bytes();
+s8* demo_face_types();
+u8 briefing_side();
+// Unit model part lists in console memory: Pl_model_top[slot] (three list
+// pointers), the body list Pl_model_base0[slot] (32 words) and record n of
+// the model info pool pl_model_info (console addresses).
+u32 pl_model_top_adrs(s32 slot);
+u32 pl_model_base0_adrs(s32 slot);
+u32 pl_model_info_adrs(s32 n);
+// The stand-by mech part lists of the model record of a slot.
+void dm_pl_model_tbl_set(s32 slot);
+// Model records per team, mech type and variant (console addresses).
+extern u32 KxMdlTbl_adrs[2][21][5];
+// Motion records: the second word is the address of the unpacked motion file.
+struct PlMotionRec {
+    u32 word0;
+    u32 motion;
+};
+extern PlMotionRec* DemoPlayerMotionTbl[21];
+extern PlMotionRec* DemoKxMotionTbl[21];
+// Per mech type: part count, drawn-part mask, clipping data per variant.
+extern const u8 Cp_parts_num[21];
+extern const u32 Mask_EXparts_bit_KX[21];
+extern const u32 Pl_clipping_data_tbl[21][5];
+void P_PlVerInit(s32 model, s32 unit_type);
+// Row n of the effect and demo model table VariModelTbl (console address of
+// its 32 bytes: part-list binding at +8, record at +14, textures at +28).
+u32 vari_model_row(s32 n);
+// Small unit pictures by model number (texture words).
+extern u32 Ranking_miniKX[80];
+// The eight texture words of CockpitWork.
+u32* cockpit_texture_words();
+// Makes loaded stage floor data usable in place.
+void StageHitInit(u32 floor_data);
+// Per stage, the size of the stage's picture stream (0: none).
+extern const u32 ipu_data_size_tbl[23];

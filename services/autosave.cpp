@@ -4,6 +4,7 @@
 
 #include "engine/fade.h"
 #include "engine/pending.h"
+#include "services/scene_loaders.h"
 #include "services/font.h"
 #include "services/archive.h"
 #include "services/bgload.h"

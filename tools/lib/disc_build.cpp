@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "tools/lib/melt_pack.h"
+#include "tools/lib/scenes_disc.h"
 #include "tools/lib/sound_disc.h"
 
 namespace {
@@ -187,6 +188,8 @@ DiscSpec test_disc_spec() {
     spec.files.push_back({700, DiscKind::raw, 0, 0, "file 12 of a language archive", marker("language file 12")});
     // Sound packs 415-465 and the music and voice streams.
     sound_disc_add(&spec);
+    // The menu, demo and campaign scenes' pictures, packs and models.
+    scenes_disc_add(&spec);
     // The stage pack of stage 1 (file 338 + 1) with its animated picture
     // stream in entry 11: three 96 x 64 pictures of bars. Its other entries
     // (models, textures, floor) come with the stage loaders.
