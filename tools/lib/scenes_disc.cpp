@@ -28,9 +28,9 @@ Bytes picture(int w, int h, u32 tag, bool eight_bit = false) {
     return tim2_write(p);
 }
 
-Bytes pictures(int n, int w, int h, u32 tag) {
+Bytes pictures(int n, int w, int h, u32 tag, bool eight_bit = false) {
     std::vector<Bytes> files;
-    for (int i = 0; i < n; i++) files.push_back(picture(w, h, tag * 16 + u32(i)));
+    for (int i = 0; i < n; i++) files.push_back(picture(w, h, tag * 16 + u32(i), eight_bit));
     return tim2_pack_write(files);
 }
 
@@ -151,7 +151,7 @@ void scenes_disc_add(DiscSpec* spec) {
     a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return pictures(2, 32, 32, 66); });
     a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return pictures(2, 32, 32, 67); });
     a.add(769, DiscKind::pack, kSceneScratch2, end_of(kFreePackEntry1), "free-battle pack", [] {
-        return pack({entry(pictures(4, 16, 16, 769)), entry(pictures(2, 32, 32, 770 * 2))});
+        return pack({entry(pictures(4, 16, 16, 769, true)), entry(pictures(2, 32, 32, 770 * 2))});
     });
 
     // ---- campaign ----
