@@ -5,8 +5,8 @@
 AppDemoEntry AppDemoWork[kAppDemoEntries];
 
 void sortie_model_tbl_clr() {
-    SortieModelRow* t = SortieModelTbl();
-    std::memset(t, 0, sizeof(SortieModelRow) * (kSortieKinds + 1));
+    MdlTblEntry* t = SortieModelTbl();
+    std::memset(t, 0, sizeof(MdlTblEntry) * (kSortieKinds + 1));
     t[kSortieKinds].file[0] = -1;
     t[kSortieKinds].file[1] = -1;
 }

@@ -21,22 +21,6 @@ constexpr int kSortieRecords = 4;
 constexpr int kSortieParts = 16;
 constexpr int kSortieTextures = 16;
 
-// One row of a model table (32 bytes); a row whose first halfword is negative
-// ends the table.
-struct SortieModelRow {
-    s16 file[2];        // +0x00 file numbers (not read by the loaders)
-    u32 _04;
-    u32 list;           // +0x08 part-list header (console address), 0 while nothing is loaded
-    u16 _0c;
-    s16 record;         // +0x0e the SortieMdlTbl record holding the model
-    u32 _10[3];
-    u32 textures;       // +0x1c texture records (console address of the record's texture words)
-};
-static_assert(sizeof(SortieModelRow) == 32);
-static_assert(offsetof(SortieModelRow, list) == 8);
-static_assert(offsetof(SortieModelRow, record) == 14);
-static_assert(offsetof(SortieModelRow, textures) == 28);
-
 // One loaded set piece (4,256 bytes).
 struct SortieMdlRec {
     s16 flag;                          // +0x000 1 when the record is to be set up
@@ -56,7 +40,8 @@ static_assert(offsetof(SortieMdlRec, parts) == 0x10);
 static_assert(offsetof(SortieMdlRec, tex) == 0xf10);
 static_assert(offsetof(SortieMdlRec, info) == 0xfa0);
 
-inline SortieModelRow* SortieModelTbl() { return ee_as<SortieModelRow>(EE_SORTIE_MODEL_TBL); }
+// One row per set-piece kind (the row's slot word holds the SortieMdlTbl record).
+inline MdlTblEntry* SortieModelTbl() { return ee_as<MdlTblEntry>(EE_SORTIE_MODEL_TBL); }
 inline SortieMdlRec* SortieMdlTbl() { return ee_as<SortieMdlRec>(EE_SORTIE_MDL_TBL); }
 // Writes the table's rows afresh: no bindings, the end row after kind 13.
 void sortie_model_tbl_clr();

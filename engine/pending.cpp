@@ -13,6 +13,7 @@
 #include "engine/light_matrix.h"
 #include "services/keyboard.h"
 #include "services/mc_server.h"
+#include "services/unit_model.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
 
@@ -311,41 +312,45 @@ KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 KX_PENDING void GMsgFlameTrans(f32, f32, f32, f32, const u32*) {}
 
 // ---- used by the scene loaders ---------------------------------------------------------
-// The scene cast and the briefing side are kept here until their SystemWork
-// bytes are laid out.
+// The scene cast, the team faces and the briefing side are kept here until
+// their SystemWork bytes are laid out; the unit part lists, the motion records
+// and VariModelTbl in the tail of the scene loaders' window until the unit
+// loaders place them.
 namespace {
 s8 pending_sortie_bytes[4] = {-1, -1, -1, -1};
 s8 pending_face_types[6];
-// Part lists and model info pool of the unit model records, in the tail of the
-// scene loaders' window until the unit loaders place them.
+s8 pending_side_faces[2];
 constexpr u32 kPendingPlTop = EE_WIN_LOADERS + 0xF0000;        // 6 x 3 words
 constexpr u32 kPendingPlBase0 = kPendingPlTop + 0x100;         // 6 x 32 words
 constexpr u32 kPendingPlInfo = kPendingPlBase0 + 0x400;        // 256 records
-PlMotionRec pending_demo_motion[21][5];
-PlMotionRec pending_kx_motion[21][5];
+constexpr u32 kPendingVari = kPendingPlInfo + 0x1000;          // 24 entries
+constexpr u32 kPendingMotion = kPendingVari + 0x400;           // 2 x 21 x 5 records
+constexpr u32 motion_row(int table, int type) { return kPendingMotion + u32((table * 21 + type) * 5 * 8); }
 }  // namespace
 KX_PENDING s8* demo_sortie_bytes() { return pending_sortie_bytes; }
 KX_PENDING s8* demo_face_types() { return pending_face_types; }
+KX_PENDING s8* side_face_bytes() { return pending_side_faces; }
 KX_PENDING u8 briefing_side() { return 0; }
-KX_PENDING u32 pl_model_top_adrs(s32 slot) { return kPendingPlTop + 12 * u32(slot); }
-KX_PENDING u32 pl_model_base0_adrs(s32 slot) { return kPendingPlBase0 + 128 * u32(slot); }
-KX_PENDING u32 pl_model_info_adrs(s32 n) { return kPendingPlInfo + 16 * u32(n); }
+KX_PENDING u32* Pl_model_top(s32 slot) { return ee_as<u32>(kPendingPlTop + 12 * u32(slot)); }
+KX_PENDING u32* Pl_model_base0(s32 slot) { return ee_as<u32>(kPendingPlBase0 + 128 * u32(slot)); }
+KX_PENDING ModelInfo* pl_model_info() { return ee_as<ModelInfo>(kPendingPlInfo); }
 KX_PENDING void dm_pl_model_tbl_set(s32) {}
 KX_PENDING u32 KxMdlTbl_adrs[2][21][5];
-KX_PENDING PlMotionRec* DemoPlayerMotionTbl[21] = {
-    pending_demo_motion[0],  pending_demo_motion[1],  pending_demo_motion[2],  pending_demo_motion[3],
-    pending_demo_motion[4],  pending_demo_motion[5],  pending_demo_motion[6],  pending_demo_motion[7],
-    pending_demo_motion[8],  pending_demo_motion[9],  pending_demo_motion[10], pending_demo_motion[11],
-    pending_demo_motion[12], pending_demo_motion[13], pending_demo_motion[14], pending_demo_motion[15],
-    pending_demo_motion[16], pending_demo_motion[17], pending_demo_motion[18], pending_demo_motion[19],
-    pending_demo_motion[20]};
-KX_PENDING PlMotionRec* DemoKxMotionTbl[21] = {
-    pending_kx_motion[0],  pending_kx_motion[1],  pending_kx_motion[2],  pending_kx_motion[3],
-    pending_kx_motion[4],  pending_kx_motion[5],  pending_kx_motion[6],  pending_kx_motion[7],
-    pending_kx_motion[8],  pending_kx_motion[9],  pending_kx_motion[10], pending_kx_motion[11],
-    pending_kx_motion[12], pending_kx_motion[13], pending_kx_motion[14], pending_kx_motion[15],
-    pending_kx_motion[16], pending_kx_motion[17], pending_kx_motion[18], pending_kx_motion[19],
-    pending_kx_motion[20]};
+#define KX_MOTION_ROWS(t)                                                                                       \
+    {ptr32<MotionRecord>(motion_row(t, 0)),  ptr32<MotionRecord>(motion_row(t, 1)),                               \
+     ptr32<MotionRecord>(motion_row(t, 2)),  ptr32<MotionRecord>(motion_row(t, 3)),                               \
+     ptr32<MotionRecord>(motion_row(t, 4)),  ptr32<MotionRecord>(motion_row(t, 5)),                               \
+     ptr32<MotionRecord>(motion_row(t, 6)),  ptr32<MotionRecord>(motion_row(t, 7)),                               \
+     ptr32<MotionRecord>(motion_row(t, 8)),  ptr32<MotionRecord>(motion_row(t, 9)),                               \
+     ptr32<MotionRecord>(motion_row(t, 10)), ptr32<MotionRecord>(motion_row(t, 11)),                              \
+     ptr32<MotionRecord>(motion_row(t, 12)), ptr32<MotionRecord>(motion_row(t, 13)),                              \
+     ptr32<MotionRecord>(motion_row(t, 14)), ptr32<MotionRecord>(motion_row(t, 15)),                              \
+     ptr32<MotionRecord>(motion_row(t, 16)), ptr32<MotionRecord>(motion_row(t, 17)),                              \
+     ptr32<MotionRecord>(motion_row(t, 18)), ptr32<MotionRecord>(motion_row(t, 19)),                              \
+     ptr32<MotionRecord>(motion_row(t, 20))}
+KX_PENDING extern const ptr32<MotionRecord> DemoPlayerMotionTbl[21] = KX_MOTION_ROWS(0);
+KX_PENDING extern const ptr32<MotionRecord> DemoKxMotionTbl[21] = KX_MOTION_ROWS(1);
+#undef KX_MOTION_ROWS
 // Every mech 32 parts, all drawn, no clipping data.
 KX_PENDING extern const u8 Cp_parts_num[21] = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,
                                                32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
@@ -355,9 +360,17 @@ KX_PENDING extern const u32 Mask_EXparts_bit_KX[21] = {
     0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
 KX_PENDING extern const u32 Pl_clipping_data_tbl[21][5] = {};
 KX_PENDING void P_PlVerInit(s32, s32) {}
-// VariModelTbl: 32 rows of 32 bytes behind the pending part lists.
-KX_PENDING u32 vari_model_row(s32 n) { return kPendingPlInfo + 0x1000 + 32 * u32(n); }
+KX_PENDING MdlTblEntry* VariModelTbl() { return ee_as<MdlTblEntry>(kPendingVari); }
 KX_PENDING u32 Ranking_miniKX[80];
-KX_PENDING u32* cockpit_texture_words() { return reinterpret_cast<u32*>(CockpitWork); }
+KX_PENDING u32 cockpit_texture(s32 i) {
+    u32 v = 0;
+    if (i >= 0 && i < 8) std::memcpy(&v, CockpitWork + 4 * i, 4);
+    return v;
+}
+KX_PENDING void cockpit_texture_set(s32 i, u32 record) {
+    if (i >= 0 && i < 8) std::memcpy(CockpitWork + 4 * i, &record, 4);
+}
 KX_PENDING void StageHitInit(u32) {}
-KX_PENDING extern const u32 ipu_data_size_tbl[23] = {};
+// The stages with a picture stream, each 560 bytes (the test disc's streams).
+KX_PENDING extern const u32 ipu_data_size_tbl[23] = {0,   560, 0, 0, 0, 0, 560, 560, 560, 0,   0,   0,
+                                                     0,   0,   0, 0, 0, 0, 560, 560, 560, 0, 0};

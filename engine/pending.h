@@ -3,6 +3,7 @@
 // callers need; the real definition, wherever it lands, replaces it at link
 // time, and its line here is then removed.
 #pragma once
+#include "platform/memory.h"
 #include "platform/types.h"
 
 
@@ -220,40 +221,43 @@ void GMsgFlameTrans(f32 x, f32 y, f32 width, f32 height, const u32* colours);
 
 // ---- used by the scene loaders ---------------------------------------------------------
 // Scene cast of SystemWork: the four set-piece model-load bytes (first kind,
-// second kind or -1, the sortie's model set, -1) and the six demo face types;
-// the briefing side byte of SystemWork2.
+// second kind or -1, the sortie's model set, -1), the six demo face types and
+// the face of each team; the briefing side byte of SystemWork2.
 s8* demo_sortie_bytes();
 s8* demo_face_types();
+s8* side_face_bytes();
 u8 briefing_side();
-// Unit model part lists in console memory: Pl_model_top[slot] (three list
-// pointers), the body list Pl_model_base0[slot] (32 words) and record n of
-// the model info pool pl_model_info (console addresses).
-u32 pl_model_top_adrs(s32 slot);
-u32 pl_model_base0_adrs(s32 slot);
-u32 pl_model_info_adrs(s32 n);
+// Unit model part lists (console memory): Pl_model_top(slot) (three list
+// pointers), the body list Pl_model_base0(slot) (32 words), the model info
+// pool pl_model_info().
+struct ModelInfo;
+u32* Pl_model_top(s32 slot);
+u32* Pl_model_base0(s32 slot);
+ModelInfo* pl_model_info();
 // The stand-by mech part lists of the model record of a slot.
 void dm_pl_model_tbl_set(s32 slot);
 // Model records per team, mech type and variant (console addresses).
 extern u32 KxMdlTbl_adrs[2][21][5];
-// Motion records: the second word is the address of the unpacked motion file.
-struct PlMotionRec {
-    u32 word0;
-    u32 motion;
+// Motion records: the file number last loaded and the unpacked motion file.
+struct MotionRecord {
+    s32 file;
+    u32 data;
 };
-extern PlMotionRec* DemoPlayerMotionTbl[21];
-extern PlMotionRec* DemoKxMotionTbl[21];
+extern const ptr32<MotionRecord> DemoPlayerMotionTbl[21];
+extern const ptr32<MotionRecord> DemoKxMotionTbl[21];
 // Per mech type: part count, drawn-part mask, clipping data per variant.
 extern const u8 Cp_parts_num[21];
 extern const u32 Mask_EXparts_bit_KX[21];
 extern const u32 Pl_clipping_data_tbl[21][5];
-void P_PlVerInit(s32 model, s32 unit_type);
-// Row n of the effect and demo model table VariModelTbl (console address of
-// its 32 bytes: part-list binding at +8, record at +14, textures at +28).
-u32 vari_model_row(s32 n);
+void P_PlVerInit(s32 model_no, s32 unit_type);
+// The effect and demo model table (32-byte entries in console memory).
+struct MdlTblEntry;
+MdlTblEntry* VariModelTbl();
 // Small unit pictures by model number (texture words).
 extern u32 Ranking_miniKX[80];
-// The eight texture words of CockpitWork.
-u32* cockpit_texture_words();
+// CockpitWork words 0 to 7: texture records.
+u32 cockpit_texture(s32 i);
+void cockpit_texture_set(s32 i, u32 record);
 // Makes loaded stage floor data usable in place.
 void StageHitInit(u32 floor_data);
 // Per stage, the size of the stage's picture stream (0: none).

@@ -40,23 +40,23 @@ const s16 map21[] = {1003, -1};
 const s16 map22[] = {1004, 1007, -1};
 }  // namespace
 
-const s16* const campaign_map_tex[kStages] = {
+const s16* const campaign_map_tex[kSceneStages] = {
     map0, map1, map2, map3, map4, map5, map6, map7, map8, map9, map10, map11,
     map12, map13, map14, map15, map16, map17, map18, map19, map20, map21, map22,
 };
 
 // Stages 0 to 17 have mission pictures; stages 18 to 22 none.
-const s16 campaign_mission_tex_auren[kStages] = {
+const s16 campaign_mission_tex_auren[kSceneStages] = {
     1010, 1011, 1010, 1011, 1010, 1011, 1010, 1011, 1010, 1011, 1010, 1011, 1010, 1011, 1010, 1011, 1010, 1011,
     0,    0,    0,    0,    0,
 };
-const s16 campaign_mission_tex_ostrum[kStages] = {
+const s16 campaign_mission_tex_ostrum[kSceneStages] = {
     1012, 1013, 1012, 1013, 1012, 1013, 1012, 1013, 1012, 1013, 1012, 1013, 1012, 1013, 1012, 1013, 1012, 1013,
     0,    0,    0,    0,    0,
 };
 
 #define KX_BRIEF_ROW {1020, 1021, 1022, 1023}
-const s16 brief_load_tbl[kStages][kBriefSides] = {
+const s16 brief_load_tbl[kSceneStages][kBriefSides] = {
     KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW,
     KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW,
     KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW,

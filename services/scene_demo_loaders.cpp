@@ -29,9 +29,9 @@ constexpr s32 kEndingRow = 15;
 constexpr s32 kTitleInfoFirst = 64;     // the title mech's records in pl_model_info
 constexpr s32 kCampaignEndKind = 7;
 
-void row_bind(u32 row, u32 list, u32 textures) {
-    ee_st32(ee_ptr(row + 8), list);
-    ee_st32(ee_ptr(row + 28), textures);
+void row_bind(MdlTblEntry& row, u32 list, u32 textures) {
+    row.list = list;
+    row.textures = textures;
 }
 
 // Sets up SortieMdlTbl record n (its model, texture and kind already set) and
@@ -52,11 +52,11 @@ void sortie_record_setup(s32 n) {
         r.flag = 0;
         return;
     }
-    SortieModelRow& row = SortieModelTbl()[kind];
+    MdlTblEntry& row = SortieModelTbl()[kind];
     r.list_top = ee_addr(&r.list[0]);
     row.list = ee_addr(&r.list_top);
     row.textures = ee_addr(&r.tex[0]);
-    row.record = s16(n);
+    row.slot = s16(n);
     for (s32 j = 0; j < kSortieParts; j++) {
         if (j >= parts) {
             r.list[j] = 0xffffffffu;
@@ -101,7 +101,7 @@ void sort_load_adrs_clr(s32 sortie) {
     std::memcpy(sort_load_adrs_tbl, t, sizeof t);
     u32 size = 0;
     if (sortie == kSortieWithStream) {
-        const s32 stage = Sys->hi.stage < kStages ? Sys->hi.stage : 0;
+        const s32 stage = Sys->hi.stage < kSceneStages ? Sys->hi.stage : 0;
         size = ipu_data_size_tbl[stage];
         if (size) sort_load_adrs_tbl[5] = kSortieStream;
     }
@@ -167,7 +167,7 @@ void Demo_Face_Set() {
     }
 }
 
-VramW* DM_GetFaceTex(s32 id) { return id >= 0 && id < kSbyFaceWords ? tex_record(sby_face_data_ptr[id]) : nullptr; }
+u32 DM_GetFaceTex(s32 id) { return id >= 0 && id < kSbyFaceWords ? sby_face_data_ptr[id] : 0; }
 
 // ---- endings ------------------------------------------------------------------------------------
 
@@ -192,7 +192,7 @@ void Ending_model_load() {
 void Ending_model_Set() {
     EndingMdlRec& e = *EndingMdlTbl();
     std::memset(&e, 0, sizeof e);
-    const u32 row = vari_model_row(kEndingRow);
+    MdlTblEntry& row = VariModelTbl()[kEndingRow];
     row_bind(row, 0, 0);
     PmfInfo info1{}, info2{};
     const s32 n1 = scene_model_setup(kEndModel1, kEndModel1Tex, kEndingModelParts, kEndingTexModel2 - kEndingTexModel1,
@@ -297,7 +297,7 @@ void OpeningTorbSet() {
     r.part_mask = Mask_EXparts_bit_KX[4];
     r.clipping = Pl_clipping_data_tbl[4][0];
     KxMdlTbl_adrs[1][4][0] = pl_mdl_tbl_addr(0);
-    DemoPlayerMotionTbl[4][0].motion = kOpenMechMotion;
+    DemoPlayerMotionTbl[4][0].data = kOpenMechMotion;
 }
 
 void TitleDemoLoad() {
@@ -322,7 +322,7 @@ void KV52DemoSet() {
     r.variant = 0;
     r.team = 0;
     r.model.single = 1;
-    const u32 row = vari_model_row(kTitleRow);
+    MdlTblEntry& row = VariModelTbl()[kTitleRow];
     row_bind(row, 0, 0);
     for (s32 i = 0; i < kTitleMechPictures; i++) Opening_texture[kTitleMechTexWord + i] = 0;
     const s32 parts = scene_model_setup(kTitleMechModel, kTitleMechTextures, kPmfUnitParts, kTitleMechPictures,
@@ -333,16 +333,16 @@ void KV52DemoSet() {
         r.flags = 0;
         return;
     }
-    const u32 top = pl_model_top_adrs(1);
-    const u32 body = pl_model_base0_adrs(1);
-    ee_st32(ee_ptr(top), body);
+    u32* top = Pl_model_top(1);
+    u32* body = Pl_model_base0(1);
+    top[0] = ee_addr(body);
     for (s32 j = 0; j < kTitleMechParts; j++) {
-        const u32 m = pl_model_info_adrs(kTitleInfoFirst + j);
+        ModelInfo* m = &pl_model_info()[kTitleInfoFirst + j];
         r.model.parts_a[j].program = 2;
-        scene_model_info(ee_as<ModelInfo>(m), kTitleKind, 1, u8(j), 0, &r.model.parts_a[j]);
-        ee_st32(ee_ptr(body + 4 * u32(j)), m);
+        scene_model_info(m, kTitleKind, 1, u8(j), 0, &r.model.parts_a[j]);
+        body[j] = ee_addr(m);
     }
-    row_bind(row, top, ee_addr(&Opening_texture[kTitleMechTexWord]));
-    ee_st16(ee_ptr(row + 14), 1);
-    DemoKxMotionTbl[1][0].motion = kTitleMechMotion;
+    row_bind(row, ee_addr(top), ee_addr(&Opening_texture[kTitleMechTexWord]));
+    row.slot = 1;
+    DemoKxMotionTbl[1][0].data = kTitleMechMotion;
 }

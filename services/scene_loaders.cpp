@@ -42,7 +42,7 @@ constexpr u32 kMenuPicture = 708;
 constexpr u32 kSoftKbdPicture = 553;
 
 s32 menu_card_word() { return 2 + Sys->lo.language % 5; }
-s32 scene_stage() { return Sys->hi.stage < kStages ? Sys->hi.stage : 0; }
+s32 scene_stage() { return Sys->hi.stage < kSceneStages ? Sys->hi.stage : 0; }
 s32 campaign_faction() { return OneWork[0x816] ? 1 : 0; }
 
 }  // namespace
@@ -385,19 +385,22 @@ void Campaign_Result_load() {
 
 // Only what was loaded is uploaded: a place left 0 is passed over.
 void Campaign_Result_set() {
-    u32* words = cockpit_texture_words();
+    u32 words[8];
+    for (s32 i = 0; i < 8; i++) words[i] = cockpit_texture(i);
     if (campaign_result_load_tbl[0])
         scene_pack_upload(campaign_result_load_tbl[0], &words[4], 3, true, "campaign result pack 0");
     if (campaign_result_load_tbl[1])
         scene_pack_upload(campaign_result_load_tbl[1], &words[0], 4, true, "campaign result pack 1");
     if (campaign_result_load_tbl[2]) scene_picture_upload(campaign_result_load_tbl[2], &words[7], 1);
+    for (s32 i = 0; i < 8; i++) cockpit_texture_set(i, words[i]);
 }
 
-VramW* Campaign_end_tex_set(s32 i) {
-    if (i < 0 || i >= kEndPictures) return tex_record(Brisval_texture[0]);
+u32 Campaign_end_tex_set(s32 i) {
+    if (i < 0 || i >= kEndPictures) return Brisval_texture[0];
     const u32 at = campaign_load_adrs_tbl[i];
-    if (at == 0 || ee_ld32(ee_ptr(at)) == 0) return tex_record(Brisval_texture[0]);
-    return scene_picture_upload(at, &Brisval_texture[i], 1);
+    if (at == 0 || ee_ld32(ee_ptr(at)) == 0) return Brisval_texture[0];
+    scene_picture_upload(at, &Brisval_texture[i], 1);
+    return Brisval_texture[i];
 }
 
 void Campaign_end_tex_free(s32 i) {
@@ -423,8 +426,8 @@ void Briefing_load2() {
     const s32 side = brief_side();
     u32 dst = kSceneScratch;
     brief_face_adrs = 0;
-    const u8 face = Sys->hi.pilot_no[4 + (side & 1)];
-    if (face != 0 && face < kSbyFaceWords && Sys2->game_kind != 1 && sby_face_load_tbl[face] > 0) {
+    const s8 face = side_face_bytes()[side & 1];
+    if (face > 0 && face < kSbyFaceWords && Sys2->game_kind != 1 && sby_face_load_tbl[face] > 0) {
         const s32 size = scene_queue_file(sby_face_load_tbl[face], dst, kSceneScratchEnd, "briefing face");
         if (size >= 0) {
             brief_face_adrs = dst;

@@ -51,7 +51,7 @@ inline VramW* BrisvalTex_data() { return ee_as<VramW>(EE_BRISVAL_TEX_DATA); }
 inline VramW* OpeningTexData() { return ee_as<VramW>(EE_OPENING_TEX_DATA); }
 
 // ---- data tables ------------------------------------------------------------------------
-constexpr int kStages = 23;
+constexpr int kSceneStages = 23;
 constexpr int kSorties = 13;
 constexpr int kBriefSides = 4;
 constexpr int kMiniUnitTypes = 64;
@@ -59,12 +59,12 @@ constexpr int kMiniVariants = 5;
 
 // Per stage, the campaign map's stage pictures (at most two; the list ends
 // with a negative number).
-extern const s16* const campaign_map_tex[kStages];
+extern const s16* const campaign_map_tex[kSceneStages];
 // Per stage, the mission picture pack of each faction (0: the stage has none).
-extern const s16 campaign_mission_tex_auren[kStages];
-extern const s16 campaign_mission_tex_ostrum[kStages];
+extern const s16 campaign_mission_tex_auren[kSceneStages];
+extern const s16 campaign_mission_tex_ostrum[kSceneStages];
 // Per stage and briefing side, the briefing's packed picture pack.
-extern const s16 brief_load_tbl[kStages][kBriefSides];
+extern const s16 brief_load_tbl[kSceneStages][kBriefSides];
 // Per face id, the face picture of the briefing and the stand-by scenes (0: none).
 extern const s16 sby_face_load_tbl[kSbyFaceWords];
 // Per unit type, variant and side, the briefing's small unit picture (0: none).
@@ -159,7 +159,7 @@ void Campaign_Stage_free();
 void Campaign_Mission_load();
 void Campaign_Result_load();
 void Campaign_Result_set();
-VramW* Campaign_end_tex_set(s32 i);
+u32 Campaign_end_tex_set(s32 i);   // texture record
 void Campaign_end_tex_free(s32 i);
 
 // ---- briefing and ranking ---------------------------------------------------------------------
@@ -179,7 +179,7 @@ void OpeningMdlSet(s32 mask);
 void Demo_Stage_hit_load();
 void Demo_Face_load();
 void Demo_Face_Set();
-VramW* DM_GetFaceTex(s32 id);
+u32 DM_GetFaceTex(s32 id);          // texture record, 0 none
 void Ending_model_load();
 void Ending_model_Set();
 void Campaign_Ending_load();

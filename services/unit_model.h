@@ -62,3 +62,21 @@ EE_PLACE(EE_WIN_LOADERS, EE_WIN_CARD, EE_PL_MDL_TBL, kPlMdlRecords * sizeof(PlMd
 
 inline PlMdlRecord* PlMdlTbl() { return ee_as<PlMdlRecord>(EE_PL_MDL_TBL); }
 inline u32 pl_mdl_tbl_addr(s32 n) { return EE_PL_MDL_TBL + u32(n) * u32(sizeof(PlMdlRecord)); }
+
+// One 32-byte entry of a model table of the unit, enemy, effect and stage code
+// (`PlayerModelTbl`, `BrontarModelTbl`, `EnemyModelTbl`, `VariModelTbl`, ...).
+// `WorkModelSet` binds an object through it: the word at byte 8 names a table
+// of list pointers, whose lists hold model info record addresses. A list of
+// entries that has an end ends with an entry whose first halfword is negative.
+struct MdlTblEntry {
+    s16 file[2];       // +0x00 the two file numbers of the entry's data (first < 0: end of the list)
+    u32 _04;
+    u32 list;          // +0x08 binding: the table of list pointers (console address), 0 not loaded
+    u16 _0c;
+    s16 slot;          // +0x0e slot or record number
+    u32 _10[3];
+    u32 textures;      // +0x1c texture records (console address), where the table has them
+};
+static_assert(sizeof(MdlTblEntry) == 32);
+static_assert(offsetof(MdlTblEntry, list) == 8 && offsetof(MdlTblEntry, slot) == 14 &&
+              offsetof(MdlTblEntry, textures) == 28);

@@ -75,7 +75,7 @@ TEST_F(CampaignScene, ResultScreenLoadsWhatItsSetRoutineUploads) {
     const int records = records_in_use();
     Campaign_Result_set();   // nothing loaded: nothing is read or uploaded
     EXPECT_EQ(records_in_use(), records);
-    for (int w = 0; w < 8; w++) EXPECT_EQ(cockpit_texture_words()[w], 0u) << w;
+    for (int w = 0; w < 8; w++) EXPECT_EQ(cockpit_texture(w), 0u) << w;
 
     Campaign_Result_load();
     const u32 p1 = kSceneScratch + disc_file_size(1060), p2 = p1 + disc_file_size(1061);
@@ -83,10 +83,9 @@ TEST_F(CampaignScene, ResultScreenLoadsWhatItsSetRoutineUploads) {
     EXPECT_EQ(campaign_result_load_tbl[1], p1);
     EXPECT_TRUE(bytes_at(p2, disc_file(1062)));
     Campaign_Result_set();
-    u32* w = cockpit_texture_words();
-    for (int i = 4; i < 7; i++) EXPECT_TRUE(uploaded_from(w[i], kSceneScratch, p1)) << i;
-    for (int i = 0; i < 4; i++) EXPECT_TRUE(uploaded_from(w[i], p1, p2)) << i;
-    EXPECT_TRUE(uploaded_from(w[7], p2, p2 + disc_file_size(1062)));
+    for (int i = 4; i < 7; i++) EXPECT_TRUE(uploaded_from(cockpit_texture(i), kSceneScratch, p1)) << i;
+    for (int i = 0; i < 4; i++) EXPECT_TRUE(uploaded_from(cockpit_texture(i), p1, p2)) << i;
+    EXPECT_TRUE(uploaded_from(cockpit_texture(7), p2, p2 + disc_file_size(1062)));
 }
 
 TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
@@ -106,7 +105,7 @@ TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
     unit(1, 5, 1, 1);
     unit(2, 2, 0, 0);
     unit(4, 2, 0, 1);
-    Sys->hi.pilot_no[4] = 3;   // the face of side 0
+    side_face_bytes()[0] = 3;   // the face of side 0
     Briefing_load2();
     const u32 face = kSceneScratch, m0 = face + disc_file_size(sby_face_load_tbl[3]);
     const u32 m1 = m0 + disc_file_size(mini_pl_load_tbl[2][0][0]);

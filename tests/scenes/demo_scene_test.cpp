@@ -6,18 +6,16 @@ namespace {
 
 using DemoScene = SceneTest;
 
-u32 row_word(u32 row, u32 at) { return ee_ld32(ee_ptr(row + at)); }
-
 // A bound set-piece row: its list names one model info record per part of
 // its record, -1 after the last part, with the kind's bytes and programs.
 void expect_set_piece(s32 kind, s32 n, s32 parts) {
     SCOPED_TRACE("kind " + std::to_string(kind));
-    const SortieModelRow& row = SortieModelTbl()[kind];
+    const MdlTblEntry& row = SortieModelTbl()[kind];
     const SortieMdlRec& r = SortieMdlTbl()[n];
     EXPECT_EQ(row.list, ee_addr(&r.list_top));
     EXPECT_EQ(r.list_top, ee_addr(&r.list[0]));
     EXPECT_EQ(row.textures, ee_addr(&r.tex[0]));
-    EXPECT_EQ(row.record, n);
+    EXPECT_EQ(row.slot, n);
     for (s32 j = 0; j < kSortieParts; j++) {
         if (j >= parts) {
             EXPECT_EQ(r.list[j], 0xffffffffu) << j;
@@ -74,6 +72,7 @@ TEST_F(DemoScene, SortieWithPictureStream) {
     const u32 at = size ? kSortieStream : kDemoFloor + sector_round(u32(disc_pack_entry(97, 4).size()));
     EXPECT_EQ(sort_load_adrs_tbl[5], at);
     EXPECT_TRUE(bytes_at(at, disc_pack_entry(97, 5)));
+    EXPECT_EQ(disc_pack_entry(97, 5).size(), ipu_data_size_tbl[7]);   // the stage's stream size fits the stream
     EXPECT_EQ(sort_load_adrs_tbl[1], 0u);   // no second set piece
     Demo_Sortie_Set();
     expect_set_piece(6, 0, 3);
@@ -137,10 +136,10 @@ TEST_F(DemoScene, FacesLoadOncePerFaceId) {
     Demo_Face_Set();
     EXPECT_TRUE(uploaded_from(sby_face_data_ptr[3], f3, f9));
     EXPECT_TRUE(uploaded_from(sby_face_data_ptr[5], f5, kSbyFacesEnd));
-    EXPECT_EQ(DM_GetFaceTex(9), ee_as<VramW>(sby_face_data_ptr[9]));
-    EXPECT_EQ(DM_GetFaceTex(9)->own_clut, 0);
-    EXPECT_EQ(DM_GetFaceTex(1), nullptr);
-    EXPECT_EQ(DM_GetFaceTex(40), nullptr);
+    EXPECT_EQ(DM_GetFaceTex(9), sby_face_data_ptr[9]);
+    EXPECT_EQ(ee_as<VramW>(DM_GetFaceTex(9))->own_clut, 0);
+    EXPECT_EQ(DM_GetFaceTex(1), 0u);
+    EXPECT_EQ(DM_GetFaceTex(40), 0u);
 }
 
 TEST_F(DemoScene, StageHitDataForTheDemoStage) {
@@ -154,8 +153,8 @@ TEST_F(DemoScene, StageHitDataForTheDemoStage) {
 TEST_F(DemoScene, EndingModelSet) {
     // Without its loads the set binds nothing and reads no garbage.
     Ending_model_Set();
-    const u32 row = vari_model_row(15);
-    EXPECT_EQ(row_word(row, 8), 0u);
+    const MdlTblEntry& row = VariModelTbl()[15];
+    EXPECT_EQ(row.list, 0u);
 
     Ending_model_load();
     EXPECT_EQ(queue_trace(), std::vector<std::string>{"pack 1082"});
@@ -164,8 +163,8 @@ TEST_F(DemoScene, EndingModelSet) {
     for (int i = 0; i < 5; i++) EXPECT_TRUE(bytes_at(places[i], disc_pack_entry(ending_model_pack, i))) << i;
     Ending_model_Set();
     EndingMdlRec& e = *EndingMdlTbl();
-    EXPECT_EQ(row_word(row, 8), ee_addr(&e.list_top[0]));
-    EXPECT_EQ(row_word(row, 28), ee_addr(&e.tex[0]));
+    EXPECT_EQ(row.list, ee_addr(&e.list_top[0]));
+    EXPECT_EQ(row.textures, ee_addr(&e.tex[0]));
     EXPECT_EQ(e.list_top[0], ee_addr(&e.list[0]));
     EXPECT_EQ(e.list_top[1], 0u);
     for (int j = 0; j < 17; j++) {
@@ -207,24 +206,25 @@ TEST_F(DemoScene, CampaignEnding) {
     // Picture 1 has not been queued yet: its first word is 0, so entry 0 comes back.
     ee_st32(ee_ptr(kEndPictureStart + kEndPictureStep), 0);
     const int records = records_in_use();
-    EXPECT_EQ(Campaign_end_tex_set(1), nullptr);
+    EXPECT_EQ(Campaign_end_tex_set(1), 0u);
     EXPECT_EQ(records_in_use(), records);
 
     Campaign_Ending_Set();
     expect_set_piece(7, 0, 4);
     EXPECT_TRUE(uploaded_from(EndingMdlTbl()->tex[kEndingPictureWord], kCampaignEndPicture, kCampaignEndPicture + 0x800));
     EXPECT_EQ(queue_trace().size(), 9u);
-    VramW* first = Campaign_end_tex_set(0);
-    EXPECT_EQ(Campaign_end_tex_set(4), first);   // not arrived yet
+    const u32 first = Campaign_end_tex_set(0);
+    EXPECT_TRUE(uploaded_from(first, kEndPictureStart, kEndPictureStart + kEndPictureStep));
+    EXPECT_EQ(Campaign_end_tex_set(4), first);   // not arrived yet: entry 0
     EXPECT_EQ(Brisval_texture[4], 0u);
     ASSERT_TRUE(run());
-    VramW* r = Campaign_end_tex_set(4);
+    const u32 r = Campaign_end_tex_set(4);
     const u32 p4 = kEndPictureStart + 4 * kEndPictureStep;
-    EXPECT_TRUE(uploaded_from(Brisval_texture[4], p4, p4 + kEndPictureStep));
-    EXPECT_EQ(r, ee_as<VramW>(Brisval_texture[4]));
+    EXPECT_TRUE(uploaded_from(r, p4, p4 + kEndPictureStep));
+    EXPECT_EQ(r, Brisval_texture[4]);
     Campaign_end_tex_free(4);
     EXPECT_EQ(Brisval_texture[4], 0u);
-    EXPECT_EQ(r->in_use, 0);
+    EXPECT_EQ(ee_as<VramW>(r)->in_use, 0);
 }
 
 TEST_F(DemoScene, OpeningPagesAndMech) {
@@ -256,7 +256,7 @@ TEST_F(DemoScene, OpeningPagesAndMech) {
     EXPECT_EQ(r.model.info_a.model, kOpenMechModel);
     EXPECT_TRUE(r.model.vram[1].pixels >= kOpenMechTextures && r.model.vram[1].pixels < kOpenMechMotion);
     EXPECT_EQ(KxMdlTbl_adrs[1][4][0], pl_mdl_tbl_addr(0));
-    EXPECT_EQ(DemoPlayerMotionTbl[4][0].motion, kOpenMechMotion);
+    EXPECT_EQ(DemoPlayerMotionTbl[4][0].data, kOpenMechMotion);
 }
 
 TEST_F(DemoScene, TitleTexturesAndMech) {
@@ -274,16 +274,16 @@ TEST_F(DemoScene, TitleTexturesAndMech) {
     EXPECT_EQ(r.flags, PLMDL_LOADED);
     EXPECT_EQ(r.slot, 1);
     EXPECT_EQ(r.unit_type, 0);
-    const u32 row = vari_model_row(18);
-    const u32 top = pl_model_top_adrs(1), body = pl_model_base0_adrs(1);
-    EXPECT_EQ(row_word(row, 8), top);
-    EXPECT_EQ(ee_ld16(ee_ptr(row + 14)), 1);
-    EXPECT_EQ(row_word(row, 28), ee_addr(&Opening_texture[9]));
-    EXPECT_EQ(row_word(top, 0), body);
+    const MdlTblEntry& row = VariModelTbl()[18];
+    const u32* top = Pl_model_top(1);
+    const u32* body = Pl_model_base0(1);
+    EXPECT_EQ(row.list, ee_addr(top));
+    EXPECT_EQ(row.slot, 1);
+    EXPECT_EQ(row.textures, ee_addr(&Opening_texture[9]));
+    EXPECT_EQ(top[0], ee_addr(body));
     for (int j = 0; j < 32; j++) {
-        const u32 m = row_word(body, 4 * u32(j));
-        ASSERT_EQ(m, pl_model_info_adrs(64 + j)) << j;
-        const ModelInfo& i = *ee_as<ModelInfo>(m);
+        ASSERT_EQ(body[j], ee_addr(&pl_model_info()[64 + j])) << j;
+        const ModelInfo& i = pl_model_info()[64 + j];
         EXPECT_EQ(i.kind, 0x13);
         EXPECT_EQ(i.slot, 1);
         EXPECT_EQ(i.part_no, j);
@@ -293,7 +293,7 @@ TEST_F(DemoScene, TitleTexturesAndMech) {
     }
     for (int w = 9; w < 9 + kScenesDiscTitleMechPictures; w++)
         EXPECT_TRUE(uploaded_from(Opening_texture[w], kTitleMechTextures, kTitleMechMotion)) << w;
-    EXPECT_EQ(DemoKxMotionTbl[1][0].motion, kTitleMechMotion);
+    EXPECT_EQ(DemoKxMotionTbl[1][0].data, kTitleMechMotion);
 }
 
 }  // namespace

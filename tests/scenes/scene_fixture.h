@@ -72,6 +72,8 @@ protected:
         std::memset(OneWork, 0, sizeof OneWork);
         std::memset(demo_sortie_bytes(), -1, 4);
         std::memset(demo_face_types(), 0, 6);
+        std::memset(side_face_bytes(), 0, 2);
+        for (int i = 0; i < 8; i++) cockpit_texture_set(i, 0);
         sortie_model_tbl_clr();
     }
 

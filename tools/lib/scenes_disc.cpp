@@ -168,7 +168,7 @@ void scenes_disc_add(DiscSpec* spec) {
         for (; *l >= 0; l++) maps.insert(*l);
     for (s32 f : maps) a.file(f, kSceneScratch, "campaign map stage picture", [f] { return picture(32, 32, u32(f)); });
     std::set<s32> missions;
-    for (s32 s = 0; s < kStages; s++) {
+    for (s32 s = 0; s < kSceneStages; s++) {
         if (campaign_mission_tex_auren[s] > 0) missions.insert(campaign_mission_tex_auren[s]);
         if (campaign_mission_tex_ostrum[s] > 0) missions.insert(campaign_mission_tex_ostrum[s]);
     }
@@ -213,9 +213,9 @@ void scenes_disc_add(DiscSpec* spec) {
                   e.push_back(entry(floor_data()));
                   if (n == kSortieWithStream) {
                       std::vector<Bytes> frames;
-                      for (int phase = 0; phase < 2; phase++)
-                          frames.push_back(ipu_test_frame(IpuPattern::Checker, 64, 32, phase));
-                      e.push_back(entry(ipu_encode_stream(frames, 64, 32)));
+                      for (int phase = 0; phase < 3; phase++)
+                          frames.push_back(ipu_test_frame(IpuPattern::Bars, 96, 64, phase));
+                      e.push_back(entry(ipu_encode_stream(frames, 96, 64)));
                   }
                   return pack(std::move(e));
               });
