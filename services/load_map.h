@@ -49,15 +49,14 @@ inline constexpr LoadRegion kLoadRegionsUnits[] = {
 // The 2D scratch area at 0xC13800 is reused by every 2D screen: what one screen
 // loads there is in VRAM before the next screen loads over it. The campaign,
 // menu and opening keep further data above 0xF55800 while their screens run.
+// At start-up the licensee logo (0xC13800) and the 50/60 Hz test picture
+// (0xC53800) lie in the start-up region of the basic textures, and the font
+// pack's entry 0 in the font data's region.
 inline constexpr u32 kSceneScratch = 0x00C13800;      // 2D scratch area
 inline constexpr u32 kSceneScratchEnd = 0x00C93800;
 inline constexpr u32 kSceneScratch2 = 0x00F55800;     // second scratch area
 inline constexpr LoadRegion kLoadRegionsScenes[] = {
     {"now-loading picture", 0x00B52000, 0x00BA8000, LS_ALWAYS},
-    // start-up
-    {"licensee logo", 0x00C13800, 0x00C53800, LS_BOOT},
-    {"50/60 Hz test picture", 0x00C53800, 0x00C93800, LS_BOOT},
-    {"font data", 0x00F35800, 0x00F55800, LS_ALWAYS},
     // the 2D screens
     {"2D scratch area", kSceneScratch, kSceneScratchEnd, LS_MENU | LS_OPENING | LS_CAMPAIGN | LS_RANKING},
     {"language menu picture", 0x00C93800, 0x00CD3800, LS_MENU},
