@@ -140,6 +140,10 @@ TEST_F(DemoScene, FacesLoadOncePerFaceId) {
     EXPECT_EQ(ee_as<VramW>(DM_GetFaceTex(9))->own_clut, 0);
     EXPECT_EQ(DM_GetFaceTex(1), 0u);
     EXPECT_EQ(DM_GetFaceTex(40), 0u);
+
+    // A file that would run past its place is not queued.
+    EXPECT_EQ(scene_queue_file(sby_face_load_tbl[3], kSbyFacesEnd - 2048, kSbyFacesEnd, "test"), -1);
+    EXPECT_TRUE(queue_trace().empty());
 }
 
 TEST_F(DemoScene, StageHitDataForTheDemoStage) {
