@@ -16,7 +16,10 @@
 #include "engine/system_work.h"
 #include "engine/tim2.h"
 #include "platform/memory.h"
+#include "demo/demo_models.h"
+#include "frontend/select_work.h"
 #include "services/font.h"
+#include "services/scene_loaders.h"
 #include "services/unit_model.h"
 
 WuMdlState wu_mdl;
@@ -319,11 +322,6 @@ constexpr u32 kStripKindCockpit = 0, kStripKind3D = 1;
 u32 table_word(const u32* table, u32 count, u32 index) { return index < count ? table[index] : 0; }
 
 // Word index of a list in console memory (0 for no list).
-u32 list_word(u32 list, u32 index) {
-    const u8* p = list ? ee_ptr_checked(list + 4 * index, 4) : nullptr;
-    return p ? ee_ld32(p) : 0;
-}
-
 // A strip model record from the primitive buffer with its alpha mode,
 // model, matrix and colour; null when the buffer is full.
 StripMdlRecord* strip_record(u32 alpha, u32 model, const f32 (*matrix)[4], const f32* colour,
@@ -409,12 +407,12 @@ s32 ot_mdl_strip(DrawParamRec* p, StripMode mode) {
 u32 cock_mdl_texture(u32 set, u32 index) {
     switch (set) {
         case 1: return table_word(Brisval_texture, 84, index);
-        case 2: return list_word(select_texture_list(), index);
+        case 2: return table_word(SelectWork()->texture, kSelectTextures, index);
         case 3: return table_word(stage_slot(0)->textures, kStageTextureWords, index);
         case 4: return table_word(Menu_texture, 7, index);
         case 5: return table_word(Ranking_texture, 3, index);
         case 6: return table_word(Opening_texture, 14, index);
-        case 7: return list_word(ending_texture_list(), index);
+        case 7: return table_word(EndingMdlTbl()->tex, kEndingTextures, index);
         case 8: return table_word(One_open_texture, 4, index);
         case 9: return ee_addr_or_0(NfName_texture);   // one picture: the index is not used
         default: {                                      // 0 and 10 to 15: the cockpit's eight words

@@ -14,6 +14,7 @@
 #include "services/keyboard.h"
 #include "services/mc_server.h"
 #include "unit/pl_work.h"
+#include "services/unit_model.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
 #include "world/obj_work.h"
@@ -120,14 +121,6 @@ KX_PENDING u8 OneWork[3840];
 
 
 
-KX_PENDING void Data_save_load() {}
-KX_PENDING u32 Menu_texture[7];
-KX_PENDING u32 Brisval_texture[84];
-KX_PENDING u32 Ranking_texture[3];
-KX_PENDING u32 Opening_texture[14];
-KX_PENDING u32 One_open_texture[4];
-KX_PENDING u32 select_texture_list() { return 0; }
-KX_PENDING u32 ending_texture_list() { return 0; }
 
 
 // No hit processing yet: objects have no hit entries and no wall is met.
@@ -239,8 +232,6 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
 KX_PENDING s32 lensflare_read_z() { return 1; }
 KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 
-KX_PENDING u32 SoftKbd_texture[8];
-
 // Collision data, floor data and enemy motions are used as loaded.
 KX_PENDING void AddHitOffset() {}
 KX_PENDING void StageHitInit(u32) {}
@@ -249,3 +240,11 @@ KX_PENDING void EmMotInit(u32) {}
 KX_PENDING const s8* EmZkLoadPtr = nullptr;
 KX_PENDING u8 MisnConvTblR[110 * 36];
 KX_PENDING u8 MisnConvTblZ[111 * 36];
+
+// ---- used by the scene loaders ---------------------------------------------------------
+// The scene cast and the team faces live in SystemWork; the briefing side byte
+// is not laid out yet (side 0).
+KX_PENDING s8* demo_sortie_bytes() { return Sys->hi.demo_sortie; }
+KX_PENDING s8* demo_face_types() { return Sys->hi.demo_face; }
+KX_PENDING s8* side_face_bytes() { return Sys->hi.side_face; }
+KX_PENDING u8 briefing_side() { return 0; }

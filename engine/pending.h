@@ -3,6 +3,7 @@
 // callers need; the real definition, wherever it lands, replaces it at link
 // time, and its line here is then removed.
 #pragma once
+#include "platform/memory.h"
 #include "platform/types.h"
 
 
@@ -130,17 +131,6 @@ extern u8 OneWork[3840];        // the campaign record
 // ---- fonts -------------------------------------------------------------------------------
 
 // ---- background loading, loaders, textures, fades ----------------------------------------
-void Data_save_load();
-extern u32 Menu_texture[7];         // texture records (console addresses)
-// Texture record tables of the menu, campaign, ranking and opening loaders
-// (console addresses), and the texture lists of the selection screens and the
-// ending (console addresses of their first words, 0 none).
-extern u32 Brisval_texture[84];
-extern u32 Ranking_texture[3];
-extern u32 Opening_texture[14];
-extern u32 One_open_texture[4];
-u32 select_texture_list();
-u32 ending_texture_list();
 
 // ---- objects, panels ----------------------------------------------------------------------
 struct ObjWork;
@@ -206,8 +196,6 @@ s32 stage_fogcol_set(s32 set);
 s32 lensflare_read_z();
 s32 lensflare_size_ctrl();
 
-extern u32 SoftKbd_texture[];        // texture records of the keyboard pack (console addresses)
-
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
 struct PlWork;
 // Collision data at 0xE73800 from offsets to addresses; stage floor data and the
@@ -221,3 +209,12 @@ extern const s8* EmZkLoadPtr;
 // 25 is the partner byte (127: no partner).
 extern u8 MisnConvTblR[110 * 36];
 extern u8 MisnConvTblZ[111 * 36];
+
+// ---- used by the scene loaders ---------------------------------------------------------
+// Scene cast of SystemWork: the four set-piece model-load bytes (first kind,
+// second kind or -1, the sortie's model set, -1), the six demo face types and
+// the face of each team; the briefing side byte of SystemWork2.
+s8* demo_sortie_bytes();
+s8* demo_face_types();
+s8* side_face_bytes();
+u8 briefing_side();

@@ -7,6 +7,7 @@
 #include "demo/backgrounds.h"
 #include "world/work.h"
 #include "world/work_trans.h"
+#include "services/scene_loaders.h"
 #include "services/font.h"
 #include "services/archive.h"
 #include "services/bgload.h"

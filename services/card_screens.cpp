@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "services/scene_loaders.h"
 #include "engine/tim2.h"
 #include "engine/vram.h"
 #include "services/font.h"

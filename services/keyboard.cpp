@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "services/scene_loaders.h"
 #include "engine/prim2d.h"
 #include "services/font.h"
 #include "engine/random.h"

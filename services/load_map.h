@@ -10,7 +10,11 @@
 //
 // A load into a region may fill it up to its end: `load_region_end` gives the
 // end for a destination address, and the loaders refuse (with a message) a
-// file that would run past it.
+// file that would run past it. The loads do not say which scene they belong
+// to, so the room at an address is that of the largest region holding it in
+// any scene. A load thus never leaves the map and never reaches a region kept
+// in every scene (those overlap no other region), but within one scene it may
+// run into a neighbouring region that another scene's region spans.
 #pragma once
 #include <cstddef>
 #include <iterator>
@@ -53,11 +57,71 @@ inline constexpr LoadRegion kLoadRegionsUnits[] = {
 };
 
 // ---- menu, demo and campaign scenes ----------------------------------------------------
+// The 2D scratch area at 0xC13800 is reused by every 2D screen: what one screen
+// loads there is in VRAM before the next screen loads over it. The campaign,
+// menu and opening keep further data above 0xF55800 while their screens run.
+// At start-up the licensee logo (0xC13800) and the 50/60 Hz test picture
+// (0xC53800) lie in the start-up region of the basic textures, and the font
+// pack's entry 0 in the font data's region.
+inline constexpr u32 kSceneScratch = 0x00C13800;      // 2D scratch area
+inline constexpr u32 kSceneScratchEnd = 0x00C93800;
+inline constexpr u32 kSceneScratch2 = 0x00F55800;     // second scratch area
 inline constexpr LoadRegion kLoadRegionsScenes[] = {
     {"now-loading picture", 0x00B52000, 0x00B88000, LS_ALWAYS},
     // The shared CLUT areas' staging buffers (engine/vram.h) follow it.
     {"CLUT staging", 0x00B88000, 0x00BA8000, LS_ALWAYS},
     {"50/60 Hz test picture", 0x00C53800, 0x00C93800, LS_BOOT},
+    // the 2D screens
+    {"2D scratch area", kSceneScratch, kSceneScratchEnd, LS_MENU | LS_OPENING | LS_CAMPAIGN | LS_RANKING},
+    {"language menu picture", 0x00C93800, 0x00CD3800, LS_MENU},
+    {"font pack entry 2", 0x01C00000, 0x01C40000, LS_MENU | LS_CAMPAIGN},
+    // selection screens and the free-battle menu
+    {"stage select picture, free-battle pack", kSceneScratch2, 0x01068000, LS_MENU},
+    {"free-battle pack entry 1", 0x01068000, 0x010E2000, LS_MENU},
+    {"unit select picture", 0x010E2000, 0x0124D800, LS_MENU},
+    {"unit select models", 0x0124D800, 0x015AD000, LS_MENU},
+    {"team select pictures", 0x015AE800, 0x015F0800, LS_MENU},
+    {"side select pictures", 0x015F0800, 0x01670800, LS_MENU},
+    // campaign screens
+    {"campaign pack entry 1, campaign opening pack", kSceneScratch2, 0x010C1800, LS_CAMPAIGN},
+    {"campaign pack entry 2", 0x010C1800, 0x01161800, LS_CAMPAIGN},
+    {"campaign mission pictures", 0x01161800, 0x011E9800, LS_CAMPAIGN},
+    {"campaign pack entry 3", 0x011E9800, 0x0145D800, LS_CAMPAIGN},
+    {"campaign pack entry 4", 0x0145D800, 0x014DD800, LS_CAMPAIGN},
+    // opening and title
+    {"opening caption", kSceneScratch2, 0x00F95800, LS_OPENING},
+    {"opening picture 1", 0x00F95800, 0x00FD5800, LS_OPENING},
+    {"opening picture 2", 0x00FD5800, 0x00FE5800, LS_OPENING},
+    {"title texture pack", 0x00FE5800, 0x01085800, LS_OPENING},
+    {"title mech model", 0x01085800, 0x01195800, LS_OPENING},
+    {"title mech textures", 0x01195800, 0x01215800, LS_OPENING},
+    {"title mech motion", 0x01215800, 0x01235800, LS_OPENING},
+    {"opening mech model", 0x01235800, 0x012B5800, LS_OPENING},
+    {"opening mech textures", 0x012B5800, 0x01329800, LS_OPENING},
+    {"opening mech motion", 0x01329800, 0x01369800, LS_OPENING},
+    {"opening set piece 0 model", 0x01369800, 0x013A9800, LS_OPENING},
+    {"opening set piece 0 textures", 0x013A9800, 0x01469800, LS_OPENING},
+    {"opening set piece 1 model", 0x01469800, 0x014A9800, LS_OPENING},
+    {"opening set piece 1 textures", 0x014A9800, 0x01569800, LS_OPENING},
+    {"opening set piece 2 model", 0x01569800, 0x015A9800, LS_OPENING},
+    {"opening set piece 2 textures", 0x015A9800, 0x015E9800, LS_OPENING},
+    // stand-by and sortie scenes (the non-campaign ending loads its set pieces the same way)
+    {"sortie set piece models", 0x01BBCC00, 0x01C42C00, LS_STANDBY | LS_ENDING},
+    {"sortie set piece textures", 0x01C42C00, 0x01D2AC00, LS_STANDBY | LS_ENDING},
+    {"demo floor data", 0x01D2AC00, 0x01D5EC00, LS_STANDBY | LS_OPENING | LS_ENDING},
+    {"stand-by faces", 0x01D62C00, 0x01D90800, LS_STANDBY},
+    {"sortie picture decoding block", 0x01D90800, 0x01E14C40, LS_STANDBY},
+    {"sortie picture stream", 0x01E14C40, 0x01EA4C40, LS_STANDBY},
+    // endings
+    {"ending set piece model", kSceneScratch2, 0x00F5E800, LS_ENDING},
+    {"ending set piece textures", 0x00F5E800, 0x00FDE800, LS_ENDING},
+    {"campaign ending picture", 0x01210800, 0x01250800, LS_ENDING},
+    {"campaign ending slide pictures", 0x01780000, 0x01A0A000, LS_ENDING},
+    {"ending model 1", 0x01D5EC00, 0x01E3CC00, LS_ENDING},
+    {"ending model 2", 0x01E3CC00, 0x01E40C00, LS_ENDING},
+    {"ending model 1 textures", 0x01E40C00, 0x01E70C00, LS_ENDING},
+    {"ending model 2 textures", 0x01E70C00, 0x01E7CC00, LS_ENDING},
+    {"ending picture", 0x01E7CC00, 0x01EFCC00, LS_ENDING},
 };
 
 // ---- battle stage, enemies, effects, cockpit; start-up data ----------------------------
@@ -87,7 +151,7 @@ inline constexpr LoadRegion kLoadRegionsBattle[] = {
     {"result unit pictures", 0x01A54800, 0x01A65C00, LS_BATTLE},
     {"pilot faces", 0x01A65C00, 0x01AC8C00, LS_BATTLE},
     {"unit sound packs", 0x01AC8C00, 0x01BBCC00, LS_MENU | LS_OPENING | LS_STANDBY | LS_BATTLE | LS_CAMPAIGN},
-    {"enemy motion of the stand-by scenes", 0x01D5EC00, 0x01D90800, LS_STANDBY},
+    {"enemy motion of the stand-by scenes", 0x01D5EC00, 0x01D62C00, LS_STANDBY},
 };
 
 // ---- shared staging ----------------------------------------------------------------------

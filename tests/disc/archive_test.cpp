@@ -203,9 +203,10 @@ TEST_F(DiscTest, DamagedPacksAreRefused) {
 TEST_F(DiscTest, UnpackingNeverPassesTheEndOfItsLoadRegion) {
     std::vector<u8> zeros(64 * 1024, 0);   // packs to a few fill commands
     mount({melt_file(60, zeros)});
-    u32 near_end = load_region_end(D) - 0x8000;
+    constexpr u32 kFaces = 0x01A65C00;   // a region no other scene's region covers
+    u32 near_end = load_region_end(kFaces) - 0x8000;
     EXPECT_EXIT(cpMeltFileLoad(60, near_end), ::testing::ExitedWithCode(2),
-                "file 60 .*would run past the end of the load region \"unit models\"");
+                "file 60 .*would run past the end of the load region \"pilot faces\"");
 }
 
 TEST_F(DiscTest, MissingFilesAndArchivesNameWhatWasTried) {

@@ -13,6 +13,7 @@
 #include "tools/lib/melt_pack.h"
 #include "tools/lib/disc_boot.h"
 #include "tools/lib/disc_units.h"
+#include "tools/lib/scenes_disc.h"
 #include "tools/lib/sound_disc.h"
 
 namespace {
@@ -191,6 +192,8 @@ DiscSpec test_disc_spec() {
     sound_disc_add(&spec);
     // The boot pictures, the now-loading pictures and the font.
     boot_disc_add(&spec);
+    // The menu, demo and campaign scenes' pictures, packs and models.
+    scenes_disc_add(&spec);
     // The stage pack of stage 1 (file 338 + 1) with its animated picture
     // stream in entry 11: three 96 x 64 pictures of bars. Its other entries
     // (models, textures, floor) come with the stage loaders.

@@ -1,0 +1,29 @@
+// Where the records of the scene loaders live in console memory: the part
+// records, model info records and texture records that texture words, model
+// table bindings and the DMA hardware name by their console addresses.
+#pragma once
+#include "engine/ee_map.h"
+#include "platform/types.h"
+
+constexpr u32 EE_SCENE_WIN = EE_WIN_LOADERS + 0x80000;
+constexpr u32 EE_SCENE_WIN_END = EE_WIN_LOADERS + 0x100000;
+
+constexpr u32 EE_SORTIE_MODEL_TBL = EE_SCENE_WIN + 0x0000;    // 15 rows of 32 bytes
+constexpr u32 EE_SORTIE_MDL_TBL = EE_SCENE_WIN + 0x0200;      // 4 records of 4,256 bytes
+constexpr u32 EE_ENDING_MDL_TBL = EE_SCENE_WIN + 0x4600;      // 4,720 bytes
+constexpr u32 EE_SELECT_WORK = EE_SCENE_WIN + 0x6000;         // 5,120 bytes
+constexpr u32 EE_FREE_WORK = EE_SCENE_WIN + 0x8000;           // under 1 KB
+constexpr u32 EE_BRISVAL_TEX_DATA = EE_SCENE_WIN + 0x9000;    // 84 texture records
+constexpr u32 EE_OPENING_TEX_DATA = EE_SCENE_WIN + 0xA800;    // 14 texture records
+constexpr u32 EE_OPENING_TEXTURE = EE_SCENE_WIN + 0xAC00;     // 14 texture words (the title mech's
+                                                              // model row names words 9 to 13)
+
+EE_PLACE(EE_SCENE_WIN, EE_SCENE_WIN_END, EE_SORTIE_MODEL_TBL, 15 * 32);
+EE_PLACE(EE_SCENE_WIN, EE_SORTIE_MDL_TBL, EE_SORTIE_MODEL_TBL, 15 * 32);
+EE_PLACE(EE_SCENE_WIN, EE_ENDING_MDL_TBL, EE_SORTIE_MDL_TBL, 4 * 4256);
+EE_PLACE(EE_SCENE_WIN, EE_SELECT_WORK, EE_ENDING_MDL_TBL, 4720);
+EE_PLACE(EE_SCENE_WIN, EE_FREE_WORK, EE_SELECT_WORK, 5120);
+EE_PLACE(EE_SCENE_WIN, EE_BRISVAL_TEX_DATA, EE_FREE_WORK, 1024);
+EE_PLACE(EE_SCENE_WIN, EE_OPENING_TEX_DATA, EE_BRISVAL_TEX_DATA, 84 * 64);
+EE_PLACE(EE_SCENE_WIN, EE_OPENING_TEXTURE, EE_OPENING_TEX_DATA, 14 * 64);
+EE_PLACE(EE_SCENE_WIN, EE_SCENE_WIN_END, EE_OPENING_TEXTURE, 14 * 4);

@@ -1,0 +1,261 @@
+#include "tools/lib/scenes_disc.h"
+
+#include <cstring>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "demo/demo_models.h"
+#include "services/load_map.h"
+#include "services/scene_loaders.h"
+#include "tools/lib/font_write.h"
+#include "tools/lib/ipu_encode.h"
+#include "tools/lib/model_write.h"
+#include "tools/lib/tim2_write.h"
+
+namespace {
+
+using Bytes = std::vector<u8>;
+using namespace kxtools;
+
+// ---- content ---------------------------------------------------------------------------
+
+// A small 4-bit picture (16 colours), or an 8-bit one (256 colours) for the
+// pictures that go to the shared CLUT areas. Colour 0 carries the file's tag.
+Bytes picture(int w, int h, u32 tag, bool eight_bit = false) {
+    Tim2Picture p = tim2_pattern(eight_bit ? TIM2_8BIT : TIM2_4BIT, w, h, 1, 3, eight_bit ? 256 : 16);
+    for (int i = 0; i < 3; i++) p.clut[std::size_t(i)] = u8(tag >> (8 * i));
+    return tim2_write(p);
+}
+
+Bytes pictures(int n, int w, int h, u32 tag, bool eight_bit = false) {
+    std::vector<Bytes> files;
+    for (int i = 0; i < n; i++) files.push_back(picture(w, h, tag * 16 + u32(i), eight_bit));
+    return tim2_pack_write(files);
+}
+
+// Bytes that differ from file to file (motion files, the font pack's third entry).
+Bytes filler(std::size_t n, u32 tag) {
+    Bytes b(n);
+    u32 x = tag * 2654435761u + 1;
+    for (auto& v : b) {
+        x = x * 1103515245u + 12345u;
+        v = u8(x >> 16);
+    }
+    return b;
+}
+
+// Stage floor data: a 32-byte lead, the grid header (width, depth, cell table
+// and face data offsets from the start), one cell whose face list holds face
+// 0 and the -1 end, and one face.
+Bytes floor_data() {
+    Bytes b(128, 0);
+    auto put = [&](std::size_t at, u32 v) { std::memcpy(&b[at], &v, 4); };
+    put(32, 1);
+    put(36, 1);
+    put(40, 48);
+    put(44, 64);
+    put(48, 56);
+    put(56, 0);
+    put(60, 0xffffffffu);
+    return b;
+}
+
+DiscContent raw(Bytes b) {
+    DiscContent c;
+    c.bytes = std::move(b);
+    return c;
+}
+
+PackEntry entry(Bytes b, Packing p = Packing::none) { return {std::move(b), p, false}; }
+PackEntry empty_entry() { return {{}, Packing::none, true}; }
+
+DiscContent pack(std::vector<PackEntry> e) {
+    DiscContent c;
+    c.entries = std::move(e);
+    return c;
+}
+
+// The tightest region of the scene map that holds addr, start-up regions left out.
+u32 end_of(u32 addr) {
+    u32 end = 0;
+    for (const LoadRegion& r : kLoadRegionsScenes)
+        if (r.scenes != LS_BOOT && addr >= r.start && addr < r.end && (end == 0 || r.end < end)) end = r.end;
+    return end;
+}
+
+struct Adder {
+    DiscSpec* spec;
+    void add(s32 no, DiscKind kind, u32 at, u32 end, std::string what, std::function<DiscContent()> make) {
+        spec->files.push_back({no, kind, at, end ? end : end_of(at), std::move(what), [make](int) { return make(); }});
+    }
+    void file(s32 no, u32 at, std::string what, std::function<Bytes()> make, u32 end = 0) {
+        add(no, DiscKind::raw, at, end, std::move(what), [make] { return raw(make()); });
+    }
+    void melt(s32 no, u32 at, std::string what, std::function<Bytes()> make, u32 end = 0) {
+        add(no, DiscKind::melt, at, end, std::move(what), [make] { return raw(make()); });
+    }
+};
+
+// A set piece's kinds per sortie, as the stand-by scenes' model sets name them.
+constexpr s8 kSortieKindsOf[kSorties][2] = {{0, 4}, {1, 10}, {1, 9}, {1, 7}, {1, 8}, {2, 10}, {2, 9},
+                                            {2, 8}, {3, 9}, {3, 7}, {5, -1}, {6, -1}, {7, -1}};
+
+int set_piece_parts(int kind) { return 1 + kind % 4; }
+
+}  // namespace
+
+std::vector<u8> scenes_disc_model(int parts, bool textured) {
+    PmfModelDesc m;
+    m.texture_use = textured;
+    for (int i = 0; i < parts; i++) {
+        PmfPartDesc p;
+        p.program = 0;
+        p.offset[0] = float(i);
+        if (textured && i == 0) p.entries = {{-1, 0, 0, 1}, {1, 2, 0, 4}};
+        else p.entries = {{0, 1, 0, 3}};
+        m.parts.push_back(p);
+    }
+    if (textured) {
+        m.materials = {0};
+        m.textures = {{0, 0, 0, 0, 0, 0}};
+    }
+    return pmf_write(m);
+}
+
+void scenes_disc_add(DiscSpec* spec) {
+    Adder a{spec};
+
+    // ---- start-up and menus ----
+    a.file(685, kSceneScratch, "logo pack (publisher logo, rights notice)",
+           [] { return pictures(kScenesDiscLogoPictures, 32, 32, 685); });
+    a.file(709, kSceneScratch, "menu pack (menu sheet, title logo, card sheet)",
+           [] { return pictures(kScenesDiscMenuPictures, 32, 16, 709); });
+    a.file(553, kSceneScratch, "keyboard picture", [] { return picture(32, 32, 553); });
+    a.file(710, kSceneScratch, "card picture of the language", [] { return picture(32, 16, 710); });
+    a.melt(708, kSceneScratch, "menu picture of the language", [] { return picture(64, 32, 708); });
+    for (s32 n : {468, 469}) {
+        a.add(n, DiscKind::pack, kFontPackTable[0], 0x01C40000, "font and keyboard pack", [n] {
+            return pack({entry(font_write(), Packing::meltw), entry(picture(32, 32, u32(n))), entry(filler(512, u32(n)))});
+        });
+    }
+
+    // ---- selection screens and the free-battle menu ----
+    a.file(718, kTeamSelectPictures, "team select pictures", [] { return pictures(3, 16, 16, 718); });
+    a.file(719, kSideSelectPictures, "side 0 select pictures", [] { return pictures(4, 16, 16, 719); });
+    a.file(720, kSideSelectPictures, "side 1 select pictures", [] { return pictures(4, 16, 16, 720); });
+    for (s32 i = 0; i < kSelectModelFiles; i++)
+        a.file(28 + i, model_param_tbl[i].address, "unit select model", [] { return scenes_disc_model(1, false); },
+               model_param_tbl[i].end);
+    a.file(721, kSceneScratch2, "stage select pictures", [] { return pictures(2, 32, 32, 721); });
+    a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return pictures(2, 32, 32, 66); });
+    a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return pictures(2, 32, 32, 67); });
+    a.add(769, DiscKind::pack, kSceneScratch2, end_of(kFreePackEntry1), "free-battle pack", [] {
+        return pack({entry(pictures(4, 16, 16, 769, true)), entry(pictures(2, 32, 32, 770 * 2))});
+    });
+
+    // ---- campaign ----
+    for (s32 n = 712; n <= 715; n++) {
+        a.add(n, DiscKind::pack, kCampaignPack[0], end_of(kCampaignPack[4]), "campaign pack", [n] {
+            return pack({entry(pictures(3, 16, 16, u32(n))), entry(pictures(2, 16, 16, u32(n) * 2)),
+                         entry(pictures(2, 16, 16, u32(n) * 3)), entry(pictures(1, 16, 16, u32(n) * 5)),
+                         entry(picture(32, 16, u32(n) * 7))});
+        });
+    }
+    a.file(707, kSceneScratch2, "campaign opening captions", [] { return pictures(2, 64, 32, 707); });
+    std::set<s32> maps;
+    for (const s16* l : campaign_map_tex)
+        for (; *l >= 0; l++) maps.insert(*l);
+    for (s32 f : maps) a.file(f, kSceneScratch, "campaign map stage picture", [f] { return picture(32, 32, u32(f)); });
+    std::set<s32> missions;
+    for (s32 s = 0; s < kSceneStages; s++) {
+        if (campaign_mission_tex_auren[s] > 0) missions.insert(campaign_mission_tex_auren[s]);
+        if (campaign_mission_tex_ostrum[s] > 0) missions.insert(campaign_mission_tex_ostrum[s]);
+    }
+    for (s32 f : missions)
+        a.file(f, kMissionPictures, "campaign mission pictures", [f] { return pictures(3, 16, 16, u32(f)); });
+    for (s32 i = 0; i < 3; i++) {
+        const s32 f = campaign_result_files[i];
+        a.file(f, kSceneScratch, i < 2 ? "campaign result pack" : "campaign result picture",
+               [i, f] { return i == 0 ? pictures(3, 16, 16, u32(f)) : i == 1 ? pictures(4, 16, 16, u32(f)) : picture(32, 32, u32(f)); });
+    }
+
+    // ---- briefing ----
+    std::set<s32> briefs, faces, minis;
+    for (auto& row : brief_load_tbl)
+        for (s16 f : row) briefs.insert(f);
+    for (s16 f : sby_face_load_tbl)
+        if (f > 0) faces.insert(f);
+    for (auto& t : mini_pl_load_tbl)
+        for (auto& v : t)
+            for (s16 f : v)
+                if (f > 0) minis.insert(f);
+    for (s32 f : briefs) a.melt(f, kSceneScratch, "briefing pack", [f] { return pictures(2, 32, 32, u32(f)); });
+    for (s32 f : faces)
+        a.file(f, kSbyFaces, "face picture", [f] { return picture(32, 32, u32(f), true); }, kSbyFacesEnd);
+    for (s32 f : minis) a.file(f, kSceneScratch, "small unit picture", [f] { return picture(32, 16, u32(f)); });
+
+    // ---- ranking ----
+    a.add(770, DiscKind::pack, kSceneScratch, kSceneScratchEnd, "ranking pack",
+          [] { return pack({entry(pictures(3, 32, 32, 770)), entry(pictures(6, 16, 16, 771 * 3))}); });
+
+    // ---- stand-by and sortie scenes ----
+    a.file(1, kDemoFloor, "demo stage floor data", [] { return floor_data(); });
+    for (s32 n = 0; n < kSorties; n++) {
+        const s32 ka = kSortieKindsOf[n][0], kb = kSortieKindsOf[n][1];
+        a.add(sort_pzz_load_tbl[n], DiscKind::pack, kSortieModelArea, end_of(kSortieStream), "set-piece pack",
+              [n, ka, kb] {
+                  std::vector<PackEntry> e;
+                  e.push_back(entry(scenes_disc_model(set_piece_parts(ka), true)));
+                  e.push_back(kb < 0 ? empty_entry() : entry(scenes_disc_model(set_piece_parts(kb), true)));
+                  e.push_back(entry(pictures(2, 16, 16, u32(100 + n))));
+                  e.push_back(kb < 0 ? empty_entry() : entry(pictures(2, 16, 16, u32(200 + n))));
+                  e.push_back(entry(floor_data()));
+                  if (n == kSortieWithStream) {
+                      std::vector<Bytes> frames;
+                      for (int phase = 0; phase < 3; phase++)
+                          frames.push_back(ipu_test_frame(IpuPattern::Bars, 96, 64, phase));
+                      e.push_back(entry(ipu_encode_stream(frames, 96, 64)));
+                  }
+                  return pack(std::move(e));
+              });
+    }
+
+    // ---- endings ----
+    a.add(ending_model_pack, DiscKind::pack, kEndModel1, end_of(kEndPicture), "ending models and picture", [] {
+        return pack({entry(scenes_disc_model(kEndingModelParts, true)), entry(pictures(2, 16, 16, 1082)),
+                     entry(scenes_disc_model(kEndingModelParts, true)), entry(pictures(2, 16, 16, 1083)),
+                     entry(picture(64, 32, 1084))});
+    });
+    a.add(campaign_end_model_pack, DiscKind::pack, kCampaignEndModel, end_of(kCampaignEndTextures),
+          "campaign ending set piece", [] {
+              return pack({entry(scenes_disc_model(set_piece_parts(7), true)), entry(pictures(2, 16, 16, 1080))});
+          });
+    a.file(campaign_end_picture_file, kCampaignEndPicture, "campaign ending picture",
+           [] { return picture(64, 32, 1081); });
+    for (s32 i = 0; i < kEndPictures; i++) {
+        const u32 at = kEndPictureStart + u32(i) * kEndPictureStep;
+        a.melt(campaign_end_tm2_ptr[i], at, "campaign ending slide picture",
+               [i] { return picture(64, 64, u32(1070 + i)); }, at + kEndPictureStep);
+    }
+
+    // ---- opening and title ----
+    a.file(716, kSceneScratch2, "opening caption", [] { return picture(64, 32, 716); });
+    a.file(717, kOpeningPicture1, "opening page 8", [] { return picture(64, 32, 717); });
+    a.file(79, kOpeningPicture2, "opening pages 5 and 6", [] { return pictures(2, 32, 32, 79); });
+    a.file(25, kOpenMechModel, "opening mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
+    a.file(55, kOpenMechTextures, "opening mech textures", [] { return pictures(2, 16, 16, 55); });
+    a.file(50, kOpenMechMotion, "opening mech motion", [] { return filler(4096, 50); });
+    a.file(24, kTitleMechModel, "title mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
+    a.file(54, kTitleMechTextures, "title mech textures",
+           [] { return pictures(kScenesDiscTitleMechPictures, 16, 16, 54); });
+    a.file(51, kTitleMechMotion, "title mech motion", [] { return filler(4096, 51); });
+    a.file(554, kTitlePack, "title pack", [] { return pictures(kScenesDiscTitlePictures, 32, 32, 554); });
+    const s32 piece_models[3] = {47, 48, 49}, piece_textures[3] = {76, 77, 78};
+    for (s32 k = 0; k < 3; k++) {
+        a.file(piece_models[k], kOpenSetPiece[k][0], "opening set piece model",
+               [] { return scenes_disc_model(kScenesDiscSetPieceParts, true); });
+        a.file(piece_textures[k], kOpenSetPiece[k][1], "opening set piece textures",
+               [k] { return pictures(2, 16, 16, u32(76 + k)); });
+    }
+}
