@@ -166,36 +166,10 @@ s32 place_fixed(u32 pack, VramW* records, s32 max, s16* count_out) {
     }
     s32 block = kPmfFixedBlock;
     for (s32 i = 0; i < count; i++) {
-        const u32 file = tim2_pack_entry(pack, i);
-        Tim2Info ti;
-        if (!file || !cpTim2GetInfo(file, &ti)) {
+        block = vram_place_picture(tim2_pack_entry(pack, i), &records[i], i, block);
+        if (block < 0) {
             kx_log("model", "texture pack at 0x%08x refused: picture %d is damaged", pack, i);
             return 0;
-        }
-        VramW& r = records[i];
-        std::memset(&r, 0, sizeof r);
-        r.in_use = -1;
-        r.index = s16(i);
-        r.psm = ti.psm;
-        r.tbw = ti.tbw;
-        r.width = ti.width;
-        r.height = ti.height;
-        r.pixels = ti.image;
-        r.pages = s16(cpVramCalcPageSize(ti.psm, ti.width, ti.height));
-        r.tbp = s16(block);
-        block += 32 * r.pages;
-        if (ti.clut != 0xffffffffu) {
-            r.own_clut = 1;
-            r.clut_psm = ti.clut_psm;
-            r.clut_bw = ti.clut_bw;
-            r.clut_width = ti.clut_width;
-            r.clut_height = ti.clut_height;
-            r.clut_data = ti.clut;
-            r.clut_pages = s16(cpVramCalcPageSize(ti.clut_psm, ti.clut_width, ti.clut_height));
-            r.cbp = s16(block);
-            block += 32 * r.clut_pages;
-        } else {
-            r.clut_psm = -1;
         }
         if (block > kFixedAreaEnd) {
             kx_log("model", "texture pack at 0x%08x refused: its pictures overrun the fixed VRAM area", pack);

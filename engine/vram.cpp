@@ -241,6 +241,22 @@ s32 cpMakeVramData3(u32 file, VramW* record, s32 block) {
     return 1;
 }
 
+s32 vram_place_picture(u32 file, VramW* record, s32 index, s32 block) {
+    VramW r{};
+    if (!file || !make_vram_data(file, &r)) return -1;
+    r.in_use = -1;
+    r.index = s16(index);
+    r.tbp = s16(block);
+    block += 32 * r.pages;
+    if (r.clut_psm >= 0) {
+        r.own_clut = 1;
+        r.cbp = s16(block);
+        block += 32 * r.clut_pages;
+    }
+    *record = r;
+    return block;
+}
+
 s32 cpMakeVramData2(u32 pack, VramW* record, s32 n) {
     s32 count = tim2_pack_count(pack);
     if (n < 0 || n >= count) return 0;

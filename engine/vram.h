@@ -108,6 +108,11 @@ s32 cpGetTexWidth(s32 n);
 s32 cpMakeVramData(u32 pack, VramW** records);
 s32 cpMakeVramData2(u32 pack, VramW* record, s32 n);
 s32 cpMakeVramData3(u32 file, VramW* record, s32 block);
+// A record for the TIM2 picture at file (level 0) placed at block, with its
+// CLUT, if any, as pages of its own right behind it; record index index. The
+// whole record is rewritten. Returns the first block past the picture, or -1
+// (record untouched) when the picture is damaged.
+s32 vram_place_picture(u32 file, VramW* record, s32 index, s32 block);
 
 // The font keeps the top of VRAM (from this block on) for its glyph cache; the
 // allocator never places a texture there. kVramHighBound releases it.

@@ -74,38 +74,15 @@ void wp_ptx_vram_info(u32 pack) {
         kx_log("loading", "loading picture pack holds %d pictures; the first %d are used", count, kLoadingRecords);
     s32 block = kVramAreaBlock;
     for (s32 i = 0; i < count && i < kLoadingRecords; i++) {
-        Tim2Info info;
-        const u32 file = tim2_pack_entry(pack, i);
-        if (!file || !cpTim2GetInfo(file, &info)) continue;
-        VramW r{};
-        r.in_use = -1;
-        r.index = s16(i);
-        r.psm = info.psm;
-        r.tbw = info.tbw;
-        r.width = info.width;
-        r.height = info.height;
-        r.pixels = info.image;
-        r.pages = s16(cpVramCalcPageSize(info.psm, info.width, info.height));
-        r.clut_psm = -1;
-        s32 end = block + r.pages * 32;
-        if (info.clut != 0xffffffffu) {
-            r.own_clut = 1;
-            r.clut_psm = info.clut_psm;
-            r.clut_bw = info.clut_bw;
-            r.clut_width = info.clut_width;
-            r.clut_height = info.clut_height;
-            r.clut_data = info.clut;
-            r.clut_pages = s16(cpVramCalcPageSize(info.clut_psm, info.clut_width, info.clut_height));
-            end += r.clut_pages * 32;
-        }
+        VramW r;
+        const s32 end = vram_place_picture(tim2_pack_entry(pack, i), &r, i, block);
+        if (end < 0) continue;
         // The pictures must stay inside the scratch area below the managed VRAM.
         if (end > kVramLowBound) {
             kx_log("loading", "loading picture %d (%d x %d) does not fit the VRAM scratch area", i, r.width,
                    r.height);
             break;
         }
-        r.tbp = s16(block);
-        if (r.own_clut) r.cbp = s16(block + r.pages * 32);
         block = end;
         rec[i] = r;
     }

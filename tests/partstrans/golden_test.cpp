@@ -58,8 +58,6 @@ std::vector<u8> checker(u32 a, u32 b) {
     return tim2_write(p);
 }
 
-void place(const std::vector<u8>& bytes, u32 addr) { std::memcpy(ee_ptr(addr), bytes.data(), bytes.size()); }
-
 void unit_matrix(f32 (*m)[4]) {
     std::memset(m, 0, 64);
     for (int i = 0; i < 4; i++) m[i][i] = 1.0f;
