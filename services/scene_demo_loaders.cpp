@@ -279,15 +279,23 @@ void OpeningTexSet() {
 
 void OpeningTelopSet() { scene_picture_upload(kSceneScratch2, &Opening_texture[7], 1); }
 
-void OpeningTorbSet() {
-    PlMdlRecord& r = PlMdlTbl()[0];
+namespace {
+// A model record built by hand for the opening and title: one model, cleared.
+PlMdlRecord& hand_built_record(s32 slot, s8 type, s8 variant, s8 team) {
+    PlMdlRecord& r = PlMdlTbl()[slot];
     std::memset(&r, 0, sizeof r);
     r.flags = PLMDL_LOADED;
-    r.slot = 0;
-    r.unit_type = 4;
-    r.variant = 0;
-    r.team = 1;
+    r.slot = u8(slot);
+    r.unit_type = type;
+    r.variant = variant;
+    r.team = team;
     r.model.single = 1;
+    return r;
+}
+}  // namespace
+
+void OpeningTorbSet() {
+    PlMdlRecord& r = hand_built_record(0, 4, 0, 1);
     u32 tex[kPmfUnitPictures] = {};
     const s32 parts = scene_model_setup(kOpenMechModel, kOpenMechTextures, kPmfUnitParts, kPmfUnitPictures,
                                         &r.model.info_a, r.model.parts_a, tex, "opening mech");
@@ -320,14 +328,7 @@ void TitleDemoLoad() {
 void TiTleTexSet() { scene_pack_upload(kTitlePack, &Opening_texture[0], 3, true, "title"); }
 
 void KV52DemoSet() {
-    PlMdlRecord& r = PlMdlTbl()[1];
-    std::memset(&r, 0, sizeof r);
-    r.flags = PLMDL_LOADED;
-    r.slot = 1;
-    r.unit_type = 0;
-    r.variant = 0;
-    r.team = 0;
-    r.model.single = 1;
+    PlMdlRecord& r = hand_built_record(1, 0, 0, 0);
     MdlTblEntry& row = VariModelTbl()[kTitleRow];
     row_bind(row, 0, 0);
     for (s32 i = 0; i < kTitleMechPictures; i++) Opening_texture[kTitleMechTexWord + i] = 0;
