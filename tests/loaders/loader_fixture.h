@@ -31,6 +31,7 @@
 #include "services/load_map.h"
 #include "tests/common/test_disc.h"
 #include "tools/lib/disc_build.h"
+#include "tests/common/console_reset.h"
 
 class LoaderTest : public ::testing::Test {
 public:
@@ -41,18 +42,10 @@ public:
 
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        gs_core_reset();
-        kx_dma_reset();
+        kx_test_console_reset();
         kx_adxf_reset();
         SystemWorkInit();
         Work_init();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
         Otwork_setup();
         cpVramInit();
         cpVramReserveTop(kVramHighBound);

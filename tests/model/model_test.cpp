@@ -20,6 +20,7 @@
 #include "platform/vclock.h"
 #include "tools/lib/model_write.h"
 #include "tools/lib/tim2_write.h"
+#include "tests/common/console_reset.h"
 
 using namespace kxtools;
 
@@ -52,15 +53,7 @@ std::vector<u8> pack_of(const std::vector<Tim2Picture>& pics) {
 class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        gs_core_reset();
-        kx_dma_reset();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
+        kx_test_console_reset();
         cpVramInit();
         cpVramReserveTop(kVramHighBound);
         std::memset(&tmp_pmf_info, 0, sizeof tmp_pmf_info);

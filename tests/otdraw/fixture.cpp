@@ -1,18 +1,12 @@
 #include "fixture.h"
+#include "tests/common/console_reset.h"
 
 Writes g_writes;
 void record_write(u32 reg, u64 value) { g_writes.emplace_back(reg, value); }
 
 void OtDraw::SetUp() {
-    kx_log_set_quiet(true);
-    kx_kernel_reset();
-    kx_vclock_reset();
-    ee_memory_reset();
-    kx_dma_reset();
+    kx_test_console_reset();
     SystemWorkInit();
-    ps2_work_init();
-    cpDmaInit();
-    cpDmaInitQueue(1, 1024, DmaInterrupt);
     Otwork_setup();
     Otwork_init();
     Gs_method_clear();

@@ -26,6 +26,7 @@
 #include "tools/lib/model_write.h"
 #include "tools/lib/tim2_write.h"
 #include "vu1/vu1_programs.h"
+#include "tests/common/console_reset.h"
 
 using namespace kxtools;
 
@@ -51,14 +52,7 @@ f32 packet_float(u32 packet, u32 qword, u32 word) {
 class PartsTrans : public ::testing::Test {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        kx_dma_reset();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
+        kx_test_console_reset();
         Ps2_w->draw_index = 0;
         Wu_mdl_reset();
         Now_micro_code = -1;

@@ -38,21 +38,14 @@
 #include "services/scene_loaders.h"
 #include "services/scene_util.h"
 #include "tests/common/test_disc.h"
+#include "tests/common/console_reset.h"
 
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        gs_core_reset();
-        kx_dma_reset();
+        kx_test_console_reset();
         Work_init();
         SystemWorkInit();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
         cpVramInit();
         cpVramReserveTop(kVramHighBound);
         kx_adxf_reset();

@@ -21,19 +21,12 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/vclock.h"
+#include "tests/common/console_reset.h"
 
 class TexFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        gs_core_reset();
-        kx_dma_reset();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
+        kx_test_console_reset();
         Otwork_setup();
         cpVramInit();
         cpVramReserveTop(kVramHighBound);

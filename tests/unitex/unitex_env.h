@@ -23,6 +23,7 @@
 #include "platform/memory.h"
 #include "platform/vclock.h"
 #include "services/unit_model.h"
+#include "tests/common/console_reset.h"
 
 struct UnitExEnv {
     u8 lower_mode = 0;
@@ -37,15 +38,8 @@ extern UnitExEnv ex_env;
 class UnitExTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        kx_dma_reset();
+        kx_test_console_reset();
         SystemWorkInit();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
         Ps2_w->draw_index = 0;
         ex_env = UnitExEnv{};
         std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/vclock.h"
+#include "tests/common/console_reset.h"
 
 namespace {
 
@@ -41,15 +42,8 @@ struct Vu0Pipe : ::testing::Test {
     f32 fog[4] = {40.0f, -2000.0f, 0.0f, 255.0f};
 
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        kx_dma_reset();
+        kx_test_console_reset();
         SystemWorkInit();
-        ps2_work_init();
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
         g_writes.clear();
         gif_set_sink(record);
         // Clip space is the model frame; the screen maps [-1, 1] to
