@@ -15,6 +15,7 @@
 #include "engine/stage_slot.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"
+#include "engine/vu0_pipe.h"
 #include "platform/memory.h"
 #include "demo/demo_models.h"
 #include "frontend/select_work.h"

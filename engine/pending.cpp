@@ -54,8 +54,7 @@ KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
 KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
 KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
-// No VU0 scissor draws yet; the view looks along +z.
-KX_PENDING void cpVu0mcPut(const WuMdlRecord*, const f32*, s32) {}
+// The view looks along +z.
 static const f32 pending_view_direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
 KX_PENDING const f32* view_direction() { return pending_view_direction; }
 

@@ -60,12 +60,9 @@ f32 view_screen_distance();
 void view_set_screen_distance(f32 distance);
 void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centre_x, f32 centre_y);
 
-struct WuMdlRecord;
 struct PlWork;
 // The EX parts of a unit (special unit draws).
 void Player_transEX(PlWork* unit, s32 ex_no);
-// The clipped VU0 draw of a scissor put record (translucent 0: opaque).
-void cpVu0mcPut(const WuMdlRecord* r, const f32* fog, s32 translucent);
 // Enemy model table: the model record of entry g (console address, 0 none).
 u32 em_mdl_record(s32 g);
 // The view direction the light matrices are built with (w 0).

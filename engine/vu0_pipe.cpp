@@ -129,7 +129,7 @@ bool trivially_outside(const f32* const c[3]) {
 bool strip_fits(s32 n, const char* who) {
     if (n <= 0) return false;
     if (n > kVu0MaxVerts) {
-        kx_log("%s: a strip of %d vertices does not fit one packet; not drawn", who, n);
+        kx_log("vu0", "%s: a strip of %d vertices does not fit one packet; not drawn", who, n);
         return false;
     }
     return true;
@@ -366,4 +366,65 @@ void DrawScissorPolygon(const f32* fog_curve, const VramW* texture, const ScisVe
         write_vertex(out, o, false);
     }
     queue_packet(packet);
+}
+
+// ---- the VU0 model pass ---------------------------------------------------------
+
+namespace {
+
+// The bytes [addr, addr + size) of console memory, or null when any of them
+// lies outside it or addr is not a multiple of align. Main memory is taken
+// at its own addresses and its two uncached views; the scratchpad only when
+// spr is allowed (the strip and polygon packets go out through DMA queue
+// words, which cannot name it). Address 0 names nothing.
+const u8* put_range(u32 addr, u64 size, u32 align, bool spr) {
+    if (addr == 0 || (addr & (align - 1)) != 0) return nullptr;
+    const u32 region = addr >> 28, off = addr & 0x0fffffffu;
+    if (region == 0 || region == 2 || region == 3) {
+        if (u64(off) + size > EE_RAM_SIZE) return nullptr;
+    } else if (spr && region == 7) {
+        if (u64(off) + size > EE_SPR_SIZE) return nullptr;
+    } else {
+        return nullptr;
+    }
+    return ee_ptr(addr);
+}
+
+}  // namespace
+
+s32 cpVu0mcPut(const WuMdlRecord* r, const f32* fog, s32 translucent) {
+    const char* who = translucent ? "cpVu0mc1006" : "cpVu0mc1002";
+    const u8* w = put_range(r->unit_or_clip, sizeof(Vu0ClipWords), 4, true);
+    if (!w) {
+        kx_log("vu0", "%s: clip words at 0x%08x lie outside console memory; not drawn", who, r->unit_or_clip);
+        return 0;
+    }
+    Vu0ClipWords c;
+    std::memcpy(&c, w, sizeof c);
+    if (c.count <= 0 || c.count > kVu0MaxVerts) {
+        kx_log("vu0", "%s: a strip of %d vertices (clip words 0x%08x) does not fit one packet; not drawn", who,
+               c.count, r->unit_or_clip);
+        return 0;
+    }
+    const u64 n = u64(c.count);
+    const u8* texture = put_range(c.texture, sizeof(VramW), alignof(VramW), true);
+    const u8* vertices = put_range(c.vertices, n * sizeof(Vu0Vertex), alignof(Vu0Vertex), true);
+    const bool packet = put_range(c.packet, (3 * n + 7) * 16, 16, false) != nullptr;
+    const bool scissor = put_range(c.scissor, n * kScisAreaPerVertex, 16, false) != nullptr;
+    if (!texture || !vertices || !packet || !scissor) {
+        kx_log("vu0",
+               "%s: clip words 0x%08x name %s outside console memory (texture 0x%08x, %d vertices at 0x%08x, "
+               "packet 0x%08x, scissor 0x%08x); not drawn",
+               who, r->unit_or_clip,
+               !texture ? "a texture record" : !vertices ? "vertices" : !packet ? "a packet area" : "a scissor area",
+               c.texture, c.count, c.vertices, c.packet, c.scissor);
+        return 0;
+    }
+    const auto* tex = reinterpret_cast<const VramW*>(texture);
+    const auto* v = reinterpret_cast<const Vu0Vertex*>(vertices);
+    if (translucent)
+        cpVu0mc1006(&r->block, fog, tex, v, c.packet, c.scissor, c.count, c.clamp);
+    else
+        cpVu0mc1002(&r->block, fog, tex, v, c.packet, c.scissor, c.count, c.clamp);
+    return 1;
 }

@@ -79,3 +79,26 @@ void interpolate(const ScisVertex* a, const ScisVertex* b, ScisVertex* out, s32 
 // fog_mode 2 takes the fog from the curve, any other value fog 255.
 void DrawScissorPolygon(const f32* fog_curve, const VramW* texture, const ScisVertex* polygon, u32 packet,
                         s32 clamp, s32 fog_mode);
+
+// ---- the VU0 model pass ---------------------------------------------------------
+
+// The six clip words a scissor put names (its put record's unit-or-clip
+// word holds their console address), in the order the clipped pipelines
+// take them.
+struct Vu0ClipWords {
+    u32 texture;    // VramW
+    u32 vertices;   // Vu0Vertex array, 16-byte aligned
+    u32 packet;     // strip packet area: 3n + 7 qwords, 16-byte aligned
+    u32 scissor;    // scissor area: kScisAreaPerVertex bytes per vertex, 16-byte aligned
+    s32 count;      // n, the strip's vertices
+    s32 clamp;      // 0: clamp the texture in both directions, else repeat
+};
+static_assert(sizeof(Vu0ClipWords) == 24);
+
+struct WuMdlRecord;
+// Draws a put record marked for VU0 with its clip words: cpVu0mc1002 for the
+// opaque pass (fog: the fog curve of the record's fog set), cpVu0mc1006 for
+// the translucent one. A record whose words, vertices or areas do not lie
+// in console memory, or whose count no packet can carry, draws nothing (a
+// log line). Returns 1 when the strip went to the pipeline, else 0.
+s32 cpVu0mcPut(const WuMdlRecord* r, const f32* fog, s32 translucent);

@@ -9,6 +9,7 @@
 
 #include "engine/dbuff.h"
 #include "engine/dma_queue.h"
+#include "engine/light_matrix.h"
 #include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
@@ -377,3 +378,92 @@ TEST_F(Vu0Pipe, AStripCountNoPacketCanCarryIsRefused) {
 }
 
 }  // namespace
+
+// ---- the VU0 model pass: a put record's clip words ------------------------------------------
+namespace {
+
+constexpr u32 kWords = 0x01300000;
+constexpr u32 kVerts = 0x01310000;
+
+struct PutCase {
+    const char* name;
+    u32 words;              // the record's clip word
+    Vu0ClipWords w;
+    bool drawn;
+};
+
+}  // namespace
+
+TEST_F(Vu0Pipe, APutRecordWhoseClipWordsPointOutsideConsoleMemoryDrawsNothing) {
+    const f32 p[3][3] = {{0, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}};
+    auto tri = triangle(p, 1);
+    tri[2].normal[3] = front_sign(tri[0], tri[1], tri[2]);
+    const Vu0ClipWords good = {kTexture, kVerts, kPacket, kScissor, 3, 0};
+    auto with = [&](auto change) {
+        Vu0ClipWords w = good;
+        change(w);
+        return w;
+    };
+    const u32 end = EE_RAM_SIZE;
+    const PutCase cases[] = {
+        {"good", kWords, good, true},
+        {"good, uncached view", kWords | EE_UNCACHED, with([](Vu0ClipWords& w) { w.vertices |= EE_UNCACHED; }), true},
+        {"good, words in the scratchpad", EE_SPR_BASE + 0x100, good, true},
+        {"no clip words", 0, good, false},
+        {"words past main memory", end, good, false},
+        {"words crossing its end", end - 16, good, false},
+        {"words in an I/O region", 0x10003000, good, false},
+        {"words crossing the scratchpad's end", EE_SPR_BASE + EE_SPR_SIZE - 8, good, false},
+        {"no texture", kWords, with([](Vu0ClipWords& w) { w.texture = 0; }), false},
+        {"texture past main memory", kWords, with([&](Vu0ClipWords& w) { w.texture = end + kTexture; }), false},
+        // Masked into main memory these would name the same good vertices.
+        {"vertices beyond 32 MB", kWords, with([&](Vu0ClipWords& w) { w.vertices = 0x04000000 + kVerts; }), false},
+        {"vertices crossing the end", kWords, with([&](Vu0ClipWords& w) { w.vertices = end - 128; }), false},
+        {"vertices misaligned", kWords, with([](Vu0ClipWords& w) { w.vertices += 4; }), false},
+        {"packet crossing the end", kWords, with([&](Vu0ClipWords& w) { w.packet = end - 9 * 16; }), false},
+        {"packet in the scratchpad", kWords, with([](Vu0ClipWords& w) { w.packet = EE_SPR_BASE; }), false},
+        {"packet misaligned", kWords, with([](Vu0ClipWords& w) { w.packet += 8; }), false},
+        {"scissor area crossing the end", kWords,
+         with([&](Vu0ClipWords& w) { w.scissor = end - 2 * kScisAreaPerVertex; }), false},
+        {"count 0", kWords, with([](Vu0ClipWords& w) { w.count = 0; }), false},
+        {"count negative", kWords, with([](Vu0ClipWords& w) { w.count = -3; }), false},
+        {"count above one packet", kWords, with([](Vu0ClipWords& w) { w.count = kVu0MaxVerts + 1; }), false},
+        {"count huge", kWords, with([](Vu0ClipWords& w) { w.count = 0x7fffffff; }), false},
+    };
+    for (const PutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::memcpy(ee_ptr(kVerts), tri.data(), tri.size() * sizeof(Vu0Vertex));
+        std::memcpy(ee_ptr(c.words), &c.w, sizeof c.w);
+        std::memset(ee_ptr(kPacket), 0xcd, 16);
+        WuMdlRecord r{};
+        r.kind = s8(0xa0);
+        r.unit_or_clip = c.words;
+        r.block = block;
+        for (s32 translucent : {0, 1}) {
+            EXPECT_EQ(cpVu0mcPut(&r, fog, translucent), c.drawn ? 1 : 0);
+            if (c.drawn) {
+                EXPECT_EQ(queued(), std::vector<u32>(size_t(translucent + 1), dma_que_word(0, kPacket)));
+            } else {
+                EXPECT_TRUE(queued().empty());
+                EXPECT_EQ(ee_ptr(kPacket)[0], 0xcd);
+            }
+        }
+        if (!c.drawn) continue;
+        // The packet queued twice: its one closing vertex is kicked each time.
+        send_frame();
+        EXPECT_EQ(count(GS_XYZF2), 2u);
+    }
+    // The longest strip a packet carries is drawn.
+    SetUp();
+    const u32 n = u32(kVu0MaxVerts);
+    std::vector<Vu0Vertex> many(n, vtx(0, 0, 0.5f, true));
+    std::memcpy(ee_ptr(kVerts), many.data(), n * sizeof(Vu0Vertex));
+    const Vu0ClipWords longest = {kTexture, kVerts, 0x01400000, 0x01500000, s32(n), 0};
+    std::memcpy(ee_ptr(kWords), &longest, sizeof longest);
+    WuMdlRecord r{};
+    r.unit_or_clip = kWords;
+    r.block = block;
+    EXPECT_EQ(cpVu0mcPut(&r, fog, 0), 1);
+    EXPECT_EQ(queued(), std::vector<u32>{dma_que_word(0, 0x01400000)});
+}
