@@ -63,25 +63,13 @@ PartsMatrixBlock* part_setup(PlWork* unit, u32 part) {
 
 // ---- packet writing -------------------------------------------------------------------
 
-void put_qw(u32 addr, u32 a, u32 b, u32 c, u32 d) {
-    u8* p = ee_ptr(addr);
-    ee_st32(p, a);
-    ee_st32(p + 4, b);
-    ee_st32(p + 8, c);
-    ee_st32(p + 12, d);
-}
-u32 fbits(f32 v) {
-    u32 b;
-    std::memcpy(&b, &v, 4);
-    return b;
-}
 
 // DMA tag, DIRECT, CLAMP_1 and TEX0_1, and the strip's GIF tag for n
 // vertices; returns the address of the first vertex.
 u32 strip_header(u32 packet, const VramW* texture, s32 n, u64 clamp) {
     const u32 count = u32(n);
     cpDmaAddEndTag(packet, 3 * count + 5, 1, 0);
-    put_qw(packet + 16, 0, 0, vif_code(VIF_FLUSHA), vif_code(VIF_DIRECT, 0, 3 * count + 4));
+    ee_st_qw(packet + 16, 0, 0, vif_code(VIF_FLUSHA), vif_code(VIF_DIRECT, 0, 3 * count + 4));
     u8* p = ee_ptr(packet + 32);
     ee_st64(p, gif_tag_lo(2, false, false, 0, GIF_PACKED, 1));
     ee_st64(p + 8, GIFD_AD);
@@ -105,14 +93,14 @@ bool inside(const sceVu0FVECTOR c) {
 
 // A vertex that draws nothing: zeros and the no-kick bit.
 void write_hidden(u32 out) {
-    put_qw(out, 0, 0, 0, 0);
-    put_qw(out + 16, 0, 0, 0, 0);
-    put_qw(out + 32, 0, 0, 0, kNoKick);
+    ee_st_qw(out, 0, 0, 0, 0);
+    ee_st_qw(out + 16, 0, 0, 0, 0);
+    ee_st_qw(out + 32, 0, 0, 0, kNoKick);
 }
 
 // XYZF2 of a divided screen position (12.4 fixed point, saturated).
 void write_xyzf(u32 addr, const sceVu0FVECTOR s, u32 fog, bool no_kick) {
-    put_qw(addr, u32(vu0_ftoi(s[0] * 16.0f)), u32(vu0_ftoi(s[1] * 16.0f)), u32(vu0_ftoi(s[2] * 16.0f)),
+    ee_st_qw(addr, u32(vu0_ftoi(s[0] * 16.0f)), u32(vu0_ftoi(s[1] * 16.0f)), u32(vu0_ftoi(s[2] * 16.0f)),
            (fog & 0xff0) | (no_kick ? kNoKick : 0));
 }
 
@@ -239,8 +227,8 @@ void Pl_transEX11sub(PlWork* unit, const PlightInfo* light, u32 packet, s32 trac
         }
         s32 rgba[4];
         track_colour(b, light, v, rgba);
-        put_qw(out, fbits((v.st[0] + scroll) * q), fbits(v.st[1] * q), fbits(v.st[2] * q), 0);
-        put_qw(out + 16, u32(rgba[0]), u32(rgba[1]), u32(rgba[2]), u32(rgba[3]));
+        ee_st_qw(out, f32_bits((v.st[0] + scroll) * q), f32_bits(v.st[1] * q), f32_bits(v.st[2] * q), 0);
+        ee_st_qw(out + 16, u32(rgba[0]), u32(rgba[1]), u32(rgba[2]), u32(rgba[3]));
         write_xyzf(out + 32, screen[k], fog, no_kick);
     }
     queue_packet(packet);
@@ -306,8 +294,8 @@ void Player_transEX00(PlWork* unit, s32) {
         }
         const bool no_kick = j < 2 || outside[k1] || outside[k2];
         const f32* st = shl14_st[j % 4];
-        put_qw(out, fbits(st[0] * q), fbits(st[1] * q), fbits(st[2] * q), 0);
-        put_qw(out + 16, u32(shl14_col[0]), u32(shl14_col[1]), u32(shl14_col[2]), u32(shl14_col[3]));
+        ee_st_qw(out, f32_bits(st[0] * q), f32_bits(st[1] * q), f32_bits(st[2] * q), 0);
+        ee_st_qw(out + 16, u32(shl14_col[0]), u32(shl14_col[1]), u32(shl14_col[2]), u32(shl14_col[3]));
         write_xyzf(out + 32, screen, fog, no_kick);
     }
     queue_packet(packet);

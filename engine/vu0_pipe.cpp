@@ -22,26 +22,13 @@ constexpr u32 kVifFlusha = 0x13u << 24, kVifDirect = 0x50u << 24;
 constexpr u32 kFog255 = 255u << 4;
 constexpr u32 kNoKickBit = 0x8000;
 
-// The packet's vertex area, qword by qword.
-void put_qw(u32 addr, u32 a, u32 b, u32 c, u32 d) {
-    u8* p = ee_ptr(addr);
-    ee_st32(p, a);
-    ee_st32(p + 4, b);
-    ee_st32(p + 8, c);
-    ee_st32(p + 12, d);
-}
-u32 fbits(f32 v) {
-    u32 b;
-    std::memcpy(&b, &v, 4);
-    return b;
-}
 
 // Header of a packet of n vertices with the given primitive; returns the
 // address of the first vertex.
 u32 write_header(const VramW* texture, u32 packet, s32 n, s32 clamp, u32 prim) {
     const u32 count = u32(n);
     cpDmaAddEndTag(packet, 3 * count + 6, 1, 0);
-    put_qw(packet + 16, 0, 0, kVifFlusha, kVifDirect | (3 * count + 5));
+    ee_st_qw(packet + 16, 0, 0, kVifFlusha, kVifDirect | (3 * count + 5));
     u8* p = ee_ptr(packet + 32);
     ee_st64(p, gif_tag_lo(3, false, false, 0, GIF_PACKED, 1));
     ee_st64(p + 8, GIFD_AD);
@@ -85,9 +72,9 @@ struct Out {
 };
 
 void write_vertex(u32 addr, const Out& o, bool no_kick) {
-    put_qw(addr, fbits(o.st[0]), fbits(o.st[1]), fbits(o.st[2]), 0);
-    put_qw(addr + 16, u32(o.rgba[0]), u32(o.rgba[1]), u32(o.rgba[2]), u32(o.rgba[3]));
-    put_qw(addr + 32, u32(vu0_ftoi(o.screen[0] * 16.0f)), u32(vu0_ftoi(o.screen[1] * 16.0f)),
+    ee_st_qw(addr, f32_bits(o.st[0]), f32_bits(o.st[1]), f32_bits(o.st[2]), 0);
+    ee_st_qw(addr + 16, u32(o.rgba[0]), u32(o.rgba[1]), u32(o.rgba[2]), u32(o.rgba[3]));
+    ee_st_qw(addr + 32, u32(vu0_ftoi(o.screen[0] * 16.0f)), u32(vu0_ftoi(o.screen[1] * 16.0f)),
            u32(vu0_ftoi(o.screen[2] * 16.0f)), (o.fog & 0xff0) | (no_kick ? kNoKickBit : 0));
 }
 
@@ -226,9 +213,9 @@ void cpVu0mc0001(const PartsMatrixBlock* block, const VramW* texture, const Vu0V
         if (outside[k]) {
             // Only the no-kick bit matters; the rest is written as zeros so
             // that no stale packet memory goes to the GS.
-            put_qw(out, 0, 0, 0, 0);
-            put_qw(out + 16, 0, 0, 0, 0);
-            put_qw(out + 32, 0, 0, 0, kNoKickBit);
+            ee_st_qw(out, 0, 0, 0, 0);
+            ee_st_qw(out + 16, 0, 0, 0, 0);
+            ee_st_qw(out + 32, 0, 0, 0, kNoKickBit);
             continue;
         }
         sceVu0CopyVector(screen[k], o.screen);

@@ -75,6 +75,16 @@ inline u64 ee_ld64(const void* p) { u64 v; std::memcpy(&v, p, 8); return v; }
 inline void ee_st16(void* p, u16 v) { std::memcpy(p, &v, 2); }
 inline void ee_st32(void* p, u32 v) { std::memcpy(p, &v, 4); }
 inline void ee_st64(void* p, u64 v) { std::memcpy(p, &v, 8); }
+// One qword of four words at a console address.
+inline void ee_st_qw(u32 addr, u32 x, u32 y, u32 z, u32 w) {
+    u8* p = ee_ptr(addr);
+    ee_st32(p, x);
+    ee_st32(p + 4, y);
+    ee_st32(p + 8, z);
+    ee_st32(p + 12, w);
+}
+// The bits of a float, as a GIF or VIF word carries them.
+inline u32 f32_bits(f32 v) { return ee_ld32(&v); }
 
 // Zero all of console memory (tests, and a fresh start).
 void ee_memory_reset();
