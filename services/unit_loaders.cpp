@@ -433,6 +433,7 @@ void PlayerMdlSet(PlWork* unit) {
     PlMdlWork& w = pl_mdl_work[slot];
     w.unit_type = u8(t);
     w.variant = u8(v);
+    w.team = u8(m);
     w.part_mask = ~u64(0);
     u32 record = 0;
     const bool team_ok = m >= 0 && m < kTeams;
@@ -445,6 +446,7 @@ void PlayerMdlSet(PlWork* unit) {
     if (!record) kx_log("units", "PlayerMdlSet: slot %d, type %d, variant %d, team %d has no model", slot, t, v, m);
     w.model_record = record;
     if (unit_is_mech(t) || unit_is_brontar(t)) PlEX_vrtx_init(unit);
+    w.single = record ? ee_as<PlMdlRecord>(record)->model.single : 1;
 }
 
 void Game_Player_Motion_load() {

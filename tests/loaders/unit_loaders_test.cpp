@@ -105,6 +105,7 @@ TEST_F(UnitLoad, RepeatedSlotLoadsOnceAndBindsToTheFirstRecord) {
     EXPECT_EQ(bound_part(BattleShipModelTbl()[0], 0, 19), ee_addr(&rec(4).model.parts_a[19]));
     PlayerMdlSet(unit(4, {0x30, 0, 1}));   // battleships bind by type alone
     EXPECT_EQ(pl_mdl_work[4].model_record, pl_mdl_tbl_addr(4));
+    EXPECT_EQ(pl_mdl_work[4].team, 1);
 
     // Record fields: type's part count and mask, texture use, packs in place.
     EXPECT_EQ(rec(0).part_count, Cp_parts_num[4]);
@@ -141,6 +142,9 @@ TEST_F(UnitLoad, SecondModelSharesTheTexturesUnlessInTheStandbyScenes) {
         const ModelInfo* mi = ee_as<ModelInfo>(Pl_model_base0(0)[5]);
         EXPECT_EQ(mi->part_b, ee_addr(&rec(0).model.parts_b[5]));
         EXPECT_EQ(rec(0).model.parts_b[5].program, 1);
+        // A unit bound to the record draws the second set in a battle.
+        PlayerMdlSet(unit(0, {2, 0, 0}));
+        EXPECT_EQ(pl_mdl_work[0].single, demo ? 1 : 0);
     }
 }
 
