@@ -22,8 +22,10 @@
 #include "platform/libgraph.h"
 #include "tests/common/golden.h"
 #include "tools/lib/tim2_write.h"
+#include "tests/common/scene_helpers.h"
 
 using namespace kxtools;
+using namespace kxtest;
 
 namespace {
 
@@ -35,56 +37,6 @@ constexpr u32 kPackets = 0x01200000;      // 0x10000 per object
 constexpr u32 kScissors = 0x01300000;     // 0x20000 per object
 
 enum Object { kFloor, kBox, kGlass, kObjects };
-
-// A 64 x 64 32-bit picture of 8 x 8 checks in two colours (R lowest),
-// shaded from left to right.
-std::vector<u8> checker(u32 a, u32 b) {
-    Tim2Picture p;
-    p.type = TIM2_32;
-    p.width = p.height = 64;
-    for (int y = 0; y < 64; y++)
-        for (int x = 0; x < 64; x++) {
-            const u32 c = ((x / 8 + y / 8) & 1) ? a : b;
-            const u32 k = 160 + x * 95 / 63;
-            for (int i = 0; i < 3; i++) p.pixels.push_back(u8(((c >> (8 * i)) & 0xff) * k / 255));
-            p.pixels.push_back(0x80);
-        }
-    p.level_bytes = {u32(p.pixels.size())};
-    return tim2_write(p);
-}
-
-void unit_matrix(f32 (*m)[4]) {
-    std::memset(m, 0, 64);
-    for (int i = 0; i < 4; i++) m[i][i] = 1.0f;
-}
-
-// A turn about y by a, then the translation t.
-void place_matrix(f32 (*m)[4], f32 a, f32 tx, f32 ty, f32 tz) {
-    unit_matrix(m);
-    m[0][0] = std::cos(a);
-    m[0][2] = -std::sin(a);
-    m[2][0] = std::sin(a);
-    m[2][2] = std::cos(a);
-    m[3][0] = tx;
-    m[3][1] = ty;
-    m[3][2] = tz;
-}
-
-void mul(f32 (*out)[4], const f32 (*a)[4], const f32 (*b)[4]) {
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++) {
-            f32 s = 0;
-            for (int k = 0; k < 4; k++) s += a[i][k] * b[k][j];
-            out[i][j] = s;
-        }
-}
-
-void normalise(f32* v) {
-    const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-    for (int i = 0; i < 3; i++) v[i] /= l;
-}
-
-f32 dot(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // The model builder: strips of 64-byte vertices, lit in the model's frame
 // by a key light and an ambient (the clipped pipelines take the vertex
