@@ -28,7 +28,7 @@
 #include "tools/lib/tim2_write.h"
 #include "vu1/vu1_programs.h"
 #include "vu1/vu1_work.h"
-#include "tests/common/scene_helpers.h"
+#include "tests/common/golden3d.h"
 
 using namespace kxtools;
 using namespace kxtest;
@@ -43,62 +43,13 @@ constexpr u32 kUnitPack = 0x01100000;
 constexpr s32 kUnitRecord = 2;
 constexpr s32 kUnitSlot = 0;
 
-// GS writes pass through to the GS; fans (only the scissor programs draw
-// them) are counted on the way.
-u32 g_fans = 0;
-void tap(u32 reg, u64 value) {
-    if (reg == GS_PRIM && (value & 7) == 5) g_fans++;
-    gs_write(reg, value);
-}
-
-class PartsGolden : public TexFixture {
+class PartsGolden : public Golden3d {
 protected:
     void SetUp() override {
-        TexFixture::SetUp();
-        SystemWorkInit();
-        InitTmpSPR();
-        N_InitMatrix();
-        sceGsResetGraph(0, 1, 3, 1);
-        auto* db = &Ps2_w->dbuff;
-        sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
-        Set_back_color(0x28, 0x30, 0x40, 0x80);
-        sceGsSwapDBuffDc(db, 0);
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
-        Otwork_setup();
-        Ps2_w->draw_index = 0;
-        Otwork_init();
-        Prim_reset();
+        Golden3d::SetUp();
         vu1_reset();
         vu1_work_reset();
-        Gs_method_set(gs_reset_tbl, 15, 0);
-        Wu_mdl_reset();
         std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);
-
-        std::memcpy(keep_fog, Fog_ctrl, sizeof keep_fog);
-        std::memcpy(keep_vs, view_vs_matrix(crr_view), 64);
-        std::memcpy(keep_clip, view_clip_matrix(crr_view), 64);
-        std::memcpy(keep_cs, view_clip_screen_matrix(crr_view), 64);
-        light = const_cast<LightSet*>(view_light_set(crr_view, 0));
-        keep_light = *light;
-        g_fans = 0;
-        gif_set_sink(tap);
-    }
-    void TearDown() override {
-        gif_set_sink(nullptr);
-        std::memcpy(Fog_ctrl, keep_fog, sizeof keep_fog);
-        std::memcpy(view_vs_matrix(crr_view), keep_vs, 64);
-        std::memcpy(view_clip_matrix(crr_view), keep_clip, 64);
-        std::memcpy(view_clip_screen_matrix(crr_view), keep_cs, 64);
-        *light = keep_light;
-    }
-
-    // Fog set 0: a value of 170 + 15,000 / w held to 0 to 255, in a grey blue.
-    static void fog() {
-        const f32 v[6] = {0.0f, 255.0f, 0.0f, 0.0f, 170.0f, 15000.0f};
-        std::memcpy(Fog_ctrl, v, sizeof v);
-        const u64 colour = 0x786050;
-        std::memcpy(Fog_ctrl + 0x20, &colour, 8);
     }
 
     // A key light from the upper left front, a weak blue fill from the
@@ -117,37 +68,6 @@ protected:
         std::memcpy(l.col[0], key_c, 16);
         std::memcpy(l.col[1], fill_c, 16);
         std::memcpy(l.amb, amb, 16);
-    }
-
-    // The view of a camera at eye looking at target (world y up): view x
-    // right, y down, z forward; the frame's 640 x 224 pixels around GS
-    // (2048, 2048), square as the picture is read; the view volume is the
-    // frame itself, from the near distance 10 to 4,000.
-    static void camera(const f32* eye, const f32* target) {
-        f32 f[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
-        normalise(f);
-        f32 r[3] = {-f[2], 0.0f, f[0]};   // f x (0, 1, 0)
-        normalise(r);
-        const f32 d[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};   // f x r
-        f32 wv[4][4];
-        unit_matrix(wv);
-        for (int i = 0; i < 3; i++) {
-            wv[i][0] = r[i];
-            wv[i][1] = d[i];
-            wv[i][2] = f[i];
-        }
-        for (int j = 0; j < 3; j++) {
-            const f32* axis = j == 0 ? r : j == 1 ? d : f;
-            wv[3][j] = -(eye[0] * axis[0] + eye[1] * axis[1] + eye[2] * axis[2]);
-        }
-        const f32 dx = 400.0f, dy = 400.0f, zs = 16000000.0f, n = 10.0f, far = 4000.0f;
-        const f32 a = (far + n) / (far - n), b = -2.0f * far * n / (far - n);
-        const f32 vs[4][4] = {{dx, 0, 0, 0}, {0, dy, 0, 0}, {2048, 2048, 0, 1}, {0, 0, zs, 0}};
-        const f32 clip[4][4] = {{dx / 320, 0, 0, 0}, {0, dy / 112, 0, 0}, {0, 0, a, 1}, {0, 0, b, 0}};
-        const f32 cs[4][4] = {{320, 0, 0, 0}, {0, 112, 0, 0}, {0, 0, zs / b, 0}, {2048, 2048, -a * zs / b, 1}};
-        mul(view_vs_matrix(crr_view), wv, vs);
-        mul(view_clip_matrix(crr_view), wv, clip);
-        std::memcpy(view_clip_screen_matrix(crr_view), cs, 64);
     }
 
     // The cube: part 0 a textured box (program 0x8000 + 2, Phong), part 1 an
@@ -249,10 +169,6 @@ protected:
         ObjDraw();
     }
 
-    LightSet* light = nullptr;
-    LightSet keep_light{};
-    u8 keep_fog[sizeof Fog_ctrl];
-    sceVu0FMATRIX keep_vs, keep_clip, keep_cs;
     PlWork* unit = nullptr;
 };
 
@@ -268,7 +184,7 @@ TEST_F(PartsGolden, LitTexturedModelsFromTwoCameras) {
     for (const auto& s : shots) {
         SCOPED_TRACE(s.name);
         SetUp();
-        fog();
+        fog(170.0f, 15000.0f);
         lights();
         camera(s.eye, s.target);
         set_up_cube();
@@ -279,9 +195,9 @@ TEST_F(PartsGolden, LitTexturedModelsFromTwoCameras) {
         EXPECT_EQ(vu1_refusals(), 0u);
         EXPECT_EQ(vu1_work.refused_entries, 0u);
         if (s.cut)
-            EXPECT_GT(g_fans, 0u);
+            EXPECT_GT(fans, 0u);
         else
-            EXPECT_EQ(g_fans, 0u);
+            EXPECT_EQ(fans, 0u);
         kx_golden_compare(pic, "partstrans", s.name);
         TearDown();
     }

@@ -22,7 +22,7 @@
 #include "platform/libgraph.h"
 #include "tests/common/golden.h"
 #include "tools/lib/tim2_write.h"
-#include "tests/common/scene_helpers.h"
+#include "tests/common/golden3d.h"
 
 using namespace kxtools;
 using namespace kxtest;
@@ -107,89 +107,8 @@ struct Model {
     }
 };
 
-// GS writes pass through to the GS; fans (only the clipper's polygons) are
-// counted on the way.
-u32 g_fans = 0;
-void tap(u32 reg, u64 value) {
-    if (reg == GS_PRIM && (value & 7) == 5) g_fans++;
-    gs_write(reg, value);
-}
-
-class Vu0Golden : public TexFixture {
+class Vu0Golden : public Golden3d {
 protected:
-    void SetUp() override {
-        TexFixture::SetUp();
-        SystemWorkInit();
-        InitTmpSPR();
-        N_InitMatrix();
-        sceGsResetGraph(0, 1, 3, 1);
-        auto* db = &Ps2_w->dbuff;
-        sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
-        Set_back_color(0x28, 0x30, 0x40, 0x80);
-        sceGsSwapDBuffDc(db, 0);
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
-        Otwork_setup();
-        Ps2_w->draw_index = 0;
-        Otwork_init();
-        Prim_reset();
-        Gs_method_set(gs_reset_tbl, 15, 0);
-        Wu_mdl_reset();
-
-        std::memcpy(keep_fog, Fog_ctrl, sizeof keep_fog);
-        std::memcpy(keep_vs, view_vs_matrix(crr_view), 64);
-        std::memcpy(keep_clip, view_clip_matrix(crr_view), 64);
-        std::memcpy(keep_cs, view_clip_screen_matrix(crr_view), 64);
-        g_fans = 0;
-        gif_set_sink(tap);
-    }
-    void TearDown() override {
-        gif_set_sink(nullptr);
-        std::memcpy(Fog_ctrl, keep_fog, sizeof keep_fog);
-        std::memcpy(view_vs_matrix(crr_view), keep_vs, 64);
-        std::memcpy(view_clip_matrix(crr_view), keep_clip, 64);
-        std::memcpy(view_clip_screen_matrix(crr_view), keep_cs, 64);
-    }
-
-    // Fog set 0: a value of 40 + 30,000 / w held to 0 to 255, in a grey blue.
-    static void fog() {
-        const f32 v[6] = {0.0f, 255.0f, 0.0f, 0.0f, 40.0f, 30000.0f};
-        std::memcpy(Fog_ctrl, v, sizeof v);
-        const u64 colour = 0x786050;
-        std::memcpy(Fog_ctrl + 0x20, &colour, 8);
-    }
-
-    // The view of a camera at eye looking at target (world y up): view x
-    // right, y down, z forward; the frame's 640 x 224 pixels around GS
-    // (2048, 2048); the view volume is the frame itself, from the near
-    // distance 10 to 4,000.
-    static void camera(const f32* eye, const f32* target) {
-        f32 f[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
-        normalise(f);
-        f32 r[3] = {-f[2], 0.0f, f[0]};   // f x (0, 1, 0)
-        normalise(r);
-        const f32 d[3] = {f[1] * r[2] - f[2] * r[1], f[2] * r[0] - f[0] * r[2], f[0] * r[1] - f[1] * r[0]};
-        f32 wv[4][4];
-        unit_matrix(wv);
-        for (int i = 0; i < 3; i++) {
-            wv[i][0] = r[i];
-            wv[i][1] = d[i];
-            wv[i][2] = f[i];
-        }
-        for (int j = 0; j < 3; j++) {
-            const f32* axis = j == 0 ? r : j == 1 ? d : f;
-            wv[3][j] = -(eye[0] * axis[0] + eye[1] * axis[1] + eye[2] * axis[2]);
-        }
-        const f32 dx = 400.0f, dy = 400.0f, zs = 16000000.0f, n = 10.0f, far = 4000.0f;
-        const f32 a = (far + n) / (far - n), b = -2.0f * far * n / (far - n);
-        const f32 vs[4][4] = {{dx, 0, 0, 0}, {0, dy, 0, 0}, {2048, 2048, 0, 1}, {0, 0, zs, 0}};
-        const f32 clip[4][4] = {{dx / 320, 0, 0, 0}, {0, dy / 112, 0, 0}, {0, 0, a, 1}, {0, 0, b, 0}};
-        const f32 cs[4][4] = {{320, 0, 0, 0}, {0, 112, 0, 0}, {0, 0, zs / b, 0}, {2048, 2048, -a * zs / b, 1}};
-        mul(view_vs_matrix(crr_view), wv, vs);
-        mul(view_clip_matrix(crr_view), wv, clip);
-        std::memcpy(view_clip_screen_matrix(crr_view), cs, 64);
-    }
-
     // Places an object's vertices and its six clip words in console memory;
     // returns the address of the words.
     static u32 stage(Object o, const Model& m, const VramW* texture, s32 clamp) {
@@ -225,12 +144,10 @@ protected:
         return s;
     }
 
-    u8 keep_fog[sizeof Fog_ctrl];
-    sceVu0FMATRIX keep_vs, keep_clip, keep_cs;
 };
 
 TEST_F(Vu0Golden, LitTexturedObjectsCutAtTheFrameEdges) {
-    fog();
+    fog(40.0f, 30000.0f);
     const f32 eye[3] = {0, 90, 160}, target[3] = {0, 12, 0};
     camera(eye, target);
     VramW* box_tex = cpTim2Load(place(checker(0x40a0e0, 0xd0e8f0), kBoxPicture), 1, 0);
@@ -279,7 +196,7 @@ TEST_F(Vu0Golden, LitTexturedObjectsCutAtTheFrameEdges) {
 
     GsPicture pic;
     kx_golden_finish(pic);
-    EXPECT_EQ(g_fans, s.polygons[kFloor] + s.polygons[kBox] + s.polygons[kGlass]);
+    EXPECT_EQ(fans, s.polygons[kFloor] + s.polygons[kBox] + s.polygons[kGlass]);
     kx_golden_compare(pic, "vu0pipe", "objects_cut");
 }
 
