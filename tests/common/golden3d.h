@@ -21,6 +21,23 @@
 #include "tests/common/golden.h"
 #include "tests/common/scene_helpers.h"
 
+// The frame, queue and lists of a golden frame, without a background colour.
+inline void kx_golden_frame_setup() {
+    SystemWorkInit();
+    InitTmpSPR();
+    sceGsResetGraph(0, 1, 3, 1);
+    auto* db = &Ps2_w->dbuff;
+    sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
+    sceGsSwapDBuffDc(db, 0);
+    cpDmaInit();
+    cpDmaInitQueue(1, 1024, DmaInterrupt);
+    Otwork_setup();
+    Ps2_w->draw_index = 0;
+    Otwork_init();
+    Prim_reset();
+    Gs_method_set(gs_reset_tbl, 15, 0);
+}
+
 class Golden3d : public TexFixture {
 protected:
     static inline u32 fans = 0;
