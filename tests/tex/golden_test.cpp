@@ -21,6 +21,7 @@
 #include "tex_fixture.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/tim2_write.h"
+#include "tests/common/golden3d.h"
 
 using namespace kxtools;
 
@@ -30,17 +31,7 @@ class GoldenTest : public TexFixture {
 protected:
     void SetUp() override {
         TexFixture::SetUp();
-        sceGsResetGraph(0, 1, 3, 1);
-        auto* db = &Ps2_w->dbuff;
-        sceGsSetDefDBuffDc(db, PSMCT32, 640, 224, 3, PSMZ24, 1);
-        sceGsSwapDBuffDc(db, 0);
-        cpDmaInit();
-        cpDmaInitQueue(1, 1024, DmaInterrupt);
-        Otwork_setup();
-        Ps2_w->draw_index = 0;
-        Otwork_init();
-        Prim_reset();
-        Gs_method_set(gs_reset_tbl, 15, 0);
+        kx_golden_frame_setup();
     }
     void TearDown() override { gif_set_sink(nullptr); }
 
