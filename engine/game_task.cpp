@@ -101,6 +101,11 @@ u8 boot_language_from_host(u16 host) {
 }
 
 void Init_task() {
+    init_task_setup();
+    Task_chain(N_main_loop);
+}
+
+void init_task_setup() {
     Work_init();
     SystemWorkInit();
     SystemWorkLow& s = sw();
@@ -127,7 +132,6 @@ void Init_task() {
     Game_HitData_load();
     BgLoadInit();
     SyncTestTexLoad();
-    Task_chain(N_main_loop);
 }
 
 void n_main_loop_start() {
@@ -140,7 +144,7 @@ void n_main_loop_start() {
     Sys2->progress = 0;
 }
 
-void n_main_loop_frame() {
+void n_main_loop_frame(ModeFn mode) {
     const u32 odd = Ps2_w->draw_index & 1;
     const bool split = Sys->hi.split_screen != 0;
 
@@ -155,7 +159,7 @@ void n_main_loop_frame() {
         else queue_gs_list(odd ? gs_sbuff_on_tbl_dc1 : gs_sbuff_on_tbl_dc0, 8);
     }
 
-    main_loop();
+    main_loop(mode);
     BgLoad();
 
     Now_micro_code = -1;
@@ -220,10 +224,10 @@ void N_main_loop() {
     }
 }
 
-void main_loop() {
+void main_loop(ModeFn mode) {
     GameTransReset();
     // The mode flows write only 0 to 5.
-    main_loop_jmp[Sys->lo.mode]();
+    (mode ? mode : main_loop_jmp[Sys->lo.mode])();
     CockpitTrans(0);
     CockpitTrans(1);
     CockpitTrans(2);

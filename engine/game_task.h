@@ -19,10 +19,14 @@ extern u32 Licensee_texture[2];     // texture records of the logo pack; the log
 extern const char* const timer_str_tbl[6];   // full-width digits 0 to 5
 
 [[noreturn]] void Init_task();
+void init_task_setup();     // what Init_task does before it chains to N_main_loop
 [[noreturn]] void N_main_loop();
 void n_main_loop_start();   // the mode, step and fade reset N_main_loop does on entry
-void n_main_loop_frame();   // one task frame of N_main_loop, without the sleep
-void main_loop();
+// One task frame of N_main_loop, without the sleep. The frame calls the mode
+// function of the mode byte, or `mode` when one is given (the battle harness
+// of the tests runs its battle this way).
+void n_main_loop_frame(ModeFn mode = nullptr);
+void main_loop(ModeFn mode = nullptr);
 void MainInit();
 
 void init_language();

@@ -1,0 +1,291 @@
+#include "tests/common/battle_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "battle/game_body.h"
+#include "engine/game_task.h"
+#include "engine/scheduler.h"
+#include "engine/startup.h"
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "host/input.h"
+#include "platform/adxf.h"
+#include "platform/cd.h"
+#include "platform/demohost.h"
+#include "platform/kernel.h"
+#include "platform/libgraph.h"
+#include "platform/log.h"
+#include "platform/memory.h"
+#include "platform/sif.h"
+#include "platform/vclock.h"
+#include "services/battle_loaders.h"
+#include "services/bgload.h"
+#include "services/sound_driver.h"
+#include "services/unit_loaders.h"
+#include "tests/common/test_disc.h"
+#include "unit/pl_work.h"
+
+namespace {
+
+BattleHarness* active = nullptr;
+
+// The input script, counted from the first frame of the battle: nothing is
+// pressed until the harness arms it once the set-up is done.
+class HarnessInput : public InputBackend {
+public:
+    explicit HarnessInput(InputScript s) : script_(std::move(s)) {}
+    void poll(int port, u32 read_no, KxPadInput* in) override {
+        if (!armed || port < 0 || port > 1) return;
+        if (base_[port] == kUnset) base_[port] = read_no;
+        input_script_state(script_, port, read_no - base_[port], in);
+    }
+    bool armed = false;
+
+private:
+    static constexpr u32 kUnset = ~0u;
+    InputScript script_;
+    u32 base_[2] = {kUnset, kUnset};
+};
+HarnessInput* harness_input = nullptr;
+HarnessConfig config;
+std::string pending_calls;
+
+void flush_calls() {
+    if (!active || pending_calls.empty()) return;
+    active->trace.push_back("  calls" + pending_calls);
+    pending_calls.clear();
+}
+
+void sink(TraceKind kind, const char* text) {
+    if (!active) return;
+    if (kind == TraceKind::kCall) {
+        const std::string name = text;
+        if (name == "game_move_sub" || name == "game_move_sub_tuto") {
+            flush_calls();
+            active->trace.push_back("update " + std::to_string(active->updates() + 1) +
+                                    (name == "game_move_sub_tuto" ? " tutorial" : ""));
+            return;
+        }
+        pending_calls += " " + name;
+        return;
+    }
+    flush_calls();
+    active->trace.push_back(std::string("  ") + text);
+}
+
+void unit_lines();
+
+// The battle's mode function: the battle body every task frame.
+void harness_battle() { GameBody(); }
+// While the start-up loads run: nothing.
+void harness_idle() {}
+
+// The slot configuration: what the selection screens and the round start
+// write before a battle.
+void configure() {
+    Sys->stage_no = s8(config.stage);
+    Sys->space_stage = config.space ? 1 : 0;
+    Sys->stage_kind = config.space ? 1 : 0;
+    for (int i = 0; i < 6; i++) Sys->load_type[i] = Sys->load_var[i] = Sys->load_side[i] = -1;
+    for (int i = 0; i < 4; i++) {
+        Sys->face_no[i] = 0;
+        Sys2->pl_side[i] = -1;
+    }
+    for (int i = 0; i < 8; i++) Sys2->pl_unit[i] = Sys2->pl_variant[i] = Sys2->pl_weapon[i] = -1;
+    Sys->side_humans[0] = Sys->side_humans[1] = 0;
+    int loads = 0;
+    u8 entry = 0;
+    for (int slot = 0; slot < 5; slot++) {
+        const HarnessUnit& h = config.units[slot];
+        PlWork* u = pl_work(slot);
+        if (h.type < 0) continue;
+        u->cfg.unit_type = u8(h.type);
+        u->cfg.variant = h.variant;
+        u->cfg.sub_kind = s8(h.sub_kind);
+        u->cfg.team = h.team;
+        u->cfg.cpu_pilot = h.cpu;
+        u->obj.alive = 1;
+        bool seen = false;
+        for (int i = 0; i < loads; i++)
+            seen |= Sys->load_type[i] == h.type && Sys->load_var[i] == s8(h.variant) && Sys->load_side[i] == s8(h.team);
+        if (!seen && loads < 6) {
+            Sys->load_type[loads] = h.type;
+            Sys->load_var[loads] = s8(h.variant);
+            Sys->load_side[loads] = s8(h.team);
+            loads++;
+        }
+        if (!h.cpu && slot < 4) {
+            const int kind = config.space ? 1 : 0;
+            Sys2->pl_side[slot] = s8(h.team);
+            Sys2->pl_unit[2 * slot + kind] = h.type;
+            Sys2->pl_variant[2 * slot + kind] = s8(h.variant);
+            Sys2->pl_weapon[2 * slot + kind] = s8(h.sub_kind);
+            Sys->side_humans[h.team & 1]++;
+            entry |= u8(1 << slot);
+        }
+    }
+    Sys->entry_mask = entry;
+    Sys->dual_play = 0;
+    Sys2->game_kind = 0;
+    Sys2->local_slot = 0;
+    Sys2->player_side = s8(config.units[0].team);
+    Sys2->time_limit_no = 2;
+    Sys2->standby_on = 0;
+}
+
+[[noreturn]] void harness_task() {
+    init_task_setup();
+    n_main_loop_start();
+    if (config.sixty_hz) {
+        Sys->ntsc = 1;
+        PalSyncChgFlag = 1;
+    }
+    while (BgLoadStatus()) {
+        n_main_loop_frame(harness_idle);
+        Task_sleep(1);
+    }
+    configure();
+    // What the briefing screen queues before the battle body takes over.
+    Game_Player_load();
+    Game_EmModel_load();
+    Game_WpnIcon_load();
+    Game_Player_Motion_load();
+    Game_Stage_load();
+    Game_Face_load();
+    Game_Cockpit_load();
+    Sys->step4 = 0;
+    Sys->step5 = 0;
+    for (;;) {
+        n_main_loop_frame(harness_battle);
+        Task_sleep(1);
+    }
+}
+
+void unit_lines() {
+    if (!active) return;
+    flush_calls();
+    for (int slot = 0; slot < 5; slot++) {
+        const PlWork* u = pl_work(slot);
+        if (u->obj.alive != 1) continue;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "  unit %d act %d mode %d/%d act_u %u/%u act_l %u/%u pos %.3f %.3f %.3f yaw 0x%04x", slot,
+                      u->act, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, u->act_l.action, u->act_l.phase,
+                      double(u->obj.pos[0]), double(u->obj.pos[1]), double(u->obj.pos[2]),
+                      unsigned(u->obj.ang[1] & 0xffff));
+        active->trace.push_back(line);
+    }
+}
+
+void update_end() {
+    if (!active) return;
+    unit_lines();
+    active->count_update();
+}
+
+}  // namespace
+
+void BattleHarness::start(const HarnessConfig& c) {
+    config = c;
+    active = this;
+    trace.clear();
+    pending_calls.clear();
+    updates_ = 0;
+
+    kx_log_set_quiet(true);
+    kx_kernel_reset();
+    sceGsSyncVCallback(nullptr);
+    kx_vclock_set_host_hook(nullptr);
+    kx_vclock_reset();
+    ee_memory_reset();
+    kx_sif_reset();
+    kx_cd_reset();
+    kx_adxf_reset();
+    kx_test_disc();
+    kx_demohost_set_end_action(nullptr);
+    Work_init();
+    SystemWorkInit();
+    ps2_work_init();
+    PalSyncChgFlag = 0;
+    soft_reset_init();
+    Init_scheduler();
+    sdr_reset_for_tests();
+    init_init();
+
+    InputScript script;
+    std::string err;
+    EXPECT_TRUE(input_script_parse(c.script, "harness", &script, &err)) << err;
+    auto backend = std::make_unique<HarnessInput>(std::move(script));
+    harness_input = backend.get();
+    input_install(std::move(backend));
+
+    kx_trace_sink = sink;
+    kx_trace_update_end = update_end;
+    started_ = true;
+    Task_execute(0, harness_task);
+    // The set-up: the start-up loads, the battle's loads and GameBody's set-up steps.
+    for (int f = 0; f < 3000 && !(Sys->step4 == 1); f++) frame();
+    EXPECT_EQ(Sys->step4, 1) << "the battle set-up did not end";
+    harness_input->armed = true;
+}
+
+void BattleHarness::frame() { main_loop_frame(); }
+
+void BattleHarness::run_updates(u32 n) {
+    for (int f = 0; f < 100000 && updates_ < n; f++) frame();
+    EXPECT_GE(updates_, n);
+}
+
+GsPicture BattleHarness::shown_after_next_frame() {
+    frame();
+    GsPicture pic;
+    gs_display_read(pic);
+    return pic;
+}
+
+void BattleHarness::stop() {
+    kx_trace_sink = nullptr;
+    kx_trace_update_end = nullptr;
+    input_install(nullptr);
+    harness_input = nullptr;
+    active = nullptr;
+    started_ = false;
+}
+
+BattleHarness::~BattleHarness() {
+    if (started_) stop();
+}
+
+u64 harness_picture_hash(const GsPicture& pic) {
+    u64 h = 1469598103934665603ull;
+    for (u8 b : pic.rgba) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name) {
+    const std::string dir = std::string(KX_TEST_DATA) + "/battle/";
+    const std::string base = dir + name;
+    std::ifstream in(base + ".trace");
+    if (!in) {
+        const std::string mk = "mkdir -p '" + dir + "'";
+        EXPECT_EQ(std::system(mk.c_str()), 0);
+        std::ofstream out(base + ".trace");
+        for (const auto& l : trace) out << l << "\n";
+        return false;
+    }
+    std::vector<std::string> want;
+    for (std::string l; std::getline(in, l);) want.push_back(l);
+    const size_t n = std::min(want.size(), trace.size());
+    size_t i = 0;
+    while (i < n && want[i] == trace[i]) i++;
+    if (i == n && want.size() == trace.size()) return true;
+    std::ofstream out(base + ".actual.trace");
+    for (const auto& l : trace) out << l << "\n";
+    ADD_FAILURE() << name << ".trace differs first at line " << (i + 1) << "\n  want: "
+                  << (i < want.size() ? want[i] : "<end>") << "\n  got:  " << (i < trace.size() ? trace[i] : "<end>");
+    return true;
+}

@@ -1,0 +1,71 @@
+// The battle-update harness: the whole program's frame (pads, sound, DMA,
+// the game task, the draw passes, the GS) around one battle on the generated
+// test disc, with scripted pads, a per-update trace and the displayed frames.
+//
+// The battle enters the game task as a mode function of the harness's own
+// that calls GameBody every task frame, the way the play demo and the
+// tutorial run their battles; the harness queues the battle's loads first,
+// as the briefing screen does, so GameBody's set-up finds them queued.
+//
+// The trace holds one line per call of the logging stand-ins and of the
+// sound, voice, vibration and light requests, "update N" at the start of each
+// battle update, and at its end one line per live unit slot:
+//   "  unit S act A mode U/L act_u P/Q act_l R/T pos X Y Z yaw W"
+// Baselines live in tests/data/battle (NAME.trace and NAME_UPDATE.hash with a
+// PNG); the first run without a baseline writes it and skips.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/gs_priv.h"
+#include "platform/types.h"
+
+struct HarnessUnit {
+    s8 type = -1;       // unit type; -1 the slot is empty
+    u8 variant = 0;     // main weapon set
+    u8 sub_kind = 0;    // sub-weapon kind
+    u8 team = 0;
+    u8 cpu = 0;         // 1 CPU pilot
+};
+
+struct HarnessConfig {
+    u8 stage = 0;
+    bool space = false;
+    bool sixty_hz = true;
+    HarnessUnit units[5];
+    // Input script text (docs/input.md) whose frame 0 is the frame of the
+    // battle's first update; the pads give nothing during the set-up.
+    std::string script;
+};
+
+class BattleHarness {
+public:
+    // Resets the machine, builds the test disc and runs frames until the
+    // battle's first update is about to run (GameBody's set-up done).
+    void start(const HarnessConfig& config);
+    // Runs main-thread frames until `n` battle updates have run in all.
+    void run_updates(u32 n);
+    // One main-thread frame.
+    void frame();
+    // Battle updates run so far.
+    u32 updates() const { return updates_; }
+    // Runs one more frame and returns the picture shown then, the frame the
+    // task drew in the frame of the last update.
+    GsPicture shown_after_next_frame();
+    void stop();
+    ~BattleHarness();
+    void count_update() { updates_++; }
+
+    std::vector<std::string> trace;
+
+private:
+    u32 updates_ = 0;
+    bool started_ = false;
+};
+
+// Hash of a picture (64-bit FNV-1a of its bytes).
+u64 harness_picture_hash(const GsPicture& pic);
+// Compares a trace with tests/data/battle/NAME.trace; on a difference the
+// failure names the first differing line and writes NAME.actual.trace. With
+// no baseline it writes one and returns false (the caller skips).
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name);
