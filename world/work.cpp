@@ -24,8 +24,8 @@ namespace {
 // The move pass leaves every list but the cockpit and result lists alone
 // while the battle end holds the game still.
 bool frozen() {
-    const SystemWorkHigh& h = Sys->hi;
-    return h.freeze == 2 || (h.freeze != 0 && (h.battle_end_flags & 2));
+    const SystemWork& h = *Sys;
+    return h.freeze == 2 || (h.freeze != 0 && (h.clear_frames & 2));
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ void WorkMove(s32 list) {
         // Only records with the hit tail carry hit entries and contact flags.
         if (pool != 0) {
             if (kind < OBJ_EFFECT) HitMove(w);
-            if (!Sys->hi.space_stage && (w->contact & kContactWallHit)) WorkWallHit(w);
+            if (!Sys->space_stage && (w->contact & kContactWallHit)) WorkWallHit(w);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/light.h"
 #include "engine/pending.h"
 #include "math_test_util.h"
+#include "engine/system_work.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(Lights, The65thPointLightIsRefused) {
 
 TEST_F(Lights, SaberFollowsGlowAndVital) {
     unit->glow_state = 1;
-    unit->cfg.weapon_kind = 2;
+    unit->cfg.variant = 2;
     ASSERT_EQ(cpEntryPlightSABER(1), 1);
     cpPlightMove();
     EXPECT_EQ(Plight_work[0].state, 2);   // the start is dark
@@ -179,8 +180,8 @@ TEST_F(Lights, ThrusterHeldAtItsFloorWhileBurning) {
         cpDlightInit();
         cpEntryDlight(unit, 0);   // record 0, kind 0 (thruster bit 4)
         ASSERT_EQ(Dlight_work[1][0].state, 1);
-        unit->boost_light_sw = 1;
-        unit->boost_light_bits = c.bits;
+        unit->obj.boost_count = 1;
+        unit->obj.boost_mask = c.bits;
         cpDlightMove();
         EXPECT_EQ(Dlight_work[1][0].intensity, 1.0f);
         f32 want = 1.0f;
@@ -197,12 +198,12 @@ TEST_F(Lights, ThrusterHeldAtItsFloorWhileBurning) {
 TEST_F(Lights, ThrusterFadesAfterTheSwitchGoesOff) {
     cpEntryDlight(unit, 2);   // record 1, kind 1 (thruster bit 2)
     DlightWork& w = Dlight_work[1][1];
-    unit->boost_light_sw = 1;
-    unit->boost_light_bits = 2;
+    unit->obj.boost_count = 1;
+    unit->obj.boost_mask = 2;
     cpDlightMove();
     EXPECT_EQ(w.intensity, 1.0f);
     expect_vec(w.col, {1, 1, 1, 1});
-    unit->boost_light_sw = 0;
+    unit->obj.boost_count = 0;
     cpDlightMove();
     EXPECT_EQ(w.step, 2);
     expect_vec(w.col, {1, 1, 1, 1});   // keeps its colour for one step
@@ -244,8 +245,8 @@ TEST_F(Lights, DlightPlayerPutsTheThrusterIntoTheThirdSlot) {
     base->amb[2] = 0.25f;
     base->dir[2][0] = 9;   // replaced
     cpEntryDlight(unit, 0);
-    unit->boost_light_sw = 1;
-    unit->boost_light_bits = 7;
+    unit->obj.boost_count = 1;
+    unit->obj.boost_mask = 7;
     cpDlightMove();        // record 0 on part 2 at (2, -1.6, -1.8), colour (1, 1, 1, 1)
 
     LightSet set;
@@ -270,8 +271,8 @@ TEST_F(Lights, DlightPlayerPutsTheThrusterIntoTheThirdSlot) {
 // division, and the third slot stays black.
 TEST_F(Lights, DlightAtZeroDistanceIsGuarded) {
     cpEntryDlight(unit, 0);
-    unit->boost_light_sw = 1;
-    unit->boost_light_bits = 4;
+    unit->obj.boost_count = 1;
+    unit->obj.boost_mask = 4;
     cpDlightMove();
     const f32* pos = Dlight_work[1][0].pos;
     f32 (*p)[4] = pl_mdl_part_world(1, 4);

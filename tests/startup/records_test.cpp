@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "unit/pl_work.h"
+#include "battle/stage_work.h"
 
 namespace {
 
@@ -39,8 +41,8 @@ TEST_F(RecordsTest, PartialInitsResetOnlyTheFirst256Bytes) {
     std::memset(s2, 0x22, 768);
     system_work_init();
     system_work2_init();
-    EXPECT_EQ(Sys->lo.difficulty, 3);
-    EXPECT_EQ(Sys->lo.ntsc, 0);
+    EXPECT_EQ(Sys->opt_difficulty, 3);
+    EXPECT_EQ(Sys->ntsc, 0);
     EXPECT_EQ(s[0x100], 0x11);
     EXPECT_EQ(s[0x2ff], 0x11);
     EXPECT_EQ(s2[0xff], 0);
@@ -48,15 +50,23 @@ TEST_F(RecordsTest, PartialInitsResetOnlyTheFirst256Bytes) {
 }
 
 TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) {
-    for (auto& p : PlayerWork) std::memset(p.bytes, 0xee, sizeof p.bytes);
+    for (auto& p : PlayerWork) std::memset(static_cast<void*>(&p), 0xee, sizeof p);
     std::memset(CS_Pause_Work, 0xee, sizeof CS_Pause_Work);
     std::memset(CockpitWork, 0xee, sizeof CockpitWork);
     Work_init();
     for (int i = 0; i < kPlayerWorkCount; i++) {
-        for (std::size_t b = 0; b < kPlayerWorkSize; b++) {
-            u8 want = b == 0x2100 - 64 ? u8(i) : 0;
-            ASSERT_EQ(PlayerWork[i].bytes[b], want) << "unit " << i << " byte " << b;
-        }
+        // All zero but the unit's pool byte, its slot number and bit and the
+        // unit base matrix.
+        PlWork want;
+        std::memset(static_cast<void*>(&want), 0, sizeof want);
+        want.obj.pool = -1;
+        want.cfg.slot = u8(i);
+        want.cfg.slot_bit = u8(1 << i);
+        for (int d = 0; d < 4; d++) want.base_mat[d][d] = 1.0f;
+        const u8* got = reinterpret_cast<const u8*>(&PlayerWork[i]);
+        const u8* w = reinterpret_cast<const u8*>(&want);
+        for (std::size_t b = 0; b < kPlayerWorkSize; b++) ASSERT_EQ(got[b], w[b]) << "unit " << i << " byte " << b;
+        EXPECT_EQ(PlayerWork[i].obj.kind, OBJ_MECH);
     }
     EXPECT_EQ(std::vector<u8>(CS_Pause_Work, CS_Pause_Work + 56), std::vector<u8>(56, 0));
     EXPECT_EQ(std::vector<u8>(CockpitWork, CockpitWork + 48), std::vector<u8>(48, 0));
@@ -88,7 +98,7 @@ TEST_F(RecordsTest, WorkInitSubClearsExactlyCountBytesAtAnyAlignment) {
 TEST_F(RecordsTest, StageResetKeepsAllButEachSlotsFirstHalfword) {
     u8* st = Ps2_stage_work();
     std::memset(st, 0x33, std::size_t(kStageSlotSize) * kStageSlotCount);
-    std::memset(StageWork, 0x33, sizeof StageWork);
+    std::memset(&StageWork, 0x33, sizeof StageWork);
     Reset_stage_work();
     for (int i = 0; i < kStageSlotCount; i++) {
         u8* slot = st + std::size_t(i) * kStageSlotSize;
@@ -96,8 +106,8 @@ TEST_F(RecordsTest, StageResetKeepsAllButEachSlotsFirstHalfword) {
         EXPECT_EQ(slot[2], 0x33) << i;
         EXPECT_EQ(slot[kStageSlotSize - 1], 0x33) << i;
     }
-    EXPECT_EQ(StageWork[0], 0);
-    EXPECT_EQ(StageWork[0x5ff], 0);
+    EXPECT_EQ(reinterpret_cast<const u8*>(&StageWork)[0], 0);
+    EXPECT_EQ(reinterpret_cast<const u8*>(&StageWork)[kStageWorkSize - 1], 0);
     Init_stage_work();
     EXPECT_EQ(st[std::size_t(kStageSlotSize) * kStageSlotCount - 1], 0);
     EXPECT_EQ(st[3], 0);

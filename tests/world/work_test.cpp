@@ -32,7 +32,7 @@ void record_move(ObjWork* w) { g_moved.push_back(w); }
 class Work : public ::testing::Test {
 protected:
     void SetUp() override {
-        Sys->hi = SystemWorkHigh{};
+        std::memset(reinterpret_cast<u8*>(Sys) + kSysBlockGame, 0, kSysWorkSize - kSysBlockGame);
         WorkInitAll();
         g_moved.clear();
         g_hit_moves.clear();
@@ -250,8 +250,8 @@ TEST_F(Work, FreezeHoldsAllButTheCockpitAndResultLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "freeze " << int(c.freeze) << " end flags " << int(c.end_flags));
         SetUp();
-        Sys->hi.freeze = c.freeze;
-        Sys->hi.battle_end_flags = c.end_flags;
+        Sys->freeze = c.freeze;
+        Sys->clear_frames = c.end_flags;
         for (s32 list = 0; list <= 6; list++) {
             ObjWork* w = spawn(1, list);
             w->kind = OBJ_SHELL;
@@ -281,7 +281,7 @@ TEST_F(Work, HitAndWallHooksRunForRecordsWithTheHitTail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pool " << c.pool << " kind " << int(c.kind));
         SetUp();
-        Sys->hi.space_stage = c.space;
+        Sys->space_stage = c.space;
         ObjWork* w = spawn(c.pool, 0);
         w->kind = c.kind;
         if (c.pool) w->contact = kContactWallHit;
