@@ -170,6 +170,15 @@ void free_self(ObjWork* w) {
     g_moved.push_back(w);
     PshWork(w);
 }
+// Frees itself and spawns on another list; with no other record free it is
+// handed itself again, zeroed.
+void free_self_and_retake(ObjWork* w) {
+    g_moved.push_back(w);
+    PshWork(w);
+    ObjWork* again = PulWork(0, 3, 1);
+    again->alive++;
+    again->move = record_move;
+}
 void free_self_then_next(ObjWork* w) {
     g_moved.push_back(w);
     ObjWork* n = w->next;
@@ -227,6 +236,19 @@ TEST_F(Work, MovePassFollowsRecordsFreedAndSpawnedOnTheWay) {
         for (int i : c.moved) want.push_back(recs[size_t(i)]);
         EXPECT_EQ(g_moved, want);
     }
+}
+
+TEST_F(Work, ARecordRetakenByItsOwnRoutineDoesNotDerailThePass) {
+    std::vector<ObjWork*> recs;
+    for (int i = 0; i < 4; i++) recs.push_back(spawn(0, 2));
+    while (WorkFreeNum0 > 0) spawn(0, 7);
+    recs[1]->move = free_self_and_retake;
+    WorkMove(2);
+    EXPECT_EQ(g_moved, (std::vector<ObjWork*>{recs[0], recs[1], recs[2], recs[3]}));
+    EXPECT_EQ(order(3), std::vector<ObjWork*>{recs[1]});
+    EXPECT_EQ(order(2), (std::vector<ObjWork*>{recs[0], recs[2], recs[3]}));
+    EXPECT_EQ(recs[1]->take_count, 2u);   // counted through the zeroing
+    EXPECT_EQ(recs[0]->take_count, 1u);
 }
 
 TEST_F(Work, MovePassClearsTheDrawRequestAndSkipsDeadRecords) {
