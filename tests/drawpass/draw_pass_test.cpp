@@ -133,6 +133,26 @@ TEST_F(DrawPassTest, OpaqueObjectsDrawLastPutFirst) {
     EXPECT_EQ(wu_mdl.op.count, 0);
 }
 
+// A view whose under-water flag is -1 (not tested yet) lights and fogs as a
+// dry view; only 1 is under water.
+TEST_F(DrawPassTest, UntestedViewIsNotUnderWater) {
+    for (s8 under : {-1, 0, 1}) {
+        SCOPED_TRACE(int(under));
+        crr_view->under_water = under;
+        for (s8 kind : {s8(0x12), s8(0x20)}) {
+            WuMdlRecord* r = Get_wu_m_w_op();
+            r->kind = kind;
+            r->part = 0;
+            std::memset(&r->block, 0, sizeof(r->block));
+            r->block.local_screen[3][3] = 1.0f;
+            r->block.world[3][1] = 5.0f;   // above the water
+            Ps2_w->fog_last = 0xFF;
+            ObjDraw();
+            EXPECT_EQ(Ps2_w->fog_last, under == 1 ? 1 : 0) << int(kind);
+        }
+    }
+}
+
 TEST_F(DrawPassTest, UnitPartsDrawInPutOrder) {
     WuMdlRecord* a = Get_wu_m_w_pp(3);
     WuMdlRecord* b = Get_wu_m_w_pp(3);

@@ -339,6 +339,34 @@ TEST_F(BattleLoad, WeaponIconSets) {
     Game_WpnIcon_Set();
     EXPECT_NE(cockpit_texture(4), 0u);
     EXPECT_EQ(cockpit_texture(5), 0u);
+
+    // Two players from slot 1: seats 2 and 4 (the choices do not wrap to
+    // seat 0); from slot 3 the seat after 6 lies beyond the four players.
+    for (s32 local : {1, 3}) {
+        SCOPED_TRACE(local);
+        BgLoadInit();
+        Sys->dual_play = 1;
+        Sys->stage_kind = 0;
+        Sys2->local_slot = s8(local);
+        std::memset(Sys2->pl_unit, 0xff, sizeof Sys2->pl_unit);
+        Sys2->pl_unit[0] = 4;                       // seat 0: must not be read
+        Sys2->pl_variant[0] = 1;
+        Sys2->pl_weapon[0] = 1;
+        Sys2->pl_unit[2 * local] = 3;
+        Sys2->pl_variant[2 * local] = 0;
+        Sys2->pl_weapon[2 * local] = 0;
+        if (local == 1) {
+            Sys2->pl_unit[4] = 5;
+            Sys2->pl_variant[4] = 0;
+            Sys2->pl_weapon[4] = 0;
+        }
+        Game_WpnIcon_load();
+        std::vector<std::string> want = {file_line(load_data_tbl[3][0].icon[0], icon)};
+        if (local == 1)
+            want.push_back(file_line(load_data_tbl[5][0].icon[0],
+                                     icon + sectors(disc_bytes(load_data_tbl[3][0].icon[0]).size())));
+        EXPECT_EQ(queued(kNames), want);
+    }
 }
 
 TEST_F(BattleLoad, ArcadeAndCampaignFaces) {

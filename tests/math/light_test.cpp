@@ -6,8 +6,9 @@
 #include "engine/gmath.h"
 #include "engine/light.h"
 #include "engine/pending.h"
-#include "math_test_util.h"
 #include "engine/system_work.h"
+#include "math_test_util.h"
+#include "unit/pl_work.h"
 
 namespace {
 
@@ -170,6 +171,37 @@ TEST_F(Lights, SaberFollowsGlowAndVital) {
     EXPECT_EQ(Plight_ctrl.count, 0);
     unit->cfg.unit_type = 21;
     EXPECT_EQ(cpEntryPlightSABER(1), 0);
+}
+
+// The sabre's part follows the main weapon set (the variant byte, +3), not
+// the sub-weapon kind (+4) beside it; the light follows bit 0 of the glow.
+TEST_F(Lights, SaberPartByTypeAndMainWeaponSet) {
+    struct C {
+        u8 type, variant;
+        s8 sub_kind;
+        u8 flags, glow;
+        s32 part, state;
+    } cases[] = {
+        {0x00, 2, 0, 0, 1, 38, 1},    {0x00, 3, 1, 0, 1, 38, 1},    {0x00, 0, 2, 0, 1, 37, 1},
+        {0x00, 1, 3, 0, 1, 37, 1},    {0x13, 1, 0, 0, 1, 39, 1},    {0x13, 0, 1, 0, 1, 37, 1},
+        {0x14, 1, 2, 0, 1, 39, 1},    {0x09, 0, 0, 1, 1, 6, 1},     {0x0a, 0, 0, 0, 1, 10, 1},
+        {0x00, 2, 0, 0, 0x11, 38, 1}, {0x00, 2, 0, 0, 0x10, 38, 2}, {0x00, 2, 0, 0, 0, 38, 2},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " variant " << int(c.variant) << " glow "
+                                        << int(c.glow));
+        cpPlightInit();
+        unit->cfg.unit_type = c.type;
+        unit->cfg.variant = c.variant;
+        unit->cfg.sub_kind = c.sub_kind;
+        unit->variant_flags = c.flags;
+        unit->glow_state = c.glow;
+        ASSERT_EQ(cpEntryPlightSABER(1), 1);
+        cpPlightMove();
+        cpPlightMove();
+        EXPECT_EQ(Plight_work[0].part, c.part);
+        EXPECT_EQ(Plight_work[0].state, c.state);
+    }
 }
 
 // ---- directional lights ----

@@ -93,6 +93,8 @@ TEST_F(ModelEnvTest, FogValueIsHeldToTheSetAndNegativeGivesTheHighest) {
 
     const f32 p[3] = {0, 0, 10};
     EXPECT_EQ(Fog_coef_calc(p), 90 << 8 | 0);
+    view().under_water = -1;   // not tested yet: not under water
+    EXPECT_EQ(Fog_coef_calc(p), 90 << 8 | 0);
     view().under_water = 1;
     EXPECT_EQ(Fog_coef_calc(p), 50 << 8 | 1);
 }
@@ -162,10 +164,12 @@ TEST_F(ModelEnvTest, ClippingKeepsGroupsInFrontOfTheEye) {
 }
 
 TEST_F(ModelEnvTest, UnderWaterViewGivesZoneOneEverywhere) {
-    view().under_water = 1;
     PartsMatrixBlock block{};
     block.world[3][1] = 500.0f;
     LightSet set{};
+    view().under_water = -1;   // not tested yet: the point's own zone
+    EXPECT_EQ(EmSetLightMatrix(&block, &set), 0);
+    view().under_water = 1;
     EXPECT_EQ(EmSetLightMatrix(&block, &set), 1);
     EXPECT_FLOAT_EQ(set.col[0][0], 0.1f);
     PlMdlWork* s = &pl_mdl_work[1];

@@ -404,7 +404,8 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
                     }
         ASSERT_TRUE(found) << s.mask;
         tilt(matrix, c, p, q);
-        for (u8 under : {0, 1}) {
+        // -1: the view has not been tested yet, which is not under water.
+        for (s8 under : {0, 1, -1}) {
             Otwork_init();
             crr_view->under_water = under;
             EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
@@ -414,7 +415,7 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
             // (layer 2) is the wet side seen from above, the dry side from below.
             auto layer_of = [&](u32 corner) {
                 const bool wet = (s.mask >> corner) & 1;
-                return wet != bool(under) ? 2 : 1;
+                return wet != (under == 1) ? 2 : 1;
             };
             bool seen1 = false, seen2 = false;
             for (const Placed& pl : placed_now) {

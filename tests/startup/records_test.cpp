@@ -49,6 +49,52 @@ TEST_F(RecordsTest, PartialInitsResetOnlyTheFirst256Bytes) {
     EXPECT_EQ(s2[0x100], 0x22);
 }
 
+// The three clears of both system records (start-up and task start, each game
+// start, each round start) and which fields each keeps.
+TEST_F(RecordsTest, BlockClearsKeepWhatTheNextStepsRead) {
+    enum Clear { kInit, kGame, kRound };
+    struct Field {
+        const char* name;
+        bool second;           // SystemWork2
+        std::size_t at, size;
+        bool kept[3];          // by the clear of bytes 0-255, 256-767, 512-767
+    };
+#define SYS(f, a, b, c) {#f, false, offsetof(SystemWork, f), sizeof(SystemWork::f), {a, b, c}}
+#define SYS2(f, a, b, c) {#f, true, offsetof(SystemWork2, f), sizeof(SystemWork2::f), {a, b, c}}
+    const Field fields[] = {
+        SYS(tuto_set, false, true, true),          SYS2(campaign_extra, false, true, true),
+        SYS2(pl_name_saved, false, true, true),    SYS(stage_no, true, false, true),
+        SYS(side_humans, true, false, true),       SYS(difficulty, true, false, true),
+        SYS2(pl_unit, true, false, true),          SYS2(pl_variant, true, false, true),
+        SYS2(pl_weapon, true, false, true),        SYS2(cur_group, true, false, true),
+        SYS2(hold_bits, false, true, true),        SYS(result, true, false, false),
+        SYS(freeze, true, false, false),           SYS(clear_frames, true, false, false),
+        SYS(finish_unit, true, false, false),      SYS(face_no, true, false, false),
+        SYS2(retire, true, false, false),          SYS2(watch_mode, true, false, false),
+    };
+#undef SYS
+#undef SYS2
+    for (Clear c : {kInit, kGame, kRound}) {
+        u8* recs[2] = {reinterpret_cast<u8*>(Sys), reinterpret_cast<u8*>(Sys2)};
+        std::memset(recs[0], 0x5a, kSysWorkSize);
+        std::memset(recs[1], 0x5a, kSysWorkSize);
+        if (c == kInit) {
+            system_work_init();
+            system_work2_init();
+        } else {
+            system_work_clear_from(c == kGame ? kSysBlockGame : kSysBlockRound);
+        }
+        for (const Field& f : fields) {
+            const u8* p = recs[f.second] + f.at;
+            for (std::size_t i = 0; i < f.size; i++)
+                ASSERT_EQ(p[i], f.kept[c] ? 0x5a : 0) << f.name << " byte " << i << " after clear " << int(c);
+        }
+    }
+    // What a round start clears in the pointer fields is a null record.
+    EXPECT_EQ(Sys->finish_unit, nullptr);
+    EXPECT_EQ(Sys->dome_obj, nullptr);
+}
+
 TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) {
     for (auto& p : PlayerWork) std::memset(static_cast<void*>(&p), 0xee, sizeof p);
     std::memset(CS_Pause_Work, 0xee, sizeof CS_Pause_Work);
@@ -70,6 +116,38 @@ TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) 
     }
     EXPECT_EQ(std::vector<u8>(CS_Pause_Work, CS_Pause_Work + 56), std::vector<u8>(56, 0));
     EXPECT_EQ(std::vector<u8>(CockpitWork, CockpitWork + 48), std::vector<u8>(48, 0));
+}
+
+// A round start keeps each slot's configuration and clears the rest; a slot's
+// own clear takes the configuration too.
+TEST_F(RecordsTest, RoundStartKeepsTheSlotConfiguration) {
+    for (int i = 0; i < kPlayerWorkCount; i++) {
+        PlWork& u = PlayerWork[i];
+        std::memset(static_cast<void*>(&u), 0x6b, sizeof u);
+        u.cfg.unit_type = u8(0x10 + i);
+        u.cfg.team = u8(i & 1);
+        u.cfg.cpu_pilot = 1;
+    }
+    PlWorkInit();
+    for (int i = 0; i < kPlayerWorkCount; i++) {
+        const PlWork& u = PlayerWork[i];
+        EXPECT_EQ(u.cfg.slot, 0x6b) << i;   // as it was
+        EXPECT_EQ(u.cfg.unit_type, 0x10 + i);
+        EXPECT_EQ(u.cfg.team, i & 1);
+        EXPECT_EQ(u.cfg.cpu_pilot, 1);
+        EXPECT_EQ(u.obj.vital, 0);
+        EXPECT_EQ(u.obj.pos[0], 0.0f);
+        EXPECT_EQ(u.obj.pool, -1);
+        EXPECT_EQ(u.obj.kind, OBJ_MECH);
+        EXPECT_EQ(u.base_mat[2][2], 1.0f);
+        EXPECT_EQ(u.base_mat[2][1], 0.0f);
+        EXPECT_EQ(u.act, 0);
+    }
+    PlWorkInit1(3);
+    EXPECT_EQ(PlayerWork[3].cfg.unit_type, 0);
+    EXPECT_EQ(PlayerWork[3].cfg.slot, 3);
+    EXPECT_EQ(PlayerWork[3].cfg.slot_bit, 8);
+    EXPECT_EQ(PlayerWork[2].cfg.unit_type, 0x12);
 }
 
 TEST_F(RecordsTest, Ps2WorkInitPointsAtTheFixedBlockAndZeroesIt) {
