@@ -30,7 +30,7 @@ void WhiteBgTrans() { full_tile(rgba(128, 128, 128, 255), 0); }
 void BlackBgTrans() { full_tile(rgba(0, 0, 0, 255), 0); }
 
 void TitleBgTrans() {
-    const s32 t = Sys->lo.timer;
+    const s32 t = Sys->timer0;
     const f32 f = t < 255 ? f32(t) / 255.0f : 1.0f;
     const u32 glow_a = u8(s32(128.0f * f));
     static const s32 glow[4][4] = {

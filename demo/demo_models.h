@@ -14,6 +14,7 @@
 #include "platform/types.h"
 #include "services/scene_places.h"
 #include "services/unit_model.h"
+#include "unit/pl_appear.h"
 
 // ---- set pieces ---------------------------------------------------------------------
 constexpr int kSortieKinds = 14;        // set-piece kinds 0 to 13
@@ -68,19 +69,4 @@ static_assert(offsetof(EndingMdlRec, info) % 16 == 0);
 
 inline EndingMdlRec* EndingMdlTbl() { return ee_as<EndingMdlRec>(EE_ENDING_MDL_TBL); }
 
-// ---- the unit entries of the coming battle ---------------------------------------------
-struct AppDemoEntry {
-    s16 present;        // +0x00 0: empty entry
-    s16 unit_type;      // +0x02
-    s16 side;           // +0x04
-    s16 uncounted;      // +0x06
-    s16 cpu;            // +0x08
-    s16 order_side;     // +0x0a
-    s16 order_mech;     // +0x0c
-    s16 variant;        // +0x0e
-    f32 pos[4];         // +0x10 start position
-};
-static_assert(sizeof(AppDemoEntry) == 32);
-static_assert(offsetof(AppDemoEntry, variant) == 14);
-constexpr int kAppDemoEntries = 5;
-extern AppDemoEntry AppDemoWork[kAppDemoEntries];
+// The unit entries of the coming battle (AppDemoWork) are in unit/pl_appear.h.

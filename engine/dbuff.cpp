@@ -19,7 +19,7 @@ void P_GsSetDefDBuff(s32 clear) {
 
 void P_ScreenAdjust() {
     s16 x = CS_Option_Work.screen_x;
-    s32 y = 2 * s32(CS_Option_Work.screen_y) + (Sys->lo.ntsc ? 0 : 32);
+    s32 y = 2 * s32(CS_Option_Work.screen_y) + (Sys->ntsc ? 0 : 32);
     for (auto& disp : Ps2_w->dbuff.disp) sceGsSetDefDispEnv(&disp, PSMCT32, 640, 224, x, short(y));
     GsDispEnv& second = Ps2_w->dbuff.disp[1];
     second.dispfb = (second.dispfb & ~u64(0x1ff)) | kFramePage1;

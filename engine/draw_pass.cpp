@@ -22,6 +22,8 @@
 #include "services/font.h"
 #include "services/scene_loaders.h"
 #include "services/unit_model.h"
+#include "battle/stage_work.h"
+#include "world/view_work.h"
 
 WuMdlState wu_mdl;
 
@@ -43,23 +45,18 @@ WuMdlRecord* take(WuMdlStack<N>& s) {
     return r;
 }
 
-f32 fog_field(s32 set, u32 offset) {
-    f32 v;
-    std::memcpy(&v, Fog_ctrl + 48 * (u32(set) & 1) + offset, 4);
-    return v;
-}
-
 // (A, B, lo, hi) of fog set z.
 void fog_qword(s32 z, f32* q) {
-    q[0] = fog_field(z, 16);
-    q[1] = fog_field(z, 20);
-    q[2] = fog_field(z, 0);
-    q[3] = fog_field(z, 4);
+    const FogSet& f = Fog_ctrl[u32(z) & 1];
+    q[0] = f.fog_a;
+    q[1] = f.fog_b;
+    q[2] = f.fog_far_value;
+    q[3] = f.fog_near_value;
 }
 
 void light_matrices(PartsMatrixBlock* b, const LightSet* set) {
     sceVu0FMATRIX n, c, n2, c2;
-    cpVu0SetLightMatrix(n, c, n2, c2, view_direction(), set);
+    cpVu0SetLightMatrix(n, c, n2, c2, view_block.view_dir, set);
     cpVu0SetLocalLightMatrix(b->light_normal, b->light_colour, b->light_normal2, b->light_colour2, b->world, n, c, n2,
                              c2);
 }
@@ -261,14 +258,14 @@ void ObjDraw() {
         const LightSet* set;
         s32 z;
         if (kind == 0x12) {
-            z = crr_view && view_under_water_flag(crr_view) ? 1 : 0;
-            set = view_light_set(crr_view, z);
+            z = crr_view && crr_view->under_water == 1 ? 1 : 0;
+            set = &view_block.light[z & 1];
         } else if (kind == 0x11) {
             z = EmSetLightMatrix(&r->block, &local);
             set = &local;
         } else {
-            z = crr_view && view_under_water_flag(crr_view) ? 1 : (WaterInCheck(r->block.world[3]) ? 1 : 0);
-            set = view_light_set(crr_view, z);
+            z = crr_view && crr_view->under_water == 1 ? 1 : (WaterInCheck(r->block.world[3]) ? 1 : 0);
+            set = &view_block.light[z & 1];
         }
         light_matrices(&r->block, set);
         stage_fogcol_set(z);
@@ -298,7 +295,7 @@ void ObjDrawTl() {
     for (s32 i = s.count - 1; i >= 0; i--) {
         WuMdlRecord* r = s.rec[i];
         CalcPartsMatrix(&r->block);
-        light_matrices(&r->block, view_light_set(crr_view, 0));
+        light_matrices(&r->block, &view_block.light[0 & 1]);
         if ((u8(r->kind) & 0x7F) == 0x12 && !(u8(r->kind) & 0x80)) {
             Parts_trans2(r->part, &r->block, r->packet, fog, 0x8006);
             continue;
@@ -451,7 +448,7 @@ void CockMdlPut_P(const CockMdlRecord* record, const f32 (*matrix)[4], const f32
 u32 ot_mdl_depth(const f32* point) {
     const f32 p[4] = {point[0], point[1], point[2], 1.0f};
     f32 q[4];
-    sceVu0ApplyMatrix(q, view_world_screen_matrix(crr_view), p);
+    sceVu0ApplyMatrix(q, crr_view->world_screen, p);
     const s64 d = to_s64(q[2] / q[3]) >> 11;
     return u32(d < 0 ? 0 : d > 8191 ? 8191 : d);
 }

@@ -25,6 +25,7 @@
 #include "services/boot_loaders.h"
 #include "world/work.h"
 #include "world/work_trans.h"
+#include "world/view_work.h"
 
 u8 CS_Language = 0;
 u32 TvSyncTest_texture = 0;
@@ -48,7 +49,7 @@ constexpr u32 kPassTranslucent = 1u << 4;
 // names it (after the depth-test-on list of the ordering tables).
 constexpr u32 kDepthTestOffList = EE_GS_FIXED_LISTS + 0x10;
 
-SystemWorkLow& sw() { return Sys->lo; }
+SystemWork& sw() { return *Sys; }
 
 // A texture record named by a texture word; null when none is loaded.
 VramW* texture_record(u32 word) {
@@ -57,16 +58,16 @@ VramW* texture_record(u32 word) {
 
 // Phase bytes +0x02 to +0x07.
 void clear_phase_bytes() {
-    SystemWorkLow& s = sw();
-    s.phase = 0;
-    s.sub_phase = 0;
-    s.cursor = 0;
-    s.panel_finished = 0;
-    s.panel_ready = 0;
-    s.panel_command = 0;
+    SystemWork& s = sw();
+    s.step2 = 0;
+    s.step3 = 0;
+    s.step4 = 0;
+    s.step5 = 0;
+    s.step6 = 0;
+    s.step7 = 0;
 }
 
-s8 panel_ready() { return s8(sw().panel_ready); }
+s8 panel_ready() { return s8(sw().step6); }
 
 // How the language and TV-setting steps end every frame: move the boot panels
 // and draw them over the title backdrop.
@@ -84,7 +85,7 @@ bool sea_pass_wanted() {
     if (!(Ps2_w->draw_pass_flags & kPassStage)) return false;
     const u8* slot3 = Ps2_stage_work() + 3 * kStageSlotSize;
     u16 first = u16(slot3[0] | (slot3[1] << 8));
-    return first != 0 && !Sys->hi.space_stage && Sys->hi.stage != 2;
+    return first != 0 && !Sys->space_stage && Sys->stage_no != 2;
 }
 
 }  // namespace
@@ -108,7 +109,7 @@ void Init_task() {
 void init_task_setup() {
     Work_init();
     SystemWorkInit();
-    SystemWorkLow& s = sw();
+    SystemWork& s = sw();
     s.demo_language = DemoLanguage;
     s.demo_aspect = DemoAspect;
     s.demo_playmode = DemoPlaymode;
@@ -135,18 +136,18 @@ void init_task_setup() {
 }
 
 void n_main_loop_start() {
-    SystemWorkLow& s = sw();
+    SystemWork& s = sw();
     s.mode = 0;
-    s.step = 0;
-    s.phase = 0;
-    s.sub_phase = 0;
+    s.step1 = 0;
+    s.step2 = 0;
+    s.step3 = 0;
     FadeRequest = 0;
     Sys2->progress = 0;
 }
 
 void n_main_loop_frame(ModeFn mode) {
     const u32 odd = Ps2_w->draw_index & 1;
-    const bool split = Sys->hi.split_screen != 0;
+    const bool split = Sys->split_screen != 0;
 
     Ps2_w->draw_pass_flags = 0;
     Wu_mdl_reset();
@@ -179,7 +180,7 @@ void n_main_loop_frame(ModeFn mode) {
 
     // Sea: layer 2 and the sea slot, only on a ground stage other than stage 2.
     if (sea_pass_wanted()) {
-        u8 fog = view_fog(crr_view);
+        u8 fog = crr_view->fog_set;
         Ot_draw(Ot_TranslucentX, 0);
         stage_fogcol_set(fog);
         queue_gs_list(gs_alpha_on_tbl, 1);
@@ -227,48 +228,48 @@ void N_main_loop() {
 void main_loop(ModeFn mode) {
     GameTransReset();
     // The mode flows write only 0 to 5.
-    (mode ? mode : main_loop_jmp[Sys->lo.mode])();
+    (mode ? mode : main_loop_jmp[Sys->mode])();
     CockpitTrans(0);
     CockpitTrans(1);
     CockpitTrans(2);
     GameTrans();
 }
 
-void MainInit() { main_init_jmp[Sys->lo.step](); }
+void MainInit() { main_init_jmp[Sys->step1](); }
 
 // ---- step 0: language ---------------------------------------------------------------
 void init_language() {
-    SystemWorkLow& s = sw();
-    switch (s.phase) {
+    SystemWork& s = sw();
+    switch (s.step2) {
     case 0:
-        s.phase = 1;
-        s.cursor = boot_language_from_host(DemoLanguage);
-        CS_Language = s.cursor;
-        s.language = s.cursor;
-        s.timer = 255;
+        s.step2 = 1;
+        s.step4 = boot_language_from_host(DemoLanguage);
+        CS_Language = s.step4;
+        s.language = s.step4;
+        s.timer0 = 255;
         NfStartUpNLoad();
         NfInit(1);
-        s.panel_ready = u8(-1);
-        s.panel_command = 0;
+        s.step6 = u8(-1);
+        s.step7 = 0;
         Pset07Set(1, 0, nullptr);
         Pset07Set(0, 0, nullptr);
         break;
     case 1:
         if (panel_ready() >= 0) {
-            s.phase = 2;
-            s.panel_finished = 0;
-            Pset07Set(2, 1, &s.cursor);
+            s.step2 = 2;
+            s.step5 = 0;
+            Pset07Set(2, 1, &s.step4);
         }
         break;
     case 2:
-        if (s.panel_finished) s.phase = 3;
+        if (s.step5) s.step2 = 3;
         break;
     case 3:
-        s.cursor = u8(MoveCursorUD(GetSwData(3), s.cursor, 4));
+        s.step4 = u8(MoveCursorUD(GetSwData(3), s.step4, 4));
         if (JoyOkCk()) {
-            s.panel_finished = 0;
-            s.phase = 4;
-            CS_Language = u8(s.cursor % 5);
+            s.step5 = 0;
+            s.step2 = 4;
+            CS_Language = u8(s.step4 % 5);
             s.language = CS_Language;
             Basic_Reload_load();
             cpPushVramW(&Ps2_w->vram_w[1]);
@@ -276,17 +277,17 @@ void init_language() {
         }
         break;
     case 4:
-        if (s.panel_finished) s.phase = 5;
+        if (s.step5) s.step2 = 5;
         break;
     case 5:
-        s.timer2 = 10;
-        s.panel_command = -1;
-        s.phase = 6;
+        s.timer1 = 10;
+        s.step7 = -1;
+        s.step2 = 6;
         break;
     case 6:
-        if (s.timer2 > 0) s.timer2--;
-        if (s.timer2 <= 0 && BgLoadStatus() == 0) {
-            s.step = 1;
+        if (s.timer1 > 0) s.timer1--;
+        if (s.timer1 <= 0 && BgLoadStatus() == 0) {
+            s.step1 = 1;
             clear_phase_bytes();
         }
         break;
@@ -299,88 +300,88 @@ void init_language() {
 // ---- step 1: TV setting ------------------------------------------------------------
 void init_sync_ck() {
     if (sync_ck_sub() == 1) {
-        sw().step = 2;
+        sw().step1 = 2;
         clear_phase_bytes();
     }
     boot_panels_frame();
 }
 
 s32 sync_ck_sub() {
-    SystemWorkLow& s = sw();
-    switch (s.phase) {
+    SystemWork& s = sw();
+    switch (s.step2) {
     case 0:
-        s.phase = 1;
-        s.sub_phase = 0;
-        s.cursor = 0;
-        s.timer = 255;
+        s.step2 = 1;
+        s.step3 = 0;
+        s.step4 = 0;
+        s.timer0 = 255;
         NfStartUpNLoad();
         NfInit(1);
-        s.panel_ready = u8(-1);
-        s.panel_command = 1;
+        s.step6 = u8(-1);
+        s.step7 = 1;
         Pset07Set(1, 0, nullptr);
         Pset07Set(0, 1, nullptr);
         break;
     case 1:
         if (panel_ready() >= 0) {
-            s.phase = 2;
-            s.panel_finished = 0;
-            Pset07Set(2, 0, &s.cursor);
+            s.step2 = 2;
+            s.step5 = 0;
+            Pset07Set(2, 0, &s.step4);
         }
         break;
     case 2:
-        if (s.panel_finished) s.phase = 3;
+        if (s.step5) s.step2 = 3;
         break;
     case 3:
-        s.cursor = u8(MoveCursorUD(GetSwData(3), s.cursor, 2));
+        s.step4 = u8(MoveCursorUD(GetSwData(3), s.step4, 2));
         if (JoyOkCk()) {
-            s.panel_finished = 0;
-            s.phase = 4;
+            s.step5 = 0;
+            s.step2 = 4;
         }
         break;
     case 4:
-        if (s.panel_finished) s.phase = 5;
+        if (s.step5) s.step2 = 5;
         break;
     case 5:
-        if (s.cursor == 2) {
-            s.phase = 6;
-            s.sub_phase = 0;
+        if (s.step4 == 2) {
+            s.step2 = 6;
+            s.step3 = 0;
         } else {
             Loading_load(s32(Sys2->vblank_counter & 1));
-            s.phase = 7;
-            s.panel_command = -1;
-            s.timer2 = 10;
+            s.step2 = 7;
+            s.step7 = -1;
+            s.timer1 = 10;
             cpVramClearEX();
         }
         break;
     case 6:
-        if (s.sub_phase == 0) {
-            s.sub_phase = 1;
+        if (s.step3 == 0) {
+            s.step3 = 1;
             s.ntsc = 1;
-            s.timer2 = 300;
+            s.timer1 = 300;
             PalSyncChgFlag = 1;
             break;
         }
         NfFontSize(64, 64);
-        NfPrint(480, 20, 0, "%s", sync_test_count_text(s.timer2));
+        NfPrint(480, 20, 0, "%s", sync_test_count_text(s.timer1));
         NfFontSize(20, 22);
-        s.timer2--;
-        if (s.timer2 > 0) {
+        s.timer1--;
+        if (s.timer1 > 0) {
             GameTransSet(sync_test_draw);
         } else {
-            s.phase = 1;
-            s.sub_phase = 0;
+            s.step2 = 1;
+            s.step3 = 0;
             s.ntsc = 0;
             PalSyncChgFlag = 1;
         }
         break;
     case 7:
-        if (s.timer2 > 0) {
-            s.timer2--;
+        if (s.timer1 > 0) {
+            s.timer1--;
             break;
         }
         if (BgLoadStatus() != 0) break;
-        if (s.ntsc != s.cursor) {
-            s.ntsc = s.cursor;
+        if (s.ntsc != s.step4) {
+            s.ntsc = s.step4;
             PalSyncChgFlag = 1;
         }
         return 1;
@@ -408,43 +409,43 @@ void sync_test_draw() {
 // ---- step 2: the logo --------------------------------------------------------------
 void init_licensee() {
     if (Licensee() == 1) {
-        sw().step = 3;
+        sw().step1 = 3;
         clear_phase_bytes();
         SoftResetEnable();
     }
 }
 
 s32 Licensee() {
-    SystemWorkLow& s = sw();
-    switch (s.phase) {
+    SystemWork& s = sw();
+    switch (s.step2) {
     case 0:
-        if (s.sub_phase == 0) {
-            s.sub_phase = 1;
+        if (s.step3 == 0) {
+            s.step3 = 1;
             FadeInitCol(1, 8, 0xffffff);
         } else if (Fade(1)) {
-            s.sub_phase = 0;
-            s.timer2 = 1;
+            s.step3 = 0;
+            s.timer1 = 1;
             Licensee_load();
-            s.phase = 4;
+            s.step2 = 4;
         }
         GameTransSet(TitleBgTrans);
         break;
     case 4:
         if (Fade(0)) {
-            s.phase = 5;
-            s.timer = 120;
+            s.step2 = 5;
+            s.timer0 = 120;
         }
         GameTransSet(disp_licensee);
         break;
     case 5:
-        if (--s.timer <= 0) {
-            s.phase = 6;
+        if (--s.timer0 <= 0) {
+            s.step2 = 6;
             FadeInitCol(1, 8, 0xffffff);
         }
         GameTransSet(disp_licensee);
         break;
     case 6:
-        if (Fade(1)) s.phase = 7;
+        if (Fade(1)) s.step2 = 7;
         else GameTransSet(disp_licensee);
         break;
     case 7:
@@ -472,7 +473,7 @@ void disp_licensee() {
     p.offset = nullptr;
     p.layer = Ot_Opaque;
     p.depth = 15;
-    u32 index = u32(sw().timer2) & 1;
+    u32 index = u32(sw().timer1) & 1;
     p.texture = texture_record(Licensee_texture[index]);
     if (p.texture) {
         p.vertices = logo;
@@ -494,11 +495,11 @@ void init_exit() {
     CsSysConfSet();
     RndInit();
     N_InitMatrix();
-    SystemWorkLow& s = sw();
+    SystemWork& s = sw();
     s.mode = 1;
-    s.step = 0;
+    s.step1 = 0;
     WhiteBgTrans();
     clear_phase_bytes();
-    s.entered_players = 0;
+    s.entry_mask = 0;
     Ps2_w->draw_pass_flags = 0;
 }

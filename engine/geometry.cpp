@@ -40,7 +40,7 @@ s32 world_to_view(const f32 (*view)[4], const f32* point, f32* out, f32 d) {
     return 1;
 }
 
-const CamWork& camera_of(const PlWork* unit) {
+const struct CameraWork& camera_of(const PlWork* unit) {
     const u8 slot = unit->cfg.slot;
     return CameraWork[slot < kCameraWorkCount ? slot : 0];
 }
@@ -125,7 +125,7 @@ s32 CalcWorldToView(const PlWork* unit, const f32* point, f32* out, f32 d) {
     return world_to_view(camera_of(unit).view, point, out, d);
 }
 
-s32 CalcWorldToView2(const CamWork* camera, const f32* point, f32* out, f32 d) {
+s32 CalcWorldToView2(const struct CameraWork* camera, const f32* point, f32* out, f32 d) {
     return world_to_view(camera->view, point, out, d);
 }
 

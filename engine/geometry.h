@@ -18,7 +18,7 @@ void CalcAxisZtoVecYX(const f32* v, s32* first, s32* second);
 // points in front of the camera. out.x then grows to the right and out.y
 // upward; a positive d accepts only points behind the camera.
 s32 CalcWorldToView(const PlWork* unit, const f32* point, f32* out, f32 d);
-s32 CalcWorldToView2(const CamWork* camera, const f32* point, f32* out, f32 d);
+s32 CalcWorldToView2(const struct CameraWork* camera, const f32* point, f32* out, f32 d);
 s32 CalcViewToWorld(const PlWork* unit, const f32* s, f32* out, f32 z, f32 d);
 
 void MakeMatrixVecYVecZ(const f32* y, const f32* z, sceVu0FMATRIX out);

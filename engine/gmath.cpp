@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "world/view_work.h"
 
 GMatrixStackWork gMatrixStack;
 sceVu0FMATRIX ViewMatrices[2];
@@ -499,12 +500,12 @@ static f32 screen_distance_of(s32 angle) {
 }
 
 void nlPerspective(s32 angle, f32, f32, f32) {
-    view_set_screen_distance(screen_distance_of(angle));
-    P_SetViewScreenClipMatrix(view_record(0), 4095.0f, 4095.0f, 2048.0f, 2048.0f);
+    view_block.screen_distance = screen_distance_of(angle);
+    P_SetViewScreenClipMatrix(&view_block.view[0], 4095.0f, 4095.0f, 2048.0f, 2048.0f);
 }
 
 void nlPerspectiveDC(s32 angle) {
-    view_set_screen_distance(screen_distance_of(angle));
-    P_SetViewScreenClipMatrix(view_record(1), 2047.0f, 4095.0f, 1888.0f, 2048.0f);
-    P_SetViewScreenClipMatrix(view_record(2), 2047.0f, 4095.0f, 2208.0f, 2048.0f);
+    view_block.screen_distance = screen_distance_of(angle);
+    P_SetViewScreenClipMatrix(&view_block.view[1], 2047.0f, 4095.0f, 1888.0f, 2048.0f);
+    P_SetViewScreenClipMatrix(&view_block.view[2], 2047.0f, 4095.0f, 2208.0f, 2048.0f);
 }

@@ -266,11 +266,14 @@ void plight_run(PlightWork* w) {
             w->phase = 2;
             break;
         }
-        w->state = (unit->glow_state == 1 && unit->obj.vital > 0) ? 1 : 2;
+        // The main blade's bit (0x11 while the second blade is out too).
+        w->state = ((unit->glow_state & 1) && unit->obj.vital > 0) ? 1 : 2;
+        // The weapon kind is the main set (the variant byte).
         const u8 type = unit->cfg.unit_type;
-        if (type == 0x13 || type == 0x14) w->part = unit->cfg.weapon_kind == 1 ? 39 : 37;
+        const u8 set = unit->cfg.variant;
+        if (type == 0x13 || type == 0x14) w->part = set == 1 ? 39 : 37;
         else if (type == 9 || type == 10) w->part = (unit->variant_flags & 1) ? 6 : 10;
-        else if (type == 0) w->part = (unit->cfg.weapon_kind == 2 || unit->cfg.weapon_kind == 3) ? 38 : 37;
+        else if (type == 0) w->part = (set == 2 || set == 3) ? 38 : 37;
         break;
     }
     default:
@@ -437,7 +440,7 @@ void dlight_run(DlightWork* w, const PlWork* unit, int bit) {
         w->phase = 2;
         return;
     }
-    const bool burning = unit->boost_light_sw != 0 && (unit->boost_light_bits & bit) != 0;
+    const bool burning = unit->obj.boost_count != 0 && (unit->obj.boost_mask & bit) != 0;
     switch (w->step) {
     case 0:
         if (burning) {
@@ -450,7 +453,7 @@ void dlight_run(DlightWork* w, const PlWork* unit, int bit) {
         break;
     case 1:
         if (burning) {
-            const f32 floor = unit->boost_light_bits == 7 ? 0.6f : 0.2f;
+            const f32 floor = unit->obj.boost_mask == 7 ? 0.6f : 0.2f;
             w->intensity -= 0.02f;
             if (w->intensity < floor) w->intensity = floor;
             dlight_update(w);

@@ -10,30 +10,26 @@
 #include "platform/memory.h"
 #include "services/unit_model.h"
 #include "world/camera_work.h"
+#include "battle/stage_work.h"
+#include "world/view_work.h"
 
 PlMdlWork pl_mdl_work[kPlMdlSlots];
 
 namespace {
 
-f32 fog_field(s32 set, u32 offset) {
-    f32 v;
-    std::memcpy(&v, Fog_ctrl + 48 * (u32(set) & 1) + offset, 4);
-    return v;
-}
-
-bool view_under_water() { return crr_view && view_under_water_flag(crr_view) != 0; }
+bool view_under_water() { return crr_view && crr_view->under_water == 1; }
 
 // Zone by water alone (fog).
 s32 water_zone(const f32* p) { return view_under_water() ? 1 : (WaterInCheck(p) ? 1 : 0); }
 
 bool extra_light_stage() {
-    const u8 s = Sys->hi.stage;
+    const u8 s = Sys->stage_no;
     return s == 1 || s == 9 || s == 11 || s == 18;
 }
 
 // Screen-space w of a point under the current view.
 f32 screen_w(const f32* p) {
-    const f32(*m)[4] = view_vs_matrix(crr_view);
+    const f32(*m)[4] = crr_view->world_screen;
     return p[0] * m[0][3] + p[1] * m[1][3] + p[2] * m[2][3] + p[3] * m[3][3];
 }
 
@@ -61,15 +57,16 @@ void stage_part_matrices(StagePartPose* part, const StageSlot* slot, const f32* 
     // The block's two world fields (world and its copy) both get it.
     std::memcpy(b.extra, r, sizeof r);
     std::memcpy(b.world, r, sizeof r);
-    sceVu0MulMatrix(b.local_screen, view_vs_matrix(crr_view), r);
-    sceVu0MulMatrix(b.local_clip, view_clip_matrix(crr_view), r);
+    sceVu0MulMatrix(b.local_screen, crr_view->world_screen, r);
+    sceVu0MulMatrix(b.local_clip, crr_view->world_clip, r);
 }
 
 }  // namespace
 
 f32 model_fog_value(s32 set, f32 w) {
-    const f32 lo = fog_field(set, 0), hi = fog_field(set, 4);
-    const f32 f = fog_field(set, 16) + fog_field(set, 20) * (1.0f / w);
+    const FogSet& fs = Fog_ctrl[u32(set) & 1];
+    const f32 lo = fs.fog_far_value, hi = fs.fog_near_value;
+    const f32 f = fs.fog_a + fs.fog_b * (1.0f / w);
     // w = 0 gives an infinite or undefined value: the vector units have
     // neither, and the clamp takes it to the highest value.
     if (!(f >= 0.0f) || f > hi) return hi;
@@ -84,10 +81,10 @@ s32 model_light_zone(const f32* p) {
 }
 
 void model_floor_dim(LightSet* set, const f32* p, s32 zone) {
-    if (Sys->hi.space_stage) return;
+    if (Sys->space_stage) return;
     f32 floor_y = 0.0f;
     const f32 i = GetFloorIntensity(p, &floor_y);
-    const f32 k = i + view_floor_gain(crr_view, zone) * (p[1] - floor_y);
+    const f32 k = i + view_block.intensity_rate[zone & 1] * (p[1] - floor_y);
     if (k >= 1.0f) return;
     for (int c = 0; c < 2; c++) {
         for (int j = 0; j < 3; j++) set->col[c][j] = k < 0.0f ? 0.0f : set->col[c][j] * k;
@@ -118,10 +115,10 @@ void Pl_clipping(PlWork* unit, PlMdlWork* s) {
         return;
     }
     s->part_mask = 0;
-    const f32* eye = view_eye(crr_view);
-    const f32* target = view_target(crr_view);
+    const f32* eye = crr_view->eye;
+    const f32* target = crr_view->at;
     const f32 dir[3] = {target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]};
-    const u32 visible = pl_part_visibility(unit);
+    const u32 visible = unit->part_bits;
     // At most one entry per part bit: a list without an end mark stops there.
     for (s32 e = 0; e < 64; e++) {
         const u8* entry = ee_ptr(list + 16 * u32(e));
@@ -144,8 +141,8 @@ void Pl_calc_world_matrix2(PlWork* unit) {
     cpVu0RotMatrixXYZ(s->world, unit_m, s->angles);
     std::memcpy(s->world[3], s->pos, 16);
     std::memcpy(s->world_copy, s->world, sizeof(sceVu0FMATRIX));
-    sceVu0MulMatrix(s->head.local_screen, view_vs_matrix(crr_view), s->world);
-    sceVu0MulMatrix(s->head.local_clip, view_clip_matrix(crr_view), s->world);
+    sceVu0MulMatrix(s->head.local_screen, crr_view->world_screen, s->world);
+    sceVu0MulMatrix(s->head.local_clip, crr_view->world_clip, s->world);
     PlSetFog(unit, s);
 }
 
@@ -165,14 +162,14 @@ void PlSetLightMatrix(PlWork*, PlMdlWork* s, const PartsMatrixBlock* block) {
     if (view_under_water()) zone = 1;
     else if (extra_light_stage()) zone = ExtraLightInCheck(p) ? 1 : 0;
     else zone = s->fog_set ? 1 : 0;
-    cpVu0InitLight(&s->light, view_light_set(crr_view, zone));
+    cpVu0InitLight(&s->light, &view_block.light[zone & 1]);
     model_floor_dim(&s->light, p, zone);
 }
 
 s32 EmSetLightMatrix(const PartsMatrixBlock* block, LightSet* set) {
     const f32* p = block->world[3];
     const s32 zone = model_light_zone(p);
-    cpVu0InitLight(set, view_light_set(crr_view, zone));
+    cpVu0InitLight(set, &view_block.light[zone & 1]);
     model_floor_dim(set, p, zone);
     return zone;
 }
@@ -208,8 +205,8 @@ void Stage_calc_world_matrix(StagePartPose* part, const StageSlot* slot) {
 
 void Stage_calc_world_matrix2(StagePartPose* part, const StageSlot* slot) {
     f32 pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    const s32 cam = current_camera_number();
-    if (u32(cam) < u32(kCameraWorkCount) && CameraWork[cam].unit < kPlMdlSlots)
-        std::memcpy(pos, pl_work(CameraWork[cam].unit)->obj.pos, 12);
+    const s32 cam = Sys->view_slot;
+    if (u32(cam) < u32(kCameraWorkCount) && u8(CameraWork[cam].slot) < kPlMdlSlots)
+        std::memcpy(pos, pl_work(CameraWork[cam].slot)->obj.pos, 12);
     stage_part_matrices(part, slot, pos);
 }

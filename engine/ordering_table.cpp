@@ -15,6 +15,8 @@
 #include "platform/memory.h"
 #include "platform/vif.h"
 #include "platform/vu0.h"
+#include "battle/stage_work.h"
+#include "world/view_work.h"
 
 OtLayer Ot_work[kOtLayers];
 
@@ -211,8 +213,7 @@ void emit_state(Writer& w, DrawState& st, u32 f, bool fog_allowed = true) {
     if (!fog_change && !alpha_change) return;
     w.put(gif_tag_lo(u32(fog_change) + u32(alpha_change), false, false, 0, GIF_PACKED, 1), GIFD_AD);
     if (fog_change) {
-        const u8* q = Fog_ctrl + 0x20 + 48 * set;
-        w.put(ee_ld64(q), ee_ld64(q + 8));
+        w.put(Fog_ctrl[set].fogcol_ad[0], Fog_ctrl[set].fogcol_ad[1]);
         Ps2_w->fog_last = u8(set);
     }
     if (alpha_change) {
@@ -429,7 +430,7 @@ void emit_strip(Writer& w, DrawState& st, u32 f, Rec r) {
     if (sub == 0) {
         emit_state(w, st, f, false);
         u32 view = r.b(0x64);
-        sceVu0MulMatrix(m, view_vs_matrix(view_record(s32(view < 3 ? view : 0))), rec);
+        sceVu0MulMatrix(m, view_block.view[view < 3 ? view : 0].world_screen, rec);
         bool fan = r.b(0x65) != 0;
         if (textured) {
             w.put(gif_tag_lo(2, false, false, 0, GIF_PACKED, 1), GIFD_AD);
@@ -467,8 +468,8 @@ void emit_strip(Writer& w, DrawState& st, u32 f, Rec r) {
     }
     // Sub-kind 1: clipped and back-face culled against the current view.
     emit_state(w, st, f);
-    sceVu0MulMatrix(m, view_vs_matrix(crr_view), rec);
-    sceVu0MulMatrix(clip, view_clip_matrix(crr_view), rec);
+    sceVu0MulMatrix(m, crr_view->world_screen, rec);
+    sceVu0MulMatrix(clip, crr_view->world_clip, rec);
     if (textured) {
         w.put(gif_tag_lo(2, false, false, 0, GIF_PACKED, 1), GIFD_AD);
         w.put(5, GS_CLAMP_1);

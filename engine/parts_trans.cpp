@@ -15,6 +15,7 @@
 #include "services/unit_model.h"
 #include "unit/pl_work.h"
 #include "vu1/vu1_programs.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void each_visible_part(PlWork* unit, bool first_set, Put put) {
     if (!rec) return;
     const bool set_a = first_set || s->single != 0;
     const u32 first = ee_addr(set_a ? rec->model.parts_a : rec->model.parts_b);
-    u32 mask = rec->part_mask & pl_part_visibility(unit) & u32(s->part_mask);
+    u32 mask = rec->part_mask & unit->part_bits & u32(s->part_mask);
     for (s32 n = 0; mask && n < kPmfUnitParts; n++, mask >>= 1) {
         const u32 part = first + u32(n) * sizeof(PmfPart);
         if (part_record(part)->hidden) continue;
@@ -69,8 +70,8 @@ void Player_Parts_Trans_Trnsl(PlWork* unit, f32 factor) {
 }
 
 void CalcPartsMatrix(PartsMatrixBlock* b) {
-    sceVu0MulMatrix(b->local_screen, view_vs_matrix(crr_view), b->world);
-    sceVu0MulMatrix(b->local_clip, view_clip_matrix(crr_view), b->world);
+    sceVu0MulMatrix(b->local_screen, crr_view->world_screen, b->world);
+    sceVu0MulMatrix(b->local_clip, crr_view->world_clip, b->world);
 }
 
 void Parts_transPL(u32 part, PartsMatrixBlock* block, u32 packet, s32 slot, s32 number) {
@@ -115,7 +116,7 @@ void Parts_trans_sub(u32 part, PartsMatrixBlock* block, u32 packet, const Plight
 
     static_assert(offsetof(PartsMatrixBlock, colour_scale) == offsetof(PartsMatrixBlock, fog) + 12);
     cpMdlPacketAddMatrix(packet, &block->local_screen[0][0], &block->local_clip[0][0],
-                         &view_clip_screen_matrix(crr_view)[0][0], &block->light_normal[0][0],
+                         &crr_view->clip_screen[0][0], &block->light_normal[0][0],
                          &block->light_colour[0][0], &block->light_normal2[0][0], &block->light_colour2[0][0],
                          light->offset, fog, reinterpret_cast<const u32*>(&block->fog));
     cpDmaAddQueue(dma_que_word(kDmaQueChain, packet), kChannel);

@@ -19,6 +19,8 @@
 #include "engine/gs_method.h"
 #include "world/obj_work.h"
 #include "world/work.h"
+#include "world/view_work.h"
+#include "battle/stage_work.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -32,7 +34,11 @@ KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
 KX_PENDING void init_screen() {}
-KX_PENDING void Make_ViewScreenClipMatrix(f32 screen_distance, f32, f32) { view_set_screen_distance(screen_distance); }
+KX_PENDING void Make_ViewScreenClipMatrix(f32 screen_distance, f32 near_limit, f32 far_limit) {
+    view_block.screen_distance = screen_distance;
+    view_block.near_limit = near_limit;
+    view_block.far_limit = far_limit;
+}
 KX_PENDING void P_CameraPostMove() {}
 
 KX_PENDING PendingScratchbuffWork Scratchbuff_work;
@@ -43,72 +49,23 @@ KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
 KX_PENDING void lensflare_trans() {}
 KX_PENDING void nega_trans() {}
 KX_PENDING void DualClip_Scissoring_set0(s32) {}
-KX_PENDING u8 view_fog(const ViewWork*) { return 0; }
 
 
-// The view records are not built yet: the screen distance is kept here with
-// its start-up value, and nothing else happens.
-static f32 pending_screen_distance = 598.9f;
-KX_PENDING ViewWork* view_record(s32) { return nullptr; }
-KX_PENDING f32 view_screen_distance() { return pending_screen_distance; }
-KX_PENDING void view_set_screen_distance(f32 distance) { pending_screen_distance = distance; }
+// The view records' matrices are not rebuilt yet: the projection is left as it is.
 KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
-// The view looks along +z.
-static const f32 pending_view_direction[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-KX_PENDING const f32* view_direction() { return pending_view_direction; }
-
-// The unit model records are not built yet: part matrices and light sets are
-// kept here, 48 parts per slot.
-// Views, stage and unit data of the model draw environment: a view at the
-// origin looking down +z, dry and fully lit, every part visible, no lists.
-namespace {
-const f32 pending_target[4] = {0, 0, 1, 1};
-LightSet pending_stage_light[2];
-}  // namespace
-KX_PENDING const f32* view_target(ViewWork*) { return pending_target; }
-KX_PENDING s32 view_under_water_flag(ViewWork*) { return 0; }
-KX_PENDING const LightSet* view_light_set(ViewWork*, s32 zone) { return &pending_stage_light[zone & 1]; }
-KX_PENDING f32 view_floor_gain(ViewWork*, s32) { return 0.0f; }
+// Stage data of the model draw environment: no extra-light boxes, fully lit.
 KX_PENDING s32 ExtraLightInCheck(const f32*) { return 0; }
 KX_PENDING f32 GetFloorIntensity(const f32* p, f32* floor_height) {
     *floor_height = p[1];
     return 1.0f;
 }
-KX_PENDING u32 pl_part_visibility(const PlWork*) { return 0xffffffffu; }
 KX_PENDING f32 pl_length_tbl[64];
-KX_PENDING s32 current_camera_number() { return 0; }
-
-// Unit core fields of the special unit draws: a unit standing still, not
-// turning, with its joints at rest; the track-move bytes are kept here.
-namespace {
-u8 pending_track_move[5];
-const s32 pending_rest_angles[3] = {0, 0, 0};
-}  // namespace
-KX_PENDING u8 pl_lower_mode(const PlWork*) { return 0; }
-KX_PENDING u16 pl_action_flags(const PlWork*) { return 0; }
-KX_PENDING s32 pl_turn_value(const PlWork*) { return 0; }
-KX_PENDING u8* pl_track_move(PlWork* unit) { return &pending_track_move[unit->cfg.slot % 5]; }
-KX_PENDING const s32* pl_pose_angles(const PlWork*, s32) { return pending_rest_angles; }
 KX_PENDING f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
 KX_PENDING f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
 KX_PENDING f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
 KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
-// ---- used by the sound layer -------------------------------------------------
-#include <cstdarg>
-#include <cstdint>
-
-KX_PENDING s8 pending_pl_speaker[5] = {-1, -1, -1, -1, -1};
-KX_PENDING s8 pl_speaker(const ObjWork* w) { return w->root_slot < 5 ? pending_pl_speaker[w->root_slot] : s8(-1); }
-KX_PENDING ObjWork* defeated_unit_record() { return nullptr; }
-
-f32 pending_camera_eye[10][4];
-f32 pending_world_screen[16];
-KX_PENDING const f32* camera_eye_position(int camera) {
-    return camera >= 0 && camera < 10 ? pending_camera_eye[camera] : nullptr;
-}
-KX_PENDING const f32* view_full_world_screen() { return pending_world_screen; }
 
 
 
@@ -182,49 +139,16 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 // ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------
 
 
-// ---- views: one pair of matrices stands for every view record ----------------------
-KX_PENDING ViewWork* crr_view = nullptr;
-namespace {
-struct PendingViewMatrices {
-    sceVu0FMATRIX vs, clip, clip_screen;
-    PendingViewMatrices() {
-        sceVu0UnitMatrix(vs);
-        sceVu0UnitMatrix(clip);
-        sceVu0UnitMatrix(clip_screen);
-    }
-};
-PendingViewMatrices& pending_view_matrices() {
-    static PendingViewMatrices m;
-    return m;
-}
-}  // namespace
-KX_PENDING f32 (*view_vs_matrix(ViewWork*))[4] { return pending_view_matrices().vs; }
-KX_PENDING f32 (*view_clip_matrix(ViewWork*))[4] { return pending_view_matrices().clip; }
-KX_PENDING PendingView pending_view = {
-    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {0, 0, 0, 1}, 0, 0, 0};
-KX_PENDING f32 (*view_world_screen_matrix(ViewWork*))[4] { return reinterpret_cast<f32(*)[4]>(pending_world_screen); }
-KX_PENDING f32 (*view_world_view_matrix(ViewWork*))[4] { return reinterpret_cast<f32(*)[4]>(pending_view.world_view); }
-KX_PENDING f32 (*view_view_screen_matrix(ViewWork*))[4] { return reinterpret_cast<f32(*)[4]>(pending_view.view_screen); }
-KX_PENDING const f32* view_eye(ViewWork*) { return pending_view.eye; }
-KX_PENDING u8 view_water_flag(ViewWork*) { return pending_view.water; }
-KX_PENDING u8 view_under_water(ViewWork*) { return pending_view.under_water; }
-KX_PENDING f32 view_near_limit() { return 1.0f; }
-KX_PENDING f32 view_far_limit() { return 2097125.0f; }
-// No dry areas and no fog curves yet: water is everything at or below y = 0
-// on a stage with water, and the fog value leaves colours as they are.
-KX_PENDING s32 WaterInCheck(const f32* point) { return pending_view.stage_water && point[1] <= 0.0f ? 1 : 0; }
-KX_PENDING f32 (*view_clip_screen_matrix(ViewWork*))[4] { return pending_view_matrices().clip_screen; }
+// ---- water: no dry areas yet: water is everything at or below y = 0 on a stage
+// with water ----------------------------------------------------------------------
+KX_PENDING u8 pending_stage_water = 0;
+KX_PENDING s32 WaterInCheck(const f32* point) { return pending_stage_water && point[1] <= 0.0f ? 1 : 0; }
 
-// ---- stage fog: the two sets name the fog-colour register, colour black -----------
-alignas(16) KX_PENDING u8 Fog_ctrl[2 * 48] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0x3d, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x3d, 0, 0, 0, 0, 0, 0, 0,
-};
+// ---- stage fog: queue the fog-colour register of a set -----------------------------
 KX_PENDING s32 stage_fogcol_set(s32 set) {
     if (u8(set) == Ps2_w->fog_last) return 0;
     Ps2_w->fog_last = u8(set);
-    Gs_method_set(reinterpret_cast<const u64*>(Fog_ctrl + 0x20 + 48 * (u32(set) & 1)), 1, 0);
+    Gs_method_set(Fog_ctrl[u32(set) & 1].fogcol_ad, 1, 0);
     return 1;
 }
 
@@ -240,10 +164,3 @@ KX_PENDING const s8* EmZkLoadPtr = nullptr;
 KX_PENDING u8 MisnConvTblR[110 * 36];
 KX_PENDING u8 MisnConvTblZ[111 * 36];
 
-// ---- used by the scene loaders ---------------------------------------------------------
-// The scene cast and the team faces live in SystemWork; the briefing side byte
-// is not laid out yet (side 0).
-KX_PENDING s8* demo_sortie_bytes() { return Sys->hi.demo_sortie; }
-KX_PENDING s8* demo_face_types() { return Sys->hi.demo_face; }
-KX_PENDING s8* side_face_bytes() { return Sys->hi.side_face; }
-KX_PENDING u8 briefing_side() { return 0; }

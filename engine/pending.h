@@ -47,17 +47,11 @@ void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
 void lensflare_trans();
 void nega_trans();
 void DualClip_Scissoring_set0(s32 half);
-struct ViewWork;
-u8 view_fog(const ViewWork* view);   // fog set of a view record
 
 
-// View set-up (world layer): the three view records (0 full screen, 1 and 2
-// the split-screen halves), the shared screen distance kept with the near and
-// far limits, and the rebuild of a record's screen and clip matrices.
+// View set-up (world layer): the rebuild of a view record's screen and clip
+// matrices from the view block's screen distance and near and far limits.
 struct ViewWork;
-ViewWork* view_record(s32 index);
-f32 view_screen_distance();
-void view_set_screen_distance(f32 distance);
 void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centre_x, f32 centre_y);
 
 struct PlWork;
@@ -65,8 +59,6 @@ struct PlWork;
 void Player_transEX(PlWork* unit, s32 ex_no);
 // Enemy model table: the model record of entry g (console address, 0 none).
 u32 em_mdl_record(s32 g);
-// The view direction the light matrices are built with (w 0).
-const f32* view_direction();
 
 // Unit model records (engine/model_env.h): the world matrix of a unit part and
 // the slot's light set.
@@ -74,50 +66,18 @@ struct LightSet;
 f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
 LightSet* pl_mdl_light_set(s32 slot);
 
-// Model draw environment: the view's eye, target, under-water flag, stage
-// light set and floor gain per zone; the stage's water, extra-light and floor
-// tests; the unit's part visibility mask, its water-test height by unit type
-// and the clipping list of a unit model record (0 when none).
-const f32* view_target(ViewWork* view);
-s32 view_under_water_flag(ViewWork* view);
-const LightSet* view_light_set(ViewWork* view, s32 zone);
-f32 view_floor_gain(ViewWork* view, s32 zone);
+// Model draw environment: the stage's extra-light and floor tests and the
+// unit's water-test height by unit type.
 s32 ExtraLightInCheck(const f32* p);
 f32 GetFloorIntensity(const f32* p, f32* floor_height);
-u32 pl_part_visibility(const PlWork* unit);
 extern f32 pl_length_tbl[64];
-// The current-camera byte of SystemWork: the camera record being drawn.
-s32 current_camera_number();
 
-// Unit core fields the special unit draws read: the lower-body mode byte, the
-// action flags (bit 0x100 reverses the track scroll), the turning value, the
-// track-move byte (set by a track unit's after-move hook, cleared by the
-// scroll) and the pose angle triple (Z, Y, X) of a joint.
-u8 pl_lower_mode(const PlWork* unit);
-u16 pl_action_flags(const PlWork* unit);
-s32 pl_turn_value(const PlWork* unit);
-u8* pl_track_move(PlWork* unit);
-const s32* pl_pose_angles(const PlWork* unit, s32 joint);
 // The ribbon shell's rails (25 points per unit slot and rail, in the frame of
 // the attachment block) and tip points, written by the shell.
 extern f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
 extern f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
 extern f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
 extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
-
-// ---- used by the sound layer -------------------------------------------------
-// The campaign speaker index of a unit record (unit core), -1 none. Until the
-// unit record lands it is kept per root slot in pending_pl_speaker (all -1).
-struct ObjWork;
-s8 pl_speaker(const ObjWork* w);
-extern s8 pending_pl_speaker[5];
-ObjWork* defeated_unit_record();           // the record SystemWork +0x248 names, or null
-
-// Cameras and the full-screen view (world objects, collision and cameras).
-const f32* camera_eye_position(int camera);   // eye of CameraWork[camera], null when none
-const f32* view_full_world_screen();          // world-to-screen matrix of the full-screen view
-extern f32 pending_camera_eye[10][4];
-extern f32 pending_world_screen[16];
 
 
 // Archive files, module loading and the background queue.
@@ -149,42 +109,12 @@ struct VramW;
 
 // Primitive buffer and ordering-table entries of the 2D primitives.
 
-// The view being drawn and the view-screen and clip matrices of a view record.
-extern ViewWork* crr_view;
-f32 (*view_vs_matrix(ViewWork* view))[4];
-f32 (*view_clip_matrix(ViewWork* view))[4];
-// The other matrices and flags of a view record that the 3D primitives read,
-// and the near and far limits kept with the views. Until the view records
-// land, one pending_view stands for every record (its world-to-screen matrix
-// is pending_world_screen).
-f32 (*view_world_screen_matrix(ViewWork* view))[4];
-f32 (*view_world_view_matrix(ViewWork* view))[4];
-f32 (*view_view_screen_matrix(ViewWork* view))[4];
-const f32* view_eye(ViewWork* view);
-u8 view_water_flag(ViewWork* view);
-u8 view_under_water(ViewWork* view);
-f32 view_near_limit();
-f32 view_far_limit();
-struct PendingView {
-    f32 world_view[16];
-    f32 view_screen[16];
-    f32 eye[4];
-    u8 water;          // the view's water flag
-    u8 under_water;    // the camera is under water
-    u8 stage_water;    // the stage has a water surface at y = 0
-};
-extern PendingView pending_view;
-
-// Water test of a world point: 1 under water, else 0.
+// Water test of a world point: 1 under water, else 0. Until the stage is
+// built, water is everything at or below y = 0 while pending_stage_water is set.
 s32 WaterInCheck(const f32* point);
-// Fog coefficient of a world point: low byte the fog set, high byte the value.
-// The clip-to-screen matrix of a view record (its first matrix): a
-// local-to-clip result times it gives the local-to-screen result.
-f32 (*view_clip_screen_matrix(ViewWork* view))[4];
+extern u8 pending_stage_water;
 
-// Stage fog: the two 48-byte fog register sets (the fog-colour A+D quadword
-// at +0x20 of each) and the switch of the set in effect.
-extern u8 Fog_ctrl[2 * 48];
+// Stage fog: the switch of the fog set (Fog_ctrl) in effect.
 s32 stage_fogcol_set(s32 set);
 
 // V-blank services of the streamed-audio kit and the voice streams.
@@ -206,12 +136,3 @@ extern const s8* EmZkLoadPtr;
 // 25 is the partner byte (127: no partner).
 extern u8 MisnConvTblR[110 * 36];
 extern u8 MisnConvTblZ[111 * 36];
-
-// ---- used by the scene loaders ---------------------------------------------------------
-// Scene cast of SystemWork: the four set-piece model-load bytes (first kind,
-// second kind or -1, the sortie's model set, -1), the six demo face types and
-// the face of each team; the briefing side byte of SystemWork2.
-s8* demo_sortie_bytes();
-s8* demo_face_types();
-s8* side_face_bytes();
-u8 briefing_side();

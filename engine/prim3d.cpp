@@ -8,6 +8,7 @@
 #include "engine/scheduler.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ Projected project(const f32* m, const f32* point) {
     if (!(r.x >= 0.0f && r.x <= 4096.0f) || !(r.y >= 0.0f && r.y <= 4096.0f) || !(r.w >= 0.0f))
         r.flags |= kProjOutside;
     if (r.x == 0.0f || r.x == 4096.0f || r.y == 0.0f || r.y == 4096.0f || r.w == 0.0f) r.flags |= kProjOnBound;
-    if (r.w > view_far_limit()) r.flags |= kProjFar;
-    if (r.w < view_near_limit()) r.flags |= kProjNear;
+    if (r.w > view_block.far_limit) r.flags |= kProjFar;
+    if (r.w < view_block.near_limit) r.flags |= kProjNear;
     return r;
 }
 
@@ -169,14 +170,14 @@ s32 sprite3d(DrawParamRec* p, SpriteWork* w) {
     const f32* pos = static_cast<const f32*>(p->vertices);
     const f32 pw[4] = {pos[0], pos[1], pos[2], 1.0f};
     f32 q[4];
-    mul_point(q, pw, mat(view_world_view_matrix(crr_view)));
+    mul_point(q, pw, mat(crr_view->world_view));
     const f32 sx = p->size[0] * p->scale[0], sy = p->size[1] * p->scale[1];
     const f32 kx = p->pivot[0] * p->scale[0], ky = p->pivot[1] * p->scale[1];
     const f32 c = std::cos(p->rotation), s = std::sin(p->rotation);
     const f32 corner[4][2] = {{sx - kx, -ky}, {sx - kx, sy - ky}, {-kx, -ky}, {-kx, sy - ky}};
     for (int i = 0; i < 4; i++) view_plane_point(w->point[i], q, corner[i][0], corner[i][1], 0.0f, c, s);
     view_plane_point(w->point[4], q, 0.0f, 0.0f, -(sx + sy) / 8.0f, c, s);
-    if (P_RotTransPersN(&w->screen[0].x, mat(view_view_screen_matrix(crr_view)), &w->point[0][0], 5)) return 0;
+    if (P_RotTransPersN(&w->screen[0].x, mat(crr_view->view_screen), &w->point[0][0], 5)) return 0;
     static constexpr s32 kOuter[4] = {0, 1, 2, 3};
     if (off_screen(w->screen, kOuter)) return 0;
     for (int i = 0; i < 4; i++) {
@@ -204,14 +205,14 @@ s32 sprite3dx4(DrawParamRec* p, QuadWork* w) {
     const f32* pos = static_cast<const f32*>(p->vertices);
     const f32 pw[4] = {pos[0], pos[1], pos[2], 1.0f};
     f32 q[4];
-    mul_point(q, pw, mat(view_world_view_matrix(crr_view)));
+    mul_point(q, pw, mat(crr_view->world_view));
     const f32 hx = p->size[0] * p->scale[0] / 2.0f, hy = p->size[1] * p->scale[1] / 2.0f;
     const f32 c = std::cos(p->rotation), s = std::sin(p->rotation);
     // The pattern turned half a turn: it starts at (1, -1).
     for (int i = 0; i < 10; i++)
         view_plane_point(w->point[i], q, -kQuadPattern[i][0] * hx, -kQuadPattern[i][1] * hy,
                          i == 0 ? -(hx + hy) / 2.0f : 0.0f, c, s);
-    if (P_RotTransPersN(&w->screen[0].x, mat(view_view_screen_matrix(crr_view)), &w->point[0][0], 10)) return 0;
+    if (P_RotTransPersN(&w->screen[0].x, mat(crr_view->view_screen), &w->point[0][0], 10)) return 0;
     if (off_screen(w->screen, kQuadOuter)) return 0;
     for (int i = 0; i < 10; i++) w->colour[i] = p->colours[0];
     quad_uvs(w->uv, p->uvs);
@@ -233,7 +234,7 @@ s32 rectangle3d(DrawParamRec* p, RectWork* w) {
     f32 m[16];
     orient_matrix(m, p->orientation, p->size[0], p->size[1], p->pivot[0], p->pivot[1]);
     mul_matrix(m, m, mat(p->matrix));
-    mul_matrix(m, m, mat(view_world_screen_matrix(crr_view)));
+    mul_matrix(m, m, mat(crr_view->world_screen));
     const f32(*corner)[2] = corners_of(p->orientation);
     for (int i = 0; i < 4; i++) {
         w->point[i][0] = corner[i][0];
@@ -264,7 +265,7 @@ s32 rectangle3dx4(DrawParamRec* p, RectX4Work* w) {
     f32 m[16];
     orient_matrix(m, p->orientation, p->size[0] / 2.0f, p->size[1] / 2.0f, 0.0f, 0.0f);
     mul_matrix(m, m, mat(p->matrix));
-    mul_matrix(m, m, mat(view_world_screen_matrix(crr_view)));
+    mul_matrix(m, m, mat(crr_view->world_screen));
     for (int i = 0; i < 10; i++) {
         w->point[i][0] = kQuadPattern[i][0];
         w->point[i][1] = kQuadPattern[i][1];
@@ -285,10 +286,10 @@ s32 strip3d(DrawParamRec* p, ScreenVertex* screen, s32 (*draw)(DrawParamRec*)) {
     f32 m[16];
     const f32* ref;
     if (p->matrix) {
-        mul_matrix(m, mat(p->matrix), mat(view_world_screen_matrix(crr_view)));
+        mul_matrix(m, mat(p->matrix), mat(crr_view->world_screen));
         ref = p->matrix[3];
     } else {
-        const f32* ws = mat(view_world_screen_matrix(crr_view));
+        const f32* ws = mat(crr_view->world_screen);
         for (int i = 0; i < 16; i++) m[i] = ws[i];
         ref = static_cast<const f32*>(p->vertices);
     }
@@ -366,7 +367,7 @@ s32 rectangle3d_bs(DrawParamRec* p, BsWhole* w) {
     bool whole = water != height;
     for (s32 k : kNoSplit) whole = whole || water == u32(k);
     if (whole) {
-        if (P_RotTransPersNZ(&w->screen[0].x, mat(view_world_screen_matrix(crr_view)), &w->world.point[0][0], 4))
+        if (P_RotTransPersNZ(&w->screen[0].x, mat(crr_view->world_screen), &w->world.point[0][0], 4))
             return 0;
         DrawParamRec r = *p;
         r.vertices = w->screen;
@@ -437,7 +438,7 @@ u32 P_RotTransPersNZ(s32* out, const f32* matrix, const f32* points, s32 n) {
 }
 
 s32 GetSightPos(f32* vector, const f32* point) {
-    const Projected r = project(mat(view_world_screen_matrix(crr_view)), point);
+    const Projected r = project(mat(crr_view->world_screen), point);
     vector[0] = r.x;
     vector[1] = r.y;
     vector[2] = r.z;
@@ -454,9 +455,10 @@ s32 GetSightPos(f32* vector, const f32* point) {
 // ---- layer and fog -----------------------------------------------------------------
 
 s32 DrawWinChk(const f32* point) {
-    if (!view_water_flag(crr_view)) return Ot_Translucent;
+    if (!crr_view->water) return Ot_Translucent;
     const bool wet = WaterInCheck(point) != 0;
-    if (!view_under_water(crr_view)) return wet ? Ot_TranslucentX : Ot_Translucent;
+    // Under water only at 1: the flag is -1 until the view's first update.
+    if (crr_view->under_water != 1) return wet ? Ot_TranslucentX : Ot_Translucent;
     return wet ? Ot_Translucent : Ot_TranslucentX;
 }
 
@@ -551,7 +553,7 @@ void dr_rct3D_BS_sub(const DrawParamRec* p, const BsWork* work, const s8* indice
 }
 
 s32 Set_pl_model_flag(const f32* point) {
-    const f32* eye = view_eye(crr_view);
+    const f32* eye = crr_view->eye;
     const f32 dx = point[0] - eye[0], dy = point[1] - eye[1], dz = point[2] - eye[2];
-    return dx * dx + dy * dy + dz * dz <= Sys2->model_distance ? 1 : 0;
+    return dx * dx + dy * dy + dz * dz <= Sys2->model_dist_sq ? 1 : 0;
 }

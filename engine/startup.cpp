@@ -157,9 +157,9 @@ void system_reboot() {
 
 s32 soft_reset_check() {
     if (Ps2_w->card_busy || Sys2->soft_reset_block) return 0;   // the request stays pending
-    Sys->lo.soft_reset_pending = 0;
+    Sys->soft_reset_pending = 0;
     if (!CS_ResetReq) return 0;
-    Sys->lo.soft_reset_pending = 1;
+    Sys->soft_reset_pending = 1;
     BgLoadStop();
     soft_reset_init();
     for (s32 slot = 0; slot < kTaskSlots; slot++) Task_kill(slot);
@@ -170,7 +170,7 @@ s32 soft_reset_check() {
 s32 PalSyncCheck() {
     u8 flag = PalSyncChgFlag;
     if (flag) {
-        VsyncChange(Sys->lo.ntsc ? 2 : 3);
+        VsyncChange(Sys->ntsc ? 2 : 3);
         PalSyncChgFlag = 0;
     }
     return flag;
@@ -191,7 +191,7 @@ s32 main_loop_frame() {
     CpSnd_stream_intr();
     cpDmaStartQueue(1);
     DB_various_clear();
-    if (!Sys->hi.split_screen) Gs_method_set(gs_reset_tbl, 15, 0);
+    if (!Sys->split_screen) Gs_method_set(gs_reset_tbl, 15, 0);
     else Gs_method_set(Ps2_w->draw_index & 1 ? gs_reset_tbl_dc1 : gs_reset_tbl_dc0, 15, 0);
 
     Scheduler();

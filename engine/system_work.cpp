@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "battle/stage_work.h"
+#include "unit/pl_work.h"
 
 SystemWork SystemWork_;
 SystemWork2 SystemWork2_;
@@ -10,10 +12,8 @@ SystemWork* Sys = &SystemWork_;
 SystemWork2* Sys2 = &SystemWork2_;
 Ps2SystemWork* Ps2_w = nullptr;
 
-PlayerWorkRaw PlayerWork[kPlayerWorkCount];
 u8 CS_Pause_Work[56];
 u8 CockpitWork[48];
-u8 StageWork[0x600];
 
 Ps2SystemWork& Ps2_system_work() { return *ee_as<Ps2SystemWork>(EE_PS2_SYSTEM_WORK); }
 u8* Ps2_stage_work() { return ee_ptr(EE_PS2_STAGE_WORK); }
@@ -28,27 +28,28 @@ void SystemWorkInit() {
 }
 
 void system_work_init() {
-    std::memset(&Sys->lo, 0, sizeof Sys->lo);
-    Sys->lo.started = 1;
-    Sys->lo.difficulty = 3;
-    Sys->lo.sound_output = 0;
-    Sys->lo.lockon_marker = 2;
-    Sys->lo.damage_level = 2;
-    Sys->lo.timer_speed = 2;
+    std::memset(Sys, 0, kSysBlockGame);
+    Sys->started = 1;
+    Sys->opt_difficulty = 3;
+    Sys->sound_output = 0;
+    Sys->lockon_marker = 2;
+    Sys->opt_damage_level = 2;
+    Sys->opt_timer = 2;
 }
 
-void system_work2_init() { std::memset(Sys2, 0, 256); }
+void system_work2_init() { std::memset(Sys2, 0, kSysBlockGame); }
+
+void system_work_clear_from(std::size_t from) {
+    if (from >= kSysWorkSize) return;
+    std::memset(reinterpret_cast<u8*>(Sys) + from, 0, kSysWorkSize - from);
+    std::memset(reinterpret_cast<u8*>(Sys2) + from, 0, kSysWorkSize - from);
+}
 
 void Work_init() {
-    for (int i = 0; i < kPlayerWorkCount; i++) Init_player_work(&PlayerWork[i], i);
+    PlayerWorkInit();
     cpVramInit();
     work_init_sub(CS_Pause_Work, sizeof CS_Pause_Work);
     work_init_sub(CockpitWork, sizeof CockpitWork);
-}
-
-void Init_player_work(PlayerWorkRaw* record, int slot) {
-    work_init_sub(record->bytes, sizeof record->bytes);
-    record->bytes[kPlayerWorkSlotByte] = u8(slot);
 }
 
 void work_init_sub(void* address, s32 count) {
@@ -58,12 +59,12 @@ void work_init_sub(void* address, s32 count) {
 
 void Init_stage_work() {
     std::memset(Ps2_stage_work(), 0, std::size_t(kStageSlotSize) * kStageSlotCount);
-    std::memset(StageWork, 0, sizeof StageWork);
+    std::memset(&StageWork, 0, sizeof StageWork);
 }
 
 void Reset_stage_work() {
     for (int i = 0; i < kStageSlotCount; i++) ee_st16(Ps2_stage_work() + std::size_t(i) * kStageSlotSize, 0);
-    std::memset(StageWork, 0, sizeof StageWork);
+    std::memset(&StageWork, 0, sizeof StageWork);
 }
 
 // The console routines run their loop at least once, so a count of 0 would

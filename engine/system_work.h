@@ -1,10 +1,18 @@
 // The three records every part of the game shares: SystemWork, SystemWork2 and
 // the display/DMA/VRAM block Ps2_system_work, with their start-up clearing, the
-// clearing of the unit, pause, cockpit and stage records, and the program's
-// hand-written memory move and clear routines.
+// clearing of the pause and cockpit records and of the stage model slots, and
+// the program's hand-written memory move and clear routines.
 //
-// SystemWork and SystemWork2 are ordinary globals. Ps2_system_work is read by
-// the DMA hardware and lives in console memory at a fixed address.
+// SystemWork and SystemWork2 are ordinary globals of 768 bytes. Each falls into
+// three blocks that are cleared at different times:
+//   bytes   0-255  system_work_init / system_work2_init (start-up and task start)
+//   bytes 256-767  each game start (game_init and the other mode starts)
+//   bytes 512-767  each round start (game_round_init, free_round_init ...)
+// so a field lives in the block whose clearing it must survive. docs/records.md
+// lists every field with the names the parts of the game use for it.
+//
+// Ps2_system_work is read by the DMA hardware and lives in console memory at a
+// fixed address.
 #pragma once
 #include <cstddef>
 
@@ -15,49 +23,71 @@
 #include "platform/memory.h"
 #include "platform/types.h"
 
+struct ObjWork;
+
+constexpr std::size_t kSysBlockGame = 0x100;    // first byte cleared at each game start
+constexpr std::size_t kSysBlockRound = 0x200;   // first byte cleared at each round start
+constexpr std::size_t kSysWorkSize = 0x300;
+
+// One side's battle gauge.
+struct SideGauge {
+    s16 gauge_full;       // at the start of the battle
+    s16 gauge_now;
+    s16 gauge_shown;      // as the HUD shows it
+};
+static_assert(sizeof(SideGauge) == 6);
+
 // ---- SystemWork (768 bytes) -------------------------------------------------
-// Bytes 0-255 get their defaults again at every system_work_init; bytes
-// 256-767 keep their values until SystemWorkInit, so the two halves are kept
-// as separate blocks.
-struct SystemWorkLow {
+struct SystemWork {
+    // ---- bytes 0-255: defaults again at every system_work_init ----
     u8 mode;              // +0x00 index into main_loop_jmp
-    u8 step;              // +0x01 step of the mode's step machine
-    u8 phase;             // +0x02 phase of the current step
-    u8 sub_phase;         // +0x03
-    u8 cursor;            // +0x04
-    u8 panel_finished;    // +0x05
-    u8 panel_ready;       // +0x06
-    s8 panel_command;     // +0x07
-    s16 timer;            // +0x08 step timer
-    s16 timer2;           // +0x0a second step timer or index
-    u8 _0c[0x14 - 0x0c];
-    u32 local_pad_choice; // +0x14
+    u8 step1;             // +0x01 the nested step bytes of the mode's step machine
+    u8 step2;             // +0x02 (the boot steps: phase)
+    u8 step3;             // +0x03 (sub-phase)
+    u8 step4;             // +0x04 (cursor)
+    u8 step5;             // +0x05 (panel finished)
+    u8 step6;             // +0x06 (panel ready)
+    s8 step7;             // +0x07 (panel command)
+    s16 timer0;           // +0x08 frame timers of the steps
+    s16 timer1;           // +0x0a
+    s16 timer2;           // +0x0c count-down of the current battle step
+    s16 timer3;           // +0x0e second count-down, -1 idle
+    u8 _10[4];
+    s32 machine_pl_id;    // +0x14 the local player's slot
     u8 _18[0x3f - 0x18];
     u8 soft_reset_pending;  // +0x3f
     u8 _40;
-    u8 started;           // +0x41 set to 1 at start-up
+    u8 started;           // +0x41 1 from start-up on
     u8 _42[0x46 - 0x42];
-    u8 difficulty;        // +0x46 difficulty in effect
-    u8 _47[0x4f - 0x47];
+    s8 opt_difficulty;    // +0x46 option copies: difficulty (default 3)
+    s8 force_gauge_lock;  // +0x47 nonzero blocks the forced gauge change
+    s8 hud_off;           // +0x48 nonzero hides the cockpit HUD elements
+    u8 _49[0x4f - 0x49];
     u8 sound_output;      // +0x4f sound output mode in effect
     u8 _50[0x57 - 0x50];
-    u8 entered_players;   // +0x57 bit n: player n plays from a pad
+    u8 entry_mask;        // +0x57 bit p: the human of slot p takes part
     u8 stream_pause;      // +0x58
     u8 _59;
-    u8 lockon_marker;     // +0x5a
+    u8 lockon_marker;     // +0x5a read by the lock-on marker set-up (default 2)
     u8 _5b[0x5e - 0x5b];
-    u8 damage_level;      // +0x5e damage level in effect
-    u8 tutorial;          // +0x5f tutorial running
+    s8 opt_damage_level;  // +0x5e option copy (default 2)
+    s8 tutorial;          // +0x5f nonzero while the tutorial runs
     u8 _60[0x68 - 0x60];
-    s8 listener_camera;   // +0x68 listener camera, -1 none
+    s8 listener_camera;   // +0x68 camera the distance volume listens at, -1 none
     u8 _69[0x6d - 0x69];
-    u8 timer_speed;       // +0x6d timer speed in effect
-    u8 _6e;
-    u8 play_demo;         // +0x6f recorded play demo running
-    u8 _70[0x98 - 0x70];
+    s8 opt_timer;         // +0x6d option copy of the time-limit index (default 2)
+    s8 play_demo_no;      // +0x6e number of the recorded play demo
+    s8 play_demo;         // +0x6f nonzero while the recorded play demo runs
+    s8 standby;           // +0x70 nonzero while a stand-by scene runs
+    s8 attract_demo;      // +0x71 1 while the attract loop's step routine runs
+    s8 rank_entry_state[2];  // +0x72 per player: 0 none, 1 looked at, 3 entered
+    s8 rank_entry_pos[2];    // +0x74 per player: row of the ranking entry
+    s8 tuto_set;          // +0x76 tutorial showing run next: 0 ground, 1 space
+    s8 demo_no;           // +0x77 demo scene being played
+    u8 _78[0x98 - 0x78];
     u8 ntsc;              // +0x98 60 Hz flag: 0 PAL 50 Hz, nonzero NTSC 60 Hz
-    u8 language;          // +0x99 language index 0 to 4
-    u8 now_loading;       // +0x9a nonzero while the now-loading picture is to show
+    s8 language;          // +0x99 0 to 4
+    s8 loading_disp;      // +0x9a nonzero while the now-loading indicator runs
     u8 _9b;
     u16 demo_language;    // +0x9c copies of the demo-host values
     u16 demo_aspect;      // +0x9e
@@ -65,31 +95,40 @@ struct SystemWorkLow {
     u16 demo_to_inactive; // +0xa2
     u16 demo_to_gameplay; // +0xa4
     u8 _a6[0x100 - 0xa6];
-};
-static_assert(sizeof(SystemWorkLow) == 0x100);
 
-struct SystemWorkHigh {
-    u8 stage;             // +0x100 stage number
-    u8 stage_kind;        // +0x101 0 ground, 1 space: which of a player's two units a battle uses
-    u8 _102[0x104 - 0x102];
-    u32 battle_frame;     // +0x104 battle frame counter
-    u8 _108[0x14a - 0x108];
-    u8 split_screen;      // +0x14a split-screen flag of the running battle
-    u8 split_request;     // +0x14b split-screen request of the next battle
-    u8 _14c[0x150 - 0x14c];
-    s8 scene_types[6];    // +0x150 unit types of the coming battle, -1 empty (the unit loads' types)
-    s8 load_var[6];       // +0x156 variant of each of those types
-    s8 load_side[6];      // +0x15c team of each of those types
-    u8 dual_play;         // +0x162 two players on the console
-    u8 _163;
-    s8 face_no[4];        // +0x164 face number of each seat, 0 none
-    s8 side_face[2];      // +0x168 face number of each team, 0 none
-    u8 _16a[0x171 - 0x16a];
-    u8 space_stage;       // +0x171
-    u8 freeze;            // +0x172 battle freeze: 2 frozen; nonzero with battle-end bit 2 also frozen
-    u8 battle_end_flags;  // +0x173
-    s8 current_camera;    // +0x174 the camera record culling looks through
-    u8 _175[0x180 - 0x175];
+    // ---- bytes 256-511: kept for the whole game ----
+    s8 stage_no;          // +0x100 0 to 22
+    s8 stage_kind;        // +0x101 0 ground, 1 space: which of a player's units a battle uses
+    s16 battle_frames;    // +0x102 frames counted while the battle clock runs
+    s32 game_frames;      // +0x104 +1 per battle update; its low bits pick voice variants
+    s8 side_humans[2];    // +0x108 humans per side
+    s8 side_cpu_units[2]; // +0x10a per-side count byte of the enemy table
+    s8 side_destroyed[2]; // +0x10c per-side destroy count (cleared at battle set-up)
+    s8 cpu_slot[2][4][2]; // +0x10e per side, four {unit type, variant}, -1 none
+    SideGauge gauge[2];   // +0x11e
+    s16 time_sec;         // +0x12a remaining whole seconds
+    s16 time_frames;      // +0x12c remaining frames, 0 time over
+    s8 round_rnd;         // +0x12e random byte drawn per round
+    s8 skip_req;          // +0x12f a skip button was pressed in the battle end
+    u8 _130[0x14a - 0x130];
+    s8 split_screen;      // +0x14a screen split for two humans (from dual_play at battle start)
+    s8 dual_play;         // +0x14b two humans on the console
+    s8 app_count[4];      // +0x14c entry-order counters, two per side
+    s8 load_type[6];      // +0x150 unit types to load, each once, -1 free
+    s8 load_var[6];       // +0x156 variant of each
+    s8 load_side[6];      // +0x15c side of each
+    s8 class_flag;        // +0x162 stages 9, 10, 11, 17: reduced gravity, no water
+    u8 _163[0x171 - 0x163];
+    s8 space_stage;       // +0x171 stages 12 to 16
+    s8 kind_changed;      // +0x172 0, or stage_kind + 1 when the stage kind changed
+    s8 continue_mask;     // +0x173 bit p: player p continued or joined in the battle end
+    s8 view_slot;         // +0x174 camera record of the view being drawn, -1 none
+    s8 damage_level;      // +0x175 the game's copy of opt_damage_level
+    s8 difficulty;        // +0x176 the game's copy: row of nando_init_tbl
+    u8 _177;
+    u8 result_order[4];   // +0x178 slots in the order of the result overlay, 255 none
+    s8 team_tactic[2];    // +0x17c per side the order the side's human gives its CPU units
+    u8 _17e[2];
     // The scene cast of the stand-by and scripted scenes.
     s8 demo_type[6];      // +0x180 unit type of each slot, -1 empty
     s8 demo_var[6];       // +0x186
@@ -99,93 +138,166 @@ struct SystemWorkHigh {
     s8 demo_face[6];      // +0x19a face types
     f32 game_fade[3];     // +0x1a0 model fade colour of the game overlays (1.0 normal)
     f32 cockpit_fade[3];  // +0x1ac model fade colour of the cockpit overlays
-    u8 _1b8[0x240 - 0x1b8];
-    u32 floor_data;       // +0x240 stage floor data (console address)
-    u32 em_motion;        // +0x244 the scene's enemy motion data (console address)
-    u32 defeated_unit;    // +0x248 record of the defeated unit
-    u32 motion_area;      // +0x24c start of the battle's motion area (console address)
-    u8 _250[0x280 - 0x250];
-    u8 battle_decided;    // +0x280
-    u8 _281[0x284 - 0x281];
-    u8 operator_no;       // +0x284 operator 0 to 6 of the battle
-    u8 _285[0x287 - 0x285];
-    u8 pilot_line_priority;  // +0x287
-    u8 _288[0x28b - 0x288];
-    u8 defeat_sound;      // +0x28b
-    u8 _28c[0x28e - 0x28c];
-    s16 pilot_cooldown;   // +0x28e cool-down of pilot events 6 to 8
-    u8 _290[0x2b0 - 0x290];
-    u8 pilot_no[0x10];    // +0x2b0 pilot number of slot or speaker i
-    u8 _2c0[0x300 - 0x2c0];
-};
-static_assert(sizeof(SystemWorkHigh) == 0x200);
+    u8 _1b8[0x200 - 0x1b8];
 
-struct SystemWork {
-    SystemWorkLow lo;     // bytes 0-255
-    SystemWorkHigh hi;    // bytes 256-767
+    // ---- bytes 512-767: cleared at every round start ----
+    alignas(16) f32 space_centre[4];  // +0x200 centre of the battle area (space stages)
+    f32 space_centre_prev[4];         // +0x210
+    f32 space_prop_centre[4];         // +0x220 mean position of the space props
+    ObjWork* finish_attacker;         // +0x230 who caused the battle end
+    ObjWork* dome_obj;                // +0x238 the stage-2 dome prop or null
+    u32 floor_data;       // +0x240 published stage floor grid (console address)
+    u32 em_motion;        // +0x244 key-frame motions of the small-enemy figures (console address)
+    ObjWork* finish_unit; // +0x248 whose loss or time-out ended the battle
+    const f32 (*view_mtx[2])[4];  // +0x250 view matrix of the camera shown on screen 0 and 1
+    u32 motion_area;      // +0x260 battle motion area: the common damage-motion pack (console address)
+    s8 shown_camera[2];   // +0x264 camera record shown on screen 0 and 1
+    s8 screen_under_water[2];  // +0x266 water test of the shown eye, -1 not yet tested
+    s8 view_screen;       // +0x268 screen drawn this frame: 0 full, 1 left, 2 right
+    s8 last_camera[2];    // +0x269 camera last drawn on screen 0 and 1
+    s8 loop_hold;         // +0x26b hold byte of the main loop
+    s8 gauge_flash[2];    // +0x26c per side
+    s8 entry_order;       // +0x26e row of pl_app_rnd_tbl for this round
+    s8 restart_index;     // +0x26f last restart offset index
+    s8 gauge_hold[2];     // +0x270 frames the HUD holds the shown team gauge
+    s8 zako_alive[2];     // +0x272 per side the counted small enemies alive
+    s8 cpu_alive[2];      // +0x274 per side the counted CPU units alive
+    s8 opening;           // +0x276 1 from battle set-up until the start count-down ends
+    s8 stclr_cam_state;   // +0x277 1 when the stage-clear camera frames two records
+    s8 centre_hold;       // +0x278 nonzero stops space_centre following the units
+    s8 draw_flag;         // +0x279 the battle ended in a draw
+    u8 clear_step;        // +0x27a battle-end step of the clear sequence
+    s8 start_hold;        // +0x27b battle-start hold
+    s8 end_hold;          // +0x27c hold set by the clear check
+    u8 _27d[3];
+    s8 result;            // +0x280 0 running; bit s: side s won; 0xfc time over, -4 draw
+    s8 result_disp;       // +0x281 stage of the battle end for the HUD and overlays
+    s8 freeze;            // +0x282 0 all move, 1 units on two frames of four, 2 only HUD and overlays
+    s8 skip_ok;           // +0x283 a skip was accepted
+    u8 ope_voice_no;      // +0x284 operator voice set 0 to 6
+    s8 voice_hold;        // +0x285 8 after the appearance voice line
+    s8 time_over;         // +0x286
+    u8 pilot_line_priority;  // +0x287 priority of the pilot line last started
+    s8 clear_frames;      // +0x288 battle-end frame counter; bit value 2 also freezes
+    u8 ope_line_priority; // +0x289 priority of the operator line last started
+    u8 se_pause;          // +0x28a sound-effect loops paused
+    u8 finish_sound;      // +0x28b sound kind of the deciding blow
+    u8 _28c[2];
+    s16 voice_timer;      // +0x28e pilot-voice delay of events 6 to 8
+    s16 info_no[8];       // +0x290 HUD information lines, -1 none
+    s16 info_timer[8];    // +0x2a0
+    s8 face_no[4];        // +0x2b0 face (pilot voice) number per slot, 0 none
+    s8 side_face[2];      // +0x2b4 per side the commander (operator) face, 0 none
+    s8 face_state;        // +0x2b6 2: appearance line requested
+    s8 face_expr;         // +0x2b7
+    s8 ope_voice_alt;     // +0x2b8
+    s8 voice_state[6];    // +0x2b9 voice state of speakers 0 to 5 (face_no, then side_face)
+    u8 _2bf[kSysWorkSize - 0x2bf];
 };
-static_assert(sizeof(SystemWork) == 768);
-static_assert(offsetof(SystemWork, lo.ntsc) == 0x98);
-static_assert(offsetof(SystemWork, lo.demo_to_gameplay) == 0xa4);
-static_assert(offsetof(SystemWork, lo.listener_camera) == 0x68);
-static_assert(offsetof(SystemWork, hi.split_screen) == 0x14a);
-static_assert(offsetof(SystemWork, hi.scene_types) == 0x150);
-static_assert(offsetof(SystemWork, hi.defeated_unit) == 0x248);
-static_assert(offsetof(SystemWork, hi.pilot_no) == 0x2b0);
+static_assert(sizeof(SystemWork) == kSysWorkSize);
 
-// ---- SystemWork2 (768 bytes; the first 256 are cleared by system_work2_init) --
+// ---- SystemWork2 (768 bytes) ------------------------------------------------
 struct SystemWork2 {
-    u8 game_kind;         // +0x00 game kind or menu choice
-    u8 progress;          // +0x01 progress code of the game flow
-    u8 _02;
+    // ---- bytes 0-255: cleared by system_work2_init ----
+    s8 game_kind;         // +0x00 0 arcade, 1 free battle, 2 campaign, 3 options, 4 link play
+    s8 progress;          // +0x01 progress code of the game flow
+    s8 menu_arg0;         // +0x02
     u8 soft_reset_block;  // +0x03 nonzero while the memory-card code runs
     u8 _04[2];
-    u8 local_player;      // +0x06
-    u8 _07[2];
-    u8 keyboard_shown;    // +0x09
-    u8 _0a[2];
+    s8 local_slot;        // +0x06 slot of the local human
+    s8 menu_arg1;         // +0x07
+    s8 menu_arg2;         // +0x08
+    u8 kbd_open;          // +0x09 1 once the software keyboard's window is shown
+    s8 campaign_extra;    // +0x0a extra-mode choice handed to a new campaign
+    u8 _0b;
     u32 vblank_counter;   // +0x0c +1 at every V-blank
-    u8 names_other[0x40]; // +0x10 remembered names, 32 x player + 16 x side
+    // The blocks from +0x10 to +0xaf are kept in the save image.
+    u8 names_other[2][2][16];  // +0x10 remembered names of the other game kinds, by player and side
     u8 _50[4];
-    u8 name_link[0x10];   // +0x54 remembered name of link play
-    u8 saved_misc[0x0c];  // +0x64 kept in the save image
-    u8 names_kind1[0x20]; // +0x70 remembered names of game kind 1
-    u8 brontar_block[0x20];  // +0x90 first u32: Brontar kinds destroyed
-    u8 _b0[0xba - 0xb0];
+    u8 name_link[16];     // +0x54 remembered name of link play
+    u8 saved_misc[12];    // +0x64
+    u8 pl_name_saved[2][16];   // +0x70 remembered names of game kind 1, by player
+    u8 brontar_block[32]; // +0x90 first u32: Brontar kinds destroyed in game kind 0
+    s8 pl_level[4];       // +0xb0 per slot the difficulty value carried between rounds
+    s8 pl_level_vs[4];    // +0xb4 the same while humans stand on both sides
+    s8 time_limit_no;     // +0xb8 0 to 4
+    u8 _b9;
     u8 autosave_port;     // +0xba port bit of the card the auto-save uses
     u8 autosave_ports;    // +0xbb committed auto-save port bits
-    u8 _bc[0x100 - 0xbc];
-    f32 model_distance;   // +0x100 model distance limit
-    u8 side[0x2c];        // +0x104 + player: the player's side
-    u8 pilot_name[0x40];  // +0x130 + 16 x player
-    u8 name_length[0x24]; // +0x170 + player
-    u8 face[0x76];        // +0x194 + player
-    u8 defeat_pending;    // +0x20a
-    u8 battle_clear;      // +0x20b
-    u8 watch_mode;        // +0x20c
-    u8 _20d[0x214 - 0x20d];
-    u8 voice_speaker_priority[4];  // +0x214 to +0x217
-    u8 speaker_mute[0x10];         // +0x218 + i
-    // Unit choices of the two players, by seat (2 x player) plus the stage
-    // kind: unit type (0xff none), variant and weapon set.
-    u8 pl_unit[4];                 // +0x228
-    u8 pl_variant[4];              // +0x22c
-    u8 pl_weapon[4];               // +0x230
-    u8 _234[0x300 - 0x234];
+    s16 free_battles;     // +0xbc battles fought in free battle, at most 998
+    s8 hold_bits;         // +0xbe L1/R1 bits held at the free-battle confirmations
+    s8 campaign_cleared[2];  // +0xbf per faction, set when its ending starts
+    s8 start_demo_done;   // +0xc1 set by the campaign start scene
+    u8 _c2[0x100 - 0xc2];
+
+    // ---- bytes 256-511: kept for the whole game ----
+    f32 model_dist_sq;    // +0x100 squared distance within which unit models are drawn in full
+    s8 pl_side[4];        // +0x104 side of each player slot, -1 none
+    // The two players' unit choices, 2 x player + stage kind: ground and space.
+    s8 pl_unit[8];        // +0x108 unit type, -1 none
+    s8 pl_variant[8];     // +0x110
+    s8 pl_weapon[8];      // +0x118 weapon set
+    s8 side_group[2];     // +0x120 per side the StageNoTbl row, -1 none
+    s8 side_round[2];     // +0x122 per side the column reached
+    s8 side_vs_wins[2];   // +0x124 versus wins, at most 98
+    s8 vs_stage;          // +0x126 column of the versus row, -1 none
+    s8 vs_stage2;         // +0x127 the byte after it, -1 with it
+    s8 cur_group;         // +0x128 row of the next battle
+    s8 cur_round;         // +0x129 column of the next battle
+    s8 entry_block;       // +0x12a nonzero blocks a challenger's entry
+    s8 entry_req;         // +0x12b pads that pressed START to enter
+    s8 player_mask;       // +0x12c human slots of the game
+    s8 player_side;       // +0x12d side the human players fight on
+    s8 first_player;      // +0x12e lowest human slot, -1 none
+    s8 cont_mask;         // +0x12f players going through continue or game over
+    u8 pl_name[4][16];    // +0x130 pilot names (Shift-JIS)
+    s8 pl_name_len[4];    // +0x170 characters of each pilot name
+    s8 slot_pad[4];       // +0x174 free battle: the pad of each slot, -1 the CPU
+    s8 cont_disp[2];      // +0x178 continue overlay state per player
+    s16 cont_timer[2];    // +0x17a
+    s8 cont_count[2];     // +0x17e
+    s8 cont_step[2];      // +0x180
+    s8 pl_rank[4];        // +0x182 0 to 14
+    s8 standby_seen;      // +0x186 players that saw the stand-by scene
+    s8 prev_stage_kind;   // +0x187 -1 none
+    s8 timer_stop;        // +0x188 infinite time
+    s8 bgm_special_done;  // +0x189
+    s8 pl_cpu_level[4];   // +0x18a per unit record the free-battle CPU level 0 to 4
+    s8 lock_line_done[5]; // +0x18e per unit slot: a special lock-on line was played
+    u8 _193;
+    s8 pl_face[4];        // +0x194 the player's face number, 0 for no reserved name
+    s8 rsel_choice[2];    // +0x198
+    s8 prev_side_humans[2];  // +0x19a
+    s8 side_cpu_need[2];  // +0x19c 2 minus the side's humans
+    s16 score_gain;       // +0x19e
+    s8 battles_done;      // +0x1a0 arcade battles ended in this game
+    s8 challenger_in;     // +0x1a1
+    u8 _1a2[0x200 - 0x1a2];
+
+    // ---- bytes 512-767: cleared at every round start ----
+    s8 retire;            // +0x200 the player quit the battle from the pause menu
+    s8 versus;            // +0x201 both sides have humans
+    s8 stage_flags;       // +0x202 bit 0 no stage objects, 1 no ambient effects, 2 stages 2 and 6
+    s8 clear_demo;        // +0x203 clear-demo type (row of clear_demo_time_tbl)
+    u32 battle_time;      // +0x204 battle frames
+    s8 standby_on;        // +0x208
+    s8 quit_req;          // +0x209 leave the game from the pause menu
+    s8 finish_cam;        // +0x20a defeat pending: the finish camera is due
+    s8 clearing;          // +0x20b the battle end runs; sound requests are dropped while paused
+    s8 watch_mode;        // +0x20c
+    s8 watch_slot;        // +0x20d
+    s8 timer_hold;        // +0x20e holds the battle clock
+    s8 watch_fixed;       // +0x20f fixed watch choice, 0 automatic switching
+    s16 watch_timer;      // +0x210 watch switch timer
+    s8 win_flag;          // +0x212
+    u8 _213;
+    u8 voice_stream[4];   // +0x214 per voice stream the face playing, then its priority count
+    s8 voice_mute[6];     // +0x218 campaign speaker slot muted
+    s8 extra_alive[2];    // +0x21e per side the uncounted extras alive
+    s8 cpu_count[2];      // +0x220 campaign count of CPU mechs on the field per side
+    u8 _222[kSysWorkSize - 0x222];
 };
-static_assert(sizeof(SystemWork2) == 768);
-static_assert(offsetof(SystemWork2, vblank_counter) == 0x0c);
-static_assert(offsetof(SystemWork2, name_link) == 0x54);
-static_assert(offsetof(SystemWork2, brontar_block) == 0x90);
-static_assert(offsetof(SystemWork2, autosave_ports) == 0xbb);
-static_assert(offsetof(SystemWork2, model_distance) == 0x100);
-static_assert(offsetof(SystemWork2, side) == 0x104);
-static_assert(offsetof(SystemWork2, pilot_name) == 0x130);
-static_assert(offsetof(SystemWork2, name_length) == 0x170);
-static_assert(offsetof(SystemWork2, face) == 0x194);
-static_assert(offsetof(SystemWork2, defeat_pending) == 0x20a);
-static_assert(offsetof(SystemWork2, voice_speaker_priority) == 0x214);
-static_assert(offsetof(SystemWork2, speaker_mute) == 0x218);
+static_assert(sizeof(SystemWork2) == kSysWorkSize);
 
 // ---- Ps2_system_work (84,080 bytes, in console memory) -------------------------
 struct alignas(16) Ps2SystemWork {
@@ -212,30 +324,10 @@ struct alignas(16) Ps2SystemWork {
     u8 loader_busy;           // +0x1486f set by the background loader and the card code
 };
 static_assert(sizeof(Ps2SystemWork) == 84080);
-static_assert(offsetof(Ps2SystemWork, draw_index) == 0x330);
-static_assert(offsetof(Ps2SystemWork, frame_counter) == 0x340);
-static_assert(offsetof(Ps2SystemWork, dma_que) == 0x350);
-static_assert(offsetof(Ps2SystemWork, vram_w) == 0x620);
-static_assert(offsetof(Ps2SystemWork, vram_map) == 0x4620);
-static_assert(offsetof(Ps2SystemWork, image_pkt) == 0x4730);
-static_assert(offsetof(Ps2SystemWork, image_pkt_used) == 0x14730);
-static_assert(offsetof(Ps2SystemWork, image_pkt_count) == 0x14830);
-static_assert(offsetof(Ps2SystemWork, tex_state) == 0x14838);
-static_assert(offsetof(Ps2SystemWork, draw_pass_flags) == 0x14868);
-static_assert(offsetof(Ps2SystemWork, loader_busy) == 0x1486f);
 
 // ---- records cleared here that belong to other parts of the game ---------------
-constexpr std::size_t kPlayerWorkSize = 0x2100;
-constexpr int kPlayerWorkCount = 5;
 constexpr u32 kStageSlotSize = 85920;
 constexpr int kStageSlotCount = 5;
-
-// The unit records, held as raw bytes until the unit code lays its record over
-// them. The slot byte is the first byte of the record's last 64-byte block.
-struct alignas(16) PlayerWorkRaw {
-    u8 bytes[kPlayerWorkSize];
-};
-constexpr std::size_t kPlayerWorkSlotByte = kPlayerWorkSize - 64;
 
 extern SystemWork SystemWork_;     // the records themselves ...
 extern SystemWork2 SystemWork2_;
@@ -245,16 +337,16 @@ extern Ps2SystemWork* Ps2_w;
 Ps2SystemWork& Ps2_system_work();  // at EE_PS2_SYSTEM_WORK
 u8* Ps2_stage_work();              // 5 stage model slots of 85,920 bytes
 
-extern PlayerWorkRaw PlayerWork[kPlayerWorkCount];
 extern u8 CS_Pause_Work[56];
 extern u8 CockpitWork[48];
-extern u8 StageWork[0x600];
 
 void SystemWorkInit();
 void system_work_init();
 void system_work2_init();
+// Zeroes bytes [from, kSysWorkSize) of both system records: kSysBlockGame at a
+// game start, kSysBlockRound at a round start.
+void system_work_clear_from(std::size_t from);
 void Work_init();
-void Init_player_work(PlayerWorkRaw* record, int slot);
 void work_init_sub(void* address, s32 count);
 void Init_stage_work();
 void Reset_stage_work();
@@ -272,72 +364,116 @@ void Mem_move64(const void* src, void* dst, u32 count);   // 64 bytes
 // Zero the words from start up to the word before end; nothing when end <= start.
 void Clear_Mem(void* start, void* end);
 
-// Every field offset the records above name.
+// Every offset the other parts of the game, the save image and the DMA
+// hardware rely on.
 #define KX_AT(rec, field, off) static_assert(offsetof(rec, field) == (off), #rec "." #field)
-KX_AT(SystemWork, lo.step, 0x01);
-KX_AT(SystemWork, lo.panel_command, 0x07);
-KX_AT(SystemWork, lo.timer, 0x08);
-KX_AT(SystemWork, lo.timer2, 0x0a);
-KX_AT(SystemWork, lo.local_pad_choice, 0x14);
-KX_AT(SystemWork, lo.soft_reset_pending, 0x3f);
-KX_AT(SystemWork, lo.started, 0x41);
-KX_AT(SystemWork, lo.difficulty, 0x46);
-KX_AT(SystemWork, lo.sound_output, 0x4f);
-KX_AT(SystemWork, lo.entered_players, 0x57);
-KX_AT(SystemWork, lo.stream_pause, 0x58);
-KX_AT(SystemWork, lo.lockon_marker, 0x5a);
-KX_AT(SystemWork, lo.damage_level, 0x5e);
-KX_AT(SystemWork, lo.tutorial, 0x5f);
-KX_AT(SystemWork, lo.timer_speed, 0x6d);
-KX_AT(SystemWork, lo.play_demo, 0x6f);
-KX_AT(SystemWork, lo.language, 0x99);
-KX_AT(SystemWork, lo.demo_language, 0x9c);
-KX_AT(SystemWork, lo.demo_aspect, 0x9e);
-KX_AT(SystemWork, lo.demo_playmode, 0xa0);
-KX_AT(SystemWork, lo.demo_to_inactive, 0xa2);
-KX_AT(SystemWork, hi.stage, 0x100);
-KX_AT(SystemWork, hi.battle_frame, 0x104);
-KX_AT(SystemWork, hi.split_request, 0x14b);
-KX_AT(SystemWork, hi.space_stage, 0x171);
-KX_AT(SystemWork, hi.stage_kind, 0x101);
-KX_AT(SystemWork, hi.load_var, 0x156);
-KX_AT(SystemWork, hi.load_side, 0x15c);
-KX_AT(SystemWork, hi.dual_play, 0x162);
-KX_AT(SystemWork, hi.face_no, 0x164);
-KX_AT(SystemWork, hi.side_face, 0x168);
-KX_AT(SystemWork, hi.demo_type, 0x180);
-KX_AT(SystemWork, hi.demo_enemy, 0x192);
-KX_AT(SystemWork, hi.demo_face, 0x19a);
-KX_AT(SystemWork, hi.em_motion, 0x244);
-KX_AT(SystemWork, hi.motion_area, 0x24c);
-KX_AT(SystemWork2, pl_unit, 0x228);
-KX_AT(SystemWork2, pl_weapon, 0x230);
-KX_AT(SystemWork, hi.floor_data, 0x240);
-KX_AT(SystemWork, hi.battle_decided, 0x280);
-KX_AT(SystemWork, hi.operator_no, 0x284);
-KX_AT(SystemWork, hi.pilot_line_priority, 0x287);
-KX_AT(SystemWork, hi.defeat_sound, 0x28b);
-KX_AT(SystemWork, hi.pilot_cooldown, 0x28e);
+KX_AT(SystemWork, step1, 0x01);
+KX_AT(SystemWork, step7, 0x07);
+KX_AT(SystemWork, timer0, 0x08);
+KX_AT(SystemWork, timer1, 0x0a);
+KX_AT(SystemWork, timer2, 0x0c);
+KX_AT(SystemWork, timer3, 0x0e);
+KX_AT(SystemWork, machine_pl_id, 0x14);
+KX_AT(SystemWork, soft_reset_pending, 0x3f);
+KX_AT(SystemWork, started, 0x41);
+KX_AT(SystemWork, opt_difficulty, 0x46);
+KX_AT(SystemWork, sound_output, 0x4f);
+KX_AT(SystemWork, entry_mask, 0x57);
+KX_AT(SystemWork, stream_pause, 0x58);
+KX_AT(SystemWork, lockon_marker, 0x5a);
+KX_AT(SystemWork, opt_damage_level, 0x5e);
+KX_AT(SystemWork, tutorial, 0x5f);
+KX_AT(SystemWork, listener_camera, 0x68);
+KX_AT(SystemWork, opt_timer, 0x6d);
+KX_AT(SystemWork, play_demo, 0x6f);
+KX_AT(SystemWork, ntsc, 0x98);
+KX_AT(SystemWork, language, 0x99);
+KX_AT(SystemWork, loading_disp, 0x9a);
+KX_AT(SystemWork, demo_language, 0x9c);
+KX_AT(SystemWork, demo_aspect, 0x9e);
+KX_AT(SystemWork, demo_playmode, 0xa0);
+KX_AT(SystemWork, demo_to_inactive, 0xa2);
+KX_AT(SystemWork, demo_to_gameplay, 0xa4);
+KX_AT(SystemWork, stage_no, kSysBlockGame);
+KX_AT(SystemWork, battle_frames, 0x102);
+KX_AT(SystemWork, game_frames, 0x104);
+KX_AT(SystemWork, split_screen, 0x14a);
+KX_AT(SystemWork, dual_play, 0x14b);
+KX_AT(SystemWork, load_type, 0x150);
+KX_AT(SystemWork, space_stage, 0x171);
+KX_AT(SystemWork, view_slot, 0x174);
+KX_AT(SystemWork, demo_type, 0x180);
+KX_AT(SystemWork, demo_face, 0x19a);
+KX_AT(SystemWork, game_fade, 0x1a0);
+KX_AT(SystemWork, cockpit_fade, 0x1ac);
+KX_AT(SystemWork, space_centre, kSysBlockRound);
+KX_AT(SystemWork, floor_data, 0x240);
+KX_AT(SystemWork, finish_unit, 0x248);
+KX_AT(SystemWork, result, 0x280);
+KX_AT(SystemWork, result_disp, 0x281);
+KX_AT(SystemWork, freeze, 0x282);
+KX_AT(SystemWork, skip_ok, 0x283);
+KX_AT(SystemWork, ope_voice_no, 0x284);
+KX_AT(SystemWork, pilot_line_priority, 0x287);
+KX_AT(SystemWork, clear_frames, 0x288);
+KX_AT(SystemWork, finish_sound, 0x28b);
+KX_AT(SystemWork, voice_timer, 0x28e);
+KX_AT(SystemWork, face_no, 0x2b0);
+KX_AT(SystemWork, side_face, 0x2b4);
+// Host pointers of the round block are 8-aligned.
+static_assert(offsetof(SystemWork, finish_attacker) % 8 == 0 && offsetof(SystemWork, dome_obj) % 8 == 0);
+static_assert(offsetof(SystemWork, view_mtx) % 8 == 0 && offsetof(SystemWork, finish_attacker) >= kSysBlockRound);
+static_assert(offsetof(SystemWork, dome_obj) >= kSysBlockRound && offsetof(SystemWork, view_mtx) >= kSysBlockRound);
+// Kept by the round start (set before it, read after it).
+static_assert(offsetof(SystemWork, difficulty) < kSysBlockRound && offsetof(SystemWork, damage_level) < kSysBlockRound);
+static_assert(offsetof(SystemWork, side_humans) < kSysBlockRound && offsetof(SystemWork, tuto_set) < kSysBlockGame);
+
 KX_AT(SystemWork2, progress, 0x01);
 KX_AT(SystemWork2, soft_reset_block, 0x03);
-KX_AT(SystemWork2, local_player, 0x06);
-KX_AT(SystemWork2, keyboard_shown, 0x09);
+KX_AT(SystemWork2, local_slot, 0x06);
+KX_AT(SystemWork2, kbd_open, 0x09);
+KX_AT(SystemWork2, vblank_counter, 0x0c);
+// The save image's blocks.
 KX_AT(SystemWork2, names_other, 0x10);
+KX_AT(SystemWork2, name_link, 0x54);
 KX_AT(SystemWork2, saved_misc, 0x64);
-KX_AT(SystemWork2, names_kind1, 0x70);
+KX_AT(SystemWork2, pl_name_saved, 0x70);
+KX_AT(SystemWork2, brontar_block, 0x90);
+static_assert(offsetof(SystemWork2, brontar_block) + sizeof(SystemWork2::brontar_block) == 0xb0);
 KX_AT(SystemWork2, autosave_port, 0xba);
-KX_AT(SystemWork2, battle_clear, 0x20b);
+KX_AT(SystemWork2, autosave_ports, 0xbb);
+KX_AT(SystemWork2, model_dist_sq, kSysBlockGame);
+KX_AT(SystemWork2, pl_side, 0x104);
+KX_AT(SystemWork2, pl_unit, 0x108);
+KX_AT(SystemWork2, pl_variant, 0x110);
+KX_AT(SystemWork2, pl_weapon, 0x118);
+KX_AT(SystemWork2, pl_name, 0x130);
+KX_AT(SystemWork2, pl_name_len, 0x170);
+KX_AT(SystemWork2, pl_face, 0x194);
+KX_AT(SystemWork2, retire, kSysBlockRound);
+KX_AT(SystemWork2, finish_cam, 0x20a);
+KX_AT(SystemWork2, clearing, 0x20b);
 KX_AT(SystemWork2, watch_mode, 0x20c);
+KX_AT(SystemWork2, voice_stream, 0x214);
+KX_AT(SystemWork2, voice_mute, 0x218);
+static_assert(offsetof(SystemWork2, campaign_extra) < kSysBlockGame && offsetof(SystemWork2, hold_bits) < kSysBlockRound);
+static_assert(offsetof(SystemWork2, cur_group) < kSysBlockRound);
+
+KX_AT(Ps2SystemWork, draw_index, 0x330);
 KX_AT(Ps2SystemWork, vblank_count, 0x334);
 KX_AT(Ps2SystemWork, swap_request, 0x336);
 KX_AT(Ps2SystemWork, field, 0x338);
+KX_AT(Ps2SystemWork, frame_counter, 0x340);
+KX_AT(Ps2SystemWork, dma_que, 0x350);
+KX_AT(Ps2SystemWork, vram_w, 0x620);
+KX_AT(Ps2SystemWork, vram_map, 0x4620);
+KX_AT(Ps2SystemWork, image_pkt, 0x4730);
+KX_AT(Ps2SystemWork, image_pkt_used, 0x14730);
+KX_AT(Ps2SystemWork, image_pkt_count, 0x14830);
+KX_AT(Ps2SystemWork, tex_state, 0x14838);
+KX_AT(Ps2SystemWork, draw_pass_flags, 0x14868);
 KX_AT(Ps2SystemWork, stage_set, 0x1486c);
 KX_AT(Ps2SystemWork, fog_last, 0x1486d);
 KX_AT(Ps2SystemWork, card_busy, 0x1486e);
-KX_AT(SystemWork, lo.now_loading, 0x9a);
-KX_AT(SystemWork, hi.freeze, 0x172);
-KX_AT(SystemWork, hi.battle_end_flags, 0x173);
-KX_AT(SystemWork, hi.current_camera, 0x174);
-KX_AT(SystemWork, hi.game_fade, 0x1a0);
-KX_AT(SystemWork, hi.cockpit_fade, 0x1ac);
+KX_AT(Ps2SystemWork, loader_busy, 0x1486f);
 #undef KX_AT

@@ -315,7 +315,7 @@ void pl_ver_mv50(PlWork* unit) { bend_by_parts(unit, true); }
 // Kind 2: the joint covers of type 0x06 follow the pose angles of joint 12.
 void pl_ver_mv20(PlWork* unit) {
     if (const VerWorkRec* r = ver_record(unit)) {
-        const s32* zyx = pl_pose_angles(unit, 12);
+        const s32* zyx = unit->node_ang[12];
         const s32 d[3] = {s16(zyx[2]), s16(zyx[1]), s16(zyx[0])};
         for (s32 i = 0; i < r->count && i < 2; i++) {
             const VerEntry& e = r->entry[i];
@@ -370,11 +370,10 @@ namespace {
 // Speeds of track 0 and 1 for one frame.
 void track_speeds(PlWork* unit, u8 pivot_mode, f32* s) {
     s[0] = s[1] = 0.0f;
-    u8* moved = pl_track_move(unit);
-    if (*moved == 0) return;
-    *moved = 0;
-    const u8 mode = pl_lower_mode(unit);
-    const s32 r = pl_turn_value(unit);
+    if (unit->track_move == 0) return;
+    unit->track_move = 0;
+    const u8 mode = u8(unit->mode_l);
+    const s32 r = unit->obj.turn[1];   // the yaw turned this frame
     auto set = [&](f32 a, f32 b) { s[0] = a, s[1] = b; };
     if (mode == pivot_mode) {
         if (r > 0) set(-0.015f, 0.015f);
@@ -395,7 +394,7 @@ void track_speeds(PlWork* unit, u8 pivot_mode, f32* s) {
 void track_scroll(PlWork* unit, u8 pivot_mode) {
     f32 s[2];
     track_speeds(unit, pivot_mode, s);
-    if (pl_action_flags(unit) & 0x100) {
+    if (unit->act_flags & 0x100) {
         const f32 t0 = s[0];
         s[0] = -s[1];
         s[1] = -t0;

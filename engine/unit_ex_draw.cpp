@@ -3,8 +3,8 @@
 // packet goes into the unit slot's EX packet area of the frame being built.
 #include <cmath>
 #include <cstring>
-
 #include "engine/dma_queue.h"
+
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
 #include "engine/parts_trans.h"
@@ -15,6 +15,7 @@
 #include "platform/memory.h"
 #include "platform/vif.h"
 #include "services/unit_model.h"
+#include "world/view_work.h"
 
 // Texture coordinates of the ribbon's four vertex kinds and its colour.
 const f32 shl14_st[4][3] = {
@@ -53,7 +54,7 @@ PartsMatrixBlock* part_setup(PlWork* unit, u32 part) {
     cpVu0InitLight(&set, &s->light);
     cpSetDlightPlayer(&set, unit, s32(part));
     sceVu0FMATRIX n, c, n2, c2;
-    cpVu0SetLightMatrix(n, c, n2, c2, view_direction(), &set);
+    cpVu0SetLightMatrix(n, c, n2, c2, view_block.view_dir, &set);
     cpVu0SetLocalLightMatrix(b->light_normal, b->light_colour, b->light_normal2, b->light_colour2, b->world, n, c, n2,
                              c2);
     b->fog = s->head.fog;
@@ -166,7 +167,7 @@ void Player_transEXjc(PlWork* unit, s32) {
     const s32 count = w.count < kExListsMax ? w.count : kExListsMax;
     const u32 share = kExPktSlotQwords / u32(count);
     const u32 area = pl_ex_packet_area(slot);
-    const u64 visible = pl_part_visibility(unit);
+    const u64 visible = unit->part_bits;
     for (s32 i = 0; i < count; i++) {
         const VtxWorkEntry& e = w.entry[i];
         if (!list_part_ok(e) || !part_bit(visible, e.part)) continue;
@@ -180,7 +181,7 @@ void Player_transEX06(PlWork* unit, s32 ex_no) {
     const u32 area = pl_ex_packet_area(slot);
     constexpr u32 kShare = 560, kWhipAt = 1120;
     if (ex_no == 0) {
-        const u64 visible = pl_part_visibility(unit);
+        const u64 visible = unit->part_bits;
         for (s32 i = 0; i < 2 && i < w.count; i++) {
             const VtxWorkEntry& e = w.entry[i];
             if (list_part_ok(e) && part_bit(visible, e.part)) draw_list(unit, e, area + u32(i) * kShare * 16, kShare);
@@ -242,7 +243,7 @@ void draw_tracks(PlWork* unit, s32 first) {
     pl11_st_scr[first] = CaterWork[0][slot];
     pl11_st_scr[first + 1] = CaterWork[1][slot];
     const u32 area = pl_ex_packet_area(slot);
-    const u64 visible = pl_part_visibility(unit);
+    const u64 visible = unit->part_bits;
     for (s32 t = 0; t < 2; t++) {
         const u32 part = ex11_tbl[first + t].part;
         if (part >= u32(kPlPartsMax) || !part_bit(visible, part)) continue;

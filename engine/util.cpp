@@ -17,9 +17,9 @@ const PerspectiveRow perspective_dc_tbl[5] = {
 };
 
 void RateXZ(ObjWork* wk) {
-    wk->pos[0] += wk->spd * gSin(wk->ang[1]);
+    wk->pos[0] += wk->speed * gSin(wk->ang[1]);
     wk->pos[1] += wk->vec[1];
-    wk->pos[2] += wk->spd * gCos(wk->ang[1]);
+    wk->pos[2] += wk->speed * gCos(wk->ang[1]);
 }
 
 // Each field is written only when the one before it is not null; the words

@@ -10,6 +10,7 @@
 #include "platform/gs_core.h"
 #include "platform/log.h"
 #include "platform/memory.h"
+#include "world/view_work.h"
 
 ScisVertex Scissor_Buff[2][kScisBuffVerts];
 s32 trifan_length;
@@ -331,7 +332,7 @@ void DrawScissorPolygon(const f32* fog_curve, const VramW* texture, const ScisVe
     s32 m = trifan_length;
     if (m <= 0) return;
     if (m > kScisBuffVerts) m = kScisBuffVerts;
-    const f32 (*clip_screen)[4] = view_clip_screen_matrix(crr_view);
+    const f32 (*clip_screen)[4] = crr_view->clip_screen;
     sceVu0FVECTOR screen[kScisBuffVerts];
     for (s32 i = 0; i < m; i++) {
         sceVu0ApplyMatrix(screen[i], clip_screen, polygon[i].clip);

@@ -50,14 +50,14 @@ s32 PiFaceTypeCheck(s32 side, const char* name) {
 s32 PiFaceTypeSet(s32 player, char* name) {
     u32 me = u32(player) & 3;
     bool versus = Sys2->game_kind == GAME_KIND_VERSUS;
-    u8 side = Sys2->side[me];
+    u8 side = Sys2->pl_side[me];
     s32 face = PiFaceTypeCheck(versus ? -1 : side, name);
-    Sys2->face[me] = u8(face);
+    Sys2->pl_face[me] = u8(face);
     if (face == 0) return 0;
     for (u32 p = 0; p < 4; p++) {
-        if (p == me || !(Sys->lo.entered_players & (1u << p))) continue;
-        if (Sys2->face[p] != face || (!versus && Sys2->side[p] != side)) continue;
-        Sys2->face[me] = 0;
+        if (p == me || !(Sys->entry_mask & (1u << p))) continue;
+        if (Sys2->pl_face[p] != face || (!versus && Sys2->pl_side[p] != side)) continue;
+        Sys2->pl_face[me] = 0;
         u32 first = versus || side == 0 ? 0 : 3;
         u32 count = versus ? 7 : side == 0 ? 3 : 4;
         const char* sub = kaburi00j_name_tbl[first + u32(Random()) % count];
@@ -70,8 +70,8 @@ s32 PiFaceTypeSet(s32 player, char* name) {
 void name_init00(s32 player) {
     u32 p = u32(player) & 3;
     std::memset(KbdTmpBuff, 0, sizeof KbdTmpBuff);
-    std::memcpy(KbdTmpBuff, Sys2->pilot_name + 16 * p, 16);
-    Sys2->keyboard_shown = 0;
+    std::memcpy(KbdTmpBuff, Sys2->pl_name[p], 16);
+    Sys2->kbd_open = 0;
     gkb_input_init(0, 0, KbdTmpBuff, 16, 3, player);
 }
 

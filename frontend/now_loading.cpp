@@ -41,14 +41,14 @@ bool record_ready(const VramW& r) { return r.in_use == -1; }
 
 void NowLoadingInit() {
     LoadingWork = LoadingWorkRec{};
-    Sys->lo.now_loading = 0;
+    Sys->loading_disp = 0;
     Loading_load(0x80);
     wp_ptx_vram_info(kLoadingPictureBuffer);
 }
 
 s32 NowLoadingCk() {
-    if (Sys->lo.now_loading) {
-        LoadingWork.state = s8(Sys->lo.now_loading);
+    if (Sys->loading_disp) {
+        LoadingWork.state = s8(Sys->loading_disp);
         draw_loading();
         return LoadingWork.state;
     }

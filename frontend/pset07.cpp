@@ -14,8 +14,8 @@ constexpr u8 kSet = 7;
 constexpr s32 kSeWindow = 60, kSeCursor = 43, kSeDecide = 4;
 
 Pset07Area& area(ObjWork* w) { return panel_area<Pset07Area>(w); }
-SystemWorkLow& sw() { return Sys->lo; }
-s8 wanted_kind() { return sw().panel_command; }
+SystemWork& sw() { return *Sys; }
+s8 wanted_kind() { return sw().step7; }
 
 void end(ObjWork* w) { w->phase = PHASE_DIE; }
 
@@ -118,11 +118,11 @@ void type00_entry(ObjWork* w) {
     const s8 wanted = wanted_kind();
     if (wanted >= 0 && u8(wanted) != kind) return end(w);
     if (w->step < 3) {
-        if (open_step(w)) sw().panel_ready = kind;
+        if (open_step(w)) sw().step6 = kind;
     } else if (close_step(w)) {
         return end(w);
     }
-    if (!sw().now_loading) w->trans_req = 1;
+    if (!sw().loading_disp) w->trans_req = 1;
 }
 
 void type01_entry(ObjWork* w) {
@@ -151,12 +151,12 @@ void type02_entry(ObjWork* w) {
             e.alpha += e.speed;
             if (e.alpha >= 1.0f) {
                 e.alpha = 1.0f;
-                sw().panel_finished++;
+                sw().step5++;
                 w->step = 1;
             }
             break;
         case 1:
-            if (sw().panel_finished == 0) {
+            if (sw().step5 == 0) {
                 e.blink_step = 0x1000;
                 w->timer[0] = 32;
                 CpSnd_comn_se(nullptr, kSeDecide);
@@ -170,7 +170,7 @@ void type02_entry(ObjWork* w) {
             e.alpha -= e.speed;
             if (e.alpha <= 0.0f) {
                 e.alpha = 0.0f;
-                sw().panel_finished++;
+                sw().step5++;
                 return end(w);
             }
             break;
@@ -184,7 +184,7 @@ void type00_trans(ObjWork* w) {
     PanelElem& e = panel_elem(w);
     const Pset07Area& a = area(w);
     if (e.factor1 < 1.0f || e.factor2 < 1.0f) return;
-    if (w->type == 0 && sw().sub_phase != 0) return;
+    if (w->type == 0 && sw().step3 != 0) return;
     gnfSetTrnsl(e.factor2 <= 1.0f ? e.alpha : 2.0f - e.factor2);
     const s32 top = s32(a.y + 4.0f);
     for (s32 i = 0; i < a.count; i++) NfPrint(80, top + 13 * i, 0, "%s", a.lines[i]);

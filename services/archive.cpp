@@ -80,7 +80,7 @@ void archive_where(s32 file_no, s32* partition, s32* index) {
         *partition = 1;
         *index = file_no;
     } else {
-        *partition = 2 + Sys->lo.language;
+        *partition = 2 + Sys->language;
         *index = file_no - kLanguageFileBase;
     }
 }

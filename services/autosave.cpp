@@ -227,7 +227,7 @@ u8& as_started() { return reinterpret_cast<u8*>(Sys)[5]; }
 s32 auto_save_init() {
     if (mc_option_autosave() == 0) return 1;
     as_sub_step() = 1;
-    Sys->lo.timer = 0;
+    Sys->timer0 = 0;
     Data_save_load();
     return 0;
 }
@@ -246,8 +246,8 @@ s32 auto_save_main() {
         as_started() = 0;
         if (campaign()) Fade(1);
     }
-    Sys->lo.timer = s16(u8(255.0f * S().bg_fade));
-    if (Sys->lo.timer) GameTransSet(TitleBgTrans);
+    Sys->timer0 = s16(u8(255.0f * S().bg_fade));
+    if (Sys->timer0) GameTransSet(TitleBgTrans);
     return 0;
 }
 

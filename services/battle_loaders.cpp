@@ -138,7 +138,7 @@ void em_load(const s8* kinds, bool standby) {
     }
     if (standby && motion) {
         BgFileLoad(kEnemyMotionFile, kStandbyEnemyMotion);
-        Sys->hi.em_motion = kStandbyEnemyMotion;
+        Sys->em_motion = kStandbyEnemyMotion;
         BgFunc(EmMotInit, 1, kStandbyEnemyMotion);
     }
 }
@@ -146,7 +146,7 @@ void em_load(const s8* kinds, bool standby) {
 // ---- stage ----------------------------------------------------------------------------------
 
 s32 current_stage() {
-    const s32 stage = Sys->hi.stage;
+    const s32 stage = Sys->stage_no;
     if (stage < kStages) return stage;
     kx_log("loaders", "no stage %d", stage);
     return -1;
@@ -286,7 +286,7 @@ void st_model_tbl_clr() {
     std::memset(l->top, 0, sizeof l->top);
     std::memset(l->base3, 0, sizeof l->base3);
     st_model_info_p = ee_addr(l->info);
-    if (Sys->hi.stage < kStages) StageModelTbl()[Sys->hi.stage].list = 0;
+    if (Sys->stage_no < kStages) StageModelTbl()[Sys->stage_no].list = 0;
 }
 
 void stg_load_adrs_clr() {
@@ -334,12 +334,12 @@ void st_model_tbl_set() {
         l->base3[p] = ee_addr(mi);
     }
     l->top[3] = ee_addr(l->base3);
-    if (Sys->hi.stage < kStages) StageModelTbl()[Sys->hi.stage].list = ee_addr(l->top);
+    if (Sys->stage_no < kStages) StageModelTbl()[Sys->stage_no].list = ee_addr(l->top);
 }
 
 void Game_Stage_Set() {
     st_model_tbl_clr();
-    const s32 stage = Sys->hi.stage;
+    const s32 stage = Sys->stage_no;
     for (s32 slot = 0; slot < kStageSlotCount; slot++) {
         StageSlot* s = stage_slot(slot);
         if (!s->drawn) continue;
@@ -349,7 +349,7 @@ void Game_Stage_Set() {
         }
         // Slot 2 is drawn on ground stages and on space stage 10 only; the
         // set objects of slot 4 are drawn by their objects.
-        if (slot == 2 && Sys->hi.space_stage && stage != 10) s->drawn = 0;
+        if (slot == 2 && Sys->space_stage && stage != 10) s->drawn = 0;
         if (slot == 4) {
             s->drawn = 0;
             st_model_tbl_set();
@@ -379,7 +379,7 @@ void Game_EmModel_load() {
     em_load(kinds, false);
 }
 
-void Demo_EmModel_load() { em_load(Sys->hi.demo_enemy, true); }
+void Demo_EmModel_load() { em_load(Sys->demo_enemy, true); }
 
 void Game_EmModel_Set() {
     enemy_model_tbl_reset();
@@ -422,7 +422,7 @@ void Game_Cockpit_load() {
     ckpt_load_adrs_tbl[1] = kCockpitDataArea;
     s32 file = kCockpitPack;
     if (Sys2->game_kind == 4) file = kCockpitPackLink;
-    if (Sys->lo.tutorial) file = kCockpitPackTutorial;
+    if (Sys->tutorial) file = kCockpitPackTutorial;
     BgPackFileLoad(file, ckpt_load_adrs_tbl);
 }
 
@@ -456,13 +456,14 @@ s32 mission_partner() {
 void Game_WpnIcon_load() {
     cock_load_adrs_tbl[4] = cock_load_adrs_tbl[5] = 0;
     s32 sets = 1;
-    if (Sys->hi.dual_play || (Sys2->game_kind == 2 && mission_partner() != 127)) sets = 2;
+    if (Sys->dual_play || (Sys2->game_kind == 2 && mission_partner() != 127)) sets = 2;
     u32 cursor = kWeaponIconArea;
     s32 set = 0;
-    // The seats of the two players, the local player's first.
-    for (s32 n = 0, seat = 2 * Sys2->local_player; n < 2 && set < sets; n++, seat += 2) {
-        const s32 c = seat % 4 + (Sys->hi.stage_kind & 1);
-        const u8 unit = Sys2->pl_unit[c], variant = Sys2->pl_variant[c];
+    // The seats from the local player's on, two apart: the choice bytes of a
+    // seat are those of 2 x player + stage kind (four players, ground and space).
+    for (s32 n = 0, seat = 2 * (Sys2->local_slot & 3); n < 2 && set < sets && seat < 8; n++, seat += 2) {
+        const s32 c = seat + (Sys->stage_kind & 1);
+        const u8 unit = u8(Sys2->pl_unit[c]), variant = u8(Sys2->pl_variant[c]);
         if (unit == 0xff) continue;
         if (!unit_is_mech(unit) || variant >= kVariants) {
             kx_log("loaders", "seat %d: unit type %d, variant %d has no weapon icons", c, unit, variant);
@@ -486,8 +487,8 @@ void Game_WpnIcon_Set() {
 void Game_Face_load() {
     cock_load_adrs_tbl[6] = cock_load_adrs_tbl[7] = 0;
     if (Sys2->game_kind == 2) return;
-    const s32 lp = Sys2->local_player & 1;
-    const s32 ids[2] = {Sys->hi.face_no[2 * lp], Sys->hi.side_face[Sys2->side[lp] & 1]};
+    const s32 lp = Sys2->local_slot & 3;
+    const s32 ids[2] = {Sys->face_no[lp], Sys->side_face[Sys2->pl_side[lp] & 1]};
     u32 cursor = kFaceArea;
     for (s32 j = 0; j < 2; j++) {
         if (ids[j] <= 0 || ids[j] >= kFaces || !arcade_face_tbl[ids[j]]) continue;   // 0: no face

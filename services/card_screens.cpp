@@ -127,7 +127,7 @@ void save_without_card_image() {
 s32 mc_ctrl00() {
     switch (Mc->step) {
     case 0:
-        if (manual_campaign()) Menu_texture[2 + Sys->lo.language % 5] = ee_addr(cpTim2Load(0x145D800, 1, 0));
+        if (manual_campaign()) Menu_texture[2 + Sys->language % 5] = ee_addr(cpTim2Load(0x145D800, 1, 0));
         Mc->step = 1;
         [[fallthrough]];
     case 1:
@@ -857,7 +857,7 @@ s32 mc_ctrl_exit() {
     }
     // An idle poll still in flight would be cut off by the next screen start.
     if (McServerCmdEndCk() || Mc->command != kMcCmdNone) return 0;
-    if (manual_campaign()) cpPushVramW(ee_as<VramW>(Menu_texture[2 + Sys->lo.language % 5]));
+    if (manual_campaign()) cpPushVramW(ee_as<VramW>(Menu_texture[2 + Sys->language % 5]));
     mc_busy_clear();
     return S().result;
 }
@@ -889,7 +889,7 @@ void McControlInitSub() {
     std::memset(&Mc->scr, 0, sizeof Mc->scr);
     Mc->kb_needed = 150;
     Mc->poll_countdown = 4;
-    Mc->pad_mask = Sys->lo.entered_players ? Sys->lo.entered_players : 3;
+    Mc->pad_mask = Sys->entry_mask ? Sys->entry_mask : 3;
     Mc->file_step = 0;
     Mc->repair_pass = 0;
     recover_data_load();   // binds the card buffers

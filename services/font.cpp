@@ -400,8 +400,8 @@ void name_tex_sub(u32 destination, const u8* name) {
 void NfNameTexMake() {
     std::memset(ee_ptr(EE_NAME_IMAGE), 0, 256 * 128 * 2);
     for (s32 slot = 0; slot < 4; slot++)
-        if (Sys->lo.entered_players & (1u << slot))
-            name_tex_sub(EE_NAME_IMAGE + u32(slot * 24 * 256 * 2), Sys2->pilot_name + 16 * slot);
+        if (Sys->entry_mask & (1u << slot))
+            name_tex_sub(EE_NAME_IMAGE + u32(slot * 24 * 256 * 2), Sys2->pl_name[slot]);
     name_tex_sub(EE_NAME_IMAGE + u32(4 * 24 * 256 * 2), tesko_str_tbl);
 }
 

@@ -159,7 +159,7 @@ u32 player_no() { return u32(kb->player) & 3; }
 
 // The language index; a value beyond the five tables reads as English.
 u32 language() {
-    u32 l = Sys->lo.language;
+    u32 l = Sys->language;
     return l < KB_LANGUAGES ? l : 0;
 }
 
@@ -566,10 +566,10 @@ void entry_buttons() {
 // have no place in the saved blocks.
 u8* remembered_name(u32 player) {
     u8 kind = Sys2->game_kind;
-    if (kind == GAME_KIND_VERSUS) return player < 2 ? Sys2->names_kind1 + 16 * player : nullptr;
+    if (kind == GAME_KIND_VERSUS) return player < 2 ? Sys2->pl_name_saved[player] : nullptr;
     if (kind == GAME_KIND_LINK) return Sys2->name_link;
-    u32 side = Sys2->side[player];
-    return player < 2 && side < 2 ? Sys2->names_other + 32 * player + 16 * side : nullptr;
+    u32 side = Sys2->pl_side[player];
+    return player < 2 && side < 2 ? Sys2->names_other[player][side] : nullptr;
 }
 
 // Returns 1 when the name is accepted.
@@ -578,15 +578,15 @@ s32 accept_name() {
     name_space_ck(basebuf);
     kb->length = u8(std::strlen(basebuf));
     if (kb->length == 0 && kb->rnd_on_empty) cmd_omakase();
-    if (Sys2->game_kind == GAME_KIND_LINK) Sys2->face[p] = 0;
+    if (Sys2->game_kind == GAME_KIND_LINK) Sys2->pl_face[p] = 0;
     else PiFaceTypeSet(s32(p), basebuf);
     name_space_ck(basebuf);
     kb->length = u8(std::strlen(basebuf));
-    u8* name = Sys2->pilot_name + 16 * p;
+    u8* name = Sys2->pl_name[p];
     std::memset(name, 0, KB_NAME_BYTES);
     std::memcpy(name, basebuf, KB_NAME_BYTES);
-    Sys2->name_length[p] = u8(kb->length / 2 < 8 ? kb->length / 2 : 8);
-    if (Sys2->face[p] == 0 && Sys2->game_kind != GAME_KIND_CAMPAIGN) {
+    Sys2->pl_name_len[p] = u8(kb->length / 2 < 8 ? kb->length / 2 : 8);
+    if (Sys2->pl_face[p] == 0 && Sys2->game_kind != GAME_KIND_CAMPAIGN) {
         u8* keep = remembered_name(p);
         if (keep) std::memcpy(keep, name, KB_NAME_BYTES);
     }
@@ -695,7 +695,7 @@ void cmd_omakase() {
     if (!kb->name_entry || Sys2->game_kind == GAME_KIND_CAMPAIGN) return;
     u8 kind = Sys2->game_kind;
     u32 me = player_no();
-    s32 side = kind == GAME_KIND_VERSUS || kind == GAME_KIND_LINK ? -1 : Sys2->side[me];
+    s32 side = kind == GAME_KIND_VERSUS || kind == GAME_KIND_LINK ? -1 : Sys2->pl_side[me];
     u8 count = kb->rnd_count ? kb->rnd_count : 1;
     kb->rnd_index = u8((kb->rnd_index + 1) % count);
     const char* name = omakase_pilot_str[(kb->rnd_first + kb->rnd_index) % 15];
@@ -703,8 +703,8 @@ void cmd_omakase() {
     // Names are distinct reserved names and at most three other players hold
     // one, so a free name is found within count tries.
     for (u32 p = 0; p < 4; p++) {
-        if (p == me || !(Sys->lo.entered_players & (1u << p)) || Sys2->face[p] == 0) continue;
-        if (Sys2->face[p] != face) continue;
+        if (p == me || !(Sys->entry_mask & (1u << p)) || Sys2->pl_face[p] == 0) continue;
+        if (Sys2->pl_face[p] != face) continue;
         kb->rnd_index = u8((kb->rnd_index + 1) % count);
         name = omakase_pilot_str[(kb->rnd_first + kb->rnd_index) % 15];
         face = PiFaceTypeCheck(side, name);
@@ -756,7 +756,7 @@ void gkb_input_init(s32 x, s32 y, char* buffer, s32 limit, u32 mode, s32 player)
     kb->player = s8(player);
     kb->rnd_on_empty = 1;
     kb->key_limits = skb_csr_limit_name_tbl;
-    kb->side = Sys2->side[player_no()];
+    kb->side = Sys2->pl_side[player_no()];
     if (kb->side == 0) {
         kb->rnd_count = 6;
         kb->rnd_first = 0;
@@ -798,7 +798,7 @@ s32 gkb_input_sub() {
             kb->fade += STEP;
             if (kb->fade >= 1.0f - NEAR) {
                 kb->fade = 1.0f;
-                Sys2->keyboard_shown = 1;
+                Sys2->kbd_open = 1;
                 kb->state = 1;
             }
             return 0;

@@ -96,10 +96,10 @@ void CS_ConfDefault(int mask) {
 }
 
 void CsSysConfSet() {
-    Sys->lo.difficulty = CS_Option_Work.difficulty;
-    Sys->lo.damage_level = CS_Option_Work.damage_level;
-    Sys->lo.timer_speed = CS_Option_Work.timer_speed;
-    Sys->lo.sound_output = CS_Option_Work.sound_output;
+    Sys->opt_difficulty = CS_Option_Work.difficulty;
+    Sys->opt_damage_level = CS_Option_Work.damage_level;
+    Sys->opt_timer = CS_Option_Work.timer_speed;
+    Sys->sound_output = CS_Option_Work.sound_output;
     P_ScreenAdjust();
     CpSnd_stream_bgm_vol_chg();
     CpSnd_OutPutMode(CS_Option_Work.sound_output);
@@ -189,7 +189,7 @@ void PalTurboInit() {
 
 int PalTurboSub(int) {
     int result = 0;
-    if (!Sys->lo.ntsc) {
+    if (!Sys->ntsc) {
         PalTurboCnt--;
         if (PalTurboCnt == 0) {
             PalTurboCnt = PalTurboFlag;
@@ -201,13 +201,13 @@ int PalTurboSub(int) {
 }
 
 void DemoReturn() {
-    Sys->lo.mode = 1;
-    Sys->lo.step = 1;
-    Sys->lo.phase = 0;
-    Sys->lo.sub_phase = 0;
-    Sys->lo.cursor = 0;
-    Sys->lo.panel_finished = 0;
-    Sys->lo.panel_ready = 0;
-    Sys->lo.panel_command = 0;
+    Sys->mode = 1;
+    Sys->step1 = 1;
+    Sys->step2 = 0;
+    Sys->step3 = 0;
+    Sys->step4 = 0;
+    Sys->step5 = 0;
+    Sys->step6 = 0;
+    Sys->step7 = 0;
     CpSnd_all_off();
 }

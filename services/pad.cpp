@@ -342,10 +342,10 @@ static void vib_start(int pattern, int port) {
 void VibReq(int player, int pattern) {
     if (Sys2->watch_mode) return;
     if (player < 0 || player > 7) return;
-    const u8 entered = Sys->lo.entered_players;
+    const u8 entered = Sys->entry_mask;
     const u16 vib = CS_Option_Work.vibration;
     if (Sys2->game_kind == 4) {
-        if (player != Sys2->local_player) return;
+        if (player != Sys2->local_slot) return;
         if (!((entered >> player) & 1) || !(vib & 1)) return;
         vib_start(pattern, 0);
         return;

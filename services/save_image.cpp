@@ -123,13 +123,13 @@ void mc_data_set(s32 direction, s32 slot) {
     }
     McSaveSlot& s = img->slot[slot & 7];
     std::memcpy(one_bytes(), s.one, 0xE00);
-    u32 player = Sys2->local_player & 3;
-    u8* name = Sys2->pilot_name + 16 * player;
+    u32 player = Sys2->local_slot & 3;
+    u8* name = Sys2->pl_name[player];
     std::memcpy(name, one_bytes() + kOneNameOffset, 16);
     // The name field holds up to 16 bytes and need not end in a NUL.
     std::size_t len = 0;
     while (len < 16 && name[len]) len++;
-    Sys2->name_length[player] = u8(len / 2);
+    Sys2->pl_name_len[player] = u8(len / 2);
     NfNameTexMake();
     if (Mc->scr.automatic == 0) {
         NfNameRelease();

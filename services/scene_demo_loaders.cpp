@@ -82,7 +82,7 @@ void sortie_record_clear(s32 n) { SortieMdlTbl()[n].flag = 0; }
 // ---- stand-by and sortie scenes -------------------------------------------------------------
 
 void Demo_Sortie_load() {
-    const s8* b = demo_sortie_bytes();
+    const s8* b = Sys->demo_sortie;
     const s32 sortie = b[2];
     SortieMdlRec* r = SortieMdlTbl();
     for (s32 n = 0; n < kSortieRecords; n++) sortie_record_clear(n);
@@ -107,7 +107,7 @@ void sort_load_adrs_clr(s32 sortie) {
     std::memcpy(sort_load_adrs_tbl, t, sizeof t);
     u32 size = 0;
     if (sortie == kSortieWithStream) {
-        const s32 stage = Sys->hi.stage < kSceneStages ? Sys->hi.stage : 0;
+        const s32 stage = Sys->stage_no < kSceneStages ? Sys->stage_no : 0;
         size = ipu_data_size_tbl[stage];
         if (size) sort_load_adrs_tbl[5] = kSortieStream;
     }
@@ -152,7 +152,7 @@ void Demo_Stage_hit_load() {
 // One load per face id, one behind the other.
 void Demo_Face_load() {
     std::memset(sby_face_data_ptr, 0, sizeof sby_face_data_ptr);
-    const s8* faces = demo_face_types();
+    const s8* faces = Sys->demo_face;
     u32 dst = kSbyFaces;
     for (s32 i = 0; i < 6; i++) {
         const s32 id = faces[i];

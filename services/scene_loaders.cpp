@@ -47,8 +47,8 @@ constexpr u32 kMenuPack = 709;
 constexpr u32 kMenuPicture = 708;
 constexpr u32 kSoftKbdPicture = 553;
 
-s32 menu_card_word() { return 2 + Sys->lo.language % 5; }
-s32 scene_stage() { return Sys->hi.stage < kSceneStages ? Sys->hi.stage : 0; }
+s32 menu_card_word() { return 2 + Sys->language % 5; }
+s32 scene_stage() { return Sys->stage_no < kSceneStages ? Sys->stage_no : 0; }
 s32 campaign_faction() { return OneWork[0x816] ? 1 : 0; }
 
 }  // namespace
@@ -421,7 +421,7 @@ namespace {
 u32 brief_face_adrs;
 s32 brief_mini_adrs[kAppDemoEntries];   // load address, or -(k + 1): the picture of entry k
 
-s32 brief_side() { return briefing_side() & (kBriefSides - 1); }
+s32 brief_side() { return Sys2->player_side & (kBriefSides - 1); }
 }  // namespace
 
 void Briefing_load() { BgMeltFileLoad(brief_load_tbl[scene_stage()][brief_side()], kSceneScratch); }
@@ -432,7 +432,7 @@ void Briefing_load2() {
     const s32 side = brief_side();
     u32 dst = kSceneScratch;
     brief_face_adrs = 0;
-    const s8 face = side_face_bytes()[side & 1];
+    const s8 face = Sys->side_face[side & 1];
     if (face > 0 && face < kSbyFaceWords && Sys2->game_kind != 1 && sby_face_load_tbl[face] > 0) {
         const s32 size = scene_queue_file(sby_face_load_tbl[face], dst, kSceneScratchEnd, "briefing face");
         if (size >= 0) {

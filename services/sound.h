@@ -83,11 +83,6 @@ struct QsWork {
 };
 extern QsWork qs_w;
 
-// Byte offsets in SystemWork that only the sound layer names.
-constexpr int kSysSePause = 0x28a;       // sound-effect pause flag
-constexpr int kSysOpePriority = 0x286;   // priority of the operator line last started
-u8& sys_byte(int offset);
-
 // ---- sound-effect requests -------------------------------------------------------
 
 extern const f32 opt_se_vol_tbl[5];

@@ -55,7 +55,7 @@ void snd_load_sub(int standby) {
     for (s8 t : qs_w.pack_slot)
         if (t >= 0) loaded[u8(t)] = true;
     bool needed[256] = {};
-    for (s8 t : Sys->hi.scene_types)
+    for (s8 t : Sys->load_type)
         if (t >= 0) needed[u8(t)] = true;
 
     int free_list[6];
@@ -74,7 +74,7 @@ void snd_load_sub(int standby) {
         FuncQuePush(as_queued(pack_load_call), 2, dst, 3u);
         dst += u32(size);
     }
-    for (s8 t : Sys->hi.scene_types) {
+    for (s8 t : Sys->load_type) {
         if (free_n == 0) break;
         if (t < 0 || loaded[u8(t)]) continue;
         s32 file = 0;

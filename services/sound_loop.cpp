@@ -142,7 +142,7 @@ void se_soft_loop() {
 
 void zako_se_soft_loop() {
     u32 now = frame_now();
-    if (qs_w.zako_count == 0 || Sys2->battle_clear) {
+    if (qs_w.zako_count == 0 || Sys2->clearing) {
         for (int k = 0; k < 4; k++) {
             SeLoopSlot& s = qs_w.zako_loop[k];
             if (!s.rec) continue;

@@ -2,22 +2,23 @@
 // the request paths, the sound layer's start-up, pause and special effects.
 #include <cmath>
 #include <cstring>
-
 #include "engine/prim3d.h"
 #include "engine/system_work.h"
+
 #include "services/keyconf.h"
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "services/sound.h"
 #include "world/obj_work.h"
 #include "services/sound_driver.h"
+#include "world/camera_work.h"
+#include "world/view_work.h"
 
 QsWork qs_w;
 
 const f32 opt_se_vol_tbl[5] = {0.9f, 0.6f, 0.7f, 0.8f, 0.9f};
 const s32 keikoku_pan[4] = {8, 8, 0, 15};
 
-u8& sys_byte(int offset) { return reinterpret_cast<u8*>(Sys)[offset]; }
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kBankDemo = 3;
 constexpr int kBankOpen = 6;
 
 bool split_or_no_listener() {
-    return Sys->hi.split_screen || Sys->hi.split_request || Sys->lo.listener_camera == -1;
+    return Sys->split_screen || Sys->dual_play || Sys->listener_camera == -1;
 }
 
 f32 se_factor() {
@@ -35,7 +36,7 @@ f32 se_factor() {
     return opt_se_vol_tbl[i < 5 ? i : 4];
 }
 
-bool clear_gate() { return sys_byte(kSysSePause) && Sys2->battle_clear; }
+bool clear_gate() { return Sys->se_pause && Sys2->clearing; }
 
 // The request word of every family member.
 u32 se_word(ObjWork* rec, int bank, int sound, int slot_arg) {
@@ -109,7 +110,9 @@ void SeVolCore(int sound, int bank, u32 word) {
 int length2vol(const f32* pos, int v) {
     f32 f = 127.0f;
     if (!split_or_no_listener()) {
-        if (const f32* eye = camera_eye_position(Sys->lo.listener_camera)) {
+        const s32 cam = Sys->listener_camera;
+        if (cam >= 0 && cam < kCameraWorkCount) {
+            const f32* eye = CameraWork[cam].eye;
             f32 dx = pos[0] - eye[0], dy = pos[1] - eye[1], dz = pos[2] - eye[2];
             f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
             f32 n = std::trunc(d / 4.0f);
@@ -123,8 +126,7 @@ int length2vol(const f32* pos, int v) {
 
 int pos2pan(const f32* pos) {
     if (split_or_no_listener()) return 8;
-    const f32* m = view_full_world_screen();
-    if (!m) return 8;
+    const f32* m = &view_block.view[0].world_screen[0][0];
     f32 p[4] = {pos[0], pos[1], pos[2], 1.0f};
     s32 out[4];
     if (P_RotTransPers(out, m, p) != 0) return 8;
@@ -222,7 +224,7 @@ void CpSnd_se_pause(int on) {
     s8 state = on ? 1 : 2;
     qs_w.loop_state = state;
     qs_w.zako_state = state;
-    sys_byte(kSysSePause) = on ? 1 : 0;
+    Sys->se_pause = on ? 1 : 0;
     qvsndAllStop();
 }
 
@@ -236,7 +238,7 @@ void CpSnd_keikoku(int kind) {
 void CpSnd_tamagire(ObjWork* rec) {
     if (!rec) return;
     if (Sys2->game_kind == 4) {
-        if (rec->root_slot != Sys2->local_player) return;
+        if (rec->root_slot != Sys2->local_slot) return;
     } else if (rec->root_cpu != 0) {
         return;
     }
@@ -244,6 +246,6 @@ void CpSnd_tamagire(ObjWork* rec) {
 }
 
 void CpSnd_loser_se() {
-    ObjWork* rec = defeated_unit_record();
-    if (Sys2->defeat_pending && rec) CpSnd_comn_se_const(rec, Sys->hi.defeat_sound);
+    ObjWork* rec = Sys->finish_unit;
+    if (Sys2->finish_cam && rec) CpSnd_comn_se_const(rec, Sys->finish_sound);
 }

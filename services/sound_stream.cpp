@@ -156,8 +156,8 @@ int CpSnd_stream_mono_mouth(int channel) {
 }
 
 void CpSnd_stream_pause(int on) {
-    if (Sys->lo.stream_pause == u8(on)) return;
-    Sys->lo.stream_pause = u8(on);
+    if (Sys->stream_pause == u8(on)) return;
+    Sys->stream_pause = u8(on);
     for (int ch = 0; ch < 3; ch++) {
         qs_w.ch[ch].paused = u8(on);
         if (adxt[ch]) ADXT_Pause(adxt[ch], on);
@@ -222,7 +222,7 @@ void CpSnd_stream_intr() {
     zako_se_soft_loop();
     for (auto& k : qs_w.keikoku)
         if (k) k--;
-    if (!Sys->lo.stream_pause) stream_que_sub(&qs_w);
+    if (!Sys->stream_pause) stream_que_sub(&qs_w);
     stream_status_ck();
     ps2QuorsndControll(1);
 }

@@ -56,8 +56,8 @@ struct SlotConfig {
     const s8* team;
 };
 
-SlotConfig battle_config() { return {Sys->hi.scene_types, Sys->hi.load_var, Sys->hi.load_side}; }
-SlotConfig demo_config() { return {Sys->hi.demo_type, Sys->hi.demo_var, Sys->hi.demo_team}; }
+SlotConfig battle_config() { return {Sys->load_type, Sys->load_var, Sys->load_side}; }
+SlotConfig demo_config() { return {Sys->demo_type, Sys->demo_var, Sys->demo_team}; }
 
 void lists_clear() {
     PlModelLists* l = pl_model_lists();
@@ -314,7 +314,7 @@ void player_load(const SlotConfig& c) {
 // type has no motions of its own.
 bool motion_of(s32 t, s32 v, s32 standby, u32* record, s32* file) {
     if (t < 0 || t >= kShipFirst || v < 0 || v >= kVariants) return false;
-    const bool space = !standby && Sys->hi.space_stage;
+    const bool space = !standby && Sys->space_stage;
     if (standby) {
         if (!demo_motion_load_tbl[t]) return false;
         *file = demo_motion_load_tbl[t][v];
@@ -450,14 +450,14 @@ void PlayerMdlSet(PlWork* unit) {
 }
 
 void Game_Player_Motion_load() {
-    Sys->hi.motion_area = kBattleMotionArea;
+    Sys->motion_area = kBattleMotionArea;
     BgFunc(game_motion_adrs_clr, 0);
-    BgMeltFileLoadP(Sys->hi.space_stage ? kMotionCommonSpace : kMotionCommonGround, &motion_load_adrs);
+    BgMeltFileLoadP(Sys->space_stage ? kMotionCommonSpace : kMotionCommonGround, &motion_load_adrs);
     motion_load(battle_config(), 0);
 }
 
 void Demo_Player_Motion_load() {
-    Sys->hi.motion_area = kStandbyMotionArea;
+    Sys->motion_area = kStandbyMotionArea;
     BgFunc(demo_motion_adrs_clr, 0);
     motion_load(demo_config(), 1);
 }

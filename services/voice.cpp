@@ -5,6 +5,7 @@
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "world/obj_work.h"
+#include "unit/pl_work.h"
 
 namespace {
 
@@ -17,31 +18,31 @@ constexpr int kOpeChannel = 0;
 constexpr s16 kCoolDownFrames = 300;
 
 bool pilot_silenced() {
-    return Sys->hi.split_screen || Sys->lo.tutorial || Sys->lo.play_demo || Sys->hi.battle_decided;
+    return Sys->split_screen || Sys->tutorial || Sys->play_demo || Sys->result;
 }
 
 bool operator_silenced() {
-    return Sys2->watch_mode || Sys2->game_kind == 2 || Sys->hi.split_screen || Sys->lo.tutorial ||
-           Sys->lo.play_demo;
+    return Sys2->watch_mode || Sys2->game_kind == 2 || Sys->split_screen || Sys->tutorial ||
+           Sys->play_demo;
 }
 
 // Variant and chance: the line to speak, or -1.
 int pick_line(const PilotVoiceEntry& e) {
     if (e.mask && (u32(Random()) & 0xFFFF & e.mask)) return -1;
-    s32 line = e.lines[Sys->hi.battle_frame & 7];
+    s32 line = e.lines[Sys->game_frames & 7];
     return line == 255 ? -1 : line;
 }
 
 // Events 6 to 8 speak at most once per cool-down.
 bool cool_down_allows(int event) {
     if (event < 6 || event > 8) return true;
-    if (Sys->hi.pilot_cooldown != 0) return false;
-    Sys->hi.pilot_cooldown = kCoolDownFrames;
+    if (Sys->voice_timer != 0) return false;
+    Sys->voice_timer = kCoolDownFrames;
     return true;
 }
 
-u8* speakers() { return Sys2->voice_speaker_priority; }       // +0x214, +0x215
-u8* priorities() { return Sys2->voice_speaker_priority + 2; } // +0x216, +0x217
+u8* speakers() { return Sys2->voice_stream; }       // +0x214, +0x215
+u8* priorities() { return Sys2->voice_stream + 2; } // +0x216, +0x217
 
 void forget_idle_channels() {
     for (int ch = 0; ch < 2; ch++) {
@@ -58,6 +59,19 @@ int shared_channel(u8 key) {
     if (speakers()[0] == key) return 0;
     if (speakers()[1] == key) return 1;
     return priorities()[0] < priorities()[1] ? 0 : 1;
+}
+
+// The face (pilot) number of slot or speaker i, 0 none: the four slots'
+// faces, then the two sides' commander faces.
+int speaker_face(int i) {
+    if (i < 0) return 0;
+    if (i < 4) return u8(Sys->face_no[i]);
+    return i < 6 ? u8(Sys->side_face[i - 4]) : 0;
+}
+
+// The campaign speaker index of a unit record, -1 none.
+s8 unit_speaker(const ObjWork* w) {
+    return w->pool == -1 ? reinterpret_cast<const PlWork*>(w)->cfg.speaker : s8(-1);
 }
 
 const PilotVoiceEntry* pilot_entry(int pilot, int event) {
@@ -77,21 +91,21 @@ void pi_voice_set(ObjWork* unit, int event) {
     if (!unit || pilot_silenced()) return;
     if (Sys2->game_kind != 2) {
         u8 slot = unit->root_slot;
-        if (unit->root_cpu != 0 || slot != Sys2->local_player || slot >= 16) return;
-        int p = Sys->hi.pilot_no[slot];
+        if (unit->root_cpu != 0 || slot != Sys2->local_slot) return;
+        int p = speaker_face(slot);
         const PilotVoiceEntry* e = pilot_entry(p, event);
         if (!e) return;
         int line = pick_line(*e);
         if (line < 0) return;
-        if (CpSnd_stream_mono_status(kPilotChannel) == 1 && !(s32(Sys->hi.pilot_line_priority) < e->priority)) return;
+        if (CpSnd_stream_mono_status(kPilotChannel) == 1 && !(s32(Sys->pilot_line_priority) < e->priority)) return;
         if (!cool_down_allows(event)) return;
-        Sys->hi.pilot_line_priority = u8(e->priority);
+        Sys->pilot_line_priority = u8(e->priority);
         CpSnd_stream_mono_req(kaiwa_str_tbl, kPilotChannel, p - 1, line);
         return;
     }
-    s8 s = pl_speaker(unit);
-    if (s < 0 || s >= 16 || Sys2->speaker_mute[s]) return;
-    int p = Sys->hi.pilot_no[s];
+    s8 s = unit_speaker(unit);
+    if (s < 0 || s >= 6 || Sys2->voice_mute[s]) return;
+    int p = speaker_face(s);
     if (p == 0) return;
     forget_idle_channels();
     int ch = shared_channel(u8(p));
@@ -108,19 +122,19 @@ void pi_voice_set(ObjWork* unit, int event) {
 
 void ope_voice_set(ObjWork* unit, int event) {
     if (!unit || operator_silenced()) return;
-    if (unit->root_cpu != 0 || unit->root_slot != Sys2->local_player) return;
+    if (unit->root_cpu != 0 || unit->root_slot != Sys2->local_slot) return;
     ope_voice_set1(event);
 }
 
 void ope_voice_set1(int event) {
     if (operator_silenced() || event < 0 || event >= 20 || !op_voice_tbl) return;
-    u8 op = Sys->hi.operator_no;
+    u8 op = Sys->ope_voice_no;
     if (op >= 7) return;
     const OpeVoiceEntry& e = op_voice_tbl[event];
     s32 line = e.lines[op];
     if (line == 0) return;
-    if (CpSnd_stream_mono_status(kOpeChannel) == 1 && e.priority < s32(sys_byte(kSysOpePriority))) return;
-    sys_byte(kSysOpePriority) = u8(e.priority);
+    if (CpSnd_stream_mono_status(kOpeChannel) == 1 && e.priority < s32(Sys->ope_line_priority)) return;
+    Sys->ope_line_priority = u8(e.priority);
     CpSnd_stream_mono_req(ope_str_tbl, kOpeChannel, op, line);
 }
 

@@ -1,3 +1,3 @@
 #include "world/camera_work.h"
 
-CamWork CameraWork[kCameraWorkCount];
+struct CameraWork CameraWork[kCameraWorkCount];

@@ -24,8 +24,8 @@ namespace {
 // The move pass leaves every list but the cockpit and result lists alone
 // while the battle end holds the game still.
 bool frozen() {
-    const SystemWorkHigh& h = Sys->hi;
-    return h.freeze == 2 || (h.freeze != 0 && (h.battle_end_flags & 2));
+    const SystemWork& h = *Sys;
+    return h.freeze == 2 || (h.freeze != 0 && (h.clear_frames & 2));
 }
 
 }  // namespace
@@ -57,7 +57,11 @@ ObjWork* PulWk(s32 pool) {
     last = w->prev;
     if (!last) head = nullptr;
     num--;
+    // The take count survives the zeroing: the move pass tells by it that a
+    // record was handed out again while its routine ran.
+    const u32 takes = w->take_count;
     std::memset(static_cast<void*>(w), 0, pool == 0 ? kObjHeaderSize : kObjWorkSize);
+    w->take_count = takes + 1;
     w->pool = s8(pool == 0 ? 0 : 1);
     return w;
 }
@@ -136,11 +140,19 @@ void PshWk(ObjWork* w) {
 
 void WorkMove(s32 list) {
     const bool hold = frozen() && list != 4 && list != 5;
-    for (ObjWork* w = WorkMoveHead[list]; w; w = w->next) {
-        if (!w->alive) continue;
+    for (ObjWork* w = WorkMoveHead[list]; w;) {
+        if (!w->alive) {
+            w = w->next;
+            continue;
+        }
         // Read before the routine runs: a record that frees itself keeps them.
         const u8 kind = w->kind;
         const s8 pool = w->pool;
+        // A record freed and taken again by its own routine is zeroed and
+        // linked elsewhere; the pass then goes on with the record that
+        // followed it here.
+        ObjWork* const successor = w->next;
+        const u32 takes = w->take_count;
         if (!hold) {
             w->trans_req = 0;
             w->move(w);
@@ -148,8 +160,9 @@ void WorkMove(s32 list) {
         // Only records with the hit tail carry hit entries and contact flags.
         if (pool != 0) {
             if (kind < OBJ_EFFECT) HitMove(w);
-            if (!Sys->hi.space_stage && (w->contact & kContactWallHit)) WorkWallHit(w);
+            if (!Sys->space_stage && (w->contact & kContactWallHit)) WorkWallHit(w);
         }
+        w = w->take_count == takes ? w->next : successor;
     }
 }
 

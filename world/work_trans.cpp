@@ -110,7 +110,7 @@ s32 BoundarySphereClip(const ObjWork* w) {
         return 0;
     }
     // A camera number outside the ten records names no view: nothing is culled.
-    const s8 cam = Sys->hi.current_camera;
+    const s8 cam = Sys->view_slot;
     if (cam < 0 || cam >= kCameraWorkCount) return 0;
     const f32(*v)[4] = CameraWork[cam].view;
     f32 c[3];
@@ -152,13 +152,13 @@ void CockpitTransSet(CockTransFn callback, s32 layer) {
 }
 
 void GameTrans() {
-    const f32* f = Sys->hi.game_fade;
+    const f32* f = Sys->game_fade;
     gObjPutSetFadeColor(f[0], f[1], f[2]);
     for (s32 i = 0; i < game_trans_num; i++) game_trans_func[i]();
 }
 
 void CockpitTrans(s32 layer) {
-    f32* f = Sys->hi.cockpit_fade;
+    f32* f = Sys->cockpit_fade;
     f[0] = f[1] = f[2] = 1.0f;
     gObjPutSetFadeColor(f[0], f[1], f[2]);
     const CockCallbacks c = cock_callbacks(layer);

@@ -46,21 +46,21 @@ protected:
     // new (step, phase) of the boot and compares the shots' frames.
     void run(const std::vector<Shot>& shots, int limit = 1500) {
         std::vector<int> seen(shots.size(), -1);
-        for (int frame = 0; frame < limit && Sys->lo.mode == 0; frame++) {
+        for (int frame = 0; frame < limit && Sys->mode == 0; frame++) {
             main_loop_frame();
-            const SystemWorkLow& s = Sys->lo;
-            const std::string state = std::to_string(s.step) + "." + std::to_string(s.phase);
+            const SystemWork& s = *Sys;
+            const std::string state = std::to_string(s.step1) + "." + std::to_string(s.step2);
             if (s.mode == 0 && (steps.empty() || steps.back() != state)) steps.push_back(state);
             for (size_t i = 0; i < shots.size(); i++) {
                 const Shot& k = shots[i];
-                if (seen[i] < 0 && s.mode == 0 && s.step == k.step && s.phase == k.phase &&
-                    (k.timer2 < 0 || s.timer2 == k.timer2))
+                if (seen[i] < 0 && s.mode == 0 && s.step1 == k.step && s.step2 == k.phase &&
+                    (k.timer2 < 0 || s.timer1 == k.timer2))
                     seen[i] = frame;
                 if (seen[i] >= 0 && frame == seen[i] + k.after) compare(k.name);
             }
         }
         for (size_t i = 0; i < shots.size(); i++) EXPECT_GE(seen[i], 0) << shots[i].name << " never shown";
-        EXPECT_EQ(Sys->lo.mode, 1);
+        EXPECT_EQ(Sys->mode, 1);
     }
     void compare(const char* name) {
         GsPicture pic;
@@ -84,16 +84,16 @@ TEST_F(BootRun, FiftyHertzChoiceThenTheLogoHandsOverToAttract) {
     start("60 1 cross\n200 1 cross\n");
     run({{0, 3, -1, 8, "language"}, {1, 3, -1, 8, "tv_setting"}, {2, 5, -1, 30, "logo"}});
     EXPECT_EQ(steps, join({kLanguageSteps, {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.7"}, kLogoSteps}));
-    EXPECT_EQ(Sys->lo.ntsc, 0);
+    EXPECT_EQ(Sys->ntsc, 0);
     EXPECT_FALSE(kx_vclock_ntsc());
-    EXPECT_EQ(Sys->lo.language, 0);
+    EXPECT_EQ(Sys->language, 0);
 
     // A flow that loads shows the now-loading picture; the next one is
     // requested when the loading period ends.
-    g_main_demo_hook = [] { Sys->lo.now_loading = 1; };
+    g_main_demo_hook = [] { Sys->loading_disp = 1; };
     for (int i = 0; i < 4; i++) main_loop_frame();
     compare("now_loading");
-    g_main_demo_hook = [] { Sys->lo.now_loading = 0; };
+    g_main_demo_hook = [] { Sys->loading_disp = 0; };
     main_loop_frame();
     EXPECT_EQ(LoadingWork.index, 1);
     EXPECT_EQ(LoadingWork.state, 0);
@@ -104,7 +104,7 @@ TEST_F(BootRun, SixtyHertzTestFallsBackThenSixtyHertzIsChosen) {
     run({{1, 6, 200, 2, "sync_test"}});
     EXPECT_EQ(steps, join({kLanguageSteps, {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6"},
                            {"1.1", "1.2", "1.3", "1.4", "1.5", "1.7"}, kLogoSteps}));
-    EXPECT_EQ(Sys->lo.ntsc, 1);
+    EXPECT_EQ(Sys->ntsc, 1);
     EXPECT_TRUE(kx_vclock_ntsc());
 }
 

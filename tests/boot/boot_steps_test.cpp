@@ -38,11 +38,11 @@ protected:
     // Frames until the step byte or the phase byte reaches a value.
     void run_until(u8 step, s32 phase = -1, int limit = 2000) {
         for (int i = 0; i < limit; i++) {
-            if (Sys->lo.step == step && (phase < 0 || Sys->lo.phase == phase)) return;
+            if (Sys->step1 == step && (phase < 0 || Sys->step2 == phase)) return;
             frame();
         }
-        FAIL() << "step " << int(step) << " phase " << phase << " not reached; at step " << int(Sys->lo.step)
-               << " phase " << int(Sys->lo.phase);
+        FAIL() << "step " << int(step) << " phase " << phase << " not reached; at step " << int(Sys->step1)
+               << " phase " << int(Sys->step2);
     }
     // Through the language step, deciding on the start language.
     void pass_language() {
@@ -54,7 +54,7 @@ protected:
     void choose_tv(int entry) {
         run_until(1, 3);
         for (int i = 0; i < entry; i++) frame(SW_DOWN);
-        ASSERT_EQ(Sys->lo.cursor, entry);
+        ASSERT_EQ(Sys->step4, entry);
         frame(SW_CROSS);
     }
 };
@@ -69,20 +69,20 @@ TEST(BootLanguage, HostCodesThreeAndFourSwap) {
 TEST_F(Boot, LanguageStartsAtTheHostsChoiceAndDecideKeepsTheCursor) {
     DemoLanguage = 3;
     frame();
-    EXPECT_EQ(Sys->lo.cursor, 4);
+    EXPECT_EQ(Sys->step4, 4);
     EXPECT_EQ(CS_Language, 4);
-    EXPECT_EQ(Sys->lo.language, 4);
+    EXPECT_EQ(Sys->language, 4);
     run_until(0, 3);
     frame(SW_DOWN);   // wraps from the last language to the first
-    EXPECT_EQ(Sys->lo.cursor, 0);
+    EXPECT_EQ(Sys->step4, 0);
     frame(SW_UP);
     frame(SW_UP);
     frame(SW_CROSS);
     EXPECT_EQ(CS_Language, 3);
-    EXPECT_EQ(Sys->lo.language, 3);
+    EXPECT_EQ(Sys->language, 3);
     run_until(1);
-    EXPECT_EQ(Sys->lo.phase, 0);
-    EXPECT_EQ(Sys->lo.panel_command, 0);
+    EXPECT_EQ(Sys->step2, 0);
+    EXPECT_EQ(Sys->step7, 0);
 }
 
 TEST_F(Boot, SixtyHertzTestCountsDownThenFallsBackToPal) {
@@ -90,20 +90,20 @@ TEST_F(Boot, SixtyHertzTestCountsDownThenFallsBackToPal) {
     choose_tv(2);
     run_until(1, 6);
     frame();   // the first test frame switches to 60 Hz
-    EXPECT_EQ(Sys->lo.ntsc, 1);
+    EXPECT_EQ(Sys->ntsc, 1);
     EXPECT_EQ(PalSyncChgFlag, 1);
-    EXPECT_EQ(Sys->lo.timer2, 300);
+    EXPECT_EQ(Sys->timer1, 300);
     PalSyncChgFlag = 0;
     int frames = 0;
-    while (Sys->lo.phase == 6 && frames < 400) {
+    while (Sys->step2 == 6 && frames < 400) {
         frame();
         frames++;
     }
     EXPECT_EQ(frames, 300);
-    EXPECT_EQ(Sys->lo.phase, 1);   // the choice is asked again
-    EXPECT_EQ(Sys->lo.ntsc, 0);
+    EXPECT_EQ(Sys->step2, 1);   // the choice is asked again
+    EXPECT_EQ(Sys->ntsc, 0);
     EXPECT_EQ(PalSyncChgFlag, 1);
-    EXPECT_EQ(Sys->lo.step, 1);
+    EXPECT_EQ(Sys->step1, 1);
 }
 
 TEST(BootSyncTest, CountdownShowsZeroThenFiveDownToOne) {
@@ -127,12 +127,12 @@ TEST_F(Boot, ChoosingTheSettingInEffectLeavesTheDisplayAlone) {
         SCOPED_TRACE(testing::Message() << "flag " << int(c.flag_before) << " entry " << c.entry);
         SetUp();
         pass_language();
-        Sys->lo.ntsc = c.flag_before;
+        Sys->ntsc = c.flag_before;
         PalSyncChgFlag = 0;
         choose_tv(c.entry);
         run_until(2);
         EXPECT_EQ(PalSyncChgFlag, c.change);
-        EXPECT_EQ(Sys->lo.ntsc, c.entry);
+        EXPECT_EQ(Sys->ntsc, c.entry);
     }
 }
 
@@ -148,14 +148,14 @@ TEST_F(Boot, SoftResetIsRefusedUntilTheLogoEnds) {
     choose_tv(0);
     run_until(2);
     int logo_frames = 0;
-    while (Sys->lo.step == 2 && logo_frames < 1000) {
+    while (Sys->step1 == 2 && logo_frames < 1000) {
         EXPECT_EQ(reset_combination(), 0) << "logo frame " << logo_frames;
-        if (Sys->lo.phase == 5) logo_frames += 0;
+        if (Sys->step2 == 5) logo_frames += 0;
         frame();
         logo_frames++;
     }
     EXPECT_EQ(CS_ResetReq, 0u);
-    ASSERT_EQ(Sys->lo.step, 3);
+    ASSERT_EQ(Sys->step1, 3);
     EXPECT_EQ(reset_combination(), 1);
     EXPECT_EQ(CS_ResetReq, 1u);
     CS_ResetReq = 0;
@@ -166,7 +166,7 @@ TEST_F(Boot, LogoHoldsForItsFramesAndHandsOverToTheAttractMode) {
     choose_tv(0);
     run_until(2, 5);
     int held = 0;
-    while (Sys->lo.phase == 5) {
+    while (Sys->step2 == 5) {
         frame();
         held++;
     }
@@ -174,8 +174,8 @@ TEST_F(Boot, LogoHoldsForItsFramesAndHandsOverToTheAttractMode) {
     run_until(3);
     g_trace.clear();
     frame();
-    EXPECT_EQ(Sys->lo.mode, 1);
-    EXPECT_EQ(Sys->lo.step, 0);
+    EXPECT_EQ(Sys->mode, 1);
+    EXPECT_EQ(Sys->step1, 0);
     EXPECT_EQ(Ps2_w->draw_pass_flags, 0u);
     frame();
     bool attract = false;
@@ -205,12 +205,12 @@ TEST_F(BootFixture, InputScriptMovesTheLanguageCursor) {
     s32 cursor_before = -1;
     for (int frame = 0; frame < 120; frame++) {
         main_loop_frame();
-        if (frame == 50) cursor_before = Sys->lo.cursor;
+        if (frame == 50) cursor_before = Sys->step4;
     }
     input_install(nullptr);
-    EXPECT_EQ(Sys->lo.step, 0);        // still the language screen
+    EXPECT_EQ(Sys->step1, 0);        // still the language screen
     EXPECT_EQ(cursor_before, 0);
-    EXPECT_EQ(Sys->lo.cursor, 2);      // two languages down
+    EXPECT_EQ(Sys->step4, 2);      // two languages down
 }
 
 }  // namespace

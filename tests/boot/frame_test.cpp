@@ -2,8 +2,8 @@
 // they make, and the mode byte's dispatch.
 #include <algorithm>
 #include <cstring>
-
 #include "engine/gs_method.h"
+
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
 #include "vu1/vu1_programs.h"
@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "frontend/now_loading.h"
 #include "world/work_trans.h"
+#include "battle/stage_work.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ std::string entry_name(u32 word) {
         {"zmsk_off", gs_zmsk_off_tbl, 1},       {"alpha_on", gs_alpha_on_tbl, 1},
         {"sbuff_on", gs_sbuff_on_tbl, 8},       {"sbuff_on_dc0", gs_sbuff_on_tbl_dc0, 8},
         {"sbuff_on_dc1", gs_sbuff_on_tbl_dc1, 8}, {"sbuff_off0", gs_sbuff_off_tbl0, 2},
-        {"sbuff_off1", gs_sbuff_off_tbl1, 2},   {"fog0", reinterpret_cast<const u64*>(Fog_ctrl + 0x20), 1},
+        {"sbuff_off1", gs_sbuff_off_tbl1, 2},   {"fog0", Fog_ctrl[0].fogcol_ad, 1},
         {"linear_off", gs_linear_off_tbl, 1},
     };
     const u8* packet = ee_ptr(addr);
@@ -87,14 +88,14 @@ protected:
     void SetUp() override {
         BootFixture::SetUp();
         n_main_loop_start();
-        Sys->lo.mode = 1;
-        Sys->hi.stage = 5;
-        Sys->hi.space_stage = 0;
-        Sys->hi.split_screen = 0;
+        Sys->mode = 1;
+        Sys->stage_no = 5;
+        Sys->space_stage = 0;
+        Sys->split_screen = 0;
         Ps2_stage_work()[3 * kStageSlotSize] = 1;   // the sea slot is in use
         Scratchbuff_work.mode = 2;
         FontON = 0;   // no text left to upload from an earlier test
-        Sys->lo.now_loading = 1;   // the loading indicator queues its filter list
+        Sys->loading_disp = 1;   // the loading indicator queues its filter list
         g_main_demo_hook = fill_layers;
         DB_various_clear();
         first = dma_que(Ps2_w->draw_index, 1)->count;
@@ -127,8 +128,8 @@ TEST_F(TaskFrame, SeaPassNeedsAGroundStageOtherThanTwoWithItsSlot) {
         void (*set)();
     };
     const Case cases[] = {
-        {"stage 2", [] { Sys->hi.stage = 2; }},
-        {"space stage", [] { Sys->hi.space_stage = 1; }},
+        {"stage 2", [] { Sys->stage_no = 2; }},
+        {"space stage", [] { Sys->space_stage = 1; }},
         {"no sea slot", [] { Ps2_stage_work()[3 * kStageSlotSize] = 0; }},
     };
     for (const Case& c : cases) {
@@ -144,7 +145,7 @@ TEST_F(TaskFrame, SeaPassNeedsAGroundStageOtherThanTwoWithItsSlot) {
 }
 
 TEST_F(TaskFrame, SplitScreenClipsAndUsesTheFrameParityLists) {
-    Sys->hi.split_screen = 1;
+    Sys->split_screen = 1;
     Scratchbuff_work.mode = 1;
     Ps2_w->draw_index = 1;
     first = dma_que(1, 1)->count;
@@ -163,7 +164,7 @@ TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     g_main_demo_hook = nullptr;
     for (u8 mode = 1; mode <= 5; mode++) {
         g_trace.clear();
-        Sys->lo.mode = mode;
+        Sys->mode = mode;
         main_loop();
         ASSERT_FALSE(g_trace.empty());
         EXPECT_EQ(g_trace[0].name, names[mode - 1]);
@@ -171,11 +172,11 @@ TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     }
     // Mode 0 runs the boot step of the step byte: the exit step hands over to mode 1.
     g_trace.clear();
-    Sys->lo.mode = 0;
-    Sys->lo.step = 3;
+    Sys->mode = 0;
+    Sys->step1 = 3;
     main_loop();
-    EXPECT_EQ(Sys->lo.mode, 1);
-    EXPECT_EQ(Sys->lo.step, 0);
+    EXPECT_EQ(Sys->mode, 1);
+    EXPECT_EQ(Sys->step1, 0);
 }
 
 }  // namespace

@@ -78,12 +78,12 @@ protected:
         cpVramInit();
         WorkInitAll();
         Prim_reset();
-        Sys->lo.language = 0;
-        Sys->lo.panel_ready = u8(-1);
-        Sys->lo.panel_command = 0;
-        Sys->lo.panel_finished = 0;
-        Sys->lo.sub_phase = 0;
-        Sys->lo.now_loading = 0;
+        Sys->language = 0;
+        Sys->step6 = u8(-1);
+        Sys->step7 = 0;
+        Sys->step5 = 0;
+        Sys->step3 = 0;
+        Sys->loading_disp = 0;
         for (int s = 0; s < kQsbSounds; s++) qsb2[1][s] = QsbEntry{1, 0, 255, 100};
         CS_Option_Work.se_volume = 4;
         sounds();
@@ -115,13 +115,13 @@ TEST_F(Panels, TextOpensInTwentyFourFramesThenReportsItsKind) {
     for (u8 kind : {0, 1}) {
         SCOPED_TRACE(int(kind));
         SetUp();
-        Sys->lo.panel_command = s8(kind);
+        Sys->step7 = s8(kind);
         ObjWork* frame = Pset07Set(1, 0, nullptr);
         ObjWork* text = Pset07Set(0, kind, nullptr);
         ASSERT_TRUE(frame && text);
         // The first move sets the elements up; opening takes 24 more.
-        EXPECT_EQ(frames_until([&] { return Sys->lo.panel_ready != 0xff; }), 25);
-        EXPECT_EQ(Sys->lo.panel_ready, kind);
+        EXPECT_EQ(frames_until([&] { return Sys->step6 != 0xff; }), 25);
+        EXPECT_EQ(Sys->step6, kind);
         EXPECT_EQ(panel_elem(text).alpha, 1.0f);
         EXPECT_EQ(sounds(), std::vector<int>{60});   // the frame's, when its scale is full
     }
@@ -130,10 +130,10 @@ TEST_F(Panels, TextOpensInTwentyFourFramesThenReportsItsKind) {
 TEST_F(Panels, WantedKindEndsAnotherTextAtOnceAndCloseEndsEveryWindow) {
     ObjWork* frame = Pset07Set(1, 0, nullptr);
     ObjWork* text = Pset07Set(0, 0, nullptr);
-    frames_until([] { return Sys->lo.panel_ready == 0; });
+    frames_until([] { return Sys->step6 == 0; });
     WorkMove(6);
     EXPECT_EQ(text->phase, PHASE_MAIN);   // the same kind again leaves it alone
-    Sys->lo.panel_command = 1;            // another kind: the text ends, the frame stays
+    Sys->step7 = 1;            // another kind: the text ends, the frame stays
     WorkMove(6);
     EXPECT_EQ(text->phase, PHASE_DIE);
     EXPECT_EQ(frame->phase, PHASE_MAIN);
@@ -141,8 +141,8 @@ TEST_F(Panels, WantedKindEndsAnotherTextAtOnceAndCloseEndsEveryWindow) {
     WorkMove(6);
     EXPECT_EQ(text->alive, 0);
     ObjWork* next = Pset07Set(0, 1, nullptr);   // the caller's next text
-    frames_until([] { return Sys->lo.panel_ready == 1; });
-    Sys->lo.panel_command = -1;
+    frames_until([] { return Sys->step6 == 1; });
+    Sys->step7 = -1;
     // One frame to see the command, eight to close, then die and erase.
     EXPECT_EQ(frames_until([&] { return next->phase == PHASE_DIE; }), 9);
     EXPECT_EQ(frame->phase, PHASE_DIE);
@@ -154,9 +154,9 @@ TEST_F(Panels, WantedKindEndsAnotherTextAtOnceAndCloseEndsEveryWindow) {
 TEST_F(Panels, NowLoadingHidesTheTextButNotTheFrame) {
     ObjWork* frame = Pset07Set(1, 0, nullptr);
     ObjWork* text = Pset07Set(0, 0, nullptr);
-    frames_until([] { return Sys->lo.panel_ready == 0; });
+    frames_until([] { return Sys->step6 == 0; });
     EXPECT_EQ(text->trans_req, 1);
-    Sys->lo.now_loading = 1;
+    Sys->loading_disp = 1;
     WorkMove(6);
     EXPECT_EQ(text->trans_req, 0);
     EXPECT_EQ(frame->trans_req, 1);
@@ -188,15 +188,15 @@ TEST_F(Panels, TextLinesAreCentredOnTheWindowsMiddle) {
 TEST_F(Panels, CursorReportsItsFadesAndSoundsOnlyOnAChange) {
     s8 cursor = 1;
     ObjWork* w = Pset07Set(2, 1, &cursor);
-    EXPECT_EQ(frames_until([] { return Sys->lo.panel_finished != 0; }), 11);   // set-up, then 10 frames
+    EXPECT_EQ(frames_until([] { return Sys->step5 != 0; }), 11);   // set-up, then 10 frames
     EXPECT_EQ(sounds(), std::vector<int>{});   // none for the value it starts on
     cursor = 2;
     WorkMove(6);
     EXPECT_EQ(sounds(), std::vector<int>{43});
     EXPECT_EQ(w->trans_req, 1);
-    Sys->lo.panel_finished = 0;   // the choice is confirmed
+    Sys->step5 = 0;   // the choice is confirmed
     // It flashes for 32 frames, then fades out in 10 and reports again.
-    EXPECT_EQ(frames_until([] { return Sys->lo.panel_finished != 0; }), 1 + 32 + 10);
+    EXPECT_EQ(frames_until([] { return Sys->step5 != 0; }), 1 + 32 + 10);
     EXPECT_EQ(sounds(), std::vector<int>{4});
     EXPECT_EQ(w->phase, PHASE_DIE);
 }
@@ -256,7 +256,7 @@ TEST_F(Panels, TitleBackgroundFadesInWithTheStepTimer) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timer);
         Prim_reset();
-        Sys->lo.timer = c.timer;
+        Sys->timer0 = c.timer;
         TitleBgTrans();
         const std::vector<Prim> p = prims();
         ASSERT_EQ(p.size(), 2u);
@@ -293,9 +293,9 @@ TEST_F(Panels, LoadingPicturesRotateOnePerLoadingPeriod) {
     EXPECT_EQ(rec[0].tbp, kVramAreaBlock);
     std::vector<s32> asked;
     for (int period = 0; period < 4; period++) {
-        Sys->lo.now_loading = 1;   // a loading period of a single frame
+        Sys->loading_disp = 1;   // a loading period of a single frame
         EXPECT_EQ(NowLoadingCk(), 1);
-        Sys->lo.now_loading = 0;
+        Sys->loading_disp = 0;
         NowLoadingCk();
         NowLoadingCk();            // idle frames ask for nothing more
         const std::vector<s32> q = queued_files();

@@ -36,10 +36,10 @@ TEST_F(SaveImage, PackCountsSlotsAndKeepsCardOptionsOnSlotSave) {
 TEST_F(SaveImage, UnpackSlotBoundsAnUnterminatedName) {
     std::memset(McBuff->slot[2].one + kOneNameOffset, 0x82, 16);
     std::memset(McBuff->slot[2].one + kOneNameOffset + 16, 0x41, 16);   // no NUL after the field
-    Sys2->local_player = 1;
+    Sys2->local_slot = 1;
     mc_data_set(0, 2);
-    EXPECT_EQ(Sys2->name_length[1], 8);
-    EXPECT_EQ(Sys2->pilot_name[16 + 15], 0x82);
+    EXPECT_EQ(Sys2->pl_name_len[1], 8);
+    EXPECT_EQ(Sys2->pl_name[1][15], 0x82);
 }
 
 TEST_F(SaveImage, UnpackOptionsSetsAutosavePort) {

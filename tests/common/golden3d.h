@@ -20,6 +20,8 @@
 #include "platform/libgraph.h"
 #include "tests/common/golden.h"
 #include "tests/common/scene_helpers.h"
+#include "battle/stage_work.h"
+#include "world/view_work.h"
 
 // The frame, queue and lists of a golden frame, without a background colour.
 inline void kx_golden_frame_setup() {
@@ -66,29 +68,26 @@ protected:
         Wu_mdl_reset();
 
         std::memcpy(keep_fog, Fog_ctrl, sizeof keep_fog);
-        std::memcpy(keep_vs, view_vs_matrix(crr_view), 64);
-        std::memcpy(keep_clip, view_clip_matrix(crr_view), 64);
-        std::memcpy(keep_cs, view_clip_screen_matrix(crr_view), 64);
-        light = const_cast<LightSet*>(view_light_set(crr_view, 0));
-        keep_light = *light;
+        keep_view = view_block;
+        light = &view_block.light[0];
         fans = 0;
         gif_set_sink(tap);
     }
     void TearDown() override {
         gif_set_sink(nullptr);
         std::memcpy(Fog_ctrl, keep_fog, sizeof keep_fog);
-        std::memcpy(view_vs_matrix(crr_view), keep_vs, 64);
-        std::memcpy(view_clip_matrix(crr_view), keep_clip, 64);
-        std::memcpy(view_clip_screen_matrix(crr_view), keep_cs, 64);
-        *light = keep_light;
+        view_block = keep_view;
     }
 
     // Fog set 0: a value of base + scale / w held to 0 to 255, in a grey blue.
     static void fog(f32 base, f32 scale) {
-        const f32 v[6] = {0.0f, 255.0f, 0.0f, 0.0f, base, scale};
-        std::memcpy(Fog_ctrl, v, sizeof v);
-        const u64 colour = 0x786050;
-        std::memcpy(Fog_ctrl + 0x20, &colour, 8);
+        FogSet& f = Fog_ctrl[0];
+        f.fog_far_value = 0.0f;
+        f.fog_near_value = 255.0f;
+        f.fog_near = f.fog_far = 0.0f;
+        f.fog_a = base;
+        f.fog_b = scale;
+        f.fogcol_ad[0] = 0x786050;
     }
 
     // The view of a camera at eye looking at target (world y up): view x
@@ -118,13 +117,12 @@ protected:
         const f32 vs[4][4] = {{dx, 0, 0, 0}, {0, dy, 0, 0}, {2048, 2048, 0, 1}, {0, 0, zs, 0}};
         const f32 clip[4][4] = {{dx / 320, 0, 0, 0}, {0, dy / 112, 0, 0}, {0, 0, a, 1}, {0, 0, b, 0}};
         const f32 cs[4][4] = {{320, 0, 0, 0}, {0, 112, 0, 0}, {0, 0, zs / b, 0}, {2048, 2048, -a * zs / b, 1}};
-        mul(view_vs_matrix(crr_view), wv, vs);
-        mul(view_clip_matrix(crr_view), wv, clip);
-        std::memcpy(view_clip_screen_matrix(crr_view), cs, 64);
+        mul(crr_view->world_screen, wv, vs);
+        mul(crr_view->world_clip, wv, clip);
+        std::memcpy(crr_view->clip_screen, cs, 64);
     }
 
     LightSet* light = nullptr;
-    LightSet keep_light{};
-    u8 keep_fog[sizeof Fog_ctrl];
-    sceVu0FMATRIX keep_vs, keep_clip, keep_cs;
+    FogSet keep_fog[2];
+    ViewBlock keep_view{};
 };

@@ -18,7 +18,7 @@ TEST_F(DiscTest, FileNumbersPickTheArchiveByLanguage) {
                               }});
     }
     mount(spec);
-    Sys->lo.language = 2;
+    Sys->language = 2;
     struct { s32 no; const char* want; } cases[] = {
         {687, "file 687 lang 0"}, {688, "file 688 lang 2"}, {700, "file 700 lang 2"}};
     for (auto& c : cases) {
@@ -27,7 +27,7 @@ TEST_F(DiscTest, FileNumbersPickTheArchiveByLanguage) {
         std::memset(ee_ptr(D), 0, 2048);
     }
     // A language switch changes what the numbers from 688 mean, nothing else.
-    Sys->lo.language = 4;
+    Sys->language = 4;
     cpFileLoad(700, D);
     EXPECT_STREQ(reinterpret_cast<const char*>(ee_ptr(D)), "file 700 lang 4");
     EXPECT_EQ(adxf, nullptr);

@@ -61,7 +61,7 @@ protected:
         kx_adxf_reset();
         BgLoadInit();
         PackFileEndAdrsInit();
-        Sys->lo.language = 0;
+        Sys->language = 0;
         char tmpl[] = "/tmp/kx_disc_XXXXXX";
         dir = ::mkdtemp(tmpl);
     }

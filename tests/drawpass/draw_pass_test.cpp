@@ -18,19 +18,22 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/vclock.h"
+#include "battle/stage_work.h"
+#include "world/view_work.h"
 
 namespace {
 
 void set_fog(s32 set, f32 lo, f32 hi, f32 a, f32 b) {
-    u8* p = Fog_ctrl + 48 * set;
-    std::memcpy(p + 0, &lo, 4);
-    std::memcpy(p + 4, &hi, 4);
-    std::memcpy(p + 16, &a, 4);
-    std::memcpy(p + 20, &b, 4);
+    FogSet& f = Fog_ctrl[set];
+    f.fog_far_value = lo;
+    f.fog_near_value = hi;
+    f.fog_a = a;
+    f.fog_b = b;
 }
 
 struct DrawPassTest : ::testing::Test {
-    u8 saved_fog[sizeof(Fog_ctrl)];
+    FogSet saved_fog[2];
+    ViewBlock saved_view{};
     void SetUp() override {
         kx_kernel_reset();
         kx_vclock_reset();
@@ -41,9 +44,22 @@ struct DrawPassTest : ::testing::Test {
         Ps2_w->draw_index = 0;
         Ps2_w->draw_pass_flags = 0;
         Wu_mdl_reset();
-        pending_view = {};
+        // A dry view at the origin without matrices.
+        saved_view = view_block;
+        crr_view = &view_block.view[0];
+        std::memset(crr_view->world_view, 0, sizeof crr_view->world_view);
+        std::memset(crr_view->view_screen, 0, sizeof crr_view->view_screen);
+        std::memset(crr_view->world_screen, 0, sizeof crr_view->world_screen);
+        for (int i = 0; i < 4; i++) crr_view->world_screen[i][i] = 1.0f;
+        std::memset(crr_view->eye, 0, sizeof crr_view->eye);
+        crr_view->water = crr_view->under_water = 0;
+        pending_stage_water = 0;
     }
-    void TearDown() override { std::memcpy(Fog_ctrl, saved_fog, sizeof(Fog_ctrl)); }
+    void TearDown() override {
+        std::memcpy(Fog_ctrl, saved_fog, sizeof(Fog_ctrl));
+        view_block = saved_view;
+        pending_stage_water = 0;
+    }
 };
 
 TEST_F(DrawPassTest, ResetEnablesPassesAndStartsTheFramesHalf) {
@@ -100,7 +116,7 @@ TEST_F(DrawPassTest, The377thRecordQueuesNothing) {
 // order a pass walks its queue: opaque objects last put first, unit parts in
 // put order.
 TEST_F(DrawPassTest, OpaqueObjectsDrawLastPutFirst) {
-    pending_view.stage_water = 1;
+    pending_stage_water = 1;
     WuMdlRecord* a = Get_wu_m_w_op();
     WuMdlRecord* b = Get_wu_m_w_op();
     for (WuMdlRecord* r : {a, b}) {
@@ -115,6 +131,26 @@ TEST_F(DrawPassTest, OpaqueObjectsDrawLastPutFirst) {
     ObjDraw();
     EXPECT_EQ(Ps2_w->fog_last, 1);   // A drawn last
     EXPECT_EQ(wu_mdl.op.count, 0);
+}
+
+// A view whose under-water flag is -1 (not tested yet) lights and fogs as a
+// dry view; only 1 is under water.
+TEST_F(DrawPassTest, UntestedViewIsNotUnderWater) {
+    for (s8 under : {-1, 0, 1}) {
+        SCOPED_TRACE(int(under));
+        crr_view->under_water = under;
+        for (s8 kind : {s8(0x12), s8(0x20)}) {
+            WuMdlRecord* r = Get_wu_m_w_op();
+            r->kind = kind;
+            r->part = 0;
+            std::memset(&r->block, 0, sizeof(r->block));
+            r->block.local_screen[3][3] = 1.0f;
+            r->block.world[3][1] = 5.0f;   // above the water
+            Ps2_w->fog_last = 0xFF;
+            ObjDraw();
+            EXPECT_EQ(Ps2_w->fog_last, under == 1 ? 1 : 0) << int(kind);
+        }
+    }
 }
 
 TEST_F(DrawPassTest, UnitPartsDrawInPutOrder) {
@@ -243,12 +279,10 @@ protected:
         Otwork_setup();
         Otwork_init();
         Prim_reset();
-        std::memset(pending_world_screen, 0, sizeof pending_world_screen);
-        for (int i = 0; i < 4; i++) pending_world_screen[5 * i] = 1.0f;   // z / w = the point's z
+        // z / w = the point's z: the unit world-to-screen matrix of the base.
         DrawParam = DrawParamRec{};
     }
     void TearDown() override {
-        std::memset(pending_world_screen, 0, sizeof pending_world_screen);
         NfName_texture = nullptr;
         DrawPassTest::TearDown();
     }
@@ -350,8 +384,8 @@ TEST_F(OtModelTest, StripModelDepthAndLayer) {
     EXPECT_EQ(r->colour[3], 128.0f);
 
     // Below the water line of a stage with water: the other translucent layer.
-    pending_view.water = 1;
-    pending_view.stage_water = 1;
+    crr_view->water = 1;
+    pending_stage_water = 1;
     m[3][1] = -1.0f;
     m[3][2] = 40960.0f;
     DrawOtMdlStrip(&DrawParam);

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!mc_image_check(img.data(), kMcImageSize)) __builtin_trap();
     std::memcpy(McBuff, img.data(), kMcImageSize);
     Mc->scr.port = data && size ? data[0] & 1 : 0;
-    Sys2->local_player = size > 1 ? data[1] : 0;
+    Sys2->local_slot = size > 1 ? data[1] : 0;
     mc_data_set(0, -1);
     for (s32 slot = 0; slot < 8; slot++) mc_data_set(0, slot);
     mc_data_set(1, size > 2 ? s8(data[2]) : -1);

@@ -48,7 +48,7 @@ protected:
         sdr_reset_for_tests();
         for (int s = 0; s < kQsbSounds; s++) qsb2[1][s] = QsbEntry{1, 0, 255, 100};
         CS_Option_Work.se_volume = 4;
-        Sys->lo.language = 0;
+        Sys->language = 0;
     }
 
     // Sound numbers of the common bank requested since the last call.
@@ -81,7 +81,7 @@ protected:
     }
     // Key of a two-byte character on the current language and plane.
     static u8 key_of(const std::string& c) {
-        const char* s = skb_zen_moji[Sys->lo.language][kb->plane & 3];
+        const char* s = skb_zen_moji[Sys->language][kb->plane & 3];
         for (int k = 0; k < 60; k++)
             if (s[2 * k] == c[0] && s[2 * k + 1] == c[1]) return u8(KEY_CHAR0 + k);
         ADD_FAILURE() << "no key";
@@ -96,8 +96,8 @@ protected:
     void open(s32 player, u8 side = 0, u8 kind = 0) {
         pad = u32(player);
         Sys2->game_kind = kind;
-        Sys2->side[player] = side;
-        Sys->lo.entered_players |= u8(1u << player);
+        Sys2->pl_side[player] = side;
+        Sys->entry_mask |= u8(1u << player);
         name_init00(player);
         for (int i = 0; i < 60 && (kb->state != 1 || kb->input_lock); i++) frame();
         ASSERT_EQ(kb->state, 1);
@@ -113,8 +113,8 @@ protected:
     }
     std::string text() const { return std::string(basebuf); }
     std::string stored(u32 player) const {
-        return std::string(reinterpret_cast<const char*>(Sys2->pilot_name + 16 * player),
-                           strnlen(reinterpret_cast<const char*>(Sys2->pilot_name + 16 * player), 16));
+        return std::string(reinterpret_cast<const char*>(Sys2->pl_name[player]),
+                           strnlen(reinterpret_cast<const char*>(Sys2->pl_name[player]), 16));
     }
 
     u32 pad = 0;

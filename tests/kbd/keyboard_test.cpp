@@ -109,8 +109,8 @@ TEST(KbdText, DisplayedTextIsTheFirstSixteenBytesWholeCharacters) {
 // ---- typing -------------------------------------------------------------------------------
 
 TEST_F(KbdTest, OpensWithFadeInAndInputLock) {
-    Sys2->side[0] = 0;
-    Sys->lo.entered_players = 1;
+    Sys2->pl_side[0] = 0;
+    Sys->entry_mask = 1;
     name_init00(0);
     EXPECT_EQ(kb->fade, 0.0f);
     EXPECT_EQ(kb->plane, 2 | 4);
@@ -123,7 +123,7 @@ TEST_F(KbdTest, OpensWithFadeInAndInputLock) {
         n++;
     }
     EXPECT_EQ(n, 20);
-    EXPECT_EQ(Sys2->keyboard_shown, 1);
+    EXPECT_EQ(Sys2->kbd_open, 1);
     EXPECT_EQ(kb_objects_live(), 2);   // the field window has removed itself
     kb->cursor = 5;
     for (int i = 0; i < 16; i++) frame(i & 1 ? SW_CROSS : 0);
@@ -137,10 +137,10 @@ TEST_F(KbdTest, NameLimitKeepsEightCharactersPaddedWithZeros) {
     type("ABCDEFGHI");
     EXPECT_EQ(text(), zen("ABCDEFGH"));
     EXPECT_EQ(kb->length, 16);
-    std::memset(Sys2->pilot_name, 0x55, 16);
+    std::memset(Sys2->pl_name[0], 0x55, 16);
     finish();
     EXPECT_EQ(stored(0), zen("ABCDEFGH"));
-    EXPECT_EQ(Sys2->name_length[0], 8);
+    EXPECT_EQ(Sys2->pl_name_len[0], 8);
     EXPECT_STREQ(KbdTmpBuff, zen("ABCDEFGH").c_str());
 
     open(0);
@@ -148,10 +148,10 @@ TEST_F(KbdTest, NameLimitKeepsEightCharactersPaddedWithZeros) {
     tap(SW_TRIANGLE);
     tap(SW_TRIANGLE);
     tap(SW_TRIANGLE);
-    std::memset(Sys2->pilot_name, 0x55, 16);
+    std::memset(Sys2->pl_name[0], 0x55, 16);
     finish();
-    EXPECT_EQ(Sys2->name_length[0], 5);
-    for (int i = 10; i < 16; i++) EXPECT_EQ(Sys2->pilot_name[i], 0) << i;
+    EXPECT_EQ(Sys2->pl_name_len[0], 5);
+    for (int i = 10; i < 16; i++) EXPECT_EQ(Sys2->pl_name[0][i], 0) << i;
 }
 
 TEST_F(KbdTest, BackspaceByKeyAndTriangle) {
@@ -171,7 +171,7 @@ TEST_F(KbdTest, BackspaceByKeyAndTriangle) {
 }
 
 TEST_F(KbdTest, AccentEscapeIsOneCharacter) {
-    Sys->lo.language = 1;   // French
+    Sys->language = 1;   // French
     open(0);
     type("A");
     tap(SW_R1);   // lower case
@@ -223,7 +223,7 @@ TEST_F(KbdTest, ShoulderButtonsInNameEntry) {
 
 TEST_F(KbdTest, ConfirmBySquareStartOrEnterKey) {
     for (u16 b : {SW_SQUARE, SW_START, u16(0)}) {
-        std::memset(Sys2->pilot_name, 0, 16);
+        std::memset(Sys2->pl_name[0], 0, 16);
         open(0);
         type("OK");
         sounds();
@@ -249,7 +249,7 @@ TEST_F(KbdTest, TrailingSpacesAreNotStored) {
     EXPECT_EQ(kb->length, 8);
     finish();
     EXPECT_EQ(stored(0), zen("AB"));
-    EXPECT_EQ(Sys2->name_length[0], 2);
+    EXPECT_EQ(Sys2->pl_name_len[0], 2);
     EXPECT_STREQ(KbdTmpBuff, zen("AB").c_str());
 }
 
@@ -259,9 +259,9 @@ TEST_F(KbdTest, EmptyNameBecomesARandomPilotOfTheSide) {
         int first, count;
     } cases[] = {{0, 0, 0, 6}, {1, 0, 6, 9}, {1, 1, 0, 15}, {0, 3, 0, 6}};
     for (const Case& c : cases) {
-        std::memset(Sys2->face, 0, 4);
-        std::memset(Sys2->pilot_name, 0, 16);
-        Sys->lo.entered_players = 0;
+        std::memset(Sys2->pl_face, 0, 4);
+        std::memset(Sys2->pl_name[0], 0, 16);
+        Sys->entry_mask = 0;
         open(0, c.side, c.kind);
         type("   ");
         finish();
@@ -271,15 +271,15 @@ TEST_F(KbdTest, EmptyNameBecomesARandomPilotOfTheSide) {
             if (name == omakase_pilot_str[i]) at = i;
         EXPECT_GE(at, c.first) << int(c.side) << " " << int(c.kind);
         EXPECT_LT(at, c.first + c.count);
-        EXPECT_EQ(Sys2->face[0], pi_face_no_tbl[at]);
-        EXPECT_EQ(Sys2->name_length[0], name.size() / 2);
+        EXPECT_EQ(Sys2->pl_face[0], pi_face_no_tbl[at]);
+        EXPECT_EQ(Sys2->pl_name_len[0], name.size() / 2);
     }
 }
 
 TEST_F(KbdTest, RandomKeyStepsThroughTheSideSkippingTakenFaces) {
-    Sys2->side[1] = 1;
-    Sys2->face[1] = pi_face_no_tbl[7];   // TORVI is taken by player 1
-    Sys->lo.entered_players = 2;
+    Sys2->pl_side[1] = 1;
+    Sys2->pl_face[1] = pi_face_no_tbl[7];   // TORVI is taken by player 1
+    Sys->entry_mask = 2;
     open(0, 1);
     std::vector<int> seen;
     for (int i = 0; i < 9; i++) {
@@ -307,13 +307,13 @@ TEST_F(KbdTest, LinkPlayKeepsAnEmptyName) {
     int n = finish();
     EXPECT_EQ(n, 2) << "no fade-out in link play";
     EXPECT_EQ(stored(0), "");
-    EXPECT_EQ(Sys2->name_length[0], 0);
+    EXPECT_EQ(Sys2->pl_name_len[0], 0);
     for (int i = 0; i < 16; i++) EXPECT_EQ(Sys2->name_link[i], 0);
 
     open(0, 0, 4);
     type("TESKO");
     finish();
-    EXPECT_EQ(Sys2->face[0], 0) << "no faces in link play";
+    EXPECT_EQ(Sys2->pl_face[0], 0) << "no faces in link play";
     EXPECT_EQ(std::string(reinterpret_cast<char*>(Sys2->name_link)), zen("TESKO"));
 }
 
@@ -327,7 +327,7 @@ TEST_F(KbdTest, RememberedNamesByGameKind) {
     u8* names = reinterpret_cast<u8*>(Sys2) + 0x10;
     for (const Case& c : cases) {
         std::memset(names, 0, 0x80);
-        std::memset(Sys2->pilot_name, 0, sizeof Sys2->pilot_name);
+        std::memset(Sys2->pl_name, 0, sizeof Sys2->pl_name);
         open(s32(c.player), c.side, c.kind);
         type("RAIN");
         finish();
@@ -336,12 +336,12 @@ TEST_F(KbdTest, RememberedNamesByGameKind) {
     }
     // A reserved name (face) and the campaign leave the remembered names alone.
     std::memset(names, 0, 0x80);
-    std::memset(Sys2->pilot_name, 0, 16);
+    std::memset(Sys2->pl_name[0], 0, 16);
     open(0, 0, 0);
     type("OXA");
     finish();
-    EXPECT_EQ(Sys2->face[0], 2);
-    EXPECT_EQ(Sys2->names_other[0], 0);
+    EXPECT_EQ(Sys2->pl_face[0], 2);
+    EXPECT_EQ(Sys2->names_other[0][0][0], 0);
 }
 
 TEST_F(KbdTest, CampaignRefusesReservedAndEmptyNames) {
@@ -353,7 +353,7 @@ TEST_F(KbdTest, CampaignRefusesReservedAndEmptyNames) {
     EXPECT_EQ(kb->entry_step, 1);
     EXPECT_EQ(kb->error, 1);
     EXPECT_EQ(stored(0), zen("TESKO")) << "stored all the same";
-    EXPECT_EQ(Sys2->face[0], 1);
+    EXPECT_EQ(Sys2->pl_face[0], 1);
     EXPECT_STREQ(name_err_str_tbl[kb->error - 1], "THIS PILOT NAME IS NOT AVAILABLE");
     EXPECT_EQ(kb_objects_live(), 3);
 
@@ -392,20 +392,20 @@ TEST_F(KbdTest, CampaignRefusesReservedAndEmptyNames) {
     type("NOVA");
     EXPECT_GT(finish(), 10);
     EXPECT_EQ(stored(0), zen("NOVA"));
-    EXPECT_EQ(Sys2->face[0], 0);
-    EXPECT_EQ(Sys2->names_other[0], 0) << "the campaign keeps no remembered name";
+    EXPECT_EQ(Sys2->pl_face[0], 0);
+    EXPECT_EQ(Sys2->names_other[0][0][0], 0) << "the campaign keeps no remembered name";
 }
 
 TEST_F(KbdTest, DuplicateFaceGetsASubstituteName) {
-    Sys2->side[1] = 0;
-    Sys2->face[1] = 1;   // player 1 of the same side is TESKO
-    Sys->lo.entered_players = 2;
+    Sys2->pl_side[1] = 0;
+    Sys2->pl_face[1] = 1;   // player 1 of the same side is TESKO
+    Sys->entry_mask = 2;
     open(0, 0);
     type("TESKO");
     finish();
     std::string name = stored(0);
     EXPECT_TRUE(name == kaburi00j_name_tbl[0] || name == kaburi00j_name_tbl[1] || name == kaburi00j_name_tbl[2]);
-    EXPECT_EQ(Sys2->face[0], 0);
-    EXPECT_EQ(Sys2->name_length[0], name.size() / 2);
+    EXPECT_EQ(Sys2->pl_face[0], 0);
+    EXPECT_EQ(Sys2->pl_name_len[0], name.size() / 2);
     EXPECT_STREQ(KbdTmpBuff, name.c_str());
 }

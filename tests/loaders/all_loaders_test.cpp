@@ -55,14 +55,14 @@ TEST_F(AllLoaders, StartUpBattleAndStandbyScene) {
 
         // A battle set-up: every kind of unit, a repeated slot, a second model.
         const s8 slots[6][3] = {{0, 3, 0}, {2, 0, 1}, {0, 3, 0}, {0x25, 0, 1}, {0x34, 0, 0}, {0x13, 1, 1}};
-        set_slots(Sys->hi.scene_types, Sys->hi.load_var, Sys->hi.load_side, slots);
-        Sys->hi.stage = 8;
-        Sys->hi.space_stage = 0;
-        Sys->hi.dual_play = 1;
-        Sys->hi.face_no[0] = 4;
-        Sys->hi.side_face[0] = 2;
+        set_slots(Sys->load_type, Sys->load_var, Sys->load_side, slots);
+        Sys->stage_no = 8;
+        Sys->space_stage = 0;
+        Sys->dual_play = 1;
+        Sys->face_no[0] = 4;
+        Sys->side_face[0] = 2;
         Sys2->game_kind = 0;
-        Sys2->local_player = 0;
+        Sys2->local_slot = 0;
         Sys2->pl_unit[0] = 0;
         Sys2->pl_variant[0] = 3;
         Sys2->pl_unit[2] = 0x13;
@@ -121,7 +121,7 @@ TEST_F(AllLoaders, StartUpBattleAndStandbyScene) {
         TGS_GameOverLoad(0);
         const s8 ids[6] = {1, 2, 3, 4, 5, 6};
         Campaign_Face_load(ids);
-        Sys->lo.language = 4;
+        Sys->language = 4;
         Basic_Reload_load();
         ASSERT_TRUE(run_queue());
         next_frame();
@@ -133,9 +133,9 @@ TEST_F(AllLoaders, StartUpBattleAndStandbyScene) {
 
         // A stand-by scene.
         const s8 cast[6][3] = {{0x10, 0, 0}, {0x23, 0, 1}, {0x36, 0, 1}, {4, 2, 0}, {-1, 0, 0}, {-1, 0, 0}};
-        set_slots(Sys->hi.demo_type, Sys->hi.demo_var, Sys->hi.demo_team, cast);
+        set_slots(Sys->demo_type, Sys->demo_var, Sys->demo_team, cast);
         const s8 enemies[4] = {6, 7, -1, 2};
-        std::memcpy(Sys->hi.demo_enemy, enemies, 4);
+        std::memcpy(Sys->demo_enemy, enemies, 4);
         Demo_Player_load();
         Demo_EmModel_load();
         Demo_Player_Motion_load();

@@ -89,8 +89,8 @@ TEST_F(BattleLoad, StartUpDataAndTheEffectGroups) {
 }
 
 TEST_F(BattleLoad, StagePackFillsTheSlotsAndBindsTheSetObjects) {
-    Sys->hi.stage = 1;
-    Sys->hi.space_stage = 0;
+    Sys->stage_no = 1;
+    Sys->space_stage = 0;
     Game_Stage_load();
     const std::vector<std::string> want = {"pack 339", "call stg_set()"};
     EXPECT_EQ(queued(kNames), want);
@@ -153,8 +153,8 @@ TEST_F(BattleLoad, StageEdgeCases) {
         next_frame();
         cpVramInit();
         cpVramReserveTop(kVramHighBound);
-        Sys->hi.stage = u8(c.stage);
-        Sys->hi.space_stage = c.space;
+        Sys->stage_no = u8(c.stage);
+        Sys->space_stage = c.space;
         Game_Stage_load();
         ASSERT_TRUE(run_queue());
         Game_Stage_Set();
@@ -164,7 +164,7 @@ TEST_F(BattleLoad, StageEdgeCases) {
         }
     }
     // Stage 2 has no picture stream but a twelfth entry: it goes behind the floor data.
-    Sys->hi.stage = 2;
+    Sys->stage_no = 2;
     Game_Stage_load();
     ASSERT_TRUE(run_queue());
     EXPECT_EQ(ee_ld32(ee_ptr(kStageMovieControl + 4)), 0u);
@@ -173,7 +173,7 @@ TEST_F(BattleLoad, StageEdgeCases) {
 }
 
 TEST_F(BattleLoad, EnemyRecordsKeepTheirPositions) {
-    Sys->hi.stage = 2;   // kinds 4, -1, 5, 7
+    Sys->stage_no = 2;   // kinds 4, -1, 5, 7
     Sys2->game_kind = 0;
     Game_EmModel_load();
     const std::vector<std::string> want = {"call ends_init()", "call em_set()", "call em_clr(0x0)", "pack 193",
@@ -220,17 +220,17 @@ TEST_F(BattleLoad, EnemyKindsOfTheCampaignAndTheStandbyScenes) {
 
     // Kind 6 in a stand-by scene brings the enemy motion file.
     const s8 cast[4] = {3, -1, 6, -1};
-    std::memcpy(Sys->hi.demo_enemy, cast, 4);
+    std::memcpy(Sys->demo_enemy, cast, 4);
     Demo_EmModel_load();
     got = queued(kNames);
     ASSERT_EQ(got.size(), 8u);
     EXPECT_EQ(got[6], "file 52 -> 0x01d5ec00");
     EXPECT_EQ(got[7], "call EmMotInit(0x1d5ec00)");
-    EXPECT_EQ(Sys->hi.em_motion, kStandbyEnemyMotion);
+    EXPECT_EQ(Sys->em_motion, kStandbyEnemyMotion);
     ASSERT_TRUE(run_queue());
     EXPECT_TRUE(memory_holds(kStandbyEnemyMotion, disc_bytes(kEnemyMotionFile)));
     BgLoadInit();
-    Sys->hi.demo_enemy[2] = 5;
+    Sys->demo_enemy[2] = 5;
     Demo_EmModel_load();
     EXPECT_EQ(queued(kNames).size(), 6u);
 }
@@ -243,13 +243,13 @@ TEST_F(BattleLoad, CockpitPackByGameKindAndTutorial) {
     for (auto& c : cases) {
         BgLoadInit();
         Sys2->game_kind = c.kind;
-        Sys->lo.tutorial = c.tutorial;
+        Sys->tutorial = c.tutorial;
         Game_Cockpit_load();
         EXPECT_EQ(queued(kNames), std::vector<std::string>{c.pack}) << int(c.kind) << " " << int(c.tutorial);
     }
     BgLoadInit();
     Sys2->game_kind = 0;
-    Sys->lo.tutorial = 0;
+    Sys->tutorial = 0;
     Game_Cockpit_load();
     ASSERT_TRUE(run_queue());
     EXPECT_EQ(ckpt_load_adrs_tbl[0], kCockpitTextureArea);
@@ -310,10 +310,10 @@ TEST_F(BattleLoad, WeaponIconSets) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         BgLoadInit();
-        Sys->hi.dual_play = c.dual;
+        Sys->dual_play = c.dual;
         Sys2->game_kind = c.kind;
-        Sys2->local_player = 0;
-        Sys->hi.stage_kind = 0;
+        Sys2->local_slot = 0;
+        Sys->stage_kind = 0;
         const s16 mission = 5;
         std::memcpy(OneWork + 0x814, &mission, 2);
         OneWork[0x816] = 0;
@@ -326,10 +326,10 @@ TEST_F(BattleLoad, WeaponIconSets) {
     }
     // The second player's choice of the stage kind.
     BgLoadInit();
-    Sys->hi.dual_play = 0;
+    Sys->dual_play = 0;
     Sys2->game_kind = 0;
-    Sys2->local_player = 1;
-    Sys->hi.stage_kind = 1;
+    Sys2->local_slot = 1;
+    Sys->stage_kind = 1;
     Sys2->pl_unit[3] = 5;
     Sys2->pl_variant[3] = 0;
     Sys2->pl_weapon[3] = 0;
@@ -339,14 +339,42 @@ TEST_F(BattleLoad, WeaponIconSets) {
     Game_WpnIcon_Set();
     EXPECT_NE(cockpit_texture(4), 0u);
     EXPECT_EQ(cockpit_texture(5), 0u);
+
+    // Two players from slot 1: seats 2 and 4 (the choices do not wrap to
+    // seat 0); from slot 3 the seat after 6 lies beyond the four players.
+    for (s32 local : {1, 3}) {
+        SCOPED_TRACE(local);
+        BgLoadInit();
+        Sys->dual_play = 1;
+        Sys->stage_kind = 0;
+        Sys2->local_slot = s8(local);
+        std::memset(Sys2->pl_unit, 0xff, sizeof Sys2->pl_unit);
+        Sys2->pl_unit[0] = 4;                       // seat 0: must not be read
+        Sys2->pl_variant[0] = 1;
+        Sys2->pl_weapon[0] = 1;
+        Sys2->pl_unit[2 * local] = 3;
+        Sys2->pl_variant[2 * local] = 0;
+        Sys2->pl_weapon[2 * local] = 0;
+        if (local == 1) {
+            Sys2->pl_unit[4] = 5;
+            Sys2->pl_variant[4] = 0;
+            Sys2->pl_weapon[4] = 0;
+        }
+        Game_WpnIcon_load();
+        std::vector<std::string> want = {file_line(load_data_tbl[3][0].icon[0], icon)};
+        if (local == 1)
+            want.push_back(file_line(load_data_tbl[5][0].icon[0],
+                                     icon + sectors(disc_bytes(load_data_tbl[3][0].icon[0]).size())));
+        EXPECT_EQ(queued(kNames), want);
+    }
 }
 
 TEST_F(BattleLoad, ArcadeAndCampaignFaces) {
     Sys2->game_kind = 0;
-    Sys2->local_player = 1;
-    Sys2->side[1] = 1;
-    Sys->hi.face_no[2] = 5;
-    Sys->hi.side_face[1] = 9;
+    Sys2->local_slot = 1;
+    Sys2->pl_side[1] = 1;
+    Sys->face_no[1] = 5;   // the local slot's face
+    Sys->side_face[1] = 9;
     Game_Face_load();
     const u32 second = kFaceArea + sectors(disc_bytes(arcade_face_tbl[5]).size());
     EXPECT_EQ(cock_load_adrs_tbl[6], kFaceArea);
@@ -359,12 +387,12 @@ TEST_F(BattleLoad, ArcadeAndCampaignFaces) {
     EXPECT_EQ(ee_as<VramW>(cockpit_texture(6))->own_clut, 0);   // the shared CLUT areas
 
     // No face: nothing queued; the campaign loads its faces itself.
-    Sys->hi.face_no[2] = 0;
-    Sys->hi.side_face[1] = 0;
+    Sys->face_no[1] = 0;
+    Sys->side_face[1] = 0;
     Game_Face_load();
     EXPECT_EQ(BgLoadStatus(), 0);
     Sys2->game_kind = 2;
-    Sys->hi.face_no[2] = 5;
+    Sys->face_no[1] = 5;   // the local slot's face
     Game_Face_load();
     EXPECT_EQ(BgLoadStatus(), 0);
 
@@ -431,7 +459,7 @@ TEST_F(BattleLoad, ResultPicturesWinConditionAndGameOver) {
 }
 
 TEST_F(BattleLoad, LanguagePictureFollowsTheLanguage) {
-    Sys->lo.language = 3;
+    Sys->language = 3;
     Basic_Reload_load();
     EXPECT_EQ(queued(kNames)[0], "melt 772 -> 0x00cd3800");
     ASSERT_TRUE(run_queue());

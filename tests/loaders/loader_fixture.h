@@ -56,7 +56,7 @@ protected:
         adxCreate();
         BgLoadInit();
         PackFileEndAdrsInit();
-        Sys->lo.language = 0;
+        Sys->language = 0;
     }
 
     // Runs the queue until it is idle; false when it is still busy after limit frames.

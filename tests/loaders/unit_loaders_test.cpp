@@ -31,9 +31,9 @@ protected:
     void configure(std::vector<Slot> slots, bool demo = false) {
         for (int i = 0; i < 6; i++) {
             const Slot s = i < int(slots.size()) ? slots[std::size_t(i)] : Slot{-1, 0, 0};
-            (demo ? Sys->hi.demo_type : Sys->hi.scene_types)[i] = s.type;
-            (demo ? Sys->hi.demo_var : Sys->hi.load_var)[i] = s.variant;
-            (demo ? Sys->hi.demo_team : Sys->hi.load_side)[i] = s.team;
+            (demo ? Sys->demo_type : Sys->load_type)[i] = s.type;
+            (demo ? Sys->demo_var : Sys->load_var)[i] = s.variant;
+            (demo ? Sys->demo_team : Sys->load_side)[i] = s.team;
         }
     }
     void load_and_set(bool demo = false) {
@@ -273,7 +273,7 @@ protected:
 };
 
 TEST_F(MotionLoad, GroundStageLoadsEachTypeAndVariantOnce) {
-    Sys->hi.space_stage = 0;
+    Sys->space_stage = 0;
     configure({{7, 0, 0}, {8, 0, 1}, {7, 0, 1}, {0x21, 0, 0}, {0x20, 0, 0}, {0x30, 0, 0}});
     Game_Player_Motion_load();
     const u32 r7 = PlayerMotionTbl[7].addr, r8 = PlayerMotionTbl[8].addr;
@@ -286,7 +286,7 @@ TEST_F(MotionLoad, GroundStageLoadsEachTypeAndVariantOnce) {
     // type 0x20 has no motions, battleships none of their own.
     const std::vector<std::string> want = {"call game_clr()", "meltp 287", a7, "meltp 479", a8, "meltp 479", ab, "meltp 654"};
     EXPECT_EQ(queued(kNames), want);
-    EXPECT_EQ(Sys->hi.motion_area, kBattleMotionArea);
+    EXPECT_EQ(Sys->motion_area, kBattleMotionArea);
     ASSERT_TRUE(run_queue());
     EXPECT_TRUE(holds_motion(kBattleMotionArea, 287));
     const u32 m7 = mrec(PlayerMotionTbl[7], 0).data, m8 = mrec(PlayerMotionTbl[8], 0).data;
@@ -302,7 +302,7 @@ TEST_F(MotionLoad, GroundStageLoadsEachTypeAndVariantOnce) {
 }
 
 TEST_F(MotionLoad, SpaceStageTakesTheSpaceTablesForMechsOnly) {
-    Sys->hi.space_stage = 1;
+    Sys->space_stage = 1;
     configure({{3, 1, 0}, {0x29, 0, 1}});
     Game_Player_Motion_load();
     ASSERT_TRUE(run_queue());

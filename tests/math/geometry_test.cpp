@@ -6,6 +6,7 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "math_test_util.h"
+#include "engine/system_work.h"
 
 namespace {
 

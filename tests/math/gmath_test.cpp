@@ -5,6 +5,7 @@
 #include "engine/gmath.h"
 #include "engine/pending.h"
 #include "math_test_util.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -290,9 +291,9 @@ TEST_F(GMath, PerspectiveFromTheFieldOfView) {
     struct P { s32 angle; f32 d; };
     for (const P& c : {P{7464, 599.1f}, P{4096, 1126.1f}, P{9102, 480.4f}}) {
         nlPerspective(c.angle, 1.3333334f, 1.01f, 12000.0f);
-        EXPECT_NEAR(view_screen_distance(), c.d, 0.05f) << c.angle;
+        EXPECT_NEAR(view_block.screen_distance, c.d, 0.05f) << c.angle;
         nlPerspectiveDC(c.angle);
-        EXPECT_NEAR(view_screen_distance(), c.d, 0.05f) << c.angle;
+        EXPECT_NEAR(view_block.screen_distance, c.d, 0.05f) << c.angle;
     }
 }
 

@@ -6,7 +6,9 @@
 #include "engine/gmath.h"
 #include "engine/light.h"
 #include "engine/pending.h"
+#include "engine/system_work.h"
 #include "math_test_util.h"
+#include "unit/pl_work.h"
 
 namespace {
 
@@ -150,7 +152,7 @@ TEST_F(Lights, The65thPointLightIsRefused) {
 
 TEST_F(Lights, SaberFollowsGlowAndVital) {
     unit->glow_state = 1;
-    unit->cfg.weapon_kind = 2;
+    unit->cfg.variant = 2;
     ASSERT_EQ(cpEntryPlightSABER(1), 1);
     cpPlightMove();
     EXPECT_EQ(Plight_work[0].state, 2);   // the start is dark
@@ -171,6 +173,37 @@ TEST_F(Lights, SaberFollowsGlowAndVital) {
     EXPECT_EQ(cpEntryPlightSABER(1), 0);
 }
 
+// The sabre's part follows the main weapon set (the variant byte, +3), not
+// the sub-weapon kind (+4) beside it; the light follows bit 0 of the glow.
+TEST_F(Lights, SaberPartByTypeAndMainWeaponSet) {
+    struct C {
+        u8 type, variant;
+        s8 sub_kind;
+        u8 flags, glow;
+        s32 part, state;
+    } cases[] = {
+        {0x00, 2, 0, 0, 1, 38, 1},    {0x00, 3, 1, 0, 1, 38, 1},    {0x00, 0, 2, 0, 1, 37, 1},
+        {0x00, 1, 3, 0, 1, 37, 1},    {0x13, 1, 0, 0, 1, 39, 1},    {0x13, 0, 1, 0, 1, 37, 1},
+        {0x14, 1, 2, 0, 1, 39, 1},    {0x09, 0, 0, 1, 1, 6, 1},     {0x0a, 0, 0, 0, 1, 10, 1},
+        {0x00, 2, 0, 0, 0x11, 38, 1}, {0x00, 2, 0, 0, 0x10, 38, 2}, {0x00, 2, 0, 0, 0, 38, 2},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " variant " << int(c.variant) << " glow "
+                                        << int(c.glow));
+        cpPlightInit();
+        unit->cfg.unit_type = c.type;
+        unit->cfg.variant = c.variant;
+        unit->cfg.sub_kind = c.sub_kind;
+        unit->variant_flags = c.flags;
+        unit->glow_state = c.glow;
+        ASSERT_EQ(cpEntryPlightSABER(1), 1);
+        cpPlightMove();
+        cpPlightMove();
+        EXPECT_EQ(Plight_work[0].part, c.part);
+        EXPECT_EQ(Plight_work[0].state, c.state);
+    }
+}
+
 // ---- directional lights ----
 
 TEST_F(Lights, ThrusterHeldAtItsFloorWhileBurning) {
@@ -179,8 +212,8 @@ TEST_F(Lights, ThrusterHeldAtItsFloorWhileBurning) {
         cpDlightInit();
         cpEntryDlight(unit, 0);   // record 0, kind 0 (thruster bit 4)
         ASSERT_EQ(Dlight_work[1][0].state, 1);
-        unit->boost_light_sw = 1;
-        unit->boost_light_bits = c.bits;
+        unit->obj.boost_count = 1;
+        unit->obj.boost_mask = c.bits;
         cpDlightMove();
         EXPECT_EQ(Dlight_work[1][0].intensity, 1.0f);
         f32 want = 1.0f;
@@ -197,12 +230,12 @@ TEST_F(Lights, ThrusterHeldAtItsFloorWhileBurning) {
 TEST_F(Lights, ThrusterFadesAfterTheSwitchGoesOff) {
     cpEntryDlight(unit, 2);   // record 1, kind 1 (thruster bit 2)
     DlightWork& w = Dlight_work[1][1];
-    unit->boost_light_sw = 1;
-    unit->boost_light_bits = 2;
+    unit->obj.boost_count = 1;
+    unit->obj.boost_mask = 2;
     cpDlightMove();
     EXPECT_EQ(w.intensity, 1.0f);
     expect_vec(w.col, {1, 1, 1, 1});
-    unit->boost_light_sw = 0;
+    unit->obj.boost_count = 0;
     cpDlightMove();
     EXPECT_EQ(w.step, 2);
     expect_vec(w.col, {1, 1, 1, 1});   // keeps its colour for one step
@@ -244,8 +277,8 @@ TEST_F(Lights, DlightPlayerPutsTheThrusterIntoTheThirdSlot) {
     base->amb[2] = 0.25f;
     base->dir[2][0] = 9;   // replaced
     cpEntryDlight(unit, 0);
-    unit->boost_light_sw = 1;
-    unit->boost_light_bits = 7;
+    unit->obj.boost_count = 1;
+    unit->obj.boost_mask = 7;
     cpDlightMove();        // record 0 on part 2 at (2, -1.6, -1.8), colour (1, 1, 1, 1)
 
     LightSet set;
@@ -270,8 +303,8 @@ TEST_F(Lights, DlightPlayerPutsTheThrusterIntoTheThirdSlot) {
 // division, and the third slot stays black.
 TEST_F(Lights, DlightAtZeroDistanceIsGuarded) {
     cpEntryDlight(unit, 0);
-    unit->boost_light_sw = 1;
-    unit->boost_light_bits = 4;
+    unit->obj.boost_count = 1;
+    unit->obj.boost_mask = 4;
     cpDlightMove();
     const f32* pos = Dlight_work[1][0].pos;
     f32 (*p)[4] = pl_mdl_part_world(1, 4);

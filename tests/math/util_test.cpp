@@ -10,6 +10,7 @@
 #include "math_test_util.h"
 #include "platform/memory.h"
 #include "world/camera_work.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(Util, RateXZMovesAlongTheHeading) {
     for (const C& c : cases) {
         ObjWork w{};
         w.ang[1] = c.ang;
-        w.spd = c.spd;
+        w.speed = c.spd;
         w.vec[1] = c.vy;
         RateXZ(&w);
         expect_vec(w.pos, {c.want[0], c.want[1], c.want[2]});
@@ -135,13 +136,13 @@ TEST(Util, SetPerspectiveByRow) {
     const f32 want[] = {599.1f, 599.1f, 599.1f, 599.1f, 1126.1f, 480.4f};
     for (int row = 0; row < 6; row++) {
         SetPerspective(row);
-        EXPECT_NEAR(view_screen_distance(), want[row], 0.05f) << row;
+        EXPECT_NEAR(view_block.screen_distance, want[row], 0.05f) << row;
         EXPECT_EQ(gMatrixStack.mode, 1);
         EXPECT_EQ(gMatrixStack.current, &gMatrixStack.model[0]);
         EXPECT_EQ(gMatrixStack.proj[0][0], 1.0f);
     }
     SetPerspectiveDC(4);
-    EXPECT_NEAR(view_screen_distance(), 1126.1f, 0.05f);
+    EXPECT_NEAR(view_block.screen_distance, 1126.1f, 0.05f);
 }
 
 f32 eval(const f32 (*k)[4], int axis, f32 t) {

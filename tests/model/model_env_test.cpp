@@ -13,39 +13,31 @@
 #include "engine/system_work.h"
 #include "platform/memory.h"
 #include "services/unit_model.h"
+#include "battle/stage_work.h"
+#include "world/view_work.h"
 
 namespace {
+// The stage services; the view comes from the view record (crr_view).
 struct Env {
-    s32 under_water = 0, water = 0, extra = 0;
-    f32 intensity = 1.0f, floor_y = 0.0f, gain = 0.0f;
-    LightSet sets[2] = {};
-    f32 eye[4] = {0, 0, 0, 1}, target[4] = {0, 0, 1, 1};
-    u32 visible = 0xffffffffu;
-    sceVu0FMATRIX vs = {};
+    s32 water = 0, extra = 0;
+    f32 intensity = 1.0f, floor_y = 0.0f;
 } env;
-alignas(16) u8 fake_view[16];
+ViewWork& view() { return *crr_view; }
 }  // namespace
 
 // Strong definitions replace the stand-ins for this program.
-const f32* view_eye(ViewWork*) { return env.eye; }
-const f32* view_target(ViewWork*) { return env.target; }
-s32 view_under_water_flag(ViewWork*) { return env.under_water; }
-const LightSet* view_light_set(ViewWork*, s32 zone) { return &env.sets[zone & 1]; }
-f32 view_floor_gain(ViewWork*, s32) { return env.gain; }
 s32 WaterInCheck(const f32*) { return env.water; }
 s32 ExtraLightInCheck(const f32*) { return env.extra; }
 f32 GetFloorIntensity(const f32*, f32* floor_height) {
     *floor_height = env.floor_y;
     return env.intensity;
 }
-u32 pl_part_visibility(const PlWork*) { return env.visible; }
-f32 (*view_vs_matrix(ViewWork*))[4] { return env.vs; }
 
 namespace {
 
 void set_fog(s32 set, f32 lo, f32 hi, f32 a, f32 b) {
     const f32 v[6] = {lo, hi, 0, 0, a, b};
-    std::memcpy(Fog_ctrl + 48 * set, v, sizeof v);
+    std::memcpy(&Fog_ctrl[set], v, sizeof v);
 }
 
 LightSet lit() {
@@ -61,24 +53,36 @@ protected:
     void SetUp() override {
         ee_memory_reset();
         env = Env{};
-        // Screen w = z of the point.
-        env.vs[0][0] = env.vs[1][1] = 1.0f;
-        env.vs[2][3] = 1.0f;
-        env.sets[0] = lit();
-        env.sets[1] = lit();
-        env.sets[1].col[0][0] = 0.1f;
-        crr_view = reinterpret_cast<ViewWork*>(fake_view);
+        keep_block = view_block;
+        crr_view = &view_block.view[0];
+        ViewWork& v = view();
+        std::memset(&v, 0, sizeof v);
+        v.eye[3] = 1.0f;
+        v.at[2] = v.at[3] = 1.0f;
+        // Screen w = z of the point; the clip matrices are the unit.
+        v.world_screen[0][0] = v.world_screen[1][1] = 1.0f;
+        v.world_screen[2][3] = 1.0f;
+        for (int i = 0; i < 4; i++) v.world_clip[i][i] = v.clip_screen[i][i] = 1.0f;
+        view_block.light[0] = lit();
+        view_block.light[1] = lit();
+        view_block.light[1].col[0][0] = 0.1f;
+        view_block.intensity_rate[0] = view_block.intensity_rate[1] = 0.0f;
         std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);
-        Sys->hi.stage = 2;
-        Sys->hi.space_stage = 0;
+        Sys->stage_no = 2;
+        Sys->space_stage = 0;
         set_fog(0, 16.0f, 200.0f, -10.0f, 1000.0f);
         set_fog(1, 8.0f, 100.0f, 0.0f, 500.0f);
         unit = pl_work(1);
         std::memset(unit, 0, sizeof *unit);
         unit->cfg.slot = 1;
+        unit->part_bits = 0xffffffffu;
     }
-    void TearDown() override { crr_view = nullptr; }
+    void TearDown() override {
+        view_block = keep_block;
+        crr_view = &view_block.view[0];
+    }
     PlWork* unit = nullptr;
+    ViewBlock keep_block{};
 };
 
 TEST_F(ModelEnvTest, FogValueIsHeldToTheSetAndNegativeGivesTheHighest) {
@@ -89,7 +93,9 @@ TEST_F(ModelEnvTest, FogValueIsHeldToTheSetAndNegativeGivesTheHighest) {
 
     const f32 p[3] = {0, 0, 10};
     EXPECT_EQ(Fog_coef_calc(p), 90 << 8 | 0);
-    env.under_water = 1;
+    view().under_water = -1;   // not tested yet: not under water
+    EXPECT_EQ(Fog_coef_calc(p), 90 << 8 | 0);
+    view().under_water = 1;
     EXPECT_EQ(Fog_coef_calc(p), 50 << 8 | 1);
 }
 
@@ -98,7 +104,7 @@ TEST_F(ModelEnvTest, FloorDimsColoursZeroAndOneOnly) {
         f32 intensity, y;
         f32 want;   // colour 0 and 1 x; -1 unchanged
     } cases[] = {{0.5f, 0.0f, 0.4f}, {1.2f, 0.0f, 0.8f}, {-0.1f, 0.0f, 0.0f}, {0.5f, 2.0f, 0.8f}};
-    env.gain = 0.25f;   // two units above the floor add 0.5
+    view_block.intensity_rate[0] = view_block.intensity_rate[1] = 0.25f;   // two units above the floor add 0.5
     for (const auto& c : cases) {
         env.intensity = c.intensity;
         LightSet l = lit();
@@ -110,7 +116,7 @@ TEST_F(ModelEnvTest, FloorDimsColoursZeroAndOneOnly) {
         EXPECT_FLOAT_EQ(l.col[2][0], 0.8f);
         EXPECT_FLOAT_EQ(l.amb[0], 0.2f);
     }
-    Sys->hi.space_stage = 1;
+    Sys->space_stage = 1;
     env.intensity = 0.0f;
     LightSet l = lit();
     const f32 p[4] = {0, 0, 0, 1};
@@ -142,26 +148,28 @@ TEST_F(ModelEnvTest, ClippingKeepsGroupsInFrontOfTheEye) {
     Pl_clipping(unit, s);
     EXPECT_EQ(s->part_mask, 0xbu);
 
-    env.target[2] = -1.0f;   // looking away
+    view().at[2] = -1.0f;   // looking away
     s->parts[2].world[3][2] = 1.0f;
-    env.target[0] = 0.0f;
+    view().at[0] = 0.0f;
     Pl_clipping(unit, s);
     EXPECT_EQ(s->part_mask, 0x4u);
     s->parts[1].world[3][2] = 5.0f;
     Pl_clipping(unit, s);
     EXPECT_EQ(s->part_mask, 0u);
 
-    env.visible = 0x4;   // only the second group's parts are shown
+    unit->part_bits = 0x4;   // only the second group's parts are shown
     s->parts[1].world[3][2] = -5.0f;
     Pl_clipping(unit, s);
     EXPECT_EQ(s->part_mask, 0x4u);
 }
 
 TEST_F(ModelEnvTest, UnderWaterViewGivesZoneOneEverywhere) {
-    env.under_water = 1;
     PartsMatrixBlock block{};
     block.world[3][1] = 500.0f;
     LightSet set{};
+    view().under_water = -1;   // not tested yet: the point's own zone
+    EXPECT_EQ(EmSetLightMatrix(&block, &set), 0);
+    view().under_water = 1;
     EXPECT_EQ(EmSetLightMatrix(&block, &set), 1);
     EXPECT_FLOAT_EQ(set.col[0][0], 0.1f);
     PlMdlWork* s = &pl_mdl_work[1];
@@ -173,7 +181,7 @@ TEST_F(ModelEnvTest, UnderWaterViewGivesZoneOneEverywhere) {
 }
 
 TEST_F(ModelEnvTest, ExtraLightZoneLightsWithoutChangingTheFogSet) {
-    Sys->hi.stage = 9;
+    Sys->stage_no = 9;
     env.extra = 1;
     PlMdlWork* s = &pl_mdl_work[1];
     s->pos[2] = 10.0f;
@@ -183,7 +191,7 @@ TEST_F(ModelEnvTest, ExtraLightZoneLightsWithoutChangingTheFogSet) {
     EXPECT_EQ(s->head.fog, 90 * 16);
     PlSetLightMatrix(unit, s, &s->parts[3]);
     EXPECT_FLOAT_EQ(pl_mdl_light_set(1)->col[0][0], 0.1f);
-    Sys->hi.stage = 2;
+    Sys->stage_no = 2;
     PlSetLightMatrix(unit, s, &s->parts[3]);
     EXPECT_FLOAT_EQ(pl_mdl_light_set(1)->col[0][0], 0.8f);
 }
@@ -217,7 +225,7 @@ namespace {
 // unit), and its view matrices; hand-computed for a quarter turn about y.
 TEST_F(ModelEnvTest, StagePartMatrices) {
     const f32 vs[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {5, 6, 7, 0}};
-    std::memcpy(env.vs, vs, sizeof vs);
+    std::memcpy(view().world_screen, vs, sizeof vs);
     StageSlot* slot = stage_slot(0);
     const sceVu0FMATRIX normal = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {0, 0, 0, 1}};
     std::memcpy(slot->lights[0], normal, sizeof normal);
@@ -251,7 +259,7 @@ TEST_F(ModelEnvTest, StagePartMatrices) {
     EXPECT_FLOAT_EQ(b.light_colour2[3][3], 0.5f);
 
     // Following the current camera's unit.
-    CameraWork[current_camera_number()].unit = 2;
+    CameraWork[Sys->view_slot].slot = 2;
     PlWork* followed = pl_work(2);
     followed->obj.pos[0] = 7.0f;
     followed->obj.pos[1] = 8.0f;

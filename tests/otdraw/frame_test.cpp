@@ -129,7 +129,7 @@ TEST_F(OtDraw, TheScreenPositionFollowsTheOptionAndTheFrequency) {
                                                            {false, 4, -2, 28}};
     for (const auto& c : cases) {
         sceGsResetGraph(0, 1, c.ntsc ? 2 : 3, 1);
-        Sys->lo.ntsc = c.ntsc;
+        Sys->ntsc = c.ntsc;
         CS_Option_Work.screen_x = c.x;
         CS_Option_Work.screen_y = c.y;
         P_GsSetDefDBuff(1);

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "helpers.h"
+#include "battle/stage_work.h"
 
 namespace {
 struct KindCase {
@@ -226,8 +227,8 @@ TEST_F(OtDraw, AnEmptyLayerQueuesNothingAndAFullOneIsCut) {
 }
 
 TEST_F(OtDraw, AlphaIsSentOnChangeAndFogCarriesAcrossLayers) {
-    ee_st64(Fog_ctrl + 0x20, 0x112233);
-    ee_st64(Fog_ctrl + 0x20 + 48, 0x445566);
+    Fog_ctrl[0].fogcol_ad[0] = 0x112233;
+    Fog_ctrl[1].fogcol_ad[0] = 0x445566;
     auto put = [](u32 at, s32 layer, u32 depth, u32 flags, u32 alpha, u32 fog) {
         Rec r{at};
         r.w32(0, u32(kLink2D) << 28).w32(4, prim_flags(9, flags, alpha, fog, 2)).w32(8, 0).xy(0x0c, 0, 0, 0);

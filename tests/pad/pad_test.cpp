@@ -153,7 +153,7 @@ TEST_F(Pad, UnplugZeroesTheWordsInTheSameFrameAndResetsVibration) {
     plug(0);
     ASSERT_GT(settle(0), 0);
     CS_Option_Work.vibration = 1;
-    Sys->lo.entered_players = 1;
+    Sys->entry_mask = 1;
     VibReq(0, 9);
     g_in[0].buttons = KX_PAD_CROSS;
     stick(0, 0, 100);
@@ -325,9 +325,9 @@ TEST_F(Pad, VibrationIsGatedByTheOptionAndTheEnteredPlayers) {
             Padinfo[p].act_phase = 0;
         }
         CS_Option_Work.vibration = c.vibration;
-        Sys->lo.entered_players = c.entered;
+        Sys->entry_mask = c.entered;
         Sys2->game_kind = c.game_kind;
-        Sys2->local_player = c.local;
+        Sys2->local_slot = c.local;
         Sys2->watch_mode = c.watch;
         VibReq(c.player, 5);
         for (int p = 0; p < 2; p++) {
@@ -341,7 +341,7 @@ TEST_F(Pad, PatternRunsOnTheMotorsAndANewOneReplacesIt) {
     plug(0);
     ASSERT_GT(settle(0), 0);
     CS_Option_Work.vibration = 1;
-    Sys->lo.entered_players = 1;
+    Sys->entry_mask = 1;
     VibReq(0, 1);   // 20 and 20 frames at 200
     frames(2);      // sent in the first frame, in effect from the next read
     EXPECT_TRUE(g_small[0]);
@@ -480,7 +480,7 @@ TEST_F(Pad, PalTurboDoublesEverySixthUpdateAt50Hz) {
         EXPECT_EQ(PalTurboSub(0), want) << "call " << call;
         EXPECT_EQ(PalTurboExec, want);
     }
-    Sys->lo.ntsc = 1;
+    Sys->ntsc = 1;
     PalTurboInit();
     for (int call = 1; call <= 12; call++) EXPECT_EQ(PalTurboSub(0), 0);
 }
@@ -495,9 +495,9 @@ TEST_F(Pad, OptionDefaultsAreLaidOutAsSaved) {
     const u8 keys[16] = {0, 0, 1, 0, 7, 0, 3, 0, 2, 0, 4, 0, 6, 0, 5, 0};
     EXPECT_EQ(0, std::memcmp(bytes + 0x18, keys, 16));
     EXPECT_EQ(0, std::memcmp(bytes + 0x28, keys, 16));
-    EXPECT_EQ(Sys->lo.difficulty, 3);
-    EXPECT_EQ(Sys->lo.damage_level, 2);
-    EXPECT_EQ(Sys->lo.timer_speed, 2);
+    EXPECT_EQ(Sys->opt_difficulty, 3);
+    EXPECT_EQ(Sys->opt_damage_level, 2);
+    EXPECT_EQ(Sys->opt_timer, 2);
     EXPECT_EQ(CSCF_nando, 3);
 
     CS_Option_Work.vibration = 3;
@@ -550,17 +550,17 @@ TEST_F(Pad, OutOfRangeActionFromSavedDataGivesNoAction) {
 }
 
 TEST_F(Pad, DemoReturnGoesBackToTheAttractMode) {
-    Sys->lo.mode = 3;
-    Sys->lo.step = 5;
-    Sys->lo.phase = 2;
-    Sys->lo.panel_command = 7;
-    Sys->lo.timer = 99;
+    Sys->mode = 3;
+    Sys->step1 = 5;
+    Sys->step2 = 2;
+    Sys->step7 = 7;
+    Sys->timer0 = 99;
     DemoReturn();
-    EXPECT_EQ(Sys->lo.mode, 1);
-    EXPECT_EQ(Sys->lo.step, 1);
-    EXPECT_EQ(Sys->lo.phase, 0);
-    EXPECT_EQ(Sys->lo.panel_command, 0);
-    EXPECT_EQ(Sys->lo.timer, 99);
+    EXPECT_EQ(Sys->mode, 1);
+    EXPECT_EQ(Sys->step1, 1);
+    EXPECT_EQ(Sys->step2, 0);
+    EXPECT_EQ(Sys->step7, 0);
+    EXPECT_EQ(Sys->timer0, 99);
 }
 
 }  // namespace

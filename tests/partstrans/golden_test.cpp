@@ -127,6 +127,7 @@ protected:
         unit = pl_work(kUnitSlot);
         std::memset(unit, 0, sizeof *unit);
         unit->cfg.slot = kUnitSlot;
+        unit->part_bits = 0xffffffffu;
         PlMdlWork& s = pl_mdl_work[kUnitSlot];
         s.model_record = pl_mdl_tbl_addr(kUnitRecord);
         s.part_mask = ~u64(0);

@@ -2,13 +2,13 @@
 // part queues on DMA channel 1 (matrix packet, program block when the program
 // changes, part chain), read back from the frame's queue.
 #include <gtest/gtest.h>
-
 #include <cstring>
+
 #include <map>
 #include <string>
 #include <vector>
-
 #include "engine/dbuff.h"
+
 #include "engine/dma_queue.h"
 #include "engine/draw_pass.h"
 #include "engine/startup.h"
@@ -27,6 +27,7 @@
 #include "tools/lib/tim2_write.h"
 #include "vu1/vu1_programs.h"
 #include "tests/common/console_reset.h"
+#include "world/view_work.h"
 
 using namespace kxtools;
 
@@ -78,6 +79,7 @@ protected:
         unit = pl_work(kSlot);
         std::memset(unit, 0, sizeof *unit);
         unit->cfg.slot = kSlot;
+        unit->part_bits = 0xffffffffu;
         slot = &pl_mdl_work[kSlot];
         slot->model_record = pl_mdl_tbl_addr(kRecord);
         slot->part_mask = ~u64(0);
@@ -251,9 +253,9 @@ TEST_F(PartsTrans, TranslucentPutKeepsItsColourScale) {
 // world-to-screen and world-to-clip matrices (row vectors), and the packet
 // carries them with the view's clip-to-screen matrix.
 TEST_F(PartsTrans, PartMatricesAndThePacket) {
-    f32 (*vs)[4] = view_vs_matrix(crr_view);
-    f32 (*clip)[4] = view_clip_matrix(crr_view);
-    f32 (*cs)[4] = view_clip_screen_matrix(crr_view);
+    f32 (*vs)[4] = crr_view->world_screen;
+    f32 (*clip)[4] = crr_view->world_clip;
+    f32 (*cs)[4] = crr_view->clip_screen;
     sceVu0FMATRIX keep_vs, keep_clip, keep_cs;
     std::memcpy(keep_vs, vs, 64);
     std::memcpy(keep_clip, clip, 64);

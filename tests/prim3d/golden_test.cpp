@@ -17,6 +17,7 @@
 #include "platform/libgraph.h"
 #include "tools/lib/tim2_write.h"
 #include "tests/common/golden3d.h"
+#include "world/view_work.h"
 
 using namespace kxtools;
 
@@ -34,17 +35,17 @@ protected:
     static void camera(f32 eye_y, u8 under) {
         const f32 wv[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, eye_y, 0, 1};
         const f32 vs[16] = {600, 0, 0, 0, 0, 600, 0, 0, 2048, 2048, 0, 1, 0, 0, 16777215.0f, 0};
-        std::memcpy(pending_view.world_view, wv, sizeof wv);
-        std::memcpy(pending_view.view_screen, vs, sizeof vs);
+        std::memcpy(crr_view->world_view, wv, sizeof wv);
+        std::memcpy(crr_view->view_screen, vs, sizeof vs);
         for (int r = 0; r < 4; r++)
             for (int c = 0; c < 4; c++) {
                 f32 s = 0;
                 for (int k = 0; k < 4; k++) s += wv[4 * r + k] * vs[4 * k + c];
-                pending_world_screen[4 * r + c] = s;
+                crr_view->world_screen[r][c] = s;
             }
-        pending_view.water = 1;
-        pending_view.stage_water = 1;
-        pending_view.under_water = under;
+        crr_view->water = 1;
+        pending_stage_water = 1;
+        crr_view->under_water = under;
     }
 
     void draw_scene(VramW* t) {

@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "platform/vclock.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -26,12 +27,12 @@ constexpr f32 kDepth = 16777215.0f;  // GS depth = kDepth / view z
 void set_camera() {
     const f32 unit[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const f32 vs[16] = {kD, 0, 0, 0, 0, kD, 0, 0, 2048, 2048, 0, 1, 0, 0, kDepth, 0};
-    std::memcpy(pending_view.world_view, unit, sizeof unit);
-    std::memcpy(pending_view.view_screen, vs, sizeof vs);
-    std::memcpy(pending_world_screen, vs, sizeof vs);
-    pending_view.water = 0;
-    pending_view.under_water = 0;
-    pending_view.stage_water = 0;
+    std::memcpy(crr_view->world_view, unit, sizeof unit);
+    std::memcpy(crr_view->view_screen, vs, sizeof vs);
+    std::memcpy(crr_view->world_screen, vs, sizeof crr_view->world_screen);
+    crr_view->water = 0;
+    crr_view->under_water = 0;
+    pending_stage_water = 0;
 }
 
 struct Placed {
@@ -79,7 +80,7 @@ u32 uvw(s32 u, s32 v) { return (u32(u) & 0xffff) | (u32(v) << 16); }
 ScreenVertex screen_of(f32 x, f32 y, f32 z) {
     const f32 p[4] = {x, y, z, 1};
     ScreenVertex s;
-    P_RotTransPers(&s.x, pending_world_screen, p);
+    P_RotTransPers(&s.x, &crr_view->world_screen[0][0], p);
     return s;
 }
 
@@ -95,7 +96,7 @@ protected:
         Otwork_setup();
         Otwork_init();
         InitTmpSPR();
-        crr_view = nullptr;
+        crr_view = &view_block.view[0];
         set_camera();
         std::memset(&DrawParam, 0, sizeof DrawParam);
         DrawParam.colours = colours;
@@ -190,7 +191,7 @@ TEST_F(Prim3d, SightPosAndNearModelDistance) {
     f32 behind[4] = {0, 0, -100, 1};
     EXPECT_EQ(GetSightPos(behind, behind), 1);
 
-    Sys2->model_distance = 10000.0f;
+    Sys2->model_dist_sq = 10000.0f;
     const f32 at100[4] = {100, 0, 0, 1}, beyond[4] = {100.01f, 0, 0, 1};
     EXPECT_EQ(Set_pl_model_flag(at100), 1);
     EXPECT_EQ(Set_pl_model_flag(beyond), 0);
@@ -386,8 +387,8 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
         {12, 4, 4, 0, 2}, {4, 3, 5, 2, 0},  {11, 3, 5, 2, 0}, {5, 4, 4, 0, 1},  {10, 4, 4, 0, 1},
         {7, 3, 5, 3, 0},  {8, 3, 5, 3, 0},
     };
-    pending_view.water = 1;
-    pending_view.stage_water = 1;
+    crr_view->water = 1;
+    pending_stage_water = 1;
     DrawParam.orientation = 0;
     DrawParam.fog_point = nullptr;
     const f32 vals[] = {-3.5f, -1.5f, -0.75f, 0.5f, 1.25f, 3.5f};
@@ -403,9 +404,10 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
                     }
         ASSERT_TRUE(found) << s.mask;
         tilt(matrix, c, p, q);
-        for (u8 under : {0, 1}) {
+        // -1: the view has not been tested yet, which is not under water.
+        for (s8 under : {0, 1, -1}) {
             Otwork_init();
-            pending_view.under_water = under;
+            crr_view->under_water = under;
             EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
             const auto placed_now = placed();
             ASSERT_EQ(placed_now.size(), 2u) << "mask " << s.mask;
@@ -413,7 +415,7 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
             // (layer 2) is the wet side seen from above, the dry side from below.
             auto layer_of = [&](u32 corner) {
                 const bool wet = (s.mask >> corner) & 1;
-                return wet != bool(under) ? 2 : 1;
+                return wet != (under == 1) ? 2 : 1;
             };
             bool seen1 = false, seen2 = false;
             for (const Placed& pl : placed_now) {
@@ -426,7 +428,7 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
             EXPECT_TRUE(seen1 && seen2) << "mask " << s.mask << " under " << int(under);
         }
     }
-    pending_view.under_water = 0;
+    crr_view->under_water = 0;
     // Wholly under water: one strip in layer 2 when the camera is above.
     for (f32 c : {-2.0f, 2.0f}) {
         Otwork_init();
@@ -439,7 +441,7 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
     }
     // No water on the stage: whole, even though it crosses y = 0.
     Otwork_init();
-    pending_view.stage_water = 0;
+    pending_stage_water = 0;
     tilt(matrix, -0.5f, 3.5f, 0);
     EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
     ASSERT_EQ(placed().size(), 1u);
@@ -455,8 +457,8 @@ TEST_F(Prim3d, WaterPlaneCrossingAndItsUv) {
     EXPECT_FLOAT_EQ(out[3], 1.0f);
     // Mask 3 (corners 0 and 1 wet) splits edges 0-2 and 1-3 at t = 0.25:
     // heights 1.5 - 2 a... corner (a, b) at -0.5 + 2 a: crossing at a = 0.25.
-    pending_view.water = 1;
-    pending_view.stage_water = 1;
+    crr_view->water = 1;
+    pending_stage_water = 1;
     tilt(matrix, -0.5f, 2.0f, 0.0f);
     EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
     for (const Placed& p : placed()) {

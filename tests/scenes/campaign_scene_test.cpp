@@ -33,7 +33,7 @@ TEST_F(CampaignScene, CampaignPackOfTheFactionFillsTheCampaignSet) {
 }
 
 TEST_F(CampaignScene, StagePicturesOneBehindTheOtherAndFreedAgain) {
-    Sys->hi.stage = 2;   // two pictures: 1002 and 1007
+    Sys->stage_no = 2;   // two pictures: 1002 and 1007
     Campaign_Stage_load();
     const u32 second = kSceneScratch + disc_file_size(1002);
     char t[32];
@@ -48,13 +48,13 @@ TEST_F(CampaignScene, StagePicturesOneBehindTheOtherAndFreedAgain) {
     EXPECT_EQ(Brisval_texture[6], 0u);
     EXPECT_EQ(r->in_use, 0);
     // A stage with one picture.
-    Sys->hi.stage = 3;
+    Sys->stage_no = 3;
     Campaign_Stage_load();
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1003 @00c13800", "call"}));
 }
 
 TEST_F(CampaignScene, MissionPicturesOnlyWhereTheStageHasThem) {
-    Sys->hi.stage = 1;
+    Sys->stage_no = 1;
     Campaign_Mission_load();
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1011 @01161800", "call"}));
     for (int w = 65; w <= 72; w++) EXPECT_EQ(Brisval_texture[w], ee_addr(&BrisvalTex_data()[w])) << w;
@@ -63,7 +63,7 @@ TEST_F(CampaignScene, MissionPicturesOnlyWhereTheStageHasThem) {
     EXPECT_EQ(BrisvalTex_data()[68].in_use, 0);
 
     std::memset(Brisval_texture, 0, sizeof Brisval_texture);
-    Sys->hi.stage = 20;
+    Sys->stage_no = 20;
     Campaign_Mission_load();
     EXPECT_TRUE(queue_trace().empty());
     EXPECT_EQ(Brisval_texture[65], 0u);
@@ -89,7 +89,7 @@ TEST_F(CampaignScene, ResultScreenLoadsWhatItsSetRoutineUploads) {
 }
 
 TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
-    Sys->hi.stage = 3;
+    Sys->stage_no = 3;
     Briefing_load();
     EXPECT_EQ(queue_trace(), std::vector<std::string>{"melt 1020 @00c13800"});
     ASSERT_TRUE(run());
@@ -105,7 +105,7 @@ TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
     unit(1, 5, 1, 1);
     unit(2, 2, 0, 0);
     unit(4, 2, 0, 1);
-    side_face_bytes()[0] = 3;   // the face of side 0
+    Sys->side_face[0] = 3;   // the face of side 0
     Briefing_load2();
     const u32 face = kSceneScratch, m0 = face + disc_file_size(sby_face_load_tbl[3]);
     const u32 m1 = m0 + disc_file_size(mini_pl_load_tbl[2][0][0]);

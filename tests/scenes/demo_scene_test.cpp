@@ -32,7 +32,7 @@ void expect_set_piece(s32 kind, s32 n, s32 parts) {
 }
 
 TEST_F(DemoScene, SortieLoadAndSetBindTheTwoSetPieces) {
-    s8* b = demo_sortie_bytes();
+    s8* b = Sys->demo_sortie;
     b[0] = 1;
     b[1] = 7;
     b[2] = 3;
@@ -60,11 +60,11 @@ TEST_F(DemoScene, SortieLoadAndSetBindTheTwoSetPieces) {
 // the decoding block and places the stream at its own address when there is one.
 TEST_F(DemoScene, SortieWithPictureStream) {
     ee_st32(ee_ptr(kSortieMovieBlock + 4), 0x1234);
-    s8* b = demo_sortie_bytes();
+    s8* b = Sys->demo_sortie;
     b[0] = 6;
     b[1] = -1;
     b[2] = kSortieWithStream;
-    Sys->hi.stage = 7;
+    Sys->stage_no = 7;
     Demo_Sortie_load();
     ASSERT_TRUE(run());
     const u32 size = ipu_data_size_tbl[7];
@@ -120,7 +120,7 @@ TEST_F(DemoScene, ASetPieceOfTooManyPartsIsRefused) {
 
 TEST_F(DemoScene, FacesLoadOncePerFaceId) {
     const s8 faces[6] = {3, 0, 3, 9, 0, 5};
-    std::memcpy(demo_face_types(), faces, 6);
+    std::memcpy(Sys->demo_face, faces, 6);
     Demo_Face_load();
     const u32 f3 = kSbyFaces, f9 = f3 + disc_file_size(sby_face_load_tbl[3]);
     const u32 f5 = f9 + disc_file_size(sby_face_load_tbl[9]);

@@ -62,7 +62,7 @@ TEST_F(MenuScene, LoadersPlaceTheirFilesAndBindTheirTextureWords) {
     for (const SimpleCase& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        Sys->lo.language = 3;
+        Sys->language = 3;
         c.load();
         EXPECT_EQ(queue_trace(), c.trace);
         ASSERT_TRUE(run());
@@ -75,7 +75,7 @@ TEST_F(MenuScene, LoadersPlaceTheirFilesAndBindTheirTextureWords) {
 }
 
 TEST_F(MenuScene, LanguageReloadAndFontPack) {
-    Sys->lo.language = 2;
+    Sys->language = 2;
     Game_Menu_Reload_load();
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"melt 708 @00c13800", "file 710 @00c93800"}));
     ASSERT_TRUE(run());

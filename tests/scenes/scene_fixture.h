@@ -54,7 +54,7 @@ protected:
         adxCreate();
         BgLoadInit();
         PackFileEndAdrsInit();
-        Sys->lo.language = 0;
+        Sys->language = 0;
         std::memset(Menu_texture, 0, sizeof Menu_texture);
         std::memset(Opening_texture, 0, 4 * kOpeningTextureWords);
         std::memset(One_open_texture, 0, sizeof One_open_texture);
@@ -68,9 +68,9 @@ protected:
         std::memset(campaign_result_load_tbl, 0, sizeof campaign_result_load_tbl);
         std::memset(AppDemoWork, 0, sizeof AppDemoWork);
         std::memset(OneWork, 0, sizeof OneWork);
-        std::memset(demo_sortie_bytes(), -1, 4);
-        std::memset(demo_face_types(), 0, 6);
-        std::memset(side_face_bytes(), 0, 2);
+        std::memset(Sys->demo_sortie, -1, 4);
+        std::memset(Sys->demo_face, 0, 6);
+        std::memset(Sys->side_face, 0, 2);
         for (int i = 0; i < 8; i++) cockpit_texture_set(i, 0);
         sortie_model_tbl_clr();
     }
@@ -130,9 +130,9 @@ public:
         ADD_FAILURE() << "file " << no << " is not on the test disc";
         return spec.files.front();
     }
-    static std::vector<u8> disc_file(s32 no) { return disc_entry(no).make(Sys->lo.language).bytes; }
+    static std::vector<u8> disc_file(s32 no) { return disc_entry(no).make(Sys->language).bytes; }
     static std::vector<u8> disc_pack_entry(s32 no, int k) {
-        return disc_entry(no).make(Sys->lo.language).entries.at(std::size_t(k)).data;
+        return disc_entry(no).make(Sys->language).entries.at(std::size_t(k)).data;
     }
     static u32 disc_file_size(s32 no) { return sector_round(u32(disc_file(no).size())); }
     static bool bytes_at(u32 addr, const std::vector<u8>& b) {

@@ -23,8 +23,8 @@ protected:
     }
     static void need(std::initializer_list<int> types) {
         int i = 0;
-        for (int t : types) Sys->hi.scene_types[i++] = s8(t);
-        while (i < 6) Sys->hi.scene_types[i++] = -1;
+        for (int t : types) Sys->load_type[i++] = s8(t);
+        while (i < 6) Sys->load_type[i++] = -1;
     }
     // The game task's frames until the background loads have ended (the
     // reads and the calls queued behind them), then the function queue as the

@@ -7,7 +7,7 @@ class Loop : public SoundTest {
 protected:
     void SetUp() override {
         SoundTest::SetUp();
-        Sys->lo.listener_camera = 0;   // at the origin; no view: every column is 8 or 0
+        Sys->listener_camera = 0;   // at the origin; no view: every column is 8 or 0
         define_sound(1, 26, 100);
         define_sound(1, 28, 100);
         define_sound(3, 4, 100);

@@ -10,11 +10,12 @@ protected:
         SoundTest::SetUp();
         // Listener camera 0 at the origin; the full-screen view puts a point
         // (x, y, z) at screen x = x / z + 320 with depth w = z.
-        Sys->lo.listener_camera = 0;
-        pending_world_screen[0] = 1;
-        pending_world_screen[8] = 2048;
-        pending_world_screen[9] = 2048;
-        pending_world_screen[11] = 1;
+        Sys->listener_camera = 0;
+        f32 (*m)[4] = view_block.view[0].world_screen;
+        m[0][0] = 1;
+        m[2][0] = 2048;
+        m[2][1] = 2048;
+        m[2][3] = 1;
         define_sound(1, 7, 100);
         define_sound(1, 21, 80);
         define_sound(1, 30, 100);
@@ -44,7 +45,7 @@ TEST_F(Se, DistanceVolumeAndPanTable) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Sys->hi.split_screen = c.split;
+        Sys->split_screen = c.split;
         ObjWork h = make_obj(c.x, 0, c.z);
         u32 w = CpSnd_comn_se_lp(obj(h), 30);
         EXPECT_EQ((w >> 8) & 0xFF, c.vol);
@@ -53,7 +54,7 @@ TEST_F(Se, DistanceVolumeAndPanTable) {
 }
 
 TEST_F(Se, NoListenerKeepsTheTableVolumeCentred) {
-    Sys->lo.listener_camera = -1;
+    Sys->listener_camera = -1;
     ObjWork h = make_obj(-3300, 0, 10);
     u32 w = CpSnd_comn_se_lp(obj(h), 30);
     EXPECT_EQ(w, 90u << 8 | 8);
@@ -85,7 +86,7 @@ TEST_F(Se, BattleClearDropsAllButTheConstantPath) {
     send();
     CpSnd_comn_se(obj(h), 30);
     EXPECT_EQ(send().size(), 1u);
-    Sys2->battle_clear = 1;
+    Sys2->clearing = 1;
     CpSnd_comn_se(obj(h), 30);
     CpSnd_comn_se_lp(obj(h), 30);
     CpSnd_comn_se_const(obj(h), 30);
@@ -97,7 +98,7 @@ TEST_F(Se, BattleClearDropsAllButTheConstantPath) {
 TEST_F(Se, PauseStopsEverySoundAndMarksTheLoopsResuming) {
     CpSnd_se_pause(1);
     EXPECT_EQ(qs_w.loop_state, 1);
-    EXPECT_EQ(sys_byte(kSysSePause), 1);
+    EXPECT_EQ(Sys->se_pause, 1);
     CpSnd_se_pause(0);
     EXPECT_EQ(qs_w.zako_state, 2);
     auto c = send();
@@ -144,7 +145,7 @@ TEST_F(Se, OutOfAmmunitionClicksOnlyForTheHumanOrTheLocalLinkPlayer) {
     CpSnd_tamagire(obj(cpu));
     CpSnd_tamagire(obj(human));
     Sys2->game_kind = 4;
-    Sys2->local_player = 1;
+    Sys2->local_slot = 1;
     CpSnd_tamagire(obj(human));
     CpSnd_tamagire(obj(cpu));
     auto c = send();

@@ -21,11 +21,13 @@
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "services/sound_driver.h"
+#include "world/camera_work.h"
+#include "world/view_work.h"
+#include "unit/pl_work.h"
 
 class SoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (s8& s : pending_pl_speaker) s = -1;
         kx_log_set_quiet(true);
         kx_kernel_reset();
         kx_vclock_reset();
@@ -41,10 +43,11 @@ protected:
         str_cont_w_clear(&qs_w);
         stmreq_no = -1;
         for (auto& a : adxt) a = nullptr;
-        std::memset(pending_camera_eye, 0, sizeof pending_camera_eye);
-        std::memset(pending_world_screen, 0, sizeof pending_world_screen);
+        std::memset(CameraWork, 0, sizeof CameraWork);
+        std::memset(view_block.view[0].world_screen, 0, sizeof view_block.view[0].world_screen);
+        PlayerWorkInit();
         CS_Option_Work.bgm_volume = CS_Option_Work.se_volume = CS_Option_Work.voice_volume = 4;
-        Sys->lo.listener_camera = -1;
+        Sys->listener_camera = -1;
         if (connect) {
             ASSERT_EQ(SdrInit(), 0);
         }
@@ -70,10 +73,9 @@ protected:
     bool connect = true;
 };
 
-// An object record as the sound layer reads it. A speaker index is kept for
-// the record's slot.
+// An object record as the sound layer reads it.
 inline ObjWork* obj(ObjWork& h) { return &h; }
-inline ObjWork make_obj(f32 x, f32 y, f32 z, u8 slot = 0, u8 cpu = 0, s8 bank = 3, s8 speaker = -1) {
+inline ObjWork make_obj(f32 x, f32 y, f32 z, u8 slot = 0, u8 cpu = 0, s8 bank = 3) {
     ObjWork h{};
     h.pos[0] = x;
     h.pos[1] = y;
@@ -82,6 +84,13 @@ inline ObjWork make_obj(f32 x, f32 y, f32 z, u8 slot = 0, u8 cpu = 0, s8 bank = 
     h.root_slot = slot;
     h.root_cpu = cpu;
     h.root_bank = bank;
-    if (speaker >= 0 && slot < 5) pending_pl_speaker[slot] = speaker;
     return h;
+}
+// The unit record of a slot as a speaker of the campaign radio.
+inline ObjWork& speaker_unit(u8 slot, u8 cpu, s8 speaker) {
+    PlWork* u = pl_work(slot);
+    u->obj = make_obj(0, 0, 0, slot, cpu, 3);
+    u->obj.pool = -1;
+    u->cfg.speaker = speaker;
+    return u->obj;
 }

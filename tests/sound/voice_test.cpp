@@ -38,9 +38,9 @@ protected:
         PilotVoiceTbl[6] = g_pilot;
         kaiwa_str_tbl = one_str_tbl = ope_str_tbl = g_speakers;
         op_voice_tbl = g_ope;
-        Sys->hi.pilot_no[0] = 3;
-        Sys->hi.operator_no = 2;
-        Sys2->local_player = 0;
+        Sys->face_no[0] = 3;
+        Sys->ope_voice_no = 2;
+        Sys2->local_slot = 0;
     }
     // The channel and file of the last voice request, {-1, -1} when none since the last look.
     std::pair<int, int> last() {
@@ -64,25 +64,25 @@ TEST_F(Voice, OnlyTheLocalHumanPilotSpeaksOutsideTheCampaign) {
     ope_voice_set(obj(cpu), 0);
     pi_voice_set(obj(other), 0);
     EXPECT_EQ(last(), kNone);
-    Sys->hi.battle_frame = 13;   // variant 5
+    Sys->game_frames = 13;   // variant 5
     pi_voice_set(obj(me), 0);
     EXPECT_EQ(last(), (Req{1, 1205}));   // pilot 3 speaks from speaker table 2
-    EXPECT_EQ(Sys->hi.pilot_line_priority, 3);
+    EXPECT_EQ(Sys->pilot_line_priority, 3);
     ope_voice_set(obj(me), 0);
     EXPECT_EQ(last(), (Req{0, 1203}));   // operator 2, line 3
 }
 
 TEST_F(Voice, SilencedBattles) {
     ObjWork me = make_obj(0, 0, 0);
-    u8* flags[] = {&Sys->hi.split_screen, &Sys->lo.tutorial, &Sys->lo.play_demo};
-    for (u8* f : flags) {
+    s8* flags[] = {&Sys->split_screen, &Sys->tutorial, &Sys->play_demo};
+    for (s8* f : flags) {
         *f = 1;
         pi_voice_set(obj(me), 0);
         ope_voice_set1(0);
         EXPECT_EQ(last(), kNone);
         *f = 0;
     }
-    Sys->hi.battle_decided = 1;
+    Sys->result = 1;
     pi_voice_set(obj(me), 0);
     EXPECT_EQ(last(), kNone);
     ope_voice_set1(0);   // the operator still speaks when the battle is decided
@@ -118,33 +118,33 @@ TEST_F(Voice, CoolDownOfEvents6To8AndVariants) {
     ObjWork me = make_obj(0, 0, 0);
     pi_voice_set(obj(me), 6);
     EXPECT_NE(last(), kNone);
-    EXPECT_EQ(Sys->hi.pilot_cooldown, 300);
+    EXPECT_EQ(Sys->voice_timer, 300);
     finish(1);
-    Sys->hi.pilot_cooldown = 1;
+    Sys->voice_timer = 1;
     pi_voice_set(obj(me), 7);
     EXPECT_EQ(last(), kNone);
-    Sys->hi.pilot_cooldown = 0;
-    Sys->hi.battle_frame = 2;
+    Sys->voice_timer = 0;
+    Sys->game_frames = 2;
     pi_voice_set(obj(me), 9);             // variant 2 of event 9 has no line
     EXPECT_EQ(last(), kNone);
-    Sys->hi.battle_frame = 3;
+    Sys->game_frames = 3;
     pi_voice_set(obj(me), 8);
     EXPECT_EQ(last(), (Req{1, 1203}));
     finish(1);
-    Sys->hi.pilot_cooldown = 0;
-    Sys->hi.battle_frame = 11;            // 8 frames later: the same variant
+    Sys->voice_timer = 0;
+    Sys->game_frames = 11;            // 8 frames later: the same variant
     pi_voice_set(obj(me), 8);
     EXPECT_EQ(last(), (Req{1, 1203}));
 }
 
 TEST_F(Voice, CampaignSharesTheTwoChannelsBySpeakerAndPriority) {
     Sys2->game_kind = 2;
-    Sys->hi.pilot_no[0] = 3;
-    Sys->hi.pilot_no[1] = 4;
-    Sys->hi.pilot_no[2] = 6;
-    ObjWork a = make_obj(0, 0, 0, 0, 1, 3, 0);   // CPU units speak in the campaign
-    ObjWork b = make_obj(0, 0, 0, 1, 1, 3, 1);
-    ObjWork c = make_obj(0, 0, 0, 2, 1, 3, 2);
+    Sys->face_no[0] = 3;
+    Sys->face_no[1] = 4;
+    Sys->face_no[2] = 6;
+    ObjWork& a = speaker_unit(0, 1, 0);   // CPU units speak in the campaign
+    ObjWork& b = speaker_unit(1, 1, 1);
+    ObjWork& c = speaker_unit(2, 1, 2);
     pi_voice_set(obj(a), 0);
     EXPECT_EQ(last().first, 1);           // equal priorities go to channel 1
     pi_voice_set(obj(b), 0);
@@ -156,7 +156,7 @@ TEST_F(Voice, CampaignSharesTheTwoChannelsBySpeakerAndPriority) {
     EXPECT_EQ(last(), (Req{1, 1500}));
     pi_voice_set(obj(a), 1);              // pilot 3 lost its channel: 0 has priority 3 < 4
     EXPECT_EQ(last(), (Req{0, 1200}));
-    Sys2->speaker_mute[2] = 1;
+    Sys2->voice_mute[2] = 1;
     finish(0);
     finish(1);
     pi_voice_set(obj(c), 1);
@@ -165,14 +165,14 @@ TEST_F(Voice, CampaignSharesTheTwoChannelsBySpeakerAndPriority) {
 
 TEST_F(Voice, ScriptedCampaignLineAlwaysPlays) {
     Sys2->game_kind = 2;
-    Sys2->voice_speaker_priority[0] = 9;  // channel 0: speaker 9 at priority 20
-    Sys2->voice_speaker_priority[2] = 20;
-    Sys2->voice_speaker_priority[1] = 5;
-    Sys2->voice_speaker_priority[3] = 30;
+    Sys2->voice_stream[0] = 9;  // channel 0: speaker 9 at priority 20
+    Sys2->voice_stream[2] = 20;
+    Sys2->voice_stream[1] = 5;
+    Sys2->voice_stream[3] = 30;
     qs_w.ch[0].status = qs_w.ch[1].status = 1;
     EXPECT_EQ(CpSnd_stream_mono_req2(g_speakers, 8, 1), 0);   // key 9 speaks on channel 0
     EXPECT_EQ(last(), (Req{0, 1801}));
-    EXPECT_EQ(Sys2->voice_speaker_priority[2], 7);
+    EXPECT_EQ(Sys2->voice_stream[2], 7);
     EXPECT_EQ(CpSnd_stream_mono_req2(g_speakers, 3, 0), 0);   // lower priority: 7 < 30
     finish(1);
     EXPECT_EQ(CpSnd_stream_mono_req2(g_speakers, 3, 0), 0);   // the channel already speaking for key 4

@@ -53,13 +53,13 @@ TEST_F(FrameLoop, EachFrameRunsTheTaskOnceFlipsAndWaitsOneVblank) {
     }
     EXPECT_EQ(kx_vclock_vblanks() - vblanks, 4u);
     EXPECT_EQ(Ps2_w->draw_index, 0u);
-    EXPECT_EQ(Sys->lo.soft_reset_pending, 0);
+    EXPECT_EQ(Sys->soft_reset_pending, 0);
 }
 
 TEST_F(FrameLoop, SwitchTo60HzRestartsTheFrameWithoutPresentingIt) {
     g_on_turn = [](u32 frame) {
         if (frame == 3) {
-            Sys->lo.ntsc = 1;
+            Sys->ntsc = 1;
             PalSyncChgFlag = 1;
         }
     };
@@ -80,7 +80,7 @@ TEST_F(FrameLoop, SwitchTo60HzRestartsTheFrameWithoutPresentingIt) {
     EXPECT_NE(Ps2_w->draw_index, index);
     // Back to 50 Hz the same way.
     g_on_turn = [](u32) {
-        Sys->lo.ntsc = 0;
+        Sys->ntsc = 0;
         PalSyncChgFlag = 1;
     };
     EXPECT_EQ(main_loop_frame(), kFrameRestarted);
@@ -91,7 +91,7 @@ TEST_F(FrameLoop, SwitchTo60HzRestartsTheFrameWithoutPresentingIt) {
 // where the program was when it left.
 void report_leave(int, char**) {
     std::fprintf(stderr, "left in frame %u pending %d request %u slots %d%d%d\n", Ps2_w->frame_counter,
-                 Sys->lo.soft_reset_pending, CS_ResetReq, Task_work[0].state, Task_work[1].state,
+                 Sys->soft_reset_pending, CS_ResetReq, Task_work[0].state, Task_work[1].state,
                  Task_work[2].state);
 }
 
@@ -108,9 +108,9 @@ TEST_F(FrameLoop, SoftResetLeavesInTheFrameItIsRequested) {
 }
 
 TEST_F(FrameLoop, SoftResetWaitsWhileTheCardOrTheBlockByteHoldsIt) {
-    Sys->lo.soft_reset_pending = 1;   // left over: cleared by the next unblocked check
+    Sys->soft_reset_pending = 1;   // left over: cleared by the next unblocked check
     ASSERT_EQ(main_loop_frame(), kFramePresented);
-    EXPECT_EQ(Sys->lo.soft_reset_pending, 0);
+    EXPECT_EQ(Sys->soft_reset_pending, 0);
 
     CS_ResetReq = 1;
     Ps2_w->card_busy = 1;
@@ -119,7 +119,7 @@ TEST_F(FrameLoop, SoftResetWaitsWhileTheCardOrTheBlockByteHoldsIt) {
     Sys2->soft_reset_block = 1;
     for (int i = 0; i < 3; i++) ASSERT_EQ(main_loop_frame(), kFramePresented);
     EXPECT_EQ(CS_ResetReq, 1u);   // still pending
-    EXPECT_EQ(Sys->lo.soft_reset_pending, 0);
+    EXPECT_EQ(Sys->soft_reset_pending, 0);
     EXPECT_EQ(g_turns.size(), 7u);
 
     Sys2->soft_reset_block = 0;

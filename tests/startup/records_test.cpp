@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "fixture.h"
+#include "unit/pl_work.h"
+#include "battle/stage_work.h"
 
 namespace {
 
@@ -39,27 +41,113 @@ TEST_F(RecordsTest, PartialInitsResetOnlyTheFirst256Bytes) {
     std::memset(s2, 0x22, 768);
     system_work_init();
     system_work2_init();
-    EXPECT_EQ(Sys->lo.difficulty, 3);
-    EXPECT_EQ(Sys->lo.ntsc, 0);
+    EXPECT_EQ(Sys->opt_difficulty, 3);
+    EXPECT_EQ(Sys->ntsc, 0);
     EXPECT_EQ(s[0x100], 0x11);
     EXPECT_EQ(s[0x2ff], 0x11);
     EXPECT_EQ(s2[0xff], 0);
     EXPECT_EQ(s2[0x100], 0x22);
 }
 
+// The three clears of both system records (start-up and task start, each game
+// start, each round start) and which fields each keeps.
+TEST_F(RecordsTest, BlockClearsKeepWhatTheNextStepsRead) {
+    enum Clear { kInit, kGame, kRound };
+    struct Field {
+        const char* name;
+        bool second;           // SystemWork2
+        std::size_t at, size;
+        bool kept[3];          // by the clear of bytes 0-255, 256-767, 512-767
+    };
+#define SYS(f, a, b, c) {#f, false, offsetof(SystemWork, f), sizeof(SystemWork::f), {a, b, c}}
+#define SYS2(f, a, b, c) {#f, true, offsetof(SystemWork2, f), sizeof(SystemWork2::f), {a, b, c}}
+    const Field fields[] = {
+        SYS(tuto_set, false, true, true),          SYS2(campaign_extra, false, true, true),
+        SYS2(pl_name_saved, false, true, true),    SYS(stage_no, true, false, true),
+        SYS(side_humans, true, false, true),       SYS(difficulty, true, false, true),
+        SYS2(pl_unit, true, false, true),          SYS2(pl_variant, true, false, true),
+        SYS2(pl_weapon, true, false, true),        SYS2(cur_group, true, false, true),
+        SYS2(hold_bits, false, true, true),        SYS(result, true, false, false),
+        SYS(freeze, true, false, false),           SYS(clear_frames, true, false, false),
+        SYS(finish_unit, true, false, false),      SYS(face_no, true, false, false),
+        SYS2(retire, true, false, false),          SYS2(watch_mode, true, false, false),
+    };
+#undef SYS
+#undef SYS2
+    for (Clear c : {kInit, kGame, kRound}) {
+        u8* recs[2] = {reinterpret_cast<u8*>(Sys), reinterpret_cast<u8*>(Sys2)};
+        std::memset(recs[0], 0x5a, kSysWorkSize);
+        std::memset(recs[1], 0x5a, kSysWorkSize);
+        if (c == kInit) {
+            system_work_init();
+            system_work2_init();
+        } else {
+            system_work_clear_from(c == kGame ? kSysBlockGame : kSysBlockRound);
+        }
+        for (const Field& f : fields) {
+            const u8* p = recs[f.second] + f.at;
+            for (std::size_t i = 0; i < f.size; i++)
+                ASSERT_EQ(p[i], f.kept[c] ? 0x5a : 0) << f.name << " byte " << i << " after clear " << int(c);
+        }
+    }
+    // What a round start clears in the pointer fields is a null record.
+    EXPECT_EQ(Sys->finish_unit, nullptr);
+    EXPECT_EQ(Sys->dome_obj, nullptr);
+}
+
 TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) {
-    for (auto& p : PlayerWork) std::memset(p.bytes, 0xee, sizeof p.bytes);
+    for (auto& p : PlayerWork) std::memset(static_cast<void*>(&p), 0xee, sizeof p);
     std::memset(CS_Pause_Work, 0xee, sizeof CS_Pause_Work);
     std::memset(CockpitWork, 0xee, sizeof CockpitWork);
     Work_init();
     for (int i = 0; i < kPlayerWorkCount; i++) {
-        for (std::size_t b = 0; b < kPlayerWorkSize; b++) {
-            u8 want = b == 0x2100 - 64 ? u8(i) : 0;
-            ASSERT_EQ(PlayerWork[i].bytes[b], want) << "unit " << i << " byte " << b;
-        }
+        // All zero but the unit's pool byte, its slot number and bit and the
+        // unit base matrix.
+        PlWork want;
+        std::memset(static_cast<void*>(&want), 0, sizeof want);
+        want.obj.pool = -1;
+        want.cfg.slot = u8(i);
+        want.cfg.slot_bit = u8(1 << i);
+        for (int d = 0; d < 4; d++) want.base_mat[d][d] = 1.0f;
+        const u8* got = reinterpret_cast<const u8*>(&PlayerWork[i]);
+        const u8* w = reinterpret_cast<const u8*>(&want);
+        for (std::size_t b = 0; b < kPlayerWorkSize; b++) ASSERT_EQ(got[b], w[b]) << "unit " << i << " byte " << b;
+        EXPECT_EQ(PlayerWork[i].obj.kind, OBJ_MECH);
     }
     EXPECT_EQ(std::vector<u8>(CS_Pause_Work, CS_Pause_Work + 56), std::vector<u8>(56, 0));
     EXPECT_EQ(std::vector<u8>(CockpitWork, CockpitWork + 48), std::vector<u8>(48, 0));
+}
+
+// A round start keeps each slot's configuration and clears the rest; a slot's
+// own clear takes the configuration too.
+TEST_F(RecordsTest, RoundStartKeepsTheSlotConfiguration) {
+    for (int i = 0; i < kPlayerWorkCount; i++) {
+        PlWork& u = PlayerWork[i];
+        std::memset(static_cast<void*>(&u), 0x6b, sizeof u);
+        u.cfg.unit_type = u8(0x10 + i);
+        u.cfg.team = u8(i & 1);
+        u.cfg.cpu_pilot = 1;
+    }
+    PlWorkInit();
+    for (int i = 0; i < kPlayerWorkCount; i++) {
+        const PlWork& u = PlayerWork[i];
+        EXPECT_EQ(u.cfg.slot, 0x6b) << i;   // as it was
+        EXPECT_EQ(u.cfg.unit_type, 0x10 + i);
+        EXPECT_EQ(u.cfg.team, i & 1);
+        EXPECT_EQ(u.cfg.cpu_pilot, 1);
+        EXPECT_EQ(u.obj.vital, 0);
+        EXPECT_EQ(u.obj.pos[0], 0.0f);
+        EXPECT_EQ(u.obj.pool, -1);
+        EXPECT_EQ(u.obj.kind, OBJ_MECH);
+        EXPECT_EQ(u.base_mat[2][2], 1.0f);
+        EXPECT_EQ(u.base_mat[2][1], 0.0f);
+        EXPECT_EQ(u.act, 0);
+    }
+    PlWorkInit1(3);
+    EXPECT_EQ(PlayerWork[3].cfg.unit_type, 0);
+    EXPECT_EQ(PlayerWork[3].cfg.slot, 3);
+    EXPECT_EQ(PlayerWork[3].cfg.slot_bit, 8);
+    EXPECT_EQ(PlayerWork[2].cfg.unit_type, 0x12);
 }
 
 TEST_F(RecordsTest, Ps2WorkInitPointsAtTheFixedBlockAndZeroesIt) {
@@ -88,7 +176,7 @@ TEST_F(RecordsTest, WorkInitSubClearsExactlyCountBytesAtAnyAlignment) {
 TEST_F(RecordsTest, StageResetKeepsAllButEachSlotsFirstHalfword) {
     u8* st = Ps2_stage_work();
     std::memset(st, 0x33, std::size_t(kStageSlotSize) * kStageSlotCount);
-    std::memset(StageWork, 0x33, sizeof StageWork);
+    std::memset(&StageWork, 0x33, sizeof StageWork);
     Reset_stage_work();
     for (int i = 0; i < kStageSlotCount; i++) {
         u8* slot = st + std::size_t(i) * kStageSlotSize;
@@ -96,8 +184,8 @@ TEST_F(RecordsTest, StageResetKeepsAllButEachSlotsFirstHalfword) {
         EXPECT_EQ(slot[2], 0x33) << i;
         EXPECT_EQ(slot[kStageSlotSize - 1], 0x33) << i;
     }
-    EXPECT_EQ(StageWork[0], 0);
-    EXPECT_EQ(StageWork[0x5ff], 0);
+    EXPECT_EQ(reinterpret_cast<const u8*>(&StageWork)[0], 0);
+    EXPECT_EQ(reinterpret_cast<const u8*>(&StageWork)[kStageWorkSize - 1], 0);
     Init_stage_work();
     EXPECT_EQ(st[std::size_t(kStageSlotSize) * kStageSlotCount - 1], 0);
     EXPECT_EQ(st[3], 0);

@@ -140,10 +140,10 @@ TEST_F(FontTest, NamesAreCutToEightCharacters) {
     for (int i = 0; i < 16; i += 2) { name[i] = 0x82; name[i + 1] = u8(0x60 + i / 2); }
     Sys = &SystemWork_;
     Sys2 = &SystemWork2_;
-    std::memset(Sys2->pilot_name, 0, sizeof(Sys2->pilot_name));
-    std::memcpy(Sys2->pilot_name + 16, name, 16);             // slot 1: eight characters, no terminator
-    std::memcpy(Sys2->pilot_name + 32, name, 5);              // slot 2: an odd length
-    Sys->lo.entered_players = 0x6;
+    std::memset(Sys2->pl_name, 0, sizeof(Sys2->pl_name));
+    std::memcpy(Sys2->pl_name[1], name, 16);             // slot 1: eight characters, no terminator
+    std::memcpy(Sys2->pl_name[2], name, 5);              // slot 2: an odd length
+    Sys->entry_mask = 0x6;
     NfNameTexMake();
     auto ink = [](int band, int k) {
         int n = 0;

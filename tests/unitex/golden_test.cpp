@@ -6,8 +6,8 @@
 // pictures of a model record set up by the unit model set-up. Compared by
 // hash with tests/data/unitex/ (hash and PNG written on the first run).
 #include <cmath>
-
 #include "../tex/tex_fixture.h"
+
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
 #include "engine/light.h"
@@ -18,6 +18,7 @@
 #include "tools/lib/tim2_write.h"
 #include "unitex_env.h"
 #include "tests/common/golden3d.h"
+#include "world/view_work.h"
 
 using namespace kxtools;
 
@@ -33,7 +34,9 @@ protected:
         kx_golden_frame_setup();
         cpPlightInit();
         cpDlightInit();
-        ex_env = UnitExEnv{};
+        PlayerWorkInit();
+        set_visible(0xffffffffu);
+        view_block.light[0] = view_block.light[1] = LightSet{};
         std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);
         std::memset(CaterWork, 0, sizeof CaterWork);
     }
@@ -61,11 +64,10 @@ void camera() {
                                 {0, 0, -2 * f * n / (f - n), 0}};
     sceVu0MulMatrix(g_world_screen, view_screen, view);
     sceVu0MulMatrix(g_world_clip, clip, view);
-    std::memcpy(pending_view.world_view, view, sizeof view);
-    std::memcpy(pending_view.view_screen, view_screen, sizeof view_screen);
-    std::memcpy(pending_world_screen, g_world_screen, sizeof g_world_screen);
-    sceVu0CopyMatrix(view_vs_matrix(crr_view), g_world_screen);
-    sceVu0CopyMatrix(view_clip_matrix(crr_view), g_world_clip);
+    std::memcpy(crr_view->world_view, view, sizeof view);
+    std::memcpy(crr_view->view_screen, view_screen, sizeof view_screen);
+    sceVu0CopyMatrix(crr_view->world_screen, g_world_screen);
+    sceVu0CopyMatrix(crr_view->world_clip, g_world_clip);
 }
 
 // A part's pose: rotated about X (its own bend) then Y (the unit's heading),
@@ -156,14 +158,14 @@ TEST_F(UnitExGolden, BentJointCoversAndScrolledTracks) {
         r.model.single = 1;
     }
 
-    ex_env.light.dir[0][0] = 0.35f, ex_env.light.dir[0][1] = -0.5f, ex_env.light.dir[0][2] = -0.8f;
-    ex_env.light.dir[1][0] = -0.7f, ex_env.light.dir[1][1] = 0.3f, ex_env.light.dir[1][2] = 0.2f;
+    view_block.light[0].dir[0][0] = 0.35f, view_block.light[0].dir[0][1] = -0.5f, view_block.light[0].dir[0][2] = -0.8f;
+    view_block.light[0].dir[1][0] = -0.7f, view_block.light[0].dir[1][1] = 0.3f, view_block.light[0].dir[1][2] = 0.2f;
     for (int c = 0; c < 3; c++) {
-        ex_env.light.col[0][c] = 0.8f;
-        ex_env.light.col[1][c] = c == 2 ? 0.35f : 0.2f;
-        ex_env.light.amb[c] = 0.3f;
+        view_block.light[0].col[0][c] = 0.8f;
+        view_block.light[0].col[1][c] = c == 2 ? 0.35f : 0.2f;
+        view_block.light[0].amb[c] = 0.3f;
     }
-    ex_env.light.col[0][3] = ex_env.light.col[1][3] = ex_env.light.amb[3] = 1.0f;
+    view_block.light[0].col[0][3] = view_block.light[0].col[1][3] = view_block.light[0].amb[3] = 1.0f;
 
     // Type 0x04: knees on parts 21 (A 5, B 6) and 24 (A 9, B 10), the lower
     // legs bent back by 40 and forward by 34 degrees.
@@ -190,11 +192,13 @@ TEST_F(UnitExGolden, BentJointCoversAndScrolledTracks) {
     pose(b, 21, 0.0f, b_heading, p);
     at(b_pos, b_heading, 16.0f, 9.0f, 0.0f, p);
     pose(b, 24, 0.0f, b_heading, p);
-    ex_env.lower_mode = 0x21;
-    ex_env.turn = 0x120;
+    set_units([](PlWork& w) {
+        w.mode_l = 0x21;
+        w.obj.turn[1] = 0x120;
+    });
     for (int f = 0; f < 20; f++) {
         Wu_mdl_reset();
-        *pl_track_move(b) = 1;
+        b->track_move = 1;
         P_PlVerMove(b);
     }
     EXPECT_NEAR(CaterWork[0][1], 0.05f, 1e-5f);

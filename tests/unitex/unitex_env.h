@@ -1,7 +1,6 @@
 // The machine and the unit-core fields the special unit draws read, for the
-// tests of this folder. The unit fields, the part visibility mask and the
-// stage light set are set through ex_env (strong definitions in
-// unitex_env.cpp replace the stand-ins for this program).
+// tests of this folder. The unit fields are set on every unit record at once
+// (set_units), the stage light set in the view block.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,16 +23,17 @@
 #include "platform/vclock.h"
 #include "services/unit_model.h"
 #include "tests/common/console_reset.h"
+#include "unit/pl_work.h"
+#include "world/view_work.h"
 
-struct UnitExEnv {
-    u8 lower_mode = 0;
-    u16 action_flags = 0;
-    s32 turn = 0;
-    s32 joint12[3] = {0, 0, 0};   // Z, Y, X
-    u32 visible = 0xffffffffu;
-    LightSet light{};
-};
-extern UnitExEnv ex_env;
+// Sets a field of all five unit records.
+template <class F>
+inline void set_units(F f) {
+    for (PlWork& u : PlayerWork) f(u);
+}
+inline void set_visible(u32 mask) {
+    set_units([mask](PlWork& u) { u.part_bits = mask; });
+}
 
 class UnitExTest : public ::testing::Test {
 protected:
@@ -41,12 +41,13 @@ protected:
         kx_test_console_reset();
         SystemWorkInit();
         Ps2_w->draw_index = 0;
-        ex_env = UnitExEnv{};
+        PlayerWorkInit();
+        set_visible(0xffffffffu);
+        view_block.light[0] = view_block.light[1] = LightSet{};
         std::memset(pl_mdl_work, 0, sizeof pl_mdl_work);
         std::memset(Vtx_work, 0, sizeof Vtx_work);
         std::memset(VerWork, 0, sizeof VerWork);
         std::memset(CaterWork, 0, sizeof CaterWork);
-        for (int s = 0; s < 5; s++) *pl_track_move(pl_work(s)) = 0;
         Wu_mdl_reset();
     }
 

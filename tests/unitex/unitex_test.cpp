@@ -3,11 +3,12 @@
 #include <cmath>
 #include <limits>
 #include <map>
-
 #include "engine/gmath.h"
+
 #include "platform/gif.h"
 #include "platform/gs_core.h"
 #include "unitex_env.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -263,9 +264,9 @@ TEST_F(UnitExTest, BentJointsTurnTheRingsByTheirShare) {
 // The half angle is truncated toward zero: a joint angle of -3 turns the half
 // ring by 1, not 2. A list whose part is hidden is bent all the same.
 TEST_F(UnitExTest, HalfAngleTruncatesTowardZero) {
-    ex_env.visible = 0;
+    set_visible(0);
     PlWork* u = bound(3, 0x06, 2);
-    ex_env.joint12[2] = -3;   // X
+    set_units([&](PlWork& w) { w.node_ang[12][2] = -3; });   // X
     P_PlVerMove(u);
     const PlVerDesc& d = PlVerTbl[0x06][1];
     const ExVertex* c = copy_of(Vtx_work[3].entry[1].copy);
@@ -306,8 +307,8 @@ TEST_F(UnitExTest, BattleshipTypesGetNoMotion) {
     // A slot bound to no model record moves nothing.
     PlWork* u = bound(0, 0x11, 0);
     pl_mdl_work[0].model_record = 0;
-    *pl_track_move(u) = 1;
-    ex_env.lower_mode = 0x21;
+    u->track_move = 1;
+    set_units([&](PlWork& w) { w.mode_l = s8(0x21); });
     P_PlVerMove(u);
     EXPECT_EQ(CaterWork[0][0], 0.0f);
     EXPECT_EQ(ex_records(), 0);
@@ -349,16 +350,16 @@ TEST_F(UnitExTest, TrackScrollSpeedsReversalAndWrap) {
         SCOPED_TRACE(c.name);
         SetUp();
         PlWork* u = bound(2, c.type, 3);
-        ex_env.lower_mode = c.mode;
-        ex_env.turn = c.r;
-        ex_env.action_flags = c.flags;
-        *pl_track_move(u) = c.moved;
+        set_units([&](PlWork& w) { w.mode_l = s8(c.mode); });
+        set_units([&](PlWork& w) { w.obj.turn[1] = c.r; });
+        set_units([&](PlWork& w) { w.act_flags = u16(c.flags); });
+        u->track_move = c.moved;
         CaterWork[0][2] = c.start[0];
         CaterWork[1][2] = c.start[1];
         P_PlVerMove(u);
         EXPECT_NEAR(CaterWork[0][2], c.want[0], 1e-6f);
         EXPECT_NEAR(CaterWork[1][2], c.want[1], 1e-6f);
-        EXPECT_EQ(*pl_track_move(u), 0);
+        EXPECT_EQ(u->track_move, 0);
         EXPECT_EQ(ex_records(), 1);
         EXPECT_EQ(CaterWork[0][1], 0.0f);   // other slots untouched
     }
@@ -404,11 +405,11 @@ TEST_F(UnitExTest, DispatchByUnitType) {
 // screen centre; the draws derive the part's matrices from these.
 void set_view(PartsMatrixBlock* b) {
     sceVu0UnitMatrix(b->world);
-    f32(*clip)[4] = view_clip_matrix(crr_view);
+    f32(*clip)[4] = crr_view->world_clip;
     sceVu0UnitMatrix(clip);
     for (int i = 0; i < 3; i++) clip[i][i] = 0.02f;
     const sceVu0FMATRIX s = {{4, 0, 0, 0}, {0, 4, 0, 0}, {0, 0, 4, 0}, {2048, 2048, 1000, 1}};
-    sceVu0CopyMatrix(view_vs_matrix(crr_view), s);
+    sceVu0CopyMatrix(crr_view->world_screen, s);
 }
 
 u32 dma_qwc(u32 packet) { return u32(ld64(packet) & 0xffff); }
@@ -418,7 +419,7 @@ u32 dma_qwc(u32 packet) { return u32(ld64(packet) & 0xffff); }
 TEST_F(UnitExTest, CoverListsShareTheSlotAreaAndSkipHiddenParts) {
     PlWork* u = bound(1, 0x0e, 2);
     for (const auto& e : Vtx_work[1].entry) set_view(&pl_mdl_work[1].parts[e.part]);
-    ex_env.visible = ~(1u << 22);   // list 1
+    set_visible(~(1u << 22));   // list 1
     Player_transEX(u, 0);
     const u32 area = pl_ex_packet_area(1);
     const std::vector<u32> want = {area, area + 2 * 560 * 16, area + 3 * 560 * 16};
@@ -442,13 +443,13 @@ TEST_F(UnitExTest, TheWhipIsAlwaysDrawnAndTheCoversOnlyByTheMask) {
     PlWork* u = bound(4, 0x06, 5);
     for (const auto& e : Vtx_work[4].entry) set_view(&pl_mdl_work[4].parts[e.part]);
     const u32 area = pl_ex_packet_area(4);
-    ex_env.visible = 0;
+    set_visible(0);
     Player_transEX(u, 0);
     EXPECT_TRUE(queued().empty());
     Player_transEX(u, 1);
     ASSERT_EQ(queued(), std::vector<u32>{area + 1120 * 16});
     EXPECT_EQ(dma_qwc(area + 1120 * 16), 3u * 109 + 6);
-    ex_env.visible = 0xffffffffu;
+    set_visible(0xffffffffu);
     Player_transEX(u, 0);
     const std::vector<u32> want = {area + 1120 * 16, area, area + 560 * 16};
     EXPECT_EQ(queued(), want);
@@ -469,7 +470,7 @@ TEST_F(UnitExTest, TrackPacketCarriesTheScrollAndGuardsItsProjection) {
     pl_mdl_work[3].head.fog = 0x7f0;
     CaterWork[0][3] = 0.25f;
     CaterWork[1][3] = 1.5f;
-    ex_env.visible = ~(1u << 24);
+    set_visible(~(1u << 24));
     Player_transEX(u, 0);
     EXPECT_EQ(pl11_st_scr[0], 0.25f);
     EXPECT_EQ(pl11_st_scr[1], 1.5f);
@@ -521,13 +522,13 @@ TEST_F(UnitExTest, TrackPacketCarriesTheScrollAndGuardsItsProjection) {
         u = bound(3, 0x11, 1);
         PartsMatrixBlock& b = pl_mdl_work[3].parts[21];
         set_view(&b);
-        f32(*vs)[4] = view_vs_matrix(crr_view);
+        f32(*vs)[4] = crr_view->world_screen;
         if (scale == 0.0f) {
             for (int i = 0; i < 4; i++) vs[i][3] = 0.0f;
         } else {
             for (int i = 0; i < 3; i++) vs[i][i] = scale;
         }
-        ex_env.visible = 1u << 21;
+        set_visible(1u << 21);
         Player_transEX(u, 0);
         ASSERT_EQ(queued().size(), 1u);
         for (u32 v = 0; v < n; v++) {

@@ -1,13 +1,13 @@
 // The VU0 vertex pipelines: packets, the clipper's cases, lighting, fog and
 // the guards against unprojectable, huge and damaged data.
 #include <gtest/gtest.h>
-
 #include <cmath>
+
 #include <cstring>
 #include <limits>
 #include <vector>
-
 #include "engine/dbuff.h"
+
 #include "engine/dma_queue.h"
 #include "engine/light_matrix.h"
 #include "engine/pending.h"
@@ -22,6 +22,7 @@
 #include "platform/memory.h"
 #include "platform/vclock.h"
 #include "tests/common/console_reset.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct Vu0Pipe : ::testing::Test {
         // 2048 +- 100 in x and y and z to 1000 + 100 z, with w = 1.
         sceVu0UnitMatrix(block.local_clip);
         sceVu0FMATRIX cs = {{100, 0, 0, 0}, {0, 100, 0, 0}, {0, 0, 100, 0}, {2048, 2048, 1000, 1}};
-        sceVu0CopyMatrix(view_clip_screen_matrix(crr_view), cs);
+        sceVu0CopyMatrix(crr_view->clip_screen, cs);
         sceVu0CopyMatrix(block.local_screen, cs);
         block.colour_scale = 128.0f;
         block.fog = 0x7f0;
@@ -283,7 +284,7 @@ TEST_F(Vu0Pipe, AVertexWithScreenWZeroIsNeverDrawn) {
         EXPECT_TRUE(no_kick(kPacket, 2));
     }
     // A clipped polygon whose clip-to-screen w is 0 is not queued.
-    for (int r = 0; r < 4; r++) view_clip_screen_matrix(crr_view)[r][3] = 0;
+    for (int r = 0; r < 4; r++) crr_view->clip_screen[r][3] = 0;
     const f32 q[3][3] = {{0, 0, 0.5f}, {0.5f, 0, 0.5f}, {0, 0.5f, -3}};
     auto tri = triangle(q, 1);
     const size_t before = queued().size();

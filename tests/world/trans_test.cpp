@@ -20,8 +20,8 @@ void cock(u8 layer) { g_calls.push_back("cock" + std::to_string(layer)); }
 class Trans : public ::testing::Test {
 protected:
     void SetUp() override {
-        Sys->hi = SystemWorkHigh{};
-        Sys->hi.current_camera = 0;
+        std::memset(reinterpret_cast<u8*>(Sys) + kSysBlockGame, 0, kSysWorkSize - kSysBlockGame);
+        Sys->view_slot = 0;
         for (auto& row : CameraWork[0].view) for (f32& v : row) v = 0.0f;
         for (int i = 0; i < 4; i++) CameraWork[0].view[i][i] = 1.0f;
         WorkInitAll();
@@ -97,7 +97,7 @@ TEST_F(Trans, OverlayCallbacksRunInOrderUpToTheirLimit) {
     EXPECT_EQ(count, kTransFuncs);
     for (s32 layer = 0; layer < 4; layer++) CockpitTrans(layer);
     EXPECT_EQ(g_calls, (std::vector<std::string>{"cock0", "cock2"}));
-    EXPECT_EQ(Sys->hi.cockpit_fade[1], 1.0f);
+    EXPECT_EQ(Sys->cockpit_fade[1], 1.0f);
     GameTransReset();
     EXPECT_EQ(game_trans_num, 0);
     EXPECT_EQ(cock_trans_num2, 0);
@@ -166,7 +166,7 @@ TEST_F(Trans, NoCameraCullsNothing) {
     w->mtx[3][2] = 10.0f;
     EXPECT_EQ(BoundarySphereClip(w), 1);
     for (s8 cam : {s8(-1), s8(kCameraWorkCount)}) {
-        Sys->hi.current_camera = cam;
+        Sys->view_slot = cam;
         EXPECT_EQ(BoundarySphereClip(w), 0) << int(cam);
     }
 }

@@ -32,7 +32,7 @@ void record_move(ObjWork* w) { g_moved.push_back(w); }
 class Work : public ::testing::Test {
 protected:
     void SetUp() override {
-        Sys->hi = SystemWorkHigh{};
+        std::memset(reinterpret_cast<u8*>(Sys) + kSysBlockGame, 0, kSysWorkSize - kSysBlockGame);
         WorkInitAll();
         g_moved.clear();
         g_hit_moves.clear();
@@ -170,6 +170,15 @@ void free_self(ObjWork* w) {
     g_moved.push_back(w);
     PshWork(w);
 }
+// Frees itself and spawns on another list; with no other record free it is
+// handed itself again, zeroed.
+void free_self_and_retake(ObjWork* w) {
+    g_moved.push_back(w);
+    PshWork(w);
+    ObjWork* again = PulWork(0, 3, 1);
+    again->alive++;
+    again->move = record_move;
+}
 void free_self_then_next(ObjWork* w) {
     g_moved.push_back(w);
     ObjWork* n = w->next;
@@ -229,6 +238,19 @@ TEST_F(Work, MovePassFollowsRecordsFreedAndSpawnedOnTheWay) {
     }
 }
 
+TEST_F(Work, ARecordRetakenByItsOwnRoutineDoesNotDerailThePass) {
+    std::vector<ObjWork*> recs;
+    for (int i = 0; i < 4; i++) recs.push_back(spawn(0, 2));
+    while (WorkFreeNum0 > 0) spawn(0, 7);
+    recs[1]->move = free_self_and_retake;
+    WorkMove(2);
+    EXPECT_EQ(g_moved, (std::vector<ObjWork*>{recs[0], recs[1], recs[2], recs[3]}));
+    EXPECT_EQ(order(3), std::vector<ObjWork*>{recs[1]});
+    EXPECT_EQ(order(2), (std::vector<ObjWork*>{recs[0], recs[2], recs[3]}));
+    EXPECT_EQ(recs[1]->take_count, 2u);   // counted through the zeroing
+    EXPECT_EQ(recs[0]->take_count, 1u);
+}
+
 TEST_F(Work, MovePassClearsTheDrawRequestAndSkipsDeadRecords) {
     ObjWork* live = spawn(0, 6);
     ObjWork* dead = spawn(0, 6);
@@ -250,8 +272,8 @@ TEST_F(Work, FreezeHoldsAllButTheCockpitAndResultLists) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "freeze " << int(c.freeze) << " end flags " << int(c.end_flags));
         SetUp();
-        Sys->hi.freeze = c.freeze;
-        Sys->hi.battle_end_flags = c.end_flags;
+        Sys->freeze = c.freeze;
+        Sys->clear_frames = c.end_flags;
         for (s32 list = 0; list <= 6; list++) {
             ObjWork* w = spawn(1, list);
             w->kind = OBJ_SHELL;
@@ -281,7 +303,7 @@ TEST_F(Work, HitAndWallHooksRunForRecordsWithTheHitTail) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "pool " << c.pool << " kind " << int(c.kind));
         SetUp();
-        Sys->hi.space_stage = c.space;
+        Sys->space_stage = c.space;
         ObjWork* w = spawn(c.pool, 0);
         w->kind = c.kind;
         if (c.pool) w->contact = kContactWallHit;

@@ -1,0 +1,3 @@
+#include "battle/nando_work.h"
+
+struct NandoWork NandoWork;
