@@ -17,7 +17,9 @@
 #include "services/unit_loaders.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
+#include "world/view.h"
 #include "world/work_trans.h"
+#include "battle/nando_work.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ void end_of_update() {
 bool units_appearing() {
     for (int slot = 0; slot < 5; slot++) {
         const PlWork* u = pl_work(slot);
-        if (u->alive == 1 && (u->kind == 0 || u->kind == 1) && !u->entry_done) return true;
+        if (u->obj.alive == 1 && (u->obj.kind == 0 || u->obj.kind == 1) && !u->entry_done) return true;
     }
     return false;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "world/view.h"
 #include "world/view_work.h"
 
 GMatrixStackWork gMatrixStack;

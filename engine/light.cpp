@@ -1,5 +1,7 @@
 #include "engine/light.h"
 
+#include "engine/trace.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -294,6 +296,7 @@ void cpPlightInit() {
 
 // A unit type without a list, or a row its list does not hold, shows no light.
 s32 cpEntryPlight3(s32 row, s32 unit_slot) {
+    KX_TRACE("light3 row %d slot %d", row, unit_slot);
     if (!valid_slot(unit_slot)) return 0;
     const PlWork* unit = pl_work(unit_slot);
     const u8 type = unit->cfg.unit_type;
@@ -304,6 +307,7 @@ s32 cpEntryPlight3(s32 row, s32 unit_slot) {
 }
 
 s32 cpEntryPlightSABER(s32 unit_slot) {
+    KX_TRACE("light_saber slot %d", unit_slot);
     if (!valid_slot(unit_slot)) return 0;
     const u8 type = pl_work(unit_slot)->cfg.unit_type;
     if (type >= 21) return 0;
@@ -311,6 +315,7 @@ s32 cpEntryPlightSABER(s32 unit_slot) {
 }
 
 s32 cpEntryPlightHIT(const f32* hit_pos, s32 row, s32 unit_slot) {
+    KX_TRACE("light_hit row %d slot %d", row, unit_slot);
     if (!valid_slot(unit_slot) || row < 0 || row >= 11) return 0;
     PlightWork* w = take_plight();
     if (!w) return 0;
@@ -400,6 +405,7 @@ void cpFreePlight(PlightWork* light) {
 void cpDlightInit() { std::memset(Dlight_work, 0, sizeof Dlight_work); }
 
 void cpEntryDlight(const PlWork* unit, s32 id) {
+    KX_TRACE("dlight slot %d id %d", unit ? unit->cfg.slot : -1, id);
     const u8 type = unit->cfg.unit_type;
     const u8 slot = unit->cfg.slot;
     if (type >= 64 || slot >= kPlayerWorkCount) return;

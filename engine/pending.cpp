@@ -34,12 +34,6 @@ KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
 KX_PENDING void init_screen() {}
-KX_PENDING void Make_ViewScreenClipMatrix(f32 screen_distance, f32 near_limit, f32 far_limit) {
-    view_block.screen_distance = screen_distance;
-    view_block.near_limit = near_limit;
-    view_block.far_limit = far_limit;
-}
-KX_PENDING void P_CameraPostMove() {}
 
 KX_PENDING PendingScratchbuffWork Scratchbuff_work;
 KX_PENDING void sbuff_trans(s32) {}
@@ -48,11 +42,8 @@ KX_PENDING void Stage_trans() {}
 KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
 KX_PENDING void lensflare_trans() {}
 KX_PENDING void nega_trans() {}
-KX_PENDING void DualClip_Scissoring_set0(s32) {}
 
 
-// The view records' matrices are not rebuilt yet: the projection is left as it is.
-KX_PENDING void P_SetViewScreenClipMatrix(ViewWork*, f32, f32, f32, f32) {}
 
 // Stage data of the model draw environment: no extra-light boxes, fully lit.
 KX_PENDING s32 ExtraLightInCheck(const f32*) { return 0; }

@@ -22,12 +22,9 @@ void MainMenu();
 void MainGame();
 void MainFree();
 void MainOne();
-// Start of the task: ranking defaults, full-screen effects, view matrices of
-// the full screen and the split halves.
+// Start of the task: ranking defaults, full-screen effects.
 void StartRankSet();
 void init_screen();
-void Make_ViewScreenClipMatrix(f32 screen_distance, f32 near_limit, f32 far_limit);
-void P_CameraPostMove();
 // Loaders of the start-up and the boot steps (Basic_load, Effect_Block_load,
 // Game_HitData_load and Basic_Reload_load/set are built in services/battle_loaders).
 void Basic_load();
@@ -46,13 +43,8 @@ void Stage_trans();
 void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
 void lensflare_trans();
 void nega_trans();
-void DualClip_Scissoring_set0(s32 half);
 
 
-// View set-up (world layer): the rebuild of a view record's screen and clip
-// matrices from the view block's screen distance and near and far limits.
-struct ViewWork;
-void P_SetViewScreenClipMatrix(ViewWork* view, f32 clip_w, f32 clip_h, f32 centre_x, f32 centre_y);
 
 struct PlWork;
 // The EX parts of a unit (special unit draws).

@@ -5,6 +5,9 @@
 
 #include "engine/gmath.h"
 #include "engine/light.h"
+#include "engine/model_env.h"
+#include "engine/ordering_table.h"
+#include "battle/stage_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"
@@ -18,6 +21,7 @@
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
+#include "world/view.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -43,7 +47,18 @@ KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
 KX_PENDING void CS_PauseCheck() {}
 KX_PENDING void HitInitAll() { KX_TRACE_CALL("HitInitAll"); }
 KX_PENDING void team_nando_ck() {}
-KX_PENDING void Stage_init() { KX_TRACE_CALL("Stage_init"); }
+// The stage set-up: the stage's light sets, no fog, a grey-blue sky.
+KX_PENDING void Stage_init() {
+    KX_TRACE_CALL("Stage_init");
+    ViewLightInit();
+    for (FogSet& f : Fog_ctrl) {
+        f.fog_far_value = f.fog_near_value = 255.0f;
+        f.fog_a = 255.0f;
+        f.fog_b = 0.0f;
+        f.fogcol_ad[0] = 0x706050;
+    }
+    Set_back_color(0x50, 0x60, 0x70, 0x80);
+}
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
 KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
 KX_PENDING void PdEmControlInit() { KX_TRACE_CALL("PdEmControlInit"); }
@@ -73,7 +88,7 @@ constexpr u16 kCmdShot = 0x200, kCmdMelee = 0x100, kCmdJump = 0x080, kCmdTarget 
 constexpr s8 kNodeParent[19] = {-1, 0, 1, 2, 3, 4, 5, 2, 7, 8, 9, 2, 0, 12, 13, 14, 12, 16, 17};
 
 // Where each slot stands at the start: the two sides face each other.
-constexpr f32 kStartPos[5][3] = {{0, 0, -40}, {0, 0, 50}, {-40, 0, -40}, {40, 0, 50}, {0, 0, 90}};
+constexpr f32 kStartPos[5][3] = {{0, 0, -40}, {35, 0, 60}, {-40, 0, -40}, {-35, 0, 60}, {0, 0, 90}};
 
 s8 unit_kind(u8 type) { return type < 0x20 ? 0 : type < 0x30 ? 1 : 2; }
 
@@ -121,9 +136,10 @@ void dummy_setup(PlWork* u) {
     o.pos[3] = 1.0f;
     o.ang[1] = u->cfg.team ? 0x8000 : 0;
     if (type < 0x20 && u->cfg.team < 2 && PlayerModelTbl[u->cfg.team][type])
-        WorkModelSet(&o, ee_ptr(PlayerModelTbl[u->cfg.team][type].addr() + 32u * u->cfg.variant), 0, 0);
+        WorkModelSet(&o, ee_ptr(PlayerModelTbl[u->cfg.team][type].addr + 32u * u->cfg.variant), 0, 0);
     PlayerMdlSet(u);
     u->obj.vital_max = u->obj.vital = u->obj.vital_shown = 500;
+    u->part_bits = 0xffffffffu;
     u->entry_done = 1;
     KX_TRACE("setup slot %d type %02x variant %d team %d cpu %d", slot, type, u->cfg.variant, u->cfg.team,
              u->cfg.cpu_pilot);
@@ -202,15 +218,20 @@ KX_PENDING void CameraMoveMain(s32 local_slot) {
     const s32 slot = local_slot >= 0 && local_slot < kPlayerWorkCount ? local_slot : 0;
     const PlWork* u = pl_work(slot);
     const f32 yaw = f32(u->obj.ang[1] & 0xffff) * (6.2831853f / 65536.0f);
-    CameraWork& c = CameraWork_[0];
+    struct CameraWork& c = CameraWork[0];
     c.eye[0] = u->obj.pos[0] - std::sin(yaw) * 110.0f;
     c.eye[1] = u->obj.pos[1] + 45.0f;
     c.eye[2] = u->obj.pos[2] - std::cos(yaw) * 110.0f;
     c.eye[3] = 1.0f;
-    c.target[0] = u->obj.pos[0] + std::sin(yaw) * 40.0f;
-    c.target[1] = u->obj.pos[1] + 15.0f;
-    c.target[2] = u->obj.pos[2] + std::cos(yaw) * 40.0f;
-    c.target[3] = 1.0f;
+    c.at[0] = u->obj.pos[0] + std::sin(yaw) * 40.0f;
+    c.at[1] = u->obj.pos[1] + 15.0f;
+    c.at[2] = u->obj.pos[2] + std::cos(yaw) * 40.0f;
+    c.at[3] = 1.0f;
+    gMatrixMode(2);
+    gUnitMatrix();
+    gLookAt(c.eye, c.at);
+    gGetMatrix(c.view);
+    gMatrixMode(1);
     Sys->shown_camera[0] = Sys->shown_camera[1] = 0;
     Sys->listener_camera = 0;
 }

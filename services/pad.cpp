@@ -1,5 +1,7 @@
 #include "services/pad.h"
 
+#include "engine/trace.h"
+
 #include <cstring>
 
 #include "engine/gmath.h"
@@ -340,6 +342,7 @@ static void vib_start(int pattern, int port) {
 }
 
 void VibReq(int player, int pattern) {
+    KX_TRACE("VibReq player %d pattern %d", player, pattern);
     if (Sys2->watch_mode) return;
     if (player < 0 || player > 7) return;
     const u8 entered = Sys->entry_mask;

@@ -1,6 +1,8 @@
 // Sound-effect requests: request words with distance volume and screen pan,
 // the request paths, the sound layer's start-up, pause and special effects.
 #include <cmath>
+
+#include "engine/trace.h"
 #include <cstring>
 #include "engine/prim3d.h"
 #include "engine/system_work.h"
@@ -89,16 +91,21 @@ u32 vol_family(ObjWork* rec, int bank, int sound, int slot, u32 prev) {
 // ---- paths -------------------------------------------------------------------------
 
 void SeReqCore(int sound, int bank, u32 word) {
+    KX_TRACE("se bank %d sound %d word %08x", bank, sound, word);
     if (clear_gate() || ((word >> 8) & 0xFF) == 0) return;
     qvsndRequestG(bank, sound, word);
 }
 
 void SeReqCoreNVol(int sound, int bank, u32 word) {
+    KX_TRACE("se loop bank %d sound %d word %08x", bank, sound, word);
     if (clear_gate()) return;
     qvsndRequestG(bank, sound, word);
 }
 
-void SeReqCoreConst2(int sound, int bank, u32 word) { qvsndRequestG(bank, sound, word); }
+void SeReqCoreConst2(int sound, int bank, u32 word) {
+    KX_TRACE("se const bank %d sound %d word %08x", bank, sound, word);
+    qvsndRequestG(bank, sound, word);
+}
 
 void SeVolCore(int sound, int bank, u32 word) {
     if (clear_gate()) return;

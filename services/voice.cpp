@@ -2,6 +2,8 @@
 // lines, the cool-down of events 6 to 8 and the sharing of the two voice
 // channels in the campaign.
 #include "engine/random.h"
+
+#include "engine/trace.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "world/obj_work.h"
@@ -88,6 +90,7 @@ const SpeakerTable* one_str_tbl;
 const SpeakerTable* ope_str_tbl;
 
 void pi_voice_set(ObjWork* unit, int event) {
+    KX_TRACE("pi_voice_set slot %d event %d", unit ? unit->root_slot : -1, event);
     if (!unit || pilot_silenced()) return;
     if (Sys2->game_kind != 2) {
         u8 slot = unit->root_slot;
@@ -127,6 +130,7 @@ void ope_voice_set(ObjWork* unit, int event) {
 }
 
 void ope_voice_set1(int event) {
+    KX_TRACE("ope_voice_set1 event %d", event);
     if (operator_silenced() || event < 0 || event >= 20 || !op_voice_tbl) return;
     u8 op = Sys->ope_voice_no;
     if (op >= 7) return;

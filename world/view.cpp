@@ -25,15 +25,11 @@ constexpr f32 kViewArea[kViewRecords][4] = {
 
 // The stage light sets. Stage 0's set lights every stage until the stages'
 // own sets are filled in.
-const LightSet light_matrix_tbl00 = {{
-    {-0.2f, -1.0f, -0.5f, 0.0f},
-    {0.2f, 1.0f, 0.5f, 0.0f},
-    {0.0f, 0.0f, 0.0f, 0.0f},
-    {0.9f, 0.9f, 0.85f, 0.0f},
-    {0.1f, 0.1f, 0.15f, 0.0f},
-    {0.0f, 0.0f, 0.0f, 0.0f},
+const LightSet light_matrix_tbl00 = {
+    {{-0.2f, -1.0f, -0.5f, 0.0f}, {0.2f, 1.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
+    {{0.9f, 0.9f, 0.85f, 0.0f}, {0.1f, 0.1f, 0.15f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
     {0.2f, 0.2f, 0.2f, 0.0f},
-}};
+};
 
 constexpr u32 kScissorReg = 0x40;   // SCISSOR_1
 constexpr u64 scissor(u64 x0, u64 x1, u64 y0, u64 y1) { return x0 | x1 << 16 | y0 << 32 | y1 << 48; }
@@ -54,7 +50,7 @@ ViewWork* choose_view() {
     return v;
 }
 
-const CameraWork* camera_drawn() {
+const struct CameraWork* camera_drawn() {
     const s8 c = Sys->view_slot;
     return c >= 0 && c < kCameraWorkCount ? &CameraWork[c] : nullptr;
 }
@@ -176,7 +172,7 @@ void P_CameraInit() {
 
 void P_CameraMove() {
     crr_view = choose_view();
-    if (const CameraWork* c = camera_drawn()) {
+    if (const struct CameraWork* c = camera_drawn()) {
         std::memcpy(crr_view->eye, c->eye, 12);
         std::memcpy(crr_view->at, c->at, 12);
         if (Sys->space_stage) std::memcpy(crr_view->up, c->up, 12);
@@ -191,7 +187,7 @@ void P_CameraPostMove() {
 }
 
 void P_DemoCameraMove() {
-    const CameraWork& c = CameraWork[0];
+    const struct CameraWork& c = CameraWork[0];
     std::memcpy(crr_view->eye, c.eye, 12);
     std::memcpy(crr_view->at, c.at, 12);
     const f32 roll = f32(c.roll) * 6.2831853f / 65536.0f;

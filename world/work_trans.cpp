@@ -86,6 +86,13 @@ void WorkTransSetMove(s32 list) {
     }
 }
 
+void PlayerTransSet() {
+    for (int slot = 0; slot < kPlayerWorkCount; slot++) {
+        PlWork* u = pl_work(slot);
+        if (u->obj.trans_req) append({&WorkTransHead, &WorkTransLast}, &u->obj);
+    }
+}
+
 void WorkTrans() {
     for (ObjWork* w = WorkTransHead; w; w = w->trans_link)
         if (w->alive && w->trans && !BoundarySphereClip(w)) w->trans(w);

@@ -39,6 +39,8 @@ extern s32 cock_trans_num2;
 void WorkTransReset();
 // Files the records of a move list by their draw request byte.
 void WorkTransSetMove(s32 list);
+// Appends every unit record with a draw request to the world list, slots 0 to 4.
+void PlayerTransSet();
 // Draws the world list: live records with a draw routine that are not culled.
 void WorkTrans();
 // Draws the cockpit list of a layer (0 to 2), without culling.

@@ -30,13 +30,13 @@ HarnessConfig two_units() {
     return c;
 }
 
-struct Run {
+struct BattleRun {
     std::vector<std::string> trace;
     std::vector<u64> hashes;
 };
 
-Run run_battle(bool compare_frames) {
-    Run r;
+BattleRun run_battle(bool compare_frames) {
+    BattleRun r;
     BattleHarness h;
     h.start(two_units());
     for (u32 at : {1u, 300u, 600u}) {
@@ -72,7 +72,7 @@ std::string unit_line(const std::vector<std::string>& block, int slot) {
 std::string position(const std::string& unit) { return unit.substr(unit.find(" pos ")); }
 
 TEST(BattleHarness, TwoScriptedDummyUnitsOnAGroundStage) {
-    const Run first = run_battle(true);
+    const BattleRun first = run_battle(true);
     const auto& t = first.trace;
 
     // The update's steps in their order.
@@ -109,10 +109,39 @@ TEST(BattleHarness, TwoScriptedDummyUnitsOnAGroundStage) {
     }
 
     const bool compared = harness_compare_trace(t, "two_units");
-    const Run second = run_battle(false);
+    const BattleRun second = run_battle(false);
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_EQ(first.hashes, second.hashes);
     if (!compared) GTEST_SKIP() << "trace baseline written";
+}
+
+}  // namespace
+
+namespace {
+
+// At 50 Hz every sixth frame runs two battle updates, so the world keeps 60
+// updates a second; at 60 Hz each frame runs one.
+TEST(BattleHarness, FiftyHertzRunsTwoUpdatesOnEverySixthFrame) {
+    for (bool sixty : {false, true}) {
+        SCOPED_TRACE(sixty ? "60 Hz" : "50 Hz");
+        HarnessConfig c = two_units();
+        c.sixty_hz = sixty;
+        BattleHarness h;
+        h.start(c);
+        std::vector<u32> per_frame;
+        for (int f = 0; f < 36; f++) {
+            const u32 before = h.updates();
+            h.frame();
+            per_frame.push_back(h.updates() - before);
+        }
+        u32 doubles = 0;
+        for (u32 n : per_frame) {
+            EXPECT_TRUE(n == 1 || n == 2);
+            doubles += n == 2;
+        }
+        EXPECT_EQ(doubles, sixty ? 0u : 6u);
+        h.stop();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "frontend/now_loading.h"
 #include "world/work_trans.h"
 #include "battle/stage_work.h"
+#include "world/view.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::string entry_name(u32 word) {
         {"sbuff_on", gs_sbuff_on_tbl, 8},       {"sbuff_on_dc0", gs_sbuff_on_tbl_dc0, 8},
         {"sbuff_on_dc1", gs_sbuff_on_tbl_dc1, 8}, {"sbuff_off0", gs_sbuff_off_tbl0, 2},
         {"sbuff_off1", gs_sbuff_off_tbl1, 2},   {"fog0", Fog_ctrl[0].fogcol_ad, 1},
-        {"linear_off", gs_linear_off_tbl, 1},
+        {"linear_off", gs_linear_off_tbl, 1},   {"dualclip0", giftag_dualclip_tbl[0], 1},
     };
     const u8* packet = ee_ptr(addr);
     u64 tag;
@@ -109,7 +110,7 @@ const std::vector<std::string> kFullFrame = {
     "Stage_trans", "q:L0", "q:zmsk_off", "q:L2",
     "q:alpha_on", "Stage_trans_sub32773/0", "q:L1", "lensflare_trans", "nega_trans",
     "q:sbuff_off0", "sbuff_trans1", "sbuff_trans2", "q:sbuff_off0", "sbuff_move", "q:linear_off", "q:L3",
-    "q:L4", "P_CameraPostMove",
+    "q:L4",
 };
 
 TEST_F(TaskFrame, PassesAndQueueEntriesComeInTheirFixedOrder) {
@@ -155,8 +156,8 @@ TEST_F(TaskFrame, SplitScreenClipsAndUsesTheFrameParityLists) {
     EXPECT_LT(at("q:sbuff_on_dc1"), at("MainDemo"));
     EXPECT_EQ(std::count(t.begin(), t.end(), "q:sbuff_off1"), 1);   // mode 1: one feedback pass
     EXPECT_EQ(std::count(t.begin(), t.end(), "sbuff_trans0"), 0);
-    EXPECT_LT(at("nega_trans"), at("DualClip"));
-    EXPECT_LT(at("DualClip"), at("q:sbuff_off1"));
+    EXPECT_LT(at("nega_trans"), at("q:dualclip0"));
+    EXPECT_LT(at("q:dualclip0"), at("q:sbuff_off1"));
 }
 
 TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {

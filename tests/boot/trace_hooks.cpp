@@ -25,5 +25,3 @@ void Stage_trans_sub(u8*, s32 flags, s32, s32 fog, f32) {
 }
 void lensflare_trans() { trace("lensflare_trans"); }
 void nega_trans() { trace("nega_trans"); }
-void DualClip_Scissoring_set0(s32) { trace("DualClip"); }
-void P_CameraPostMove() { trace("P_CameraPostMove"); }

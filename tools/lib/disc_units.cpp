@@ -52,20 +52,55 @@ const Bytes& cached(std::map<Key, Bytes>& cache, const Key& key, Make make) {
 
 // ---- unit packs -----------------------------------------------------------------------------
 
-// A textured unit model: parts laid out like a figure, each with a textured
-// entry (material part % 2) and a short strip.
+// A textured unit model in the shape of a figure about 30 units tall: each
+// body part a box around its skeleton node (limbs hang along -Y), placed at
+// its offset from its parent node; option parts are small boxes on the back.
+struct FigurePart {
+    float offset[3];   // from the parent node
+    float centre[3];   // of the box, from the node
+    float half[3];
+};
+constexpr FigurePart kFigure[19] = {
+    {{0, 14, 0}, {0, 0, 0}, {1.5f, 1.5f, 1.5f}},          // 0 root
+    {{0, 2, 0}, {0, 1.5f, 0}, {4.5f, 2.0f, 3.5f}},        // 1 waist
+    {{0, 4, 0}, {0, 3.5f, 0}, {6.0f, 4.0f, 4.0f}},        // 2 chest
+    {{7, 6, 0}, {0, 0, 0}, {2.5f, 2.5f, 2.5f}},           // 3 left shoulder
+    {{0.5f, -1, 0}, {0, -3.5f, 0}, {1.8f, 3.5f, 1.8f}},   // 4 left arm
+    {{0, -7, 0}, {0, -3, 0}, {1.6f, 3.0f, 1.6f}},         // 5 left forearm
+    {{0, -6, 0}, {0, -1.2f, 0}, {1.5f, 1.5f, 1.5f}},      // 6 left hand
+    {{-7, 6, 0}, {0, 0, 0}, {2.5f, 2.5f, 2.5f}},          // 7 right shoulder
+    {{-0.5f, -1, 0}, {0, -3.5f, 0}, {1.8f, 3.5f, 1.8f}},  // 8 right arm
+    {{0, -7, 0}, {0, -3, 0}, {1.6f, 3.0f, 1.6f}},         // 9 right forearm
+    {{0, -6, 0}, {0, -1.2f, 0}, {1.5f, 1.5f, 1.5f}},      // 10 right hand
+    {{0, 8, 0}, {0, 2, 0.5f}, {2.5f, 2.5f, 2.5f}},        // 11 head
+    {{0, 0, 0}, {0, -1, 0}, {5.0f, 1.5f, 3.0f}},          // 12 hips
+    {{3, -2, 0}, {0, -3.5f, 0}, {2.2f, 3.5f, 2.2f}},      // 13 first leg
+    {{0, -7, 0}, {0, -3, 0}, {2.0f, 3.0f, 2.0f}},         // 14 shin
+    {{0, -6, 0}, {0, -0.5f, 1}, {2.0f, 0.8f, 3.0f}},      // 15 foot
+    {{-3, -2, 0}, {0, -3.5f, 0}, {2.2f, 3.5f, 2.2f}},     // 16 second leg
+    {{0, -7, 0}, {0, -3, 0}, {2.0f, 3.0f, 2.0f}},         // 17 shin
+    {{0, -6, 0}, {0, -0.5f, 1}, {2.0f, 0.8f, 3.0f}},      // 18 foot
+};
+
 const Bytes& unit_model(s32 type, bool second) {
     static std::map<std::pair<s32, bool>, Bytes> cache;
     return cached(cache, std::make_pair(type, second), [&] {
         PmfModelDesc m;
         m.texture_use = true;
+        const float grey[4] = {128, 128, 128, 128};
         for (int i = 0; i < Cp_parts_num[type]; i++) {
             PmfPartDesc p;
             p.program = 1;
-            p.offset[0] = float(i % 5) - 2.0f;
-            p.offset[1] = float(i / 5);
-            p.offset[2] = second ? 0.5f : 0.0f;
-            p.entries = {{-1, 0, u32(i % 2), 1}, {1, 3, 0, 4}};
+            FigurePart f;
+            if (i < 19) {
+                f = kFigure[i];
+            } else {
+                const int k = i - 19;
+                f = {{float(k % 3 - 1) * 3.0f, 16.0f + float(k / 3) * 2.0f, -5.0f}, {0, 0, -1}, {1.0f, 1.0f, 1.0f}};
+            }
+            for (int a = 0; a < 3; a++) p.offset[a] = f.offset[a];
+            if (second) p.offset[2] += 0.5f;
+            p.entries = {{-1, 0, u32(i % 2), 1}, pmf_box_entry(f.centre, f.half, 2, grey)};
             m.parts.push_back(p);
         }
         m.materials = {0, 1};
