@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/input.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -85,31 +86,6 @@ bool parse_stick(std::string_view s, u8* out) {
     return true;
 }
 
-// A script's bytes as they go into a message: printable ASCII as it stands,
-// everything else (control bytes, bytes above 0x7E) and the quote and
-// backslash as escapes, so a message never carries raw bytes to a terminal.
-std::string escaped(std::string_view s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c == '\\' || c == '\'') {
-            out += '\\';
-            out += char(c);
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c < 0x20 || c > 0x7e) {
-            static const char hex[] = "0123456789abcdef";
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 bool input_script_parse(std::string_view text, const std::string& name, InputScript* out, std::string* error) {
@@ -130,7 +106,7 @@ bool input_script_parse(std::string_view text, const std::string& name, InputScr
             continue;
         }
         auto fail = [&](const std::string& what, std::string_view word) {
-            *error = name + ":" + std::to_string(line_no) + ": " + what + " '" + escaped(word) + "'";
+            *error = name + ":" + std::to_string(line_no) + ": " + what + " '" + kx_escape(word) + "'";
             return false;
         };
         if (words.size() != 3 && words.size() != 7)
