@@ -58,12 +58,6 @@ TEST(ProgramEnds, EveryWayOutLeavesTheHashesOfEveryFrameShown) {
     TempDir dir;
     const std::string disc = kx_test_disc();
     const std::string walk = script(dir, false);
-    Result ref = run({{"--headless", "--frames", "600", "--disc", disc, "--input-script", walk, "--frame-hashes",
-                       dir / "ref.txt"}});
-    ASSERT_EQ(ref.status, 0) << ref.err;
-    const std::vector<std::string> whole = lines_of(read_file(dir / "ref.txt"));
-    ASSERT_GT(whole.size(), 600u);
-
     struct Case {
         const char* name;
         std::string disc, script;
@@ -77,21 +71,34 @@ TEST(ProgramEnds, EveryWayOutLeavesTheHashesOfEveryFrameShown) {
         {"SIGTERM", disc, walk, SIGTERM, 128 + SIGTERM, "kestrax: stopped by SIGTERM", 60},
         {"SIGINT", disc, walk, SIGINT, 128 + SIGINT, "kestrax: stopped by SIGINT", 60},
     };
+    // The whole run to compare with, and every way out, side by side.
+    std::vector<Launch> runs{{{"--headless", "--frames", "500", "--disc", disc, "--input-script", walk,
+                               "--frame-hashes", dir / "whole.txt"}}};
     for (auto& c : cases) {
-        SCOPED_TRACE(c.name);
         std::string hashes = dir / (std::string(c.name) + ".txt"), wav = dir / (std::string(c.name) + ".wav");
-        Launch r{{"--headless", "--frames", "1500", "--disc", c.disc, "--input-script", c.script, "--frame-hashes", hashes, "--audio-out",
-               wav}};
+        Launch r{{"--headless", "--frames", "1500", "--disc", c.disc, "--input-script", c.script, "--frame-hashes",
+                  hashes, "--audio-out", wav}};
         if (c.signal) r.watch = signal_after(hashes, 60, c.signal);
-        Result res = run(r);
+        runs.push_back(r);
+    }
+    std::vector<Result> results = run_all(runs);
+    ASSERT_EQ(results[0].status, 0) << results[0].err;
+    const std::vector<std::string> whole = lines_of(read_file(dir / "whole.txt"));
+    ASSERT_GT(whole.size(), 500u);
+
+    for (std::size_t i = 0; i < std::size(cases); i++) {
+        const Case& c = cases[i];
+        const Result& res = results[i + 1];
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(res.status, c.status) << res.err;
         bool told = false;
         for (auto& m : messages(res)) told |= m.rfind(c.message, 0) == 0;
         EXPECT_TRUE(told) << joined(messages(res));
-        std::vector<std::string> got = lines_of(read_file(hashes));
+        std::vector<std::string> got = lines_of(read_file(dir / (std::string(c.name) + ".txt")));
         EXPECT_GE(got.size(), c.at_least) << joined(messages(res));
         ASSERT_LE(got.size(), whole.size());
         EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin())) << "not the first lines of the whole run";
+        std::string wav = dir / (std::string(c.name) + ".wav");
         expect_whole_wav(wav);
         EXPECT_GT(read_file(wav).size(), 44u);
     }
@@ -105,11 +112,13 @@ TEST(ProgramEnds, WindowShowsWhatAHeadlessRunShows) {
     if (!input_have_sdl()) GTEST_SKIP() << "built without SDL2";
     TempDir dir;
     const std::string disc = kx_test_disc();
-    Result headless = run({{"--headless", "--frames", "40", "--disc", disc, "--frame-hashes", dir / "headless.txt"}});
-    ASSERT_EQ(headless.status, 0) << headless.err;
-
     std::vector<std::pair<std::string, std::string>> env{{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
-    Result window = run({{"--frames", "40", "--disc", disc, "--frame-hashes", dir / "window.txt"}, env});
+    std::vector<Result> both =
+        run_all({{{"--headless", "--frames", "40", "--disc", disc, "--frame-hashes", dir / "headless.txt"}},
+                 {{"--frames", "40", "--disc", disc, "--frame-hashes", dir / "window.txt"}, env}});
+    const Result& headless = both[0];
+    const Result& window = both[1];
+    ASSERT_EQ(headless.status, 0) << headless.err;
     EXPECT_EQ(window.status, 0) << window.err;
     EXPECT_EQ(window.err.find("no window"), std::string::npos) << window.err;
     EXPECT_EQ(window.err.find("no sound"), std::string::npos) << window.err;

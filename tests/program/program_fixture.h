@@ -64,53 +64,77 @@ inline std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-inline Result run(const Launch& r) {
-    Result res;
-    char out_t[] = "/tmp/kx_prog_out_XXXXXX", err_t[] = "/tmp/kx_prog_err_XXXXXX";
-    int out_fd = ::mkstemp(out_t), err_fd = ::mkstemp(err_t);
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out_fd, 1);
-        ::dup2(err_fd, 2);
-        int null_fd = ::open("/dev/null", O_RDONLY);
-        ::dup2(null_fd, 0);
-        for (auto& [k, v] : r.env) ::setenv(k.c_str(), v.c_str(), 1);
-        if (r.file_size_limit != RLIM_INFINITY) {
-            ::signal(SIGXFSZ, SIG_IGN);   // a write past the limit then fails with EFBIG
-            rlimit lim{r.file_size_limit, r.file_size_limit};
-            ::setrlimit(RLIMIT_FSIZE, &lim);
+// Runs the programs side by side (each started before any is waited for)
+// and returns their results in the same order.
+inline std::vector<Result> run_all(const std::vector<Launch>& launches) {
+    struct Child {
+        pid_t pid = -1;
+        std::string out, err;
+        std::chrono::steady_clock::time_point until;
+        bool done = false;
+    };
+    std::vector<Child> kids(launches.size());
+    std::vector<Result> res(launches.size());
+    for (std::size_t k = 0; k < launches.size(); k++) {
+        const Launch& r = launches[k];
+        char out_t[] = "/tmp/kx_prog_out_XXXXXX", err_t[] = "/tmp/kx_prog_err_XXXXXX";
+        int out_fd = ::mkstemp(out_t), err_fd = ::mkstemp(err_t);
+        kids[k].out = out_t;
+        kids[k].err = err_t;
+        kids[k].until = std::chrono::steady_clock::now() + std::chrono::seconds(r.seconds);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(out_fd, 1);
+            ::dup2(err_fd, 2);
+            int null_fd = ::open("/dev/null", O_RDONLY);
+            ::dup2(null_fd, 0);
+            for (auto& [key, v] : r.env) ::setenv(key.c_str(), v.c_str(), 1);
+            if (r.file_size_limit != RLIM_INFINITY) {
+                ::signal(SIGXFSZ, SIG_IGN);   // a write past the limit then fails with EFBIG
+                rlimit lim{r.file_size_limit, r.file_size_limit};
+                ::setrlimit(RLIMIT_FSIZE, &lim);
+            }
+            std::vector<std::string> all{exe()};
+            all.insert(all.end(), r.args.begin(), r.args.end());
+            std::vector<char*> argv;
+            for (auto& a : all) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
         }
-        std::vector<std::string> all{exe()};
-        all.insert(all.end(), r.args.begin(), r.args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
+        ::close(out_fd);
+        ::close(err_fd);
+        kids[k].pid = pid;
     }
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(r.seconds);
-    int st = 0;
-    for (;;) {
-        pid_t w = ::waitpid(pid, &st, WNOHANG);
-        if (w == pid) break;
-        if (std::chrono::steady_clock::now() > until) {
-            res.hung = true;
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &st, 0);
-            break;
+    for (std::size_t left = kids.size(); left;) {
+        for (std::size_t k = 0; k < kids.size(); k++) {
+            Child& c = kids[k];
+            if (c.done) continue;
+            int st = 0;
+            pid_t w = ::waitpid(c.pid, &st, WNOHANG);
+            if (w != c.pid && std::chrono::steady_clock::now() > c.until) {
+                res[k].hung = true;
+                ::kill(c.pid, SIGKILL);
+                w = ::waitpid(c.pid, &st, 0);
+            }
+            if (w == c.pid) {
+                res[k].status = WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + WTERMSIG(st);
+                res[k].out = read_file(c.out);
+                res[k].err = read_file(c.err);
+                ::unlink(c.out.c_str());
+                ::unlink(c.err.c_str());
+                c.done = true;
+                left--;
+            } else if (launches[k].watch) {
+                launches[k].watch(c.pid);
+            }
         }
-        if (r.watch) r.watch(pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    res.status = WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + WTERMSIG(st);
-    ::close(out_fd);
-    ::close(err_fd);
-    res.out = read_file(out_t);
-    res.err = read_file(err_t);
-    ::unlink(out_t);
-    ::unlink(err_t);
     return res;
 }
+
+inline Result run(const Launch& r) { return run_all({r})[0]; }
 
 // The lines of stderr that are not the start-up log (disc look-ups, module
 // loads and the like): what a user is told.
