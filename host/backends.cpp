@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/system_work.h"
 #include "host/audio.h"
 #include "host/disc_paths.h"
