@@ -14,6 +14,15 @@ public:
     // Interleaved stereo s16 at 48 kHz.
     virtual void write(const s16* stereo, int frames) = 0;
     virtual const char* name() const = 0;
+    // Why output stopped early (a write error, a full file): "" while all is
+    // well. A backend that failed drops what it is given from then on.
+    virtual const std::string& failure() const {
+        static const std::string none;
+        return none;
+    }
+    // Completes the output (a file's header and close). False, with the reason
+    // in failure(), when anything written was lost. Later calls do nothing.
+    virtual bool finish() { return true; }
 };
 
 // kind: "sdl" (SDL2 output), "wav" (a WAV file at path), "none".
@@ -29,5 +38,11 @@ std::string audio_default_kind(bool windowed, const std::string& wav_path);
 void audio_install(AudioBackend* backend);
 
 std::unique_ptr<AudioBackend> audio_create_none();
-std::unique_ptr<AudioBackend> audio_create_wav(const std::string& path, std::string& error);
+// The most sound data a WAV header can describe: its 32-bit RIFF size counts
+// 36 header bytes besides the data, in whole stereo frames.
+constexpr u64 kWavMaxData = (0xFFFFFFFFull - 36) & ~3ull;
+// max_data below kWavMaxData is for tests: the file is closed at that size as
+// it would be at the header's limit.
+std::unique_ptr<AudioBackend> audio_create_wav(const std::string& path, std::string& error,
+                                               u64 max_data = kWavMaxData);
 std::unique_ptr<AudioBackend> audio_create_sdl(std::string& error);

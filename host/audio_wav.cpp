@@ -1,9 +1,17 @@
-// The WAV file sink: 48 kHz 16-bit stereo, sizes written when it closes.
+// The WAV file sink: 48 kHz 16-bit stereo. The samples go to the file as they
+// come; the header's sizes are written when the file is finished. Every write
+// and the close are checked: a failure stops the output with the file's name
+// and the reason, and a file that reaches what its header can describe is
+// finished there rather than wrapped.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "host/audio.h"
+#include "host/file_out.h"
 #include "platform/adxt.h"
 
 namespace {
@@ -18,29 +26,55 @@ void put16(u8* p, u16 v) {
 
 class WavAudio final : public AudioBackend {
 public:
-    explicit WavAudio(std::FILE* f) : f_(f) { write_header(); }
-    ~WavAudio() override {
-        write_header();
-        std::fclose(f_);
+    WavAudio(int fd, std::string path, u64 max_data) : fd_(fd), path_(std::move(path)), max_(max_data & ~3ull) {
+        if (!write_header(false)) fail();
     }
+    ~WavAudio() override { finish(); }
+
     void write(const s16* stereo, int frames) override {
+        if (fd_ < 0 || !failure_.empty() || frames <= 0) return;
+        u64 room = (max_ - bytes_) / 4;
+        bool full = u64(frames) > room;
+        if (full) frames = int(room);
         u8 buf[4096];
         int done = 0;
         while (done < frames) {
             int n = std::min(frames - done, int(sizeof buf / 4));
             for (int i = 0; i < n * 2; i++) put16(buf + 2 * i, u16(stereo[2 * done + i]));
-            std::fwrite(buf, 4, size_t(n), f_);
+            if (!kx_write_all(fd_, buf, std::size_t(n) * 4, -1)) {
+                fail();
+                return;
+            }
+            bytes_ += u64(n) * 4;
             done += n;
         }
-        bytes_ += u32(frames) * 4;
+        if (full) {
+            failure_ = "the audio file " + path_ + " reached the " + std::to_string(bytes_) +
+                       " bytes of sound a WAV header can describe; it is closed there and the rest is not written";
+            close_file();
+        }
     }
+
     const char* name() const override { return "wav"; }
+    const std::string& failure() const override { return failure_; }
+
+    bool finish() override {
+        close_file();
+        return failure_.empty();
+    }
 
 private:
-    void write_header() {
+    // Keeps the first reason, from errno.
+    void fail() {
+        if (failure_.empty()) failure_ = kx_errno_text("cannot write the audio file", path_);
+    }
+
+    // The header with the sizes of what has been written so far: at the start
+    // of the file when it opens, over the first one when it closes.
+    bool write_header(bool rewrite) {
         u8 h[44];
         std::memcpy(h, "RIFF", 4);
-        put32(h + 4, 36 + bytes_);
+        put32(h + 4, u32(36 + bytes_));
         std::memcpy(h + 8, "WAVEfmt ", 8);
         put32(h + 16, 16);
         put16(h + 20, 1);
@@ -50,28 +84,47 @@ private:
         put16(h + 32, 4);
         put16(h + 34, 16);
         std::memcpy(h + 36, "data", 4);
-        put32(h + 40, bytes_);
-        long pos = std::ftell(f_);
-        std::fseek(f_, 0, SEEK_SET);
-        std::fwrite(h, 1, sizeof h, f_);
-        if (pos > 44) std::fseek(f_, pos, SEEK_SET);
-        std::fflush(f_);
+        put32(h + 40, u32(bytes_));
+        return kx_write_all(fd_, h, sizeof h, rewrite ? 0 : -1);
     }
-    std::FILE* f_;
-    u32 bytes_ = 0;
+
+    // Writes the final sizes and closes; a failure on the way is kept.
+    void close_file() {
+        if (fd_ < 0) return;
+        // A write cut short may have left part of a chunk: the file ends where
+        // the counted data ends, so the header matches it.
+        if (!failure_.empty() && ::ftruncate(fd_, off_t(44 + bytes_)) != 0) {
+            // a device or pipe has no length to cut
+        }
+        if (!write_header(true)) fail();
+        if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail();
+        if (::close(fd_) != 0) fail();
+        fd_ = -1;
+    }
+
+    int fd_;
+    std::string path_;
+    u64 max_;
+    u64 bytes_ = 0;
+    std::string failure_;
 };
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> audio_create_wav(const std::string& path, std::string& error) {
+std::unique_ptr<AudioBackend> audio_create_wav(const std::string& path, std::string& error, u64 max_data) {
     if (path.empty()) {
         error = "--audio-out needs a file name";
         return nullptr;
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        error = "cannot write the audio file " + path;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = kx_errno_text("cannot write the audio file", path);
         return nullptr;
     }
-    return std::make_unique<WavAudio>(f);
+    auto wav = std::make_unique<WavAudio>(fd, path, std::min(max_data, kWavMaxData));
+    if (!wav->failure().empty()) {
+        error = wav->failure();
+        return nullptr;
+    }
+    return wav;
 }

@@ -1,45 +1,130 @@
 #include "host/backends.h"
 
+#include <csignal>
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "engine/system_work.h"
 #include "host/audio.h"
 #include "host/disc_paths.h"
-#include "platform/mc.h"
 #include "host/input.h"
 #include "host/video.h"
 #include "platform/log.h"
+#include "platform/mc.h"
 #include "platform/vclock.h"
 
 namespace {
 
 HostBackends g_backends;
 std::unique_ptr<AudioBackend> g_audio;
+bool g_closed = false;
+std::vector<std::string> g_reported;
+volatile std::sig_atomic_t g_signal = 0;
+
+// Prints a reason for lost output once, however often it is seen.
+void report(const std::string& why) {
+    if (why.empty()) return;
+    for (auto& r : g_reported)
+        if (r == why) return;
+    g_reported.push_back(why);
+    std::fprintf(stderr, "kestrax: %s\n", why.c_str());
+    std::fflush(stderr);
+}
+
+// Finishes every output once. False when any of them lost data.
+bool outputs_close() {
+    if (g_closed) return true;
+    g_closed = true;
+    bool ok = true;
+    if (g_audio) {
+        audio_install(nullptr);
+        if (!g_audio->finish()) {
+            report(g_audio->failure());
+            ok = false;
+        }
+        g_audio.reset();
+    }
+    if (!video_shutdown()) {
+        report(video_failure());
+        ok = false;
+    }
+    return ok;
+}
+
+// The safety net for ways out that do not pass host_exit (the soft reset's
+// return to the demo-disc host, a fatal error).
+void close_at_exit() {
+    if (g_closed) return;
+    if (!outputs_close()) {
+        std::fflush(nullptr);
+        std::_Exit(2);
+    }
+}
+
+// The first SIGINT or SIGTERM asks for a stop at the next V-blank, where no
+// file write is under way; a second one ends the program at once.
+void on_signal(int sig) {
+    if (g_signal) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_signal = sig;
+}
+
+u32 frames_done() { return Ps2_w ? Ps2_w->frame_counter : 0; }
 
 // Once per V-blank. The frame counter moves at the top of each main-loop
 // frame; the first V-blank that sees it at the limit comes after that frame's
 // game task turn.
 void host_vblank() {
     video_present_vblank();
-    if (g_backends.frame_limit > 0 && Ps2_w && Ps2_w->frame_counter >= u32(g_backends.frame_limit)) {
-        std::printf("kestrax: stopped after %u frames\n", Ps2_w->frame_counter);
-        std::fflush(stdout);
-        video_shutdown();
-        std::exit(0);
+    if (!video_failure().empty() || (g_audio && !g_audio->failure().empty())) {
+        report(video_failure());
+        if (g_audio) report(g_audio->failure());
+        host_exit(2);
+    }
+    if (int sig = g_signal) {
+        std::fprintf(stderr, "kestrax: stopped by %s after %u frames\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
+                     frames_done());
+        host_exit(128 + sig);
+    }
+    if (g_backends.frame_limit > 0 && frames_done() >= u32(g_backends.frame_limit)) {
+        std::printf("kestrax: stopped after %u frames\n", frames_done());
+        host_exit(0);
     }
 }
 
+void window_closed() { host_exit(0); }
+
 }  // namespace
+
+void host_exit(int status) {
+    if (!outputs_close() && status == 0) status = 2;
+    std::fflush(nullptr);
+    std::exit(status);
+}
 
 bool host_backends_start(const HostOptions& options, std::string& error) {
     g_backends = HostBackends{};
     g_backends.frame_limit = options.frames;
-    if (!video_init(options.video)) {
-        error = "cannot start the video output";
-        return false;
-    }
+    static bool once = [] {
+        std::atexit(close_at_exit);
+        struct sigaction sa {};
+        sa.sa_handler = on_signal;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        // Before any SDL start-up, which leaves handlers that are already set.
+        sigaction(SIGINT, &sa, nullptr);
+        sigaction(SIGTERM, &sa, nullptr);
+        return true;
+    }();
+    (void)once;
+    g_closed = false;
+    if (!video_init(options.video, &error)) return false;
+    video_set_quit_handler(window_closed);
     // With a window the clock follows real time; headless it runs flat out.
     g_backends.window = video_window_open();
     kx_vclock_set_realtime(g_backends.window);
@@ -58,7 +143,14 @@ bool host_backends_start(const HostOptions& options, std::string& error) {
     }
     if (!options.save_dir.empty()) kx_mc_set_save_dir(options.save_dir);
     kx_host_disc_setup(options.disc_dir.empty() ? nullptr : options.disc_dir.c_str());
-    g_audio = audio_create(audio_default_kind(g_backends.window, options.audio_out), options.audio_out, error);
+    std::string audio_kind = audio_default_kind(g_backends.window, options.audio_out);
+    g_audio = audio_create(audio_kind, options.audio_out, error);
+    if (!g_audio && audio_kind == "sdl") {
+        // No sound device is no reason to stop: the run goes on silent.
+        std::fprintf(stderr, "kestrax: no sound (%s); running without it\n", error.c_str());
+        error.clear();
+        g_audio = audio_create_none();
+    }
     if (!g_audio) return false;
     audio_install(g_audio.get());
 

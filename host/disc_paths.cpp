@@ -1,10 +1,13 @@
 #include "host/disc_paths.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/disc.h"
 #include "platform/log.h"
@@ -32,8 +35,12 @@ std::vector<std::string> kx_host_disc_candidates() {
 void kx_host_disc_setup(const char* disc_dir) {
     if (disc_dir && *disc_dir) {
         struct stat st;
-        if (::stat(disc_dir, &st) != 0 || !S_ISDIR(st.st_mode))
-            kx_fatal("the disc folder '%s' given with --disc does not exist or is not a folder", disc_dir);
+        if (::stat(disc_dir, &st) != 0)
+            kx_fatal("the disc folder '%s' given with --disc cannot be used: %s", disc_dir, std::strerror(errno));
+        if (!S_ISDIR(st.st_mode)) kx_fatal("the disc folder '%s' given with --disc is not a folder", disc_dir);
+        DIR* d = ::opendir(disc_dir);
+        if (!d) kx_fatal("the disc folder '%s' given with --disc cannot be read: %s", disc_dir, std::strerror(errno));
+        ::closedir(d);
         kx_disc_set_folders({disc_dir});
         kx_log("disc", "disc folder: '%s'", disc_dir);
         return;

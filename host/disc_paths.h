@@ -9,5 +9,6 @@
 std::vector<std::string> kx_host_disc_candidates();
 
 // Sets the disc folders: only disc_dir when it is given (--disc DIR; a folder
-// that does not exist ends the run with a message), else the usual places.
+// that does not exist or cannot be read ends the run with a message saying
+// which), else the usual places.
 void kx_host_disc_setup(const char* disc_dir);

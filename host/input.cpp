@@ -1,7 +1,11 @@
 #include "host/input.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 std::unique_ptr<InputBackend> input_create_sdl(std::string* error);   // input_sdl.cpp
 
@@ -31,6 +35,37 @@ private:
     InputScript script_;
 };
 
+// The whole script file. A pipe is fine (a script made on the fly); a folder
+// is not a script.
+bool read_script(const std::string& path, std::string* text, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd < 0 || ::fstat(fd, &st) != 0) {
+        *error = "cannot open the input script " + path + ": " + std::strerror(errno);
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        *error = "the input script " + path + " is a folder, not a file";
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            *error = "cannot read the input script " + path + ": " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        text->append(buf, std::size_t(n));
+    }
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 bool input_kind_from_name(std::string_view name, InputKind* kind) {
@@ -46,15 +81,10 @@ std::unique_ptr<InputBackend> input_create(InputKind kind, const std::string& sc
     case InputKind::kNone: return std::make_unique<NoInput>();
     case InputKind::kSdl: return input_create_sdl(error);
     case InputKind::kScript: {
-        std::ifstream file(script_path, std::ios::binary);
-        if (!file) {
-            *error = "cannot open input script " + script_path;
-            return nullptr;
-        }
-        std::ostringstream text;
-        text << file.rdbuf();
+        std::string text;
+        if (!read_script(script_path, &text, error)) return nullptr;
         InputScript script;
-        if (!input_script_parse(text.str(), script_path, &script, error)) return nullptr;
+        if (!input_script_parse(text, script_path, &script, error)) return nullptr;
         return std::make_unique<ScriptInput>(std::move(script));
     }
     }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host/input.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ bool input_script_parse(std::string_view text, const std::string& name, InputScr
             continue;
         }
         auto fail = [&](const std::string& what, std::string_view word) {
-            *error = name + ":" + std::to_string(line_no) + ": " + what + " '" + std::string(word) + "'";
+            *error = name + ":" + std::to_string(line_no) + ": " + what + " '" + kx_escape(word) + "'";
             return false;
         };
         if (words.size() != 3 && words.size() != 7)

@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrax: %s (see --help)\n", error.c_str());
         return 2;
     }
+    for (auto& w : options.warnings) std::fprintf(stderr, "kestrax: warning: %s\n", w.c_str());
     if (options.help) {
         std::fputs(options_usage(argv[0]).c_str(), stdout);
         return 0;

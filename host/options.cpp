@@ -37,9 +37,15 @@ const ValueOption kValueOptions[] = {
 bool parse_options(int argc, const char* const* argv, HostOptions& out, std::string& error) {
     out = HostOptions{};
     bool rest_is_host = false;
+    bool dump_every_given = false;
     for (int i = 1; i < argc; i++) {
         const char* a = argv[i];
         if (rest_is_host || std::strncmp(a, "--", 2) != 0) {
+            // The host reads numbers: a dash is most likely a mistyped option
+            // ("-frames 10" would otherwise start an endless run).
+            if (a[0] == '-')
+                out.warnings.push_back(std::string("the argument '") + a +
+                                       "' goes to the demo-disc host, which reads only numbers; options start with --");
             out.host_args.emplace_back(a);
             continue;
         }
@@ -60,7 +66,12 @@ bool parse_options(int argc, const char* const* argv, HostOptions& out, std::str
             error = std::string("bad value for ") + a;
             return false;
         }
+        if (used == 2 && !argv[i + 1][0]) {
+            error = std::string(a) + " needs a value, not an empty text";
+            return false;
+        }
         if (used > 0) {
+            if (!std::strcmp(a, "--dump-every")) dump_every_given = true;
             i += used - 1;
             continue;
         }
@@ -76,6 +87,10 @@ bool parse_options(int argc, const char* const* argv, HostOptions& out, std::str
             return false;
         }
         const char* v = argv[++i];
+        if (!*v) {
+            error = std::string(a) + " needs a value, not an empty text";
+            return false;
+        }
         if (opt->text) {
             out.*(opt->text) = v;
         } else if (!parse_count(v, out.*(opt->count))) {
@@ -84,6 +99,8 @@ bool parse_options(int argc, const char* const* argv, HostOptions& out, std::str
             return false;
         }
     }
+    if (dump_every_given && out.video.dump_dir.empty())
+        out.warnings.push_back("--dump-every does nothing without --dump-frames DIR");
     if (!out.input_script.empty() && out.input.empty()) out.input = "script";
     if (out.headless) out.video.window = false;
     return true;

@@ -24,10 +24,11 @@ struct HostOptions {
     VideoOptions video;                   // --video, --fullscreen, --dump-frames, --dump-every, --frame-hashes
     bool help = false;                    // --help
     std::vector<std::string> host_args;   // the demo-disc host's arguments
+    std::vector<std::string> warnings;    // what looks wrong but does not stop the run
 };
 
 // Fills `out` from argv. Returns false with a message in `error` for a bad
-// command line.
+// command line (an unknown option, a missing or empty value, a bad number).
 bool parse_options(int argc, const char* const* argv, HostOptions& out, std::string& error);
 
 // The text --help prints.

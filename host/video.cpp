@@ -1,6 +1,8 @@
 #include "host/video.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "host/file_out.h"
 #include "platform/log.h"
 
 namespace {
@@ -17,6 +20,8 @@ struct Video {
     bool window = false;
     bool keep_hashes = false;
     std::string hash_file;
+    int hash_fd = -1;
+    std::string failure;
     std::vector<u64> hashes;
     u64 frame = 0;
     GsPicture pic;
@@ -86,8 +91,14 @@ const char* video_options_help() {
            "  --frame-hashes FILE   write one 64-bit hash per frame to FILE\n";
 }
 
-bool video_init(const VideoOptions& opt) {
+bool video_init(const VideoOptions& opt, std::string* why) {
     video_shutdown();
+    V.failure.clear();
+    auto refuse = [&](const std::string& reason) {
+        if (why) *why = reason;
+        else std::fprintf(stderr, "kestrax: %s\n", reason.c_str());
+        return false;
+    };
     if (opt.window) {
         auto w = video_make_window(opt.fullscreen);
         if (w) {
@@ -98,17 +109,14 @@ bool video_init(const VideoOptions& opt) {
         }
     }
     if (!opt.dump_dir.empty()) {
-        auto d = video_make_png_dump(opt.dump_dir, opt.dump_every);
-        if (!d) return false;
+        std::string reason;
+        auto d = video_make_png_dump(opt.dump_dir, opt.dump_every, &reason);
+        if (!d) return refuse(reason);
         V.backends.push_back(std::move(d));
     }
     if (!opt.hash_file.empty()) {
-        std::FILE* f = std::fopen(opt.hash_file.c_str(), "w");
-        if (!f) {
-            std::fprintf(stderr, "cannot write the frame hash file %s: %s\n", opt.hash_file.c_str(), std::strerror(errno));
-            return false;
-        }
-        std::fclose(f);
+        V.hash_fd = ::open(opt.hash_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (V.hash_fd < 0) return refuse(kx_errno_text("cannot write the frame hash file", opt.hash_file));
         V.hash_file = opt.hash_file;
     }
     return true;
@@ -116,32 +124,53 @@ bool video_init(const VideoOptions& opt) {
 
 bool video_window_open() { return V.window; }
 
+namespace {
+
+void hash_file_failed() {
+    if (V.failure.empty()) V.failure = kx_errno_text("cannot write the frame hash file", V.hash_file);
+    ::close(V.hash_fd);
+    V.hash_fd = -1;
+}
+
+}  // namespace
+
 void video_present_vblank() {
-    bool hashing = V.keep_hashes || !V.hash_file.empty();
+    bool hashing = V.keep_hashes || V.hash_fd >= 0;
     if (V.backends.empty() && !hashing) {
         V.frame++;
         return;
     }
     gs_display_read(V.pic);
-    if (hashing) V.hashes.push_back(video_frame_hash(V.pic));
-    for (auto& b : V.backends) b->present(V.pic, V.frame);
+    if (hashing) {
+        u64 h = video_frame_hash(V.pic);
+        if (V.keep_hashes) V.hashes.push_back(h);
+        if (V.hash_fd >= 0) {
+            char line[24];
+            int n = std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(h));
+            if (!kx_write_all(V.hash_fd, line, std::size_t(n))) hash_file_failed();
+        }
+    }
+    for (auto& b : V.backends) {
+        b->present(V.pic, V.frame);
+        if (V.failure.empty()) V.failure = b->failure();
+    }
     V.frame++;
 }
 
-void video_shutdown() {
+const std::string& video_failure() { return V.failure; }
+
+bool video_shutdown() {
     V.backends.clear();
     V.window = false;
-    if (!V.hash_file.empty()) {
-        if (std::FILE* f = std::fopen(V.hash_file.c_str(), "w")) {
-            for (u64 h : V.hashes) std::fprintf(f, "%016llx\n", static_cast<unsigned long long>(h));
-            std::fclose(f);
-        } else {
-            std::fprintf(stderr, "cannot write the frame hash file %s\n", V.hash_file.c_str());
-        }
-        V.hash_file.clear();
+    if (V.hash_fd >= 0) {
+        if (::close(V.hash_fd) != 0 && V.failure.empty())
+            V.failure = kx_errno_text("cannot write the frame hash file", V.hash_file);
+        V.hash_fd = -1;
     }
+    V.hash_file.clear();
     V.hashes.clear();
     V.frame = 0;
+    return V.failure.empty();
 }
 
 void video_set_quit_handler(void (*handler)()) { V.quit = handler; }
@@ -151,8 +180,9 @@ void video_quit_requested() {
         V.quit();
         return;
     }
-    video_shutdown();
-    std::exit(0);
+    bool ok = video_shutdown();
+    if (!ok) std::fprintf(stderr, "kestrax: %s\n", V.failure.c_str());
+    std::exit(ok ? 0 : 2);
 }
 
 u64 video_frame_hash(const GsPicture& pic) {
@@ -170,22 +200,24 @@ u64 video_frame_hash(const GsPicture& pic) {
 const std::vector<u64>& video_frame_hashes() { return V.hashes; }
 void video_keep_hashes(bool on) { V.keep_hashes = on; }
 
-bool video_png_write(const std::string& path, const GsPicture& pic) {
-    if (pic.width == 0 || pic.height == 0 || pic.rgba.size() < std::size_t(pic.width) * pic.height * 4) {
-        std::fprintf(stderr, "PNG %s: empty picture\n", path.c_str());
-        return false;
-    }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), std::strerror(errno));
-        return false;
-    }
+namespace {
+
+// The PNG file of a picture, in memory, so that the file itself is written
+// with checked writes.
+bool png_encode(const GsPicture& pic, std::vector<u8>* out) {
+    out->clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     volatile bool ok = png && info;
     if (ok && setjmp(png_jmpbuf(png))) ok = false;
     else if (ok) {
-        png_init_io(png, f);
+        png_set_write_fn(
+            png, out,
+            [](png_structp p, png_bytep data, png_size_t n) {
+                auto* v = static_cast<std::vector<u8>*>(png_get_io_ptr(p));
+                v->insert(v->end(), data, data + n);
+            },
+            nullptr);
         png_set_IHDR(png, info, pic.width, pic.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                      PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_set_compression_level(png, 1);
@@ -195,9 +227,55 @@ bool video_png_write(const std::string& path, const GsPicture& pic) {
         png_write_end(png, nullptr);
     }
     png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(f) != 0) ok = false;
-    if (!ok) std::fprintf(stderr, "writing %s failed\n", path.c_str());
     return ok;
+}
+
+// Writes bytes as the whole file at path; false with errno set.
+bool write_file(const std::string& path, const std::vector<u8>& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = kx_write_all(fd, bytes.data(), bytes.size());
+    int saved = errno;
+    if (::close(fd) != 0 && ok) return false;
+    errno = saved;
+    return ok;
+}
+
+bool png_file(const std::string& path, const GsPicture& pic, bool whole, std::string* why) {
+    if (pic.width == 0 || pic.height == 0 || pic.rgba.size() < std::size_t(pic.width) * pic.height * 4) {
+        *why = "cannot write " + path + ": empty picture";
+        return false;
+    }
+    std::vector<u8> bytes;
+    if (!png_encode(pic, &bytes)) {
+        *why = "cannot write " + path + ": the PNG encoder failed";
+        return false;
+    }
+    if (!whole) {
+        if (write_file(path, bytes)) return true;
+        *why = kx_errno_text("cannot write", path);
+        return false;
+    }
+    auto slash = path.rfind('/');
+    std::string tmp = slash == std::string::npos ? "." + path + ".part"
+                                                 : path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".part";
+    if (write_file(tmp, bytes) && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    *why = kx_errno_text("cannot write", path);
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool video_png_write(const std::string& path, const GsPicture& pic) {
+    std::string why;
+    if (png_file(path, pic, false, &why)) return true;
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return false;
+}
+
+bool video_png_write_whole(const std::string& path, const GsPicture& pic, std::string* why) {
+    return png_file(path, pic, true, why);
 }
 
 // ---- PNG frames ----------------------------------------------------------------
@@ -205,25 +283,40 @@ namespace {
 struct PngDump : VideoBackend {
     std::string dir;
     u32 every;
-    bool failed = false;
+    std::string failed;
     void present(const GsPicture& pic, u64 frame) override {
-        if (failed || frame % every) return;
+        if (!failed.empty() || frame % every) return;
         char name[32];
         std::snprintf(name, sizeof name, "frame_%06llu.png", static_cast<unsigned long long>(frame));
-        if (!video_png_write(dir + "/" + name, pic)) {
-            std::fprintf(stderr, "frame dumping stopped\n");
-            failed = true;
-        }
+        std::string why;
+        if (!video_png_write_whole(dir + "/" + name, pic, &why)) failed = "frame dump: " + why;
     }
+    std::string failure() const override { return failed; }
 };
 }  // namespace
 
-std::unique_ptr<VideoBackend> video_make_png_dump(const std::string& dir, u32 every) {
+std::unique_ptr<VideoBackend> video_make_png_dump(const std::string& dir, u32 every, std::string* why) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
-        std::fprintf(stderr, "cannot use %s as the frame folder: %s\n", dir.c_str(),
-                     ec ? ec.message().c_str() : "not a folder");
+        *why = "cannot use " + dir + " as the frame folder: " + (ec ? ec.message() : std::string("not a folder"));
+        return nullptr;
+    }
+    // A byte written and removed again: the folder takes files now.
+    std::string probe = dir + "/.kestrax-probe-" + std::to_string(::getpid());
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && kx_write_all(fd, "k", 1);
+    int saved = errno;
+    if (fd >= 0) {
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            saved = errno;
+        }
+        ::unlink(probe.c_str());
+    }
+    if (!ok) {
+        errno = saved;
+        *why = kx_errno_text("cannot write frames into the folder", dir);
         return nullptr;
     }
     auto d = std::make_unique<PngDump>();

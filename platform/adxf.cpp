@@ -2,11 +2,13 @@
 
 #include "platform/adx_afs.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/disc.h"
@@ -183,8 +185,9 @@ s32 ADXF_LoadPartitionNw(s32 ptid, const char* fname, void*, void*) {
     for (auto& c : g.cache)
         if (c.first == key) p.host = c.second;
     if (p.host.empty()) p.host = kx_disc_require(fname);   // a missing archive ends the run here
-    p.file = std::fopen(p.host.c_str(), "rb");
-    if (!p.file) kx_fatal("the archive %s ('%s') cannot be opened", fname, p.host.c_str());
+    std::string why;
+    p.file = kx_disc_open(p.host, &why);
+    if (!p.file) kx_fatal("the archive %s: %s", fname, why.c_str());
     ::fseeko(p.file, 0, SEEK_END);
     p.size = u64(::ftello(p.file));
     std::string err;
@@ -316,6 +319,19 @@ void ADXPS2_SetupThrd(s32* prio) {
     if (prio) kx_log("adxf", "thread priorities %d %d %d %d", prio[0], prio[1], prio[2], prio[3]);
 }
 
+namespace {
+
+// One line of a text file, without its line end; false at the end or on a
+// read error (ferror tells which).
+bool read_line(std::FILE* f, std::string* line) {
+    line->clear();
+    int c;
+    while ((c = std::fgetc(f)) != EOF && c != '\n') *line += char(c);
+    return c != EOF || !line->empty();
+}
+
+}  // namespace
+
 void ADXPS2_LoadFcacheDvd(AdxFcacheParam* prm) {
     g.cache.clear();
     if (!prm || !prm->flist) return;
@@ -325,13 +341,25 @@ void ADXPS2_LoadFcacheDvd(AdxFcacheParam* prm) {
         kx_log("adxf", "no file list (%s); files are looked up without it", why.c_str());
         return;
     }
-    std::ifstream in(host);
-    std::string line;
-    if (!std::getline(in, line) || line.rfind("KXFLIST 1", 0) != 0) {
-        kx_log("adxf", "'%s' is not a file list of this program; files are looked up without it", host.c_str());
+    std::FILE* in = kx_disc_open(host, &why);
+    if (!in) {
+        kx_log("adxf", "the file list %s: %s; files are looked up without it", prm->flist, why.c_str());
         return;
     }
-    while (std::getline(in, line) && s32(g.cache.size()) < prm->max_files) {
+    std::string line;
+    bool head = read_line(in, &line);
+    if (std::ferror(in)) {
+        kx_log("adxf", "the file list '%s' cannot be read: %s; files are looked up without it", host.c_str(),
+               std::strerror(errno));
+        std::fclose(in);
+        return;
+    }
+    if (!head || line.rfind("KXFLIST 1", 0) != 0) {
+        kx_log("adxf", "'%s' is not a file list of this program; files are looked up without it", host.c_str());
+        std::fclose(in);
+        return;
+    }
+    while (s32(g.cache.size()) < prm->max_files && read_line(in, &line)) {
         std::istringstream ls(line);
         unsigned long long size = 0;
         std::string path;
@@ -339,20 +367,19 @@ void ADXPS2_LoadFcacheDvd(AdxFcacheParam* prm) {
         std::string key = cache_key(path.c_str());
         std::string file = key.empty() ? "" : kx_disc_resolve(path.c_str(), &why);
         if (file.empty()) {
-            kx_log("adxf", "file list: '%s' skipped", path.c_str());
+            kx_log("adxf", "file list: '%s' skipped (%s)", path.c_str(), key.empty() ? "refused" : why.c_str());
             continue;
         }
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        unsigned long long real = 0;
-        if (f) {
-            ::fseeko(f, 0, SEEK_END);
-            real = u64(::ftello(f));
-            std::fclose(f);
-        }
+        struct stat st;
+        unsigned long long real = ::stat(file.c_str(), &st) == 0 ? u64(st.st_size) : 0;
         if (real != size)
             kx_log("adxf", "file list: '%s' holds %llu bytes, the list says %llu", path.c_str(), real, size);
         g.cache.emplace_back(key, file);
     }
+    if (std::ferror(in))
+        kx_log("adxf", "the file list '%s' cannot be read past its first %zu files: %s", host.c_str(),
+               g.cache.size(), std::strerror(errno));
+    std::fclose(in);
     kx_log("adxf", "file list '%s': %zu files cached", prm->flist, g.cache.size());
 }
 

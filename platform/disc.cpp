@@ -1,9 +1,12 @@
 #include "platform/disc.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/log.h"
@@ -12,33 +15,57 @@ namespace {
 
 std::vector<std::string> g_folders;
 
-bool is_dir(const std::string& p) {
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+// What a path is, by stat (symbolic links followed): a folder, a regular file,
+// something else, nothing, or unknown because stat failed for another reason
+// (errno then says why).
+enum class Kind { folder, file, special, missing, error };
+
+Kind kind_of(const std::string& p, struct stat* st) {
+    if (::stat(p.c_str(), st) == 0)
+        return S_ISDIR(st->st_mode) ? Kind::folder : S_ISREG(st->st_mode) ? Kind::file : Kind::special;
+    return errno == ENOENT || errno == ENOTDIR ? Kind::missing : Kind::error;
 }
 
-bool exists(const std::string& p) {
-    struct stat st;
-    return ::stat(p.c_str(), &st) == 0;
+// What a file that is not a regular file is, for messages.
+const char* special_name(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a regular file";
 }
+
+std::string errno_text() { return std::strerror(errno); }
 
 // The entry of folder dir named name: the exact name when it exists, else the
 // first entry (in sorted order, so runs repeat) that matches ignoring case.
-bool find_entry(const std::string& dir, const std::string& name, std::string* found) {
-    if (exists(dir + "/" + name)) {
+// 1 found, 0 not there, -1 the folder cannot be read (why says so).
+int find_entry(const std::string& dir, const std::string& name, std::string* found, std::string* why) {
+    struct stat st;
+    if (::lstat((dir + "/" + name).c_str(), &st) == 0) {
         *found = name;
-        return true;
+        return 1;
     }
     DIR* d = ::opendir(dir.c_str());
-    if (!d) return false;
+    if (!d) {
+        *why = "the folder '" + dir + "' cannot be read: " + errno_text();
+        return -1;
+    }
     std::string best;
+    errno = 0;
     while (dirent* e = ::readdir(d)) {
         if (::strcasecmp(e->d_name, name.c_str()) == 0 && (best.empty() || best > e->d_name)) best = e->d_name;
     }
+    int read_errno = errno;
     ::closedir(d);
-    if (best.empty()) return false;
+    if (read_errno) {
+        errno = read_errno;
+        *why = "the folder '" + dir + "' cannot be read: " + errno_text();
+        return -1;
+    }
+    if (best.empty()) return 0;
     *found = best;
-    return true;
+    return 1;
 }
 
 std::string folder_list() {
@@ -110,7 +137,11 @@ bool kx_disc_split(const char* console_path, std::vector<std::string>* names, st
     return true;
 }
 
-std::string kx_disc_resolve(const char* console_path, std::string* why) {
+namespace {
+
+// kx_disc_resolve; *missing tells a file found nowhere from one refused.
+std::string resolve(const char* console_path, std::string* why, bool* missing) {
+    *missing = false;
     std::vector<std::string> names;
     std::string reason;
     if (!kx_disc_split(console_path, &names, &reason)) {
@@ -118,28 +149,90 @@ std::string kx_disc_resolve(const char* console_path, std::string* why) {
         if (why) *why = "the path \"" + std::string(console_path ? console_path : "") + "\" is refused: " + reason;
         return "";
     }
+    auto fail = [&](const std::string& what) {
+        kx_log("disc", "\"%s\": %s", console_path, what.c_str());
+        if (why) *why = "the disc file \"" + std::string(console_path) + "\": " + what;
+        return std::string();
+    };
     for (auto& folder : g_folders) {
+        struct stat st;
         std::string at = folder;
-        bool ok = is_dir(at);
-        for (std::size_t i = 0; ok && i < names.size(); i++) {
+        Kind k = kind_of(at, &st);
+        if (k == Kind::error) return fail("the folder '" + at + "' cannot be used: " + errno_text());
+        bool here = k == Kind::folder;
+        for (std::size_t i = 0; here && i < names.size(); i++) {
             std::string found;
-            ok = find_entry(at, names[i], &found);
-            if (ok) at += "/" + found;
-            if (ok && i + 1 < names.size()) ok = is_dir(at);
+            int r = find_entry(at, names[i], &found, &reason);
+            if (r < 0) return fail(reason);
+            here = r > 0;
+            if (!here) break;
+            at += "/" + found;
+            k = kind_of(at, &st);
+            bool last = i + 1 == names.size();
+            if (k == Kind::error) return fail("'" + at + "' cannot be used: " + errno_text());
+            if (k == Kind::missing) {
+                // Found by its name but stat finds nothing: a link to nowhere.
+                struct stat lst;
+                if (::lstat(at.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode))
+                    return fail("'" + at + "' is a symbolic link to a file that does not exist");
+                here = false;
+            } else if (!last) {
+                here = k == Kind::folder;
+            } else if (k == Kind::special) {
+                return fail("'" + at + "' is " + special_name(st.st_mode) + "; only regular files are read");
+            } else {
+                here = k == Kind::file;
+            }
         }
-        if (ok && !is_dir(at)) {
+        if (here) {
             kx_log("disc", "\"%s\" -> %s", console_path, at.c_str());
             return at;
         }
         kx_log("disc", "\"%s\": not in '%s'", console_path, folder.c_str());
     }
     if (why) *why = "the disc file \"" + std::string(console_path) + "\" was not found; folders tried: " + folder_list();
+    *missing = true;
     return "";
+}
+
+}  // namespace
+
+std::string kx_disc_resolve(const char* console_path, std::string* why) {
+    bool missing;
+    return resolve(console_path, why, &missing);
 }
 
 std::string kx_disc_require(const char* console_path) {
     std::string why;
-    std::string p = kx_disc_resolve(console_path, &why);
-    if (p.empty()) kx_fatal("%s (give the disc folder with --disc DIR)", why.c_str());
+    bool missing;
+    std::string p = resolve(console_path, &why, &missing);
+    if (p.empty()) kx_fatal("%s%s", why.c_str(), missing ? " (give the disc folder with --disc DIR)" : "");
     return p;
+}
+
+std::FILE* kx_disc_open(const std::string& host_path, std::string* why) {
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    int fd = ::open(host_path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        *why = "'" + host_path + "' cannot be opened: " + errno_text();
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        *why = "'" + host_path + "' cannot be opened: " + errno_text();
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        *why = "'" + host_path + "' is " + special_name(st.st_mode) + "; only regular files are read";
+        ::close(fd);
+        return nullptr;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    std::FILE* f = flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0 ? ::fdopen(fd, "rb") : nullptr;
+    if (!f) {
+        *why = "'" + host_path + "' cannot be opened: " + errno_text();
+        ::close(fd);
+    }
+    return f;
 }

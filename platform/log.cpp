@@ -33,3 +33,25 @@ void kx_fatal(const char* fmt, ...) {
 void kx_log_set_quiet(bool quiet) { g_quiet = quiet; }
 bool kx_log_quiet() { return g_quiet; }
 void kx_set_fatal_handler(KxFatalHandler handler) { g_fatal_handler = handler; }
+
+std::string kx_escape(std::string_view bytes) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\\' || c == '\'') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c > 0x7e) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}

@@ -159,6 +159,15 @@ inline constexpr LoadRegion kLoadRegionsStaging[] = {
     {"packed-data staging", 0x00D93800, 0x00E73800, LS_ALWAYS},
 };
 
+// ---- the memory card's icon files ---------------------------------------------------------
+// The icon pack is read straight into the card buffers (services/save_image.h),
+// below the load map: the icon description, then the icon file.
+inline constexpr LoadRegion kLoadRegionsCard[] = {
+    {"card icon description", 0x00808C00, 0x00809400, LS_ALWAYS},
+    {"card icon file", 0x0080A000, 0x00826000, LS_ALWAYS},
+};
+static_assert(kLoadRegionsCard[0].end <= kLoadRegionsCard[1].start && kLoadRegionsCard[1].end <= kLoadMapBegin);
+
 namespace load_map_detail {
 template <std::size_t A, std::size_t B>
 constexpr bool disjoint(const LoadRegion (&a)[A], const LoadRegion (&b)[B], bool same) {
@@ -201,6 +210,7 @@ constexpr const LoadRegion* load_region_at(u32 dst) {
     scan(kLoadRegionsScenes, std::size(kLoadRegionsScenes));
     scan(kLoadRegionsBattle, std::size(kLoadRegionsBattle));
     scan(kLoadRegionsStaging, std::size(kLoadRegionsStaging));
+    scan(kLoadRegionsCard, std::size(kLoadRegionsCard));
     return best;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ee_map.h"
 #include "platform/mc.h"
 #include "platform/types.h"
+#include "services/load_map.h"
 
 struct McSaveSlot {
     u8 one[0xE00];        // first 0xE00 bytes of OneWork
@@ -69,6 +70,9 @@ constexpr u32 kIconFileSize = 0x1BB40;
 constexpr const char* kIconSysName = "icon.sys";
 constexpr const char* kIconFileName = "pelmar00.ico";
 constexpr u32 kIconSysNameOffsets[3] = {0x104, 0x144, 0x184};
+// The pack of the common archive holding the icon description (entry 0) and
+// the icon file (entry 1), read into the card buffers below.
+constexpr s32 kIconPackFile = 467;
 
 // The directory table: entry 0 the directory itself, then its listing. The
 // listing holds up to 20 entries, so the table has 21.
@@ -92,6 +96,8 @@ constexpr u32 EE_MC_ICON_AREA = EE_WIN_CARD + 0xA000;           // 0x1C000
 constexpr u32 EE_MC_END = EE_MC_ICON_AREA + 0x1C000;
 EE_PLACE(EE_WIN_CARD, EE_WIN_INPUT_DISC, EE_MC_BUFF, EE_MC_END - EE_MC_BUFF);
 static_assert(EE_MC_DIRDAT + kMcDirDatEntries * 64 <= EE_MC_REPAIR_LIST);
+static_assert(kLoadRegionsCard[0].start == EE_MC_ICON_SYS_AREA && kLoadRegionsCard[0].end == EE_MC_RECOVER_TBL);
+static_assert(kLoadRegionsCard[1].start == EE_MC_ICON_AREA && kLoadRegionsCard[1].end == EE_MC_END);
 
 extern McSaveImage* McBuff;
 extern sceMcTblGetDir* McDirDat;
@@ -103,6 +109,10 @@ extern char McFileName[128];
 
 u16 mc_crc(const void* buffer, s32 length);
 void mc_data_set(s32 direction, s32 slot);
+// Queues the reading of the icon pack into the card buffers and fills the
+// recovery table; the screens wait for the background queue before using it.
+// A pack that is missing or damaged ends the run with a message naming it
+// while the queue works, before anything is written to a card.
 void recover_data_load();
 s32 mc_entry_check(s32 collect);
 void mc_recover_entry_sub(const char* name);
@@ -111,10 +121,6 @@ s32 mc_getdir_sub();
 s32 mc_save_sub();
 s32 mc_load_sub();
 
-// The icon files of the save directory, made by the program: an icon
-// description naming "pelmar00.ico" three times, and a small 3D icon.
-void mc_icon_sys_make(u8* out);     // kIconSysSize bytes
-void mc_icon_file_make(u8* out);    // kIconFileSize bytes
 
 // Checks a data file read from outside (a card or a fuzzer): 1 when its size
 // and sum are right and its counts are in range, else 0.

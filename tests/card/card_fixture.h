@@ -26,7 +26,11 @@
 #include "platform/vclock.h"
 #include "services/card_screens.h"
 #include "services/mc_server.h"
+#include "services/adx_setup.h"
+#include "services/bgload.h"
 #include "services/save_image.h"
+#include "tests/common/test_disc.h"
+#include "tools/lib/card_icons.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +65,21 @@ protected:
         std::memset(&CS_Option_Work, 0, sizeof CS_Option_Work);
         std::memset(RankWork, 0, sizeof RankWork);
         std::memset(OneWork, 0, sizeof OneWork);
+        // The screens read the icon files from the test disc's pack 467
+        // through the background queue, which frame() works.
+        kx_test_disc();
+        kx_adxf_reset();
+        kx_adxf_set_latency(0);
+        ps2CriadxInit();
+        adxCreate();
+        BgLoadInit();
         McControlInitSub();
+        ASSERT_TRUE(queue_done());
+    }
+    // Works the background queue until it is idle (false after `limit` steps).
+    static bool queue_done(int limit = 600) {
+        for (int i = 0; i < limit && BgLoadStatus(); i++) BgLoad();
+        return BgLoadStatus() == 0;
     }
     void TearDown() override {
         kx_mc_set_commit_hook(nullptr);
@@ -96,17 +114,16 @@ protected:
         im->option[0] = option0;
         ee_st16(im->sum, mc_crc(img.data(), kMcSumLength));
         write_file(data_file(port), img);
-        std::vector<u8> sys(kIconSysSize), ico(kIconFileSize);
-        mc_icon_sys_make(sys.data());
-        mc_icon_file_make(ico.data());
-        write_file(card_dir(port) / "icon.sys", sys);
-        write_file(card_dir(port) / "pelmar00.ico", ico);
+        write_file(card_dir(port) / "icon.sys", card_icon_sys());
+        write_file(card_dir(port) / "pelmar00.ico", card_icon_file());
     }
 
-    // One frame of a card screen: the pad snapshot, the screen (server first), the panels.
+    // One frame of a card screen: the pad snapshot, the background queue, the
+    // screen (server first), the panels.
     s32 frame(const std::function<s32()>& step) {
         Tsw[0].press = press;
         press = 0;
+        BgLoad();
         s32 r = step();
         WorkMove(6);
         Tsw[0].press = 0;

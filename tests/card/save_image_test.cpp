@@ -85,13 +85,20 @@ TEST_F(SaveImage, DirectoryCheck) {
     EXPECT_EQ(mc_entry_check(0), 1);
 }
 
-TEST_F(SaveImage, IconFilesHaveTheirSizesAndNames) {
-    std::vector<u8> sys(kIconSysSize), ico(kIconFileSize);
-    mc_icon_sys_make(sys.data());
-    mc_icon_file_make(ico.data());
+// The test disc's icon pack: the description names the icon file at all
+// three places, and both have the sizes the directory check wants.
+TEST_F(SaveImage, IconPackOfTheTestDiscHoldsBothFiles) {
+    std::vector<u8> sys = card_icon_sys(), ico = card_icon_file();
+    ASSERT_EQ(sys.size(), kIconSysSize);
+    ASSERT_EQ(ico.size(), kIconFileSize);
     EXPECT_EQ(std::memcmp(sys.data(), "PS2D", 4), 0);
     for (u32 off : kIconSysNameOffsets) EXPECT_STREQ(reinterpret_cast<char*>(sys.data() + off), "pelmar00.ico");
     // header, 3,360 vertices of 24 bytes, animation, 128 x 128 texture
     EXPECT_EQ(ee_ld32(ico.data() + 16), 3360u);
     EXPECT_EQ(ee_ld32(ico.data() + 20 + 3360 * 24), 1u);
+    // What the screens start with once the queue has read the pack.
+    EXPECT_EQ(std::memcmp(IconSys, sys.data(), kIconSysSize), 0);
+    EXPECT_EQ(std::memcmp(ee_ptr(McRecoverTbl[1].buffer), ico.data(), kIconFileSize), 0);
+    EXPECT_STREQ(McRecoverTbl[0].name, "icon.sys");
+    EXPECT_EQ(McRecoverTbl[1].size, kIconFileSize);
 }

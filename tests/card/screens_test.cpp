@@ -43,8 +43,9 @@ TEST_F(Screens, SaveOptionsToANewCardInPort2AndLoadBack) {
     answer(screen, 13, {kDecide});
     EXPECT_EQ(Mc->scr.result & 4, 4);
     EXPECT_EQ(fs::file_size(data_file(1)), kMcImageSize);
-    EXPECT_EQ(fs::file_size(card_dir(1) / "icon.sys"), kIconSysSize);
-    EXPECT_EQ(fs::file_size(card_dir(1) / "pelmar00.ico"), kIconFileSize);
+    // The icon files are those of the disc's pack 467, byte for byte.
+    EXPECT_EQ(read_file(card_dir(1) / "icon.sys"), card_icon_sys());
+    EXPECT_EQ(read_file(card_dir(1) / "pelmar00.ico"), card_icon_file());
     finish();
 
     std::memset(&CS_Option_Work, 0, 64);
@@ -88,6 +89,83 @@ TEST_F(Screens, CampaignSaveKeepsOtherSlotsWhenAnIconIsMissing) {
     EXPECT_EQ(im->slot_count, 3);
     EXPECT_EQ(im->option[0], 0x44);                // a slot save keeps the card's options
     EXPECT_EQ(fs::file_size(card_dir(0) / "pelmar00.ico"), kIconFileSize);
+}
+
+// An icon pack that is missing or damaged ends the run with a message naming
+// it when the save screen starts, before anything is written: the save on
+// the card stays as it was.
+TEST_F(Screens, MissingOrDamagedIconPackLeavesTheSaveAsItWas) {
+    struct Case {
+        const char* what;
+        std::function<void(DiscEntry&)> change;   // of the pack's entry; none: the pack is left out
+        const char* message;
+    } cases[] = {
+        {"missing", nullptr, "file 467 .*: a pack file without its header sector"},
+        {"naming another icon file",
+         [](DiscEntry& e) {
+             e.make = [](int) {
+                 DiscContent c;
+                 c.entries = {{card_icon_sys()}, {card_icon_file()}};
+                 std::memcpy(c.entries[0].data.data() + 0x144, "other\x1b.ico", 11);
+                 return c;
+             };
+         },
+         "icon pack \\(file 467\\) is damaged: its icon description names the icon file \"other\\\\x1b.ico\" at offset "
+         "0x144"},
+        {"three entries",
+         [](DiscEntry& e) {
+             e.make = [](int) {
+                 DiscContent c;
+                 c.entries = {{card_icon_sys()}, {card_icon_file()}, {{1, 2, 3}}};
+                 return c;
+             };
+         },
+         "file 467 .*: the pack header counts 3 entries"},
+    };
+    make_save(0, {});
+    std::vector<u8> old_icon = card_icon_file();
+    old_icon[100] ^= 0x55;   // an older icon: still there afterwards
+    write_file(card_dir(0) / "pelmar00.ico", old_icon);
+    fs::remove(card_dir(0) / "icon.sys");
+    const std::vector<u8> old_data = read_file(data_file(0));
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiscSpec spec = test_disc_spec();
+        for (auto it = spec.files.begin(); it != spec.files.end(); ++it)
+            if (it->file_no == kCardIconPackFile) {
+                if (c.change) c.change(*it);
+                else spec.files.erase(it);
+                break;
+            }
+        std::string disc = root + "/disc";
+        DiscImage image;
+        std::string err;
+        ASSERT_TRUE(disc_image(spec, &image, &err) && disc_write(disc, image, &err)) << err;
+        EXPECT_EXIT(
+            {
+                // Straight out, as exit() would also run the parent's clean-up
+                // of the shared test disc.
+                kx_set_fatal_handler([](const char* m) {
+                    std::fprintf(stderr, "kestrax: fatal: %s\n", m);
+                    std::fflush(stderr);
+                    std::_Exit(2);
+                });
+                BgLoadInit();
+                kx_adxf_reset();
+                kx_adxf_set_latency(0);
+                kx_disc_set_folders({disc});
+                ps2CriadxInit();
+                adxCreate();
+                start();
+                choose(1);
+                answer(screen, 22, {kDecide});
+            },
+            ::testing::ExitedWithCode(2), c.message);
+        fs::remove_all(disc);
+        EXPECT_EQ(read_file(data_file(0)), old_data);
+        EXPECT_EQ(read_file(card_dir(0) / "pelmar00.ico"), old_icon);
+        EXPECT_FALSE(fs::exists(card_dir(0) / "icon.sys"));
+    }
 }
 
 // A data file with a bad sum: "Load failed.", then the offer to write a new one.

@@ -8,6 +8,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <map>
+
+#include "engine/model.h"
 #include "tests/disc/disc_fixture.h"
 #include "tools/lib/melt_pack.h"
 
@@ -40,6 +43,27 @@ Seeds seeds_for(const std::string& target) {
         many[0] = 20;
         for (int i = 0; i < 20; i++) many[4 + 4 * i] = 0;
         s.push_back({"twenty_empty", many});
+    } else if (target == "fuzz_pmf") {
+        // The test disc's models: of every file or pack entry that the
+        // container check takes, the smallest of each part count.
+        constexpr u32 kAt = 0x01000000;
+        kx_log_set_quiet(true);
+        std::map<u32, std::pair<std::string, std::vector<u8>>> by_parts;
+        auto consider = [&](const std::string& name, const std::vector<u8>& b) {
+            if (b.size() < 16 || b.size() > (1u << 20)) return;
+            std::memcpy(ee_ptr(kAt), b.data(), b.size());
+            if (!cpPmfCheck(kAt, u32(b.size()), kPmfMaxParts)) return;
+            auto& best = by_parts[ee_ld32(b.data() + 4)];
+            if (best.second.empty() || b.size() < best.second.size()) best = {name, b};
+        };
+        for (auto& f : test_disc_spec().files) {
+            DiscContent c = f.make(0);
+            std::string name = "file" + std::to_string(f.file_no);
+            consider(name, c.bytes);
+            for (std::size_t i = 0; i < c.entries.size(); i++)
+                consider(name + "_" + std::to_string(i), c.entries[i].data);
+        }
+        for (auto& [parts, seed] : by_parts) s.push_back(seed);
     } else if (target == "fuzz_afs") {
         s.push_back({"three", afs_build({pattern(100, 1), std::nullopt, pattern(5000, 2)})});
         s.push_back({"none", afs_build({})});
@@ -49,7 +73,7 @@ Seeds seeds_for(const std::string& target) {
 
 TEST(FuzzCorpus, CommittedSeedsAreTheGeneratedOnes) {
     bool update = std::getenv("KX_UPDATE_CORPUS") != nullptr;
-    for (const char* t : {"fuzz_meltw", "fuzz_meltl", "fuzz_pack", "fuzz_afs"}) {
+    for (const char* t : {"fuzz_meltw", "fuzz_meltl", "fuzz_pack", "fuzz_afs", "fuzz_pmf"}) {
         for (auto& [name, bytes] : seeds_for(t)) {
             std::string tests = KX_TEST_DATA;   // <source>/tests/data
             tests.resize(tests.rfind('/'));

@@ -16,7 +16,11 @@
 #include "platform/memory.h"
 #include "services/card_screens.h"
 #include "services/mc_server.h"
+#include "platform/adxf.h"
+#include "services/bgload.h"
 #include "services/save_image.h"
+#include "tools/lib/afs_write.h"
+#include "tools/lib/card_icons.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static bool once = false;
@@ -28,8 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ps2_work_init();
         cpDmaInit();
         cpDmaInitQueue(1, 1024, DmaInterrupt);
+        // The card screens queue the icon pack's reading when they start: a
+        // common archive holding only that pack.
+        std::vector<std::optional<std::vector<u8>>> files(kCardIconPackFile + 1);
+        std::vector<u8> pack;
+        std::string err;
+        pack_build({{card_icon_sys()}, {card_icon_file()}}, &pack, &err);
+        files[kCardIconPackFile] = pack;
+        static std::vector<u8> afs = afs_build(files);
+        kx_adxf_mount_memory(1, afs.data(), afs.size(), "afs_data.afs");
         once = true;
     }
+    BgLoadInit();
     McControlInitSub();
     mc_image_check(data, u32(size));
     std::vector<u8> img(kMcImageSize, 0);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/ee_map.h"
@@ -151,6 +152,45 @@ TEST_F(Video, FrameHashIsStable) {
     video_present_vblank();
     ASSERT_EQ(video_frame_hashes().size(), 2u);
     EXPECT_EQ(video_frame_hashes()[0], video_frame_hashes()[1]);
+}
+
+// The hash file gets each frame's line as the frame is shown, so a run that
+// ends any way leaves every hash; a file that cannot take them is a failure
+// with the file and the reason, and the file is not written further.
+TEST_F(Video, HashFileIsWrittenFrameByFrame) {
+    fs::create_directories(dir);
+    VideoOptions o;
+    o.window = false;
+    o.hash_file = (dir / "h.txt").string();
+    ASSERT_TRUE(video_init(o));
+    auto lines = [&] {
+        std::ifstream in(o.hash_file);
+        std::string l;
+        int n = 0;
+        while (std::getline(in, l)) {
+            EXPECT_EQ(l.size(), 16u) << l;
+            n++;
+        }
+        return n;
+    };
+    for (int i = 1; i <= 3; i++) {
+        video_present_vblank();
+        EXPECT_EQ(lines(), i);
+    }
+    EXPECT_TRUE(video_failure().empty());
+    EXPECT_TRUE(video_shutdown());
+
+    o.hash_file = "/dev/full";
+    ASSERT_TRUE(video_init(o));
+    video_present_vblank();
+    EXPECT_EQ(video_failure(), "cannot write the frame hash file /dev/full: No space left on device");
+    video_present_vblank();   // no second attempt, no second message
+    EXPECT_FALSE(video_shutdown());
+
+    std::string why;
+    o.hash_file = (dir / "no" / "h.txt").string();
+    EXPECT_FALSE(video_init(o, &why));
+    EXPECT_NE(why.find("h.txt: No such file or directory"), std::string::npos) << why;
 }
 
 TEST_F(Video, OptionsParse) {

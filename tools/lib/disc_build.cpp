@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "tools/lib/card_icons.h"
 #include "tools/lib/melt_pack.h"
 #include "tools/lib/disc_boot.h"
 #include "tools/lib/disc_units.h"
@@ -208,5 +209,7 @@ DiscSpec test_disc_spec() {
                               return c;
                           }});
     units_disc_add(&spec);
+    // The memory card's icon files (pack 467).
+    card_icons_disc_add(&spec);
     return spec;
 }
