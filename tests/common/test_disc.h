@@ -1,5 +1,6 @@
 // The generated test disc for tests that run start-up: written once per test
-// program to a temporary folder (removed at exit) and named as the disc folder.
+// program to a temporary folder (removed at exit by the process that wrote
+// it) and named as the disc folder.
 #pragma once
 #include <stdlib.h>
 #include <unistd.h>
@@ -20,8 +21,12 @@ inline const std::string& kx_test_disc() {
             std::fprintf(stderr, "cannot write the test disc: %s\n", err.c_str());
             std::abort();
         }
+        // Only the process that wrote the disc removes it: forked children
+        // (death tests) that exit normally leave it to their parent.
         static std::string to_remove = d;
+        static const pid_t owner = ::getpid();
         std::atexit([] {
+            if (::getpid() != owner) return;
             std::string cmd = "rm -rf '" + to_remove + "'";
             if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", to_remove.c_str());
         });
