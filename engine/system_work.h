@@ -367,7 +367,13 @@ void Clear_Mem(void* start, void* end);
 // Every offset the other parts of the game, the save image and the DMA
 // hardware rely on.
 #define KX_AT(rec, field, off) static_assert(offsetof(rec, field) == (off), #rec "." #field)
+KX_AT(SystemWork, mode, 0x00);
 KX_AT(SystemWork, step1, 0x01);
+KX_AT(SystemWork, step2, 0x02);
+KX_AT(SystemWork, step3, 0x03);
+KX_AT(SystemWork, step4, 0x04);
+KX_AT(SystemWork, step5, 0x05);
+KX_AT(SystemWork, step6, 0x06);
 KX_AT(SystemWork, step7, 0x07);
 KX_AT(SystemWork, timer0, 0x08);
 KX_AT(SystemWork, timer1, 0x0a);
@@ -428,6 +434,7 @@ static_assert(offsetof(SystemWork, dome_obj) >= kSysBlockRound && offsetof(Syste
 static_assert(offsetof(SystemWork, difficulty) < kSysBlockRound && offsetof(SystemWork, damage_level) < kSysBlockRound);
 static_assert(offsetof(SystemWork, side_humans) < kSysBlockRound && offsetof(SystemWork, tuto_set) < kSysBlockGame);
 
+KX_AT(SystemWork2, game_kind, 0x00);
 KX_AT(SystemWork2, progress, 0x01);
 KX_AT(SystemWork2, soft_reset_block, 0x03);
 KX_AT(SystemWork2, local_slot, 0x06);

@@ -25,7 +25,7 @@ struct PanelElem {
 };
 static_assert(sizeof(PanelElem) == sizeof(ObjWork::family));
 
-inline PanelElem& panel_elem(ObjWork* w) { return *reinterpret_cast<PanelElem*>(w->family); }
+inline PanelElem& panel_elem(ObjWork* w) { return *family_of<PanelElem>(w); }
 template <class T>
 inline T& panel_area(ObjWork* w) {
     static_assert(sizeof(T) <= sizeof(PanelElem::area));

@@ -176,7 +176,10 @@ using KbObj = ObjWork;
 constexpr int kKbObjs = 4;
 ObjWork* kb_obj[kKbObjs];
 
-f32* ramps(KbObj* o) { return reinterpret_cast<f32*>(o->family); }
+struct KbRamps {
+    f32 ramp[3];
+};
+f32* ramps(KbObj* o) { return family_of<KbRamps>(o)->ramp; }
 void kb_obj_end(KbObj* o) { PshWork(o); }
 
 void field_window_move(KbObj* o);

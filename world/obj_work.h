@@ -98,6 +98,7 @@ struct alignas(16) ObjWork {
     u32 mdl_list;
     u32 mdl_sub;
     u32 mdl_part;
+    ObjWork* aim_rec;    // +0xe8 the record the object aims at (header objects; hit targets are below)
     alignas(16) f32 mtx[4][4];  // +0xf0 world matrix (row vectors; row 1 local Y, row 3 the translation)
     f32 cull_radius;     // +0x130 bounding-sphere radius, 0 never culled
     f32 cull_offset;     // +0x134 sphere centre along the local Y axis
@@ -195,7 +196,7 @@ static_assert(offsetof(ObjWork, speed) == 0x88);
 static_assert(offsetof(ObjWork, scale) == 0x90);
 static_assert(offsetof(ObjWork, work2) == 0xc0);
 static_assert(offsetof(ObjWork, trans) == 0xc8);
-static_assert(offsetof(ObjWork, mtx) == 0xf0);
+static_assert(offsetof(ObjWork, aim_rec) == 0xe8 && offsetof(ObjWork, mtx) == 0xf0);
 static_assert(offsetof(ObjWork, root) == 0x138);
 static_assert(offsetof(ObjWork, boost_count) == 0x148);
 static_assert(offsetof(ObjWork, family) == kObjFamilyAt);
