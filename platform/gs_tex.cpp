@@ -46,12 +46,6 @@ void clut_load(u64 tex0) {
     ++g.clut_gen;
 }
 
-// 16-bit texel to RGBA8888 through TEXA.
-inline u32 expand16(u32 c, bool aem, u32 ta0, u32 ta1) {
-    const u32 rgb = c16_to_32(c) & 0xffffff;
-    const u32 a = (c & 0x8000) ? ta1 : (aem && (c & 0x7fff) == 0) ? 0 : ta0;
-    return rgb | a << 24;
-}
 inline u32 expand24(u32 c, bool aem, u32 ta0) {
     c &= 0xffffff;
     return c | (aem && c == 0 ? 0 : ta0) << 24;
@@ -225,6 +219,17 @@ bool tex_setup(Tex& t, int ctx, bool fst) {
         if (t.mmin == 3 || t.mmin == 5) t.lod_const = false;  // blends two levels
     }
     return true;
+}
+
+TexMode tex_mode(const Tex& t) {
+    if (!t.lod_const) return TM_GENERIC;
+    switch (t.psm) {
+    case PSMT8: return TM_T8;
+    case PSMT4: return TM_T4;
+    case PSMCT32: case PSMZ32: return TM_C32;
+    case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: return TM_C16;
+    default: return TM_GENERIC;
+    }
 }
 
 u32 tex_sample(const Tex& t, const Attr& a) {
