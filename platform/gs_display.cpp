@@ -69,6 +69,7 @@ u32 last_w = 640, last_h = 224;
 }  // namespace
 
 void gs_display_read(GsPicture& out) {
+    gs_sync();
     const GsPrivRegs& r = gs_priv();
     bool frame_mode = (r.smode2 & 1) && (r.smode2 & 2);
     Circuit c1 = circuit(r.dispfb1, r.display1, r.pmode & 1, frame_mode);

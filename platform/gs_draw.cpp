@@ -287,6 +287,7 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     // Without ZTE the depth buffer is neither tested nor written.
     d.zwrite = zte && !bits(zbuf, 32, 1);
     const bool zb = zte && (d.ztst >= 2 || d.zwrite);
+    d.zb = zb;
 
     d.sx0 = (int)bits(sc, 0, 11);
     d.sx1 = (int)bits(sc, 16, 11);
@@ -358,12 +359,6 @@ bool setup(Draw& d, u32 attrs, u32& key) {
 
 // ---- geometry ---------------------------------------------------------------
 
-enum { AR, AG, AB, AA, AF, AU, AV, AZ, AS, AT, AQ, NA };
-
-struct WV {  // a vertex in window subpixels with its attributes
-    s64 x, y;
-    double v[NA];
-};
 
 inline s32 fx32(double v) {
     if (v != v) return 0;  // NaN from a broken ST/Q
@@ -428,13 +423,16 @@ WV window_vertex(const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
     return w;
 }
 
-void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2) {
+void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& band) {
     if (p1.y < p0.y) std::swap(p0, p1);
     if (p2.y < p1.y) std::swap(p1, p2);
     if (p1.y < p0.y) std::swap(p0, p1);
     const s64 dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dx2 = p2.x - p0.x, dy2 = p2.y - p0.y;
     const s64 cross = dx1 * dy2 - dx2 * dy1;
     if (cross == 0) return;
+    const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0);
+    const s64 yb = std::min<s64>(ceil_div(p2.y, 16) - 1, d.sy1);
+    if (!band.any(ya, yb)) return;
     double ga[NA], gb[NA];  // per-pixel gradients in x and y
     for (int k = 0; k < NA; ++k) {
         const double a1 = p1.v[k] - p0.v[k], a2 = p2.v[k] - p0.v[k];
@@ -442,10 +440,8 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2) {
         gb[k] = (a2 * (double)dx1 - a1 * (double)dx2) / (double)cross * 16.0;
     }
     const Attr step_x = to_step(ga);
-    const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0);
-    const s64 yb = std::min<s64>(ceil_div(p2.y, 16) - 1, d.sy1);
     const double fx0 = (double)p0.x / 16.0, fy0 = (double)p0.y / 16.0;
-    for (s64 y = ya; y <= yb; ++y) {
+    for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
         const s64 ys = y * 16;
         const s64 xl = ceil_div(p0.x * dy2 + (ys - p0.y) * dx2, 16 * dy2);
         s64 xs;
@@ -461,7 +457,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2) {
     }
 }
 
-void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
+void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     // A sprite is flat: colour, fog, Z and Q come from the second vertex;
     // S/U run with x and T/V with y.
     if (p1.x < p0.x) {
@@ -477,7 +473,7 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
     if (p0.x == p1.x || p0.y == p1.y) return;
     const s64 xa = std::max<s64>(ceil_div(p0.x, 16), d.sx0), xb = std::min<s64>(ceil_div(p1.x, 16), (s64)d.sx1 + 1);
     const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0), yb = std::min<s64>(ceil_div(p1.y, 16), (s64)d.sy1 + 1);
-    if (xa >= xb || ya >= yb) return;
+    if (xa >= xb || ya >= yb || !band.any(ya, yb - 1)) return;
     const double w = (double)(p1.x - p0.x) / 16.0, h = (double)(p1.y - p0.y) / 16.0;
     const double du = (p1.v[AU] - p0.v[AU]) / w, ds = (p1.v[AS] - p0.v[AS]) / w;
     const double dv = (p1.v[AV] - p0.v[AV]) / h, dt = (p1.v[AT] - p0.v[AT]) / h;
@@ -490,7 +486,7 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
     const double ox = (double)xa - (double)p0.x / 16.0;
     v[AU] = p0.v[AU] + du * ox;
     v[AS] = p0.v[AS] + ds * ox;
-    for (s64 y = ya; y < yb; ++y) {
+    for (s64 y = band.first(ya); y < yb; y = band.next(y)) {
         const double oy = (double)y - (double)p0.y / 16.0;
         v[AV] = p0.v[AV] + dv * oy;
         v[AT] = p0.v[AT] + dt * oy;
@@ -498,7 +494,7 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
     }
 }
 
-void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1) {
+void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     const s64 ddx = p1.x - p0.x, ddy = p1.y - p0.y;
     const bool xmajor = std::llabs(ddx) >= std::llabs(ddy);
     if ((xmajor ? ddx : ddy) < 0) std::swap(p0, p1);
@@ -512,42 +508,60 @@ void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1) {
         const double t = (double)(m * 16 - a0) / (double)(a1 - a0);
         const s64 n = (s64)std::floor(((double)b0 + t * (double)(b1 - b0) + 8.0) / 16.0);
         const s64 x = xmajor ? m : n, y = xmajor ? n : m;
-        if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1) continue;
+        if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1 || !band.owns(y)) continue;
         double v[NA];
         for (int k = 0; k < NA; ++k) v[k] = p0.v[k] + t * (p1.v[k] - p0.v[k]);
         fn(d, (int)y, (int)x, (int)x + 1, to_attr(v), zero);
     }
 }
 
-void draw_point(const Draw& d, SpanFn fn, const WV& p) {
+void draw_point(const Draw& d, SpanFn fn, const WV& p, const Band& band) {
     const s64 x = ceil_div(p.x, 16), y = ceil_div(p.y, 16);
-    if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1) return;
+    if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1 || !band.owns(y)) return;
     const Attr zero{};
     fn(d, (int)y, (int)x, (int)x + 1, to_attr(p.v), zero);
 }
 
 }  // namespace
 
+void raster_draw(const Draw& d, const Prim& p, const Band& band) {
+    const SpanFn fn = SPANS[d.key];
+    switch (p.type) {
+    case 0: draw_point(d, fn, p.v[0], band); break;
+    case 1: case 2: draw_line(d, fn, p.v[0], p.v[1], band); break;
+    case 3: case 4: case 5: draw_triangle(d, fn, p.v[0], p.v[1], p.v[2], band); break;
+    case 6: draw_sprite(d, fn, p.v[0], p.v[1], band); break;
+    default: break;
+    }
+}
+
 void draw_kick(const Vtx* v, int n) {
-    const u32 attrs = prim_attrs();
-    const u32 type = bits(g.reg[GS_PRIM], 0, 3);
+    // The registers are decoded again only after one of them changed.
     static Draw d;
-    u32 key = 0;
-    if (!setup(d, attrs, key)) return;
-    const SpanFn fn = SPANS[key];
+    static bool ok = false;
+    static u32 gen = 0, gen_attrs = 0;
+    const u32 attrs = prim_attrs();
+    if (gen != g.state_gen || gen == 0 || attrs != gen_attrs) {
+        if (attrs != gen_attrs || g.state_gen == 0) ++g.state_gen;
+        gen = g.state_gen;
+        gen_attrs = attrs;
+        ok = setup(d, attrs, d.key);
+    }
+    if (!ok) return;
     const int ctx = (attrs >> 9) & 1;
     const u64 off = g.reg[GS_XYOFFSET_1 + ctx];
     const s32 ofx = (s32)bits(off, 0, 16), ofy = (s32)bits(off, 32, 16);
     const bool iip = attrs & 0x08;
     const Vtx& last = v[n - 1];  // flat shading takes the last vertex's colour
-    auto wv = [&](int i) { return window_vertex(v[i], iip ? v[i] : last, ofx, ofy); };
-    switch (type) {
-    case 0: draw_point(d, fn, wv(0)); break;
-    case 1: case 2: draw_line(d, fn, wv(0), wv(1)); break;
-    case 3: case 4: case 5: draw_triangle(d, fn, wv(0), wv(1), wv(2)); break;
-    case 6: draw_sprite(d, fn, window_vertex(v[0], v[1], ofx, ofy), window_vertex(v[1], v[1], ofx, ofy)); break;
-    default: break;
+    Prim p;
+    p.type = (u8)bits(g.reg[GS_PRIM], 0, 3);
+    if (p.type == 6) {
+        p.v[0] = window_vertex(v[0], v[1], ofx, ofy);
+        p.v[1] = window_vertex(v[1], v[1], ofx, ofy);
+    } else {
+        for (int i = 0; i < n && i < 3; ++i) p.v[i] = window_vertex(v[i], iip ? v[i] : last, ofx, ofy);
     }
+    raster_submit(d, gen, p);
 }
 
 }  // namespace gsi

@@ -50,7 +50,10 @@ void gs_priv_write(u32 addr, u64 value) {
 }
 
 u64 gs_priv_read(u32 addr) {
-    if (addr == GS_P_CSR) return DGET_GS_CSR();
+    if (addr == GS_P_CSR) {
+        gs_sync();  // the CSR reports on drawing done
+        return DGET_GS_CSR();
+    }
     if (addr == GS_P_SIGLBLID) return gs_core_siglblid();
     u64* r = reg_at(addr);
     return r ? *r : 0;

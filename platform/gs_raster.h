@@ -41,6 +41,7 @@ struct Tex {
     bool aem;
     u32 ta0, ta1;
     const u32* pal;  // RGBA8888 palette for the indexed formats
+    u32 pal_id;      // which decoding of the palette
     // Filtering: with lod_const the level and filter are fixed per primitive.
     bool lod_const;
     int level;
@@ -67,6 +68,7 @@ struct Draw {
     u32 zbp, zppr, zmax;
     u32 ztst;
     bool zwrite;
+    bool zb;  // depth read or written
     // scissor (inclusive)
     int sx0, sx1, sy0, sy1;
     u32 scanmsk;  // 2: even lines not drawn, 3: odd lines not drawn
@@ -88,7 +90,61 @@ struct Draw {
     s32 fogr, fogg, fogb;
     bool tme;
     Tex tex;
+    u32 key;  // the span variant
 };
+
+// ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
+
+enum { AR, AG, AB, AA, AF, AU, AV, AZ, AS, AT, AQ, NA };
+
+struct WV {  // a vertex in window subpixels with its attributes
+    s64 x, y;
+    double v[NA];
+};
+
+// A primitive as kicked: its type and window vertices (a sprite's colour,
+// fog, Z and Q are already those of its second vertex).
+struct Prim {
+    u8 type;
+    WV v[3];
+};
+
+// The scanlines one drawing thread owns: bands of 2^shift lines dealt out in
+// turn to `count` threads. With count 1 every line.
+struct Band {
+    int shift = 3, count = 1, id = 0;
+    bool owns(s64 y) const { return count == 1 || ((y >> shift) % count) == id; }
+    s64 first(s64 y) const {  // the first owned line from y on (y >= 0)
+        if (count == 1) return y;
+        const s64 b = y >> shift, r = ((id - b) % count + count) % count;
+        return r == 0 ? y : (b + r) << shift;
+    }
+    s64 next(s64 y) const {  // the owned line after y
+        ++y;
+        if (count == 1 || (y & ((1 << shift) - 1)) != 0) return y;
+        return y + ((s64)(count - 1) << shift);
+    }
+    bool any(s64 a, s64 b) const { return a <= b && first(a) <= b; }
+};
+
+// Draws the lines of p that band owns.
+void raster_draw(const Draw& d, const Prim& p, const Band& band);
+// A kicked primitive with the state it was decoded under (gen changes with
+// the state): drawn at once with one thread, else queued for the threads.
+void raster_submit(const Draw& d, u32 gen, const Prim& p);
+// Before local memory is read outside the drawing (or written, with write
+// set): waits for the queued work that writes (or reads) the pages of the
+// rectangle of a buffer (in pixels, inclusive). raster_sync() waits for all.
+void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write);
+void raster_sync();
+// Host-to-local transfers and local copies: with threads they join the queue
+// (applied by one worker when all have drawn what came before, while the
+// caller goes on). raster_transfer_word() is false when the caller writes
+// the word itself.
+void raster_transfer_begin(const Xfer& x);
+bool raster_transfer_word(u64 word);
+void raster_transfer_end();
+void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);
 
 // Texture unit (gs_tex.cpp).
 bool tex_setup(Tex& t, int ctx, bool fst);   // false: nothing can be sampled

@@ -33,14 +33,24 @@ std::string hex(u64 h) {
     return s;
 }
 
-TEST(GsThreads, StateMixIsTheSameWithAnyThreadCount) {
-    for (u64 seed : {1u, 2u, 3u}) {
-        kx_vclock_reset();
-        gs_core_reset();
-        StateMix(seed).run(2000);
-        const u64 h = mem_hash();
-        const std::string name = "state_mix_" + std::to_string(seed);
-        EXPECT_EQ(stored_hash(name.c_str(), h), hex(h)) << name;
+class GsThreads : public ::testing::Test {
+protected:
+    void TearDown() override { gs_set_threads(keep); }
+    int keep = gs_threads();
+};
+
+TEST_F(GsThreads, StateMixIsTheSameWithAnyThreadCount) {
+    for (int threads : {1, 2, 8}) {
+        gs_set_threads(threads);
+        EXPECT_EQ(gs_threads(), threads);
+        for (u64 seed : {1u, 2u, 3u}) {
+            kx_vclock_reset();
+            gs_core_reset();
+            StateMix(seed).run(2000);
+            const u64 h = mem_hash();
+            const std::string name = "state_mix_" + std::to_string(seed);
+            EXPECT_EQ(stored_hash(name.c_str(), h), hex(h)) << name << " with " << threads << " threads";
+        }
     }
 }
 
