@@ -2,6 +2,7 @@
 // format, single-pixel access, and the host-to-local and local-to-local
 // transfers.
 #include "platform/gs_raster.h"
+#include "platform/gs_record.h"
 
 namespace gsi {
 
@@ -276,6 +277,7 @@ u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
 
 void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value) {
     raster_sync();
+    if (gs_recording()) gs_record(GS_REC_PIXEL, psm, bp | (u64)bw << 16 | (u64)x << 32 | (u64)y << 48, value);
     write_at(psm, unit_address(layout_of(psm), bp, bw, x, y), value);
 }
 

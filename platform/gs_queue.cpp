@@ -167,6 +167,7 @@ struct Pool {
     alignas(64) std::atomic<u64> arrived{0};   // barrier arrivals, all barriers together
     alignas(64) std::atomic<u64> released{0};  // the last barrier let through
     alignas(64) std::atomic<bool> stop{false};
+    std::atomic<u64> wait_target{~0ull};   // the position the caller waits for
     Xfer wxfer{};                          // worker 0's transfer in progress
     // The caller's side.
     alignas(64) u64 written = 0;           // bytes written, handed over in batches
@@ -205,12 +206,13 @@ void publish(u64 h) {
 // Waits until every worker has passed position target.
 void wait_for(u64 target) {
     if (P.head.load(std::memory_order_relaxed) != P.written) publish(P.written);
+    P.wait_target.store(target, std::memory_order_seq_cst);
     for (int i = 0; i < P.count; ++i) {
         for (int spin = 0;; ++spin) {
-            const u64 v = P.pos[i].done.load(std::memory_order_acquire);
+            const u64 v = P.pos[i].done.load(std::memory_order_seq_cst);
             if (v >= target) break;
             if (spin < 4000) _mm_pause();
-            else P.pos[i].done.wait(v);
+            else P.pos[i].done.wait(v);  // woken when the worker reaches the target
         }
     }
     P.tail_known = slowest();
@@ -363,9 +365,11 @@ void worker(int id) {
             }
             default: break;  // REC_WRAP
             }
+            const u64 was = at;
             at += hd.size;
-            P.pos[id].done.store(at, std::memory_order_release);
-            P.pos[id].done.notify_all();
+            P.pos[id].done.store(at, std::memory_order_seq_cst);
+            const u64 t = P.wait_target.load(std::memory_order_seq_cst);
+            if (was < t && at >= t) P.pos[id].done.notify_all();
         }
     }
 }

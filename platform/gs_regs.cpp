@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gs_raster.h"
+#include "platform/gs_record.h"
 #include "platform/vclock.h"
 
 namespace gsi {
@@ -100,6 +101,7 @@ using namespace gsi;
 
 void gs_core_reset() {
     raster_sync();
+    if (gs_recording()) gs_record(GS_REC_RESET, 0);
     std::memset(g_mem, 0, sizeof g_mem);
     const u32 gen = g.clut_gen, sgen = g.state_gen;
     std::memset(&g, 0, sizeof g);
@@ -114,6 +116,7 @@ void gs_core_set_siglblid(u64 value) { g.siglblid = value; }
 
 void gs_write(u32 reg, u64 value) {
     if (reg >= 0x80) return;
+    if (gs_recording()) gs_record(GS_REC_WRITE, reg, value);
     switch (reg) {
     case GS_RGBAQ: case GS_ST: case GS_UV: case GS_FOG: case GS_XYZF2: case GS_XYZF3: case GS_XYZ2: case GS_XYZ3:
     case GS_HWREG: case GS_TEXFLUSH: case GS_PRIM: break;  // PRIM's attributes: see draw_kick
