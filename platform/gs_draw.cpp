@@ -130,6 +130,13 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
             }
         }
     }
+    // A bilinear sprite line: its two texel rows and the vertical weight are
+    // fixed, and neighbouring pixels share texel columns, so each column
+    // (both rows) is read once.
+    const bool columns = TEX && TM != TM_GENERIC && fixed && t.linear && !d.tex_in_buffers;
+    __m128i fv2 = zero, col_l = zero, col_r = zero;
+    u32 cu_l = ~0u, cu_r = ~0u;
+    if (columns) fv2 = _mm_set1_epi16((short)((((u32)((a.v >> t.level) - 0x8000) >> 8) & 0xff) * 2));
     __m128i vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
     __m128i vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
 
@@ -158,6 +165,20 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
             __m128i tx;
             if constexpr (TM == TM_GENERIC) {
                 tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_sample(t, a)), zero);
+            } else if (columns) {
+                const s32 uf = (a.u >> t.level) - 0x8000;
+                const s32 u0 = uf >> 16;
+                const u32 ua = (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi);
+                const u32 ub = (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi);
+                // Columns already read: the same pair, or the right one now on the left.
+                if (ua != cu_l || ub != cu_r) {
+                    col_l = ua == cu_r ? col_r : ua == cu_l ? col_l : tex_column<TM>(t, rows, ua);
+                    col_r = ub == ua ? col_l : tex_column<TM>(t, rows, ub);
+                    cu_l = ua;
+                    cu_r = ub;
+                }
+                const __m128i r2 = lerp16(col_l, col_r, _mm_set1_epi16((short)((((u32)uf >> 8) & 0xff) * 2)));
+                tx = lerp16(r2, _mm_srli_si128(r2, 8), fv2);
             } else {
                 s32 uf, vf;
                 tex_coords(t, a, uf, vf);
@@ -242,6 +263,32 @@ constexpr auto make_table(std::integer_sequence<u32, I...>) {
     return std::array<SpanFn, sizeof...(I)>{&span<canonical(I)>...};
 }
 const auto SPANS = make_table(std::make_integer_sequence<u32, K_COUNT>{});
+
+// Whether the texture may lie in the frame or Z buffer (then a pixel can read
+// what the one before it wrote): byte ranges of whole rows of pages.
+bool tex_in_buffers(const Draw& d) {
+    struct Range {
+        u64 lo, hi;
+    };
+    auto rows = [](u64 base, u32 ppr, u32 phs, u32 y0, u32 y1) {
+        return Range{base + (u64)(y0 >> phs) * ppr * 8192, base + (u64)((y1 >> phs) + 1) * ppr * 8192 + 8192};
+    };
+    const Range f = rows((u64)d.fbp * 256, d.fppr, d.fphs, (u32)d.sy0, (u32)d.sy1);
+    const Range z = rows((u64)d.zbp * 256, d.zppr, d.zphs, (u32)d.sy0, (u32)d.sy1);
+    if (f.hi > GS_LOCAL_SIZE || (d.zb && z.hi > GS_LOCAL_SIZE)) return true;  // wraps: assume the worst
+    const Tex& t = d.tex;
+    for (int n = 0; n <= t.mxl; ++n) {
+        const TexLevel& L = t.lvl[n];
+        // The largest v a wrap mode gives.
+        const u32 vmax = L.vand == -1 ? (u32)std::max(L.vlo, L.vhi) : (u32)((L.vand | L.vor) & 0x7fffffff);
+        const u64 base = t.bits == 4 ? L.base / 2 : L.base;
+        const Range r = rows(base, std::max(L.ppr, 1u), t.phs, 0, std::min(vmax, 2047u));
+        if (r.hi > GS_LOCAL_SIZE) return true;
+        if (r.lo < f.hi && f.lo < r.hi) return true;
+        if (d.zb && r.lo < z.hi && z.lo < r.hi) return true;
+    }
+    return false;
+}
 
 // Decode the context's registers. False when nothing can be written.
 bool setup(Draw& d, u32 attrs, u32& key) {
@@ -346,6 +393,7 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     if (dimx == 0) d.dthe = false;
     u32 tm = TM_NONE;
     if (d.tme) tm = tex_mode(d.tex);
+    d.tex_in_buffers = d.tme && tex_in_buffers(d);
     u32 flags = 0;
     if (d.abe) flags |= K_BLEND;
     if (zb) flags |= K_Z;

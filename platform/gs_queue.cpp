@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -430,10 +431,25 @@ int default_threads() {
     return n == 0 ? 1 : (int)std::min(n, 64u);
 }
 
-void ensure_started() {
+// A fork keeps only the forking thread: the queue is emptied first, and the
+// child draws on its own thread.
+void after_fork_in_child() {
+    if (P.count <= 1) return;
+    new std::vector<std::thread>(std::move(P.threads));  // threads the child does not have: never joined
+    P.threads.clear();
+    P.count = 1;
+}
+
+void hook_exit_and_fork() {
     if (g_started) return;
     g_started = true;
     std::atexit([] { stop_workers(); });
+    pthread_atfork([] { raster_sync(); }, nullptr, after_fork_in_child);
+}
+
+void ensure_started() {
+    if (g_started) return;
+    hook_exit_and_fork();
     start_workers(default_threads());
 }
 
@@ -593,10 +609,7 @@ void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg) {
 using namespace gsi;
 
 void gs_set_threads(int count) {
-    if (!g_started) {
-        g_started = true;
-        std::atexit([] { stop_workers(); });
-    }
+    hook_exit_and_fork();
     start_workers(std::max(1, std::min(count, 64)));
 }
 

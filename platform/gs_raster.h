@@ -90,7 +90,8 @@ struct Draw {
     s32 fogr, fogg, fogb;
     bool tme;
     Tex tex;
-    u32 key;  // the span variant
+    bool tex_in_buffers;  // the texture may lie in the frame or Z buffer
+    u32 key;              // the span variant
 };
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
@@ -213,6 +214,13 @@ __attribute__((always_inline)) inline u32 tex_read(const Tex& t, const TexRow& r
     } else {
         return expand16(ld16(a), t.aem, t.ta0, t.ta1);
     }
+}
+
+// The texels of column u in two rows: lanes 0-3 the first row, 4-7 the second.
+template <u32 TM>
+__attribute__((always_inline)) inline __m128i tex_column(const Tex& t, const TexRow* rows, u32 u) {
+    return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[1], u), (int)tex_read<TM>(t, rows[0], u)),
+                             _mm_setzero_si128());
 }
 
 // a + ((b - a)·f >> 8) per 16-bit lane, f in 0..255 (as f·2 in fx2):

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <thread>
 
 #include "engine/gs_method.h"
 #include "platform/gs_core.h"
@@ -11,6 +12,7 @@
 namespace {
 
 void set_up_frame() {
+    gs_set_threads(1);  // the single-threaded figures
     gs_core_reset();
     gs_write(GS_FRAME_1, 0 | (u64)10 << 16 | (u64)PSMCT32 << 24);
     gs_write(GS_ZBUF_1, 70);
@@ -79,8 +81,15 @@ namespace game {
 
 u32 z_next = 1;
 
-// The draw environment and then the reset list, as a frame starts.
-void set_up(u32 fpsm = PSMCT32) {
+int gs_default_threads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n ? (int)n : 1;
+}
+
+// The draw environment and then the reset list, as a frame starts; one
+// drawing thread unless threads says otherwise.
+void set_up(u32 fpsm = PSMCT32, int threads = 1) {
+    gs_set_threads(threads);
     gs_core_reset();
     gs_write(GS_FRAME_1, 0 | (u64)10 << 16 | (u64)fpsm << 24);
     gs_write(GS_SCISSOR_1, 639ull << 16 | 223ull << 48);
@@ -92,20 +101,21 @@ void set_up(u32 fpsm = PSMCT32) {
 }
 
 // A 256 x 256 PSMT8 texture with a CSM1 PSMCT32 palette whose alphas are 0,
-// 0x40, 0x80 and 0xc0 (half the texels fail the alpha test), at page 200.
+// 0x40, 0x80 and 0xc0 (half the texels fail the alpha test), at page 320,
+// above the frame and the reset list's Z buffer (pages 140 to 209).
 void t8_texture() {
     for (u32 y = 0; y < 256; ++y)
-        for (u32 x = 0; x < 256; ++x) gs_write_pixel(PSMT8, 6400, 4, x, y, (x * 7 + y * 3) & 255);
-    for (u32 i = 0; i < 256; ++i) gs_write_pixel(PSMCT32, 7200, 1, i & 15, i >> 4, 0x40000000u * (i & 3) | i * 0x010203);
-    gs_write(GS_TEX0_1, 6400 | (u64)4 << 14 | (u64)PSMT8 << 20 | (u64)8 << 26 | (u64)8 << 30 | (u64)1 << 34 |
-                            (u64)7200 << 37 | (u64)1 << 61);
+        for (u32 x = 0; x < 256; ++x) gs_write_pixel(PSMT8, 10240, 4, x, y, (x * 7 + y * 3) & 255);
+    for (u32 i = 0; i < 256; ++i) gs_write_pixel(PSMCT32, 10560, 1, i & 15, i >> 4, 0x40000000u * (i & 3) | i * 0x010203);
+    gs_write(GS_TEX0_1, 10240 | (u64)4 << 14 | (u64)PSMT8 << 20 | (u64)8 << 26 | (u64)8 << 30 | (u64)1 << 34 |
+                            (u64)10560 << 37 | (u64)1 << 61);
 }
 
 // A 128 x 128 PSMCT16 picture (font and picture sprites), alpha from TEXA.
 void c16_texture() {
     for (u32 y = 0; y < 128; ++y)
-        for (u32 x = 0; x < 128; ++x) gs_write_pixel(PSMCT16, 6400, 2, x, y, ((x ^ y) & 8) ? 0xffff : (x * 515 + y) & 0x7fff);
-    gs_write(GS_TEX0_1, 6400 | (u64)2 << 14 | (u64)PSMCT16 << 20 | (u64)7 << 26 | (u64)7 << 30 | (u64)1 << 34);
+        for (u32 x = 0; x < 128; ++x) gs_write_pixel(PSMCT16, 10240, 2, x, y, ((x ^ y) & 8) ? 0xffff : (x * 515 + y) & 0x7fff);
+    gs_write(GS_TEX0_1, 10240 | (u64)2 << 14 | (u64)PSMCT16 << 20 | (u64)7 << 26 | (u64)7 << 30 | (u64)1 << 34);
 }
 
 u64 xyz(u32 x, u32 y, u32 z) { return (u64)(x * 16) | (u64)(y * 16) << 16 | (u64)z << 32; }
@@ -148,6 +158,26 @@ void BM_GameSpriteT8(benchmark::State& state) {
     rate(state, 640 * 224);
 }
 BENCHMARK(BM_GameSpriteT8)->Arg(0)->Arg(1);
+
+// The bilinear sprites with the default drawing threads (the cores), in
+// wall-clock time: the primitives are queued and drawn band by band.
+void BM_GameSpriteT8Threads(benchmark::State& state) {
+    set_up(PSMCT32, gs_default_threads());
+    t8_texture();
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        gs_write(GS_PRIM, 6 | TME | ABE | FST);
+        gs_write(GS_RGBAQ, 0x80808080);
+        gs_write(GS_UV, 8 | 4 << 16);
+        gs_write(GS_XYZF2, xyzf(0, 0, z, 32));
+        gs_write(GS_UV, (640 * 16 / 2 + 8) | (u64)(224 * 16 + 4) << 16);
+        gs_write(GS_XYZF2, xyzf(640, 224, z, 32));
+    }
+    gs_sync();
+    rate(state, 640 * 224);
+    gs_set_threads(1);
+}
+BENCHMARK(BM_GameSpriteT8Threads)->UseRealTime();
 
 // The same into a 16-bit frame with DTHE, as the draw environment sets it.
 void BM_GameSpriteT8Frame16(benchmark::State& state) {
