@@ -45,10 +45,12 @@ void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 
 // Drawing runs on worker threads, each owning bands of scanlines, while the
-// GIF goes on kicking primitives; everything that reads or writes local memory
-// or the drawing's results waits for the queued work first (every function of
-// this interface does). 1 draws on the calling thread. The default is the
-// number of cores, or the environment variable KX_GS_THREADS (1 to 64).
+// GIF goes on kicking primitives. The functions here that read or write local
+// memory (gs_local, gs_read_pixel, gs_write_pixel, the display read-out) and
+// the events (SIGNAL, FINISH, LABEL, a CSR read through gs_priv_read) wait
+// for the queued drawing first; gs_write of other registers does not. 1 draws
+// on the calling thread. The default is the number of cores, or the
+// environment variable KX_GS_THREADS (1 to 64).
 void gs_set_threads(int count);
 int gs_threads();
 void gs_sync();                       // waits until every queued primitive is drawn
