@@ -123,10 +123,12 @@ std::vector<u8> hit_collision_blocks() {
             // Set objects: a box (a building when its object says so), a push
             // sphere, both; block 0x19 also the stage-2 dome.
             box(b, k, kHitIdBox, {2, 0x06, 0, 0, -1, -1}, {0, 10, 0}, {10, 10, 10});
-            sphere(b, k, kHitIdBox + 1, {0, 0x04, 0, 0, -1, -1}, {0, 0, 0}, kHitSetSphereRadius);
+            sphere(b, k, kHitIdSetSphere, {0, 0x04, 0, 0, -1, -1}, {0, 0, 0}, kHitSetSphereRadius);
+            sphere(b, k, kHitIdSetTimed, {0, 0x01, 0, 6, 2, 3}, {0, 0, 0}, 2.0f);
             list(b, k, 0, 0, {kHitIdBox});
-            list(b, k, 0, kHitSetPushSphere, {u8(kHitIdBox + 1)});
-            list(b, k, 0, kHitSetBox, {kHitIdBox, u8(kHitIdBox + 1)});
+            list(b, k, 0, kHitSetPushSphere, {kHitIdSetSphere});
+            list(b, k, 0, kHitSetBox, {kHitIdBox, kHitIdSetSphere});
+            list(b, k, 0, kHitSetTimed, {kHitIdSetTimed});
             if (n == 0x19) {
                 sphere(b, k, kHitIdDomeOuter, {0, 0x06, 0, 0, -1, -1}, {0, 0, 0}, 120.0f);
                 sphere(b, k, kHitIdDomeInner, {0, 0x06, 0, 0, -1, -1}, {0, 0, 0}, 100.0f);

@@ -29,6 +29,7 @@ enum : int {
     kHitSetPushSphere = 1,   // group 0 of blocks 0x19 to 0x1b: a push sphere of radius 5
     kHitSetBox = 2,          // group 0 of blocks 0x19 to 0x1b: a building box
     kHitDomeList = 3,        // group 0 of block 0x19: the dome's outer, then inner sphere
+    kHitSetTimed = 4,        // group 0 of blocks 0x19 to 0x1b: an attack sphere, start 2, length 3
 };
 
 // Shape ids of the mech blocks.
@@ -46,6 +47,8 @@ enum : u8 {
     kHitIdShieldFace = 11,
     kHitIdBarrierFace = 12,
     kHitIdBox = 13,          // blocks 0x15 to 0x1b
+    kHitIdSetSphere = 14,    // blocks 0x19 to 0x1b: the push sphere
+    kHitIdSetTimed = 15,     // blocks 0x19 to 0x1b: the timed attack sphere
     kHitIdDomeOuter = 20,    // block 0x19
     kHitIdDomeInner = 21,
 };
