@@ -1,7 +1,9 @@
 #include "world/floor.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/system_work.h"
 #include "platform/log.h"
@@ -47,8 +49,23 @@ bool refuse(u32 file, const char* why, u32 a = 0, u32 b = 0) {
 
 // Every count, table, list and face of the file lies inside it; faces have
 // a normal.
+// The end of a floor file: the load region that begins at it (the stage's
+// and the demo scenes' floor buffers), else the room a load there may fill.
+u32 floor_file_end(u32 file) {
+    u32 end = 0;
+    auto scan = [&](const LoadRegion* r, std::size_t n) {
+        for (std::size_t i = 0; i < n; i++)
+            if (r[i].start == file && (!end || r[i].end < end)) end = r[i].end;
+    };
+    scan(kLoadRegionsUnits, std::size(kLoadRegionsUnits));
+    scan(kLoadRegionsScenes, std::size(kLoadRegionsScenes));
+    scan(kLoadRegionsBattle, std::size(kLoadRegionsBattle));
+    scan(kLoadRegionsStaging, std::size(kLoadRegionsStaging));
+    return end ? end : load_region_end(file);
+}
+
 bool grid_ok(u32 file) {
-    const u32 end = load_region_end(file);
+    const u32 end = floor_file_end(file);
     if (!end) return refuse(file, "it lies in no load region");
     const u64 size = u64(end) - file;
     if (size < kFloorLead + sizeof(StageHitData)) return refuse(file, "the region holds no grid header");

@@ -100,5 +100,7 @@ s32 face_line2(const FloorFace* face, const HitShape* seg, f32* out, ObjWork* w)
 s32 face_line_case00(const HitShape* seg, const FloorFace* face, const f32* first, const f32* second, f32* out,
                      f32 value);
 void Slope_Set(ObjWork* w, const f32 (*points)[4]);
+// A new tilt of the first footprint triangle moved at most 0x80 from the old.
+s32 slope_tilt_step(s32 now, s32 old);
 s32 GetfloorPoint_Y(const ObjWork* w, const f32 (*points)[4], f32* heights);
 f32 GetFloorIntensity(const f32* p, f32* floor_height);

@@ -279,6 +279,14 @@ void xform(const f32 (*m)[4], const f32* p, f32* out) {
 
 }  // namespace
 
+s32 slope_tilt_step(s32 now, s32 old) {
+    // Tilts are angles: the difference is taken the short way round.
+    const s32 diff = s16(u16(now - old));
+    if (diff > 128) return (old + 0x80) & 0xffff;
+    if (diff < -128) return (old - 0x80) & 0xffff;
+    return now;
+}
+
 void Slope_Set(ObjWork* w, const f32 (*points)[4]) {
     PlWork* u = reinterpret_cast<PlWork*>(w);
     const s32 old_x = u->tilt_x, old_z = u->tilt_z;
@@ -352,15 +360,8 @@ void Slope_Set(ObjWork* w, const f32 (*points)[4]) {
         s32 nx = (fwd[1] <= 0.0f ? beta : 0x10000 - beta) & 0xffff;
         s32 nz = (side[1] > 0.0f ? alpha : 0x10000 - alpha) & 0xffff;
         if (k == 0) {
-            // At most 0x80 a call, the short way round.
-            auto limit = [](s32 now, s32 old) {
-                const s32 diff = s16(u16(now - old));
-                if (diff > 128) return (old + 0x80) & 0xffff;
-                if (diff < -128) return (old - 0x80) & 0xffff;
-                return now;
-            };
-            nx = limit(nx, old_x);
-            nz = limit(nz, old_z);
+            nx = slope_tilt_step(nx, old_x);
+            nz = slope_tilt_step(nz, old_z);
         }
         u->tilt_x = nx;
         u->tilt_z = nz;
