@@ -91,6 +91,8 @@ bool grid_ok(u32 file) {
             const FloorFace* f = reinterpret_cast<const FloorFace*>(base + hd.faces + face);
             if (f->n[0] == 0.0f && f->n[1] == 0.0f && f->n[2] == 0.0f)
                 return refuse(file, "face 0x%x has a zero normal (cell %u)", face, u32(c));
+            if (!std::isfinite(f->n[0]) || !std::isfinite(f->n[1]) || !std::isfinite(f->n[2]) || !std::isfinite(f->d))
+                return refuse(file, "face 0x%x has a normal or plane that is not a number (cell %u)", face, u32(c));
         }
     }
     return true;
@@ -323,6 +325,10 @@ s32 GetFloorVec(const ObjWork* w, const f32* p, f32* normal) {
 
 void check_angle(const f32* n, s32* angle) {
     f32 c = n[1];
+    if (c != c) {   // no angle to a normal that is not a number
+        *angle = 0;
+        return;
+    }
     // Rounding can carry a unit normal's component past 1.
     if (c > 1.0f) c = 1.0f;
     if (c < -1.0f) c = -1.0f;

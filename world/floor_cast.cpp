@@ -266,6 +266,7 @@ s32 GetfloorPoint_Y(const ObjWork* w, const f32 (*p)[4], f32* heights) {
 namespace {
 
 s32 angle_of_cos(f32 c) {
+    if (c != c) return 0;
     if (c > 1.0f) c = 1.0f;
     if (c < -1.0f) c = -1.0f;
     return s32(std::acos(c) * 10430.379f);

@@ -536,6 +536,7 @@ TEST_F(Floor, DamagedGridsAreRefusedAndNothingIsPublished) {
         {"is not word aligned", 32 + cells, list0 + 2},
         {"leaves the file", 32 + list0, kRoom - faces - 0x40},
         {"has a zero normal", 32 + faces + 0x34, 0},
+        {"is not a number", 32 + faces + 0x30, 0x7fc00000u},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
