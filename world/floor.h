@@ -77,6 +77,19 @@ s32 NormalClipYZ(const f32* p, const FloorFace* face);
 // Slide factor by unit type (43 rows; types past it do not slide).
 extern const f32 slide_tbl[43];
 
+// The faces a wall test or cast has tested: the first ten, then a ring of
+// the ten most recent.
+struct TestedFaces {
+    const FloorFace* f[10];
+    s32 n;
+};
+inline bool tested_seen(const TestedFaces* t, const FloorFace* x) {
+    for (s32 i = 0; i < (t->n < 10 ? t->n : 10); i++)
+        if (t->f[i] == x) return true;
+    return false;
+}
+inline void tested_add(TestedFaces* t, const FloorFace* x) { t->f[t->n++ % 10] = x; }
+
 // ---- walls (floor_wall.cpp) --------------------------------------------------------------
 struct HitShape;
 // Scratch shape of the wall test and the casts.

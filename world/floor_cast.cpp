@@ -28,18 +28,6 @@ f32 pos[7][4];
 
 bool has_tail(const ObjWork* w) { return w && w->pool != 0; }
 
-// The faces a cast has tested: the first ten, then the ten most recent.
-struct TestedFaces {
-    const FloorFace* f[10];
-    s32 n;
-    bool seen(const FloorFace* x) const {
-        for (s32 i = 0; i < (n < 10 ? n : 10); i++)
-            if (f[i] == x) return true;
-        return false;
-    }
-    void add(const FloorFace* x) { f[n++ % 10] = x; }
-};
-
 void fill_segment(const f32* a, const f32* b) {
     make_check_line(a, b, cpsl_line(&ShapeCpsl));
     ShapeCpsl.cpsl.radius = 0.0f;
@@ -168,8 +156,8 @@ s32 GetFloorHit2(const f32* a, const f32* b, f32* hit) {
         bool here = false;
         for (const u32* l = get_tbl_adrs(cell); *l != kFloorListEnd; l++) {
             const FloorFace* f = floor_face(*l);
-            if (tested.seen(f)) continue;
-            tested.add(f);
+            if (tested_seen(&tested, f)) continue;
+            tested_add(&tested, f);
             f32 p[4];
             if (!face_line(f, &ShapeCpsl, p)) continue;
             const f32 d = dist(p, a);
@@ -223,8 +211,8 @@ s32 KageFloorHit(ObjWork* w, const f32* a, const f32* b, f32* hit, f32* normal) 
         }
         for (const u32* l = get_tbl_adrs(cell); *l != kFloorListEnd; l++) {
             const FloorFace* f = floor_face(*l);
-            if (tested.seen(f)) continue;
-            tested.add(f);
+            if (tested_seen(&tested, f)) continue;
+            tested_add(&tested, f);
             // A start under this face's plane is lifted for this face only;
             // a face seen edge-on has no height to lift to.
             const f32 start[4] = {a[0], a[1], a[2], 1.0f};

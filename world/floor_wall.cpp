@@ -50,18 +50,17 @@ bool push_sphere(const HitEntry* e) {
 }
 f32 radius_of(const HitShape& s) { return s.kind == HIT_CAPSULE ? s.cpsl.radius : s.radius; }
 
-// The faces a call has put through the sphere tests: the first ten, then a
-// ring of the ten most recent.
-struct TestedFaces {
-    const FloorFace* f[10];
-    s32 n;
-    bool seen(const FloorFace* x) const {
-        for (s32 i = 0; i < (n < 10 ? n : 10); i++)
-            if (f[i] == x) return true;
-        return false;
-    }
-    void add(const FloorFace* x) { f[n++ % 10] = x; }
-};
+// The faces of the nine cells around a point (the cells 15 either way in X,
+// then in Z, that lie in the field), in list order.
+template <class Fn>
+void probe_faces(const f32* pos, Fn fn) {
+    for (s32 ox = -1; ox <= 1; ox++)
+        for (s32 oz = -1; oz <= 1; oz++) {
+            const f32 q[4] = {pos[0] + kFloorCell * f32(ox), pos[1], pos[2] + kFloorCell * f32(oz), 1};
+            if (!field_in_check(q)) continue;
+            for (const u32* l = get_tbl_adrs(q); *l != kFloorListEnd; l++) fn(floor_face(*l));
+        }
+}
 
 }  // namespace
 
@@ -156,32 +155,25 @@ s32 GetWallHit(ObjWork* unit, f32* offset, s32 apply) {
     const bool every_face = brontar_type(unit, 0x23);
     bool hit = false;
     TestedFaces tested{};
-    for (s32 ox = -1; ox <= 1; ox++) {
-        for (s32 oz = -1; oz <= 1; oz++) {
-            const f32 q[4] = {unit->pos[0] + kFloorCell * f32(ox), unit->pos[1], unit->pos[2] + kFloorCell * f32(oz), 1};
-            if (!field_in_check(q)) continue;
-            for (const u32* l = get_tbl_adrs(q); *l != kFloorListEnd; l++) {
-                const FloorFace* face = floor_face(*l);
-                if (tested.seen(face)) continue;
-                if (!every_face && !steep(face)) continue;
-                tested.add(face);
-                for (const HitEntry* e = unit->hit_list; e; e = e->next) {
-                    if (!push_sphere(e)) continue;
-                    copy(ShapeCpsl.centre, e->shape.centre);
-                    copy(ShapeCpsl.prev_centre, e->shape.prev_centre);
-                    ShapeCpsl.radius = f32(double(radius_of(e->shape)) * 1.5);
-                    ShapeCpsl.entry = const_cast<HitEntry*>(e);
-                    ShapeCpsl.kind = HIT_SPHERE;
-                    f32 push[3];
-                    if (!face_sphr_o(face, &ShapeCpsl, push, unit)) continue;
-                    hit = true;
-                    for (int j = 0; j < 3; j++)
-                        if (std::fabs(offset[j]) < std::fabs(push[j])) offset[j] = push[j];
-                    unit->contact |= (hit_row(e)->flags & kHitBody) ? 0x09 : 0x0A;
-                }
-            }
+    probe_faces(unit->pos, [&](const FloorFace* face) {
+        if (tested_seen(&tested, face)) return;
+        if (!every_face && !steep(face)) return;
+        tested_add(&tested, face);
+        for (const HitEntry* e = unit->hit_list; e; e = e->next) {
+            if (!push_sphere(e)) continue;
+            copy(ShapeCpsl.centre, e->shape.centre);
+            copy(ShapeCpsl.prev_centre, e->shape.prev_centre);
+            ShapeCpsl.radius = f32(double(radius_of(e->shape)) * 1.5);
+            ShapeCpsl.entry = const_cast<HitEntry*>(e);
+            ShapeCpsl.kind = HIT_SPHERE;
+            f32 push[3];
+            if (!face_sphr_o(face, &ShapeCpsl, push, unit)) continue;
+            hit = true;
+            for (int j = 0; j < 3; j++)
+                if (std::fabs(offset[j]) < std::fabs(push[j])) offset[j] = push[j];
+            unit->contact |= (hit_row(e)->flags & kHitBody) ? 0x09 : 0x0A;
         }
-    }
+    });
     if (!hit) return 1;
     if (every_face && unit->pos[1] >= -20.0f) offset[1] = 0.0f;
     if (const PlWork* u = unit_of(unit))
@@ -204,35 +196,28 @@ s32 WorkWallHit(ObjWork* w) {
     const f32 r = radius_of(s);
     f32 best = 100000.0f, target[3] = {0, 0, 0};
     bool found = false;
-    for (s32 ox = -1; ox <= 1; ox++) {
-        for (s32 oz = -1; oz <= 1; oz++) {
-            const f32 q[4] = {w->pos[0] + kFloorCell * f32(ox), w->pos[1], w->pos[2] + kFloorCell * f32(oz), 1};
-            if (!field_in_check(q)) continue;
-            for (const u32* l = get_tbl_adrs(q); *l != kFloorListEnd; l++) {
-                const FloorFace* face = floor_face(*l);
-                if (!steep(face)) continue;
-                const f32* n = face->n;
-                f32 d[3], P[3];
-                sub(d, s.centre, face->v[0]);
-                const f32 side = dot(d, n);
-                madd(P, s.centre, n, -side);
-                if (!normal_clip_face(P, face->v[0], face->v[1], face->v[2], n)) continue;
-                const f32 L = dist(P, s.centre);
-                // A centre behind the face is taken back only when it lies
-                // within the radius or came from the front: an object beside
-                // a thick wall is not thrown through it.
-                bool candidate = L < r;
-                if (!candidate && side < 0.0f) {
-                    sub(d, s.prev_centre, face->v[0]);
-                    candidate = dot(d, n) >= 0.0f;
-                }
-                if (!candidate || !(L < best)) continue;
-                best = L;
-                madd(target, P, n, r);
-                found = true;
-            }
+    probe_faces(w->pos, [&](const FloorFace* face) {
+        if (!steep(face)) return;
+        const f32* n = face->n;
+        f32 d[3], P[3];
+        sub(d, s.centre, face->v[0]);
+        const f32 side = dot(d, n);
+        madd(P, s.centre, n, -side);
+        if (!normal_clip_face(P, face->v[0], face->v[1], face->v[2], n)) return;
+        const f32 L = dist(P, s.centre);
+        // A centre behind the face is taken back only when it lies within
+        // the radius or came from the front: an object beside a thick wall
+        // is not thrown through it.
+        bool candidate = L < r;
+        if (!candidate && side < 0.0f) {
+            sub(d, s.prev_centre, face->v[0]);
+            candidate = dot(d, n) >= 0.0f;
         }
-    }
+        if (!candidate || !(L < best)) return;
+        best = L;
+        madd(target, P, n, r);
+        found = true;
+    });
     if (!found) return 0;
     f32 move[3];
     sub(move, target, s.centre);

@@ -158,6 +158,35 @@ s32 cross_point_sphr_line(const LineRec* l, const HitShape* sphere, f32* out) {
     return cross_point_sphr_line(l, sphere->centre, sphere->radius, out);
 }
 
+bool nearest_on_segment(const f32* a, const f32* b, const f32* p, f32* q) {
+    f32 e[3], u[3], d[3];
+    sub(e, b, a);
+    unit(u, e);
+    sub(d, p, a);
+    const f32 ta = dot(d, u);
+    sub(d, p, b);
+    const bool before = ta < 0.0f, beyond = dot(d, u) > 0.0f;
+    if (before && beyond) return false;
+    if (before) set(q, a[0], a[1], a[2]);
+    else if (beyond) set(q, b[0], b[1], b[2]);
+    else madd(q, a, u, ta);
+    return true;
+}
+
+bool nearest_on_axis(const HitShape* c, const f32* p, f32* q) {
+    f32 d[3];
+    sub(d, p, c->cpsl.a);
+    const bool before = dot(d, c->cpsl.u_ab) < 0.0f;
+    sub(d, p, c->cpsl.b);
+    const f32 tb = dot(d, c->cpsl.u_ba);
+    const bool beyond = tb < 0.0f;
+    if (before && beyond) return false;
+    if (before) set(q, c->cpsl.a[0], c->cpsl.a[1], c->cpsl.a[2]);
+    else if (beyond) set(q, c->cpsl.b[0], c->cpsl.b[1], c->cpsl.b[2]);
+    else madd(q, c->cpsl.b, c->cpsl.u_ba, tb);
+    return true;
+}
+
 s32 normal_clip_face(const f32* p, const f32* t0, const f32* t1, const f32* t2, const f32* n) {
     const f32* t[4] = {t0, t1, t2, t0};
     for (int i = 0; i < 3; i++) {

@@ -89,6 +89,12 @@ s32 near_points_2lines(const LineRec* l1, const LineRec* l2, f32* out1, f32* out
 // off it, 0 none. A zero-length segment crosses nothing.
 s32 cross_point_sphr_line(const LineRec* l, const f32* centre, f32 radius, f32* out);
 s32 cross_point_sphr_line(const LineRec* l, const HitShape* sphere, f32* out);
+// The point of the segment a-b nearest p: false when p lies both before a
+// and beyond b (only an edge of no length allows that), else q is the foot
+// on the line, or the end it lies past.
+bool nearest_on_segment(const f32* a, const f32* b, const f32* p, f32* q);
+// The same on a capsule's axis, with its stored unit vectors.
+bool nearest_on_axis(const HitShape* c, const f32* p, f32* q);
 // 1 when p lies in the prism of the triangle (its border included).
 s32 normal_clip_face(const f32* p, const f32* t0, const f32* t1, const f32* t2, const f32* n);
 // The shared edge of two box faces (in the first face's loop order) and the

@@ -38,23 +38,6 @@ void push_neg(HitShape* a, HitShape* b, const f32* dir, f32 amount) {
     push(a, b, d, amount);
 }
 
-// The nearest point of a sphere's centre on a segment: false when it lies
-// both before and beyond (an edge of no length).
-bool nearest(const f32* a, const f32* b, const f32* c, f32* q) {
-    f32 e[3], u[3], d[3];
-    sub(e, b, a);
-    unit(u, e);
-    sub(d, c, a);
-    const f32 ta = dot(d, u);
-    sub(d, c, b);
-    const bool before = ta < 0.0f, beyond = dot(d, u) > 0.0f;
-    if (before && beyond) return false;
-    if (before) set(q, a[0], a[1], a[2]);
-    else if (beyond) set(q, b[0], b[1], b[2]);
-    else madd(q, a, u, ta);
-    return true;
-}
-
 // A rider standing inside a box keeps its ride alive.
 void keep_ride(ObjWork* o, ObjWork* carrier) {
     o->ride_count = 2;
@@ -271,7 +254,7 @@ s32 sphr_face_o(HitShape* a, HitShape* b) {
         s32 edge = -1;
         for (s32 i = 0; i < 3; i++) {
             f32 e[3];
-            if (!nearest(b->face.tri[3 * k + i], b->face.tri[3 * k + (i + 1) % 3], a->centre, e)) return 0;
+            if (!nearest_on_segment(b->face.tri[3 * k + i], b->face.tri[3 * k + (i + 1) % 3], a->centre, e)) return 0;
             const f32 g = dist(a->centre, e);
             if (g < best) {
                 best = g;
@@ -306,15 +289,7 @@ s32 sphr_face_o(HitShape* a, HitShape* b) {
 
 s32 sphr_cpsl_o(HitShape* a, HitShape* b) {
     f32 d[3], q[3];
-    sub(d, a->centre, b->cpsl.a);
-    const bool before = dot(d, b->cpsl.u_ab) < 0.0f;
-    sub(d, a->centre, b->cpsl.b);
-    const f32 tb = dot(d, b->cpsl.u_ba);
-    const bool beyond = tb < 0.0f;
-    if (before && beyond) return 0;
-    if (before) set(q, b->cpsl.a[0], b->cpsl.a[1], b->cpsl.a[2]);
-    else if (beyond) set(q, b->cpsl.b[0], b->cpsl.b[1], b->cpsl.b[2]);
-    else madd(q, b->cpsl.b, b->cpsl.u_ba, tb);
+    if (!nearest_on_axis(b, a->centre, q)) return 0;
     const f32 r = a->radius + b->cpsl.radius, g = dist(a->centre, q);
     if (!(g < r)) return 0;
     sub(d, q, a->centre);
@@ -396,7 +371,7 @@ s32 cube_cpsl_o_case03(HitShape* box, HitShape* c, f32 (*ends)[4], const s32* fa
     if (!get_points3face(faces[0], faces[1], faces[2], &v)) return 0;
     const f32* V = box->box.corner[v];
     f32 q[3];
-    if (!nearest(ends[0], ends[1], V, q)) set(q, ends[0][0], ends[0][1], ends[0][2]);
+    if (!nearest_on_segment(ends[0], ends[1], V, q)) set(q, ends[0][0], ends[0][1], ends[0][2]);
     const f32 g = dist(V, q);
     if (!(g < c->cpsl.radius)) return 0;
     f32 d[3];
@@ -406,21 +381,10 @@ s32 cube_cpsl_o_case03(HitShape* box, HitShape* c, f32 (*ends)[4], const s32* fa
 }
 
 s32 cube_cpsl_o(HitShape* a, HitShape* b) {
-    f32 ends[2][4];
-    copy(ends[0], b->cpsl.a);
-    copy(ends[1], b->cpsl.b);
-    s32 moved[2], faces[4];
-    const s32 n = clip_segment_box(a, ends, moved, faces, true);
-    switch (n) {
-        case 0: {
-            const s32 marks[2] = {moved[1], moved[0]};
-            return cube_cpsl_o_case00(a, b, ends, marks);
-        }
-        case 1: return cube_cpsl_o_case01(a, b, ends, faces);
-        case 2: return cube_cpsl_o_case02(a, b, ends, faces);
-        case 3: return cube_cpsl_o_case03(a, b, ends, faces);
-        default: return 0;
-    }
+    // An end on a face's plane counts as outside it here.
+    static const CubeCpslCase cases[4] = {cube_cpsl_o_case00, cube_cpsl_o_case01, cube_cpsl_o_case02,
+                                          cube_cpsl_o_case03};
+    return cube_cpsl_cases(a, b, true, cases);
 }
 
 s32 cpsl_cpsl_o(HitShape* a, HitShape* b) {

@@ -34,25 +34,6 @@ bool hollow_mode(const HitShape* a, const HitShape* b) {
     return a->entry && b->entry && (a->entry->hollow | b->entry->hollow) == 0x11;
 }
 
-// The nearest point of a segment a-b (unit direction u, a to b) to p: 0 when
-// p lies both before and beyond it (an edge of no length cannot do that
-// unless u is cut short), else 1 with the point.
-bool nearest_on_edge(const f32* a, const f32* b, const f32* p, f32* q) {
-    f32 d[3], e[3], u[3];
-    sub(e, b, a);
-    unit(u, e);
-    sub(d, p, a);
-    const f32 ta = dot(d, u);
-    sub(d, p, b);
-    const f32 tb = dot(d, u);
-    const bool before = ta < 0.0f, beyond = tb > 0.0f;
-    if (before && beyond) return false;
-    if (before) set(q, a[0], a[1], a[2]);
-    else if (beyond) set(q, b[0], b[1], b[2]);
-    else madd(q, a, u, ta);
-    return true;
-}
-
 // After cube_cpsl has moved an end: the differences and the centre follow,
 // the unit vectors stay.
 void capsule_refit(HitShape* c) {
@@ -227,7 +208,7 @@ s32 sphr_face(HitShape* a, HitShape* b) {
     f32 best = 8000.0f, q[3] = {0, 0, 0};
     for (int i = 0; i < 4; i++) {
         f32 e[3];
-        if (!nearest_on_edge(b->face.tri[FaceLineTbl[i]], b->face.tri[FaceLineTbl[i + 1]], a->centre, e)) return 0;
+        if (!nearest_on_segment(b->face.tri[FaceLineTbl[i]], b->face.tri[FaceLineTbl[i + 1]], a->centre, e)) return 0;
         const f32 l = dist(a->centre, e);
         if (l < best) {
             best = l;
@@ -255,15 +236,7 @@ s32 sphr_cpsl(HitShape* a, HitShape* b) {
         return 1;
     }
     f32 d[3], q[3];
-    sub(d, a->centre, b->cpsl.a);
-    const bool before = dot(d, b->cpsl.u_ab) < 0.0f;
-    sub(d, a->centre, b->cpsl.b);
-    const f32 tb = dot(d, b->cpsl.u_ba);
-    const bool beyond = tb < 0.0f;
-    if (before && beyond) return 0;
-    if (before) set(q, b->cpsl.a[0], b->cpsl.a[1], b->cpsl.a[2]);
-    else if (beyond) set(q, b->cpsl.b[0], b->cpsl.b[1], b->cpsl.b[2]);
-    else madd(q, b->cpsl.b, b->cpsl.u_ba, tb);
+    if (!nearest_on_axis(b, a->centre, q)) return 0;
     if (!(dist(a->centre, q) < ra + rb)) return 0;
     f32 u[3], p[3];
     sub(d, q, a->centre);
@@ -393,22 +366,21 @@ s32 cube_cpsl_case03(HitShape* box, HitShape* c, f32 (*)[4], const s32* faces) {
     return 1;
 }
 
-s32 cube_cpsl(HitShape* a, HitShape* b) {
+s32 cube_cpsl_cases(HitShape* box, HitShape* c, bool strict, const CubeCpslCase* cases) {
     f32 ends[2][4];
-    copy(ends[0], b->cpsl.a);
-    copy(ends[1], b->cpsl.b);
+    copy(ends[0], c->cpsl.a);
+    copy(ends[1], c->cpsl.b);
     s32 moved[2], faces[4];
-    const s32 n = clip_segment_box(a, ends, moved, faces, false);
-    switch (n) {
-        case 0: {
-            const s32 marks[2] = {moved[1], moved[0]};
-            return cube_cpsl_case00(a, b, ends, marks);
-        }
-        case 1: return cube_cpsl_case01(a, b, ends, faces);
-        case 2: return cube_cpsl_case02(a, b, ends, faces);
-        case 3: return cube_cpsl_case03(a, b, ends, faces);
-        default: return 0;
-    }
+    const s32 n = clip_segment_box(box, ends, moved, faces, strict);
+    if (n < 0) return 0;
+    if (n > 0) return cases[n](box, c, ends, faces);
+    const s32 marks[2] = {moved[1], moved[0]};
+    return cases[0](box, c, ends, marks);
+}
+
+s32 cube_cpsl(HitShape* a, HitShape* b) {
+    static const CubeCpslCase cases[4] = {cube_cpsl_case00, cube_cpsl_case01, cube_cpsl_case02, cube_cpsl_case03};
+    return cube_cpsl_cases(a, b, false, cases);
 }
 
 s32 face_face(HitShape* a, HitShape* b) {

@@ -42,6 +42,11 @@ s32 cube_cpsl_case01(HitShape* box, HitShape* cpsl, f32 (*ends)[4], const s32* f
 s32 cube_cpsl_case02(HitShape* box, HitShape* cpsl, f32 (*ends)[4], const s32* faces);
 s32 cube_cpsl_case03(HitShape* box, HitShape* cpsl, f32 (*ends)[4], const s32* faces);
 
+// The clip of a capsule's axis by a box, then the case by the number of
+// faces both ends lie outside (0: the clip marks, end B's first).
+using CubeCpslCase = s32 (*)(HitShape* box, HitShape* cpsl, f32 (*ends)[4], const s32* marks_or_faces);
+s32 cube_cpsl_cases(HitShape* box, HitShape* cpsl, bool strict, const CubeCpslCase* cases);
+
 // Signed distance of a point to a box face (positive outside) and to a face
 // shape's triangle (positive on the side its normal points to).
 f32 cube_face_dist(const HitShape* box, s32 face, const f32* p);
