@@ -16,10 +16,6 @@ using namespace vec;
 
 namespace {
 
-constexpr u32 kAttackRegionEnd = load_region_end(kHitAttackArea);
-static_assert(kAttackRegionEnd > kHitAttackArea);
-constexpr u32 kAttackBlocks = (kAttackRegionEnd - kHitAttackArea) / kAtckBlockSize;
-
 // Unit records (kind 0 mech, 1 Brontar) time their shapes by the upper
 // motion channel of their root.
 bool is_timed_unit(const ObjWork* r) { return r->pool == -1 && r->kind < OBJ_BATTLESHIP; }
@@ -232,7 +228,8 @@ void AddHitOffset() {
     constexpr struct {
         u8 byte, mask;
     } kRanges[] = {{2, 3}, {3, 3}, {8, 15}, {9, 7}};
-    for (u32 b = 0; b < kAttackBlocks; b++) {
+    const u32 blocks = (load_region_end(kHitAttackArea) - kHitAttackArea) / kAtckBlockSize;
+    for (u32 b = 0; b < blocks; b++) {
         u8* block = ee_ptr(kHitAttackArea + b * kAtckBlockSize);
         u32 masked = 0, first_row = 0, first_byte = 0, first_value = 0;
         for (u32 r = 0; r < kAtckBlockSize / sizeof(AtckRow); r++) {
