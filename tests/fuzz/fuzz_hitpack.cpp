@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)once;
     std::uint8_t block[kCollisionBlockSize] = {}, atck[kAtckBlockSize] = {};
-    std::memcpy(block, data, size < sizeof block ? size : sizeof block);
+    if (size) std::memcpy(block, data, size < sizeof block ? size : sizeof block);
     if (size > sizeof block)
         std::memcpy(atck, data + sizeof block, size - sizeof block < sizeof atck ? size - sizeof block : sizeof atck);
     for (u32 n = 0; n < kCollisionBlocks; n++)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/trace.h"
+#include "world/camera_work.h"
 #include "tests/hit/hit_fixture.h"
 #include "world/floor.h"
 #include "world/hit_push.h"
@@ -297,6 +298,35 @@ TEST_F(Push, SegmentTests) {
     EXPECT_EQ(ckst_cpsl(cp, p0, far, &out), 1);
     EXPECT_FLOAT_EQ(out, 20.0f);
     EXPECT_EQ(ckst_shft(cp, p0, far, &out), 0);
+}
+
+TEST_F(Push, TheCamerasLineOfSightThroughAnObject) {
+    Kit k;
+    HitShape* hull = k.box({0, 8, 0}, {5, 5, 5});
+    ObjWork o{};
+    o.pool = 1;
+    o.kind = OBJ_BATTLESHIP;
+    o.hit_list = hull->entry;
+    struct CameraWork& c = CameraWork[6];
+    std::memset(&c, 0, sizeof c);
+    const f32 eye[4] = {0, 10, -50, 1}, at[4] = {0, 10, 50, 1};
+    std::memcpy(c.eye, eye, sizeof eye);
+    std::memcpy(c.at, at, sizeof at);
+    c.look_height = 3;   // the line runs to (0, 7, 50)
+    Sys->view_slot = 6;
+    Sys->result = 0;
+    f32 out = 0;
+    EXPECT_EQ(CheckSemiTrans(&o, &out), 1);
+    EXPECT_NEAR(out, std::sqrt(45.0f * 45.0f + 1.35f * 1.35f), 1e-3f);   // where it enters the hull
+    Sys->result = 1;   // a decided battle's second camera sees its subjects whole
+    c.use.event.subject = &o;
+    EXPECT_EQ(CheckSemiTrans(&o, &out), 0);
+    Sys->result = 0;
+    c.look_height = -10;   // the line runs above the hull
+    EXPECT_EQ(CheckSemiTrans(&o, &out), 0);
+    Sys->view_slot = -1;
+    c.look_height = 3;
+    EXPECT_EQ(CheckSemiTrans(&o, &out), 0);
 }
 
 TEST_F(Push, LineChecksReadTheLastUpdatesStacks) {
