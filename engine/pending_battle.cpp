@@ -26,7 +26,6 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void HitCheckReset() { KX_TRACE_CALL("HitCheckReset"); }
 KX_PENDING void SearchTarget() { KX_TRACE_CALL("SearchTarget"); }
 KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
 KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
@@ -45,7 +44,6 @@ KX_PENDING void StageTransSet() {}
 KX_PENDING void CS_PauseInit() { KX_TRACE_CALL("CS_PauseInit"); }
 KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
 KX_PENDING void CS_PauseCheck() {}
-KX_PENDING void HitInitAll() { KX_TRACE_CALL("HitInitAll"); }
 KX_PENDING void team_nando_ck() {}
 // The stage set-up: the stage's light sets, no fog, a grey-blue sky.
 KX_PENDING void Stage_init() {
@@ -71,6 +69,9 @@ KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
 KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
 KX_PENDING void DualCockSet() { KX_TRACE_CALL("DualCockSet"); }
 KX_PENDING void CockMojiSet(s32 word, s32 list) { KX_TRACE("CockMojiSet %d %d", word, list); }
+KX_PENDING void BomHitMarkSet(const f32* p, const f32* d) {
+    KX_TRACE("BomHitMarkSet %.3f %.3f %.3f dir %.3f %.3f %.3f", p[0], p[1], p[2], d[0], d[1], d[2]);
+}
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }

@@ -17,7 +17,6 @@ struct PlWork;
 struct ObjWork;
 
 // Battle update.
-void HitCheckReset();
 void SearchTarget();
 void EmControl();
 void PdEmControl();
@@ -41,7 +40,6 @@ ObjWork* Shl01Set(PlWork* unit, s32 n);
 void CS_PauseInit();
 void CS_PauseMove();
 void CS_PauseCheck();
-void HitInitAll();
 void team_nando_ck();
 void Stage_init();
 void StageSet();
@@ -56,6 +54,9 @@ void CockpitSet();
 void CockpitOneSet();
 void DualCockSet();
 void CockMojiSet(s32 word, s32 list);
+// Effects: a blast hit mark at a point, turned along a direction.
+void BomHitMarkSet(const f32* position, const f32* direction);
+
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
 // win-condition picture.

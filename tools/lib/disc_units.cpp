@@ -6,6 +6,8 @@
 #include <string>
 
 #include "services/load_tables.h"
+#include "tools/lib/floor_write.h"
+#include "tools/lib/hit_write.h"
 #include "tools/lib/ipu_encode.h"
 #include "tools/lib/model_write.h"
 #include "tools/lib/tim2_write.h"
@@ -193,45 +195,6 @@ Bytes effect_model(int parts) {
     return pmf_write(m);
 }
 
-// ---- hit data ---------------------------------------------------------------------------------------
-
-// Collision blocks: four group-table offsets, group tables of shape lists,
-// rows of a sphere (id 1, damage and body) and a box (id 2, push).
-Bytes collision_blocks() {
-    Bytes b(28 * 0x6000, 0);
-    for (u32 n = 0; n < 28; n++) {
-        const std::size_t at = n * 0x6000;
-        for (u32 g = 0; g < 4; g++) put32(b, at + 4 * g, 0x40 + 0x40 * g);
-        for (u32 g = 0; g < 4; g++) {
-            b[at + 0x40 + 0x40 * g] = 1;
-            b[at + 0x40 + 0x40 * g + 1] = 2;
-        }
-        const std::size_t r1 = at + 0x600 + 80, r2 = at + 0x600 + 160;
-        b[r1] = 0;
-        b[r1 + 1] = 0x82;
-        put16(b, r1 + 6, 0xffff);
-        putf(b, r1 + 0x14, 10.0f);
-        putf(b, r1 + 0x20, 5.0f + float(n));
-        b[r2] = 2;
-        b[r2 + 1] = 0x04;
-        put16(b, r2 + 6, 0xffff);
-        for (int k = 0; k < 3; k++) putf(b, r2 + 0x20 + 4 * std::size_t(k), 3.0f);
-    }
-    return b;
-}
-
-Bytes attack_blocks() {
-    Bytes b(24 * 0x1000, 0);
-    for (u32 n = 0; n < 24; n++) {
-        const std::size_t at = n * 0x1000;
-        b[at + 1] = u8(10 + n);   // base damage
-        b[at + 4] = 8;            // impact
-        b[at + 7] = u8(n % 7);    // hit kind
-        b[at + 14] = 1;           // direction mode
-    }
-    return b;
-}
-
 // ---- stages -------------------------------------------------------------------------------------------
 
 const Bytes& stage_model(s32 stage, s32 k) {
@@ -263,9 +226,9 @@ const Bytes& stage_textures(s32 k) {
     });
 }
 
-// Floor data: a 2 x 2 grid 32 bytes in; width, depth, cell table and face data
-// offsets; per cell the offset of a face list (face offsets, -1 ending it).
-Bytes floor_data(s32 stage) {
+// The twelfth entry of a stage pack without a picture stream: bytes of a
+// small grid-like block.
+Bytes twelfth_entry(s32 stage) {
     Bytes b(256, 0);
     const char tag[] = "stage floor";
     std::memcpy(b.data(), tag, sizeof tag);
@@ -304,9 +267,9 @@ DiscContent stage_pack(s32 stage, const Bytes& stream) {
         } else if (e < 10) {
             p.data = stage_textures(e - 5);
         } else if (e == 10) {
-            p.data = floor_data(stage);
+            p.data = stage_floor(stage);
         } else {
-            p.data = ipu_data_size_tbl[stage] ? stream : floor_data(stage + 100);
+            p.data = ipu_data_size_tbl[stage] ? stream : twelfth_entry(stage + 100);
         }
     }
     return c;
@@ -374,8 +337,8 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
                                [](int) {
                                    DiscContent c;
-                                   c.entries.push_back({collision_blocks(), Packing::meltw, false});
-                                   c.entries.push_back({attack_blocks(), Packing::meltw, false});
+                                   c.entries.push_back({hit_collision_blocks(), Packing::meltw, false});
+                                   c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});
                                    return c;
                                }));
     spec->files.push_back(file(21, DiscKind::raw, kEffectModels, kEffectModelsEnd, "effect model of group 1",

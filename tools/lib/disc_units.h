@@ -10,8 +10,10 @@
 // - Enemy packs: an 8-part model (entry 0) and a texture pack (entry 1).
 // - Effect models 21 and 22: cube-like parts, textured and untextured in
 //   turn; texture packs 58, 59, 60.
-// - Hit pack 0: the 28 collision blocks and 24 attack blocks, packed.
-// - Stage packs 338 + n: models, texture packs, floor data and, for the
+// - Hit pack 0: the 28 collision blocks and 24 attack blocks, packed
+//   (tools/lib/hit_write).
+// - Stage packs 338 + n: models, texture packs, the floor grid
+//   (tools/lib/floor_write) and, for the
 //   stages with a picture stream, the stream in entry 11; which slots a stage
 //   has is in stage_has_entry().
 // - Cockpit packs 711, 414, 722; weapon icons, faces, result pictures,
