@@ -18,6 +18,9 @@ u32 mot_pack_record(u32 pack, s32 file, s32 index) {
 
 namespace {
 
+// Key frames of both kinds stay within the 16-bit frames of the angle keys.
+constexpr s32 kMaxFrame = 0x7fff;
+
 struct PackView {
     u32 pack;
     u32 size;
@@ -53,6 +56,7 @@ struct PackView {
                 return true;
             }
             if (prev < 0 && frame != 0) return fail("%s: the list at 0x%x starts at frame %d, not 0", what, o, frame);
+            if (frame > kMaxFrame) return fail("%s: the list at 0x%x reaches frame %d, past %d", what, o, frame, kMaxFrame);
             if (prev >= 0 && frame <= prev)
                 return fail("%s: the list at 0x%x goes from frame %d to frame %d", what, o, prev, frame);
             if (!angle) {

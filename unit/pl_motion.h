@@ -88,8 +88,8 @@ u32 mot_pack_record(u32 pack, s32 file, s32 index);
 // Checks motion (file, index) of the pack lying in [pack, end): the tables,
 // the record, the 18 headers and every key of the 54 lists it reads. False
 // with the reason in `why` when anything leaves the pack, a list does not
-// start at 0, a frame does not rise, a list has no key or no end, or a value
-// is not a finite number.
+// start at 0, a frame does not rise or passes 32767, a list has no key or no
+// end, or a value is not a finite number.
 bool MotPackCheckMotion(u32 pack, u32 end, s32 file, s32 index, char* why, std::size_t why_size);
 // The same for both halves of every entry of a list; `what` names the list
 // in the reason.

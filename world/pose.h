@@ -94,3 +94,7 @@ void ma26_matrix2(PlWork* unit, f32 (*mtx)[4][4], f32 (*off)[4], s32 (*ang)[3]);
 using BsMatrixFn = void (*)(PlWork* unit, f32 (*mtx)[4][4], f32 (*trn)[4], s32 (*ang)[3]);
 extern const BsMatrixFn bs_matrix_jmp[kShipTypes];
 void BsMakeMat(PlWork* unit);
+// The node a battleship node hangs on (-1 for the hull or a node the type
+// does not have), and the type's node count; read by the test-disc builder.
+s32 BsNodeParent(s32 type, s32 node);
+s32 BsNodeCount(s32 type);

@@ -78,7 +78,32 @@ BS(bs3c_matrix, seq31)
 BS(bs3d_matrix, seq31)
 #undef BS
 
+const s8* const bs_sequence[kShipTypes] = {seq30, seq31, seq32, seq33, seq34, seq35, seq36,
+                                            seq37, seq38, seq39, seq3a, seq39, seq31, seq31};
+
 }  // namespace
+
+s32 BsNodeParent(s32 type, s32 node) {
+    if (!unit_is_ship(type) || node <= 0) return -1;
+    // The sequence played on node numbers instead of matrices.
+    s32 stack[8], depth = 0, current = 0;
+    stack[depth++] = 0;
+    for (const s8* q = bs_sequence[type - kShipFirst]; *q != END; q++) {
+        if (*q == PUSH) {
+            if (depth < 8) stack[depth++] = current;
+        } else if (*q == BACK) {
+            if (depth > 0) current = stack[depth - 1];
+        } else if (*q == POP) {
+            if (depth > 0) current = stack[--depth];
+        } else {
+            if (*q == node) return current;
+            current = *q;
+        }
+    }
+    return -1;
+}
+
+s32 BsNodeCount(s32 type) { return unit_is_ship(type) ? BsPartsSuu[type - kShipFirst] : 0; }
 
 const BsMatrixFn bs_matrix_jmp[kShipTypes] = {
     bs30_matrix, bs31_matrix, bs32_matrix, bs33_matrix, bs34_matrix, bs35_matrix, bs36_matrix,

@@ -8,6 +8,7 @@
 
 #include "battle/game_body.h"
 #include "engine/game_task.h"
+#include "engine/gmath.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
@@ -139,6 +140,7 @@ void configure() {
 
 [[noreturn]] void harness_task() {
     init_task_setup();
+    N_InitMatrix();   // as the boot's hand-over does
     n_main_loop_start();
     if (config.sixty_hz) {
         Sys->ntsc = 1;
@@ -266,8 +268,8 @@ u64 harness_picture_hash(const GsPicture& pic) {
     return h;
 }
 
-bool harness_compare_trace(const std::vector<std::string>& trace, const char* name) {
-    const std::string dir = std::string(KX_TEST_DATA) + "/battle/";
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area) {
+    const std::string dir = std::string(KX_TEST_DATA) + "/" + area + "/";
     const std::string base = dir + name;
     std::ifstream in(base + ".trace");
     if (!in) {

@@ -406,6 +406,56 @@ TEST_F(Pose, BattleshipTreesHangOnTheirParents) {
     EXPECT_EQ(u->parts_mtx[3][1][2], 0.0f);
 }
 
+TEST_F(Pose, EveryBattleshipNodeHangsOnItsParent) {
+    // Nodes hanging on another node than the hull, by type.
+    const std::vector<std::pair<int, int>> trees[kShipTypes] = {
+        {{9, 8}, {11, 10}, {13, 12}, {15, 14}, {17, 16}},
+        {},
+        {{2, 1}, {4, 3}, {6, 5}},
+        {{3, 2}, {4, 2}, {5, 4}, {7, 6}, {8, 6}, {9, 8}},
+        {{2, 1}, {4, 3}, {6, 5}, {8, 7}, {10, 9}, {12, 11}, {14, 13}, {16, 15}, {18, 17}},
+        {{4, 3}, {6, 5}, {8, 7}, {10, 9}, {12, 11}, {14, 13}, {16, 15}, {18, 17}, {20, 19}, {22, 21}},
+        {{7, 6}, {8, 7}, {10, 9}, {12, 11}},
+        {{4, 3}, {6, 5}, {8, 7}},
+        {{6, 5}, {8, 7}, {13, 12}},
+        {},
+        {{4, 3}, {6, 5}},
+        {},
+        {},
+        {},
+    };
+    const int counts[kShipTypes] = {20, 3, 7, 10, 32, 23, 17, 11, 14, 6, 7, 6, 3, 3};
+    PlWork* u = mech();
+    for (int k = 0; k < kShipTypes; k++) {
+        const s32 type = kShipFirst + k;
+        EXPECT_EQ(BsNodeCount(type), counts[k]);
+        // Each node's matrix is its parent's, translated and turned by its own.
+        for (int n = 0; n < kPlNodes; n++) {
+            set4(u->rest_trn[n], 0.3f * n, 1.0f, -0.2f * n);
+            u->node_ang[n][0] = 0x100 * n;
+            u->node_ang[n][1] = 0x333 * n;
+            u->node_ang[n][2] = -0x80 * n;
+        }
+        u->cfg.unit_type = u8(type);
+        u->obj.ang[1] = 0x1234;
+        BsMakeMat(u);
+        for (int n = 1; n < counts[k]; n++) {
+            int parent = 0;
+            for (auto [c, p] : trees[k])
+                if (c == n) parent = p;
+            EXPECT_EQ(BsNodeParent(type, n), parent) << std::hex << type << " node " << std::dec << n;
+            gLoadMatrix(u->parts_mtx[parent]);
+            gTranslateV(u->rest_trn[n]);
+            gRotateAZ(u->node_ang[n][0]);
+            gRotateAY(u->node_ang[n][1]);
+            gRotateAX(u->node_ang[n][2]);
+            sceVu0FMATRIX want;
+            gGetMatrix(want);
+            for (int i = 0; i < 4; i++) expect_near3(u->parts_mtx[n][i], want[i], 1e-4f, "node");
+        }
+    }
+}
+
 TEST_F(Pose, BrontarRootsAndLifts) {
     PlWork* u = mech();
     for (int n = 0; n < kPlNodes; n++) set4(u->rest_trn[n], 0.0f, 1.0f, 0.0f);

@@ -105,6 +105,23 @@ FigurePart option_figure(const OptPartRec& o) {
     return {{0, 0, 1.5f}, {0, 0, 0.5f}, {1.0f, 1.0f, 1.0f}};
 }
 
+// A battleship: a hull 60 long (node 0), turret mounts in two rows on its
+// deck (the nodes on the hull) and gun barrels on them (the nodes on other
+// nodes); parts past the type's tree are small boxes on the hull.
+FigurePart ship_part(s32 type, s32 n) {
+    if (n == 0) return {{0, 0, 0}, {0, 0, 0}, {8.0f, 3.0f, 30.0f}};
+    if (n >= BsNodeCount(type)) return {{0, 3.5f, 0}, {0, 0, 0}, {1.0f, 1.0f, 1.0f}};
+    if (BsNodeParent(type, n) != 0) return {{0, 1.2f, 1.0f}, {0, 0, 3.0f}, {0.4f, 0.4f, 3.0f}};
+    int mounts = 0, k = 0;
+    for (s32 m = 1; m < BsNodeCount(type); m++)
+        if (BsNodeParent(type, m) == 0) {
+            if (m < n) k++;
+            mounts++;
+        }
+    const float z = 24.0f - 48.0f * float(k / 2) / float(mounts / 2 + 1);
+    return {{k % 2 ? 4.5f : -4.5f, 3.5f, z}, {0, 0.8f, 0}, {2.0f, 0.8f, 2.0f}};
+}
+
 const Bytes& unit_model(s32 type, bool second) {
     static std::map<std::pair<s32, bool>, Bytes> cache;
     return cached(cache, std::make_pair(type, second), [&] {
@@ -115,7 +132,9 @@ const Bytes& unit_model(s32 type, bool second) {
             PmfPartDesc p;
             p.program = 1;
             FigurePart f;
-            if (i < 19) {
+            if (unit_is_ship(type)) {
+                f = ship_part(type, i);
+            } else if (i < 19) {
                 f = kFigure[i];
             } else if (const OptPartRec* o = option_part(type, i)) {
                 f = option_figure(*o);
