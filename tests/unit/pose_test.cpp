@@ -262,6 +262,76 @@ TEST_F(Pose, LeavingTheDamageGroupKeepsTheWorldLimbTargets) {
     EXPECT_GT(dist3(pl_limb_target(u, 3), before[3]), 1e-3f);
 }
 
+TEST_F(Pose, HandOffsetsMoveTheTargetsNotTheEnds) {
+    PlWork* u = figure();
+    const MotionDesc& stand = disc_motion_stand();
+    type_pack(u, {&stand, &stand});
+    PlMotSetAll(u, MOT_COMMON, 0, 0, 0.0f);
+    build(u);
+    f32 target[4], end[4];
+    std::memcpy(target, pl_limb_target(u, 3), 16);
+    std::memcpy(end, pl_hand_end_world(u, 0), 16);
+    set4(u->hand_ofs[0], 0.0f, 2.0f, 0.0f);   // limb 3's
+    build(u);
+    const f32 up[3] = {target[0], target[1] + 2.0f, target[2]};
+    expect_near3(pl_limb_target(u, 3), up, 1e-4f, "target");
+    expect_near3(pl_hand_end_world(u, 0), end, 1e-6f, "end");
+}
+
+TEST_F(Pose, ASpaceUnitLowersItsRootAndIgnoresTheTilt) {
+    PlWork* u = figure();
+    u->in_space = 1;
+    u->roll_center_y = 12.0f;
+    u->tilt_x = 0x2000;   // not used in space
+    gUnitMatrix();
+    gRotateAY(0x4000);
+    gGetMatrix(u->base_mat);
+    set4(u->obj.pos, 10.0f, 20.0f, 30.0f);
+    build(u);
+    // Node 0: the position + the root offset, turned by the base matrix, then
+    // 12 down its own Y.
+    const f32 root[3] = {10.0f, 20.0f + 14.0f - 12.0f, 30.0f};
+    expect_near3(u->parts_mtx[0][3], root, 1e-4f, "root");
+    // The feet targets from the lowered root, the legs straight below it.
+    const f32 foot[3] = {10.0f, 20.0f + 14.0f - 12.0f - 13.0f, 30.0f - 3.0f};
+    expect_near3(pl_limb_target(u, 1), foot, 1e-4f, "foot");
+    // In space the body below node 0 takes the tilt (the targets do not).
+    EXPECT_LT(u->parts_mtx[1][1][1], 0.9f);
+}
+
+TEST_F(Pose, TheDemoMotionsOfFileSevenScaleLikeDamage) {
+    PlWork* u = figure();
+    const MotionDesc& stand = disc_motion_stand();
+    const MotionDesc& kneel = disc_motion_demo7();
+    MotionPackDesc p;
+    p.files.resize(8);
+    p.files[0] = {&stand, &stand};
+    p.files[7] = {&kneel};
+    write(kTypePackAt, motion_pack_write(p));
+    u->mot_pack = kTypePackAt;
+    DmMotSetAll(u, MOT_DEMO, 1, 0, 30.0f);
+    EXPECT_EQ(u->mot_l.file, 7);
+    PlTrnDataToWorkDM(u);
+    EXPECT_FLOAT_EQ(u->rest_trn[0][1], 10.0f * PlHeight[0]);   // only Y scaled
+    u->trn_out[8][0] = 2.0f;
+    PlTrnDataToWorkDM(u);
+    EXPECT_FLOAT_EQ(u->rest_trn[0][0], 2.0f);
+    PlIKposToWorldDM(u);
+    PlMakeMat1(u);
+    f32 before[4];
+    std::memcpy(before, pl_limb_target(u, 0), 16);
+    // Back to the stand, blended: the targets re-based out of file 7.
+    DmMotSetAll(u, MOT_DEMO, 0, 6, 0.0f);
+    PlTrnDataToWorkDM(u);
+    PlIKposToWorldDM(u);
+    expect_near3(pl_limb_target(u, 0), before, 1e-3f, "foot after file 7");
+    // A Brontar record goes to the Brontar setter.
+    g_trace.clear();
+    u->obj.kind = OBJ_BRONTAR;
+    DmMotSetAll(u, 0, 3, 4, 1.5f);
+    EXPECT_EQ(count_prefix("MaMotSet slot 0 group 0 motion 3 blend 4 start 1.50"), 1);
+}
+
 TEST_F(Pose, DamageMotionsScaleTheirLimbPointsByType) {
     PlWork* u = figure();
     const MotionDesc& hit = disc_motion_damage(0);
