@@ -11,6 +11,7 @@
 #include "engine/pending_battle.h"
 #include "platform/log.h"
 #include "platform/memory.h"
+#include "services/load_map.h"
 #include "services/unit_model.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_work.h"
@@ -145,6 +146,19 @@ const PlMotEntry* mot_entry(PlWork* u, s32 group, s32 motion, bool demo, u32* pa
     return &list->entry[motion];
 }
 
+// The halves a set starts must lie whole in the pack (their file and index
+// within its tables, their lists ended); else the set is ignored.
+bool halves_ok(const PlWork* u, u32 pack, const PlMotEntry& e, bool upper, bool lower) {
+    char why[160];
+    const u32 end = load_region_end(pack);
+    if ((upper && !MotPackCheckMotion(pack, end, e.file_u, e.motion_u, why, sizeof why)) ||
+        (lower && !MotPackCheckMotion(pack, end, e.file_l, e.motion_l, why, sizeof why))) {
+        kx_log("motion", "slot %d: motion set ignored: %s", u->cfg.slot, why);
+        return false;
+    }
+    return true;
+}
+
 // Leaving the damage group: the world limb targets of a half back into the
 // body's frame, so that a blend starts from where the limbs are.
 void rebase_upper(PlWork* u) {
@@ -224,7 +238,7 @@ void lower_bytes(PlWork* u, const PlMotEntry& e) {
 void set_all(PlWork* u, s32 group, s32 motion, s32 blend, f32 start, bool demo) {
     u32 pack = 0;
     const PlMotEntry* p = mot_entry(u, group, motion, demo, &pack);
-    if (!p) return;
+    if (!p || !halves_ok(u, pack, *p, true, true)) return;
     const PlMotEntry& e = *p;
     if (demo) {
         if ((u->mot_u.group == MOT_DAMAGE || u->mot_u.file == 7) && group != MOT_DAMAGE && e.file_u != 7) rebase_upper(u);
@@ -566,7 +580,7 @@ void PlMotSetUpper(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
     if (unit->upper_sync) return;
     u32 pack = 0;
     const PlMotEntry* p = mot_entry(unit, group, motion, false, &pack);
-    if (!p) return;
+    if (!p || !halves_ok(unit, pack, *p, true, false)) return;
     const PlMotEntry& e = *p;
     if (unit->mot_u.group == MOT_DAMAGE && group != MOT_DAMAGE) rebase_upper(unit);
     channel_start(unit->mot_u, pack, group, motion, e.file_u, e.motion_u, e.loop_u);
@@ -580,7 +594,7 @@ void PlMotSetUpper(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
 void PlMotSetLower(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
     u32 pack = 0;
     const PlMotEntry* p = mot_entry(unit, group, motion, false, &pack);
-    if (!p) return;
+    if (!p || !halves_ok(unit, pack, *p, false, true)) return;
     const PlMotEntry& e = *p;
     if (unit->mot_l.group == MOT_DAMAGE && group != MOT_DAMAGE) rebase_lower(unit);
     channel_start(unit->mot_l, pack, group, motion, e.file_l, e.motion_l, e.loop_l);

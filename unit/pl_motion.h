@@ -102,6 +102,9 @@ void PlMotPackCheck(PlWork* unit, s32 type_file, s32 damage_file);
 
 // ---- playback (unit/pl_motion.cpp) ----------------------------------------------------
 
+// The setters ignore (with a log line) a group, motion, type or weapon kind
+// out of range, a pack not loaded, and a motion that does not lie whole in
+// its pack (MotPackCheckMotion, bounded by the pack's load region).
 void PlMotSetAll(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 void PlMotSetUpper(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 void PlMotSetLower(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);

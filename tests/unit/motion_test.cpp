@@ -249,6 +249,20 @@ TEST_F(Motion, SetsOutOfRangeAreIgnored) {
     EXPECT_EQ(std::memcmp(before.data(), u, sizeof *u), 0);
 }
 
+TEST_F(Motion, AMotionNotWholeInItsPackIsNotStarted) {
+    PlWork* u = mech();
+    const MotionDesc good = ramp(30);
+    MotionDesc bad = ramp(30);
+    bad.trn[7][2] = {{0, 1.0f}, {5, 2.0f}, {5, 3.0f}};   // a segment of no length
+    type_pack(u, {&good, &bad});
+    PlMotSetAll(u, MOT_COMMON, 0, 0, 3.0f);
+    std::vector<u8> before(reinterpret_cast<u8*>(u), reinterpret_cast<u8*>(u) + sizeof *u);
+    PlMotSetAll(u, MOT_COMMON, 1, 0, 0.0f);
+    PlMotSetUpper(u, MOT_COMMON, 1, 0, 0.0f);
+    PlMotSetLower(u, MOT_COMMON, 1, 0, 0.0f);   // the whole motion is checked
+    EXPECT_EQ(std::memcmp(before.data(), u, sizeof *u), 0);
+}
+
 TEST_F(Motion, TheGunInHandPlaysGroupOneForGroupZero) {
     PlWork* u = mech();
     const MotionDesc loop = ramp(30), stand = constant(30);

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "services/load_tables.h"
+#include "unit/pl_ik.h"
+#include "unit/pl_init.h"
 #include "unit/pl_motion.h"
 
 namespace {
@@ -93,23 +95,27 @@ MotionDesc held(s32 length, const f32 (&rest)[9][3]) {
 
 // Limb points in the root frame (feet, tracks 0 and 1) and the chest frame
 // (hands, tracks 2 and 3) of the disc's figure: legs and arms 13 long from
-// their joints at (+-3, 0, 0) and (+-7.5, 9, 0); bends; the root 14 up.
-constexpr f32 kBodyRest[9][3] = {
-    {-3.0f, -13.0f, 0.0f}, {3.0f, -13.0f, 0.0f}, {-7.5f, -3.8f, 0.0f}, {7.5f, -3.8f, 0.0f}, {0.0f, 0.0f, -1.0f},
-    {0.0f, 0.0f, -1.0f},   {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},  {0.0f, 14.0f, 0.0f},
+// their joints at (+-3, 0, 0) and (+-7.5, 9, 0); bends; the root 14 up, so
+// that a straight leg puts the foot node the type's sole height above the
+// ground.
+constexpr f32 kRoot = 14.0f;
+const f32 kSole = PlHeightData[0][1];
+const f32 kBodyRest[9][3] = {
+    {-3.0f, kSole - kRoot, 0.0f}, {3.0f, kSole - kRoot, 0.0f}, {-7.5f, -3.8f, 0.0f}, {7.5f, -3.8f, 0.0f},
+    {0.0f, 0.0f, -1.0f},          {0.0f, 0.0f, -1.0f},         {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},
+    {0.0f, kRoot, 0.0f},
 };
 // The damage and demo motions' limb points from each limb's joint, in the
-// normalised size the types scale.
-constexpr f32 kJointRest[9][3] = {
+// normalised size the types scale (the root by type 0x00's height factor).
+const f32 kJointRest[9][3] = {
     {0.0f, -11.5f, 1.0f}, {0.0f, -11.5f, 1.0f}, {0.0f, -12.0f, 1.0f}, {0.0f, -12.0f, 1.0f}, {0.0f, 0.0f, -1.0f},
-    {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},  {0.0f, 13.6f, 0.0f},
+    {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},  {0.0f, kRoot / PlHeight[0], 0.0f},
 };
 
 MotionDesc make_stand() {
     MotionDesc m = held(60, kBodyRest);
-    trn(m, 8, 1, {{0, 14.0f}, {30, 13.8f}, {60, 14.0f}});
-    trn(m, 0, 1, {{0, -13.0f}, {30, -12.8f}, {60, -13.0f}});
-    trn(m, 1, 1, {{0, -13.0f}, {30, -12.8f}, {60, -13.0f}});
+    trn(m, 8, 1, {{0, kRoot}, {30, kRoot - 0.2f}, {60, kRoot}});
+    for (int t : {0, 1}) trn(m, t, 1, {{0, kSole - kRoot}, {30, kSole - kRoot + 0.2f}, {60, kSole - kRoot}});
     return m;
 }
 
@@ -123,9 +129,10 @@ MotionDesc make_walk() {
     trn(m, 8, 1, {{0, 13.5f}, {8, 13.9f}, {15, 13.5f}, {23, 13.9f}, {30, 13.5f}});
     // Limb 1 planted first, limb 0 swinging first.
     trn(m, 1, 2, {{0, 4.0f}, {8, mid}, {15, -4.0f}, {23, 0.0f}, {30, 4.0f}});
-    trn(m, 1, 1, {{0, -12.5f}, {8, -12.9f}, {15, -12.5f}, {23, -10.9f}, {30, -12.5f}});
+    const f32 down = kSole - 13.5f, low = kSole - 13.9f, lifted = kSole + 2.0f - 13.9f;
+    trn(m, 1, 1, {{0, down}, {8, low}, {15, down}, {23, lifted}, {30, down}});
     trn(m, 0, 2, {{0, -4.0f}, {8, -mid}, {15, 4.0f}, {23, mid}, {30, -4.0f}});
-    trn(m, 0, 1, {{0, -12.5f}, {8, -10.9f}, {15, -12.5f}, {23, -12.9f}, {30, -12.5f}});
+    trn(m, 0, 1, {{0, down}, {8, lifted}, {15, down}, {23, low}, {30, down}});
     // Arms swing against the legs of their side.
     trn(m, 3, 2, {{0, -2.0f}, {15, 2.0f}, {30, -2.0f}});
     trn(m, 2, 2, {{0, 2.0f}, {15, -2.0f}, {30, 2.0f}});
@@ -145,7 +152,8 @@ MotionDesc make_damage(s32 m) {
     const s32 l = damage_length(m), q = l / 4, h = l / 2;
     MotionDesc d = held(l, kJointRest);
     const f32 dip = 12.0f - 0.1f * f32(m % 5);
-    trn(d, 8, 1, {{0, 13.6f}, {4, 13.2f}, {q, dip}, {h, 12.8f}, {l, 13.6f}});
+    const f32 r = kJointRest[8][1];
+    trn(d, 8, 1, {{0, r}, {4, r - 0.4f}, {q, dip}, {h, r - 0.8f}, {l, r}});
     trn(d, 8, 2, {{0, 0.0f}, {4, -0.5f}, {q, -1.5f}, {h, -1.0f}, {l, 0.0f}});
     ang(d, 0, 0, {{0, 0}, {4, 0x400}, {q, 0x800 + 0x40 * (m % 7)}, {h, 0x400}, {l, 0}});
     if (m == 0) ang(d, 0, 1, {{0, 0xf000}, {4, 0x1000}, {q, 0x800}, {h, 0}, {l, 0}});
@@ -167,7 +175,7 @@ MotionDesc make_damage(s32 m) {
 // The stand-by scenes' file 7 motion: a kneel from the joints.
 MotionDesc make_demo7() {
     MotionDesc d = held(60, kJointRest);
-    trn(d, 8, 1, {{0, 13.6f}, {30, 10.0f}, {60, 10.0f}});
+    trn(d, 8, 1, {{0, kJointRest[8][1]}, {30, 10.0f}, {60, 10.0f}});
     trn(d, 0, 1, {{0, -11.5f}, {30, -8.0f}, {60, -8.0f}});
     trn(d, 0, 2, {{0, 1.0f}, {30, 4.0f}, {60, 4.0f}});
     trn(d, 1, 1, {{0, -11.5f}, {30, -8.0f}, {60, -8.0f}});
