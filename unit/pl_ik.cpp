@@ -10,15 +10,7 @@
 
 namespace {
 
-void rotate_node(const s32* a) {
-    gRotateAZ(a[0] & 0xffff);
-    gRotateAY(a[1] & 0xffff);
-    gRotateAX(a[2] & 0xffff);
-}
-void place_node(const PlWork* u, s32 n) {
-    gTranslateV(u->rest_trn[n]);
-    rotate_node(u->node_ang[n]);
-}
+void place_node(const PlWork* u, s32 n) { pose_place(u->rest_trn[n], u->node_ang[n]); }
 void point(const f32* p, f32* out) {
     f32 w[4];
     gCalcPoint(p, w);
@@ -70,7 +62,7 @@ void ik_pos_to_world(PlWork* u, bool demo) {
         gRotateAX(u->tilt_x & 0xffff);
     } else {
         gLoadMatrix33on44(u->base_mat);
-        rotate_node(u->node_ang[0]);
+        pose_rotate(u->node_ang[0]);
         gTranslate(0.0f, -u->roll_center_y, 0.0f);
     }
     gPushMatrix(nullptr);

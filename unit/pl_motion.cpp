@@ -268,47 +268,138 @@ void set_all(PlWork* u, s32 group, s32 motion, s32 blend, f32 start, bool demo) 
 
 // ---- one track ------------------------------------------------------------------
 
-// The translation segment after a crossing or a start, or the hold at key a.
-void trn_segment(PlTrnKey& k, f32& out, u32 a, u32 n, f32 l, f32 r, bool neg) {
-    const f32 va = signed_trn(trn_value(a), neg);
-    if (trn_frame(n) != -1) {
-        k.base = va;
-        k.slope = (signed_trn(trn_value(n), neg) - va) / l;
-        k.elapsed = r;
-        k.duration = l;
-        k.key = n;
-        k.key_frame = f32(trn_frame(n));
-        out = k.base + k.slope * r;
-    } else {
-        k.duration = kHoldDuration;
-        k.elapsed = 0.0f;
-        k.slope = 0.0f;
-        k.base = va;
-        k.key = a;
-        k.key_frame = f32(trn_frame(a));
-        out = va;
-    }
-}
+// The two kinds of key lists: translations interpolate floats, angles whole
+// angle units with the short-way difference.
+struct TrnTrack {
+    using Key = PlTrnKey;
+    using V = f32;
+    static constexpr u32 kBytes = kTrnKey;
+    static constexpr bool kAngle = false;
+    static s32 frame(u32 k) { return trn_frame(k); }
+    static V value(u32 k, bool neg) { return signed_trn(trn_value(k), neg); }
+    static V diff(V a, V b) { return a - b; }
+    static V rate(V d, f32 frames) { return d / frames; }
+    static V at(V base, V slope, f32 t) { return base + slope * t; }
+};
+struct AngTrack {
+    using Key = PlAngKey;
+    using V = s32;
+    static constexpr u32 kBytes = kAngKey;
+    static constexpr bool kAngle = true;
+    static s32 frame(u32 k) { return ang_frame(k); }
+    static V value(u32 k, bool neg) { return signed_ang(ang_value(k), neg); }
+    static V diff(V a, V b) { return ang_sub(a, b); }
+    static V rate(V d, f32 frames) { return s32(f32(d) / frames); }
+    static V at(V base, V slope, f32 t) { return base + s32(f32(slope) * t); }
+};
 
-void ang_segment(PlAngKey& k, s32& out, u32 a, u32 n, f32 l, f32 r, bool neg) {
-    const s32 va = signed_ang(ang_value(a), neg);
-    if (ang_frame(n) != -1) {
+// The segment from key a to key n of length l, r frames in; or the hold at
+// a when n is the end mark.
+template <class T>
+void segment(typename T::Key& k, typename T::V& out, u32 a, u32 n, f32 l, f32 r, bool neg) {
+    const typename T::V va = T::value(a, neg);
+    if (T::frame(n) != -1) {
         k.base = va;
-        k.slope = s32(f32(ang_sub(signed_ang(ang_value(n), neg), va)) / l);
+        k.slope = T::rate(T::diff(T::value(n, neg), va), l);
         k.elapsed = r;
         k.duration = l;
         k.key = n;
-        k.key_frame = f32(ang_frame(n));
-        out = k.base + s32(f32(k.slope) * r);
+        k.key_frame = f32(T::frame(n));
+        out = T::at(k.base, k.slope, r);
     } else {
         k.duration = kHoldDuration;
         k.elapsed = 0.0f;
         k.slope = 0;
         k.base = va;
         k.key = a;
-        k.key_frame = f32(ang_frame(a));
+        k.key_frame = f32(T::frame(a));
         out = va;
     }
+}
+
+// Starting one axis of a track at `start` (already clamped or wrapped),
+// plainly or blending from the current output over `blend` frames.
+template <class T>
+void start_axis(PlMotChannel& ch, typename T::Key& k, typename T::V& out, u32 list, bool neg, s32 blend, f32 start) {
+    u32 k0 = list;
+    while (T::frame(k0 + T::kBytes) != -1 && f32(T::frame(k0 + T::kBytes)) <= start) k0 += T::kBytes;
+    u32 k1 = k0 + T::kBytes;
+    const f32 f0 = f32(T::frame(k0));
+    const typename T::V y0 = T::value(k0, neg);
+    if (blend == 0) {
+        k.blending = 0;
+        if (T::frame(k1) != -1) {
+            segment<T>(k, out, k0, k1, f32(T::frame(k1)) - f0, start - f0, neg);
+            return;
+        }
+        ch.status = ch.loop ? 1 : 2;
+        ch.key_time = f0;
+        if (ch.loop) {
+            // From the last key to the first in one frame.
+            k.duration = 1.0f;
+            k.elapsed = start - f0;
+            k.slope = T::diff(T::value(list, neg), y0);
+            k.base = y0;
+            k.key = list;
+            k.key_frame = 0.0f;
+        } else {
+            k.duration = kHoldDuration;
+            k.elapsed = 0.0f;
+            k.slope = 0;
+            k.base = y0;
+            k.key = k0;
+            k.key_frame = f0;
+        }
+        out = T::at(k.base, k.slope, k.elapsed);
+        return;
+    }
+    k.blending = 1;
+    if (T::frame(k1) == -1) k1 = list;
+    const f32 f1 = f32(T::frame(k1));
+    typename T::V target = y0;
+    if (f1 != f0) target = T::at(y0, T::rate(T::diff(T::value(k1, neg), y0), f1 - f0), start - f0);
+    k.duration = f32(blend);
+    k.elapsed = 0.0f;
+    k.key = k0;
+    k.key_frame = start;
+    k.base = out;
+    k.slope = T::rate(T::diff(target, k.base), f32(blend));
+}
+
+// One step of one axis: within the segment, or across one or more keys with
+// the time past the crossing carried into the next segment.
+template <class T>
+void move_axis(PlMotChannel& ch, typename T::Key& k, typename T::V& out, bool neg) {
+    k.elapsed += ch.rate;
+    if (k.elapsed < k.duration) {
+        out = T::at(k.base, k.slope, k.elapsed);
+        return;
+    }
+    u32 a = k.key, n = a + T::kBytes;
+    f32 r = bound_residual(k.key_frame + (k.elapsed - k.duration) - f32(T::frame(a)), a, T::kBytes, T::kAngle,
+                           ch.loop != 0);
+    f32 l;
+    for (;;) {
+        if (T::frame(n) != -1) {
+            l = f32(T::frame(n)) - f32(T::frame(a));
+        } else if (ch.loop) {
+            n = first_key(a, T::kBytes, T::kAngle);
+            l = 1.0f;
+            ch.status = 1;
+        } else {
+            r = 0.0f;
+            l = 1.0f;
+            ch.status = 2;
+        }
+        if (r < l) break;
+        r -= l;
+        a = n;
+        n = a + T::kBytes;
+    }
+    ch.key_time = f32(T::frame(a)) + r;
+    segment<T>(k, out, a, n, l, r, neg);
+    k.blending = 0;
+    ch.blend = 0;
 }
 
 }  // namespace
@@ -343,58 +434,8 @@ void NextTrnValueSet(PlWork* unit, s32 track, s32 blend, f32 start) {
         f32* end = unit->hand_end[track == 3 ? 0 : 1];
         for (int a = 0; a < 3; a++) end[a] = signed_trn(trn_value(last_key(list[a], kTrnKey, false)), neg && a == 0);
     }
-    for (int a = 0; a < 3; a++) {
-        PlTrnKey& k = unit->trn_key[track][a];
-        f32& out = unit->trn_out[track][a];
-        const bool na = neg && a == 0;
-        u32 k0 = list[a];
-        while (trn_frame(k0 + kTrnKey) != -1 && f32(trn_frame(k0 + kTrnKey)) <= start) k0 += kTrnKey;
-        u32 k1 = k0 + kTrnKey;
-        const f32 f0 = f32(trn_frame(k0));
-        const f32 y0 = signed_trn(trn_value(k0), na);
-        if (blend == 0) {
-            k.blending = 0;
-            if (trn_frame(k1) != -1) {
-                k.duration = f32(trn_frame(k1)) - f0;
-                k.elapsed = start - f0;
-                k.slope = (signed_trn(trn_value(k1), na) - y0) / k.duration;
-                k.base = y0;
-                k.key = k1;
-                k.key_frame = f32(trn_frame(k1));
-            } else {
-                ch.status = ch.loop ? 1 : 2;
-                ch.key_time = f0;
-                if (ch.loop) {
-                    k.duration = 1.0f;
-                    k.elapsed = start - f0;
-                    k.slope = signed_trn(trn_value(list[a]), na) - y0;
-                    k.base = y0;
-                    k.key = list[a];
-                    k.key_frame = 0.0f;
-                } else {
-                    k.duration = kHoldDuration;
-                    k.elapsed = 0.0f;
-                    k.slope = 0.0f;
-                    k.base = y0;
-                    k.key = k0;
-                    k.key_frame = f0;
-                }
-            }
-            out = k.base + k.slope * k.elapsed;
-        } else {
-            k.blending = 1;
-            if (trn_frame(k1) == -1) k1 = list[a];
-            const f32 f1 = f32(trn_frame(k1));
-            f32 target = y0;
-            if (f1 != f0) target = y0 + (start - f0) * (signed_trn(trn_value(k1), na) - y0) / (f1 - f0);
-            k.duration = f32(blend);
-            k.elapsed = 0.0f;
-            k.key = k0;
-            k.key_frame = start;
-            k.base = out;
-            k.slope = (target - k.base) / f32(blend);
-        }
-    }
+    for (int a = 0; a < 3; a++)
+        start_axis<TrnTrack>(ch, unit->trn_key[track][a], unit->trn_out[track][a], list[a], neg && a == 0, blend, start);
 }
 
 void NextAngValueSet(PlWork* unit, s32 track, s32 blend, f32 start) {
@@ -406,142 +447,21 @@ void NextAngValueSet(PlWork* unit, s32 track, s32 blend, f32 start) {
     const f32 length = f32(ang_frame(last_key(list[2], kAngKey, true)));
     start = start_on_time_line(ch, start, length, blend);
     if (blend != 0) AngleAdjust(unit, node);
-    for (int i = 0; i < 3; i++) {
-        PlAngKey& k = unit->ang_key[track][i];
-        s32& out = unit->node_ang[node][i];
-        const bool ni = neg && i < 2;
-        u32 k0 = list[i];
-        while (ang_frame(k0 + kAngKey) != -1 && f32(ang_frame(k0 + kAngKey)) <= start) k0 += kAngKey;
-        u32 k1 = k0 + kAngKey;
-        const f32 f0 = f32(ang_frame(k0));
-        const s32 y0 = signed_ang(ang_value(k0), ni);
-        if (blend == 0) {
-            k.blending = 0;
-            if (ang_frame(k1) != -1) {
-                k.duration = f32(ang_frame(k1)) - f0;
-                k.elapsed = start - f0;
-                k.slope = s32(f32(ang_sub(signed_ang(ang_value(k1), ni), y0)) / k.duration);
-                k.base = y0;
-                k.key = k1;
-                k.key_frame = f32(ang_frame(k1));
-            } else {
-                ch.status = ch.loop ? 1 : 2;
-                ch.key_time = f0;
-                if (ch.loop) {
-                    k.duration = 1.0f;
-                    k.elapsed = start - f0;
-                    k.slope = ang_sub(signed_ang(ang_value(list[i]), ni), y0);
-                    k.base = y0;
-                    k.key = list[i];
-                    k.key_frame = 0.0f;
-                } else {
-                    k.duration = kHoldDuration;
-                    k.elapsed = 0.0f;
-                    k.slope = 0;
-                    k.base = y0;
-                    k.key = k0;
-                    k.key_frame = f0;
-                }
-            }
-            out = k.base + s32(f32(k.slope) * k.elapsed);
-        } else {
-            k.blending = 1;
-            if (ang_frame(k1) == -1) k1 = list[i];
-            const f32 f1 = f32(ang_frame(k1));
-            s32 target = y0;
-            if (f1 != f0) {
-                const s32 slope = s32(f32(ang_sub(signed_ang(ang_value(k1), ni), y0)) / (f1 - f0));
-                target = y0 + s32(f32(slope) * (start - f0));
-            }
-            k.duration = f32(blend);
-            k.elapsed = 0.0f;
-            k.key = k0;
-            k.key_frame = start;
-            k.base = out;
-            k.slope = s32(f32(ang_sub(target, k.base)) / f32(blend));
-        }
-    }
+    for (int i = 0; i < 3; i++)
+        start_axis<AngTrack>(ch, unit->ang_key[track][i], unit->node_ang[node][i], list[i], neg && i < 2, blend, start);
 }
 
 void TrnValueMove(PlWork* unit, s32 track) {
     PlMotChannel& ch = trn_channel(unit, track);
-    const bool neg = ch.mirror != 0;
-    for (int a = 0; a < 3; a++) {
-        PlTrnKey& k = unit->trn_key[track][a];
-        f32& out = unit->trn_out[track][a];
-        const bool na = neg && a == 0;
-        k.elapsed += ch.rate;
-        if (k.elapsed < k.duration) {
-            out = k.base + k.slope * k.elapsed;
-            continue;
-        }
-        u32 ka = k.key, n = ka + kTrnKey;
-        f32 r = bound_residual(k.key_frame + (k.elapsed - k.duration) - f32(trn_frame(ka)), ka, kTrnKey, false,
-                               ch.loop != 0);
-        f32 l;
-        for (;;) {
-            if (trn_frame(n) != -1) {
-                l = f32(trn_frame(n)) - f32(trn_frame(ka));
-            } else if (ch.loop) {
-                n = first_key(ka, kTrnKey, false);
-                l = 1.0f;
-                ch.status = 1;
-            } else {
-                r = 0.0f;
-                l = 1.0f;
-                ch.status = 2;
-            }
-            if (r < l) break;
-            r -= l;
-            ka = n;
-            n = ka + kTrnKey;
-        }
-        ch.key_time = f32(trn_frame(ka)) + r;
-        trn_segment(k, out, ka, n, l, r, na);
-        k.blending = 0;
-        ch.blend = 0;
-    }
+    for (int a = 0; a < 3; a++)
+        move_axis<TrnTrack>(ch, unit->trn_key[track][a], unit->trn_out[track][a], ch.mirror != 0 && a == 0);
 }
 
 void AngValueMove(PlWork* unit, s32 track) {
     PlMotChannel& ch = ang_channel(unit, track);
-    const bool neg = ch.mirror != 0;
     const s32 node = RotSaveWorkNo[track];
-    for (int i = 0; i < 3; i++) {
-        PlAngKey& k = unit->ang_key[track][i];
-        s32& out = unit->node_ang[node][i];
-        const bool ni = neg && i < 2;
-        k.elapsed += ch.rate;
-        if (k.elapsed < k.duration) {
-            out = k.base + s32(f32(k.slope) * k.elapsed);
-            continue;
-        }
-        u32 ka = k.key, n = ka + kAngKey;
-        f32 r = bound_residual(k.key_frame + (k.elapsed - k.duration) - f32(ang_frame(ka)), ka, kAngKey, true,
-                               ch.loop != 0);
-        f32 l;
-        for (;;) {
-            if (ang_frame(n) != -1) {
-                l = f32(ang_frame(n)) - f32(ang_frame(ka));
-            } else if (ch.loop) {
-                n = first_key(ka, kAngKey, true);
-                l = 1.0f;
-                ch.status = 1;
-            } else {
-                r = 0.0f;
-                l = 1.0f;
-                ch.status = 2;
-            }
-            if (r < l) break;
-            r -= l;
-            ka = n;
-            n = ka + kAngKey;
-        }
-        ch.key_time = f32(ang_frame(ka)) + r;
-        ang_segment(k, out, ka, n, l, r, ni);
-        k.blending = 0;
-        ch.blend = 0;
-    }
+    for (int i = 0; i < 3; i++)
+        move_axis<AngTrack>(ch, unit->ang_key[track][i], unit->node_ang[node][i], ch.mirror != 0 && i < 2);
 }
 
 // ---- the setters ------------------------------------------------------------------

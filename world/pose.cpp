@@ -16,15 +16,6 @@ namespace {
 // Below this a length or distance counts as zero.
 constexpr f32 kTiny = 0.001f;
 
-void rotate_node(const s32* a) {
-    gRotateAZ(a[0] & 0xffff);
-    gRotateAY(a[1] & 0xffff);
-    gRotateAX(a[2] & 0xffff);
-}
-void place(const f32* t, const s32* a) {
-    gTranslateV(t);
-    rotate_node(a);
-}
 f32 len3(const f32* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 void cross3(const f32* a, const f32* b, f32* out) {
     out[0] = a[1] * b[2] - a[2] * b[1];
@@ -32,6 +23,34 @@ void cross3(const f32* a, const f32* b, f32* out) {
     out[2] = a[0] * b[1] - a[1] * b[0];
 }
 f32 clamp1(f32 x) { return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x; }
+
+// A turn about X in the local frame given by its cosine and sine.
+void turn_x(f32 c, f32 s) {
+    sceVu0FMATRIX r;
+    sceVu0UnitMatrix(r);
+    r[1][1] = c;
+    r[1][2] = s;
+    r[2][1] = -s;
+    r[2][2] = c;
+    gMultiMatrix(r);
+}
+
+// The object's world matrix: on the base (or the identity), its position,
+// then its angles Z, Y, X or Y, Z, X.
+void world_matrix(ObjWork* w, const f32 (*base)[4], bool yzx) {
+    if (base) gLoadMatrix(base);
+    else gUnitMatrix();
+    gTranslate(w->pos[0], w->pos[1], w->pos[2]);
+    if (yzx) {
+        gRotateAY(w->ang[1] & 0xffff);
+        gRotateAZ(w->ang[2] & 0xffff);
+    } else {
+        gRotateAZ(w->ang[2] & 0xffff);
+        gRotateAY(w->ang[1] & 0xffff);
+    }
+    gRotateAX(w->ang[0] & 0xffff);
+    gGetMatrix(w->mtx);
+}
 
 // The limb matrices without a defined bend: straight on from the frame that
 // is current, the second segment L1 + e down its -Y.
@@ -51,9 +70,21 @@ void mech_root(PlWork* u, const f32* t0, const s32* a0) {
         gRotateAX((u->obj.ang[0] + a0[2]) & 0xffff);
     } else {
         gLoadMatrix33on44(u->base_mat);
-        rotate_node(a0);
+        pose_rotate(a0);
         gTranslate(0.0f, -u->roll_center_y, 0.0f);
     }
+}
+
+// An arm from the chest: the shoulder (node s), the limb's two segments, the
+// hand turned by the wrist's X and Z angles.
+void arm(PlWork* u, f32 (*m)[4][4], f32 (*t)[4], s32 (*a)[3], s32 s, s32 limb, const s32* wrist) {
+    pose_place(t[s], a[s]);
+    gGetMatrix(m[s]);
+    kx_mk_2mat_IK(u, &m[s + 1], &t[s + 1], &a[s + 1], limb);
+    pose_place(t[s + 3], a[s + 3]);
+    gRotateAX(wrist[0]);
+    gRotateAZ(wrist[1]);
+    gGetMatrix(m[s + 3]);
 }
 
 // Steps 1 to 8 of the body: root, waist, chest, arms, head, hips. Leaves the
@@ -63,36 +94,24 @@ void body_upper(PlWork* u, f32 (*m)[4][4], f32 (*t)[4], s32 (*a)[3]) {
     gGetMatrix(m[0]);
     gRotateAZ(u->tilt_z & 0xffff);
     gRotateAX(u->tilt_x & 0xffff);
-    place(t[1], a[1]);
+    pose_place(t[1], a[1]);
     gGetMatrix(m[1]);
     gPushMatrix(nullptr);   // waist
     gRotateAY(u->chest_yaw & 0xffff);
     gRotateAX(u->chest_pitch & 0xffff);
-    place(t[2], a[2]);
+    pose_place(t[2], a[2]);
     gGetMatrix(m[2]);
     gPushMatrix(nullptr);   // chest
-    place(t[3], a[3]);
-    gGetMatrix(m[3]);
-    kx_mk_2mat_IK(u, &m[4], &t[4], &a[4], 3);
-    place(t[6], a[6]);
-    gRotateAX(u->grip_ang[0][0]);
-    gRotateAZ(u->grip_ang[0][1]);
-    gGetMatrix(m[6]);
+    arm(u, m, t, a, 3, 3, u->grip_ang[0]);
     gGetPushedMatrix(nullptr);
-    place(t[7], a[7]);
-    gGetMatrix(m[7]);
-    kx_mk_2mat_IK(u, &m[8], &t[8], &a[8], 2);
-    place(t[10], a[10]);
-    gRotateAX(u->grip_ang[1][0]);
-    gRotateAZ(u->grip_ang[1][1]);
-    gGetMatrix(m[10]);
+    arm(u, m, t, a, 7, 2, u->grip_ang[1]);
     gPopMatrix(1);          // chest
-    place(t[11], a[11]);
+    pose_place(t[11], a[11]);
     gRotateAY(u->head_y);
     gRotateAX(u->head_x);
     gGetMatrix(m[11]);
     gPopMatrix(1);          // waist
-    place(t[12], a[12]);
+    pose_place(t[12], a[12]);
     gGetMatrix(m[12]);
 }
 
@@ -104,14 +123,27 @@ const PlMatrixFn pl_matrix1_jmp[kMechTypes] = {
     pl_matrixA, pl_matrixA, pl_matrixA, pl_matrixB, pl_matrixB, pl_matrixA, pl_matrixA,
 };
 
-void PlMakeMat1(PlWork* unit) {
+void pose_rotate(const s32* a) {
+    gRotateAZ(a[0] & 0xffff);
+    gRotateAY(a[1] & 0xffff);
+    gRotateAX(a[2] & 0xffff);
+}
+
+void pose_place(const f32* t, const s32* a) {
+    gTranslateV(t);
+    pose_rotate(a);
+}
+
+void pose_dispatch(PlWork* unit, const char* who, const PoseMatrixFn* table, s32 first, s32 count) {
     const s32 type = unit->cfg.unit_type;
-    if (!unit_is_mech(type)) {
-        kx_log("pose", "slot %d: PlMakeMat1 of unit type 0x%02x ignored", unit->cfg.slot, type);
+    if (type < first || type >= first + count) {
+        kx_log("pose", "slot %d: %s of unit type 0x%02x ignored", unit->cfg.slot, who, type);
         return;
     }
-    pl_matrix1_jmp[type](unit, unit->parts_mtx, unit->rest_trn, unit->node_ang);
+    table[type - first](unit, unit->parts_mtx, unit->rest_trn, unit->node_ang);
 }
+
+void PlMakeMat1(PlWork* unit) { pose_dispatch(unit, "PlMakeMat1", pl_matrix1_jmp, 0, kMechTypes); }
 
 void pl_matrixA(PlWork* unit, f32 (*m)[4][4], f32 (*t)[4], s32 (*a)[3]) {
     body_upper(unit, m, t, a);
@@ -171,26 +203,15 @@ void kx_mk_2mat_IK(PlWork* unit, f32 (*m)[4][4], f32 (*t)[4], s32 (*)[3], s32 li
     const f32 c2 = clamp1(-(l1 * l1 + l2 * l2 - dist * dist) / (2.0f * l1 * l2));
     const f32 s1 = std::sqrt(std::fabs(1.0f - c1 * c1)), s2 = std::sqrt(std::fabs(1.0f - c2 * c2));
     const f32 r = leg ? -s1 : s1, r2 = leg ? s2 : -s2;
-    sceVu0FMATRIX rm;
-    sceVu0UnitMatrix(rm);
-    rm[1][1] = c1;
-    rm[1][2] = r;
-    rm[2][1] = -r;
-    rm[2][2] = c1;
-    gMultiMatrix(rm);
+    turn_x(c1, r);
     gGetMatrix(m[0]);
     gTranslate(t[1][0], t[1][1] - e, t[1][2]);
-    sceVu0UnitMatrix(rm);
-    rm[1][1] = c2;
-    rm[1][2] = r2;
-    rm[2][1] = -r2;
-    rm[2][2] = c2;
-    gMultiMatrix(rm);
+    turn_x(c2, r2);
     gGetMatrix(m[1]);
 }
 
 void mk_plmat_mapmatch(PlWork* unit, f32 (*m)[4], const f32* t, const s32* a, s32 k) {
-    place(t, a);
+    pose_place(t, a);
     if (unit->in_space) {
         gGetMatrix(m);
         return;
@@ -226,25 +247,8 @@ void mk_plmat_mapmatch(PlWork* unit, f32 (*m)[4], const f32* t, const s32* a, s3
     gGetMatrix(m);
 }
 
-void WkMakeMatZYX(ObjWork* w, const f32 (*base)[4]) {
-    if (base) gLoadMatrix(base);
-    else gUnitMatrix();
-    gTranslate(w->pos[0], w->pos[1], w->pos[2]);
-    gRotateAZ(w->ang[2] & 0xffff);
-    gRotateAY(w->ang[1] & 0xffff);
-    gRotateAX(w->ang[0] & 0xffff);
-    gGetMatrix(w->mtx);
-}
-
-void WkMakeMatYZX(ObjWork* w, const f32 (*base)[4]) {
-    if (base) gLoadMatrix(base);
-    else gUnitMatrix();
-    gTranslate(w->pos[0], w->pos[1], w->pos[2]);
-    gRotateAY(w->ang[1] & 0xffff);
-    gRotateAZ(w->ang[2] & 0xffff);
-    gRotateAX(w->ang[0] & 0xffff);
-    gGetMatrix(w->mtx);
-}
+void WkMakeMatZYX(ObjWork* w, const f32 (*base)[4]) { world_matrix(w, base, false); }
+void WkMakeMatYZX(ObjWork* w, const f32 (*base)[4]) { world_matrix(w, base, true); }
 
 void SetBaseMat(PlWork* unit) {
     gUnitMatrix();

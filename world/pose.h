@@ -19,8 +19,22 @@
 struct PlWork;
 struct ObjWork;
 
+// The builders of the node tables: the unit, its node matrices, node
+// translations (offsets) and node angles.
+using PoseMatrixFn = void (*)(PlWork* unit, f32 (*mtx)[4][4], f32 (*trn)[4], s32 (*ang)[3]);
+using PlMatrixFn = PoseMatrixFn;
+using MaMatrixFn = PoseMatrixFn;
+using BsMatrixFn = PoseMatrixFn;
+// Runs table[type - first] on the unit's node arrays; a type outside the
+// table's `count` rows builds nothing and is logged, naming `who`.
+void pose_dispatch(PlWork* unit, const char* who, const PoseMatrixFn* table, s32 first, s32 count);
+// The steps of the builders on the current matrix: rotate by a node's angles
+// (Z, then Y, then X, each taken modulo a turn); place a node: translate by
+// its translation, then rotate.
+void pose_rotate(const s32* ang);
+void pose_place(const f32* trn, const s32* ang);
+
 // ---- mechs (world/pose.cpp) --------------------------------------------------------------
-using PlMatrixFn = void (*)(PlWork* unit, f32 (*mtx)[4][4], f32 (*trn)[4], s32 (*ang)[3]);
 extern const PlMatrixFn pl_matrix1_jmp[kMechTypes];
 void PlMakeMat1(PlWork* unit);
 void pl_matrixA(PlWork* unit, f32 (*mtx)[4][4], f32 (*trn)[4], s32 (*ang)[3]);
@@ -84,14 +98,12 @@ struct OptSlideWork {
 constexpr int kClawPitchWord = 1, kClawRollWord = 13;
 
 // ---- Brontars (world/pose_ma.cpp) ------------------------------------------------------------
-using MaMatrixFn = void (*)(PlWork* unit, f32 (*mtx)[4][4], f32 (*off)[4], s32 (*ang)[3]);
 extern const MaMatrixFn ma_matrix_jmp[kBrontarTypes];
 void MaMakeMat(PlWork* unit);
 void MaMakeMat2(PlWork* unit);
 void ma26_matrix2(PlWork* unit, f32 (*mtx)[4][4], f32 (*off)[4], s32 (*ang)[3]);
 
 // ---- battleships (world/pose_bs.cpp) ---------------------------------------------------------
-using BsMatrixFn = void (*)(PlWork* unit, f32 (*mtx)[4][4], f32 (*trn)[4], s32 (*ang)[3]);
 extern const BsMatrixFn bs_matrix_jmp[kShipTypes];
 void BsMakeMat(PlWork* unit);
 // The node a battleship node hangs on (-1 for the hull or a node the type

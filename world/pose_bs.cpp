@@ -3,7 +3,6 @@
 // type's tree is a fixed sequence: place a node (on the matrix just stored),
 // push the current matrix, make the stack top current again, or pop it.
 #include "engine/gmath.h"
-#include "platform/log.h"
 #include "unit/pl_work.h"
 #include "world/pose.h"
 
@@ -110,11 +109,4 @@ const BsMatrixFn bs_matrix_jmp[kShipTypes] = {
     bs37_matrix, bs38_matrix, bs39_matrix, bs3a_matrix, bs3b_matrix, bs3c_matrix, bs3d_matrix,
 };
 
-void BsMakeMat(PlWork* unit) {
-    const s32 type = unit->cfg.unit_type;
-    if (!unit_is_ship(type)) {
-        kx_log("pose", "slot %d: BsMakeMat of unit type 0x%02x ignored", unit->cfg.slot, type);
-        return;
-    }
-    bs_matrix_jmp[type - kShipFirst](unit, unit->parts_mtx, unit->rest_trn, unit->node_ang);
-}
+void BsMakeMat(PlWork* unit) { pose_dispatch(unit, "BsMakeMat", bs_matrix_jmp, kShipFirst, kShipTypes); }

@@ -1,7 +1,6 @@
 // Brontar pose matrices: each kind walks its own node tree from its root,
 // with the node offsets and angles its key-frame motion wrote.
 #include "engine/gmath.h"
-#include "platform/log.h"
 #include "unit/pl_work.h"
 #include "world/pose.h"
 
@@ -11,16 +10,20 @@ using Mat = f32 (*)[4][4];
 using Off = f32 (*)[4];
 using Ang = s32 (*)[3];
 
-void rotate(const s32* a) {
-    gRotateAZ(a[0] & 0xffff);
-    gRotateAY(a[1] & 0xffff);
-    gRotateAX(a[2] & 0xffff);
-}
 // Step k: the node's offset and angles, stored.
 void step(Mat m, Off o, Ang a, int k) {
-    gTranslateV(o[k]);
-    rotate(a[k]);
+    pose_place(o[k], a[k]);
     gGetMatrix(m[k]);
+}
+void steps(Mat m, Off o, Ang a, int from, int to) {
+    for (int k = from; k <= to; k++) step(m, o, a, k);
+}
+// Two chains on the current node: from..to, then from2..to2.
+void two_chains(Mat m, Off o, Ang a, int from, int to, int from2, int to2) {
+    gPushMatrix(nullptr);
+    steps(m, o, a, from, to);
+    gPopMatrix(1);
+    steps(m, o, a, from2, to2);
 }
 void tilt(const PlWork* u) {
     gRotateAZ(u->tilt_z & 0xffff);
@@ -44,7 +47,7 @@ void root(PlWork* u, Mat m, Off o, Ang a, bool space_form) {
         gTranslate(u->obj.pos[0], u->obj.pos[1], u->obj.pos[2]);
         gLoadMatrix33on44(u->base_mat);
         gTranslateV(o[0]);
-        rotate(a[0]);
+        pose_rotate(a[0]);
         gTranslate(0.0f, -u->roll_center_y, 0.0f);
     }
     gGetMatrix(m[0]);
@@ -57,7 +60,7 @@ void node1(PlWork* u, Mat m, Off o, Ang a, f32 raise, TiltAt at) {
     const f32 lift = ground(u) ? raise : 0.0f;
     gTranslate(o[1][0], o[1][1] + lift, o[1][2]);
     if (at == TILT_AFTER) tilt(u);
-    rotate(a[1]);
+    pose_rotate(a[1]);
     gGetMatrix(m[1]);
 }
 // Frame A of kinds 0x28 and 0x2a: node 0 tilted and, on the ground, 5.0 up.
@@ -73,61 +76,32 @@ void ma20_matrix(PlWork* u, Mat m, Off o, Ang a) {
 void ma21_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, true);
     node1(u, m, o, a, 5.0f, TILT_AFTER);
-    push();
-    step(m, o, a, 2);
-    step(m, o, a, 3);
-    step(m, o, a, 4);
-    pop();
-    step(m, o, a, 5);
-    step(m, o, a, 6);
-    step(m, o, a, 7);
+    two_chains(m, o, a, 2, 4, 5, 7);
 }
 void ma22_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, true);
     node1(u, m, o, a, 5.0f, NO_TILT);
-    push();
-    step(m, o, a, 2);
-    pop();
-    step(m, o, a, 3);
+    two_chains(m, o, a, 2, 2, 3, 3);
 }
 void ma23_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, false);
     step(m, o, a, 1);
-    push();
-    for (int k = 2; k <= 5; k++) step(m, o, a, k);
-    pop();
-    for (int k = 6; k <= 9; k++) step(m, o, a, k);
+    two_chains(m, o, a, 2, 5, 6, 9);
 }
 void ma24_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, true);
     node1(u, m, o, a, 5.0f, TILT_SPACE_BEFORE);
-    push();
-    step(m, o, a, 2);
-    step(m, o, a, 3);
-    pop();
-    step(m, o, a, 4);
-    step(m, o, a, 5);
+    two_chains(m, o, a, 2, 3, 4, 5);
 }
 void ma25_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, true);
     node1(u, m, o, a, 5.0f, TILT_SPACE_BEFORE);
-    push();
-    step(m, o, a, 2);
-    step(m, o, a, 3);
-    step(m, o, a, 4);
-    pop();
-    step(m, o, a, 5);
-    step(m, o, a, 6);
-    step(m, o, a, 7);
+    two_chains(m, o, a, 2, 4, 5, 7);
 }
 void ma26_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, true);
-    step(m, o, a, 1);
-    step(m, o, a, 2);
-    push();
-    for (int k = 3; k <= 5; k++) step(m, o, a, k);
-    pop();
-    for (int k = 6; k <= 8; k++) step(m, o, a, k);
+    steps(m, o, a, 1, 2);
+    two_chains(m, o, a, 3, 5, 6, 8);
 }
 void ma27_matrix(PlWork* u, Mat m, Off o, Ang a) {
     root(u, m, o, a, true);
@@ -202,14 +176,7 @@ const MaMatrixFn ma_matrix_jmp[kBrontarTypes] = {
     ma26_matrix, ma27_matrix, ma28_matrix, ma29_matrix, ma2a_matrix,
 };
 
-void MaMakeMat(PlWork* unit) {
-    const s32 type = unit->cfg.unit_type;
-    if (!unit_is_brontar(type)) {
-        kx_log("pose", "slot %d: MaMakeMat of unit type 0x%02x ignored", unit->cfg.slot, type);
-        return;
-    }
-    ma_matrix_jmp[type - kBrontarFirst](unit, unit->parts_mtx, unit->rest_trn, unit->node_ang);
-}
+void MaMakeMat(PlWork* unit) { pose_dispatch(unit, "MaMakeMat", ma_matrix_jmp, kBrontarFirst, kBrontarTypes); }
 
 void MaMakeMat2(PlWork* unit) { ma26_matrix2(unit, unit->parts_mtx, unit->rest_trn, unit->node_ang); }
 

@@ -268,6 +268,17 @@ u64 harness_picture_hash(const GsPicture& pic) {
     return h;
 }
 
+std::vector<std::string> harness_update_block(const std::vector<std::string>& trace, u32 n) {
+    const std::string head = "update " + std::to_string(n);
+    std::vector<std::string> out;
+    bool in = false;
+    for (const auto& l : trace) {
+        if (l.rfind("update ", 0) == 0) in = l == head;
+        else if (in) out.push_back(l);
+    }
+    return out;
+}
+
 bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area) {
     const std::string dir = std::string(KX_TEST_DATA) + "/" + area + "/";
     const std::string base = dir + name;

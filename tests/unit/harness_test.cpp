@@ -158,16 +158,7 @@ HarnessConfig one_mech() {
     return c;
 }
 
-std::vector<std::string> block(const std::vector<std::string>& t, u32 n) {
-    const std::string head = "update " + std::to_string(n);
-    std::vector<std::string> out;
-    bool in = false;
-    for (const auto& l : t) {
-        if (l.rfind("update ", 0) == 0) in = l == head;
-        else if (in) out.push_back(l);
-    }
-    return out;
-}
+std::vector<std::string> block(const std::vector<std::string>& t, u32 n) { return harness_update_block(t, n); }
 std::string line(const std::vector<std::string>& b, const std::string& prefix) {
     for (const auto& l : b)
         if (l.rfind(prefix, 0) == 0) return l;
