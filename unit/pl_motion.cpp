@@ -249,16 +249,8 @@ void set_all(PlWork* u, s32 group, s32 motion, s32 blend, f32 start, bool demo) 
     }
     channel_start(u->mot_u, pack, group, motion, e.file_u, e.motion_u, e.loop_u);
     channel_start(u->mot_l, pack, group, motion, e.file_l, e.motion_l, e.loop_l);
-    if (e.hand_l != 0xfe) u->hand_model[0] = e.hand_l;
-    if (e.hand_r != 0xfe) u->hand_model[1] = e.hand_r;
-    set_shield(u, group, e);
-    set_floor_mode(u, e);
-    u->se_cue_u = e.se_u;
-    u->se_cue_l = e.se_l;
-    u->aim_set_u = e.aim_u;
-    u->aim_set_l = e.aim_l;
-    if (e.mirror_u != -1) u->mot_u.mirror = e.mirror_u;
-    if (e.mirror_l != -1) u->mot_l.mirror = e.mirror_u;
+    upper_bytes(u, group, e);
+    lower_bytes(u, e);
     upper_calls(u, e);
     channel_time(u->mot_u, blend, start);
     channel_time(u->mot_l, blend, start);
