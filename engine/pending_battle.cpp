@@ -263,11 +263,6 @@ KX_SETUP_HOOK(Pl13_SetUp)
 KX_SETUP_HOOK(Pl14_SetUp)
 #undef KX_SETUP_HOOK
 KX_PENDING void pl_move(PlWork* unit) { KX_TRACE("pl_move slot %d", unit->cfg.slot); }
-KX_PENDING void PlCollisionInit(ObjWork*, s32 block) { KX_TRACE("PlCollisionInit block %d", block); }
-KX_PENDING void PlAtckDataInit(ObjWork*, s32 block) { KX_TRACE("PlAtckDataInit block %d", block); }
-KX_PENDING void PlHitSet(ObjWork* w, s32 group, s32 list) {
-    KX_TRACE("PlHitSet slot %d group %d list %d", w->root_slot, group, list);
-}
 KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cfg.slot); }
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
@@ -289,17 +284,6 @@ KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
 }
 KX_PENDING s32 ExCamSet(PlWork* unit, s32 number) {
     KX_TRACE("ExCamSet slot %d event %d", unit->cfg.slot, number);
-    return 1;
-}
-KX_PENDING f32 GetFloorHitFoot(ObjWork* w, const f32*) {
-    KX_TRACE_CALL("GetFloorHitFoot");
-    return w->pos[1] + 5.0f < 0.0f ? w->pos[1] + 5.0f : 0.0f;
-}
-KX_PENDING s32 GetFloorVec(ObjWork*, const f32*, f32* normal) {
-    KX_TRACE_CALL("GetFloorVec");
-    normal[0] = 0.0f;
-    normal[1] = 1.0f;
-    normal[2] = 0.0f;
     return 1;
 }
 KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {

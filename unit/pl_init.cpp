@@ -11,6 +11,7 @@
 #include "services/unit_loaders.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
+#include "world/hit_set.h"
 #include "unit/unit_model_tbl.h"
 #include "world/pose.h"
 

@@ -1,4 +1,5 @@
 // Mech pose matrices, object world matrices and the space base matrix.
+#include "world/floor.h"
 #include "world/pose.h"
 
 #include <cmath>

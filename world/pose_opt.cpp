@@ -7,6 +7,7 @@
 #include "engine/pending_battle.h"
 #include "platform/log.h"
 #include "unit/pl_work.h"
+#include "world/floor.h"
 #include "world/pose.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "platform/log.h"
+#include "services/battle_loaders.h"
 #include "services/load_map.h"
 #include "tests/unit/unit_fixture.h"
 #include "unit/pl_init.h"
@@ -78,10 +79,11 @@ TEST_F(Init, GroundSetUpRunsItsStepsInOrder) {
     EXPECT_EQ(u->opt_part_count, 5);
     EXPECT_EQ(PlOptList(u->cfg.opt_data), PlopDataTbl[0]);
     EXPECT_EQ(u->dmg_mot_pack, Sys->motion_area);
-    const std::vector<std::string> want = {"PlCollisionInit block 0", "PlAtckDataInit block 0",
-                                           "RockOnSet slot 1", "Pl00_SetUp slot 1", "pl_move slot 1",
-                                           "PlHitSet slot 1 group 0 list 0"};
+    const std::vector<std::string> want = {"RockOnSet slot 1", "Pl00_SetUp slot 1", "pl_move slot 1"};
     EXPECT_EQ(g_trace, want);
+    // Collision and attack blocks of type 0.
+    EXPECT_EQ(u->obj.collision, kHitCollisionArea);
+    EXPECT_EQ(u->obj.atck_data, kHitAttackArea);
 }
 
 TEST_F(Init, TheStanceOfTheKneelingVariants) {
@@ -97,7 +99,7 @@ TEST_F(Init, TheStanceOfTheKneelingVariants) {
     }
     PlWork* u = configured(0x08);
     Pl_Init_Ground(u);
-    EXPECT_EQ(g_trace[g_trace.size() - 3], "Pl07_SetUp slot 1");   // type 8 shares type 7's hook
+    EXPECT_EQ(g_trace[g_trace.size() - 2], "Pl07_SetUp slot 1");   // type 8 shares type 7's hook
     EXPECT_EQ(u->cfg.aqua_type, 3);
     EXPECT_EQ(u->cfg.drive_kind, 1);
 }

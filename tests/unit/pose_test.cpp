@@ -43,6 +43,7 @@ protected:
         kx_trace_sink = collect;
         test_floor_normal[0] = test_floor_normal[2] = 0.0f;
         test_floor_normal[1] = 1.0f;
+        test_floor_publish();
     }
     void TearDown() override { kx_trace_sink = nullptr; }
 
@@ -199,6 +200,7 @@ TEST_F(Pose, OnASlopeThePitchSnapsAndTheRollEasesInByATenth) {
     f32 n[3] = {std::sin(b), std::cos(a) * std::cos(b), -std::sin(a) * std::cos(b)};
     const f32 l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     for (int i = 0; i < 3; i++) test_floor_normal[i] = n[i] / l;
+    test_floor_publish();
     // Flag 1: pitch only.
     u->foot_down[0] = u->foot_down[1] = 1;
     PlMakeMat1(u);
@@ -426,6 +428,7 @@ TEST_F(Pose, ClawsEaseToTheFloorAndDecayInTheAir) {
     test_floor_normal[0] = 0.0f;
     test_floor_normal[1] = std::cos(a);
     test_floor_normal[2] = -std::sin(a);
+    test_floor_publish();
     kx_opt_mat09(u, &rec);
     const s32 p1 = w[kClawPitchWord];
     EXPECT_NEAR(p1, -0x1000 / 10, 8);
