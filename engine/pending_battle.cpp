@@ -22,6 +22,7 @@
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
 #include "world/view.h"
+#include "weapons/screen/sbuff.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -47,9 +48,11 @@ KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
 KX_PENDING void CS_PauseCheck() {}
 KX_PENDING void HitInitAll() { KX_TRACE_CALL("HitInitAll"); }
 KX_PENDING void team_nando_ck() {}
-// The stage set-up: the stage's light sets, no fog, a grey-blue sky.
+// The stage set-up: the stage's light sets, no fog, a grey-blue sky, and
+// normal play's look of the full-screen copy.
 KX_PENDING void Stage_init() {
     KX_TRACE_CALL("Stage_init");
+    sbuff_request(1);
     ViewLightInit();
     for (FogSet& f : Fog_ctrl) {
         f.fog_far_value = f.fog_near_value = 255.0f;

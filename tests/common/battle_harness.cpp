@@ -28,6 +28,7 @@
 #include "services/unit_loaders.h"
 #include "tests/common/test_disc.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 
@@ -60,6 +61,12 @@ void flush_calls() {
     pending_calls.clear();
 }
 
+void run_calls(HarnessPoint at) {
+    const u32 update = active->updates() + 1;
+    for (const HarnessCall& c : config.calls)
+        if (c.update == update && c.at == at) c.fn();
+}
+
 void sink(TraceKind kind, const char* text) {
     if (!active) return;
     if (kind == TraceKind::kCall) {
@@ -71,6 +78,10 @@ void sink(TraceKind kind, const char* text) {
             return;
         }
         pending_calls += " " + name;
+        // The units have moved when the stage moves; the hit pass follows the
+        // move lists.
+        if (name == "Stage_move") run_calls(HarnessPoint::kUnitMove);
+        if (name == "HitCheck") run_calls(HarnessPoint::kHitPass);
         return;
     }
     flush_calls();
@@ -129,7 +140,7 @@ void configure() {
         }
     }
     Sys->entry_mask = entry;
-    Sys->dual_play = 0;
+    Sys->dual_play = config.split ? 1 : 0;
     Sys2->game_kind = 0;
     Sys2->local_slot = 0;
     Sys2->player_side = s8(config.units[0].team);
@@ -183,7 +194,9 @@ void unit_lines() {
 
 void update_end() {
     if (!active) return;
+    run_calls(HarnessPoint::kUpdateEnd);
     unit_lines();
+    EffectTraceLines();
     active->count_update();
 }
 
@@ -266,8 +279,8 @@ u64 harness_picture_hash(const GsPicture& pic) {
     return h;
 }
 
-bool harness_compare_trace(const std::vector<std::string>& trace, const char* name) {
-    const std::string dir = std::string(KX_TEST_DATA) + "/battle/";
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* folder) {
+    const std::string dir = std::string(KX_TEST_DATA) + "/" + folder + "/";
     const std::string base = dir + name;
     std::ifstream in(base + ".trace");
     if (!in) {
