@@ -164,7 +164,7 @@ void EffectTraceLines() {
         if (!w->alive) continue;
         char alpha[96] = "";
         efct_trace_alpha(w, alpha, sizeof alpha);
-        KX_TRACE("  efct %02x sub %u phase %u ta %d tb %d req %u alpha %s", w->number, w->type, w->phase, w->timer[0],
+        KX_TRACE("efct %02x sub %u phase %u ta %d tb %d req %u alpha %s", w->number, w->type, w->phase, w->timer[0],
                  w->timer[1], w->trans_req, alpha);
     }
 }

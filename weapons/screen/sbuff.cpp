@@ -9,6 +9,7 @@
 #include "platform/gif.h"
 #include "platform/gs_core.h"
 #include "platform/memory.h"
+#include "platform/vif.h"
 #include "weapons/screen/lensflare.h"
 #include "world/view_work.h"
 
@@ -245,7 +246,7 @@ void sbuff_trans(s32 pass) {
     const u32 at = sbuff_packet_slot(parity + 2 * u32(pass));
 
     PacketWriter w{cpDmaAddEndTag(at, qwc, 1, 0)};
-    w.q = cpDmaAddVIFTag(w.q, qwc - 1);   // NOP, NOP, FLUSHA, DIRECT
+    w.put32(0, 0, vif_code(VIF_FLUSHA), vif_code(VIF_DIRECT, 0, qwc - 1));
     w.tag(pass == 2 ? 6 : 5, false);
     if (pass == 2) w.ad(kScratchFrame, GS_FRAME_1);
     w.ad(xyoffset(kTop), GS_XYOFFSET_1);
