@@ -125,9 +125,7 @@ void efct06_main(ObjWork* w) {
     Efct06Work* f = family_of<Efct06Work>(w);
     for (s32 i = 0; i < 4; i++) efct06_tp_tbl[i](w, f->e[i]);
     w->timer[0]++;
-    if (!f->e[0].active && !f->e[1].active && !f->e[2].active && !f->e[3].active) w->phase++;
-    efct_translate_mtx(w, w->pos);
-    w->trans_req = 1;
+    efct_main_end(w, !f->e[0].active && !f->e[1].active && !f->e[2].active && !f->e[3].active);
 }
 
 void efct06_trans(ObjWork* w) {

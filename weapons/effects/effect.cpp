@@ -118,6 +118,12 @@ void efct_translate_mtx(ObjWork* w, const f32* point) {
     w->mtx[3][2] = point[2];
 }
 
+void efct_main_end(ObjWork* w, bool done) {
+    if (done) w->phase++;
+    efct_translate_mtx(w, w->pos);
+    w->trans_req = 1;
+}
+
 void efct_draw_begin(s32 tex, u8 alpha_mode) {
     DrawParamRec& p = DrawParam;
     const u32 t = GetEfctTex(tex);

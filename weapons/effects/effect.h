@@ -65,6 +65,10 @@ void efct_erase(ObjWork* w);
 void efct_phase(ObjWork* w, const ObjFunc (&table)[4]);
 // The world matrix as a translation to a point.
 void efct_translate_mtx(ObjWork* w, const f32* point);
+// The end of a main phase of the families drawn at their position: the phase
+// moves on when `done`; the world matrix is the translation to the position;
+// the work asks to be drawn.
+void efct_main_end(ObjWork* w, bool done);
 // What every draw routine writes first into DrawParam: the texture word of
 // texture `tex` of effect group 0, layer 1, depth 10, no fog, scale 1.
 void efct_draw_begin(s32 tex, u8 alpha_mode);

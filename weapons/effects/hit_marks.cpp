@@ -37,6 +37,34 @@ s32 facing_of(f32* dir) {
     return gArcTan2(dir[0], dir[2]);
 }
 
+// The particles of the marks timed by the work's counter (timer A): a
+// particle starts at its start frame; past its end it goes out, else its
+// routine runs. Returns whether every particle is out (one not yet started
+// is not).
+template <class Ended, class Routine>
+bool run_timed(ObjWork* w, s32 count, const s16* start, s8* active, Ended ended, Routine routine) {
+    const s32 t = w->timer[0];
+    s32 done = 0;
+    for (s32 i = 0; i < count; i++) {
+        if (t < start[i]) continue;
+        active[i] = 1;
+        if (ended(i, t)) active[i] = 0;
+        else routine(i);
+        done += !active[i];
+    }
+    w->timer[0]++;
+    return done == count;
+}
+
+// The draw set-up of the additive marks: sheet 3, the marks' colour word.
+u32& mark_draw_begin() {
+    static u32 colour;
+    efct_draw_begin(3, 2);
+    colour = mark_col;
+    DrawParam.colours = &colour;
+    return colour;
+}
+
 void copy_point(f32* to, const f32* from) {
     to[0] = from[0];
     to[1] = from[1];
@@ -446,28 +474,15 @@ void efct07_init(ObjWork* w) {
 
 void efct07_main(ObjWork* w) {
     Efct07Work* f = family_of<Efct07Work>(w);
-    const s32 t = w->timer[0];
-    s32 done = 0;
-    for (s32 i = 0; i < 5; i++) {
-        if (t < f->start[i]) continue;
-        f->active[i] = 1;
-        if (f->start[i] + f->dur[i] < t) f->active[i] = 0;
-        else efct07_main_tbl[f->routine[i] & 3](w, f, i);
-        done += !f->active[i];
-    }
-    w->timer[0]++;
-    if (done == 5) w->phase++;
-    efct_translate_mtx(w, w->pos);
-    w->trans_req = 1;
+    const bool done = run_timed(
+        w, 5, f->start, f->active, [f](s32 i, s32 t) { return f->start[i] + f->dur[i] < t; },
+        [w, f](s32 i) { efct07_main_tbl[f->routine[i] & 3](w, f, i); });
+    efct_main_end(w, done);
 }
 
 void efct07_trans(ObjWork* w) {
     Efct07Work* f = family_of<Efct07Work>(w);
-    DrawParamRec& p = DrawParam;
-    efct_draw_begin(3, 2);
-    static u32 colour;
-    colour = mark_col;
-    p.colours = &colour;
+    u32& colour = mark_draw_begin();
     const f32* at = sprite_at(w->pos);
     for (s32 i = 0; i < 5; i++) {
         if (!f->active[i]) continue;
@@ -521,18 +536,12 @@ void efct08_main(ObjWork* w) {
     f->scale[2][0] -= 0.04f;
     f->scale[2][1] -= 0.04f;
     if (f->life[2] < 3) f->alpha[2] -= 0.5f;
-    if (!f->active[0] && !f->active[1] && !f->active[2]) w->phase++;
-    efct_translate_mtx(w, w->pos);
-    w->trans_req = 1;
+    efct_main_end(w, !f->active[0] && !f->active[1] && !f->active[2]);
 }
 
 void efct08_trans(ObjWork* w) {
     Efct08Work* f = family_of<Efct08Work>(w);
-    DrawParamRec& p = DrawParam;
-    efct_draw_begin(3, 2);
-    static u32 colour;
-    colour = mark_col;
-    p.colours = &colour;
+    u32& colour = mark_draw_begin();
     for (s32 i = 0; i < 3; i++) {
         if (!f->active[i]) continue;
         const s32 c = f->cell[i] - 98;
@@ -580,9 +589,7 @@ void efct13_main(ObjWork* w) {
         else if (--f->delay[i] == 0) f->active[i] = 1;
         done += !f->active[i];
     }
-    if (done == 3) w->phase++;
-    efct_translate_mtx(w, w->pos);
-    w->trans_req = 1;
+    efct_main_end(w, done == 3);
 }
 
 void efct13_trans(ObjWork* w) {
@@ -652,28 +659,15 @@ void efct27_init(ObjWork* w) {
 
 void efct27_main(ObjWork* w) {
     Efct27Work* f = family_of<Efct27Work>(w);
-    const s32 t = w->timer[0];
-    s32 done = 0;
-    for (s32 i = 0; i < 7; i++) {
-        if (t < f->start[i]) continue;
-        f->active[i] = 1;
-        if (f->end[i] < t) f->active[i] = 0;
-        else efct27_main_tbl[f->routine[i] % 3](w, f, i);
-        done += !f->active[i];
-    }
-    w->timer[0]++;
-    if (done == 7) w->phase++;
-    efct_translate_mtx(w, w->pos);
-    w->trans_req = 1;
+    const bool done = run_timed(
+        w, 7, f->start, f->active, [f](s32 i, s32 t) { return f->end[i] < t; },
+        [w, f](s32 i) { efct27_main_tbl[f->routine[i] % 3](w, f, i); });
+    efct_main_end(w, done);
 }
 
 void efct27_trans(ObjWork* w) {
     Efct27Work* f = family_of<Efct27Work>(w);
-    DrawParamRec& p = DrawParam;
-    efct_draw_begin(3, 2);
-    static u32 colour;
-    colour = mark_col;
-    p.colours = &colour;
+    u32& colour = mark_draw_begin();
     const f32* at = sprite_at(w->pos);
     for (s32 i = 0; i < 7; i++) {
         if (!f->active[i]) continue;
@@ -721,18 +715,12 @@ void efct2a_main(ObjWork* w) {
         done += !f->active[i];
     }
     w->timer[0]++;
-    if (done == 6) w->phase++;
-    efct_translate_mtx(w, w->pos);
-    w->trans_req = 1;
+    efct_main_end(w, done == 6);
 }
 
 void efct2a_trans(ObjWork* w) {
     Efct2aWork* f = family_of<Efct2aWork>(w);
-    DrawParamRec& p = DrawParam;
-    efct_draw_begin(3, 2);
-    static u32 colour;
-    colour = mark_col;
-    p.colours = &colour;
+    u32& colour = mark_draw_begin();
     const f32* at = sprite_at(w->pos);
     for (s32 i = 0; i < 6; i++) {
         if (!f->active[i]) continue;

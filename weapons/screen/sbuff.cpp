@@ -54,6 +54,37 @@ void set_look(u16 kind, u16 filter, f32 zoom) {
 
 bool view_under(const ViewWork& v) { return v.under_water == 1; }
 
+// Steps 0 and 1 of modes 2 and 5: the strong look (kind 2, bilinear) set
+// in step 0 and held while the timer runs down. 1 once in step 2.
+bool held_look(s16 timer, f32 zoom, u16 alpha) {
+    ScratchbuffWork& s = Scratchbuff_work;
+    switch (s.step) {
+        case 0:
+            s.step = 1;
+            s.timer = timer;
+            set_look(2, 1, zoom);
+            s.alpha = alpha;
+            return false;
+        case 1:
+            if (--s.timer <= 0) s.step = 2;
+            return false;
+        default: return true;
+    }
+}
+
+// One easing step of modes 2 and 5: the zoom down and the alpha up by their
+// steps, each held at its target; 1 when both have reached it.
+bool ease(f32 zoom_step, f32 zoom, s32 alpha_step, s32 alpha) {
+    ScratchbuffWork& s = Scratchbuff_work;
+    s.zoom -= zoom_step;
+    const bool zoom_done = s.zoom <= zoom;
+    if (zoom_done) s.zoom = zoom;
+    s.alpha = u16(s.alpha + alpha_step);
+    const bool alpha_done = s.alpha >= alpha;
+    if (alpha_done) s.alpha = u16(alpha);
+    return zoom_done && alpha_done;
+}
+
 // Whether strip vertex i bends: every vertex on a single screen; on a split
 // screen the left five columns with the left view under water, the right
 // five with the right view; the middle column never.
@@ -171,30 +202,11 @@ void sbuff_move01() {
 // then both eased back to the look of normal play in nine steps.
 void sbuff_move02() {
     if (!crr_view) return;
-    ScratchbuffWork& s = Scratchbuff_work;
     const bool under = view_under(*crr_view);
-    switch (s.step) {
-        case 0:
-            s.step = 1;
-            s.timer = 5;
-            set_look(2, 1, 1.02f);
-            s.alpha = 12;
-            break;
-        case 1:
-            if (--s.timer <= 0) s.step = 2;
-            break;
-        default: {
-            const f32 zoom = under ? 1.005f : 1.0f;
-            const s32 alpha = under ? 48 : 64;
-            s.zoom -= (1.02f - zoom) / 8.0f;
-            const bool zoom_done = s.zoom <= zoom;
-            if (zoom_done) s.zoom = zoom;
-            s.alpha = u16(s.alpha + (alpha - 12) / 8);
-            const bool alpha_done = s.alpha >= alpha;
-            if (alpha_done) s.alpha = u16(alpha);
-            if (zoom_done && alpha_done) sbuff_request(1);
-            break;
-        }
+    if (held_look(5, 1.02f, 12)) {
+        const f32 zoom = under ? 1.005f : 1.0f;
+        const s32 alpha = under ? 48 : 64;
+        if (ease((1.02f - zoom) / 8.0f, zoom, (alpha - 12) / 8, alpha)) sbuff_request(1);
     }
     Yuragi_work.on = under ? 1 : 0;
 }
@@ -212,28 +224,7 @@ void sbuff_move04() {
 // The zoom burst: four frames at zoom 1.015, then eased to zoom 1.0 and
 // alpha 64, ending in mode 4.
 void sbuff_move05() {
-    ScratchbuffWork& s = Scratchbuff_work;
-    switch (s.step) {
-        case 0:
-            s.step = 1;
-            s.timer = 3;
-            set_look(2, 1, 1.015f);
-            s.alpha = 40;
-            break;
-        case 1:
-            if (--s.timer <= 0) s.step = 2;
-            break;
-        default: {
-            s.zoom -= 0.00375f;
-            const bool zoom_done = s.zoom <= 1.0f;
-            if (zoom_done) s.zoom = 1.0f;
-            s.alpha = u16(s.alpha + 6);
-            const bool alpha_done = s.alpha >= 64;
-            if (alpha_done) s.alpha = 64;
-            if (zoom_done && alpha_done) sbuff_request(4);
-            break;
-        }
-    }
+    if (held_look(3, 1.015f, 40) && ease(0.00375f, 1.0f, 6, 64)) sbuff_request(4);
 }
 
 // ---- the pass packet ------------------------------------------------------------------------
