@@ -140,7 +140,7 @@ void configure() {
         }
     }
     Sys->entry_mask = entry;
-    Sys->dual_play = config.split ? 1 : 0;
+    Sys->dual_play = 0;
     Sys2->game_kind = 0;
     Sys2->local_slot = 0;
     Sys2->player_side = s8(config.units[0].team);

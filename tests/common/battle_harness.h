@@ -45,7 +45,6 @@ struct HarnessConfig {
     u8 stage = 0;
     bool space = false;
     bool sixty_hz = true;
-    bool split = false;         // two human players on a split screen
     HarnessUnit units[5];
     // Calls made at chosen updates (a spawner, a camera ...).
     std::vector<HarnessCall> calls;
