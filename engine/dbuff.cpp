@@ -10,6 +10,7 @@
 #include "platform/kernel.h"
 #include "platform/libgraph.h"
 #include "platform/vclock.h"
+#include "weapons/screen/lensflare.h"
 #include "services/keyconf.h"
 
 void P_GsSetDefDBuff(s32 clear) {

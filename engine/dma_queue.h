@@ -54,6 +54,13 @@ constexpr u32 EE_LENSFLARE_PKT = EE_WIN_DMA + 0x2000;    // two 4,096-byte lens-
 constexpr u32 kLensflarePktSize = 4096;
 EE_PLACE(EE_WIN_DMA, EE_WIN_TEXTURE, EE_DMA_QUEUE, 2 * kDmaQueCapacity * 4);
 EE_PLACE(EE_WIN_DMA, EE_WIN_TEXTURE, EE_LENSFLARE_PKT, 2 * kLensflarePktSize);
+// Sbuff_Packet_Buff: the full-screen copy's ten packet slots (quadword aligned),
+// above the ordering tables' packet space.
+constexpr u32 EE_SBUFF_PKT = EE_WIN_DMA + 0x1f0000;
+constexpr u32 kSbuffPktSize = 1536;
+constexpr u32 kSbuffPktSlots = 10;
+EE_PLACE(EE_WIN_DMA, EE_WIN_TEXTURE, EE_SBUFF_PKT, kSbuffPktSlots * kSbuffPktSize);
+static_assert(EE_SBUFF_PKT % 16 == 0 && kSbuffPktSize % 16 == 0);
 static_assert(EE_DMA_QUEUE + 2 * kDmaQueCapacity * 4 <= EE_LENSFLARE_PKT);
 
 // The queue array of channel 1 for frame buffer `buffer` (the program sets up

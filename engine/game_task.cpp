@@ -27,6 +27,8 @@
 #include "world/work.h"
 #include "world/work_trans.h"
 #include "world/view_work.h"
+#include "weapons/screen/lensflare.h"
+#include "weapons/screen/sbuff.h"
 
 u8 CS_Language = 0;
 u32 TvSyncTest_texture = 0;
@@ -153,8 +155,8 @@ void n_main_loop_frame(ModeFn mode) {
     Ps2_w->draw_pass_flags = 0;
     Wu_mdl_reset();
 
-    // Full-screen feedback: its buffer lists go first.
-    u16 sbuff = Scratchbuff_work.mode;
+    // The full-screen copy: its packets and buffer lists go first.
+    const u16 sbuff = Scratchbuff_work.kind;
     if (sbuff == 2 || sbuff == 3) sbuff_trans(0);
     if (sbuff) {
         if (!split) queue_gs_list(gs_sbuff_on_tbl, 8);

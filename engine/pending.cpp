@@ -33,15 +33,9 @@ KX_PENDING void MainGame() {}
 KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
-KX_PENDING void init_screen() {}
 
-KX_PENDING PendingScratchbuffWork Scratchbuff_work;
-KX_PENDING void sbuff_trans(s32) {}
-KX_PENDING void sbuff_move() {}
 KX_PENDING void Stage_trans() {}
 KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
-KX_PENDING void lensflare_trans() {}
-KX_PENDING void nega_trans() {}
 
 
 
@@ -135,8 +129,6 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
     return 1;
 }
 
-KX_PENDING s32 lensflare_read_z() { return 1; }
-KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 
 // Enemy motions are used as loaded.
 KX_PENDING void EmMotInit(u32) {}

@@ -22,9 +22,8 @@ void MainMenu();
 void MainGame();
 void MainFree();
 void MainOne();
-// Start of the task: ranking defaults, full-screen effects.
+// Start of the task: ranking defaults.
 void StartRankSet();
-void init_screen();
 // Loaders of the start-up and the boot steps (Basic_load, Effect_Block_load,
 // Game_HitData_load and Basic_Reload_load/set are built in services/battle_loaders).
 void Basic_load();
@@ -33,16 +32,8 @@ void Game_HitData_load();
 void Basic_Reload_load();
 void Basic_Reload_set();
 // Draw passes of the task frame.
-struct PendingScratchbuffWork {
-    u16 mode;   // 0 off; 1 to 3 the feedback kinds
-};
-extern PendingScratchbuffWork Scratchbuff_work;
-void sbuff_trans(s32 pass);
-void sbuff_move();
 void Stage_trans();
 void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
-void lensflare_trans();
-void nega_trans();
 
 
 
@@ -103,10 +94,6 @@ extern u8 pending_stage_water;
 s32 stage_fogcol_set(s32 set);
 
 // V-blank services of the streamed-audio kit and the voice streams.
-
-// Lens-flare hooks of the DMA-end handler.
-s32 lensflare_read_z();
-s32 lensflare_size_ctrl();
 
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
 struct PlWork;

@@ -23,6 +23,7 @@
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
 #include "world/view.h"
+#include "weapons/screen/sbuff.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -46,9 +47,11 @@ KX_PENDING void CS_PauseInit() { KX_TRACE_CALL("CS_PauseInit"); }
 KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
 KX_PENDING void CS_PauseCheck() {}
 KX_PENDING void team_nando_ck() {}
-// The stage set-up: the stage's light sets, no fog, a grey-blue sky.
+// The stage set-up: the stage's light sets, no fog, a grey-blue sky, and
+// normal play's look of the full-screen copy.
 KX_PENDING void Stage_init() {
     KX_TRACE_CALL("Stage_init");
+    sbuff_request(1);
     ViewLightInit();
     for (FogSet& f : Fog_ctrl) {
         f.fog_far_value = f.fog_near_value = 255.0f;
@@ -70,9 +73,6 @@ KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
 KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
 KX_PENDING void DualCockSet() { KX_TRACE_CALL("DualCockSet"); }
 KX_PENDING void CockMojiSet(s32 word, s32 list) { KX_TRACE("CockMojiSet %d %d", word, list); }
-KX_PENDING void BomHitMarkSet(const f32* p, const f32* d) {
-    KX_TRACE("BomHitMarkSet %.3f %.3f %.3f dir %.3f %.3f %.3f", p[0], p[1], p[2], d[0], d[1], d[2]);
-}
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }

@@ -54,8 +54,6 @@ void CockpitSet();
 void CockpitOneSet();
 void DualCockSet();
 void CockMojiSet(s32 word, s32 list);
-// Effects: a blast hit mark at a point, turned along a direction.
-void BomHitMarkSet(const f32* position, const f32* direction);
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

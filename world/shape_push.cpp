@@ -9,6 +9,7 @@
 #include "world/hit_set.h"
 #include "world/obj_work.h"
 #include "world/shape_geom.h"
+#include "weapons/effects/effect.h"
 
 using namespace vec;
 

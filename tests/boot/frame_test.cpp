@@ -14,6 +14,7 @@
 #include "world/work_trans.h"
 #include "battle/stage_work.h"
 #include "world/view.h"
+#include "weapons/screen/sbuff.h"
 
 namespace {
 
@@ -28,6 +29,8 @@ struct NamedList {
 std::string entry_name(u32 word) {
     const u32 parity = Ps2_w->draw_index & 1;
     const u32 addr = word & 0x0fffffffu;
+    for (u32 pass = 0; pass < 3; pass++)
+        if (addr == sbuff_packet_slot(parity + 2 * pass)) return "sbuff_pass" + std::to_string(pass);
     for (s32 layer = 0; layer < kOtLayers; layer++)
         if ((Ot_Packet_Buff_tbl(parity, layer) & 0x0fffffffu) == addr) return "L" + std::to_string(layer);
     const NamedList lists[] = {
@@ -94,22 +97,22 @@ protected:
         Sys->space_stage = 0;
         Sys->split_screen = 0;
         Ps2_stage_work()[3 * kStageSlotSize] = 1;   // the sea slot is in use
-        Scratchbuff_work.mode = 2;
+        Scratchbuff_work.kind = 2;
         FontON = 0;   // no text left to upload from an earlier test
         Sys->loading_disp = 1;   // the loading indicator queues its filter list
         g_main_demo_hook = fill_layers;
         DB_various_clear();
         first = dma_que(Ps2_w->draw_index, 1)->count;
     }
-    void TearDown() override { Scratchbuff_work.mode = 0; }
+    void TearDown() override { Scratchbuff_work.kind = 0; }
     s32 first = 0;
 };
 
 const std::vector<std::string> kFullFrame = {
-    "sbuff_trans0", "q:sbuff_on", "MainDemo", "CockpitTrans0", "CockpitTrans1", "CockpitTrans2", "q:fog0",
+    "q:sbuff_pass0", "q:sbuff_on", "MainDemo", "CockpitTrans0", "CockpitTrans1", "CockpitTrans2", "q:fog0",
     "Stage_trans", "q:L0", "q:zmsk_off", "q:L2",
-    "q:alpha_on", "Stage_trans_sub32773/0", "q:L1", "lensflare_trans", "nega_trans",
-    "q:sbuff_off0", "sbuff_trans1", "sbuff_trans2", "q:sbuff_off0", "sbuff_move", "q:linear_off", "q:L3",
+    "q:alpha_on", "Stage_trans_sub32773/0", "q:L1",
+    "q:sbuff_off0", "q:sbuff_pass1", "q:sbuff_pass2", "q:sbuff_off0", "q:linear_off", "q:L3",
     "q:L4",
 };
 
@@ -147,16 +150,16 @@ TEST_F(TaskFrame, SeaPassNeedsAGroundStageOtherThanTwoWithItsSlot) {
 
 TEST_F(TaskFrame, SplitScreenClipsAndUsesTheFrameParityLists) {
     Sys->split_screen = 1;
-    Scratchbuff_work.mode = 1;
+    Scratchbuff_work.kind = 1;
     Ps2_w->draw_index = 1;
     first = dma_que(1, 1)->count;
     n_main_loop_frame();
     std::vector<std::string> t = merged_trace(first);
     auto at = [&](const std::string& s) { return std::find(t.begin(), t.end(), s) - t.begin(); };
     EXPECT_LT(at("q:sbuff_on_dc1"), at("MainDemo"));
-    EXPECT_EQ(std::count(t.begin(), t.end(), "q:sbuff_off1"), 1);   // mode 1: one feedback pass
-    EXPECT_EQ(std::count(t.begin(), t.end(), "sbuff_trans0"), 0);
-    EXPECT_LT(at("nega_trans"), at("q:dualclip0"));
+    EXPECT_EQ(std::count(t.begin(), t.end(), "q:sbuff_off1"), 1);   // kind 1: pass 1 only
+    EXPECT_EQ(std::count(t.begin(), t.end(), "q:sbuff_pass1"), 1);
+    EXPECT_EQ(std::count(t.begin(), t.end(), "q:sbuff_pass0"), 0);
     EXPECT_LT(at("q:dualclip0"), at("q:sbuff_off1"));
 }
 

@@ -1,4 +1,5 @@
 // Strong versions of the draw-pass and mode stand-ins: each logs its call.
+// (The full-screen copy's passes show as their queue entries.)
 #include "engine/pending.h"
 #include "fixture.h"
 
@@ -17,11 +18,7 @@ void MainMenu() { trace("MainMenu"); }
 void MainGame() { trace("MainGame"); }
 void MainFree() { trace("MainFree"); }
 void MainOne() { trace("MainOne"); }
-void sbuff_trans(s32 pass) { trace("sbuff_trans" + std::to_string(pass)); }
-void sbuff_move() { trace("sbuff_move"); }
 void Stage_trans() { trace("Stage_trans"); }
 void Stage_trans_sub(u8*, s32 flags, s32, s32 fog, f32) {
     trace("Stage_trans_sub" + std::to_string(flags) + "/" + std::to_string(fog));
 }
-void lensflare_trans() { trace("lensflare_trans"); }
-void nega_trans() { trace("nega_trans"); }

@@ -29,6 +29,7 @@
 #include "services/unit_loaders.h"
 #include "tests/common/test_disc.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 
@@ -61,6 +62,12 @@ void flush_calls() {
     pending_calls.clear();
 }
 
+void run_calls(HarnessPoint at) {
+    const u32 update = active->updates() + 1;
+    for (const HarnessCall& c : config.calls)
+        if (c.update == update && c.at == at) c.fn();
+}
+
 void sink(TraceKind kind, const char* text) {
     if (!active) return;
     if (kind == TraceKind::kCall) {
@@ -72,6 +79,10 @@ void sink(TraceKind kind, const char* text) {
             return;
         }
         pending_calls += " " + name;
+        // The units have moved when the stage moves; the hit pass follows the
+        // move lists.
+        if (name == "Stage_move") run_calls(HarnessPoint::kUnitMove);
+        if (name == "HitCheck") run_calls(HarnessPoint::kHitPass);
         return;
     }
     flush_calls();
@@ -185,7 +196,9 @@ void unit_lines() {
 
 void update_end() {
     if (!active) return;
+    run_calls(HarnessPoint::kUpdateEnd);
     unit_lines();
+    EffectTraceLines();
     active->count_update();
 }
 

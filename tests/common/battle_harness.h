@@ -11,9 +11,12 @@
 // sound, voice, vibration and light requests, "update N" at the start of each
 // battle update, and at its end one line per live unit slot:
 //   "  unit S act A mode U/L act_u P/Q act_l R/T pos X Y Z yaw W"
-// Baselines live in tests/data/battle (NAME.trace and NAME_UPDATE.hash with a
-// PNG); the first run without a baseline writes it and skips.
+// and one per live effect (EffectTraceLines):
+//   "  efct NN sub S phase P ta A tb B req R alpha ..."
+// Baselines live in tests/data/<folder> (NAME.trace and NAME_UPDATE.hash with
+// a PNG); the first run without a baseline writes it and skips.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,23 @@ struct HarnessUnit {
     u8 cpu = 0;         // 1 CPU pilot
 };
 
+// Where in a battle update a scripted call runs: after the units moved (where
+// the weapon code of the units spawns, before the move lists), in the hit
+// pass (after the move lists), or at the end of the update (after the camera).
+enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd };
+struct HarnessCall {
+    u32 update;                 // battle update (1 the first)
+    HarnessPoint at;
+    std::function<void()> fn;
+};
+
 struct HarnessConfig {
     u8 stage = 0;
     bool space = false;
     bool sixty_hz = true;
     HarnessUnit units[5];
+    // Calls made at chosen updates (a spawner, a camera ...).
+    std::vector<HarnessCall> calls;
     // Input script text (docs/input.md) whose frame 0 is the frame of the
     // battle's first update; the pads give nothing during the set-up.
     std::string script;

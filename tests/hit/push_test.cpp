@@ -10,6 +10,8 @@
 #include "world/floor.h"
 #include "world/hit_push.h"
 #include "world/shape_push.h"
+#include "world/work.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 
@@ -232,6 +234,7 @@ std::vector<std::string> g_lines;
 void keep(TraceKind, const char* text) { g_lines.push_back(text); }
 
 TEST_F(Push, SpaceBounceOfARammingMech) {
+    WorkInitAll();
     Sys->space_stage = 1;
     Kit k;
     PlWork* u = hitkit::hit_unit(1, 0, 0, 0);
@@ -248,10 +251,13 @@ TEST_F(Push, SpaceBounceOfARammingMech) {
     expect_near3(u->move_vec, {-1, 0, 0});
     EXPECT_EQ(u->push_hold, 16);
     int marks = 0, vibs = 0;
-    for (const auto& l : g_lines) {
-        marks += l.rfind("BomHitMarkSet", 0) == 0;
-        vibs += l == "VibReq player 1 pattern 10";
-    }
+    auto blast_marks = [] {
+        int n = 0;
+        for (ObjWork* w = WorkMoveHead[kEffectList]; w; w = w->next) n += w->kind == OBJ_EFFECT && w->number == 0x08;
+        return n;
+    };
+    marks = blast_marks();
+    for (const auto& l : g_lines) vibs += l == "VibReq player 1 pattern 10";
     EXPECT_EQ(marks, 1);
     EXPECT_EQ(vibs, 1);
     // Again within the 16 updates: mirrored, no mark.
@@ -262,7 +268,7 @@ TEST_F(Push, SpaceBounceOfARammingMech) {
     u->push_hold = 5;
     EXPECT_EQ(sphr_sphr_o(s, ship), 1);
     expect_near3(u->move_vec, {-1, 0, 0});
-    for (const auto& l : g_lines) EXPECT_NE(l.rfind("BomHitMarkSet", 0), 0u) << l;
+    EXPECT_EQ(blast_marks(), 1);
     // Without both action bits nothing bounces.
     u->act_flags = 0x0008;
     u->move_vec[0] = 1;

@@ -77,15 +77,14 @@ TEST_F(BattleLoad, StartUpDataAndTheEffectGroups) {
         EXPECT_EQ(mi->code, 1);
     }
     EXPECT_EQ(efct_model_list(0)[80], 0u);
-    // Texture records: two of group 0's pack, one of each model's.
-    EXPECT_NE(GetEfctTex(0x00000), 0u);
-    EXPECT_NE(GetEfctTex(0x00001), 0u);
-    EXPECT_EQ(GetEfctTex(0x00002), 0u);
+    // Texture records: five of group 0's pack, one of each model's.
+    for (s32 t = 0; t < 5; t++) EXPECT_NE(GetEfctTex(t), 0u) << t;
+    EXPECT_EQ(GetEfctTex(0x00005), 0u);
     EXPECT_NE(GetEfctTex(0x10000), 0u);
     EXPECT_NE(GetEfctTex(0x20000), 0u);
     EXPECT_EQ(GetEfctTex(0x30000), 0u);
     EXPECT_EQ(GetEfctTex(0x70000), 0u);
-    EXPECT_EQ(ee_as<VramW>(GetEfctTex(0x00001))->width, 64);
+    EXPECT_EQ(ee_as<VramW>(GetEfctTex(0x00001))->width, 256);
 }
 
 TEST_F(BattleLoad, StagePackFillsTheSlotsAndBindsTheSetObjects) {

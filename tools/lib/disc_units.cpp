@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -239,6 +241,197 @@ Bytes effect_model(int parts) {
     return pmf_write(m);
 }
 
+// ---- effect textures of group 0 ------------------------------------------------------------------
+
+// Five sheets 256 texels wide (8-bit, 32-bit CLUT: the effect group's
+// pictures take the shared CLUT areas, which hold 8-bit CLUTs only). Every
+// texel rectangle that the effect families name has a colour of its own and
+// the numbers of the cells drawn from it, in small digits, so that a wrong
+// rectangle, a mirror or a turn shows in a picture; the rest of a sheet is
+// transparent black. Sheets 0 to 3 are 256 high; five such pictures would not
+// leave room in the effect texture region (0xBBE800 to 0xC13800) for the
+// packs of groups 1 and 2, so sheet 4, whose named rectangles all lie in its
+// top 64 rows, is 128 high.
+constexpr int kEffectSheetHeight[5] = {256, 256, 256, 256, 128};
+struct EffectCell {
+    u16 u0, v0, u1, v1;   // inclusive
+    const char* label;
+};
+const std::vector<EffectCell> kEffectSheets[5] = {
+    // 0: smoke sheet
+    {{33, 129, 62, 190, "107"},
+     {81, 1, 110, 30, "29 108 111"},
+     {113, 1, 142, 30, "30 109 112"},
+     {97, 129, 157, 189, "9"},
+     {1, 129, 30, 190, "27"},
+     {193, 193, 222, 254, "28"},
+     {145, 1, 206, 62, "27 F"}},
+    // 1: the explosion flipbook, 4 x 4 squares of 64 texels, cells 76 to 91
+    {},
+    // 2: explosion flash
+    {{65, 65, 126, 126, "6"}},
+    // 3: muzzle flashes, beam marks, sparks
+    {{97, 97, 126, 126, "18"},
+     {193, 129, 254, 190, "19"},
+     {161, 129, 190, 158, "20"},
+     {129, 65, 190, 126, "21"},
+     {97, 65, 126, 94, "22"},
+     {193, 65, 254, 126, "23"},
+     {65, 97, 94, 126, "24"},
+     {65, 65, 94, 94, "25"},
+     {1, 129, 30, 191, "106 118 119 167"},
+     {1, 65, 62, 126, "11 98 110 120 168"},
+     {97, 129, 126, 158, "12"},
+     {129, 161, 142, 190, "13"},
+     {161, 161, 174, 190, "14"},
+     {97, 161, 126, 190, "15"},
+     {145, 161, 158, 190, "16"},
+     {177, 161, 190, 190, "17"},
+     {33, 129, 94, 190, "99"},
+     {193, 1, 254, 62, "100 146"},
+     {33, 193, 62, 222, "138"},
+     {33, 225, 62, 254, "142"},
+     {65, 193, 94, 254, "140"},
+     {97, 193, 126, 254, "144"},
+     {1, 193, 30, 222, "141"},
+     {1, 225, 30, 254, "145"},
+     {193, 193, 254, 254, "6"},
+     {177, 49, 190, 62, "120"}},
+    // 4: further flame cells (none named): a grid of numbered squares
+    {},
+};
+
+// 3 x 5 digits, and the F of the floor mark.
+const char* effect_glyph(char c) {
+    switch (c) {
+        case '0': return "111101101101111";
+        case '1': return "010110010010111";
+        case '2': return "111001111100111";
+        case '3': return "111001111001111";
+        case '4': return "101101111001001";
+        case '5': return "111100111001111";
+        case '6': return "111100111101111";
+        case '7': return "111001010010010";
+        case '8': return "111101111101111";
+        case '9': return "111101111001111";
+        case 'F': return "111100110100100";
+        default: return "000000000000000";
+    }
+}
+
+Bytes effect_sheet(int tex) {
+    constexpr int kSize = 256;
+    std::vector<u8> px(std::size_t(kSize) * kSize, 0);
+    std::vector<u32> colours = {0x00000000u};   // index 0: transparent black
+    auto fill = [&](int u0, int v0, int u1, int v1, const std::string& label) {
+        // A colour of its own: hues around the wheel, alpha 1.0 (0x80).
+        const int n = int(colours.size());
+        const int h = (n * 67) % 360;
+        auto ch = [&](int off) {
+            const int d = std::abs(((h + off) % 360) - 180);
+            return u32(std::min(255, std::max(40, (d - 60) * 255 / 60)));
+        };
+        const u32 r = ch(0), g = ch(120), b = ch(240);
+        colours.push_back(r | g << 8 | b << 16 | 0x80u << 24);
+        const u8 body = u8(n);
+        for (int v = v0; v <= v1; v++)
+            for (int u = u0; u <= u1; u++) px[std::size_t(v) * kSize + u] = body;
+        // The label: words on lines, dark on light colours and light on dark.
+        const bool light = r * 3 + g * 6 + b > 1200;
+        const u8 ink = u8(colours.size());
+        colours.push_back(light ? 0x80101010u : 0x80f0f0f0u);
+        const int w = u1 - u0 + 1, hgt = v1 - v0 + 1;
+        std::vector<std::string> words;
+        for (std::size_t a = 0; a < label.size();) {
+            std::size_t e = label.find(' ', a);
+            if (e == std::string::npos) e = label.size();
+            words.push_back(label.substr(a, e - a));
+            a = e + 1;
+        }
+        std::size_t longest = 0;
+        for (const std::string& s : words) longest = std::max(longest, s.size());
+        int scale = 1;
+        while (int(longest) * 4 * (scale + 1) + 2 <= w && int(words.size()) * 6 * (scale + 1) + 2 <= hgt) scale++;
+        int y = v0 + 2;
+        for (const std::string& s : words) {
+            int x = u0 + 2;
+            for (char c : s) {
+                const char* gl = effect_glyph(c);
+                for (int gy = 0; gy < 5; gy++)
+                    for (int gx = 0; gx < 3; gx++)
+                        if (gl[gy * 3 + gx] == '1')
+                            for (int sy = 0; sy < scale; sy++)
+                                for (int sx = 0; sx < scale; sx++) {
+                                    const int X = x + gx * scale + sx, Y = y + gy * scale + sy;
+                                    if (X <= u1 && Y <= v1) px[std::size_t(Y) * kSize + X] = ink;
+                                }
+                x += 4 * scale;
+            }
+            y += 6 * scale;
+        }
+    };
+    if (tex == 1 || tex == 4) {
+        for (int n = 0; n < (tex == 1 ? 16 : 8); n += tex == 1 ? 1 : 2) {
+            const int u = 64 * (n % 4), v = 64 * (n / 4);
+            fill(u + 1, v + 1, u + 62, v + 62, std::to_string(tex == 1 ? 76 + n : n));
+        }
+    }
+    for (const EffectCell& c : kEffectSheets[tex]) fill(c.u0, c.v0, c.u1, c.v1, c.label);
+    Tim2Picture p;
+    p.type = TIM2_8BIT;
+    p.width = kSize;
+    p.height = kEffectSheetHeight[tex];
+    p.clut_type = 3;
+    p.colours = 256;
+    p.pixels.assign(px.begin(), px.begin() + std::ptrdiff_t(p.width) * p.height);
+    p.level_bytes.push_back(u32(p.pixels.size()));
+    p.clut.assign(256 * 4, 0);
+    for (std::size_t i = 0; i < colours.size() && i < 256; i++) {
+        const unsigned at = csm1_position(unsigned(i));
+        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
+    }
+    return tim2_write(p);
+}
+
+// ---- hit data ---------------------------------------------------------------------------------------
+
+// Collision blocks: four group-table offsets, group tables of shape lists,
+// rows of a sphere (id 1, damage and body) and a box (id 2, push).
+Bytes collision_blocks() {
+    Bytes b(28 * 0x6000, 0);
+    for (u32 n = 0; n < 28; n++) {
+        const std::size_t at = n * 0x6000;
+        for (u32 g = 0; g < 4; g++) put32(b, at + 4 * g, 0x40 + 0x40 * g);
+        for (u32 g = 0; g < 4; g++) {
+            b[at + 0x40 + 0x40 * g] = 1;
+            b[at + 0x40 + 0x40 * g + 1] = 2;
+        }
+        const std::size_t r1 = at + 0x600 + 80, r2 = at + 0x600 + 160;
+        b[r1] = 0;
+        b[r1 + 1] = 0x82;
+        put16(b, r1 + 6, 0xffff);
+        putf(b, r1 + 0x14, 10.0f);
+        putf(b, r1 + 0x20, 5.0f + float(n));
+        b[r2] = 2;
+        b[r2 + 1] = 0x04;
+        put16(b, r2 + 6, 0xffff);
+        for (int k = 0; k < 3; k++) putf(b, r2 + 0x20 + 4 * std::size_t(k), 3.0f);
+    }
+    return b;
+}
+
+Bytes attack_blocks() {
+    Bytes b(24 * 0x1000, 0);
+    for (u32 n = 0; n < 24; n++) {
+        const std::size_t at = n * 0x1000;
+        b[at + 1] = u8(10 + n);   // base damage
+        b[at + 4] = 8;            // impact
+        b[at + 7] = u8(n % 7);    // hit kind
+        b[at + 14] = 1;           // direction mode
+    }
+    return b;
+}
+
 // ---- stages -------------------------------------------------------------------------------------------
 
 const Bytes& stage_model(s32 stage, s32 k) {
@@ -393,7 +586,8 @@ void units_disc_add(DiscSpec* spec) {
                                [](int) { return bytes(tim2_pack_write({picture(TIM2_8BIT, 32, 32)})); }));
     spec->files.push_back(file(59, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 0",
                                [](int) {
-                                   return bytes(tim2_pack_write({picture(TIM2_16, 32, 32), picture(TIM2_8BIT, 64, 32)}));
+                                   return bytes(tim2_pack_write({effect_sheet(0), effect_sheet(1), effect_sheet(2),
+                                                                 effect_sheet(3), effect_sheet(4)}));
                                }));
     spec->files.push_back(file(60, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 2",
                                [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));

@@ -1,0 +1,108 @@
+// The effect records: everything the battle shows that cannot hit. Each
+// effect is an object record of kind 19 on move list 3, spawned by a family's
+// spawner (`...Set`), moved through its phase table (init, main, die, erase)
+// and drawn by its draw routine through the world draw list with the global
+// DrawParam record and the 3D primitive builders.
+//
+// Two series of families exist (efct and pefct) that number their families
+// independently; the move routine in the record is what tells them apart.
+// `efct_number_tbl` lists every family of both series with its spawners, its
+// pool and the end of list 3 it is linked at; the spawners take their records
+// through it.
+//
+// Header fields as effects use them (docs/effects.md): `vec` is the offset
+// vector, `vec2` the velocity vector, `old_pos` the origin, `timer[0]` and
+// `timer[1]` the timers A and B, `param[0]` parameter byte 1.
+#pragma once
+#include "platform/types.h"
+#include "world/obj_work.h"
+
+struct PlWork;
+
+constexpr u8 kEffectList = 3;
+
+enum class EfctSeries : u8 { kEfct, kPefct };
+
+// One row of the effect-number table.
+struct EfctNumberRow {
+    EfctSeries series;
+    u8 number;           // the family number the spawner writes
+    u8 pool;             // 0 or 1
+    u8 at_tail;          // 0 linked at the head of list 3, 1 at its tail
+    const char* spawners;
+};
+
+// The rows, in the order of EfctId.
+enum EfctId : u8 {
+    kEfct02, kEfct04, kEfct05, kEfct06, kEfct07, kEfct08, kEfct09, kEfct0a, kEfct0b, kEfct0c, kEfct0d, kEfct0e,
+    kEfct0f, kEfct10, kEfct11, kEfct12, kEfct13, kEfct15, kEfct17, kEfct18, kEfct19, kEfct1a, kEfct1b, kEfct1c,
+    kEfct1d, kEfct1f, kEfct20, kEfct21, kEfct22, kEfct23, kEfct24, kEfct25, kEfct26, kEfct27, kEfct28, kEfct29,
+    kEfct2a, kEfct2b, kEfct2c, kEfct2d, kEfct2f, kEfct30, kEfct31, kEfct33, kEfct34, kEfct35, kEfct38, kEfct39,
+    kEfct3a,
+    kPefct00, kPefct01, kPefct02, kPefct06, kPefct07, kPefct09, kPefct0a, kPefct0b, kPefct0cBoost,
+    kPefct0cMuzzle, kPefct0d,
+    kEfctRows
+};
+extern const EfctNumberRow efct_number_tbl[kEfctRows];
+
+// ---- the shared helpers ------------------------------------------------------------------
+// The alpha byte of a fade factor: trunc(128 x max(0, f)).
+u8 efct_alpha(f32 f);
+// The free-count guard of the spawners that spawn a group whole: 1 when at
+// least `need` records of the pool are free.
+s32 efct_free_ok(s32 pool, s32 need);
+// Takes a record for the family of the row (its pool, at its end of list 3)
+// and fills what every spawner fills: live counter + 1, kind 19, the family
+// number, the sub-kind, the move and draw routines. Null when the pool is
+// empty.
+ObjWork* efct_take(EfctId id, u8 sub_kind, ObjFunc move, ObjFunc trans);
+// The phase routines every family shares: die moves the phase on, erase
+// returns the record to its pool.
+void efct_die(ObjWork* w);
+void efct_erase(ObjWork* w);
+// Runs the routine of the record's phase from a four-entry table; a phase
+// past the table does nothing.
+void efct_phase(ObjWork* w, const ObjFunc (&table)[4]);
+// The world matrix as a translation to a point.
+void efct_translate_mtx(ObjWork* w, const f32* point);
+// The end of a main phase of the families drawn at their position: the phase
+// moves on when `done`; the world matrix is the translation to the position;
+// the work asks to be drawn.
+void efct_main_end(ObjWork* w, bool done);
+// What every draw routine writes first into DrawParam: the texture word of
+// texture `tex` of effect group 0, layer 1, depth 10, no fog, scale 1.
+void efct_draw_begin(s32 tex, u8 alpha_mode);
+// The cell of the next primitive: size and pivot (two f32 each) and the texel
+// rectangle (u, v of the top-left and of the bottom-right corner).
+void efct_draw_cell(const f32* size, const f32* pivot, const u16* uv);
+// An angle (the low 16 bits, unsigned) in radians.
+f32 efct_radians(s32 angle);
+
+// The stage colour of the families that tint by the stage: R, G, B, A (A
+// 128) by stage number; a stage outside 0 to 22 takes row 0.
+extern const u8 efct_col_tbl[23][4];
+u32 efct_stage_colour();
+
+// ---- spawners ------------------------------------------------------------------------------
+// Muzzle flash (0x09): `muzzle` is a row of muz_off_tbl.
+void MuzzleFlashSet(ObjWork* owner, s32 muzzle);
+void MuzzleFlashSet2(ObjWork* parent, s32 muzzle);
+// Sparks (0x0a) and debris (0x0b).
+void HibanaSet(const f32* origin, const s32* heading, s32 mode, s32 size);
+void HahenSet(const f32* origin, s32 heading, s32 mode);
+// Bomb trace (0x06).
+void BomTraceSet(const f32* point);
+// Hit marks: beam (0x07), blast (0x08), explosion (0x13), saber (0x27),
+// beam against beam (0x2a).
+void BeamHitMarkSet(const f32* position, const f32* direction, s32 variant);
+void BeamHitMarkSet2(const f32* position, const f32* direction, s32 variant);
+void BomHitMarkSet(const f32* position, const f32* direction);
+void ExplHitMarkSet(const f32* position, const f32* direction);
+void ExplHitMarkSet2(const f32* position);
+void SabelHitMarkSet(const f32* position, const f32* direction, s32 unit_type);
+void BeamHitToHitSet(const f32* position);
+
+// ---- battle trace ------------------------------------------------------------------------
+// One trace line per live record of list 3 (engine/trace.h): family, sub-kind,
+// phase, timers A and B, draw request and the family's alpha bytes.
+void EffectTraceLines();

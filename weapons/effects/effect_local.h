@@ -1,0 +1,57 @@
+// What the effect families share among themselves: their move routines (the
+// trace tells a family by its routine) and the alpha descriptions of the trace.
+#pragma once
+#include <cstddef>
+
+#include "platform/types.h"
+#include "world/obj_work.h"
+
+// The family's alpha bytes for the trace line ("-" when it has none).
+void efct_trace_alpha(const ObjWork* w, char* out, std::size_t n);
+
+void efct06_move(ObjWork* w);
+void efct07_move(ObjWork* w);
+void efct08_move(ObjWork* w);
+void efct09_move(ObjWork* w);
+void efct0a_move(ObjWork* w);
+void efct0b_move(ObjWork* w);
+void efct13_move(ObjWork* w);
+void efct27_move(ObjWork* w);
+void efct2a_move(ObjWork* w);
+
+// The phase and draw routines of the families.
+void efct06_init(ObjWork* w);
+void efct06_main(ObjWork* w);
+void efct06_trans(ObjWork* w);
+void efct0a_init(ObjWork* w);
+void efct0a_main(ObjWork* w);
+void efct0a_trans(ObjWork* w);
+void efct0b_init(ObjWork* w);
+void efct0b_main(ObjWork* w);
+void efct0b_trans(ObjWork* w);
+void efct07_init(ObjWork* w);
+void efct07_main(ObjWork* w);
+void efct07_trans(ObjWork* w);
+void efct08_init(ObjWork* w);
+void efct08_main(ObjWork* w);
+void efct08_trans(ObjWork* w);
+void efct13_init(ObjWork* w);
+void efct13_main(ObjWork* w);
+void efct13_trans(ObjWork* w);
+void efct27_init(ObjWork* w);
+void efct27_main(ObjWork* w);
+void efct27_trans(ObjWork* w);
+void efct2a_init(ObjWork* w);
+void efct2a_main(ObjWork* w);
+void efct2a_trans(ObjWork* w);
+
+void efct06_trace(const ObjWork* w, char* out, std::size_t n);
+void efct07_trace(const ObjWork* w, char* out, std::size_t n);
+void efct08_trace(const ObjWork* w, char* out, std::size_t n);
+void efct09_trace(const ObjWork* w, char* out, std::size_t n);
+void efct13_trace(const ObjWork* w, char* out, std::size_t n);
+void efct27_trace(const ObjWork* w, char* out, std::size_t n);
+void efct2a_trace(const ObjWork* w, char* out, std::size_t n);
+
+// Appends the alpha bytes of the active entries of a particle set.
+void efct_trace_particles(char* out, std::size_t n, const f32* alpha, const s8* active, s32 count);
