@@ -21,11 +21,10 @@
 #include "world/work.h"
 #include "world/view_work.h"
 #include "battle/stage_work.h"
+#include "battle/one_work.h"
 
 #define KX_PENDING __attribute__((weak))
 
-
-KX_PENDING u8 RankWork[384];
 
 KX_PENDING void MainDemo() {}
 KX_PENDING void MainMenu() {}
@@ -64,7 +63,6 @@ KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // Until the queues exist, a queued call runs at once.
 
-KX_PENDING u8 OneWork[3840];
 
 
 
@@ -152,6 +150,6 @@ KX_PENDING void StageHitInit(u32) {}
 KX_PENDING void EmMotInit(u32) {}
 // No campaign mission set-up: no mission enemy list; every mission record zero.
 KX_PENDING const s8* EmZkLoadPtr = nullptr;
-KX_PENDING u8 MisnConvTblR[110 * 36];
-KX_PENDING u8 MisnConvTblZ[111 * 36];
+KX_PENDING MisnConvRec MisnConvTblR[kMissionsR];
+KX_PENDING MisnConvRec MisnConvTblZ[kMissionsZ];
 

@@ -9,11 +9,6 @@
 
 // ---- archives, modules and the background loader -------------------------------------
 
-// ---- demos and cutscenes -----------------------------------------------------------
-// The ranking record (384 bytes); entries 0 to 7 of 32 bytes hold a 16-byte
-// name 16 bytes in.
-extern u8 RankWork[384];
-
 // ---- game task ------------------------------------------------------------------------
 // Mode functions 1 to 5 of the mode table (attract, main menu, arcade, free
 // battle, campaign); each is called once per task frame.
@@ -74,9 +69,6 @@ extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // Archive files, module loading and the background queue.
 
-// ---- records that the save image copies (held as bytes of the right size) --------------
-extern u8 OneWork[3840];        // the campaign record
-
 // ---- fonts -------------------------------------------------------------------------------
 
 // ---- background loading, loaders, textures, fades ----------------------------------------
@@ -124,7 +116,3 @@ void StageHitInit(u32 floor_data);
 void EmMotInit(u32 address);
 // The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
 extern const s8* EmZkLoadPtr;
-// The campaign's 36-byte mission records of factions 0 (110) and 1 (111); byte
-// 25 is the partner byte (127: no partner).
-extern u8 MisnConvTblR[110 * 36];
-extern u8 MisnConvTblZ[111 * 36];
