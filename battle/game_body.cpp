@@ -19,7 +19,9 @@
 #include "world/work.h"
 #include "world/view.h"
 #include "world/work_trans.h"
-#include "battle/nando_work.h"
+#include "battle/game_clear.h"
+#include "battle/game_setup.h"
+#include "battle/nando.h"
 
 namespace {
 
