@@ -5,6 +5,7 @@
 // arcade game, each human's way on (next battle, or out with the ranking
 // entry). The battle update keeps running under the battle-end freeze.
 #pragma once
+#include "battle/game_body.h"
 #include "platform/types.h"
 
 struct OneWork;
@@ -36,7 +37,6 @@ using ClearPlayerFn = s32 (*)(s32 player);
 extern const s16 clear_demo_time_tbl[3][4];
 extern const s8 mission_clear_demo_type[16];
 // Per face number: the pilot's answer after a won battle, his line after a lost one.
-constexpr int kVoiceFaces = 28;
 extern const u32 kikan_voice_tbl[kVoiceFaces][2];
 extern ClearStepFn const game_clear_jmp[4];
 extern ClearStepFn const clear_main_jmp[10];

@@ -10,11 +10,13 @@
 // ---- archives, modules and the background loader -------------------------------------
 
 // ---- game task ------------------------------------------------------------------------
-// Mode functions 1 to 5 of the mode table (attract, main menu, arcade, free
-// battle, campaign); each is called once per task frame.
+// Mode functions 1, 2, 4 and 5 of the mode table (attract, main menu, free
+// battle, campaign); each is called once per task frame. The attract and
+// menu stand-ins lead a pad script into a game: START in the attract mode
+// opens the menu; there up and down choose the game kind (arcade, free
+// battle, campaign) and decide starts it with the deciding pad's player.
 void MainDemo();
 void MainMenu();
-void MainGame();
 void MainFree();
 void MainOne();
 // Start of the task: ranking defaults, full-screen effects.

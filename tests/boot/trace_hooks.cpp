@@ -1,4 +1,5 @@
-// Strong versions of the draw-pass and mode stand-ins: each logs its call.
+// Strong versions of the draw-pass and mode stand-ins: each logs its call
+// (the arcade game, mode 3, is the real one).
 #include "engine/pending.h"
 #include "fixture.h"
 
@@ -14,7 +15,6 @@ void MainDemo() {
     if (g_main_demo_hook) g_main_demo_hook();
 }
 void MainMenu() { trace("MainMenu"); }
-void MainGame() { trace("MainGame"); }
 void MainFree() { trace("MainFree"); }
 void MainOne() { trace("MainOne"); }
 void sbuff_trans(s32 pass) { trace("sbuff_trans" + std::to_string(pass)); }
