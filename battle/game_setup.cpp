@@ -350,6 +350,5 @@ void GameBgmSet() {
     } else {
         music = bgm_num_tbl1[Rnd() & 3];
     }
-    KX_TRACE("music %d", music);
     CpSnd_stream_bgm_req(music);
 }

@@ -380,7 +380,11 @@ void dummy_setup(PlWork* u) {
         WorkModelSet(&o, ee_ptr(PlayerModelTbl[u->cfg.team][type].addr + 32u * u->cfg.variant), 0, 0);
     PlayerMdlSet(u);
     u->obj.vital_max = u->obj.vital = u->obj.vital_shown = 500;
-    u->part_bits = 0xffffffffu;
+    // The parts of its model (a model record keeps the part records of a
+    // larger model it held before).
+    const u32 record = pl_mdl_work[slot].model_record;
+    const s32 parts = record ? ee_as<PlMdlRecord>(record)->model.info_a.part_count : 0;
+    u->part_bits = parts >= 32 ? 0xffffffffu : (1u << parts) - 1;
     u->entry_done = 1;
     KX_TRACE("setup slot %d type %02x variant %d team %d cpu %d", slot, type, u->cfg.variant, u->cfg.team,
              u->cfg.cpu_pilot);

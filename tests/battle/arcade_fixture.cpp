@@ -1,6 +1,7 @@
 #include "arcade_fixture.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "host/input.h"
+#include "platform/log.h"
 #include "services/sound_driver.h"
 #include "tests/common/battle_harness.h"
 
@@ -129,6 +131,9 @@ void ArcadeRun::start(std::vector<AnchoredScript> scripts) {
 }
 
 void ArcadeRun::frame() {
+    static const bool echo = std::getenv("KX_ARCADE_ECHO") != nullptr;
+    if (echo) kx_log_set_quiet(false);
+    const std::size_t first_line = trace.size();
     const std::string before = flow_line();
     const s8 progress = Sys2->progress;
     main_loop_frame();
@@ -137,6 +142,8 @@ void ArcadeRun::frame() {
     const std::string after = flow_line();
     if (after != before) trace.push_back("frame " + std::to_string(frames) + ": " + after);
     if (Sys2->progress != progress) progress_seen.push_back(std::to_string(Sys2->progress));
+    if (echo)
+        for (std::size_t i = first_line; i < trace.size(); i++) std::fprintf(stderr, "%s\n", trace[i].c_str());
     if (each_frame) each_frame();
     for (std::size_t i = 0; i < anchors.size(); i++) {
         AnchoredInput::Part& p = input->parts[i];

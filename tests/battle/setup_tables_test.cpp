@@ -3,13 +3,17 @@
 #include "rules_fixture.h"
 
 #include "battle/game_setup.h"
+#include "engine/random.h"
+#include "services/sound.h"
 #include "unit/pl_appear.h"
 
 namespace {
 
-std::string last_music;
-void music_sink(TraceKind, const char* t) {
-    if (std::string(t).rfind("music", 0) == 0) last_music = t;
+// The music file last asked for on the music stream.
+s32 last_music() {
+    for (u32 i = qs_w.stream_w; i-- > 0;)
+        if (qs_w.ops[i % 32].op == 0 && qs_w.ops[i % 32].channel == 2) return qs_w.ops[i % 32].file;
+    return -1;
 }
 
 class RoundSetUp : public FlowRules {
@@ -136,19 +140,28 @@ TEST_F(RoundSetUp, FacesOperatorVoiceAndTheSpecialMusicOncePerGame) {
     GameFaceTypeSet();
     EXPECT_EQ(Sys->ope_voice_no, 4);
 
-    kx_trace_sink = music_sink;
+    qs_w.stream_w = qs_w.stream_r = 0;
+    // A random state whose next draw picks music 3 from the random row (its
+    // file differs from music 9's).
+    u8 hi = 1, lo = 0;
+    for (;; hi++) {
+        Krnd0 = hi;
+        Krnd1 = lo;
+        if ((Rnd() & 3) == 0) break;
+    }
     int nines = 0;
     for (int battle = 0; battle < 3; battle++) {
         Sys->stage_no = 0;
+        Krnd0 = hi;
+        Krnd1 = lo;
         GameBgmSet();
-        nines += last_music == "music 9";
+        nines += last_music() == stream_req_tbl[9];
     }
     EXPECT_EQ(nines, 1);
     Sys->stage_no = 7;   // the stage's own music, whatever the faces
     Sys2->bgm_special_done = 0;
     GameBgmSet();
-    EXPECT_EQ(last_music, "music 7");
-    kx_trace_sink = nullptr;
+    EXPECT_EQ(last_music(), stream_req_tbl[7]);
 }
 
 }  // namespace

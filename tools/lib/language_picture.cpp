@@ -9,7 +9,7 @@ using namespace kxtools;
 
 namespace {
 
-constexpr int kWidth = 256, kHeight = 128;
+constexpr int kWidth = 256, kHeight = 64;
 constexpr int kTextRows = 56, kLineRows = 28;
 constexpr int kCell = 12;   // a half-width glyph is 10 texels wide
 
@@ -18,7 +18,11 @@ const char* const kText[5][2] = {
     {"ECCO UN", "AVVERSARIO"},      {"LLEGA UN", "RIVAL"},
 };
 
-int brightness(std::uint32_t c) { return int(c & 255) + int(c >> 8 & 255) + int(c >> 16 & 255); }
+constexpr int kClear = 0, kLetter = 1;   // CLUT entries of the background and the letters
+
+void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
 
 }  // namespace
 
@@ -26,21 +30,14 @@ const char* const* language_challenger_text(int lang) { return kText[lang >= 0 &
 
 std::vector<std::uint8_t> language_basic_picture(int lang) {
     Tim2Picture pic = tim2_pattern(TIM2_8BIT, kWidth, kHeight, 1, 3, 256);
-    // The darkest and the brightest colour of the palette: background and letters.
-    int dark = 0, light = 0;
-    for (int i = 1; i < 256; i++) {
-        const int b = brightness(tim2_pattern_clut(3, i));
-        if (b < brightness(tim2_pattern_clut(3, dark))) dark = i;
-        if (b > brightness(tim2_pattern_clut(3, light))) light = i;
-    }
-    // The first picture of this file was 64 texels wide and 16 + 16 lang high,
-    // read with its edges clamped.
-    const int old_h = 16 + 16 * lang;
+    // Transparent background, white letters; every other colour as in the
+    // first picture, whose texel at (63, 15 + 16 lang) the cursor band read
+    // (its edges clamped): the rows under the text hold that texel.
+    put32(pic.clut, csm1_position(kClear) * 4, 0x00000000u);
+    put32(pic.clut, csm1_position(kLetter) * 4, 0x80ffffffu);
+    const std::uint8_t band = std::uint8_t(tim2_pattern_texel(TIM2_8BIT, 0, 63, 15 + 16 * lang));
     for (int y = 0; y < kHeight; y++)
-        for (int x = 0; x < kWidth; x++)
-            pic.pixels[std::size_t(y * kWidth + x)] =
-                y < kTextRows ? std::uint8_t(dark)
-                              : std::uint8_t(tim2_pattern_texel(TIM2_8BIT, 0, x < 64 ? x : 63, y < old_h ? y : old_h - 1));
+        for (int x = 0; x < kWidth; x++) pic.pixels[std::size_t(y * kWidth + x)] = y < kTextRows ? kClear : band;
 
     static const std::vector<std::uint8_t> font = font_write();
     const char* const* text = language_challenger_text(lang);
@@ -56,11 +53,23 @@ std::vector<std::uint8_t> language_basic_picture(int lang) {
                 for (int gx = 0; gx < 10; gx++) {
                     if (g[std::size_t(gy * 22 + gx)] < 8) continue;
                     for (int r = 0; r < 2; r++) {
-                        const int y = line * kLineRows + 1 + 2 * gy + r, x = left + i * kCell + gx;
-                        if (x >= 0 && x < kWidth) pic.pixels[std::size_t(y * kWidth + x)] = std::uint8_t(light);
+                        const int y = line * kLineRows + 2 * gy + r, x = left + i * kCell + gx;
+                        if (x >= 0 && x < kWidth) pic.pixels[std::size_t(y * kWidth + x)] = kLetter;
                     }
                 }
         }
+    }
+    return tim2_write(pic);
+}
+
+std::vector<std::uint8_t> basic_second_picture(int lang) {
+    // 16-bit pages are 64 x 64 texels: three, like the language picture's two
+    // and its CLUT's one.
+    Tim2Picture pic = tim2_pattern(TIM2_16, 192, 64);
+    const std::uint32_t band = tim2_pattern_texel(TIM2_16, 0, 31 + 16 * lang, 31);
+    for (std::size_t i = 0; i + 1 < pic.pixels.size(); i += 2) {
+        pic.pixels[i] = std::uint8_t(band);
+        pic.pixels[i + 1] = std::uint8_t(band >> 8);
     }
     return tim2_write(pic);
 }
