@@ -98,7 +98,14 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     for (int k = 0; k < 3; k++) {
         scripts.push_back({"fight " + std::to_string(k + 1),
                            [k] { return Sys2->progress == 107 && Sys2->battles_done == k; }, kShots});
-        scripts.push_back({"skip " + std::to_string(k + 1), [k] { return result_overlay(k + 1); }, "60 1 cross\n"});
+        // The first battle end runs its steps out; the later ones are cut
+        // short where a skip may end a step (the result pictures, the overlay).
+        scripts.push_back({"skip " + std::to_string(k + 1), [k] { return result_overlay(k + 1); },
+                           k ? "10 1 cross\n" : "60 1 cross\n"});
+        if (k)
+            scripts.push_back({"pictures " + std::to_string(k + 1),
+                               [k] { return in_battle_end() && Sys->step5 == 5 && Sys2->battles_done == k + 1; },
+                               "10 1 cross\n"});
     }
     scripts.push_back({"out", [] { return in_battle_end() && Sys->step4 == 2; }, "100 1 cross\n"});
     scripts.push_back({"pages", game_over_pages, every(10, 900, 10, "1 cross").c_str()});
