@@ -14,6 +14,7 @@
 #include "services/font.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
+#include "world/hit_set.h"
 #include "world/work.h"
 #include "world/work_trans.h"
 

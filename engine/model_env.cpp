@@ -12,6 +12,7 @@
 #include "world/camera_work.h"
 #include "battle/stage_work.h"
 #include "world/view_work.h"
+#include "world/floor.h"
 
 PlMdlWork pl_mdl_work[kPlMdlSlots];
 

@@ -78,12 +78,8 @@ KX_PENDING void nega_trans() {}
 
 
 
-// Stage data of the model draw environment: no extra-light boxes, fully lit.
+// Stage data of the model draw environment: no extra-light boxes.
 KX_PENDING s32 ExtraLightInCheck(const f32*) { return 0; }
-KX_PENDING f32 GetFloorIntensity(const f32* p, f32* floor_height) {
-    *floor_height = p[1];
-    return 1.0f;
-}
 KX_PENDING f32 pl_length_tbl[64];
 KX_PENDING f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
 KX_PENDING f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
@@ -102,10 +98,6 @@ KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 
 
-// No hit processing yet: objects have no hit entries and no wall is met.
-KX_PENDING void HitMove(ObjWork*) {}
-KX_PENDING void PushHitWork(ObjWork*) {}
-KX_PENDING s32 WorkWallHit(ObjWork*) { return 0; }
 KX_PENDING s8 AurenWorkCnt = 0;
 KX_PENDING s8 OstrumWorkCnt = 0;
 
@@ -178,9 +170,7 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
 KX_PENDING s32 lensflare_read_z() { return 1; }
 KX_PENDING s32 lensflare_size_ctrl() { return 1; }
 
-// Collision data, floor data and enemy motions are used as loaded.
-KX_PENDING void AddHitOffset() {}
-KX_PENDING void StageHitInit(u32) {}
+// Enemy motions are used as loaded.
 KX_PENDING void EmMotInit(u32) {}
 // No campaign mission set-up: no mission enemy list; every mission record zero.
 KX_PENDING const s8* EmZkLoadPtr = nullptr;

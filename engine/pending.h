@@ -55,10 +55,9 @@ struct LightSet;
 f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
 LightSet* pl_mdl_light_set(s32 slot);
 
-// Model draw environment: the stage's extra-light and floor tests and the
-// unit's water-test height by unit type.
+// Model draw environment: the stage's extra-light test and the unit's
+// water-test height by unit type.
 s32 ExtraLightInCheck(const f32* p);
-f32 GetFloorIntensity(const f32* p, f32* floor_height);
 extern f32 pl_length_tbl[64];
 
 // The ribbon shell's rails (25 points per unit slot and rail, in the frame of
@@ -77,12 +76,6 @@ extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // ---- objects, panels ----------------------------------------------------------------------
 struct ObjWork;
-// Hit processing (world objects): the per-update advance of an object's hit
-// entries, the release of all of them, and the wall test of an object that
-// asked for it (1 when it was pushed out of a wall).
-void HitMove(ObjWork* w);
-void PushHitWork(ObjWork* w);
-s32 WorkWallHit(ObjWork* w);
 // The counts of the two teams' target lists (opponents), cleared with the pools.
 extern s8 AurenWorkCnt;
 extern s8 OstrumWorkCnt;
@@ -111,10 +104,7 @@ s32 lensflare_size_ctrl();
 
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
 struct PlWork;
-// Collision data at 0xE73800 from offsets to addresses; stage floor data and the
-// stand-by scenes' enemy motion file made usable in place.
-void AddHitOffset();
-void StageHitInit(u32 floor_data);
+// The stand-by scenes' enemy motion file made usable in place.
 void EmMotInit(u32 address);
 // The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
 extern const s8* EmZkLoadPtr;

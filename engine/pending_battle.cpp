@@ -20,6 +20,7 @@
 #include "services/unit_model.h"
 #include "services/battle_loaders.h"
 #include "unit/pl_appear.h"
+#include "unit/pl_ik.h"
 #include "unit/pl_trans.h"
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"
@@ -29,7 +30,6 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void HitCheckReset() { KX_TRACE_CALL("HitCheckReset"); }
 KX_PENDING void SearchTarget() { KX_TRACE_CALL("SearchTarget"); }
 KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
 KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
@@ -45,7 +45,6 @@ KX_PENDING void StageTransSet() {}
 KX_PENDING void CS_PauseInit() { KX_TRACE_CALL("CS_PauseInit"); }
 KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
 KX_PENDING void CS_PauseCheck() {}
-KX_PENDING void HitInitAll() { KX_TRACE_CALL("HitInitAll"); }
 // The stage set-up: the stage's light sets, no fog, a grey-blue sky.
 KX_PENDING void Stage_init() {
     KX_TRACE_CALL("Stage_init");
@@ -69,6 +68,9 @@ KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
 KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
 KX_PENDING void DualCockSet() { KX_TRACE_CALL("DualCockSet"); }
 KX_PENDING void CockMojiSet(s32 word, s32 list) { KX_TRACE("CockMojiSet %d %d", word, list); }
+KX_PENDING void BomHitMarkSet(const f32* p, const f32* d) {
+    KX_TRACE("BomHitMarkSet %.3f %.3f %.3f dir %.3f %.3f %.3f", p[0], p[1], p[2], d[0], d[1], d[2]);
+}
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
@@ -519,3 +521,70 @@ KX_PENDING void CameraMoveMain(s32 local_slot) {
     Sys->listener_camera = 0;
 }
 
+// ---- unit set-up, motion and pose -------------------------------------------------------------
+#define KX_SETUP_HOOK(name) \
+    KX_PENDING void name(PlWork* unit) { KX_TRACE(#name " slot %d", unit->cfg.slot); }
+KX_SETUP_HOOK(Pl00_SetUp)
+KX_SETUP_HOOK(Pl01_SetUp)
+KX_SETUP_HOOK(Pl02_SetUp)
+KX_SETUP_HOOK(Pl03_SetUp)
+KX_SETUP_HOOK(Pl04_SetUp)
+KX_SETUP_HOOK(Pl05_SetUp)
+KX_SETUP_HOOK(Pl06_SetUp)
+KX_SETUP_HOOK(Pl07_SetUp)
+KX_SETUP_HOOK(Pl09_SetUp)
+KX_SETUP_HOOK(Pl0a_SetUp)
+KX_SETUP_HOOK(Pl0b_SetUp)
+KX_SETUP_HOOK(Pl0c_SetUp)
+KX_SETUP_HOOK(Pl0d_SetUp)
+KX_SETUP_HOOK(Pl0e_SetUp)
+KX_SETUP_HOOK(Pl0f_SetUp)
+KX_SETUP_HOOK(Pl10_SetUp)
+KX_SETUP_HOOK(Pl11_SetUp)
+KX_SETUP_HOOK(Pl12_SetUp)
+KX_SETUP_HOOK(Pl13_SetUp)
+KX_SETUP_HOOK(Pl14_SetUp)
+#undef KX_SETUP_HOOK
+KX_PENDING void pl_move(PlWork* unit) { KX_TRACE("pl_move slot %d", unit->cfg.slot); }
+KX_PENDING void PlCollisionInit(ObjWork*, s32 block) { KX_TRACE("PlCollisionInit block %d", block); }
+KX_PENDING void PlAtckDataInit(ObjWork*, s32 block) { KX_TRACE("PlAtckDataInit block %d", block); }
+KX_PENDING void PlHitSet(ObjWork* w, s32 group, s32 list) {
+    KX_TRACE("PlHitSet slot %d group %d list %d", w->root_slot, group, list);
+}
+KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cfg.slot); }
+KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
+KX_PENDING s32 campaign_cpu_level() { return 0; }
+KX_PENDING s8 net_reload_flag = 0;
+// The floor at y 0 everywhere: a foot whose sole is within the floor-mode
+// height of it stands.
+KX_PENDING void PlFloorCheck(PlWork* unit) {
+    KX_TRACE_CALL("PlFloorCheck");
+    unit->foot_down[0] = unit->foot_down[1] = 0;
+    if (unit->floor_mode == 0) return;
+    for (s32 k = 0; k < 2; k++)
+        if (pl_limb_target(unit, k)[1] - unit->sole_height <= unit->foot_reach) unit->foot_down[k] = 1;
+    if (unit->floor_mode & 0x20) unit->foot_down[0] = 0;
+    if (unit->floor_mode & 0x10) unit->foot_down[1] = 0;
+}
+KX_PENDING void Pl_mono_move(PlWork*) { KX_TRACE_CALL("Pl_mono_move"); }
+KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
+    KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, p[0], p[1], p[2]);
+}
+KX_PENDING s32 ExCamSet(PlWork* unit, s32 number) {
+    KX_TRACE("ExCamSet slot %d event %d", unit->cfg.slot, number);
+    return 1;
+}
+KX_PENDING f32 GetFloorHitFoot(ObjWork* w, const f32*) {
+    KX_TRACE_CALL("GetFloorHitFoot");
+    return w->pos[1] + 5.0f < 0.0f ? w->pos[1] + 5.0f : 0.0f;
+}
+KX_PENDING s32 GetFloorVec(ObjWork*, const f32*, f32* normal) {
+    KX_TRACE_CALL("GetFloorVec");
+    normal[0] = 0.0f;
+    normal[1] = 1.0f;
+    normal[2] = 0.0f;
+    return 1;
+}
+KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
+    KX_TRACE("MaMotSet slot %d group %d motion %d blend %d start %.2f", unit->cfg.slot, group, motion, blend, start);
+}

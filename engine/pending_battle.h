@@ -17,7 +17,6 @@ struct PlWork;
 struct ObjWork;
 
 // Battle update.
-void HitCheckReset();
 void SearchTarget();
 void EmControl();
 void PdEmControl();
@@ -39,7 +38,6 @@ ObjWork* Shl01Set(PlWork* unit, s32 n);
 void CS_PauseInit();
 void CS_PauseMove();
 void CS_PauseCheck();
-void HitInitAll();
 void Stage_init();
 void StageSet();
 void EmControlInit();
@@ -52,6 +50,9 @@ void CockpitSet();
 void CockpitOneSet();
 void DualCockSet();
 void CockMojiSet(s32 word, s32 list);
+// Effects: a blast hit mark at a point, turned along a direction.
+void BomHitMarkSet(const f32* position, const f32* direction);
+
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
 // win-condition picture.
@@ -108,3 +109,43 @@ struct PendingFlowChoices {
 };
 extern PendingFlowChoices pending_flow;
 void pending_flow_defaults();
+
+// Unit set-up, motion and pose: the type files' set-up hooks, the unit
+// driver's first move, hit registration, the lock-on marker, the campaign's
+// vital and CPU level, the floor check and queries (a flat floor at y 0), the
+// slit eye, sand smoke, event cameras and the Brontar motion setter.
+void Pl00_SetUp(PlWork* unit);
+void Pl01_SetUp(PlWork* unit);
+void Pl02_SetUp(PlWork* unit);
+void Pl03_SetUp(PlWork* unit);
+void Pl04_SetUp(PlWork* unit);
+void Pl05_SetUp(PlWork* unit);
+void Pl06_SetUp(PlWork* unit);
+void Pl07_SetUp(PlWork* unit);
+void Pl09_SetUp(PlWork* unit);
+void Pl0a_SetUp(PlWork* unit);
+void Pl0b_SetUp(PlWork* unit);
+void Pl0c_SetUp(PlWork* unit);
+void Pl0d_SetUp(PlWork* unit);
+void Pl0e_SetUp(PlWork* unit);
+void Pl0f_SetUp(PlWork* unit);
+void Pl10_SetUp(PlWork* unit);
+void Pl11_SetUp(PlWork* unit);
+void Pl12_SetUp(PlWork* unit);
+void Pl13_SetUp(PlWork* unit);
+void Pl14_SetUp(PlWork* unit);
+void pl_move(PlWork* unit);
+void PlCollisionInit(ObjWork* w, s32 block);
+void PlAtckDataInit(ObjWork* w, s32 block);
+void PlHitSet(ObjWork* w, s32 group, s32 list);
+void RockOnSet(PlWork* unit);
+void PlVitalSet1(PlWork* unit);
+s32 campaign_cpu_level();
+extern s8 net_reload_flag;
+void PlFloorCheck(PlWork* unit);
+void Pl_mono_move(PlWork* unit);
+void SandSmokeSet(PlWork* unit, const f32* point);
+s32 ExCamSet(PlWork* unit, s32 number);
+f32 GetFloorHitFoot(ObjWork* w, const f32* point);
+s32 GetFloorVec(ObjWork* w, const f32* point, f32* normal);
+void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);

@@ -52,7 +52,9 @@ struct SdlWindow : VideoBackend {
             return false;
         }
         fullscreen = fs;
-        ren = SDL_CreateRenderer(win, -1, 0);
+        // Presented with vsync: a frame waits for the display's refresh
+        // instead of tearing (the virtual clock paces the game itself).
+        ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
         if (!ren) {
             kx_log("video", "SDL renderer: %s", SDL_GetError());
             return false;

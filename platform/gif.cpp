@@ -173,6 +173,7 @@ void gif_path_write(int path, const u8* data, u32 count) {
     if (path < 1 || path > 3) return;
     GifPath& p = paths[path];
     for (u32 i = 0; i < count; i++) feed(p, data + 16 * i);
+    gs_flush();  // the drawing threads start on what this transfer kicked
 }
 
 bool gif_path_idle(int path) {
@@ -194,5 +195,6 @@ u32 gif_path1_xgkick(const u8* vu_mem, u32 mem_qwords, u32 start) {
     }
     if (p.open || p.in_packet)
         kx_log("gif", "XGKICK at qword %u ran through VU1 memory without an EOP tag", start);
+    gs_flush();
     return used;
 }

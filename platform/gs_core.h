@@ -44,6 +44,18 @@ void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value);
 // Byte offset in local memory of pixel (x, y) (word address x 4 for 32-bit formats).
 u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 
+// Drawing runs on worker threads, each owning bands of scanlines, while the
+// GIF goes on kicking primitives. The functions here that read or write local
+// memory (gs_local, gs_read_pixel, gs_write_pixel, the display read-out) and
+// the events (SIGNAL, FINISH, LABEL, a CSR read through gs_priv_read) wait
+// for the queued drawing first; gs_write of other registers does not. 1 draws
+// on the calling thread. The default is the number of cores, or the
+// environment variable KX_GS_THREADS (1 to 64).
+void gs_set_threads(int count);
+int gs_threads();
+void gs_sync();                       // waits until every queued primitive is drawn
+void gs_flush();                      // hands the primitives queued so far to the threads
+
 // SIGLBLID as SIGNAL and LABEL leave it (SIGID bits 0-31, LBLID 32-63); the
 // privileged register side reads and writes it through these.
 u64 gs_core_siglblid();

@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "platform/gs_core.h"
+#include "platform/gs_local.h"
 #include "platform/gs_priv.h"
+#include "platform/gs_record.h"
 
 namespace {
 
@@ -19,6 +21,7 @@ constexpr u32 kMaxSide = 2048;
 struct Circuit {
     bool on = false;
     u32 fbp, fbw, psm, dbx, dby, width, height;
+    const gsi::Layout* layout;
 };
 
 Circuit circuit(u64 dispfb, u64 display, bool on, bool frame_mode) {
@@ -27,6 +30,7 @@ Circuit circuit(u64 dispfb, u64 display, bool on, bool frame_mode) {
     c.fbp = u32(dispfb) & 0x1ff;
     c.fbw = u32(dispfb >> 9) & 0x3f;
     c.psm = u32(dispfb >> 15) & 0x1f;
+    c.layout = &gsi::layout_of(c.psm);
     c.dbx = u32(dispfb >> 32) & 0x7ff;
     c.dby = u32(dispfb >> 43) & 0x7ff;
     u32 magh = u32(display >> 23) & 0xf, magv = u32(display >> 27) & 3;
@@ -40,7 +44,8 @@ Circuit circuit(u64 dispfb, u64 display, bool on, bool frame_mode) {
 
 // RGBA of one displayed pixel; alpha as the merge circuit sees it (0x80 = 1.0).
 void pixel(const Circuit& c, u32 x, u32 y, u8 out[4]) {
-    u32 raw = gs_read_pixel(c.psm, c.fbp * 32, c.fbw, c.dbx + x, c.dby + y);
+    // Local memory is read directly: gs_display_read has waited for the drawing.
+    u32 raw = gsi::read_at(c.psm, gsi::unit_address(*c.layout, c.fbp * 32, c.fbw, c.dbx + x, c.dby + y));
     switch (c.psm) {
         case PSMCT16:
         case PSMCT16S:
@@ -69,6 +74,8 @@ u32 last_w = 640, last_h = 224;
 }  // namespace
 
 void gs_display_read(GsPicture& out) {
+    gs_sync();
+    if (gs_recording()) gs_record(GS_REC_DISPLAY, 0);
     const GsPrivRegs& r = gs_priv();
     bool frame_mode = (r.smode2 & 1) && (r.smode2 & 2);
     Circuit c1 = circuit(r.dispfb1, r.display1, r.pmode & 1, frame_mode);

@@ -17,294 +17,239 @@ namespace gsi {
 namespace {
 
 inline u32 c8(s32 v) { return v <= 0 ? 0u : v >= (255 << 16) ? 255u : (u32)(v >> 16); }
-inline u32 sat8(s32 v) { return v < 0 ? 0u : v > 255 ? 255u : (u32)v; }
 
-// Step only what the variant reads: colour unless flat, texture coordinates
-// with a texture, Z with a depth buffer, fog on the rare path.
-template <bool TEX, bool ZB, bool RARE>
-__attribute__((always_inline)) inline void step(Attr& a, const Attr& d, bool flat) {
-    if (!flat) {
-        a.r += d.r;
-        a.g += d.g;
-        a.b += d.b;
-        a.a += d.a;
-    }
-    if (RARE) a.f += d.f;
-    if (TEX) {
-        a.u += d.u;
-        a.v += d.v;
-        a.s += d.s;
-        a.t += d.t;
-        a.q += d.q;
-    }
-    if (ZB) a.z += d.z;
+// Template bits of the span besides its texture mode: blending, a depth
+// buffer, a 32-bit frame, the alpha test, fog, and the rare features
+// (destination alpha test, PABE), which take the alpha test and fog as
+// run-time choices instead.
+enum : u32 { K_BLEND = 1, K_Z = 2, K_FB32 = 4, K_ATE = 8, K_FOG = 16, K_RARE = 32, K_FLAGS = 64 };
+constexpr u32 K_COUNT = (u32)TM_COUNT * K_FLAGS;
+
+// The variant that serves a key: the rare variants only exist untextured or
+// with the general texture path, and test alpha and fog at run time.
+constexpr u32 canonical(u32 key) {
+    const u32 tm = key / K_FLAGS, f = key % K_FLAGS;
+    if (!(f & K_RARE)) return key;
+    return (tm == TM_NONE ? 0u : (u32)TM_GENERIC) * K_FLAGS + (f & ~(K_ATE | K_FOG));
 }
 
-__attribute__((always_inline)) inline void tex_function(const Tex& t, u32 tc, u32& r, u32& g, u32& b, u32& a) {
-    const u32 tr = tc & 0xff, tg = (tc >> 8) & 0xff, tb = (tc >> 16) & 0xff, ta = tc >> 24;
-    switch (t.tfx) {
-    case 0:  // MODULATE
-        r = std::min((tr * r) >> 7, 255u);
-        g = std::min((tg * g) >> 7, 255u);
-        b = std::min((tb * b) >> 7, 255u);
-        if (t.tcc) a = std::min((ta * a) >> 7, 255u);
-        break;
-    case 1:  // DECAL
-        r = tr;
-        g = tg;
-        b = tb;
-        if (t.tcc) a = ta;
-        break;
-    default:  // HIGHLIGHT, HIGHLIGHT2
-        r = std::min(((tr * r) >> 7) + a, 255u);
-        g = std::min(((tg * g) >> 7) + a, 255u);
-        b = std::min(((tb * b) >> 7) + a, 255u);
-        if (t.tcc) a = t.tfx == 2 ? std::min(ta + a, 255u) : ta;
-        break;
-    }
-}
-
-inline bool alpha_test(u32 atst, u32 a, u32 ref) {
-    switch (atst) {
-    case 0: return false;
-    case 1: return true;
-    case 2: return a < ref;
-    case 3: return a <= ref;
-    case 4: return a == ref;
-    case 5: return a >= ref;
-    case 6: return a > ref;
-    default: return a != ref;
-    }
-}
-
-inline s32 blend_sel(u32 s, s32 cs, s32 cd) { return s == 0 ? cs : s == 1 ? cd : 0; }
-
-// Every texture function is (T·M >> 7) + K per channel, clamped to 255, with
-// M and K taken from the vertex colour: DECAL is M = 128.
-inline __m128i tfx_m(const Tex& t, u32 r, u32 g, u32 b, u32 a) {
-    const bool decal = t.tfx == 1;
-    const u32 mr = decal ? 128 : r, mg = decal ? 128 : g, mb = decal ? 128 : b;
-    const u32 ma = !t.tcc ? 0 : t.tfx == 0 ? a : 128;
-    return _mm_set_epi16(0, 0, 0, 0, (short)ma, (short)mb, (short)mg, (short)mr);
-}
-inline __m128i tfx_k(const Tex& t, u32 a) {
-    const u32 k = t.tfx >= 2 ? a : 0;
-    const u32 ka = !t.tcc ? a : t.tfx == 2 ? a : 0;
-    return _mm_set_epi16(0, 0, 0, 0, (short)ka, (short)k, (short)k, (short)k);
-}
 inline __m128i lane_mask(bool on) { return on ? _mm_set1_epi16(-1) : _mm_setzero_si128(); }
+inline __m128i lanes(bool r, bool g, bool b, bool a) {
+    return _mm_set_epi16(0, 0, 0, 0, a ? -1 : 0, b ? -1 : 0, g ? -1 : 0, r ? -1 : 0);
+}
 
-enum : u32 { K_TEX = 1, K_T8 = 2, K_BLEND = 4, K_Z = 8, K_RARE = 16, K_FB32 = 32, K_COUNT = 64 };
+// The rows a sprite line reads: its v does not change along the line.
+template <u32 TM>
+void fixed_rows(const Tex& t, const TexLevel& L, s32 vf, TexRow rows[2]) {
+    vf >>= t.level;
+    if (!t.linear) {
+        rows[0] = tex_row<TM>(t, L, (u32)wrap(vf >> 16, L.vand, L.vor, L.vlo, L.vhi));
+        return;
+    }
+    const s32 v0 = (vf - 0x8000) >> 16;
+    rows[0] = tex_row<TM>(t, L, (u32)wrap(v0, L.vand, L.vor, L.vlo, L.vhi));
+    rows[1] = tex_row<TM>(t, L, (u32)wrap(v0 + 1, L.vand, L.vor, L.vlo, L.vhi));
+}
 
-template <u32 F>
-void span(const Draw& dref, int y, int x0, int x1, Attr a, const Attr& dxref) {
-    // Local copies: stores into local memory are byte stores, which could
-    // alias the state behind a reference and force reloads every pixel.
-    if (dref.scanmsk >= 2 && (u32)(y & 1) == (dref.scanmsk & 1)) return;
-    const Draw d = dref;
+// One line of a primitive, pixels [x0, x1). The colour lives in four 16-bit
+// SSE lanes (R, G, B, A) from the vertex colour to the frame: texture
+// function, fog, blending, dither, COLCLAMP and FBA are lane arithmetic and
+// lane masks, with the exact integer results of the hardware formulas.
+template <u32 KEY>
+void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
+    constexpr u32 TM = KEY / K_FLAGS, F = KEY % K_FLAGS;
+    constexpr bool TEX = TM != TM_NONE, BLEND = F & K_BLEND, ZB = F & K_Z, FB32 = F & K_FB32, RARE = F & K_RARE;
+    if (d.scanmsk >= 2 && (u32)(y & 1) == (d.scanmsk & 1)) return;
+    // Local copies throughout: stores into local memory are byte stores,
+    // which could alias the state behind a reference and force reloads.
     const Attr dx = dxref;
-    constexpr bool TEX = F & K_TEX, T8 = F & K_T8, BLEND = F & K_BLEND, ZB = F & K_Z, RARE = F & K_RARE,
-                   FB32 = F & K_FB32;
+    const bool ate = RARE ? d.ate : (F & K_ATE) != 0;
+    const bool fge = RARE ? d.fge : (F & K_FOG) != 0;
+    const bool f16 = !FB32 && d.f16, f24 = !FB32 && d.f24;
     const u32 fpws = FB32 ? 6 : d.fpws, fpwm = FB32 ? 63 : d.fpwm;
-    const u16* frow = d.ftab + ((y & d.fphm) << fpws);
+    const u16* const frow = d.ftab + ((y & d.fphm) << fpws);
     const u32 fbase = d.fbp * 256u + (u32)(y >> d.fphs) * d.fppr * 8192u;
-    const u16* zrow = d.ztab + ((y & d.zphm) << d.zpws);
+    const u32 zpws = d.zpws, zpwm = d.zpwm, zmax = d.zmax, ztst = d.ztst;
+    const bool zwrite = d.zwrite;
+    const u16* const zrow = d.ztab + ((y & d.zphm) << zpws);
     const u32 zbase = d.zbp * 256u + (u32)(y >> d.zphs) * d.zppr * 8192u;
-    const u32 full = (!FB32 && d.f16) ? 0xffffu : 0xffffffffu;
-    // SSE constants for the common path.
+    const u32 full = f16 ? 0xffffu : 0xffffffffu;
+    const u32 fmask = d.fmask, fail_fm = d.fail_fm, at_lo = d.at_lo, at_len = d.at_len;
+    const bool at_inv = d.at_inv, fail_keep = d.afail == 0, fail_noz = d.fail_noz;
+    const bool date = RARE && d.date, datm = d.datm, pabe = RARE && d.pabe;
+
     const __m128i zero = _mm_setzero_si128(), v255 = _mm_set1_epi16(255);
-    const __m128i rgb_lanes = _mm_set_epi16(0, 0, 0, 0, 0, -1, -1, -1);
-    const __m128i ad80 = _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0);
+    const __m128i rgb = lanes(true, true, true, false);
+    // Blend selectors as lane masks: A, B and D pick Cs or Cd (or 0), C picks
+    // As, Ad or FIX.
     const __m128i bas = lane_mask(d.ba == 0), bad = lane_mask(d.ba == 1);
     const __m128i bbs = lane_mask(d.bb == 0), bbd = lane_mask(d.bb == 1);
     const __m128i bds = lane_mask(d.bd == 0), bdd = lane_mask(d.bd == 1);
     const __m128i bcs = lane_mask(d.bc == 0), bcd = lane_mask(d.bc == 1);
     const __m128i bfix = d.bc >= 2 ? _mm_set1_epi16((short)d.fix) : zero;
+    const __m128i ad24 = _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0);  // a 24-bit frame reads alpha 0x80
+    // COLCLAMP off keeps the low eight bits instead of saturating.
+    const __m128i wrapmask = d.colclamp ? _mm_set1_epi16(-1) : _mm_set1_epi16(0xff);
+    const __m128i fba = d.fba ? _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0) : zero;
+    const __m128i fogc = _mm_set_epi16(0, 0, 0, 0, 0, (short)d.fogb, (short)d.fogg, (short)d.fogr);
+    // Dither of this line's four columns (16-bit frames only).
+    const bool dthe = !FB32 && d.dthe;
+    __m128i dith[4];
+    if (dthe)
+        for (int i = 0; i < 4; ++i) {
+            const s16 v = d.dimx[y & 3][i];
+            dith[i] = _mm_set_epi16(0, 0, 0, 0, 0, v, v, v);
+        }
+
+    // Vertex colour: 16.16 in 32-bit lanes, stepped per pixel unless flat.
     const bool flat = dx.r == 0 && dx.g == 0 && dx.b == 0 && dx.a == 0;
-    u32 cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
-    __m128i vc = _mm_set_epi16(0, 0, 0, 0, (short)ca, (short)cb, (short)cg, (short)cr);
-    __m128i vm = zero, vk = zero;
-    // A PSMT8 line whose V does not change (sprites): the texture row is fixed.
-    const TexLevel& L0 = d.tex.lvl[0];
-    const bool vconst = T8 && d.tex.fst && dx.v == 0;
-    u32 tbase = 0;
-    const u16* trow = d.tex.tab;
-    if (vconst) {
-        const u32 v = (u32)wrap(a.v >> 16, L0.vand, L0.vor, L0.vlo, L0.vhi);
-        tbase = L0.base + (((v >> 6) * L0.ppr) << 13);
-        trow = d.tex.tab + ((v & 63) << 7);
-    }
+    __m128i col32 = _mm_set_epi32(a.a, a.b, a.g, a.r);
+    const __m128i dcol32 = _mm_set_epi32(dx.a, dx.b, dx.g, dx.r);
+    auto colour16 = [&](__m128i v) {
+        const __m128i c = _mm_packs_epi32(_mm_srai_epi32(v, 16), zero);
+        return _mm_min_epi16(_mm_max_epi16(c, zero), v255);
+    };
+    __m128i vc = colour16(col32);
+    // Texture function (T·M >> 7) + K: M is the vertex colour in mcol lanes
+    // or the constant mconst; K is the vertex alpha in kal lanes.
+    __m128i mcol = zero, mconst = zero, kal = zero;
+    const Tex t = d.tex;
+    TexRow rows[2];
+    const TexRow* fixed = nullptr;
+    const TexLevel L = t.lvl[TEX && TM != TM_GENERIC ? t.level : 0];
     if constexpr (TEX) {
-        vm = tfx_m(d.tex, cr, cg, cb, ca);
-        vk = tfx_k(d.tex, ca);
+        const bool decal = t.tfx == 1, tcc = t.tcc;
+        mcol = decal ? zero : lanes(true, true, true, tcc && t.tfx == 0);
+        mconst = _mm_set_epi16(0, 0, 0, 0, (short)(tcc && t.tfx != 0 ? 128 : 0), (short)(decal ? 128 : 0),
+                               (short)(decal ? 128 : 0), (short)(decal ? 128 : 0));
+        kal = lanes(t.tfx >= 2, t.tfx >= 2, t.tfx >= 2, !tcc || t.tfx == 2);
+        if constexpr (TM != TM_GENERIC) {
+            if (t.fst && dx.v == 0) {
+                fixed_rows<TM>(t, L, a.v, rows);
+                fixed = rows;
+            }
+        }
     }
-    for (int x = x0; x < x1; ++x, step<TEX, ZB, RARE>(a, dx, flat)) {
-        if constexpr (!RARE) {
-            // The common path: colour in SSE lanes (R, G, B, A as 16-bit).
+    // A bilinear sprite line: its two texel rows and the vertical weight are
+    // fixed, and neighbouring pixels share texel columns, so each column
+    // (both rows) is read once.
+    const bool columns = TEX && TM != TM_GENERIC && fixed && t.linear && !d.tex_in_buffers;
+    __m128i fv2 = zero, col_l = zero, col_r = zero;
+    u32 cu_l = ~0u, cu_r = ~0u;
+    if (columns) fv2 = _mm_set1_epi16((short)((((u32)((a.v >> t.level) - 0x8000) >> 8) & 0xff) * 2));
+    __m128i vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
+    __m128i vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
+
+    for (int x = x0; x < x1; ++x) {
+        if (x != x0) {
             if (!flat) {
-                cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
+                col32 = _mm_add_epi32(col32, dcol32);
+                vc = colour16(col32);
                 if constexpr (TEX) {
-                    vm = tfx_m(d.tex, cr, cg, cb, ca);
-                    vk = tfx_k(d.tex, ca);
-                } else {
-                    vc = _mm_set_epi16(0, 0, 0, 0, (short)ca, (short)cb, (short)cg, (short)cr);
+                    vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
+                    vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
                 }
             }
-            __m128i c = vc;
+            if (fge) a.f += dx.f;
             if constexpr (TEX) {
-                u32 tc;
-                if constexpr (T8) {
-                    if (vconst) {
-                        const u32 u = (u32)wrap(a.u >> 16, L0.uand, L0.uor, L0.ulo, L0.uhi);
-                        tc = d.tex.pal[g_mem[(tbase + ((u >> 7) << 13) + trow[u & 127]) & MEM_MASK]];
-                    } else {
-                        tc = tex_fetch_t8(d.tex, a);
-                    }
-                } else {
-                    tc = tex_sample(d.tex, a);
-                }
-                const __m128i t = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tc), zero);
-                c = _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(t, vm), 7), vk), v255);
+                a.u += dx.u;
+                a.v += dx.v;
+                a.s += dx.s;
+                a.t += dx.t;
+                a.q += dx.q;
             }
-            u32 za = 0, z = 0;
-            if constexpr (ZB) {
-                za = (zbase + ((u32)(x >> d.zpws) << 13) + zrow[x & d.zpwm]) & MEM_MASK;
-                z = a.z <= 0 ? 0u : (a.z >> 16) >= (s64)d.zmax ? d.zmax : (u32)(a.z >> 16);
-                if (d.ztst >= 2) {
-                    const u32 zd = d.zmax == 0xffff ? ld16(za) : ld32(za) & d.zmax;
-                    if (d.ztst == 2 ? z < zd : z <= zd) continue;
+            if constexpr (ZB) a.z += dx.z;
+        }
+        __m128i c = vc;
+        if constexpr (TEX) {
+            __m128i tx;
+            if constexpr (TM == TM_GENERIC) {
+                tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_sample(t, a)), zero);
+            } else if (columns) {
+                const s32 uf = (a.u >> t.level) - 0x8000;
+                const s32 u0 = uf >> 16;
+                const u32 ua = (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi);
+                const u32 ub = (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi);
+                // Columns already read: the same pair, or the right one now on the left.
+                if (ua != cu_l || ub != cu_r) {
+                    col_l = ua == cu_r ? col_r : ua == cu_l ? col_l : tex_column<TM>(t, rows, ua);
+                    col_r = ub == ua ? col_l : tex_column<TM>(t, rows, ub);
+                    cu_l = ua;
+                    cu_r = ub;
                 }
+                const __m128i r2 = lerp16(col_l, col_r, _mm_set1_epi16((short)((((u32)uf >> 8) & 0xff) * 2)));
+                tx = lerp16(r2, _mm_srli_si128(r2, 8), fv2);
+            } else {
+                s32 uf, vf;
+                tex_coords(t, a, uf, vf);
+                tx = tex_fetch<TM>(t, L, uf, vf, fixed);
             }
-            const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
-            const u32 fm = d.fmask;
-            const bool need_dst = BLEND || fm != 0;
-            const u32 dst = need_dst ? ((FB32 || !d.f16) ? ld32(fa) : ld16(fa)) : 0u;
-            if constexpr (BLEND) {
-                const u32 dc = (FB32 || !d.f16) ? dst : c16_to_32(dst);
+            c = _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tx, vm), 7), vk), v255);
+        }
+        if (fge) {
+            // C = Fog + (C - Fog)·F >> 8 on R, G and B; the alpha lane's
+            // factor is 1 (512 = 256·2).
+            const short f2 = (short)(c8(a.f) * 2);
+            const __m128i fx2 = _mm_set_epi16(0, 0, 0, 0, 512, f2, f2, f2);
+            c = lerp16(fogc, c, fx2);
+        }
+        u32 fm = fmask;
+        bool zw = ZB && zwrite;
+        const u32 ca = (u32)_mm_extract_epi16(c, 3);
+        if (ate && ((ca - at_lo < at_len) == at_inv)) {
+            if (fail_keep) continue;
+            fm |= fail_fm;
+            if (fail_noz) zw = false;
+        }
+        u32 za = 0, z = 0;
+        if constexpr (ZB) {
+            za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+            z = a.z <= 0 ? 0u : (a.z >> 16) >= (s64)zmax ? zmax : (u32)(a.z >> 16);
+            if (ztst >= 2) {
+                const u32 zd = zmax == 0xffff ? ld16(za) : ld32(za) & zmax;
+                if (ztst == 2 ? z < zd : z <= zd) continue;
+            }
+        }
+        const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+        const bool need_dst = BLEND || fm != 0 || date;
+        const u32 dst = need_dst ? (f16 ? ld16(fa) : ld32(fa)) : 0u;
+        if (date) {
+            const bool bit = f16 ? (dst & 0x8000) != 0 : (dst >> 31) != 0;
+            if (bit != datm) continue;
+        }
+        if constexpr (BLEND) {
+            if (!(pabe && !(ca & 0x80))) {
+                const u32 dc = f16 ? c16_to_32(dst) : dst;
                 __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)dc), zero);
-                if (!FB32 && d.f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb_lanes), ad80);
+                if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb), ad24);
                 const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
                 const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
                 const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
-                const __m128i cv = _mm_or_si128(
-                    _mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), bcs), _mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), bcd)),
-                    bfix);
+                const __m128i cv = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), bcs),
+                                                             _mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), bcd)),
+                                                bfix);
                 const __m128i diff = _mm_sub_epi16(A, B);
                 const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
                 const __m128i p = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
                 const __m128i out = _mm_add_epi16(_mm_packs_epi32(p, p), D);
-                c = _mm_or_si128(_mm_and_si128(out, rgb_lanes), _mm_andnot_si128(rgb_lanes, c));
-            }
-            u32 col = (u32)_mm_cvtsi128_si32(_mm_packus_epi16(c, c));
-            if (fm != full) {
-                if (!FB32 && d.f16) {
-                    col = c32_to_16(col);
-                    st16(fa, fm ? (dst & fm) | (col & ~fm) : col);
-                } else {
-                    st32(fa, fm ? (dst & fm) | (col & ~fm) : col);
-                }
-            }
-            if constexpr (ZB) {
-                if (d.zwrite) {
-                    if (d.zmax == 0xffff) st16(za, z);
-                    else if (d.zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
-                    else st32(za, z);
-                }
-            }
-            continue;
-        }
-        cr = c8(a.r), cg = c8(a.g), cb = c8(a.b), ca = c8(a.a);
-        if constexpr (TEX) {
-            const u32 tc = T8 ? tex_fetch_t8(d.tex, a) : tex_sample(d.tex, a);
-            tex_function(d.tex, tc, cr, cg, cb, ca);
-        }
-        if constexpr (RARE) {
-            if (d.fge) {
-                const s32 f = (s32)c8(a.f);
-                cr = (u32)(d.fogr + ((((s32)cr - d.fogr) * f) >> 8));
-                cg = (u32)(d.fogg + ((((s32)cg - d.fogg) * f) >> 8));
-                cb = (u32)(d.fogb + ((((s32)cb - d.fogb) * f) >> 8));
+                c = _mm_or_si128(_mm_and_si128(out, rgb), _mm_andnot_si128(rgb, c));
             }
         }
-        u32 fm = d.fmask;
-        bool zw = ZB && d.zwrite;
-        if constexpr (RARE) {
-            if (d.ate && !alpha_test(d.atst, ca, d.aref)) {
-                switch (d.afail) {
-                case 0: continue;                      // KEEP
-                case 1: zw = false; break;             // FB_ONLY
-                case 2: fm = 0xffffffffu; break;       // ZB_ONLY
-                default: fm |= d.famask; zw = false;   // RGB_ONLY
-                }
-            }
-        }
-        u32 za = 0, z = 0;
-        if constexpr (ZB) {
-            za = (zbase + ((u32)(x >> d.zpws) << 13) + zrow[x & d.zpwm]) & MEM_MASK;
-            z = a.z <= 0 ? 0u : (a.z >> 16) >= (s64)d.zmax ? d.zmax : (u32)(a.z >> 16);
-            if (d.ztst >= 2) {
-                const u32 zd = d.zmax == 0xffff ? ld16(za) : ld32(za) & d.zmax;
-                if (d.ztst == 2 ? z < zd : z <= zd) continue;
-            }
-        }
-        const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
-        const bool need_dst = BLEND || fm != 0 || (RARE && d.date);
-        const u32 dst = need_dst ? ((FB32 || !d.f16) ? ld32(fa) : ld16(fa)) : 0u;
-        if constexpr (RARE) {
-            if (d.date) {
-                const bool bit = d.f16 ? (dst & 0x8000) != 0 : (dst >> 31) != 0;
-                if (bit != d.datm) continue;
-            }
-        }
-        s32 r = (s32)cr, g = (s32)cg, b = (s32)cb;
-        bool clamp = false;
-        if constexpr (BLEND) {
-            if (!(RARE && d.pabe && !(ca & 0x80))) {
-                const u32 dc = (FB32 || !d.f16) ? dst : c16_to_32(dst);
-                const s32 dr = dc & 0xff, dg = (dc >> 8) & 0xff, db = (dc >> 16) & 0xff;
-                const s32 da = (!FB32 && d.f24) ? 0x80 : (s32)(dc >> 24);
-                const s32 cv = d.bc == 0 ? (s32)ca : d.bc == 1 ? da : (s32)d.fix;
-                r = (((blend_sel(d.ba, r, dr) - blend_sel(d.bb, r, dr)) * cv) >> 7) + blend_sel(d.bd, r, dr);
-                g = (((blend_sel(d.ba, g, dg) - blend_sel(d.bb, g, dg)) * cv) >> 7) + blend_sel(d.bd, g, dg);
-                b = (((blend_sel(d.ba, b, db) - blend_sel(d.bb, b, db)) * cv) >> 7) + blend_sel(d.bd, b, db);
-                clamp = true;
-            }
-        }
-        u32 oa = ca;
-        if constexpr (RARE) {
-            if (d.dthe) {
-                const s32 dv = d.dimx[y & 3][x & 3];
-                r += dv;
-                g += dv;
-                b += dv;
-                clamp = true;
-            }
-            if (clamp && !d.colclamp) {
-                r &= 0xff;
-                g &= 0xff;
-                b &= 0xff;
-                clamp = false;
-            }
-            if (d.fba) oa |= 0x80;
-        }
-        if (clamp) {
-            r = (s32)sat8(r);
-            g = (s32)sat8(g);
-            b = (s32)sat8(b);
-        }
-        u32 c = (u32)r | (u32)g << 8 | (u32)b << 16 | oa << 24;
+        if (dthe) c = _mm_add_epi16(c, dith[x & 3]);
+        c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba);
+        u32 col = (u32)_mm_cvtsi128_si32(_mm_packus_epi16(c, c));
         if ((fm & full) != full) {
-            if (!FB32 && d.f16) {
-                c = c32_to_16(c);
-                st16(fa, fm ? (dst & fm) | (c & ~fm) : c);
+            if (f16) {
+                col = c32_to_16(col);
+                st16(fa, fm ? (dst & fm) | (col & ~fm) : col);
             } else {
-                st32(fa, fm ? (dst & fm) | (c & ~fm) : c);
+                st32(fa, fm ? (dst & fm) | (col & ~fm) : col);
             }
         }
         if constexpr (ZB) {
             if (zw) {
-                if (d.zmax == 0xffff) st16(za, z);
-                else if (d.zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
+                if (zmax == 0xffff) st16(za, z);
+                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
                 else st32(za, z);
             }
         }
@@ -315,9 +260,35 @@ using SpanFn = void (*)(const Draw&, int, int, int, Attr, const Attr&);
 
 template <u32... I>
 constexpr auto make_table(std::integer_sequence<u32, I...>) {
-    return std::array<SpanFn, sizeof...(I)>{&span<I>...};
+    return std::array<SpanFn, sizeof...(I)>{&span<canonical(I)>...};
 }
 const auto SPANS = make_table(std::make_integer_sequence<u32, K_COUNT>{});
+
+// Whether the texture may lie in the frame or Z buffer (then a pixel can read
+// what the one before it wrote): byte ranges of whole rows of pages.
+bool tex_in_buffers(const Draw& d) {
+    struct Range {
+        u64 lo, hi;
+    };
+    auto rows = [](u64 base, u32 ppr, u32 phs, u32 y0, u32 y1) {
+        return Range{base + (u64)(y0 >> phs) * ppr * 8192, base + (u64)((y1 >> phs) + 1) * ppr * 8192 + 8192};
+    };
+    const Range f = rows((u64)d.fbp * 256, d.fppr, d.fphs, (u32)d.sy0, (u32)d.sy1);
+    const Range z = rows((u64)d.zbp * 256, d.zppr, d.zphs, (u32)d.sy0, (u32)d.sy1);
+    if (f.hi > GS_LOCAL_SIZE || (d.zb && z.hi > GS_LOCAL_SIZE)) return true;  // wraps: assume the worst
+    const Tex& t = d.tex;
+    for (int n = 0; n <= t.mxl; ++n) {
+        const TexLevel& L = t.lvl[n];
+        // The largest v a wrap mode gives.
+        const u32 vmax = L.vand == -1 ? (u32)std::max(L.vlo, L.vhi) : (u32)((L.vand | L.vor) & 0x7fffffff);
+        const u64 base = t.bits == 4 ? L.base / 2 : L.base;
+        const Range r = rows(base, std::max(L.ppr, 1u), t.phs, 0, std::min(vmax, 2047u));
+        if (r.hi > GS_LOCAL_SIZE) return true;
+        if (r.lo < f.hi && f.lo < r.hi) return true;
+        if (d.zb && r.lo < z.hi && z.lo < r.hi) return true;
+    }
+    return false;
+}
 
 // Decode the context's registers. False when nothing can be written.
 bool setup(Draw& d, u32 attrs, u32& key) {
@@ -363,6 +334,7 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     // Without ZTE the depth buffer is neither tested nor written.
     d.zwrite = zte && !bits(zbuf, 32, 1);
     const bool zb = zte && (d.ztst >= 2 || d.zwrite);
+    d.zb = zb;
 
     d.sx0 = (int)bits(sc, 0, 11);
     d.sx1 = (int)bits(sc, 16, 11);
@@ -376,6 +348,21 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     d.afail = bits(test, 12, 2);
     if (d.ate && d.atst == 1) d.ate = false;
     if (d.ate && d.atst == 0 && d.afail == 0) return false;
+    // Each method passes a range of alpha values, or all but one.
+    const u32 ref = d.aref;
+    d.at_inv = false;
+    switch (d.atst) {
+    case 0: d.at_lo = 0; d.at_len = 0; break;                  // NEVER
+    case 1: d.at_lo = 0; d.at_len = 256; break;                // ALWAYS
+    case 2: d.at_lo = 0; d.at_len = ref; break;                // LESS
+    case 3: d.at_lo = 0; d.at_len = ref + 1; break;            // LEQUAL
+    case 4: d.at_lo = ref; d.at_len = 1; break;                // EQUAL
+    case 5: d.at_lo = ref; d.at_len = 256 - ref; break;        // GEQUAL
+    case 6: d.at_lo = ref + 1; d.at_len = 255 - ref; break;    // GREATER
+    default: d.at_lo = ref; d.at_len = 1; d.at_inv = true; break;  // NOTEQUAL
+    }
+    d.fail_fm = d.afail == 2 ? 0xffffffffu : d.afail == 3 ? d.famask : 0u;
+    d.fail_noz = d.afail == 1 || d.afail == 3;
     d.date = bits(test, 14, 1) && !d.f24;
     d.datm = bits(test, 15, 1);
 
@@ -402,27 +389,24 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     d.tme = attrs & 0x10;
     if (d.tme) tex_setup(d.tex, ctx, attrs & 0x100);
 
-    const bool rare = d.ate || d.date || d.fge || d.dthe || !d.colclamp || d.fba || d.pabe;
-    key = 0;
-    if (d.tme) {
-        key |= K_TEX;
-        if (d.tex.psm == PSMT8 && d.tex.lod_const && d.tex.level == 0 && !d.tex.linear) key |= K_T8;
-    }
-    if (d.abe) key |= K_BLEND;
-    if (zb) key |= K_Z;
-    if (rare) key |= K_RARE;
-    if (fl.bits == 32 && !d.f24) key |= K_FB32;
+    // DTHE with an all-zero matrix adds nothing.
+    if (dimx == 0) d.dthe = false;
+    u32 tm = TM_NONE;
+    if (d.tme) tm = tex_mode(d.tex);
+    d.tex_in_buffers = d.tme && tex_in_buffers(d);
+    u32 flags = 0;
+    if (d.abe) flags |= K_BLEND;
+    if (zb) flags |= K_Z;
+    if (fl.bits == 32 && !d.f24) flags |= K_FB32;
+    if (d.ate) flags |= K_ATE;
+    if (d.fge) flags |= K_FOG;
+    if (d.date || d.pabe) flags |= K_RARE;
+    key = tm * K_FLAGS + flags;
     return d.sx0 <= d.sx1 && d.sy0 <= d.sy1;
 }
 
 // ---- geometry ---------------------------------------------------------------
 
-enum { AR, AG, AB, AA, AF, AU, AV, AZ, AS, AT, AQ, NA };
-
-struct WV {  // a vertex in window subpixels with its attributes
-    s64 x, y;
-    double v[NA];
-};
 
 inline s32 fx32(double v) {
     if (v != v) return 0;  // NaN from a broken ST/Q
@@ -487,13 +471,16 @@ WV window_vertex(const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
     return w;
 }
 
-void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2) {
+void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& band) {
     if (p1.y < p0.y) std::swap(p0, p1);
     if (p2.y < p1.y) std::swap(p1, p2);
     if (p1.y < p0.y) std::swap(p0, p1);
     const s64 dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dx2 = p2.x - p0.x, dy2 = p2.y - p0.y;
     const s64 cross = dx1 * dy2 - dx2 * dy1;
     if (cross == 0) return;
+    const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0);
+    const s64 yb = std::min<s64>(ceil_div(p2.y, 16) - 1, d.sy1);
+    if (!band.any(ya, yb)) return;
     double ga[NA], gb[NA];  // per-pixel gradients in x and y
     for (int k = 0; k < NA; ++k) {
         const double a1 = p1.v[k] - p0.v[k], a2 = p2.v[k] - p0.v[k];
@@ -501,10 +488,8 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2) {
         gb[k] = (a2 * (double)dx1 - a1 * (double)dx2) / (double)cross * 16.0;
     }
     const Attr step_x = to_step(ga);
-    const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0);
-    const s64 yb = std::min<s64>(ceil_div(p2.y, 16) - 1, d.sy1);
     const double fx0 = (double)p0.x / 16.0, fy0 = (double)p0.y / 16.0;
-    for (s64 y = ya; y <= yb; ++y) {
+    for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
         const s64 ys = y * 16;
         const s64 xl = ceil_div(p0.x * dy2 + (ys - p0.y) * dx2, 16 * dy2);
         s64 xs;
@@ -520,7 +505,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2) {
     }
 }
 
-void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
+void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     // A sprite is flat: colour, fog, Z and Q come from the second vertex;
     // S/U run with x and T/V with y.
     if (p1.x < p0.x) {
@@ -536,7 +521,7 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
     if (p0.x == p1.x || p0.y == p1.y) return;
     const s64 xa = std::max<s64>(ceil_div(p0.x, 16), d.sx0), xb = std::min<s64>(ceil_div(p1.x, 16), (s64)d.sx1 + 1);
     const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0), yb = std::min<s64>(ceil_div(p1.y, 16), (s64)d.sy1 + 1);
-    if (xa >= xb || ya >= yb) return;
+    if (xa >= xb || ya >= yb || !band.any(ya, yb - 1)) return;
     const double w = (double)(p1.x - p0.x) / 16.0, h = (double)(p1.y - p0.y) / 16.0;
     const double du = (p1.v[AU] - p0.v[AU]) / w, ds = (p1.v[AS] - p0.v[AS]) / w;
     const double dv = (p1.v[AV] - p0.v[AV]) / h, dt = (p1.v[AT] - p0.v[AT]) / h;
@@ -549,7 +534,7 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
     const double ox = (double)xa - (double)p0.x / 16.0;
     v[AU] = p0.v[AU] + du * ox;
     v[AS] = p0.v[AS] + ds * ox;
-    for (s64 y = ya; y < yb; ++y) {
+    for (s64 y = band.first(ya); y < yb; y = band.next(y)) {
         const double oy = (double)y - (double)p0.y / 16.0;
         v[AV] = p0.v[AV] + dv * oy;
         v[AT] = p0.v[AT] + dt * oy;
@@ -557,7 +542,7 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1) {
     }
 }
 
-void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1) {
+void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     const s64 ddx = p1.x - p0.x, ddy = p1.y - p0.y;
     const bool xmajor = std::llabs(ddx) >= std::llabs(ddy);
     if ((xmajor ? ddx : ddy) < 0) std::swap(p0, p1);
@@ -571,42 +556,60 @@ void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1) {
         const double t = (double)(m * 16 - a0) / (double)(a1 - a0);
         const s64 n = (s64)std::floor(((double)b0 + t * (double)(b1 - b0) + 8.0) / 16.0);
         const s64 x = xmajor ? m : n, y = xmajor ? n : m;
-        if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1) continue;
+        if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1 || !band.owns(y)) continue;
         double v[NA];
         for (int k = 0; k < NA; ++k) v[k] = p0.v[k] + t * (p1.v[k] - p0.v[k]);
         fn(d, (int)y, (int)x, (int)x + 1, to_attr(v), zero);
     }
 }
 
-void draw_point(const Draw& d, SpanFn fn, const WV& p) {
+void draw_point(const Draw& d, SpanFn fn, const WV& p, const Band& band) {
     const s64 x = ceil_div(p.x, 16), y = ceil_div(p.y, 16);
-    if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1) return;
+    if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1 || !band.owns(y)) return;
     const Attr zero{};
     fn(d, (int)y, (int)x, (int)x + 1, to_attr(p.v), zero);
 }
 
 }  // namespace
 
+void raster_draw(const Draw& d, const Prim& p, const Band& band) {
+    const SpanFn fn = SPANS[d.key];
+    switch (p.type) {
+    case 0: draw_point(d, fn, p.v[0], band); break;
+    case 1: case 2: draw_line(d, fn, p.v[0], p.v[1], band); break;
+    case 3: case 4: case 5: draw_triangle(d, fn, p.v[0], p.v[1], p.v[2], band); break;
+    case 6: draw_sprite(d, fn, p.v[0], p.v[1], band); break;
+    default: break;
+    }
+}
+
 void draw_kick(const Vtx* v, int n) {
-    const u32 attrs = prim_attrs();
-    const u32 type = bits(g.reg[GS_PRIM], 0, 3);
+    // The registers are decoded again only after one of them changed.
     static Draw d;
-    u32 key = 0;
-    if (!setup(d, attrs, key)) return;
-    const SpanFn fn = SPANS[key];
+    static bool ok = false;
+    static u32 gen = 0, gen_attrs = 0;
+    const u32 attrs = prim_attrs();
+    if (gen != g.state_gen || gen == 0 || attrs != gen_attrs) {
+        if (attrs != gen_attrs || g.state_gen == 0) ++g.state_gen;
+        gen = g.state_gen;
+        gen_attrs = attrs;
+        ok = setup(d, attrs, d.key);
+    }
+    if (!ok) return;
     const int ctx = (attrs >> 9) & 1;
     const u64 off = g.reg[GS_XYOFFSET_1 + ctx];
     const s32 ofx = (s32)bits(off, 0, 16), ofy = (s32)bits(off, 32, 16);
     const bool iip = attrs & 0x08;
     const Vtx& last = v[n - 1];  // flat shading takes the last vertex's colour
-    auto wv = [&](int i) { return window_vertex(v[i], iip ? v[i] : last, ofx, ofy); };
-    switch (type) {
-    case 0: draw_point(d, fn, wv(0)); break;
-    case 1: case 2: draw_line(d, fn, wv(0), wv(1)); break;
-    case 3: case 4: case 5: draw_triangle(d, fn, wv(0), wv(1), wv(2)); break;
-    case 6: draw_sprite(d, fn, window_vertex(v[0], v[1], ofx, ofy), window_vertex(v[1], v[1], ofx, ofy)); break;
-    default: break;
+    Prim p;
+    p.type = (u8)bits(g.reg[GS_PRIM], 0, 3);
+    if (p.type == 6) {
+        p.v[0] = window_vertex(v[0], v[1], ofx, ofy);
+        p.v[1] = window_vertex(v[1], v[1], ofx, ofy);
+    } else {
+        for (int i = 0; i < n && i < 3; ++i) p.v[i] = window_vertex(v[i], iip ? v[i] : last, ofx, ofy);
     }
+    raster_submit(d, gen, p);
 }
 
 }  // namespace gsi

@@ -84,6 +84,18 @@ struct Vtx {
     u32 u, v;  // 10.4
 };
 
+// A host-to-local transfer: where its pixels go and how far it has got.
+struct Xfer {
+    bool on;
+    u32 bp, bw, psm, sx, sy, w, h, x, y, bits;
+    unsigned __int128 acc;
+    u32 accbits;
+    u64 words_left;  // 64-bit words still to come
+};
+void xfer_begin(Xfer& x, u64 bitbltbuf, u64 trxpos, u64 trxreg);
+void xfer_feed(Xfer& x, u64 word);                       // writes the pixels the word completes
+void local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);  // local-to-local, in DIR's order
+
 struct State {
     u64 reg[0x80];
     Vtx cur;  // RGBAQ, ST, UV and FOG as last written
@@ -94,12 +106,9 @@ struct State {
     u16 clut[512];
     u32 cbp0, cbp1;
     u32 clut_gen;  // bumped at every load; the decoded palette follows it
-    // Host-to-local transfer in progress.
-    bool xfer;
-    u32 x_bp, x_bw, x_psm, x_sx, x_sy, x_w, x_h, x_x, x_y, x_bits;
-    unsigned __int128 x_acc;
-    u32 x_accbits;
+    Xfer xfer;  // host-to-local transfer in progress
     u64 siglblid;
+    u32 state_gen;  // bumped at every write of a register that is not a vertex register
 };
 extern State g;
 

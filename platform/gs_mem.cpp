@@ -1,7 +1,8 @@
 // GS local memory: the page/block/column arrangement of every storage
 // format, single-pixel access, and the host-to-local and local-to-local
 // transfers.
-#include "platform/gs_local.h"
+#include "platform/gs_raster.h"
+#include "platform/gs_record.h"
 
 namespace gsi {
 
@@ -178,7 +179,7 @@ static u32 transfer_bits(u32 psm) {
     }
 }
 
-static void copy_local(u64 bitblt, u64 pos, u64 trxreg) {
+void local_copy(u64 bitblt, u64 pos, u64 trxreg) {
     const u32 sbp = bits(bitblt, 0, 14), sbw = bits(bitblt, 16, 6), spsm = bits(bitblt, 24, 6);
     const u32 dbp = bits(bitblt, 32, 14), dbw = bits(bitblt, 48, 6), dpsm = bits(bitblt, 56, 6);
     const u32 sx = bits(pos, 0, 11), sy = bits(pos, 16, 11), dx = bits(pos, 32, 11), dy = bits(pos, 48, 11);
@@ -198,48 +199,65 @@ static void copy_local(u64 bitblt, u64 pos, u64 trxreg) {
     }
 }
 
-void transfer_start() {
-    const u64 bb = g.reg[GS_BITBLTBUF], pos = g.reg[GS_TRXPOS], rg = g.reg[GS_TRXREG];
-    const u32 dir = bits(g.reg[GS_TRXDIR], 0, 2);
-    g.xfer = false;
-    if (dir == 2) {
-        copy_local(bb, pos, rg);
-        return;
-    }
-    if (dir != 0) return;  // local-to-host is served by the front end; 3 switches off
-    g.x_bp = bits(bb, 32, 14);
-    g.x_bw = bits(bb, 48, 6);
-    g.x_psm = bits(bb, 56, 6);
-    g.x_sx = bits(pos, 32, 11);
-    g.x_sy = bits(pos, 48, 11);
-    g.x_w = bits(rg, 0, 12);
-    g.x_h = bits(rg, 32, 12);
-    g.x_x = g.x_y = 0;
-    g.x_bits = transfer_bits(g.x_psm);
-    g.x_acc = 0;
-    g.x_accbits = 0;
-    g.xfer = g.x_w != 0 && g.x_h != 0;
+void xfer_begin(Xfer& x, u64 bb, u64 pos, u64 rg) {
+    x.bp = bits(bb, 32, 14);
+    x.bw = bits(bb, 48, 6);
+    x.psm = bits(bb, 56, 6);
+    x.sx = bits(pos, 32, 11);
+    x.sy = bits(pos, 48, 11);
+    x.w = bits(rg, 0, 12);
+    x.h = bits(rg, 32, 12);
+    x.x = x.y = 0;
+    x.bits = transfer_bits(x.psm);
+    x.acc = 0;
+    x.accbits = 0;
+    x.on = x.w != 0 && x.h != 0;
+    x.words_left = ((u64)x.w * x.h * x.bits + 63) / 64;
 }
 
-void transfer_data(u64 word) {
-    if (!g.xfer) return;  // data past the end of the rectangle is dropped
-    g.x_acc |= (unsigned __int128)word << g.x_accbits;
-    g.x_accbits += 64;
-    const Layout& l = layout_of(g.x_psm);
-    const u32 n = g.x_bits;
+void xfer_feed(Xfer& x, u64 word) {
+    if (!x.on) return;  // data past the end of the rectangle is dropped
+    x.acc |= (unsigned __int128)word << x.accbits;
+    x.accbits += 64;
+    const Layout& l = layout_of(x.psm);
+    const u32 n = x.bits;
     const u32 mask = n == 32 ? 0xffffffffu : (1u << n) - 1;
-    while (g.x_accbits >= n) {
-        const u32 v = (u32)g.x_acc & mask;
-        g.x_acc >>= n;
-        g.x_accbits -= n;
-        write_at(g.x_psm, unit_address(l, g.x_bp, g.x_bw, (g.x_sx + g.x_x) & 2047, (g.x_sy + g.x_y) & 2047), v);
-        if (++g.x_x == g.x_w) {
-            g.x_x = 0;
-            if (++g.x_y == g.x_h) {
-                g.xfer = false;
+    while (x.accbits >= n) {
+        const u32 v = (u32)x.acc & mask;
+        x.acc >>= n;
+        x.accbits -= n;
+        write_at(x.psm, unit_address(l, x.bp, x.bw, (x.sx + x.x) & 2047, (x.sy + x.y) & 2047), v);
+        if (++x.x == x.w) {
+            x.x = 0;
+            if (++x.y == x.h) {
+                x.on = false;
                 return;
             }
         }
+    }
+}
+
+void transfer_start() {
+    const u64 bb = g.reg[GS_BITBLTBUF], pos = g.reg[GS_TRXPOS], rg = g.reg[GS_TRXREG];
+    const u32 dir = bits(g.reg[GS_TRXDIR], 0, 2);
+    if (g.xfer.on) raster_transfer_end();
+    g.xfer.on = false;
+    if (dir == 2) {
+        raster_local_copy(bb, pos, rg);
+        return;
+    }
+    if (dir == 1) raster_sync();  // the front end reads local memory
+    if (dir != 0) return;  // local-to-host is served by the front end; 3 switches off
+    xfer_begin(g.xfer, bb, pos, rg);
+    if (g.xfer.on) raster_transfer_begin(g.xfer);
+}
+
+void transfer_data(u64 word) {
+    if (!g.xfer.on) return;  // data past the end of the rectangle is dropped
+    if (!raster_transfer_word(word)) xfer_feed(g.xfer, word);
+    if (--g.xfer.words_left == 0 || !g.xfer.on) {
+        g.xfer.on = false;
+        raster_transfer_end();
     }
 }
 
@@ -247,13 +265,19 @@ void transfer_data(u64 word) {
 
 using namespace gsi;
 
-u8* gs_local() { return g_mem; }
+u8* gs_local() {
+    raster_sync();
+    return g_mem;
+}
 
 u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
+    raster_sync();
     return read_at(psm, unit_address(layout_of(psm), bp, bw, x, y));
 }
 
 void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value) {
+    raster_sync();
+    if (gs_recording()) gs_record(GS_REC_PIXEL, psm, bp | (u64)bw << 16 | (u64)x << 32 | (u64)y << 48, value);
     write_at(psm, unit_address(layout_of(psm), bp, bw, x, y), value);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/gs_priv.h"
 
 #include "platform/gs_core.h"
+#include "platform/gs_record.h"
 #include "platform/vclock.h"
 
 namespace {
@@ -33,11 +34,13 @@ u64* reg_at(u32 addr) {
 GsPrivRegs& gs_priv() { return R; }
 
 void gs_priv_reset() {
+    if (gs_recording()) gs_record(GS_REC_PRIV_RESET, 0);
     R = GsPrivRegs{};
     R.imr = 0x7f00;
 }
 
 void gs_priv_write(u32 addr, u64 value) {
+    if (gs_recording()) gs_record(GS_REC_PRIV, addr, value);
     if (addr == GS_P_CSR) {
         DPUT_GS_CSR(value);
         return;
@@ -50,7 +53,10 @@ void gs_priv_write(u32 addr, u64 value) {
 }
 
 u64 gs_priv_read(u32 addr) {
-    if (addr == GS_P_CSR) return DGET_GS_CSR();
+    if (addr == GS_P_CSR) {
+        gs_sync();  // the CSR reports on drawing done
+        return DGET_GS_CSR();
+    }
     if (addr == GS_P_SIGLBLID) return gs_core_siglblid();
     u64* r = reg_at(addr);
     return r ? *r : 0;

@@ -1,9 +1,15 @@
 // The rasteriser's per-primitive state: registers decoded once per primitive
 // into what the pixel loops read.
 #pragma once
+#include <emmintrin.h>
+
 #include "platform/gs_local.h"
 
 namespace gsi {
+
+// The texture formats the pixel loop samples inline, with a fixed level and
+// filter (nearest or bilinear); the rest goes through tex_sample.
+enum TexMode : u32 { TM_NONE, TM_T8, TM_T4, TM_C32, TM_C16, TM_GENERIC, TM_COUNT };
 
 // Interpolated values at one pixel. Colours, fog and UV texel coordinates are
 // 16.16 fixed; Z is 48.16; S, T and Q stay float for the per-pixel divide.
@@ -35,6 +41,7 @@ struct Tex {
     bool aem;
     u32 ta0, ta1;
     const u32* pal;  // RGBA8888 palette for the indexed formats
+    u32 pal_id;      // which decoding of the palette
     // Filtering: with lod_const the level and filter are fixed per primitive.
     bool lod_const;
     int level;
@@ -61,12 +68,17 @@ struct Draw {
     u32 zbp, zppr, zmax;
     u32 ztst;
     bool zwrite;
+    bool zb;  // depth read or written
     // scissor (inclusive)
     int sx0, sx1, sy0, sy1;
     u32 scanmsk;  // 2: even lines not drawn, 3: odd lines not drawn
     // tests
     bool ate;
     u32 atst, aref, afail;
+    u32 at_lo, at_len;  // the alpha test passes when (A - at_lo) < at_len, inverted by at_inv
+    bool at_inv;
+    u32 fail_fm;        // on a failed alpha test: bits added to the frame mask,
+    bool fail_noz;      // whether Z is left alone
     bool date, datm;
     // colour output
     bool abe;
@@ -78,10 +90,66 @@ struct Draw {
     s32 fogr, fogg, fogb;
     bool tme;
     Tex tex;
+    bool tex_in_buffers;  // the texture may lie in the frame or Z buffer
+    u32 key;              // the span variant
 };
+
+// ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
+
+enum { AR, AG, AB, AA, AF, AU, AV, AZ, AS, AT, AQ, NA };
+
+struct WV {  // a vertex in window subpixels with its attributes
+    s64 x, y;
+    double v[NA];
+};
+
+// A primitive as kicked: its type and window vertices (a sprite's colour,
+// fog, Z and Q are already those of its second vertex).
+struct Prim {
+    u8 type;
+    WV v[3];
+};
+
+// The scanlines one drawing thread owns: bands of 2^shift lines dealt out in
+// turn to `count` threads. With count 1 every line.
+struct Band {
+    int shift = 3, count = 1, id = 0;
+    bool owns(s64 y) const { return count == 1 || ((y >> shift) % count) == id; }
+    s64 first(s64 y) const {  // the first owned line from y on (y >= 0)
+        if (count == 1) return y;
+        const s64 b = y >> shift, r = ((id - b) % count + count) % count;
+        return r == 0 ? y : (b + r) << shift;
+    }
+    s64 next(s64 y) const {  // the owned line after y
+        ++y;
+        if (count == 1 || (y & ((1 << shift) - 1)) != 0) return y;
+        return y + ((s64)(count - 1) << shift);
+    }
+    bool any(s64 a, s64 b) const { return a <= b && first(a) <= b; }
+};
+
+// Draws the lines of p that band owns.
+void raster_draw(const Draw& d, const Prim& p, const Band& band);
+// A kicked primitive with the state it was decoded under (gen changes with
+// the state): drawn at once with one thread, else queued for the threads.
+void raster_submit(const Draw& d, u32 gen, const Prim& p);
+// Before local memory is read outside the drawing (or written, with write
+// set): waits for the queued work that writes (or reads) the pages of the
+// rectangle of a buffer (in pixels, inclusive). raster_sync() waits for all.
+void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write);
+void raster_sync();
+// Host-to-local transfers and local copies: with threads they join the queue
+// (applied by one worker when all have drawn what came before, while the
+// caller goes on). raster_transfer_word() is false when the caller writes
+// the word itself.
+void raster_transfer_begin(const Xfer& x);
+bool raster_transfer_word(u64 word);
+void raster_transfer_end();
+void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);
 
 // Texture unit (gs_tex.cpp).
 bool tex_setup(Tex& t, int ctx, bool fst);   // false: nothing can be sampled
+TexMode tex_mode(const Tex& t);               // the inline path that samples t
 u32 tex_sample(const Tex& t, const Attr& a);  // RGBA8888
 // Texture coordinates of a pixel in 16.16 texels of level 0.
 __attribute__((always_inline)) inline void tex_coords(const Tex& t, const Attr& a, s32& uf, s32& vf) {
@@ -104,15 +172,98 @@ inline s32 wrap(s32 c, s32 a, s32 o, s32 lo, s32 hi) {
     return c < lo ? lo : c > hi ? hi : c;
 }
 
-// The PSMT8 fast path: nearest, level 0, palette lookup.
-__attribute__((always_inline)) inline u32 tex_fetch_t8(const Tex& t, const Attr& a) {
-    s32 uf, vf;
-    tex_coords(t, a, uf, vf);
-    const TexLevel& L = t.lvl[0];
-    const u32 u = (u32)wrap(uf >> 16, L.uand, L.uor, L.ulo, L.uhi);
-    const u32 v = (u32)wrap(vf >> 16, L.vand, L.vor, L.vlo, L.vhi);
-    const u32 addr = L.base + (((u >> 7) + (v >> 6) * L.ppr) << 13) + t.tab[((v & 63) << 7) | (u & 127)];
-    return t.pal[g_mem[addr & MEM_MASK]];
+// 16-bit texel to RGBA8888 through TEXA.
+inline u32 expand16(u32 c, bool aem, u32 ta0, u32 ta1) {
+    const u32 rgb = c16_to_32(c) & 0xffffff;
+    const u32 a = (c & 0x8000) ? ta1 : (aem && (c & 0x7fff) == 0) ? 0 : ta0;
+    return rgb | a << 24;
+}
+
+// The page shape of the formats the pixel loop samples inline.
+
+template <u32 TM>
+struct TexShape {
+    static constexpr u32 pws = TM == TM_T8 || TM == TM_T4 ? 7 : 6;
+    static constexpr u32 phs = TM == TM_T4 ? 7 : TM == TM_C32 ? 5 : 6;
+    static constexpr u32 pwm = (1u << pws) - 1, phm = (1u << phs) - 1;
+    static constexpr u32 page_shift = TM == TM_T4 ? 14 : 13;
+};
+
+// One line of a level: the part of a texel's address that depends on v.
+struct TexRow {
+    u32 base;
+    const u16* tab;
+};
+template <u32 TM>
+__attribute__((always_inline)) inline TexRow tex_row(const Tex& t, const TexLevel& L, u32 v) {
+    using S = TexShape<TM>;
+    return {L.base + (((v >> S::phs) * L.ppr) << S::page_shift), t.tab + ((v & S::phm) << S::pws)};
+}
+// The texel at column u of a row, as RGBA8888.
+template <u32 TM>
+__attribute__((always_inline)) inline u32 tex_read(const Tex& t, const TexRow& row, u32 u) {
+    using S = TexShape<TM>;
+    const u32 a = row.base + ((u >> S::pws) << S::page_shift) + row.tab[u & S::pwm];
+    if constexpr (TM == TM_T8) {
+        return t.pal[g_mem[a & MEM_MASK]];
+    } else if constexpr (TM == TM_T4) {
+        const u32 n = a & NIB_MASK;
+        return t.pal[(g_mem[(n >> 1) & MEM_MASK] >> ((n & 1) * 4)) & 0xf];
+    } else if constexpr (TM == TM_C32) {
+        return ld32(a);
+    } else {
+        return expand16(ld16(a), t.aem, t.ta0, t.ta1);
+    }
+}
+
+// The texels of column u in two rows: lanes 0-3 the first row, 4-7 the second.
+template <u32 TM>
+__attribute__((always_inline)) inline __m128i tex_column(const Tex& t, const TexRow* rows, u32 u) {
+    return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[1], u), (int)tex_read<TM>(t, rows[0], u)),
+                             _mm_setzero_si128());
+}
+
+// a + ((b - a)·f >> 8) per 16-bit lane, f in 0..255 (as f·2 in fx2):
+// (b - a)·128 fits a lane, and its high product with f·2 is the shifted product.
+__attribute__((always_inline)) inline __m128i lerp16(__m128i a, __m128i b, __m128i fx2) {
+    return _mm_add_epi16(a, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(b, a), 7), fx2));
+}
+
+// The texel colour of a pixel at a fixed level, nearest or bilinear, as four
+// 16-bit lanes (R, G, B, A). vrow0/vrow1: rows already known for the line
+// (sprites, whose v does not change along a line), or null.
+template <u32 TM>
+__attribute__((always_inline)) inline __m128i tex_fetch(const Tex& t, const TexLevel& L, s32 uf, s32 vf,
+                                                       const TexRow* fixed) {
+    const __m128i zero = _mm_setzero_si128();
+    uf >>= t.level;
+    vf >>= t.level;
+    if (!t.linear) {
+        const u32 u = (u32)wrap(uf >> 16, L.uand, L.uor, L.ulo, L.uhi);
+        const TexRow row = fixed ? fixed[0] : tex_row<TM>(t, L, (u32)wrap(vf >> 16, L.vand, L.vor, L.vlo, L.vhi));
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_read<TM>(t, row, u)), zero);
+    }
+    // Bilinear: texel centres sit half a texel in.
+    uf -= 0x8000;
+    vf -= 0x8000;
+    const s32 u0 = uf >> 16, v0 = vf >> 16;
+    const u32 fu = ((u32)uf >> 8) & 0xff, fv = ((u32)vf >> 8) & 0xff;
+    const u32 ua = (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi), ub = (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi);
+    TexRow ra, rb;
+    if (fixed) {
+        ra = fixed[0];
+        rb = fixed[1];
+    } else {
+        ra = tex_row<TM>(t, L, (u32)wrap(v0, L.vand, L.vor, L.vlo, L.vhi));
+        rb = tex_row<TM>(t, L, (u32)wrap(v0 + 1, L.vand, L.vor, L.vlo, L.vhi));
+    }
+    // Lanes 0-3 the upper row, 4-7 the lower one.
+    const __m128i left = _mm_unpacklo_epi8(
+        _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rb, ua), (int)tex_read<TM>(t, ra, ua)), zero);
+    const __m128i right = _mm_unpacklo_epi8(
+        _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rb, ub), (int)tex_read<TM>(t, ra, ub)), zero);
+    const __m128i rows = lerp16(left, right, _mm_set1_epi16((short)(fu * 2)));
+    return lerp16(rows, _mm_srli_si128(rows, 8), _mm_set1_epi16((short)(fv * 2)));
 }
 
 }  // namespace gsi

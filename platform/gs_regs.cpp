@@ -2,7 +2,8 @@
 // kicks, TEX2's CLUT fields, MTBA, and the SIGNAL/FINISH/LABEL events.
 #include <cstring>
 
-#include "platform/gs_local.h"
+#include "platform/gs_raster.h"
+#include "platform/gs_record.h"
 #include "platform/vclock.h"
 
 namespace gsi {
@@ -99,10 +100,13 @@ void mip_auto(int ctx, u64 tex0) {
 using namespace gsi;
 
 void gs_core_reset() {
+    raster_sync();
+    if (gs_recording()) gs_record(GS_REC_RESET, 0);
     std::memset(g_mem, 0, sizeof g_mem);
-    const u32 gen = g.clut_gen;
+    const u32 gen = g.clut_gen, sgen = g.state_gen;
     std::memset(&g, 0, sizeof g);
     g.clut_gen = gen + 1;  // a palette decoded before the reset is stale
+    g.state_gen = sgen + 1;
     g.cur.q = 1.0f;
     g.reg[GS_PRMODECONT] = 1;  // attributes from PRIM, as after a GS reset
 }
@@ -112,6 +116,14 @@ void gs_core_set_siglblid(u64 value) { g.siglblid = value; }
 
 void gs_write(u32 reg, u64 value) {
     if (reg >= 0x80) return;
+    if (gs_recording()) gs_record(GS_REC_WRITE, reg, value);
+    switch (reg) {
+    case GS_RGBAQ: case GS_ST: case GS_UV: case GS_FOG: case GS_XYZF2: case GS_XYZF3: case GS_XYZ2: case GS_XYZ3:
+    case GS_HWREG: case GS_TEXFLUSH: case GS_PRIM: break;  // PRIM's attributes: see draw_kick
+    default:
+        if (g.reg[reg] != value) ++g.state_gen;  // the drawing state changed
+        break;
+    }
     g.reg[reg] = value;
     switch (reg) {
     case GS_PRIM: g.nv = 0; break;
@@ -156,21 +168,28 @@ void gs_write(u32 reg, u64 value) {
         // TEX2 rewrites only the format and CLUT fields of TEX0.
         const u64 mask = (0x3full << 20) | (~0ull << 37);
         u64& tex0 = g.reg[GS_TEX0_1 + (reg - GS_TEX2_1)];
+        const u64 was = tex0;
         tex0 = (tex0 & ~mask) | (value & mask);
+        if (tex0 != was) ++g.state_gen;
         clut_on_tex0(tex0);
         break;
     }
     case GS_TRXDIR: transfer_start(); break;
     case GS_HWREG: transfer_data(value); break;
     case GS_SIGNAL: {
+        raster_sync();  // the events follow the drawing before them
         const u32 id = (u32)value, msk = (u32)(value >> 32);
         const u32 sig = ((u32)g.siglblid & ~msk) | (id & msk);
         g.siglblid = (g.siglblid & 0xffffffff00000000ull) | sig;
         kx_gs_csr_raise(1);
         break;
     }
-    case GS_FINISH: kx_gs_csr_raise(2); break;  // drawing is synchronous: done already
+    case GS_FINISH:
+        raster_sync();
+        kx_gs_csr_raise(2);
+        break;
     case GS_LABEL: {
+        raster_sync();
         const u32 id = (u32)value, msk = (u32)(value >> 32);
         const u32 lbl = ((u32)(g.siglblid >> 32) & ~msk) | (id & msk);
         g.siglblid = (g.siglblid & 0xffffffffull) | (u64)lbl << 32;

@@ -23,6 +23,10 @@ void clut_load(u64 tex0) {
     const u64 tc = g.reg[GS_TEXCLUT];
     const u32 cbw = bits(tc, 0, 6), cou = bits(tc, 6, 6), cov = bits(tc, 12, 10);
     const bool c32 = cpsm_is_32(cpsm);
+    // Wait only for queued drawing into the CLUT's rectangle.
+    if (csm == 0) raster_sync_rect(cpsm, cbp, 1, 0, 15, 0, 15, false);
+    else raster_sync_rect(cpsm, cbp, cbw, (cou * 16) & 2047, std::min(cou * 16 + n - 1, 2047u), cov & 2047, cov & 2047, false);
+    const Layout& cl = layout_of(cpsm);
     for (u32 k = 0; k < n; ++k) {
         u32 x, y, bw = 1;
         if (csm == 0) {
@@ -34,7 +38,7 @@ void clut_load(u64 tex0) {
             y = cov;
             bw = cbw;
         }
-        const u32 val = gs_read_pixel(cpsm, cbp, bw, x & 2047, y & 2047);
+        const u32 val = read_at(cpsm, unit_address(cl, cbp, bw, x & 2047, y & 2047));
         if (c32) {
             const u32 e = (k + (csa & 15) * 16) & 255;
             g.clut[e] = (u16)val;
@@ -44,14 +48,9 @@ void clut_load(u64 tex0) {
         }
     }
     ++g.clut_gen;
+    ++g.state_gen;  // the palette of the drawing state changed
 }
 
-// 16-bit texel to RGBA8888 through TEXA.
-inline u32 expand16(u32 c, bool aem, u32 ta0, u32 ta1) {
-    const u32 rgb = c16_to_32(c) & 0xffffff;
-    const u32 a = (c & 0x8000) ? ta1 : (aem && (c & 0x7fff) == 0) ? 0 : ta0;
-    return rgb | a << 24;
-}
 inline u32 expand24(u32 c, bool aem, u32 ta0) {
     c &= 0xffffff;
     return c | (aem && c == 0 ? 0 : ta0) << 24;
@@ -60,6 +59,7 @@ inline u32 expand24(u32 c, bool aem, u32 ta0) {
 // The palette decoded for one TEX0/TEXA, kept until either changes.
 struct PalCache {
     u32 gen = ~0u, cpsm = 0, csa = 0, n = 0;
+    u32 id = 0;  // bumped at every decoding
     u64 texa = 0;
     u32 pal[256];
 };
@@ -87,6 +87,7 @@ const u32* palette(u64 tex0, u64 texa) {
     p.csa = csa;
     p.n = n;
     p.texa = texa;
+    ++p.id;
     return p.pal;
 }
 
@@ -185,6 +186,7 @@ bool tex_setup(Tex& t, int ctx, bool fst) {
     t.ta0 = bits(texa, 0, 8);
     t.ta1 = bits(texa, 32, 8);
     t.pal = psm_is_indexed(t.psm) ? palette(tex0, texa) : nullptr;
+    t.pal_id = t.pal ? g_pal.id : 0;
     t.mxl = (int)std::min(bits(tex1, 2, 3), 6u);
     t.mmag = bits(tex1, 5, 1);
     t.mmin = bits(tex1, 6, 3);
@@ -225,6 +227,17 @@ bool tex_setup(Tex& t, int ctx, bool fst) {
         if (t.mmin == 3 || t.mmin == 5) t.lod_const = false;  // blends two levels
     }
     return true;
+}
+
+TexMode tex_mode(const Tex& t) {
+    if (!t.lod_const) return TM_GENERIC;
+    switch (t.psm) {
+    case PSMT8: return TM_T8;
+    case PSMT4: return TM_T4;
+    case PSMCT32: case PSMZ32: return TM_C32;
+    case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: return TM_C16;
+    default: return TM_GENERIC;
+    }
 }
 
 u32 tex_sample(const Tex& t, const Attr& a) {

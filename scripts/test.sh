@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once on the normal
-# build and once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# build and once under AddressSanitizer and UndefinedBehaviorSanitizer; then
+# the GS tests once more under ThreadSanitizer (a third, small build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,3 +14,7 @@ echo "== tests (release build)"
 ctest --test-dir build -j "$jobs" --output-on-failure
 echo "== tests (sanitizer build)"
 ctest --test-dir build-asan -j "$jobs" --output-on-failure
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TSAN=ON -DKX_BENCHMARKS=OFF >/dev/null
+ninja -C build-tsan test_gs
+echo "== GS tests (ThreadSanitizer build)"
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} build-tsan/test_gs

@@ -16,6 +16,8 @@
 #include "services/bgload.h"
 #include "services/load_map.h"
 #include "weapons/vari_model_tbl.h"
+#include "world/floor.h"
+#include "world/hit_set.h"
 
 u32 stage_load_adrs_tbl[kStagePackEntries];
 u32 em_load_adrs_tbl[2];

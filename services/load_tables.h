@@ -46,10 +46,12 @@ struct PlPartsRule {
     u8 second;
     u8 weapons;
 };
+// The extra body parts are the type's option parts (nodes 19 up, one per
+// record of its option-part list, world/pose_tbl.cpp).
 inline constexpr PlPartsRule kPlPartsRule[kMechTypes] = {
-    {5, 2, 2}, {5, 0, 2}, {5, 0, 2}, {5, 2, 2}, {6, 0, 2}, {5, 0, 2}, {5, 2, 2}, {5, 0, 2}, {5, 0, 2}, {5, 2, 2},
-    {5, 0, 2}, {5, 0, 2}, {5, 2, 2}, {5, 0, 2}, {5, 0, 2}, {5, 2, 2}, {5, 0, 2}, {5, 0, 0}, {5, 2, 0}, {5, 0, 2},
-    {5, 0, 2},
+    {5, 2, 2}, {5, 0, 2}, {4, 0, 2}, {4, 2, 2}, {9, 0, 2}, {7, 0, 2}, {5, 2, 2}, {4, 0, 2}, {4, 0, 2}, {5, 2, 2},
+    {5, 0, 2}, {3, 0, 2}, {5, 2, 2}, {3, 0, 2}, {5, 0, 2}, {5, 2, 2}, {1, 0, 2}, {6, 0, 0}, {5, 2, 0}, {4, 0, 2},
+    {3, 0, 2},
 };
 
 constexpr int pl_mech_parts(s32 t) {

@@ -20,6 +20,7 @@
 #include "weapons/vari_model_tbl.h"
 #include "services/scene_util.h"
 #include "services/unit_model.h"
+#include "world/floor.h"
 
 u32 sort_load_adrs_tbl[6];
 

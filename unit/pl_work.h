@@ -23,9 +23,9 @@ constexpr int kPlayerWorkCount = 5;
 constexpr int kPlNodes = 48;        // nodes (part numbers) 0 to 47: 0 to 18 the body, option parts from 19
 constexpr int kPlPartsMax = kPlNodes;
 constexpr int kPlTracks = 9;        // translation and angle tracks of the motion data
-// 0x2200 bytes: the layout does not fit the console's 0x2100 (nothing saves or
+// 0x2280 bytes: the layout does not fit the console's 0x2100 (nothing saves or
 // DMAs the record, so only the configuration's place at its end matters).
-constexpr std::size_t kPlayerWorkSize = 0x2200;
+constexpr std::size_t kPlayerWorkSize = 0x2280;
 constexpr std::size_t kTypeAreaSize = 128;
 
 // An action word of one body half: the state of the current action of the
@@ -443,13 +443,21 @@ struct alignas(16) PlWork {
     s8 upper_sync;        // upper-motion lock
     // 17. base matrix (space)
     alignas(16) f32 base_mat[4][4];
-    u8 _end[kPlayerWorkSize - 64 - 0x21b0];
+    // The limbs' bend vectors (0, 1 the legs, 2 the right arm, 3 the left
+    // arm), in each limb's parent frame, and the feet's floor matching.
+    alignas(16) f32 ik_bend[4][4];
+    s32 foot_pitch[2];
+    s32 foot_roll[2];
+    u8 foot_landed[2];    // 1 after the foot's first frame on the ground
+    u8 _end[kPlayerWorkSize - 64 - 0x2202];
     // 18. configuration
     PlConfig cfg;
 };
 static_assert(offsetof(PlWork, pad) == kObjWorkSize);
 static_assert(offsetof(PlWork, base_mat) + sizeof(PlWork::base_mat) == 0x21b0);
 static_assert(offsetof(PlWork, parts_mtx) % 16 == 0);
+static_assert(offsetof(PlWork, foot_landed) == 0x2200);
+static_assert(offsetof(PlWork, ik_hand) == offsetof(PlWork, ik_foot) + sizeof(PlWork::ik_foot));
 static_assert(sizeof(PlWork) == kPlayerWorkSize);
 static_assert(offsetof(PlWork, cfg) == kPlayerWorkSize - 64);
 

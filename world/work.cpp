@@ -4,6 +4,8 @@
 
 #include "engine/pending.h"
 #include "engine/system_work.h"
+#include "world/floor.h"
+#include "world/hit_set.h"
 #include "world/work_trans.h"
 
 Work0Rec Work0[kWorkPoolRecords];

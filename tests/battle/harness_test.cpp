@@ -79,7 +79,7 @@ TEST(BattleHarness, TwoScriptedDummyUnitsOnAGroundStage) {
     const auto one = update_block(t, 130);
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(one[0],
-              "  calls game_nando_ck HitCheckReset SearchTarget EmControl PlayerMoveMain Stage_move HitCheck "
+              "  calls game_nando_ck SearchTarget EmControl PlayerMoveMain Stage_move HitCheck "
               "GameClearCheck CameraMoveMain");
 
     // Unit 0 moves exactly on the updates whose pad frame holds up; unit 1

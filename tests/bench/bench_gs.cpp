@@ -1,12 +1,18 @@
-// GS fill rate: full-screen PSMT8 CLUT alpha-blended sprites and Gouraud
-// depth-tested triangles into a 640 x 224 PSMCT32 frame.
+// GS fill rate into a 640 x 224 frame: full-screen PSMT8 CLUT alpha-blended
+// sprites and Gouraud depth-tested triangles in plain states, and then the
+// states the game itself sets (see namespace game).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <thread>
+
+#include "engine/gs_method.h"
 #include "platform/gs_core.h"
 
 namespace {
 
 void set_up_frame() {
+    gs_set_threads(1);  // the single-threaded figures
     gs_core_reset();
     gs_write(GS_FRAME_1, 0 | (u64)10 << 16 | (u64)PSMCT32 << 24);
     gs_write(GS_ZBUF_1, 70);
@@ -60,5 +66,226 @@ void BM_TrianglesGouraudZ(benchmark::State& state) {
         benchmark::Counter((double)state.iterations() * 640 * 224 / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_TrianglesGouraudZ);
+
+// ---- the game's own drawing states ------------------------------------------
+//
+// The states below are the ones the game sets: the GS reset list it sends at
+// the start of every frame (alpha test GEQUAL 0x58 failing to the frame only,
+// depth test GREATER into a Z24 buffer, FBA, the bilinear TEX1 and the blend
+// (Cs - Cd)·As + Cd), the draw environment of its frame (COLCLAMP, DTHE on a
+// 16-bit frame) and the primitive attributes of its 2D renderer and of its
+// model programs. Each draw uses a Z above the last one so that the depth test
+// passes as it does in a frame.
+
+namespace game {
+
+u32 z_next = 1;
+
+int gs_default_threads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n ? (int)n : 1;
+}
+
+// The draw environment and then the reset list, as a frame starts; one
+// drawing thread unless threads says otherwise.
+void set_up(u32 fpsm = PSMCT32, int threads = 1) {
+    gs_set_threads(threads);
+    gs_core_reset();
+    gs_write(GS_FRAME_1, 0 | (u64)10 << 16 | (u64)fpsm << 24);
+    gs_write(GS_SCISSOR_1, 639ull << 16 | 223ull << 48);
+    gs_write(GS_XYOFFSET_1, 0);
+    gs_write(GS_COLCLAMP, 1);
+    gs_write(GS_DTHE, fpsm == PSMCT16 || fpsm == PSMCT16S);
+    for (int i = 0; i < 15; ++i) gs_write((u32)gs_reset_tbl[2 * i + 1], gs_reset_tbl[2 * i]);
+    z_next = 1;
+}
+
+// A 256 x 256 PSMT8 texture with a CSM1 PSMCT32 palette whose alphas are 0,
+// 0x40, 0x80 and 0xc0 (half the texels fail the alpha test), at page 320,
+// above the frame and the reset list's Z buffer (pages 140 to 209).
+void t8_texture() {
+    for (u32 y = 0; y < 256; ++y)
+        for (u32 x = 0; x < 256; ++x) gs_write_pixel(PSMT8, 10240, 4, x, y, (x * 7 + y * 3) & 255);
+    for (u32 i = 0; i < 256; ++i) gs_write_pixel(PSMCT32, 10560, 1, i & 15, i >> 4, 0x40000000u * (i & 3) | i * 0x010203);
+    gs_write(GS_TEX0_1, 10240 | (u64)4 << 14 | (u64)PSMT8 << 20 | (u64)8 << 26 | (u64)8 << 30 | (u64)1 << 34 |
+                            (u64)10560 << 37 | (u64)1 << 61);
+}
+
+// A 128 x 128 PSMCT16 picture (font and picture sprites), alpha from TEXA.
+void c16_texture() {
+    for (u32 y = 0; y < 128; ++y)
+        for (u32 x = 0; x < 128; ++x) gs_write_pixel(PSMCT16, 10240, 2, x, y, ((x ^ y) & 8) ? 0xffff : (x * 515 + y) & 0x7fff);
+    gs_write(GS_TEX0_1, 10240 | (u64)2 << 14 | (u64)PSMCT16 << 20 | (u64)7 << 26 | (u64)7 << 30 | (u64)1 << 34);
+}
+
+u64 xyz(u32 x, u32 y, u32 z) { return (u64)(x * 16) | (u64)(y * 16) << 16 | (u64)z << 32; }
+u64 xyzf(u32 x, u32 y, u32 z, u32 f) { return xyz(x, y, 0) | (u64)(z & 0xffffff) << 32 | (u64)f << 56; }
+u64 st(float s, float t) {
+    u32 a, b;
+    std::memcpy(&a, &s, 4);
+    std::memcpy(&b, &t, 4);
+    return a | (u64)b << 32;
+}
+u64 rgbaq(u32 c, float q) {
+    u32 b;
+    std::memcpy(&b, &q, 4);
+    return c | (u64)b << 32;
+}
+// PRIM attributes as the 2D renderer and the model programs build them.
+constexpr u32 IIP = 0x08, TME = 0x10, FGE = 0x20, ABE = 0x40, FST = 0x100;
+
+void rate(benchmark::State& state, double pixels) {
+    benchmark::DoNotOptimize(gs_local()[0]);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter((double)state.iterations() * pixels / 1e6, benchmark::Counter::kIsRate);
+}
+
+// Full-screen PSMT8 CLUT sprites of the 2D renderer: alpha test, FBA, blend,
+// depth test; arg 0: TEX1 of the reset list (bilinear), arg 1: nearest.
+void BM_GameSpriteT8(benchmark::State& state) {
+    set_up();
+    t8_texture();
+    if (state.range(0)) gs_write(GS_TEX1_1, 0);
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        gs_write(GS_PRIM, 6 | TME | ABE | FST);
+        gs_write(GS_RGBAQ, 0x80808080);
+        gs_write(GS_UV, 8 | 4 << 16);
+        gs_write(GS_XYZF2, xyzf(0, 0, z, 32));
+        gs_write(GS_UV, (640 * 16 / 2 + 8) | (u64)(224 * 16 + 4) << 16);
+        gs_write(GS_XYZF2, xyzf(640, 224, z, 32));
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameSpriteT8)->Arg(0)->Arg(1);
+
+// The bilinear sprites with the default drawing threads (the cores), in
+// wall-clock time: the primitives are queued and drawn band by band.
+void BM_GameSpriteT8Threads(benchmark::State& state) {
+    set_up(PSMCT32, gs_default_threads());
+    t8_texture();
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        gs_write(GS_PRIM, 6 | TME | ABE | FST);
+        gs_write(GS_RGBAQ, 0x80808080);
+        gs_write(GS_UV, 8 | 4 << 16);
+        gs_write(GS_XYZF2, xyzf(0, 0, z, 32));
+        gs_write(GS_UV, (640 * 16 / 2 + 8) | (u64)(224 * 16 + 4) << 16);
+        gs_write(GS_XYZF2, xyzf(640, 224, z, 32));
+    }
+    gs_sync();
+    rate(state, 640 * 224);
+    gs_set_threads(1);
+}
+BENCHMARK(BM_GameSpriteT8Threads)->UseRealTime();
+
+// The same into a 16-bit frame with DTHE, as the draw environment sets it.
+void BM_GameSpriteT8Frame16(benchmark::State& state) {
+    set_up(PSMCT16);
+    t8_texture();
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        gs_write(GS_PRIM, 6 | TME | ABE | FST);
+        gs_write(GS_RGBAQ, 0x80808080);
+        gs_write(GS_UV, 8 | 4 << 16);
+        gs_write(GS_XYZF2, xyzf(0, 0, z, 32));
+        gs_write(GS_UV, (640 * 16 / 2 + 8) | (u64)(224 * 16 + 4) << 16);
+        gs_write(GS_XYZF2, xyzf(640, 224, z, 32));
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameSpriteT8Frame16);
+
+// Text and small pictures: 560 sprites of 16 x 16 from a PSMCT16 picture,
+// bilinear, covering the screen once.
+void BM_GameSpritesC16Small(benchmark::State& state) {
+    set_up();
+    c16_texture();
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        gs_write(GS_PRIM, 6 | TME | ABE | FST);
+        gs_write(GS_RGBAQ, 0x80808080);
+        for (u32 cy = 0; cy < 14; ++cy)
+            for (u32 cx = 0; cx < 40; ++cx) {
+                const u32 u = (cx * 16) & 127, v = (cy * 16) & 127;
+                gs_write(GS_UV, (u * 16 + 8) | (u64)(v * 16 + 4) << 16);
+                gs_write(GS_XYZF2, xyzf(cx * 16, cy * 16, z, 32));
+                gs_write(GS_UV, (u * 16 + 256 + 8) | (u64)(v * 16 + 256 + 4) << 16);
+                gs_write(GS_XYZF2, xyzf(cx * 16 + 16, cy * 16 + 16, z, 32));
+            }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameSpritesC16Small);
+
+// Gouraud triangles with the alpha test and the depth test of the reset list:
+// 20 x 7 cells of 32 x 32 pixels, two triangles each.
+void BM_GameTrianglesGouraudZ(benchmark::State& state) {
+    set_up();
+    for (auto _ : state) {
+        const u32 z = z_next++ * 16;
+        for (u32 cy = 0; cy < 7; ++cy) {
+            gs_write(GS_PRIM, 4 | IIP);
+            for (u32 cx = 0; cx <= 20; ++cx) {
+                gs_write(GS_RGBAQ, (cx * 12) | (cy * 30) << 8 | 0x40u << 16 | 0x80u << 24);
+                gs_write(GS_XYZ2, xyz(cx * 32, cy * 32, z + cx));
+                gs_write(GS_RGBAQ, (255 - cx * 12) | 0x20u << 8 | (cy * 30) << 16 | 0x70u << 24);
+                gs_write(GS_XYZ2, xyz(cx * 32, cy * 32 + 32, z + 8 + cy));
+            }
+        }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameTrianglesGouraudZ);
+
+// 2D textured Gouraud strips of the 2D renderer (UV, PSMT8 CLUT, bilinear,
+// blended), 20 x 7 cells of 32 x 32 pixels.
+void BM_GameStripsTextured2D(benchmark::State& state) {
+    set_up();
+    t8_texture();
+    for (auto _ : state) {
+        const u32 z = z_next++ * 16;
+        for (u32 cy = 0; cy < 7; ++cy) {
+            gs_write(GS_PRIM, 4 | IIP | TME | ABE | FST);
+            for (u32 cx = 0; cx <= 20; ++cx) {
+                gs_write(GS_RGBAQ, 0x80808080u - cx * 0x020100);
+                gs_write(GS_UV, (cx * 12 * 16 + 8) | (u64)(cy * 32 * 16 + 4) << 16);
+                gs_write(GS_XYZF2, xyzf(cx * 32, cy * 32, z, 32));
+                gs_write(GS_RGBAQ, 0x80608080u + cx * 0x000102);
+                gs_write(GS_UV, (cx * 12 * 16 + 8) | (u64)(cy * 32 * 16 + 32 * 16 + 4) << 16);
+                gs_write(GS_XYZF2, xyzf(cx * 32, cy * 32 + 32, z, 32));
+            }
+        }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameStripsTextured2D);
+
+// Model triangles as the model programs emit them (PRIM 0x7c: strips,
+// Gouraud, textured through STQ, fogged, blended), PSMT8 CLUT bilinear, fog
+// and Q changing across the screen, 20 x 7 cells of 32 x 32 pixels.
+void BM_GameModelFog(benchmark::State& state) {
+    set_up();
+    t8_texture();
+    gs_write(GS_FOGCOL, 0x786050);
+    for (auto _ : state) {
+        const u32 z = z_next++ * 16;
+        for (u32 cy = 0; cy < 7; ++cy) {
+            gs_write(GS_PRIM, 4 | IIP | TME | FGE | ABE);
+            for (u32 cx = 0; cx <= 20; ++cx) {
+                for (u32 row = 0; row < 2; ++row) {
+                    const float q = 1.0f / (1.0f + 0.05f * (float)(cx + cy + row));
+                    gs_write(GS_RGBAQ, rgbaq(0x80808080u - (cx + row) * 0x030201, q));
+                    gs_write(GS_ST, st((float)cx / 20.0f * q, (float)(cy + row) / 7.0f * q));
+                    gs_write(GS_XYZF2, xyzf(cx * 32, (cy + row) * 32, z + cx, 255 - cx * 8 - row * 30));
+                }
+            }
+        }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameModelFog);
+
+}  // namespace game
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "battle/game_body.h"
 #include "engine/game_task.h"
+#include "engine/gmath.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
@@ -139,6 +140,7 @@ void configure() {
 
 [[noreturn]] void harness_task() {
     init_task_setup();
+    N_InitMatrix();   // as the boot's hand-over does
     n_main_loop_start();
     if (config.sixty_hz) {
         Sys->ntsc = 1;
@@ -272,8 +274,19 @@ u64 harness_picture_hash(const GsPicture& pic) {
     return h;
 }
 
-bool harness_compare_trace(const std::vector<std::string>& trace, const char* name) {
-    const std::string dir = std::string(KX_TEST_DATA) + "/battle/";
+std::vector<std::string> harness_update_block(const std::vector<std::string>& trace, u32 n) {
+    const std::string head = "update " + std::to_string(n);
+    std::vector<std::string> out;
+    bool in = false;
+    for (const auto& l : trace) {
+        if (l.rfind("update ", 0) == 0) in = l == head;
+        else if (in) out.push_back(l);
+    }
+    return out;
+}
+
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area) {
+    const std::string dir = std::string(KX_TEST_DATA) + "/" + area + "/";
     const std::string base = dir + name;
     std::ifstream in(base + ".trace");
     if (!in) {

@@ -72,7 +72,9 @@ private:
 
 // Hash of a picture (64-bit FNV-1a of its bytes).
 u64 harness_picture_hash(const GsPicture& pic);
-// Compares a trace with tests/data/battle/NAME.trace; on a difference the
+// The lines of update `n`'s block of a trace (without its "update N" line).
+std::vector<std::string> harness_update_block(const std::vector<std::string>& trace, u32 n);
+// Compares a trace with tests/data/AREA/NAME.trace; on a difference the
 // failure names the first differing line and writes NAME.actual.trace. With
 // no baseline it writes one and returns false (the caller skips).
-bool harness_compare_trace(const std::vector<std::string>& trace, const char* name);
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area = "battle");

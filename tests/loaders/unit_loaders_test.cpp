@@ -291,11 +291,13 @@ TEST_F(MotionLoad, GroundStageLoadsEachTypeAndVariantOnce) {
     EXPECT_TRUE(holds_motion(kBattleMotionArea, 287));
     const u32 m7 = mrec(PlayerMotionTbl[7], 0).data, m8 = mrec(PlayerMotionTbl[8], 0).data;
     const u32 mb = BrontarMotionTbl()[1].data;
-    EXPECT_EQ(m7, kBattleMotionArea + 2048);   // behind the common file, on 16 bytes
+    // Each file behind the one before, its size rounded to whole sectors.
+    auto behind = [](u32 at, s32 file) { return at + ((u32(disc_bytes(file).size()) + 2047) & ~2047u); };
+    EXPECT_EQ(m7, behind(kBattleMotionArea, 287));
     EXPECT_TRUE(holds_motion(m7, 479));
-    EXPECT_EQ(m8, m7 + 2048);
+    EXPECT_EQ(m8, behind(m7, 479));
     EXPECT_TRUE(holds_motion(m8, 479));
-    EXPECT_EQ(mb, m8 + 2048);
+    EXPECT_EQ(mb, behind(m8, 479));
     EXPECT_TRUE(holds_motion(mb, 654));
     EXPECT_EQ(mrec(PlayerMotionTbl[7], 0).file, 479);
     EXPECT_EQ(mrec(SpacePlayerMotionTbl[7], 0).data, 0u);

@@ -15,12 +15,14 @@
 #include "services/unit_model.h"
 #include "battle/stage_work.h"
 #include "world/view_work.h"
+#include "services/battle_loaders.h"
+#include "tools/lib/floor_write.h"
+#include "world/floor.h"
 
 namespace {
 // The stage services; the view comes from the view record (crr_view).
 struct Env {
     s32 water = 0, extra = 0;
-    f32 intensity = 1.0f, floor_y = 0.0f;
 } env;
 ViewWork& view() { return *crr_view; }
 }  // namespace
@@ -28,12 +30,20 @@ ViewWork& view() { return *crr_view; }
 // Strong definitions replace the stand-ins for this program.
 s32 WaterInCheck(const f32*) { return env.water; }
 s32 ExtraLightInCheck(const f32*) { return env.extra; }
-f32 GetFloorIntensity(const f32*, f32* floor_height) {
-    *floor_height = env.floor_y;
-    return env.intensity;
-}
 
 namespace {
+
+// A floor at height 0 under the origin whose light level is `level`.
+void publish_floor(f32 level) {
+    kxtools::FloorDesc d;
+    d.origin_x = d.origin_z = -60.0f;
+    d.nx = d.nz = 8;
+    kxtools::FloorTri t{{{-50, 0, -50}, {-50, 0, 150}, {150, 0, -50}}, {level, level, level}};
+    d.tris.push_back(t);
+    const std::vector<u8> b = kxtools::floor_write(d);
+    std::memcpy(ee_ptr(kStageFloorArea), b.data(), b.size());
+    StageHitInit(kStageFloorArea);
+}
 
 void set_fog(s32 set, f32 lo, f32 hi, f32 a, f32 b) {
     const f32 v[6] = {lo, hi, 0, 0, a, b};
@@ -106,7 +116,7 @@ TEST_F(ModelEnvTest, FloorDimsColoursZeroAndOneOnly) {
     } cases[] = {{0.5f, 0.0f, 0.4f}, {1.2f, 0.0f, 0.8f}, {-0.1f, 0.0f, 0.0f}, {0.5f, 2.0f, 0.8f}};
     view_block.intensity_rate[0] = view_block.intensity_rate[1] = 0.25f;   // two units above the floor add 0.5
     for (const auto& c : cases) {
-        env.intensity = c.intensity;
+        publish_floor(c.intensity);
         LightSet l = lit();
         const f32 p[4] = {0, c.y, 0, 1};
         model_floor_dim(&l, p, 0);
@@ -117,7 +127,7 @@ TEST_F(ModelEnvTest, FloorDimsColoursZeroAndOneOnly) {
         EXPECT_FLOAT_EQ(l.amb[0], 0.2f);
     }
     Sys->space_stage = 1;
-    env.intensity = 0.0f;
+    publish_floor(0.0f);
     LightSet l = lit();
     const f32 p[4] = {0, 0, 0, 1};
     model_floor_dim(&l, p, 0);

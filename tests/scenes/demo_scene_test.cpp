@@ -1,6 +1,7 @@
 // Stand-by, sortie, ending, opening and title loaders on the test disc.
 #include "tests/scenes/scene_fixture.h"
 #include "tools/lib/scenes_disc.h"
+#include "world/floor.h"
 
 namespace {
 

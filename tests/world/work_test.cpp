@@ -12,19 +12,45 @@
 
 #include "engine/pending.h"
 #include "engine/system_work.h"
+#include "platform/memory.h"
+#include "services/battle_loaders.h"
+#include "tools/lib/floor_write.h"
+#include "tools/lib/hit_write.h"
+#include "world/floor.h"
+#include "world/hit_set.h"
 #include "world/work.h"
 #include "world/work_trans.h"
 
-// The hit hooks of the move pass, recorded.
-std::vector<ObjWork*> g_hit_moves;
-std::vector<ObjWork*> g_wall_hits;
-void HitMove(ObjWork* w) { g_hit_moves.push_back(w); }
-s32 WorkWallHit(ObjWork* w) {
-    g_wall_hits.push_back(w);
-    return 0;
-}
-
 namespace {
+
+// The hit hooks of the move pass, seen by what they do: HitMove decides the
+// targetable byte anew (0 without live body shapes), WorkWallHit moves a
+// record whose push sphere lies 3 in front of a wall out to its radius.
+void arm_hit_mark(ObjWork* w) { w->targetable = 1; }
+bool hit_moved(const ObjWork* w) { return w->targetable == 0; }
+
+constexpr f32 kWallX = 100.0f, kStartX = 97.0f;
+void arm_wall_mark(ObjWork* w) {
+    static const std::vector<u8> blocks = kxtools::hit_collision_blocks();
+    std::memcpy(ee_ptr(kHitCollisionArea), blocks.data(), blocks.size());
+    kxtools::FloorDesc d;
+    d.nx = d.nz = 20;
+    const f32 y0 = -50, y1 = 50, z0 = 0, z1 = 300;
+    d.tris.push_back({{{kWallX, y0, z0}, {kWallX, y1, z0}, {kWallX, y0, z1}}});   // facing -X
+    d.tris.push_back({{{kWallX, y1, z1}, {kWallX, y0, z1}, {kWallX, y1, z0}}});
+    const std::vector<u8> floor = kxtools::floor_write(d);
+    std::memcpy(ee_ptr(kStageFloorArea), floor.data(), floor.size());
+    StageHitInit(kStageFloorArea);
+    HitInitAll();
+    PlCollisionInit(w, 0x19);
+    ObjHitSet(w, kxtools::kHitSetPushSphere);
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++) w->mtx[i][j] = i == j ? 1.0f : 0.0f;
+    w->mtx[3][0] = w->pos[0] = kStartX;
+    w->mtx[3][2] = w->pos[2] = 150.0f;
+    HitMove(w);   // the sphere is built where the record stands
+}
+bool wall_moved(const ObjWork* w) { return w->pos[0] != kStartX; }
 
 std::vector<ObjWork*> g_moved;
 void record_move(ObjWork* w) { g_moved.push_back(w); }
@@ -35,8 +61,6 @@ protected:
         std::memset(reinterpret_cast<u8*>(Sys) + kSysBlockGame, 0, kSysWorkSize - kSysBlockGame);
         WorkInitAll();
         g_moved.clear();
-        g_hit_moves.clear();
-        g_wall_hits.clear();
     }
     // A live record of pool `pool` on `list`, moved by `move`.
     static ObjWork* spawn(s32 pool, s32 list, s32 at_tail = 1, ObjFunc move = record_move) {
@@ -278,13 +302,13 @@ TEST_F(Work, FreezeHoldsAllButTheCockpitAndResultLists) {
             ObjWork* w = spawn(1, list);
             w->kind = OBJ_SHELL;
             w->trans_req = 1;
+            arm_hit_mark(w);
             g_moved.clear();
-            g_hit_moves.clear();
             WorkMove(list);
             const bool held = c.frozen && list != 4 && list != 5;
             EXPECT_EQ(g_moved.size(), held ? 0u : 1u) << "list " << list;
             EXPECT_EQ(w->trans_req, held ? 1 : 0) << "list " << list;
-            EXPECT_EQ(g_hit_moves.size(), 1u) << "list " << list;   // hits go on
+            EXPECT_TRUE(hit_moved(w)) << "list " << list;   // hits go on
         }
     }
 }
@@ -306,21 +330,33 @@ TEST_F(Work, HitAndWallHooksRunForRecordsWithTheHitTail) {
         Sys->space_stage = c.space;
         ObjWork* w = spawn(c.pool, 0);
         w->kind = c.kind;
-        if (c.pool) w->contact = kContactWallHit;
-        // A pool-0 record has no contact flags: the bytes where they would be
-        // belong to the next record and are never read as its own.
-        else Work0[1].bytes[offsetof(ObjWork, contact) - kObjHeaderSize] = kContactWallHit;
+        if (c.pool) {
+            arm_wall_mark(w);
+            arm_hit_mark(w);
+            w->contact = kContactWallHit;
+        } else {
+            // A pool-0 record has no hit tail: the bytes where it would be
+            // belong to the next record and are never touched as its own.
+            Work0[1].bytes[offsetof(ObjWork, contact) - kObjHeaderSize] = kContactWallHit;
+            Work0[1].bytes[offsetof(ObjWork, targetable) - kObjHeaderSize] = 1;
+        }
         WorkMove(0);
-        EXPECT_EQ(g_hit_moves.size(), c.hit ? 1u : 0u);
-        EXPECT_EQ(g_wall_hits.size(), c.wall ? 1u : 0u);
+        if (c.pool) {
+            EXPECT_EQ(hit_moved(w), c.hit);
+            EXPECT_EQ(wall_moved(w), c.wall);
+        } else {
+            EXPECT_EQ(Work0[1].bytes[offsetof(ObjWork, targetable) - kObjHeaderSize], 1);
+            EXPECT_EQ(Work0[1].bytes[offsetof(ObjWork, contact) - kObjHeaderSize], kContactWallHit);
+        }
     }
 }
 
 TEST_F(Work, AFreedRecordStillGetsItsHitUpdateWithItsOldKind) {
     ObjWork* w = spawn(1, 1, 1, free_self);
     w->kind = OBJ_SHELL;
+    arm_hit_mark(w);
     WorkMove(1);
-    EXPECT_EQ(g_hit_moves, std::vector<ObjWork*>{w});
+    EXPECT_TRUE(hit_moved(w));
     EXPECT_EQ(w->alive, 0);
 }
 

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "services/load_tables.h"
+#include "tools/lib/floor_write.h"
+#include "tools/lib/hit_write.h"
+#include "world/pose.h"
+#include "tools/lib/disc_motion.h"
 #include "tools/lib/ipu_encode.h"
 #include "tools/lib/model_write.h"
 #include "tools/lib/tim2_write.h"
@@ -54,8 +58,10 @@ const Bytes& cached(std::map<Key, Bytes>& cache, const Key& key, Make make) {
 // ---- unit packs -----------------------------------------------------------------------------
 
 // A textured unit model in the shape of a figure about 30 units tall: each
-// body part a box around its skeleton node (limbs hang along -Y), placed at
-// its offset from its parent node; option parts are small boxes on the back.
+// body part a box around its skeleton node (limbs hang along -Y, segments 7
+// and 6 long), placed at its offset from its parent node. Option parts hang
+// on the reference node of their option-part record (world/pose_tbl.cpp);
+// other parts past 18 are small boxes on the back.
 struct FigurePart {
     float offset[3];   // from the parent node
     float centre[3];   // of the box, from the node
@@ -83,6 +89,42 @@ constexpr FigurePart kFigure[19] = {
     {{0, -6, 0}, {0, -0.5f, 1}, {2.0f, 0.8f, 3.0f}},      // 18 foot
 };
 
+// The option-part record of node `node` of a mech or Brontar type.
+const OptPartRec* option_part(s32 type, s32 node) {
+    const OptPartRec* r = PlOptList(PlOptDataOf(type));
+    for (; r && r->node != -1; r++)
+        if (r->node == node) return r;
+    return nullptr;
+}
+
+// An option part's box: plates following a limb (kinds 3, 6, 7, 8) sit at
+// the limb's joint and take no offset of their own; the others hang a little
+// in front of their node, or behind it on the chest.
+FigurePart option_figure(const OptPartRec& o) {
+    const bool plate = o.kind == 3 || o.kind == 6 || o.kind == 7 || o.kind == 8;
+    if (plate) return {{0, 0, 0}, {0, -1.0f, 0}, {2.2f, 1.2f, 2.2f}};
+    const float side = o.node % 2 ? 2.5f : -2.5f;
+    if (o.ref == 2) return {{side, 2.0f, -4.5f}, {0, 0, -0.5f}, {1.5f, 2.0f, 1.0f}};
+    return {{0, 0, 1.5f}, {0, 0, 0.5f}, {1.0f, 1.0f, 1.0f}};
+}
+
+// A battleship: a hull 60 long (node 0), turret mounts in two rows on its
+// deck (the nodes on the hull) and gun barrels on them (the nodes on other
+// nodes); parts past the type's tree are small boxes on the hull.
+FigurePart ship_part(s32 type, s32 n) {
+    if (n == 0) return {{0, 0, 0}, {0, 0, 0}, {8.0f, 3.0f, 30.0f}};
+    if (n >= BsNodeCount(type)) return {{0, 3.5f, 0}, {0, 0, 0}, {1.0f, 1.0f, 1.0f}};
+    if (BsNodeParent(type, n) != 0) return {{0, 1.2f, 1.0f}, {0, 0, 3.0f}, {0.4f, 0.4f, 3.0f}};
+    int mounts = 0, k = 0;
+    for (s32 m = 1; m < BsNodeCount(type); m++)
+        if (BsNodeParent(type, m) == 0) {
+            if (m < n) k++;
+            mounts++;
+        }
+    const float z = 24.0f - 48.0f * float(k / 2) / float(mounts / 2 + 1);
+    return {{k % 2 ? 4.5f : -4.5f, 3.5f, z}, {0, 0.8f, 0}, {2.0f, 0.8f, 2.0f}};
+}
+
 const Bytes& unit_model(s32 type, bool second) {
     static std::map<std::pair<s32, bool>, Bytes> cache;
     return cached(cache, std::make_pair(type, second), [&] {
@@ -93,8 +135,12 @@ const Bytes& unit_model(s32 type, bool second) {
             PmfPartDesc p;
             p.program = 1;
             FigurePart f;
-            if (i < 19) {
+            if (unit_is_ship(type)) {
+                f = ship_part(type, i);
+            } else if (i < 19) {
                 f = kFigure[i];
+            } else if (const OptPartRec* o = option_part(type, i)) {
+                f = option_figure(*o);
             } else {
                 const int k = i - 19;
                 f = {{float(k % 3 - 1) * 3.0f, 16.0f + float(k / 3) * 2.0f, -5.0f}, {0, 0, -1}, {1.0f, 1.0f, 1.0f}};
@@ -129,9 +175,9 @@ DiscContent unit_pack(s32 type, s32 team) {
 
 // ---- motions ------------------------------------------------------------------------------------
 
-// A key-frame motion file: the offset of the motion list, one motion with one
-// track whose six key lists (translation x, y, z; angles) hold two keys and
-// the end key.
+// A Brontar key-frame motion file: the offset of the motion list, one motion
+// with one track whose six key lists (translation x, y, z; angles) hold two
+// keys and the end key.
 Bytes motion_file(s32 file_no) {
     Bytes b(24 + 24 + 3 * 24 + 3 * 12, 0);
     put32(b, 0, 8);     // motion list
@@ -194,45 +240,6 @@ Bytes effect_model(int parts) {
     return pmf_write(m);
 }
 
-// ---- hit data ---------------------------------------------------------------------------------------
-
-// Collision blocks: four group-table offsets, group tables of shape lists,
-// rows of a sphere (id 1, damage and body) and a box (id 2, push).
-Bytes collision_blocks() {
-    Bytes b(28 * 0x6000, 0);
-    for (u32 n = 0; n < 28; n++) {
-        const std::size_t at = n * 0x6000;
-        for (u32 g = 0; g < 4; g++) put32(b, at + 4 * g, 0x40 + 0x40 * g);
-        for (u32 g = 0; g < 4; g++) {
-            b[at + 0x40 + 0x40 * g] = 1;
-            b[at + 0x40 + 0x40 * g + 1] = 2;
-        }
-        const std::size_t r1 = at + 0x600 + 80, r2 = at + 0x600 + 160;
-        b[r1] = 0;
-        b[r1 + 1] = 0x82;
-        put16(b, r1 + 6, 0xffff);
-        putf(b, r1 + 0x14, 10.0f);
-        putf(b, r1 + 0x20, 5.0f + float(n));
-        b[r2] = 2;
-        b[r2 + 1] = 0x04;
-        put16(b, r2 + 6, 0xffff);
-        for (int k = 0; k < 3; k++) putf(b, r2 + 0x20 + 4 * std::size_t(k), 3.0f);
-    }
-    return b;
-}
-
-Bytes attack_blocks() {
-    Bytes b(24 * 0x1000, 0);
-    for (u32 n = 0; n < 24; n++) {
-        const std::size_t at = n * 0x1000;
-        b[at + 1] = u8(10 + n);   // base damage
-        b[at + 4] = 8;            // impact
-        b[at + 7] = u8(n % 7);    // hit kind
-        b[at + 14] = 1;           // direction mode
-    }
-    return b;
-}
-
 // ---- stages -------------------------------------------------------------------------------------------
 
 const Bytes& stage_model(s32 stage, s32 k) {
@@ -264,9 +271,9 @@ const Bytes& stage_textures(s32 k) {
     });
 }
 
-// Floor data: a 2 x 2 grid 32 bytes in; width, depth, cell table and face data
-// offsets; per cell the offset of a face list (face offsets, -1 ending it).
-Bytes floor_data(s32 stage) {
+// The twelfth entry of a stage pack without a picture stream: bytes of a
+// small grid-like block.
+Bytes twelfth_entry(s32 stage) {
     Bytes b(256, 0);
     const char tag[] = "stage floor";
     std::memcpy(b.data(), tag, sizeof tag);
@@ -305,9 +312,9 @@ DiscContent stage_pack(s32 stage, const Bytes& stream) {
         } else if (e < 10) {
             p.data = stage_textures(e - 5);
         } else if (e == 10) {
-            p.data = floor_data(stage);
+            p.data = stage_floor(stage);
         } else {
-            p.data = ipu_data_size_tbl[stage] ? stream : floor_data(stage + 100);
+            p.data = ipu_data_size_tbl[stage] ? stream : twelfth_entry(stage + 100);
         }
     }
     return c;
@@ -375,8 +382,8 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
                                [](int) {
                                    DiscContent c;
-                                   c.entries.push_back({collision_blocks(), Packing::meltw, false});
-                                   c.entries.push_back({attack_blocks(), Packing::meltw, false});
+                                   c.entries.push_back({hit_collision_blocks(), Packing::meltw, false});
+                                   c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});
                                    return c;
                                }));
     spec->files.push_back(file(21, DiscKind::raw, kEffectModels, kEffectModelsEnd, "effect model of group 1",
@@ -418,14 +425,22 @@ void units_disc_add(DiscSpec* spec) {
     auto melt = [&](s32 no, u32 at, u32 end, std::string what) {
         spec->files.push_back(file(no, DiscKind::melt, at, end, std::move(what), [no](int) { return bytes(motion_file(no)); }));
     };
-    melt(kMotionCommonGround, kBattleMotions, kBattleMotionsEnd, "common motions, ground stages");
-    melt(kMotionCommonSpace, kBattleMotions, kBattleMotionsEnd, "common motions, space stages");
+    auto pack = [&](s32 no, u32 at, u32 end, std::string what, std::function<Bytes()> make) {
+        spec->files.push_back(file(no, DiscKind::melt, at, end, std::move(what), [make](int) { return bytes(make()); }));
+    };
+    pack(kMotionCommonGround, kBattleMotions, kBattleMotionsEnd, "common motions (damage), ground stages",
+         [] { return damage_motion_pack(false); });
+    pack(kMotionCommonSpace, kBattleMotions, kBattleMotionsEnd, "common motions (damage), space stages",
+         [] { return damage_motion_pack(true); });
     for (s32 t = 0; t < kMechTypes; t++) {
         if (t == 8) continue;   // list 7
-        melt(motion_load_tbl[t][0][0], kBattleMotions, kBattleMotionsEnd, hex_type("ground motions of mech type", t));
-        melt(motion_load_tbl[t][0][1], kBattleMotions, kBattleMotionsEnd, hex_type("space motions of mech type", t));
-        melt(demo_motion_load_tbl[t][0], kStandbyMotions, kStandbyMotionsEnd,
-             hex_type("stand-by motions of mech type", t));
+        const s32 list = t < 8 ? t : t - 1;
+        pack(motion_load_tbl[t][0][0], kBattleMotions, kBattleMotionsEnd, hex_type("ground motions of mech type", t),
+             [list] { return mech_motion_pack(list, MechPack::ground); });
+        pack(motion_load_tbl[t][0][1], kBattleMotions, kBattleMotionsEnd, hex_type("space motions of mech type", t),
+             [list] { return mech_motion_pack(list, MechPack::space); });
+        pack(demo_motion_load_tbl[t][0], kStandbyMotions, kStandbyMotionsEnd,
+             hex_type("stand-by motions of mech type", t), [list] { return mech_motion_pack(list, MechPack::standby); });
     }
     for (s32 k = 0; k < kBrontarTypes; k++)
         if (kBrontarMotionFile[k])

@@ -6,12 +6,15 @@
 //   team 1), a textured model with the type's part count (Cp_parts_num), and
 //   for types 0x02, 0x10 and 0x25 a second model of the same part count.
 //   Mech models are packed with Meltw, Brontar models with Meltl.
-// - Motion files: packed key-frame motion data (one motion, one track).
+// - Motion files: the mechs' motion packs (tools/lib/disc_motion.h); the
+//   Brontars' key-frame motion files (one motion, one track).
 // - Enemy packs: an 8-part model (entry 0) and a texture pack (entry 1).
 // - Effect models 21 and 22: cube-like parts, textured and untextured in
 //   turn; texture packs 58, 59, 60.
-// - Hit pack 0: the 28 collision blocks and 24 attack blocks, packed.
-// - Stage packs 338 + n: models, texture packs, floor data and, for the
+// - Hit pack 0: the 28 collision blocks and 24 attack blocks, packed
+//   (tools/lib/hit_write).
+// - Stage packs 338 + n: models, texture packs, the floor grid
+//   (tools/lib/floor_write) and, for the
 //   stages with a picture stream, the stream in entry 11; which slots a stage
 //   has is in stage_has_entry().
 // - Cockpit packs 711, 414, 722; weapon icons, faces, result pictures,

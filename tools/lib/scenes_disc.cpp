@@ -8,6 +8,7 @@
 #include "demo/demo_models.h"
 #include "services/load_map.h"
 #include "services/scene_loaders.h"
+#include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/ipu_encode.h"
 #include "tools/lib/model_write.h"
@@ -42,22 +43,6 @@ Bytes filler(std::size_t n, u32 tag) {
         x = x * 1103515245u + 12345u;
         v = u8(x >> 16);
     }
-    return b;
-}
-
-// Stage floor data: a 32-byte lead, the grid header (width, depth, cell table
-// and face data offsets from the start), one cell whose face list holds face
-// 0 and the -1 end, and one face.
-Bytes floor_data() {
-    Bytes b(128, 0);
-    auto put = [&](std::size_t at, u32 v) { std::memcpy(&b[at], &v, 4); };
-    put(32, 1);
-    put(36, 1);
-    put(40, 48);
-    put(44, 64);
-    put(48, 56);
-    put(56, 0);
-    put(60, 0xffffffffu);
     return b;
 }
 
@@ -200,7 +185,7 @@ void scenes_disc_add(DiscSpec* spec) {
           [] { return pack({entry(pictures(3, 32, 32, 770)), entry(pictures(6, 16, 16, 771 * 3))}); });
 
     // ---- stand-by and sortie scenes ----
-    a.file(1, kDemoFloor, "demo stage floor data", [] { return floor_data(); });
+    a.file(1, kDemoFloor, "demo stage floor data", [] { return demo_floor(); });
     for (s32 n = 0; n < kSorties; n++) {
         const s32 ka = kSortieKindsOf[n][0], kb = kSortieKindsOf[n][1];
         a.add(sort_pzz_load_tbl[n], DiscKind::pack, kSortieModelArea, end_of(kSortieStream), "set-piece pack",
@@ -210,7 +195,7 @@ void scenes_disc_add(DiscSpec* spec) {
                   e.push_back(kb < 0 ? empty_entry() : entry(scenes_disc_model(set_piece_parts(kb), true)));
                   e.push_back(entry(pictures(2, 16, 16, u32(100 + n))));
                   e.push_back(kb < 0 ? empty_entry() : entry(pictures(2, 16, 16, u32(200 + n))));
-                  e.push_back(entry(floor_data()));
+                  e.push_back(entry(demo_floor()));
                   if (n == kSortieWithStream) {
                       std::vector<Bytes> frames;
                       for (int phase = 0; phase < 3; phase++)

@@ -1,0 +1,625 @@
+// The drawing threads. The GIF side (the caller of gs_write) decodes each
+// primitive and appends it to a ring, with a copy of the drawing state
+// whenever that changed; every worker reads the whole ring and draws the
+// lines of each primitive that fall in its own bands of scanlines. A pixel
+// belongs to one worker, which draws the primitives in the order they came,
+// so the pixels are those of drawing in order whatever the number of workers.
+//
+// That holds while no worker reads what another one writes, and while every
+// pixel address has one owner. The ring keeps track, page by page of local
+// memory, of what the queued work writes (and through which buffer: base,
+// width and format) and what it reads (textures). A state whose buffers or
+// texture meet the queued work in another way (a frame drawn and then
+// sampled, a buffer seen in another format or width) is preceded by a
+// barrier: every worker finishes what came before it. Host-to-local transfers
+// and local copies join the ring behind a barrier too and are applied by one
+// worker while the others wait; so are the primitives of a state whose own
+// texture lies in its frame or Z buffer (or whose frame and Z buffer overlap),
+// drawn whole in order. The caller never waits for a barrier; it waits only
+// when it reads local memory itself (CLUT loads from pages the queue writes,
+// read-back, the display, the events: see gs_core.h).
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <pthread.h>
+#include <thread>
+#include <vector>
+
+#include <emmintrin.h>
+
+#include "platform/gs_raster.h"
+#include "platform/log.h"
+
+namespace gsi {
+
+namespace {
+
+constexpr u32 PAGES = GS_LOCAL_SIZE / 8192;
+
+struct PageSet {
+    u64 w[PAGES / 64] = {};
+    void add(u32 p) { p %= PAGES, w[p >> 6] |= 1ull << (p & 63); }
+    bool has(u32 p) const { return (w[p >> 6] >> (p & 63)) & 1; }
+    bool meets(const PageSet& o) const {
+        for (u32 i = 0; i < PAGES / 64; ++i)
+            if (w[i] & o.w[i]) return true;
+        return false;
+    }
+    void clear() { std::memset(w, 0, sizeof w); }
+    void unite(const PageSet& o) {
+        for (u32 i = 0; i < PAGES / 64; ++i) w[i] |= o.w[i];
+    }
+};
+
+// The pages of the rectangle [x0, x1] x [y0, y1] of a buffer whose rows of
+// pages start at base (in the layout's units) and hold ppr pages.
+void rect_pages(PageSet& s, const Layout& l, u32 base, u32 ppr, u32 x0, u32 x1, u32 y0, u32 y1) {
+    const u32 unit_shift = l.bits == 4 ? 14 : 13;
+    const u32 first = base >> unit_shift;
+    const bool straddles = (base & ((1u << unit_shift) - 1)) != 0;  // a base inside a page
+    const u32 r0 = y0 >> l.ph_shift, r1 = y1 >> l.ph_shift, c0 = x0 >> l.pw_shift, c1 = x1 >> l.pw_shift;
+    if ((u64)(r1 - r0 + 1) * (c1 - c0 + 1) >= PAGES) {
+        for (u32 p = 0; p < PAGES; ++p) s.add(p);
+        return;
+    }
+    for (u32 r = r0; r <= r1; ++r)
+        for (u32 c = c0; c <= c1; ++c) {
+            const u32 p = first + r * ppr + c;
+            s.add(p);
+            if (straddles) s.add(p + 1);
+        }
+}
+
+// The texel range a wrap mode can give.
+void wrap_range(s32 a, s32 o, s32 lo, s32 hi, u32& min, u32& max) {
+    if (a == -1) {  // CLAMP, REGION_CLAMP
+        min = (u32)std::min(lo, hi);
+        max = (u32)std::max(lo, hi);
+    } else {  // REPEAT, REGION_REPEAT
+        min = 0;
+        max = (u32)((a | o) & 0x7fffffff);
+    }
+    max = std::min(max, 2047u);
+    min = std::min(min, max);
+}
+
+// What a drawing state touches.
+struct Footprint {
+    PageSet frame, z, tex;
+    u64 fsurf = 0, zsurf = 0;  // buffer identities: base page, width, layout
+};
+
+u64 surface(const u16* tab, u32 base, u32 ppr) { return (u64)(base >> 13) << 40 | (u64)ppr << 32 | (u32)(uintptr_t)tab; }
+
+void footprint(const Draw& d, Footprint& f) {
+    const u32 sx0 = (u32)d.sx0, sx1 = (u32)d.sx1, sy0 = (u32)d.sy0, sy1 = (u32)d.sy1;
+    const Layout& fl = layout_of(d.fpsm);
+    rect_pages(f.frame, fl, d.fbp * 256u, d.fppr, sx0, sx1, sy0, sy1);
+    f.fsurf = surface(d.ftab, d.fbp * 256u, d.fppr);
+    if (d.zb) {
+        const Layout& zl = layout_of(d.zpsm);
+        rect_pages(f.z, zl, d.zbp * 256u, d.zppr, sx0, sx1, sy0, sy1);
+        f.zsurf = surface(d.ztab, d.zbp * 256u, d.zppr);
+    }
+    if (d.tme) {
+        const Tex& t = d.tex;
+        const Layout& tl = layout_of(t.psm);
+        const int lo = t.lod_const ? t.level : 0, hi = t.lod_const ? t.level : t.mxl;
+        for (int n = lo; n <= hi; ++n) {
+            const TexLevel& L = t.lvl[n];
+            u32 u0, u1, v0, v1;
+            wrap_range(L.uand, L.uor, L.ulo, L.uhi, u0, u1);
+            wrap_range(L.vand, L.vor, L.vlo, L.vhi, v0, v1);
+            rect_pages(f.tex, tl, L.base, L.ppr, u0, u1, v0, v1);
+        }
+    }
+}
+
+
+// ---- the ring -----------------------------------------------------------------
+
+enum : u32 {
+    REC_STATE = 1,   // fills a state slot and makes it current
+    REC_USE,         // makes a slot current
+    REC_PRIM,        // a primitive, drawn band by band
+    REC_XFER,        // a host-to-local transfer starts (worker 0 keeps it)
+    REC_BARRIER,     // every worker has drawn what came before; then worker 0 acts:
+    REC_WRAP,
+};
+enum : u32 { ACT_NONE, ACT_DATA, ACT_COPY, ACT_PRIM };  // barrier actions
+struct RecHead {
+    u32 kind, size, slot, act;
+};
+constexpr u32 RING = 4u << 20;
+constexpr u32 ALIGN = 16;
+constexpr int SLOTS = 8;          // states the workers keep, so that alternating states cost little
+constexpr u32 STAGE_WORDS = 16384;  // transfer data handed over in pieces of at most this many words
+
+struct StateRec {
+    Draw d;
+    bool has_pal;
+    u32 pal[256];
+};
+
+// The caller's side of a slot.
+struct Slot {
+    Draw d;
+    Footprint f;
+    u64 epoch = 0;      // the tracking epoch its pages were checked and marked in (0: never)
+    u64 used = 0;
+    bool serial = false;
+    bool sent = false;  // the workers hold this content
+};
+
+struct alignas(64) WorkerPos {
+    std::atomic<u64> done{0};  // ring position up to which this worker has drawn
+};
+
+struct Pool {
+    int count = 1;  // 1: no workers, drawing on the caller's thread
+    std::vector<std::thread> threads;
+    std::unique_ptr<WorkerPos[]> pos;
+    u8* ring = nullptr;
+    alignas(64) std::atomic<u64> head{0};  // bytes handed to the workers (monotonic)
+    std::atomic<u64> bell{0};              // rung at each hand-over and at the stop
+    alignas(64) std::atomic<u64> arrived{0};   // barrier arrivals, all barriers together
+    alignas(64) std::atomic<u64> released{0};  // the last barrier let through
+    alignas(64) std::atomic<bool> stop{false};
+    std::atomic<u64> wait_target{~0ull};   // the position the caller waits for
+    Xfer wxfer{};                          // worker 0's transfer in progress
+    // The caller's side.
+    alignas(64) u64 written = 0;           // bytes written, handed over in batches
+    u64 tail_known = 0;                    // the slowest worker's position, last seen
+    u64 barriers = 0;                      // barriers queued
+    u64 writer[PAGES] = {};                // what the queued drawing writes, page by page
+    PageSet writes, reads;                 // ... and reads, since the last barrier
+    PageSet dirty;                         // pages queued work writes, since the last sync
+    std::vector<u64> stage;                // transfer data not yet queued
+    bool staging = false;
+    u64 epoch = 1;                         // bumped at every barrier and sync
+    u32 cur_gen = 0;                       // the current state's generation ...
+    u64 cur_epoch = 0;                     // ... and the epoch it was checked in
+    int cur_slot = -1;                     // the slot the caller draws with
+    int worker_slot = -1;                  // the slot the workers hold as current
+    bool serial = false;
+    u64 clock = 0;
+    Slot slots[SLOTS];
+    bool pending = false;                  // something queued since the last sync
+} P;
+
+bool g_started = false;
+
+u64 slowest() {
+    u64 m = ~0ull;
+    for (int i = 0; i < P.count; ++i) m = std::min(m, P.pos[i].done.load(std::memory_order_acquire));
+    return m;
+}
+
+void publish(u64 h) {
+    P.head.store(h, std::memory_order_seq_cst);
+    P.bell.fetch_add(1, std::memory_order_seq_cst);
+    P.bell.notify_all();  // a system call only when a worker sleeps
+}
+
+// Waits until every worker has passed position target.
+void wait_for(u64 target) {
+    if (P.head.load(std::memory_order_relaxed) != P.written) publish(P.written);
+    P.wait_target.store(target, std::memory_order_seq_cst);
+    for (int i = 0; i < P.count; ++i) {
+        for (int spin = 0;; ++spin) {
+            const u64 v = P.pos[i].done.load(std::memory_order_seq_cst);
+            if (v >= target) break;
+            if (spin < 4000) _mm_pause();
+            else P.pos[i].done.wait(v);  // woken when the worker reaches the target
+        }
+    }
+    P.tail_known = slowest();
+}
+
+// Room for a record of n bytes at the head; returns where it goes. Waiting
+// for room, the caller waits for a quarter of the ring more, so that it and
+// the workers do not meet at every record.
+u8* reserve(u32 n) {
+    n = (n + ALIGN - 1) & ~(ALIGN - 1);
+    auto room = [](u64 need) {
+        if (need - P.tail_known <= RING) return;
+        P.tail_known = slowest();
+        if (need - P.tail_known > RING) wait_for(std::min(P.written, need - RING + RING / 4));
+    };
+    u64 h = P.written;
+    const u32 at = (u32)(h % RING);
+    if (at + n > RING) {  // no room before the end: wrap
+        const u32 skip = RING - at;
+        room(h + skip);
+        RecHead w{REC_WRAP, skip, 0, 0};
+        std::memcpy(P.ring + at, &w, sizeof w);
+        h += skip;
+        P.written = h;
+    }
+    room(h + n);
+    return P.ring + h % RING;
+}
+
+// Records are handed over in batches (and at every flush and wait).
+constexpr u64 BATCH = 16384;
+u8* record(u32 kind, u32 payload, u32 slot = 0, u32 act = 0) {
+    const u32 n = (ALIGN + payload + ALIGN - 1) & ~(ALIGN - 1);
+    u8* r = reserve(n);
+    const RecHead hd{kind, n, slot, act};
+    std::memcpy(r, &hd, sizeof hd);
+    return r + ALIGN;
+}
+void commit(const u8* payload) {
+    RecHead hd;
+    std::memcpy(&hd, payload - ALIGN, sizeof hd);
+    P.written += hd.size;
+    P.pending = true;
+    if (P.written - P.head.load(std::memory_order_relaxed) >= BATCH) publish(P.written);
+}
+
+void clear_tracking() {
+    P.writes.clear();
+    P.reads.clear();
+    std::memset(P.writer, 0, sizeof P.writer);
+    ++P.epoch;  // every state is checked and marked again at its next use
+}
+
+// A barrier, with worker 0's action as payload.
+u8* barrier(u32 act, u32 payload) {
+    ++P.barriers;
+    clear_tracking();
+    return record(REC_BARRIER, payload, 0, act);
+}
+
+void flush_stage() {
+    if (P.stage.empty()) return;
+    const u32 n = (u32)(P.stage.size() * 8);
+    u8* r = barrier(ACT_DATA, 8 + n);
+    const u32 words = (u32)P.stage.size();
+    std::memcpy(r, &words, 4);
+    std::memcpy(r + 8, P.stage.data(), n);  // payload: count, pad, words
+    commit(r);
+    P.stage.clear();
+}
+
+template <typename Pred>
+void spin_until(Pred done, std::atomic<u64>& a) {
+    for (int spin = 0;; ++spin) {
+        const u64 v = a.load(std::memory_order_acquire);
+        if (done(v)) return;
+        if (spin < 4000) _mm_pause();
+        else a.wait(v);
+    }
+}
+
+void worker(int id) {
+    Band band;
+    band.count = P.count;
+    band.id = id;
+    auto st = std::make_unique<StateRec[]>(SLOTS);
+    const Draw* cur = nullptr;
+    u64 at = P.pos[id].done.load();
+    u64 barriers = P.released.load();
+    for (;;) {
+        u64 h = P.head.load(std::memory_order_acquire);
+        for (int spin = 0; h == at; ++spin) {
+            if (P.stop.load()) return;
+            if (spin < 2000) {
+                _mm_pause();
+            } else {
+                const u64 b = P.bell.load(std::memory_order_seq_cst);
+                if (P.head.load(std::memory_order_seq_cst) == at && !P.stop.load()) P.bell.wait(b);
+            }
+            h = P.head.load(std::memory_order_acquire);
+        }
+        while (at < h) {
+            const u8* r = P.ring + at % RING;
+            RecHead hd;
+            std::memcpy(&hd, r, sizeof hd);
+            const u8* body = r + ALIGN;
+            switch (hd.kind) {
+            case REC_STATE: {
+                const StateRec* s = reinterpret_cast<const StateRec*>(body);
+                StateRec& mine = st[hd.slot];
+                std::memcpy(&mine.d, &s->d, sizeof mine.d);
+                if (s->has_pal) std::memcpy(mine.pal, s->pal, sizeof mine.pal);
+                mine.d.tex.pal = mine.pal;
+                cur = &mine.d;
+                break;
+            }
+            case REC_USE: cur = &st[hd.slot].d; break;
+            case REC_PRIM: raster_draw(*cur, *reinterpret_cast<const Prim*>(body), band); break;
+            case REC_XFER:
+                if (id == 0) std::memcpy(&P.wxfer, body, sizeof P.wxfer);
+                break;
+            case REC_BARRIER: {
+                const u64 seq = ++barriers;
+                P.arrived.fetch_add(1);
+                if (id == 0) {
+                    P.arrived.notify_all();
+                    spin_until([&](u64 v) { return v >= seq * (u64)P.count; }, P.arrived);
+                    if (hd.act == ACT_DATA) {
+                        u32 words;
+                        std::memcpy(&words, body, 4);
+                        for (u32 i = 0; i < words; ++i) {
+                            u64 w;
+                            std::memcpy(&w, body + 8 + 8 * i, 8);
+                            xfer_feed(P.wxfer, w);
+                        }
+                    } else if (hd.act == ACT_COPY) {
+                        u64 a[3];
+                        std::memcpy(a, body, sizeof a);
+                        local_copy(a[0], a[1], a[2]);
+                    } else if (hd.act == ACT_PRIM) {
+                        raster_draw(*cur, *reinterpret_cast<const Prim*>(body), Band{});
+                    }
+                    P.released.store(seq, std::memory_order_release);
+                    P.released.notify_all();
+                } else {
+                    P.arrived.notify_all();
+                    spin_until([&](u64 v) { return v >= seq; }, P.released);
+                }
+                break;
+            }
+            default: break;  // REC_WRAP
+            }
+            const u64 was = at;
+            at += hd.size;
+            P.pos[id].done.store(at, std::memory_order_seq_cst);
+            const u64 t = P.wait_target.load(std::memory_order_seq_cst);
+            if (was < t && at >= t) P.pos[id].done.notify_all();
+        }
+    }
+}
+
+void sync_all() {
+    flush_stage();
+    if (P.count > 1 && P.pending) wait_for(P.written);
+    P.pending = false;
+    P.dirty.clear();
+    clear_tracking();
+}
+
+void stop_workers() {
+    if (P.count <= 1) return;
+    sync_all();
+    P.stop.store(true);
+    P.bell.fetch_add(1);
+    P.bell.notify_all();
+    for (auto& t : P.threads) t.join();
+    P.threads.clear();
+    P.stop.store(false);
+    P.count = 1;
+    // A transfer going on carries on here.
+    if (g.xfer.on) {
+        const u64 left = g.xfer.words_left;
+        g.xfer = P.wxfer;
+        g.xfer.words_left = left;
+    }
+}
+
+void start_workers(int n) {
+    stop_workers();
+    if (n <= 1) return;
+    if (!P.ring) P.ring = static_cast<u8*>(std::aligned_alloc(64, RING));
+    P.pos = std::make_unique<WorkerPos[]>(n);
+    const u64 h = P.head.load();
+    P.written = h;
+    for (int i = 0; i < n; ++i) P.pos[i].done.store(h);
+    P.tail_known = h;
+    P.count = n;
+    P.arrived.store(0);  // barriers count afresh for this set of workers
+    P.released.store(0);
+    for (Slot& sl : P.slots) sl = Slot{};
+    P.cur_gen = 0;
+    P.cur_slot = P.worker_slot = -1;
+    for (int i = 0; i < n; ++i) P.threads.emplace_back(worker, i);
+    if (g.xfer.on) raster_transfer_begin(g.xfer);
+}
+
+int default_threads() {
+    if (const char* e = std::getenv("KX_GS_THREADS")) {
+        char* end = nullptr;
+        const long v = std::strtol(e, &end, 10);
+        if (end && *end == 0 && v >= 1 && v <= 64) return (int)v;
+        kx_log("gs", "KX_GS_THREADS='%s' is not a count from 1 to 64: using the cores", e);
+    }
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : (int)std::min(n, 64u);
+}
+
+// A fork keeps only the forking thread: the queue is emptied first, and the
+// child draws on its own thread.
+void after_fork_in_child() {
+    if (P.count <= 1) return;
+    new std::vector<std::thread>(std::move(P.threads));  // threads the child does not have: never joined
+    P.threads.clear();
+    P.count = 1;
+}
+
+void hook_exit_and_fork() {
+    if (g_started) return;
+    g_started = true;
+    std::atexit([] { stop_workers(); });
+    pthread_atfork([] { raster_sync(); }, nullptr, after_fork_in_child);
+}
+
+void ensure_started() {
+    if (g_started) return;
+    hook_exit_and_fork();
+    start_workers(default_threads());
+}
+
+// Checks a slot's pages against the queued work (a barrier first when they
+// meet in another way) and marks them, once per tracking epoch.
+void check_and_mark(Slot& sl) {
+    const Footprint& f = sl.f;
+    PageSet out = f.frame;
+    out.unite(f.z);
+    // Overlaps inside the state itself: its primitives are drawn whole.
+    sl.serial = f.tex.meets(out) || (f.zsurf && f.frame.meets(f.z) && f.fsurf != f.zsurf);
+    bool clash = f.tex.meets(P.writes) || out.meets(P.reads);
+    for (u32 i = 0; i < PAGES / 64 && !clash; ++i) {
+        for (u64 m = out.w[i] & P.writes.w[i]; m; m &= m - 1) {
+            const u32 p = i * 64 + (u32)__builtin_ctzll(m);
+            if (P.writer[p] != (f.frame.has(p) ? f.fsurf : f.zsurf)) {
+                clash = true;
+                break;
+            }
+        }
+    }
+    if (clash) commit(barrier(ACT_NONE, 0));
+    sl.epoch = P.epoch;
+    if (sl.serial) return;
+    for (u32 i = 0; i < PAGES / 64; ++i) {
+        for (u64 m = f.frame.w[i]; m; m &= m - 1) P.writer[i * 64 + __builtin_ctzll(m)] = f.fsurf;
+        for (u64 m = f.z.w[i]; m; m &= m - 1) P.writer[i * 64 + __builtin_ctzll(m)] = f.zsurf;
+    }
+    P.writes.unite(out);
+    P.reads.unite(f.tex);
+    P.dirty.unite(out);
+}
+
+void emit_state(int k, bool full) {
+    Slot& sl = P.slots[k];
+    if (full) {
+        const bool pal = sl.d.tme && sl.d.tex.pal;
+        u8* r = record(REC_STATE, (u32)(pal ? sizeof(StateRec) : offsetof(StateRec, pal)), (u32)k);
+        StateRec* s = reinterpret_cast<StateRec*>(r);
+        std::memcpy(&s->d, &sl.d, sizeof sl.d);
+        s->has_pal = pal;
+        if (pal) std::memcpy(s->pal, sl.d.tex.pal, sizeof s->pal);
+        sl.sent = true;
+        commit(r);
+    } else {
+        commit(record(REC_USE, 0, (u32)k));
+    }
+    P.worker_slot = k;
+}
+
+// Makes d the current state: the slot holding it, or the least recently
+// used one filled with it.
+void activate(const Draw& d) {
+    int k = -1;
+    for (int i = 0; i < SLOTS; ++i)
+        if (P.slots[i].used != 0 && std::memcmp(&P.slots[i].d, &d, sizeof d) == 0) {
+            k = i;
+            break;
+        }
+    if (k < 0) {
+        k = 0;
+        for (int i = 1; i < SLOTS; ++i)
+            if (P.slots[i].used < P.slots[k].used) k = i;
+        Slot& sl = P.slots[k];
+        std::memcpy(&sl.d, &d, sizeof d);
+        sl.f = Footprint{};
+        footprint(d, sl.f);
+        sl.epoch = 0;
+        sl.sent = false;
+        if (P.worker_slot == k) P.worker_slot = -1;
+    }
+    Slot& sl = P.slots[k];
+    sl.used = ++P.clock;
+    if (sl.epoch != P.epoch) check_and_mark(sl);
+    P.cur_slot = k;
+    P.serial = sl.serial;
+}
+
+}  // namespace
+
+void raster_submit(const Draw& d, u32 gen, const Prim& p) {
+    ensure_started();
+    if (P.count <= 1) {
+        raster_draw(d, p, Band{});
+        return;
+    }
+    flush_stage();  // the primitive sees the transfer data sent before it
+    if (gen != P.cur_gen || P.epoch != P.cur_epoch || P.cur_slot < 0) {
+        activate(d);
+        P.cur_gen = gen;
+        P.cur_epoch = P.epoch;
+    }
+    const Slot& sl = P.slots[P.cur_slot];
+    if (!sl.sent) emit_state(P.cur_slot, true);
+    else if (P.worker_slot != P.cur_slot) emit_state(P.cur_slot, false);
+    u8* r = P.serial ? barrier(ACT_PRIM, sizeof(Prim)) : record(REC_PRIM, sizeof(Prim));
+    std::memcpy(r, &p, sizeof p);
+    commit(r);
+    if (P.serial) P.cur_epoch = P.epoch;  // the barrier cleared the tracking; this state needs none
+}
+
+void raster_sync() {
+    if (P.pending || !P.stage.empty()) sync_all();
+}
+
+void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write) {
+    if (!P.pending && P.stage.empty()) return;
+    PageSet s;
+    const Layout& l = layout_of(psm);
+    rect_pages(s, l, l.bits == 4 ? bp * 512u : bp * 256u, pages_per_row(l, bw), x0, x1, y0, y1);
+    // The caller writes only with nothing queued (no threads, or after a sync).
+    if (write || s.meets(P.dirty)) sync_all();
+}
+
+void raster_transfer_begin(const Xfer& x) {
+    if (P.count <= 1) return;
+    flush_stage();
+    u8* r = record(REC_XFER, sizeof x);
+    std::memcpy(r, &x, sizeof x);
+    commit(r);
+    // The pages it writes, for the caller's own reads.
+    const bool xwrap = x.sx + x.w > 2048, ywrap = x.sy + x.h > 2048;
+    const Layout& l = layout_of(x.psm);
+    rect_pages(P.dirty, l, l.bits == 4 ? x.bp * 512u : x.bp * 256u, pages_per_row(l, x.bw), xwrap ? 0 : x.sx,
+               xwrap ? 2047 : x.sx + x.w - 1, ywrap ? 0 : x.sy, ywrap ? 2047 : x.sy + x.h - 1);
+    P.staging = true;
+}
+
+bool raster_transfer_word(u64 word) {
+    if (!P.staging || P.count <= 1) return false;
+    P.stage.push_back(word);
+    if (P.stage.size() >= STAGE_WORDS) flush_stage();
+    return true;
+}
+
+void raster_transfer_end() {
+    flush_stage();
+    P.staging = false;
+}
+
+void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg) {
+    ensure_started();
+    if (P.count <= 1) {
+        local_copy(bitbltbuf, trxpos, trxreg);
+        return;
+    }
+    flush_stage();
+    for (u32 p = 0; p < PAGES; ++p) P.dirty.add(p);  // read back only after it
+    u8* r = barrier(ACT_COPY, 24);
+    const u64 a[3] = {bitbltbuf, trxpos, trxreg};
+    std::memcpy(r, a, sizeof a);
+    commit(r);
+}
+
+}  // namespace gsi
+
+using namespace gsi;
+
+void gs_set_threads(int count) {
+    hook_exit_and_fork();
+    start_workers(std::max(1, std::min(count, 64)));
+}
+
+int gs_threads() {
+    ensure_started();
+    return P.count;
+}
+
+void gs_sync() { raster_sync(); }
+
+void gs_flush() {
+    if (P.count > 1 && P.head.load(std::memory_order_relaxed) != P.written) publish(P.written);
+}

@@ -1,0 +1,40 @@
+// The seed corpus of fuzz_motion (tests/fuzz/corpus/fuzz_motion): the test
+// disc's damage pack, type 0x00's ground pack and its stand-by pack with the
+// file 7 motion. KX_UPDATE_CORPUS=1 rewrites them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/lib/disc_motion.h"
+
+namespace {
+
+TEST(MotionCorpus, CommittedSeedsAreTheDiscPacks) {
+    const std::vector<std::pair<const char*, const std::vector<u8>*>> seeds = {
+        {"damage_ground", &damage_motion_pack(false)},
+        {"type00_ground", &mech_motion_pack(0, MechPack::ground)},
+        {"type00_standby", &mech_motion_pack(0, MechPack::standby)},
+    };
+    const bool update = std::getenv("KX_UPDATE_CORPUS") != nullptr;
+    std::string dir = KX_TEST_DATA;   // <source>/tests/data
+    dir.resize(dir.rfind('/'));
+    dir += "/fuzz/corpus/fuzz_motion/";
+    for (const auto& [name, bytes] : seeds) {
+        const std::string path = dir + name;
+        if (update) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+            continue;
+        }
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<u8> have((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_TRUE(have == *bytes) << path << " differs from the disc's pack (KX_UPDATE_CORPUS=1 rewrites it)";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// The hit pack (file 0 of the common archive): entry 0 the 28 collision
+// blocks, entry 1 the attack blocks (docs/disc.md, "The hit pack").
+//
+// The test disc's blocks: every mech block (0x00 to 0x14) has its body
+// damage and push spheres in list 0 of group 0 (alive through every motion),
+// timed attack spheres and capsules in group 1 (the lists the motion entries
+// name), shields in groups 2 and 3 (a shield sphere, a special shield, faces
+// with thickness) and a shaft; the Brontar, small-enemy, battleship and set
+// object blocks carry boxes; block 0x19 holds the stage-2 dome's two spheres
+// and the push sphere of a wall-tested object. The attack rows spread every
+// byte over its range.
+#pragma once
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kxtools {
+
+// The lists of the disc's blocks, by group.
+enum : int {
+    kHitBodyList = 0,        // group 0 of every unit block: body damage sphere, body push sphere
+    kHitShaftList = 1,       // group 0 of the mech blocks: a shaft
+    kHitAttackSphere = 1,    // group 1: a sphere, start 10, length 5
+    kHitAttackCapsule = 2,   // group 1: a capsule, start 4, length 8
+    kHitAttackLasting = 3,   // group 1: a sphere with start and length -1
+    kHitAttackPair = 4,      // group 1: a sphere and a capsule, start 0, length 0
+    kHitShieldSphere = 0,    // group 2: a shield sphere (0x08); list 1 a special one (0x88)
+    kHitShieldFace = 0,      // group 3: a shield face (0x08); list 1 a special one (0x88)
+    kHitSetPushSphere = 1,   // group 0 of blocks 0x19 to 0x1b: a push sphere of radius 5
+    kHitSetBox = 2,          // group 0 of blocks 0x19 to 0x1b: a building box
+    kHitDomeList = 3,        // group 0 of block 0x19: the dome's outer, then inner sphere
+    kHitSetTimed = 4,        // group 0 of blocks 0x19 to 0x1b: an attack sphere, start 2, length 3
+};
+
+// Shape ids of the mech blocks.
+enum : u8 {
+    kHitIdBodyDamage = 1,
+    kHitIdBodyPush = 2,
+    kHitIdShaft = 3,
+    kHitIdAttackSphere = 4,
+    kHitIdAttackCapsule = 5,
+    kHitIdLasting = 6,
+    kHitIdPairSphere = 7,
+    kHitIdPairCapsule = 8,
+    kHitIdShield = 9,
+    kHitIdBarrier = 10,
+    kHitIdShieldFace = 11,
+    kHitIdBarrierFace = 12,
+    kHitIdBox = 13,          // blocks 0x15 to 0x1b
+    kHitIdSetSphere = 14,    // blocks 0x19 to 0x1b: the push sphere
+    kHitIdSetTimed = 15,     // blocks 0x19 to 0x1b: the timed attack sphere
+    kHitIdDomeOuter = 20,    // block 0x19
+    kHitIdDomeInner = 21,
+};
+
+constexpr int kHitAttackBlocks = 24;
+constexpr float kHitSetSphereRadius = 5.0f;
+
+std::vector<u8> hit_collision_blocks();
+std::vector<u8> hit_attack_blocks();
+
+}  // namespace kxtools

@@ -1,0 +1,137 @@
+// The motion entry tables of the mechs, the damage group, the demo motions,
+// the damage motions' default shield sets and the base motion speeds. The
+// test-disc builder reads these tables to give every motion they name a
+// motion in the packs (tools/lib/disc_motion.cpp).
+//
+// The lists hold what the set-up and the pose code start: group 0 (and group
+// 1, the same with a gun in hand) entry 0 the stand, entry 1 the run; the
+// damage group's 74 entries, the second of each pair of a left and a right
+// reaction the first one mirrored; the demo list's stand and a file 7 motion.
+#include "unit/pl_motion.h"
+
+namespace {
+
+// Both halves of one motion; the lower mirror switch follows byte 3 unless
+// `keep_mirror` (then both keep the channels' flags).
+constexpr PlMotEntry motion(u8 file, u8 index, bool loop, s8 mirror, u8 floor_mode, bool keep_mirror = false) {
+    PlMotEntry e{};
+    e.file_u = e.file_l = file;
+    e.motion_u = e.motion_l = index;
+    e.loop_u = e.loop_l = loop ? 1 : 0;
+    e.mirror_u = keep_mirror ? -1 : mirror;
+    e.mirror_l = keep_mirror ? -1 : 0;
+    e.hand_l = e.hand_r = 0xfe;
+    e.hit_list = 0x80;
+    e.se_u = e.se_l = 0xff;
+    e.shield = -1;
+    e.weapon_in_hand = 2;
+    e.floor_mode = floor_mode;
+    return e;
+}
+
+const PlMotEntry plmot_cmn[] = {
+    motion(0, 0, true, 0, 0x01),         // 0 stand
+    motion(0, 1, true, 0, 0x01, true),   // 1 run
+};
+const PlMotGroupTbl pl_mot_grp = {{{plmot_cmn, 2}, {plmot_cmn, 2}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}}};
+
+// The damage group: motion m of file 0, or the partner of a left and right
+// pair mirrored. Airborne reactions (18 to 29, 46 to 53) leave the feet free.
+constexpr int kMirrorOf[][2] = {{3, 1}, {12, 10}, {17, 15}, {21, 19}, {27, 25}, {45, 43}, {53, 51}, {62, 60}, {63, 61},
+                                {70, 69}};
+struct DamageList {
+    PlMotEntry e[kPlMotDamageEntries];
+};
+constexpr DamageList make_damage() {
+    DamageList d{};
+    for (int m = 0; m < kPlMotDamageEntries; m++) {
+        const bool air = (m >= 18 && m <= 29) || (m >= 46 && m <= 53);
+        int index = m;
+        s8 mirror = 0;
+        for (const auto& p : kMirrorOf)
+            if (p[0] == m) {
+                index = p[1];
+                mirror = 1;
+            }
+        d.e[m] = motion(0, u8(index), false, mirror, air ? 0 : 0x01);
+    }
+    return d;
+}
+constexpr DamageList kDamage = make_damage();
+
+const PlMotEntry pldm_cmn[] = {
+    motion(0, 0, true, 0, 0x01),   // 0 stand
+    motion(7, 0, false, 0, 0x01),  // 1 the demo motion of file 7
+};
+
+}  // namespace
+
+const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
+#define ROW &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp
+    ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+};
+const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
+    ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+#undef ROW
+};
+
+const PlMotList Plmot_damage = {kDamage.e, kPlMotDamageEntries};
+const PlMotList Spmot_damage = {kDamage.e, kPlMotDamageEntries};
+
+const PlMotList Pldm_Mot_Tbl[kMechTypes] = {
+#define DM {pldm_cmn, 2}
+    DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM,
+#undef DM
+};
+
+// By type x 2 + weapon in hand: five weapon kinds on the ground, five in the air.
+const s8 PlDefShieldTbl[kMechTypes * 2][10] = {
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x00, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x00, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x01, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x01, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x02, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x02, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x03, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x03, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x04, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x04, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x05, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x05, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x06, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x06, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x07, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x07, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x08, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x08, gun in hand
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 0x09, no gun
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 0x09, gun in hand
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 0x0a, no gun
+    {2, 2, 2, 2, 2, 2, 2, 2, 2, 2},  // 0x0a, gun in hand
+    {4, 4, 4, 4, 4, 4, 4, 4, 4, 4},  // 0x0b, no gun
+    {4, 4, 4, 4, 4, 4, 4, 4, 4, 4},  // 0x0b, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0c, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0c, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0d, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0d, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0e, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0e, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0f, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x0f, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x10, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x10, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x11, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x11, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x12, no gun
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x12, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x13, no gun
+    {0, 1, 2, 0, 0, 0, 0, 2, 0, 0},  // 0x13, gun in hand
+    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0},  // 0x14, no gun
+    {0, 1, 2, 0, 0, 0, 0, 2, 0, 0},  // 0x14, gun in hand
+};
+
+const f32 PlEnvSpeed[kMechTypes][2] = {
+    {1.0f, 0.8f}, {1.0f, 0.8f},  {1.0f, 0.8f},  {1.0f, 0.8f},  {1.0f, 0.8f},  {1.1f, 0.8f},  {1.0f, 0.8f},
+    {1.0f, 0.8f}, {1.0f, 0.8f},  {1.0f, 0.8f},  {1.1f, 0.8f},  {1.0f, 0.8f},  {1.0f, 0.85f}, {1.0f, 0.85f},
+    {1.0f, 0.85f}, {1.1f, 0.85f}, {1.0f, 0.85f}, {1.0f, 0.8f},  {1.0f, 0.8f},  {1.0f, 0.8f},  {1.0f, 0.8f},
+};
