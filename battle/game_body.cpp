@@ -20,7 +20,9 @@
 #include "world/hit_set.h"
 #include "world/view.h"
 #include "world/work_trans.h"
-#include "battle/nando_work.h"
+#include "battle/game_clear.h"
+#include "battle/game_setup.h"
+#include "battle/nando.h"
 
 namespace {
 
@@ -90,7 +92,10 @@ void appearance_voice() {
     const s8 face = Sys->face_no[slot];
     if (face <= 0) return;
     Sys->face_state = 2;
-    CpSnd_stream_mono_req(kaiwa_str_tbl, 1, face - 1, s32(appear_voice_tbl[face][r & 1]));
+    if (face < kVoiceFaces && face <= kPilotVoiceGroups) {
+        KX_TRACE("pilot line face %d line %u", face, appear_voice_tbl[face][r & 1]);
+        CpSnd_stream_mono_req(kaiwa_str_tbl, 1, face - 1, s32(appear_voice_tbl[face][r & 1]));
+    }
     Sys->voice_hold = 8;
 }
 
@@ -126,10 +131,11 @@ const s16* const Gauge_Tbl[9] = {
 };
 
 // Per face number the two lines of its voice group a pilot may say when the
-// battle starts.
-const u32 appear_voice_tbl[18][2] = {
-    {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1},
-    {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1},
+// battle starts: lines 0 and 1 of every group.
+const u32 appear_voice_tbl[kVoiceFaces][2] = {
+    {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1},
+    {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1},
+    {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1},
 };
 
 GameStepFn const game_body_jmp[2] = {game_body_init, game_body_main};

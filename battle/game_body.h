@@ -16,7 +16,11 @@ using GameStepFn = void (*)();
 
 extern const s16 limit_time_tbl[5];
 extern const s16* const Gauge_Tbl[9];
-extern const u32 appear_voice_tbl[][2];
+// Face numbers 0 to 27 index the pilot voice tables; faces 1 to 21 have a
+// voice group of their own (group face - 1).
+constexpr int kVoiceFaces = 28;
+constexpr int kPilotVoiceGroups = 21;
+extern const u32 appear_voice_tbl[kVoiceFaces][2];
 extern GameStepFn const game_body_jmp[2];
 extern GameStepFn const body_init_jmp[4];
 extern GameStepFn const body_main_jmp[3];

@@ -12,7 +12,9 @@
 #include "platform/vclock.h"
 #include "engine/light_matrix.h"
 #include "services/keyboard.h"
+#include "services/keyconf.h"
 #include "services/mc_server.h"
+#include "services/pad.h"
 #include "unit/pl_work.h"
 #include "services/unit_model.h"
 #include "platform/vu0.h"
@@ -21,15 +23,46 @@
 #include "world/work.h"
 #include "world/view_work.h"
 #include "battle/stage_work.h"
+#include "battle/one_work.h"
 
 #define KX_PENDING __attribute__((weak))
 
 
-KX_PENDING u8 RankWork[384];
+namespace {
+void enter_mode(u8 mode) {
+    Sys->mode = mode;
+    Sys->step1 = Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = 0;
+    Sys->step7 = 0;
+    Sys->timer0 = Sys->timer1 = Sys->timer2 = Sys->timer3 = 0;
+}
+}  // namespace
 
-KX_PENDING void MainDemo() {}
-KX_PENDING void MainMenu() {}
-KX_PENDING void MainGame() {}
+// The attract mode: START on either pad opens the main menu.
+KX_PENDING void MainDemo() {
+    for (int p = 0; p < 2; p++) {
+        if (!(Tsw[p].press & SW_START)) continue;
+        kx_log("pending", "attract mode: START on pad %d opens the main menu", p);
+        enter_mode(2);
+        return;
+    }
+}
+// The main menu: up and down move the game-kind cursor (step4: 0 arcade, 1
+// free battle, 2 campaign); decide starts that game with the player of the
+// pad that decided.
+KX_PENDING void MainMenu() {
+    Sys->step4 = u8(MoveCursorUD(GetSwData(3), Sys->step4 % 3, 2));
+    for (int p = 0; p < 2; p++) {
+        if (!(Tsw[p].press & SW_CROSS)) continue;
+        const u8 kind = Sys->step4 % 3;
+        kx_log("pending", "main menu: pad %d starts game kind %d", p, kind);
+        Sys2->game_kind = s8(kind);
+        Sys->entry_mask = u8(1u << p);
+        Sys2->local_slot = s8(p);
+        Sys->machine_pl_id = p;
+        enter_mode(u8(3 + kind));
+        return;
+    }
+}
 KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
@@ -54,7 +87,6 @@ KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // Until the queues exist, a queued call runs at once.
 
-KX_PENDING u8 OneWork[3840];
 
 
 
@@ -134,6 +166,6 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
 KX_PENDING void EmMotInit(u32) {}
 // No campaign mission set-up: no mission enemy list; every mission record zero.
 KX_PENDING const s8* EmZkLoadPtr = nullptr;
-KX_PENDING u8 MisnConvTblR[110 * 36];
-KX_PENDING u8 MisnConvTblZ[111 * 36];
+KX_PENDING MisnConvRec MisnConvTblR[kMissionsR];
+KX_PENDING MisnConvRec MisnConvTblZ[kMissionsZ];
 

@@ -9,17 +9,14 @@
 
 // ---- archives, modules and the background loader -------------------------------------
 
-// ---- demos and cutscenes -----------------------------------------------------------
-// The ranking record (384 bytes); entries 0 to 7 of 32 bytes hold a 16-byte
-// name 16 bytes in.
-extern u8 RankWork[384];
-
 // ---- game task ------------------------------------------------------------------------
-// Mode functions 1 to 5 of the mode table (attract, main menu, arcade, free
-// battle, campaign); each is called once per task frame.
+// Mode functions 1, 2, 4 and 5 of the mode table (attract, main menu, free
+// battle, campaign); each is called once per task frame. The attract and
+// menu stand-ins lead a pad script into a game: START in the attract mode
+// opens the menu; there up and down choose the game kind (arcade, free
+// battle, campaign) and decide starts it with the deciding pad's player.
 void MainDemo();
 void MainMenu();
-void MainGame();
 void MainFree();
 void MainOne();
 // Start of the task: ranking defaults.
@@ -64,9 +61,6 @@ extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // Archive files, module loading and the background queue.
 
-// ---- records that the save image copies (held as bytes of the right size) --------------
-extern u8 OneWork[3840];        // the campaign record
-
 // ---- fonts -------------------------------------------------------------------------------
 
 // ---- background loading, loaders, textures, fades ----------------------------------------
@@ -101,7 +95,3 @@ struct PlWork;
 void EmMotInit(u32 address);
 // The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
 extern const s8* EmZkLoadPtr;
-// The campaign's 36-byte mission records of factions 0 (110) and 1 (111); byte
-// 25 is the partner byte (127: no partner).
-extern u8 MisnConvTblR[110 * 36];
-extern u8 MisnConvTblZ[111 * 36];

@@ -7,6 +7,7 @@
 #include "engine/light.h"
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
+#include "battle/nando.h"
 #include "battle/stage_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -17,6 +18,8 @@
 #include "services/sound.h"
 #include "services/unit_loaders.h"
 #include "services/unit_model.h"
+#include "services/battle_loaders.h"
+#include "unit/pl_appear.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_trans.h"
 #include "unit/pl_work.h"
@@ -34,9 +37,6 @@ KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
 KX_PENDING void TuEmControl() { KX_TRACE_CALL("TuEmControl"); }
 KX_PENDING void ZakoSearchReset() { KX_TRACE_CALL("ZakoSearchReset"); }
 KX_PENDING void Stage_move() { KX_TRACE_CALL("Stage_move"); }
-KX_PENDING void HitCheck() { KX_TRACE_CALL("HitCheck"); }
-KX_PENDING void game_nando_ck() { KX_TRACE_CALL("game_nando_ck"); }
-KX_PENDING void GameClearCheck() { KX_TRACE_CALL("GameClearCheck"); }
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
 KX_PENDING void Backboard_trans() {}
@@ -46,7 +46,6 @@ KX_PENDING void StageTransSet() {}
 KX_PENDING void CS_PauseInit() { KX_TRACE_CALL("CS_PauseInit"); }
 KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
 KX_PENDING void CS_PauseCheck() {}
-KX_PENDING void team_nando_ck() {}
 // The stage set-up: the stage's light sets, no fog, a grey-blue sky, and
 // normal play's look of the full-screen copy.
 KX_PENDING void Stage_init() {
@@ -68,7 +67,6 @@ KX_PENDING void TuEmControlInit() { KX_TRACE_CALL("TuEmControlInit"); }
 KX_PENDING void CameraWorkInit() { KX_TRACE_CALL("CameraWorkInit"); }
 KX_PENDING void PlayDemoCamInit() { KX_TRACE_CALL("PlayDemoCamInit"); }
 KX_PENDING void FaceSet1() { KX_TRACE_CALL("FaceSet1"); }
-KX_PENDING void GameBgmSet() { KX_TRACE_CALL("GameBgmSet"); }
 KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
 KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
 KX_PENDING void DualCockSet() { KX_TRACE_CALL("DualCockSet"); }
@@ -77,6 +75,249 @@ KX_PENDING void CockMojiSet(s32 word, s32 list) { KX_TRACE("CockMojiSet %d %d", 
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
 KX_PENDING void campaign_win_condition_load() {}
+
+// ---- battle end: overlays, cameras and cues only report their calls ----------------------
+KX_PENDING void StClrCamSet(PlWork* unit) { KX_TRACE("StClrCamSet slot %d", unit->cfg.slot); }
+KX_PENDING void ResultCamSet(PlWork* unit) { KX_TRACE("ResultCamSet slot %d", unit->cfg.slot); }
+KX_PENDING void Cock03_Set(s32 kind, s32 slot) { KX_TRACE("Cock03_Set %d %d", kind, slot); }
+KX_PENDING void Cock04_Set(s32 kind, s32 list, s32 slot) { KX_TRACE("Cock04_Set %d %d %d", kind, list, slot); }
+KX_PENDING void result_check(s32 mode) { KX_TRACE("result_check %d", mode); }
+KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
+KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
+    KX_TRACE("Set0aSet slot %d kind %d", record ? record->root_slot : -1, kind);
+    return nullptr;
+}
+
+// ---- the damage path: what the hit system does with a destroying hit, reduced ------------
+KX_PENDING s32 DamageAdd(ObjWork* unit, s32 damage) {
+    if (!unit || damage <= 0) return 0;
+    s32 v = unit->vital - damage;
+    if (v < 0) v = 0;
+    unit->vital = s16(v);
+    KX_TRACE("DamageAdd slot %d damage %d vital %d", unit->root_slot, damage, v);
+    return v == 0;
+}
+// Every destroyed unit costs its side 100.
+KX_PENDING s32 ForceGageAdd(ObjWork* unit) {
+    if (!unit || Sys->gauge[0].gauge_now <= 0 || Sys->gauge[1].gauge_now <= 0) return 0;
+    const s32 side = unit->team & 1;
+    SideGauge& g = Sys->gauge[side];
+    Sys->gauge_flash[side] = 15;
+    g.gauge_now = s16(g.gauge_now - 100);
+    s32 r = 0;
+    if (g.gauge_now <= 0) {
+        g.gauge_now = 0;
+        r = side + 1;
+    }
+    KX_TRACE("ForceGageAdd slot %d side %d gauge %d -> %d", unit->root_slot, side, g.gauge_now, r);
+    return r;
+}
+
+// ---- round set-up -------------------------------------------------------------------------
+KX_PENDING void PlAppRndPosSet() { KX_TRACE_CALL("PlAppRndPosSet"); }
+// The first free appearance entry takes the unit.
+KX_PENDING void PlKxAppSet(s32 index, s32 order) {
+    KX_TRACE("PlKxAppSet slot %d order %d", index, order);
+    if (index < 0 || index >= kPlayerWorkCount) return;
+    const PlWork* u = pl_work(index);
+    for (AppDemoEntry& e : AppDemoWork) {
+        if (e.present) continue;
+        e.present = 1;
+        e.unit_type = u->cfg.unit_type;
+        e.variant = u->cfg.variant;
+        e.side = u->cfg.team;
+        e.cpu = 0;
+        e.order_side = s16(order);
+        return;
+    }
+}
+// Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
+// in free unit records from the start (the unit driver places them).
+KX_PENDING void EmKxAppSet() {
+    const s32 local_team = Sys2->pl_side[Sys2->local_slot & 3];
+    for (s32 side = 0; side < 2; side++) {
+        s32 placed = 0;
+        for (s32 e = 0; e < 2 && placed < Sys->side_cpu_units[side]; e++) {
+            const s8 type = Sys->cpu_slot[side][e][0];
+            if (type < 0) continue;
+            PlWork* u = nullptr;
+            for (s32 i = 0; i < kPlayerWorkCount && !u; i++)
+                if (pl_work(i)->obj.alive == 0) u = pl_work(i);
+            if (!u) break;
+            placed++;
+            u->obj.alive = 1;
+            u->obj.kind = u8(type < 0x20 ? 0 : type < 0x30 ? 1 : 2);
+            u->obj.team = u8(side);
+            u->cfg.team = u8(side);
+            u->cfg.cpu_pilot = 1;
+            u->cfg.link_cpu = 0;
+            u->pad_off = 1;
+            u->cfg.unit_type = u8(type);
+            u->cfg.variant = u8(Sys->cpu_slot[side][e][1]);
+            u->cfg.sub_kind = 0;
+            u->cfg.app_mode = 15;
+            u->cfg.unit_level = s8(NandoWork.side_level[side] & 31);
+            KX_TRACE("EmKxAppSet slot %d side %d type %02x variant %d", u->cfg.slot, side, u8(type),
+                     u->cfg.variant);
+            for (AppDemoEntry& a : AppDemoWork) {
+                if (a.present) continue;
+                a.present = 1;
+                a.unit_type = type;
+                a.variant = u->cfg.variant;
+                a.side = s16(side);
+                a.cpu = 1;
+                a.order_side = Sys->app_count[side == local_team ? 0 : 1]++;
+                if (type < 0x20 || type == 0x21) a.order_mech = Sys->app_count[side == local_team ? 2 : 3]++;
+                break;
+            }
+        }
+    }
+}
+
+// ---- the arcade game's screens ---------------------------------------------------------------
+PendingFlowChoices pending_flow;
+
+namespace {
+const char* screen_running = nullptr;
+s32 screen_frames = 0;
+
+// True on the first frame of a screen.
+bool screen_begins(const char* name) {
+    if (screen_running == name) return false;
+    screen_running = name;
+    screen_frames = 0;
+    KX_TRACE("%s begins", name);
+    return true;
+}
+// True on the frame the screen finishes.
+bool screen_ends() {
+    if (++screen_frames < (pending_flow.frames > 0 ? pending_flow.frames : 1)) return false;
+    screen_running = nullptr;
+    return true;
+}
+bool entered(s32 p) { return (Sys->entry_mask >> p & 1) != 0; }
+}  // namespace
+
+void pending_flow_defaults() {
+    PendingFlowChoices& c = pending_flow;
+    c = PendingFlowChoices{};
+    c.side[0] = 0;
+    c.side[1] = 1;
+    c.course[0] = c.course[1] = 1;
+    c.vs_column = 0;
+    for (s32 p = 0; p < 2; p++) {
+        const char* name = p ? "\x82\x6f\x82\x51" : "\x82\x6f\x82\x50";   // P1, P2 full-width
+        std::memcpy(c.name[p], name, 4);
+    }
+    c.frames = 4;
+    screen_running = nullptr;
+}
+namespace {
+const bool pending_flow_ready = (pending_flow_defaults(), true);
+}
+
+KX_PENDING s32 TeamSelect() {
+    screen_begins("TeamSelect");
+    if (!screen_ends()) return 0;
+    for (s32 p = 0; p < 2; p++) {
+        if (!entered(p) || Sys2->pl_side[p] >= 0) continue;
+        Sys2->pl_side[p] = s8(pending_flow.side[p] & 1);
+        nando_pl_set(s8(p));
+    }
+    Sys->side_humans[0] = Sys->side_humans[1] = 0;
+    for (s32 p = 0; p < 4; p++)
+        if (entered(p) && Sys2->pl_side[p] >= 0) Sys->side_humans[Sys2->pl_side[p] & 1]++;
+    const s32 local = Sys2->local_slot & 3;
+    Sys2->player_side = Sys2->pl_side[local] >= 0 ? Sys2->pl_side[local] : s8(0);
+    KX_TRACE("TeamSelect done sides %d %d humans %d %d", Sys2->pl_side[0], Sys2->pl_side[1], Sys->side_humans[0],
+             Sys->side_humans[1]);
+    return 1;
+}
+
+KX_PENDING s32 StageSelect() {
+    screen_begins("StageSelect");
+    if (!screen_ends()) return 0;
+    for (s32 s = 0; s < 2; s++) {
+        if (!Sys->side_humans[s] || Sys2->side_group[s] >= 0) continue;
+        Sys2->side_group[s] = pending_flow.course[s];
+        Sys2->side_round[s] = 0;
+    }
+    if (Sys->side_humans[0] && Sys->side_humans[1]) Sys2->vs_stage = pending_flow.vs_column;
+    const s32 side = Sys2->player_side & 1;
+    Sys2->cur_group = Sys2->side_group[side];
+    Sys2->cur_round = Sys2->side_round[side];
+    KX_TRACE("StageSelect done courses %d %d versus column %d", Sys2->side_group[0], Sys2->side_group[1],
+             Sys2->vs_stage);
+    return 1;
+}
+
+KX_PENDING s32 NameSelect(s8 first_player) {
+    screen_begins("NameSelect");
+    if (!screen_ends()) return 0;
+    for (s32 p = 0; p < 2; p++)
+        if (entered(p) && (p == first_player || Sys2->pl_name[p][0] == 0))
+            std::memcpy(Sys2->pl_name[p], pending_flow.name[p], 16);
+    KX_TRACE("NameSelect done first player %d", first_player);
+    return 1;
+}
+
+KX_PENDING s32 MobileSelect() {
+    screen_begins("MobileSelect");
+    if (!screen_ends()) return 0;
+    for (s32 p = 0; p < 2; p++) {
+        if (!entered(p) || Sys2->pl_unit[2 * p] >= 0) continue;
+        for (s32 k = 0; k < 2; k++) {
+            Sys2->pl_unit[2 * p + k] = pending_flow.unit[p][k];
+            Sys2->pl_variant[2 * p + k] = pending_flow.variant[p][k];
+            Sys2->pl_weapon[2 * p + k] = pending_flow.weapon[p][k];
+        }
+        Sys2->pl_face[p] = pending_flow.face[p];
+        KX_TRACE("MobileSelect player %d units %02x %02x face %d", p, u8(Sys2->pl_unit[2 * p]),
+                 u8(Sys2->pl_unit[2 * p + 1]), Sys2->pl_face[p]);
+    }
+    return 1;
+}
+
+// The briefing opens the challengers' gate while it shows and queues the
+// battle's loads when it ends.
+KX_PENDING s32 BriefingDemo() {
+    if (screen_begins("BriefingDemo")) Sys2->entry_block = 0;
+    if (!screen_ends()) return 0;
+    Sys2->entry_block = 1;
+    Game_Player_load();
+    Game_EmModel_load();
+    Game_WpnIcon_load();
+    Game_Player_Motion_load();
+    Game_Stage_load();
+    Game_Face_load();
+    Game_Cockpit_load();
+    KX_TRACE("BriefingDemo done stage %d", Sys->stage_no);
+    return 1;
+}
+
+// The stand-by scene: cinema bars, the gate open while it runs.
+KX_PENDING s32 Standby() {
+    if (screen_begins("Standby")) {
+        Sys->standby = 1;
+        Sys2->entry_block = 0;
+    }
+    if (!screen_ends()) return 0;
+    Sys->standby = 0;
+    Sys2->entry_block = 1;
+    KX_TRACE("Standby done");
+    return 1;
+}
+KX_PENDING void DemoCinescoTrans() {}
+
+KX_PENDING void MachinePlIdSet() {
+    for (s32 p = 0; p < 2; p++) {
+        if (!entered(p)) continue;
+        Sys2->local_slot = s8(p);
+        Sys->machine_pl_id = p;
+        break;
+    }
+    KX_TRACE("MachinePlIdSet local slot %d", Sys2->local_slot);
+}
 
 // ---- the dummy unit driver ------------------------------------------------------------------
 namespace {
@@ -141,7 +382,11 @@ void dummy_setup(PlWork* u) {
         WorkModelSet(&o, ee_ptr(PlayerModelTbl[u->cfg.team][type].addr + 32u * u->cfg.variant), 0, 0);
     PlayerMdlSet(u);
     u->obj.vital_max = u->obj.vital = u->obj.vital_shown = 500;
-    u->part_bits = 0xffffffffu;
+    // The parts of its model (a model record keeps the part records of a
+    // larger model it held before).
+    const u32 record = pl_mdl_work[slot].model_record;
+    const s32 parts = record ? ee_as<PlMdlRecord>(record)->model.info_a.part_count : 0;
+    u->part_bits = parts >= 32 ? 0xffffffffu : (1u << parts) - 1;
     u->entry_done = 1;
     KX_TRACE("setup slot %d type %02x variant %d team %d cpu %d", slot, type, u->cfg.variant, u->cfg.team,
              u->cfg.cpu_pilot);
@@ -192,6 +437,44 @@ void dummy_frame(PlWork* u) {
 }
 
 }  // namespace
+
+// The hit check reduced to the damage path: each shot a human fires hits the
+// first live unit of the other side that still has vital, for 100; a unit
+// destroyed that way costs its side's gauge and, when that empties it, is
+// the deciding blow.
+KX_PENDING void HitCheck() {
+    KX_TRACE_CALL("HitCheck");
+    if (Sys->result) return;
+    constexpr s32 kShotDamage = 100;
+    for (s32 a = 0; a < kPlayerWorkCount; a++) {
+        PlWork* u = pl_work(a);
+        if (u->obj.alive != 1 || u->cfg.cpu_pilot || !(u->pad.press & kCmdShot)) continue;
+        PlWork* v = nullptr;
+        for (s32 i = 0; i < kPlayerWorkCount && !v; i++) {
+            PlWork* w = pl_work(i);
+            if (w->obj.alive == 1 && w->cfg.team != u->cfg.team && w->obj.vital > 0) v = w;
+        }
+        u->shots++;
+        if (!v) continue;
+        KX_TRACE("hit stand-in: slot %d shot hits slot %d", a, v->cfg.slot);
+        u->hits++;
+        v->aimed_at++;
+        v->aimed_hits++;
+        u->obj.damage_dealt += kShotDamage;
+        v->obj.last_attacker = &u->obj;
+        if (!DamageAdd(&v->obj, kShotDamage)) continue;
+        const s32 r = ForceGageAdd(&v->obj);
+        s8& kills = u->kill_count[v->cfg.cpu_pilot ? 1 : 0][0];
+        if (kills < 99) kills++;
+        if (v->loss_count < 99) v->loss_count++;
+        u->score_gain += 100;
+        v->score_loss += 100;
+        if (r) {
+            Sys->finish_attacker = &u->obj;
+            Sys->finish_unit = &v->obj;
+        }
+    }
+}
 
 KX_PENDING ObjWork* Shl01Set(PlWork* unit, s32 n) {
     KX_TRACE("Shl01Set slot %d n %d", unit->cfg.slot, n);

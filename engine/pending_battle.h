@@ -25,8 +25,6 @@ void ZakoSearchReset();
 void PlayerMoveMain();
 void Stage_move();
 void HitCheck();
-void game_nando_ck();
-void GameClearCheck();
 void CameraMoveMain(s32 local_slot);
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
@@ -40,7 +38,6 @@ ObjWork* Shl01Set(PlWork* unit, s32 n);
 void CS_PauseInit();
 void CS_PauseMove();
 void CS_PauseCheck();
-void team_nando_ck();
 void Stage_init();
 void StageSet();
 void EmControlInit();
@@ -49,7 +46,6 @@ void TuEmControlInit();
 void CameraWorkInit();
 void PlayDemoCamInit();
 void FaceSet1();
-void GameBgmSet();
 void CockpitSet();
 void CockpitOneSet();
 void DualCockSet();
@@ -61,6 +57,56 @@ void CockMojiSet(s32 word, s32 list);
 s16 campaign_time_limit();
 s16 campaign_gauge(s32 side);
 void campaign_win_condition_load();
+
+// Battle end and its overlays, cameras and cues.
+void StClrCamSet(PlWork* unit);
+void ResultCamSet(PlWork* unit);
+void Cock03_Set(s32 kind, s32 slot);
+void Cock04_Set(s32 kind, s32 list, s32 slot);
+void result_check(s32 mode);
+void Cock07_Set(s32 kind);
+ObjWork* Set0aSet(ObjWork* record, s32 kind);
+
+// The damage path of a hit (hit system, unit core): the damage lowers the
+// unit's vital (1 when it is then 0); a destroyed unit's score comes off its
+// side's gauge (1 or 2 when side 0's or side 1's gauge ran out, else 0).
+s32 DamageAdd(ObjWork* unit, s32 damage);
+s32 ForceGageAdd(ObjWork* unit);
+
+// Round set-up: the appearance order of the units and their entries in the
+// appearance register; the CPU units present from the start.
+void PlAppRndPosSet();
+void PlKxAppSet(s32 index, s32 order);
+void EmKxAppSet();
+
+// The arcade game's screens. Each runs one frame per call and answers
+// nonzero on the frame it finishes. The stand-ins finish after
+// pending_flow.frames frames with the choices of pending_flow.
+s32 TeamSelect();
+s32 StageSelect();
+s32 NameSelect(s8 first_player);
+s32 MobileSelect();
+s32 BriefingDemo();
+s32 Standby();
+void DemoCinescoTrans();
+// The local player: the first pad of entry_mask.
+void MachinePlIdSet();
+
+// What the screen stand-ins choose (tests set it; the defaults give a
+// one-human game on side 0, course 1, unit type 0 on both kinds).
+struct PendingFlowChoices {
+    s8 side[2];           // TeamSelect: the side of the player of pad p
+    s8 course[2];         // StageSelect: the course (StageNoTbl row 1 to 4) of side s
+    s8 vs_column;         // StageSelect: the column of the versus row
+    s8 unit[2][2];        // MobileSelect: per player, ground and space choice
+    s8 variant[2][2];
+    s8 weapon[2][2];
+    s8 face[2];
+    u8 name[2][16];       // NameSelect: the pilot names
+    s16 frames;           // frames each screen runs (at least 1)
+};
+extern PendingFlowChoices pending_flow;
+void pending_flow_defaults();
 
 // Unit set-up, motion and pose: the type files' set-up hooks, the unit
 // driver's first move, hit registration, the lock-on marker, the campaign's

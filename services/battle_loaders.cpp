@@ -4,6 +4,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "battle/one_work.h"
 #include "battle/stage_model_tbl.h"
 #include "engine/pending.h"
 #include "engine/stage_slot.h"
@@ -443,15 +444,8 @@ void Cock_vdp_clr() {
 namespace {
 // The partner byte of the current campaign mission (127: no partner).
 s32 mission_partner() {
-    s16 mission;
-    std::memcpy(&mission, OneWork + 0x814, 2);
-    const u8 faction = OneWork[0x816];
-    const s32 rows = faction ? 111 : 110;
-    if (mission < 0 || mission >= rows) {
-        kx_log("loaders", "no mission %d of faction %d", mission, faction);
-        return 127;
-    }
-    return (faction ? MisnConvTblZ : MisnConvTblR)[36 * mission + 25];
+    const MisnConvRec* m = current_mission();
+    return m ? m->change_index : 127;
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/rank_work.h"
 #include "engine/pending.h"
 #include "services/archive.h"
 #include "services/bgload.h"
@@ -407,7 +408,7 @@ void NfNameTexMake() {
 
 void NfRankNameTexMake() {
     std::memset(ee_ptr(EE_RANK_NAME_IMAGE), 0, 256 * 256 * 2);
-    for (s32 e = 0; e < 8; e++) name_tex_sub(EE_RANK_NAME_IMAGE + u32(e * 24 * 256 * 2), RankWork + 32 * e + 16);
+    for (s32 e = 0; e < 8; e++) name_tex_sub(EE_RANK_NAME_IMAGE + u32(e * 24 * 256 * 2), RankWork.rows[e].name);
 }
 
 VramW* NfPullVram(u32 image, s32 width, s32 height) {

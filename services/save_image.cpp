@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/one_work.h"
+#include "battle/rank_work.h"
 #include "engine/pending.h"
 #include "services/font.h"
 #include "services/keyconf.h"

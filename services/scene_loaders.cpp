@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "battle/free_work.h"
+#include "battle/one_work.h"
 #include "demo/demo_models.h"
 #include "engine/pending.h"
 #include "engine/system_work.h"
@@ -49,7 +50,7 @@ constexpr u32 kSoftKbdPicture = 553;
 
 s32 menu_card_word() { return 2 + Sys->language % 5; }
 s32 scene_stage() { return Sys->stage_no < kSceneStages ? Sys->stage_no : 0; }
-s32 campaign_faction() { return OneWork[0x816] ? 1 : 0; }
+s32 campaign_faction() { return OneWork.faction ? 1 : 0; }
 
 }  // namespace
 

@@ -11,9 +11,26 @@
 
 namespace {
 
-// The line lists are content of the game's data; until they are supplied no
-// pilot has lines and no operator event has one.
-const OpeVoiceEntry op_voice_none[20] = {};
+// The line lists are content of the game's data. Until they are supplied the
+// battle flow's lines name the voice tones of the streamed-audio archive
+// (files 0 to 2), so their timing is heard: every pilot group holds the two
+// appearance lines (0, 1) and the won and lost lines (2, 3); every operator
+// set lines 1 to 4 for the thirty-seconds call, won, lost and the win call.
+const VoiceLine pilot_lines[4] = {{0, 0, nullptr}, {1, 0, nullptr}, {2, 0, nullptr}, {0, 0, nullptr}};
+const SpeakerTable pilot_groups[21] = {
+    pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
+    pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
+    pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
+};
+const VoiceLine operator_lines[5] = {{0, 0, nullptr}, {2, 0, nullptr}, {1, 0, nullptr}, {0, 0, nullptr},
+                                     {1, 0, nullptr}};
+const SpeakerTable operator_sets[7] = {operator_lines, operator_lines, operator_lines, operator_lines,
+                                       operator_lines, operator_lines, operator_lines};
+constexpr OpeVoiceEntry ope_line(s32 line) { return {{line, line, line, line, line, line, line}, 5}; }
+const OpeVoiceEntry op_voice_flow[20] = {
+    {}, {}, ope_line(1), ope_line(2), ope_line(3), {}, {}, {}, {}, {},
+    {}, {}, {}, {}, ope_line(4), {}, {}, {}, {}, {},
+};
 
 constexpr int kPilotChannel = 1;
 constexpr int kOpeChannel = 0;
@@ -84,10 +101,10 @@ const PilotVoiceEntry* pilot_entry(int pilot, int event) {
 }  // namespace
 
 const PilotVoiceEntry* PilotVoiceTbl[18];
-const OpeVoiceEntry* op_voice_tbl = op_voice_none;
-const SpeakerTable* kaiwa_str_tbl;
+const OpeVoiceEntry* op_voice_tbl = op_voice_flow;
+const SpeakerTable* kaiwa_str_tbl = pilot_groups;
 const SpeakerTable* one_str_tbl;
-const SpeakerTable* ope_str_tbl;
+const SpeakerTable* ope_str_tbl = operator_sets;
 
 void pi_voice_set(ObjWork* unit, int event) {
     KX_TRACE("pi_voice_set slot %d event %d", unit ? unit->root_slot : -1, event);

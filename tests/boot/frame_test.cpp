@@ -9,6 +9,7 @@
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"
 #include "services/font.h"
+#include "battle/game_main.h"
 #include "fixture.h"
 #include "frontend/now_loading.h"
 #include "world/work_trans.h"
@@ -166,7 +167,9 @@ TEST_F(TaskFrame, SplitScreenClipsAndUsesTheFrameParityLists) {
 TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     const char* names[] = {"MainDemo", "MainMenu", "MainGame", "MainFree", "MainOne"};
     g_main_demo_hook = nullptr;
+    EXPECT_EQ(main_loop_jmp[3], &MainGame);
     for (u8 mode = 1; mode <= 5; mode++) {
+        if (mode == 3) continue;   // the arcade game itself
         g_trace.clear();
         Sys->mode = mode;
         main_loop();

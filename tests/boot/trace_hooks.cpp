@@ -1,5 +1,6 @@
-// Strong versions of the draw-pass and mode stand-ins: each logs its call.
-// (The full-screen copy's passes show as their queue entries.)
+// Strong versions of the draw-pass and mode stand-ins: each logs its call
+// (the arcade game, mode 3, is the real one; the full-screen copy's passes
+// show as their queue entries).
 #include "engine/pending.h"
 #include "fixture.h"
 
@@ -15,7 +16,6 @@ void MainDemo() {
     if (g_main_demo_hook) g_main_demo_hook();
 }
 void MainMenu() { trace("MainMenu"); }
-void MainGame() { trace("MainGame"); }
 void MainFree() { trace("MainFree"); }
 void MainOne() { trace("MainOne"); }
 void Stage_trans() { trace("Stage_trans"); }

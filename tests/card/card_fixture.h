@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/one_work.h"
+#include "battle/rank_work.h"
 #include "engine/pending.h"
 #include "world/work.h"
 #include "services/keyconf.h"
@@ -63,8 +65,8 @@ protected:
         std::memset(McPortInfo_, 0, sizeof McPortInfo_);
         std::memset(Tsw, 0, sizeof Tsw);
         std::memset(&CS_Option_Work, 0, sizeof CS_Option_Work);
-        std::memset(RankWork, 0, sizeof RankWork);
-        std::memset(OneWork, 0, sizeof OneWork);
+        std::memset(&RankWork, 0, sizeof RankWork);
+        std::memset(&OneWork, 0, sizeof OneWork);
         // The screens read the icon files from the test disc's pack 467
         // through the background queue, which frame() works.
         kx_test_disc();

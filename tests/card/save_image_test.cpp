@@ -19,7 +19,7 @@ TEST_F(SaveImage, PackCountsSlotsAndKeepsCardOptionsOnSlotSave) {
     McBuff->slot[5].used = 1;
     Mc->image_from_card[1] = 1;
     CS_Option_Work.damage_level = 0x22;
-    OneWork[0] = 0x5A;
+    OneWork.unit_list[0].type = 0x5A;
     mc_data_set(1, 3);
     EXPECT_EQ(McBuff->option[0], 0x77);
     EXPECT_EQ(McBuff->slot[3].one[0], 0x5A);

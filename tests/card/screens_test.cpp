@@ -39,7 +39,7 @@ TEST_F(Screens, SaveOptionsToANewCardInPort2AndLoadBack) {
     answer(screen, 0, {kDecide});
     answer(screen, 9, {kLeft, kDecide});        // "Ok to save game options data ?" yes
     CS_Option_Work.difficulty = 0x05;
-    RankWork[10] = 0x66;
+    RankWork.rows[0].destroyed = 0x66;
     answer(screen, 13, {kDecide});
     EXPECT_EQ(Mc->scr.result & 4, 4);
     EXPECT_EQ(fs::file_size(data_file(1)), kMcImageSize);
@@ -49,14 +49,14 @@ TEST_F(Screens, SaveOptionsToANewCardInPort2AndLoadBack) {
     finish();
 
     std::memset(&CS_Option_Work, 0, 64);
-    std::memset(RankWork, 0, 384);
+    std::memset(&RankWork, 0, 384);
     start();
     choose(0);
     answer(screen, 15, {kDecide});
     answer(screen, 20, {kDecide});                 // default yes
     answer(screen, 23, {kDecide});
     EXPECT_EQ(CS_Option_Work.difficulty, 0x05);
-    EXPECT_EQ(RankWork[10], 0x66);
+    EXPECT_EQ(RankWork.rows[0].destroyed, 0x66);
     finish();
     EXPECT_EQ(last & 3, 3);
 }
@@ -77,7 +77,7 @@ TEST_F(Screens, CampaignSaveKeepsOtherSlotsWhenAnIconIsMissing) {
     press = kDecide;
     frame(screen);
     answer(screen, 9, {kLeft, kDecide});           // slot 1 is empty
-    OneWork[0] = 0x31;
+    OneWork.unit_list[0].type = 0x31;
     answer(screen, 13, {kDecide});
     finish();
     std::vector<u8> img = read_file(data_file(0));
@@ -203,7 +203,7 @@ TEST_F(Screens, LoadSlotListRefusesEmptySlots) {
     frame(screen);
     answer(screen, 19, {kDecide});
     answer(screen, 23, {kDecide});
-    EXPECT_EQ(OneWork[5], 0xA2);
+    EXPECT_EQ(u8(OneWork.unit_list[0]._05), 0xA2);
 }
 
 class AutoSave : public CardTest {

@@ -245,6 +245,8 @@ void BattleHarness::start(const HarnessConfig& c) {
     // The set-up: the start-up loads, the battle's loads and GameBody's set-up steps.
     for (int f = 0; f < 3000 && !(Sys->step4 == 1); f++) frame();
     EXPECT_EQ(Sys->step4, 1) << "the battle set-up did not end";
+    for (int side = 0; side < 2; side++)
+        if (c.gauge_now[side] >= 0) harness_set_gauge_now(side, c.gauge_now[side]);
     harness_input->armed = true;
 }
 
@@ -273,6 +275,10 @@ void BattleHarness::stop() {
 
 BattleHarness::~BattleHarness() {
     if (started_) stop();
+}
+
+void harness_set_gauge_now(int side, s16 value) {
+    if (side == 0 || side == 1) Sys->gauge[side].gauge_now = value;
 }
 
 u64 harness_picture_hash(const GsPicture& pic) {

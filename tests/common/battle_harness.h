@@ -51,7 +51,14 @@ struct HarnessConfig {
     // Input script text (docs/input.md) whose frame 0 is the frame of the
     // battle's first update; the pads give nothing during the set-up.
     std::string script;
+    // Each side's gauge_now once the set-up is done (-1 leaves it), so a
+    // scripted fight is short while the decisive hit stays a real one.
+    s16 gauge_now[2] = {-1, -1};
 };
+
+// Sets a side's gauge_now (the hook the harness applies after the set-up;
+// flows that run their own set-up call it when their battle's set-up is done).
+void harness_set_gauge_now(int side, s16 value);
 
 class BattleHarness {
 public:

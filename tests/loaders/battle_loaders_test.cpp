@@ -2,6 +2,7 @@
 // and game-over loaders on the test disc: what they queue, where the files
 // land and what the set routines bind.
 #include "battle/stage_model_tbl.h"
+#include "battle/one_work.h"
 #include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/util.h"
@@ -313,10 +314,9 @@ TEST_F(BattleLoad, WeaponIconSets) {
         Sys2->game_kind = c.kind;
         Sys2->local_slot = 0;
         Sys->stage_kind = 0;
-        const s16 mission = 5;
-        std::memcpy(OneWork + 0x814, &mission, 2);
-        OneWork[0x816] = 0;
-        MisnConvTblR[36 * 5 + 25] = c.partner;
+        OneWork.mission_no = 5;
+        OneWork.faction = 0;
+        MisnConvTblR[5].change_index = c.partner;
         seats(c.u0, c.w0, c.u2, c.w2);
         Game_WpnIcon_load();
         EXPECT_EQ(queued(kNames), c.want);

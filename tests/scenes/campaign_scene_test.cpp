@@ -6,7 +6,7 @@ namespace {
 using CampaignScene = SceneTest;
 
 TEST_F(CampaignScene, CampaignPackOfTheFactionFillsTheCampaignSet) {
-    OneWork[0x816] = 1;
+    OneWork.faction = 1;
     Game_Campaign_load();
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"call", "pack 713"}));
     ASSERT_TRUE(run());

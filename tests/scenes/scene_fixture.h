@@ -18,6 +18,7 @@
 #include "demo/demo_models.h"
 #include "engine/dbuff.h"
 #include "engine/dma_queue.h"
+#include "battle/one_work.h"
 #include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
@@ -67,7 +68,7 @@ protected:
         std::memset(campaign_load_adrs_tbl, 0, sizeof campaign_load_adrs_tbl);
         std::memset(campaign_result_load_tbl, 0, sizeof campaign_result_load_tbl);
         std::memset(AppDemoWork, 0, sizeof AppDemoWork);
-        std::memset(OneWork, 0, sizeof OneWork);
+        std::memset(&OneWork, 0, sizeof OneWork);
         std::memset(Sys->demo_sortie, -1, 4);
         std::memset(Sys->demo_face, 0, 6);
         std::memset(Sys->side_face, 0, 2);

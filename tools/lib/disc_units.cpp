@@ -1,4 +1,5 @@
 #include "tools/lib/disc_units.h"
+#include "tools/lib/language_picture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -593,10 +594,11 @@ void units_disc_add(DiscSpec* spec) {
                                [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));
     put(spec, file(kBasicTextureFile, DiscKind::melt, kScratch, kBasicEnd, "basic textures (packed texture pack)",
                    [](int lang) {
-                       return bytes(tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_16, 32 + 16 * lang, 32)}));
+                       return bytes(tim2_pack_write({picture(TIM2_8BIT, 64, 64), basic_second_picture(lang)}));
                    }));
-    put(spec, file(kBasicPictureFile, DiscKind::melt, kBasicPicture, kScratchEnd, "language basic picture (packed)",
-                   [](int lang) { return bytes(picture(TIM2_8BIT, 64, 16 + 16 * lang)); }));
+    put(spec, file(kBasicPictureFile, DiscKind::melt, kBasicPicture, kScratchEnd,
+                   "language basic picture (packed): the challenger text in its top 56 rows",
+                   [](int lang) { return bytes(language_basic_picture(lang)); }));
 
     // Unit packs.
     for (s32 t = 0; t < kUnitTypeEnd; t++) {

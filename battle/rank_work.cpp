@@ -1,0 +1,3 @@
+#include "battle/rank_work.h"
+
+struct RankWork RankWork;

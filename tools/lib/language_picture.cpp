@@ -1,0 +1,75 @@
+#include "tools/lib/language_picture.h"
+
+#include <cstring>
+
+#include "tools/lib/font_write.h"
+#include "tools/lib/tim2_write.h"
+
+using namespace kxtools;
+
+namespace {
+
+constexpr int kWidth = 256, kHeight = 64;
+constexpr int kTextRows = 56, kLineRows = 28;
+constexpr int kCell = 12;   // a half-width glyph is 10 texels wide
+
+const char* const kText[5][2] = {
+    {"HERE COMES", "A CHALLENGER"}, {"VOICI UN", "ADVERSAIRE"}, {"ACHTUNG", "HERAUSFORDERER"},
+    {"ECCO UN", "AVVERSARIO"},      {"LLEGA UN", "RIVAL"},
+};
+
+constexpr int kClear = 0, kLetter = 1;   // CLUT entries of the background and the letters
+
+void put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; i++) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+}
+
+}  // namespace
+
+const char* const* language_challenger_text(int lang) { return kText[lang >= 0 && lang < 5 ? lang : 0]; }
+
+std::vector<std::uint8_t> language_basic_picture(int lang) {
+    Tim2Picture pic = tim2_pattern(TIM2_8BIT, kWidth, kHeight, 1, 3, 256);
+    // Transparent background, white letters; every other colour as in the
+    // first picture, whose texel at (63, 15 + 16 lang) the cursor band read
+    // (its edges clamped): the rows under the text hold that texel.
+    put32(pic.clut, csm1_position(kClear) * 4, 0x00000000u);
+    put32(pic.clut, csm1_position(kLetter) * 4, 0x80ffffffu);
+    const std::uint8_t band = std::uint8_t(tim2_pattern_texel(TIM2_8BIT, 0, 63, 15 + 16 * lang));
+    for (int y = 0; y < kHeight; y++)
+        for (int x = 0; x < kWidth; x++) pic.pixels[std::size_t(y * kWidth + x)] = y < kTextRows ? kClear : band;
+
+    static const std::vector<std::uint8_t> font = font_write();
+    const char* const* text = language_challenger_text(lang);
+    for (int line = 0; line < 2; line++) {
+        const char* s = text[line];
+        const int left = (kWidth - int(std::strlen(s)) * kCell) / 2;
+        for (int i = 0; s[i]; i++) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            if (c <= 0x20 || c > 0x7e) continue;
+            const std::vector<std::uint8_t> g = font_glyph_pixels(font, 1 + (c - 0x21));
+            // Rows doubled: the banner draws the 28 rows on 14 lines.
+            for (int gy = 0; gy < 14; gy++)
+                for (int gx = 0; gx < 10; gx++) {
+                    if (g[std::size_t(gy * 22 + gx)] < 8) continue;
+                    for (int r = 0; r < 2; r++) {
+                        const int y = line * kLineRows + 2 * gy + r, x = left + i * kCell + gx;
+                        if (x >= 0 && x < kWidth) pic.pixels[std::size_t(y * kWidth + x)] = kLetter;
+                    }
+                }
+        }
+    }
+    return tim2_write(pic);
+}
+
+std::vector<std::uint8_t> basic_second_picture(int lang) {
+    // 16-bit pages are 64 x 64 texels: three, like the language picture's two
+    // and its CLUT's one.
+    Tim2Picture pic = tim2_pattern(TIM2_16, 192, 64);
+    const std::uint32_t band = tim2_pattern_texel(TIM2_16, 0, 31 + 16 * lang, 31);
+    for (std::size_t i = 0; i + 1 < pic.pixels.size(); i += 2) {
+        pic.pixels[i] = std::uint8_t(band);
+        pic.pixels[i + 1] = std::uint8_t(band >> 8);
+    }
+    return tim2_write(pic);
+}
