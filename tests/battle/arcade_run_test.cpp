@@ -114,13 +114,26 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
 
     // The after-battle phase and the game over, watched frame by frame.
     int phase_frame = -1, music14_frame = -1, timer_at_start = -1;
+    s32 entry_points = 0;
+    bool seeded_before_entry = false;
     std::vector<int> pages;
     auto watch = each_frame;
     each_frame = [&] {
         watch();
         for (const std::string& l : new_lines())
             if (l == "  music 14" && music14_frame < 0) music14_frame = frames;
-        if (in_battle_end() && Sys->step4 == 2 && phase_frame < 0) phase_frame = frames;
+        if (in_battle_end() && Sys->step4 == 2 && phase_frame < 0) {
+            phase_frame = frames;
+            // A full table around the game's points: three rows above, one
+            // with equal points, four below.
+            entry_points = RankWork.pending[0].rank_points;
+            seeded_before_entry = Sys->rank_entry_state[0] == 0;
+            for (int i = 0; i < kRankRows; i++) {
+                RankWork.rows[i] = RankRow{};
+                RankWork.rows[i].number = u8(i);
+                RankWork.rows[i].points = entry_points + (i < 3 ? 3 - i : i == 3 ? 0 : 3 - i) * 10;
+            }
+        }
         if (in_battle_end() && Sys->step4 == 2 && Sys2->cont_step[0] == 1 && timer_at_start < 0)
             timer_at_start = Sys2->cont_timer[0];
         if (game_over_pages() && Sys->step5 == 2 && (pages.empty() || pages.back() != Sys->step7))
@@ -148,10 +161,17 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     EXPECT_EQ(music14_frame, phase_frame + 1);
     EXPECT_EQ(timer_at_start, 300);
     // The ranking entry, and the game over's four pages.
+    // The new row goes above the row with equal points; the eighth row is lost.
+    EXPECT_TRUE(seeded_before_entry);
+    EXPECT_GT(entry_points, 0);
     EXPECT_EQ(Sys->rank_entry_state[0], 3);
-    EXPECT_EQ(Sys->rank_entry_pos[0], 0);
-    EXPECT_GT(RankWork.rows[0].points, 0);
-    EXPECT_EQ(RankWork.rows[0].points, RankWork.pending[0].rank_points);
+    EXPECT_EQ(Sys->rank_entry_pos[0], 3);
+    const u8 numbers_after[kRankRows] = {0, 1, 2, 3, 3, 4, 5, 6};
+    for (int i = 0; i < kRankRows; i++) EXPECT_EQ(RankWork.rows[i].number, numbers_after[i]) << "row " << i;
+    EXPECT_EQ(RankWork.rows[3].points, entry_points);
+    EXPECT_EQ(RankWork.rows[3].wins, 3);
+    EXPECT_EQ(RankWork.rows[4].points, entry_points);
+    EXPECT_EQ(RankWork.rows[4].wins, 0);
     EXPECT_EQ(RankWork.pending[0].wins, 3);
     EXPECT_EQ(RankWork.side_wins[0], 3);
     EXPECT_EQ(Sys2->menu_arg2, 1);
