@@ -18,6 +18,7 @@
 
 #include "engine/pending_battle.h"
 #include "battle/stage_work.h"
+#include "engine/gmath.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "services/battle_loaders.h"
@@ -33,6 +34,7 @@
 #include "unit/pl_motion.h"
 #include "unit/pl_trans.h"
 #include "unit/pl_work.h"
+#include "world/camera_work.h"
 #include "world/hit_set.h"
 #include "world/pose.h"
 
@@ -221,11 +223,12 @@ void step_in(HarnessConfig& c, u32 at) {
 
 // Starts a reaction on slot 1 as the hit check's unit pass does, from a hit
 // of the melee row pushing along `yaw`.
-void inject(PlWork* v, s32 yaw, u8 reaction, u8 push) {
+void inject(PlWork* v, s32 yaw, u8 reaction, u8 push, u8 death_sel = 2) {
     write_melee_row();
     AtckRow* r = melee_row();
     r->reaction = reaction;
     r->push_power = push;
+    r->death_sel = death_sel;
     PlWork* a = pl_work(0);
     v->obj.hit_result = 0x01;
     v->obj.hit_part = 2;
@@ -284,11 +287,19 @@ TEST(DamageBattle, PushedIntoTheBorderWallAUnitEndsClearWithTheWallContact) {
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [&contact] { contact |= pl_work(0)->obj.contact; }});
     BattleHarness h;
     h.start(c);
-    h.run_updates(41);
+    h.run_updates(42);
     const auto& L = kxtools::floor_landmarks();
     EXPECT_EQ(contact & kContactWall, kContactWall);
-    // The push sphere (radius 7, tested at 1.5 times) ends clear of the wall's foot.
-    EXPECT_GT(pl_work(0)->obj.pos[0], L.wall_lo + 7.0f);
+    // The body push sphere (radius 7, tested at 1.5 times) ends clear of the
+    // wall's plane, which leans out at 75 degrees from its foot line.
+    const HitEntry* push = nullptr;
+    for (const HitEntry* e = pl_work(0)->obj.hit_list; e; e = e->next)
+        if (e->shape_id == kxtools::kHitIdBodyPush) push = e;
+    ASSERT_NE(push, nullptr);
+    const f32 lean = 100.0f / std::tan(75.0f * 3.14159265f / 180.0f), len = std::sqrt(100.0f * 100.0f + lean * lean);
+    const f32 d = (push->shape.centre[0] - L.wall_lo) * 100.0f / len + push->shape.centre[1] * lean / len;
+    EXPECT_GE(d, 10.5f - 1e-2f);
+    EXPECT_LT(d, 11.0f);
     h.stop();
 }
 
@@ -349,7 +360,7 @@ TEST(DamageBattle, AMeleeHitKnocksBackLandsGetsUpAndWalksOn) {
 TEST(DamageBattle, ASlideOffTheRampsEdgeBecomesAKnockBack) {
     reset_plan();
     plan.start[1][0] = 655.0f;
-    plan.start[1][1] = 40.0f;
+    plan.start[1][1] = 2.0f + 55.0f * std::tan(30.0f * 3.14159265f / 180.0f);
     plan.start[1][2] = 620.0f;
     HarnessConfig c = two_mechs();
     c.calls.push_back({3, HarnessPoint::kUnitMove, [] { inject(pl_work(1), 0x4000, 0, 4); }});
@@ -386,6 +397,9 @@ void roll_run(bool attack_request, u32* steps, s32* kind_after) {
     for (u32 n = 3; n <= 400; n++) {
         PlWork* v = pl_work(1);
         v->pad.held = SW_RIGHT;
+        // The disc's roll motions last 64 frames, less than six steps of 14:
+        // they play looped here.
+        if (v->obj.dmg_kind == DMG_ROLL) v->mot_l.loop = v->mot_u.loop = 1;
         if (attack_request && v->obj.dmg_kind == DMG_ROLL) v->cmd = 0x01;
         h.run_updates(n);
         if (v->obj.dmg_kind == DMG_ROLL && !rolling_from) rolling_from = n;
@@ -454,16 +468,30 @@ struct KillRun {
     u32 killed = 0, erased = 0;
     u8 type = 0xff;
 };
+// A camera beside slot 1, set after the battle's own.
+void look_at_victim() {
+    const PlWork* v = pl_work(1);
+    struct CameraWork& cam = CameraWork[0];
+    const f32 eye[4] = {v->obj.pos[0] - 10.0f, v->obj.pos[1] + 25.0f, v->obj.pos[2] - 70.0f, 1.0f};
+    const f32 at[4] = {v->obj.pos[0], v->obj.pos[1] + 12.0f, v->obj.pos[2], 1.0f};
+    std::memcpy(cam.eye, eye, sizeof eye);
+    std::memcpy(cam.at, at, sizeof at);
+    gMatrixMode(2);
+    gUnitMatrix();
+    gLookAt(cam.eye, cam.at);
+    gGetMatrix(cam.view);
+    gMatrixMode(1);
+}
+
 KillRun kill_run(u8 reaction, bool deciding, u8 death_sel, bool picture) {
     reset_plan();
     HarnessConfig c = two_mechs();
+    for (u32 n = 1; n <= 400; n++) c.calls.push_back({n, HarnessPoint::kUpdateEnd, look_at_victim});
     c.calls.push_back({3, HarnessPoint::kUnitMove, [=] {
                            PlWork* v = pl_work(1);
                            v->obj.vital = 0;
                            if (deciding) Sys->gauge[1].gauge_now = 0;
-                           write_melee_row();
-                           melee_row()->death_sel = death_sel;
-                           inject(v, 0x4000, reaction, 0);
+                           inject(v, 0x4000, reaction, 0, death_sel);
                        }});
     KillRun r;
     BattleHarness h;
@@ -508,20 +536,4 @@ TEST(DamageBattle, KillsBreakEachHalfOnceAtTheCrashFrameAndEraseAfterTheDelay) {
     }
 }
 
-}  // namespace
-namespace {
-TEST(DamageBattleDebug, Dump) {
-    reset_plan();
-    BattleHarness h;
-    h.start(two_mechs());
-    h.run_updates(3);
-    for (int s = 0; s < 2; s++) {
-        PlWork* u = pl_work(s);
-        fprintf(stderr, "slot %d alive %d phase %d kind %d list %p pos %.1f %.1f %.1f class %d\n", s, u->obj.alive, u->obj.phase, u->obj.kind, (void*)u->obj.hit_list, u->obj.pos[0], u->obj.pos[1], u->obj.pos[2], u->obj.dmg_class);
-        for (HitEntry* e = u->obj.hit_list; e; e = e->next)
-            fprintf(stderr, "  entry id %d state %d active %d kind %d centre %.1f %.1f %.1f r %.1f\n", e->id, e->state, e->active, e->shape.kind, e->shape.centre[0], e->shape.centre[1], e->shape.centre[2], e->shape.radius);
-    }
-    fprintf(stderr, "progress %d push %d %d damg %d\n", Sys2->progress, PushStackPtr[0], PushStackPtr[1], DamgStackPtr[HitDbi]);
-    h.stop();
-}
 }  // namespace
