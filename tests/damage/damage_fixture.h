@@ -13,6 +13,8 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/memory.h"
+#include "services/battle_loaders.h"
+#include "tools/lib/hit_write.h"
 #include "engine/dbuff.h"
 #include "engine/gmath.h"
 #include "tests/common/console_reset.h"
@@ -168,6 +170,33 @@ protected:
         e->shape.centre[3] = e->shape.prev_centre[3] = 1.0f;
         e->shape.radius = radius;
         return e;
+    }
+    // The stage-2 dome as the stage set-up places it: set object type 0,
+    // number 0, the dome pair of the disc's hit pack (block 0x19), in
+    // dome_obj. The disc's hit data is loaded into the hit regions first.
+    ObjWork* stage2_dome(f32 x, f32 y, f32 z) {
+        static const std::vector<u8> col = kxtools::hit_collision_blocks(), atk = kxtools::hit_attack_blocks();
+        std::memcpy(ee_ptr(kHitCollisionArea), col.data(), col.size());
+        std::memcpy(ee_ptr(kHitAttackArea), atk.data(), atk.size());
+        AddHitOffset();
+        ObjWork* d = PulWork(1, 0, 1);
+        d->alive = 1;
+        d->kind = OBJ_SET;
+        d->number = 0;
+        d->type = 0;
+        d->phase = PHASE_MAIN;
+        d->root = d;
+        d->team = 0xff;
+        d->defence_mask = 0xe0;
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++) d->mtx[i][j] = i == j ? 1.0f : 0.0f;
+        d->pos[0] = d->mtx[3][0] = x;
+        d->pos[1] = d->mtx[3][1] = y;
+        d->pos[2] = d->mtx[3][2] = z;
+        PlCollisionInit(d, 0x19);
+        ObjHitSet(d, kxtools::kHitDomeList);
+        Sys->dome_obj = d;
+        return d;
     }
     // A plain damage row: damage, classes 0, direction mode 2.
     AtckRow* plain_row(int param, u8 damage, u8 impact = 10) {

@@ -166,4 +166,41 @@ TEST_F(Dome, AnAttackOnTheDomeIsCreditedToTheEntryItHit) {
     EXPECT_EQ(dome->hit_result, 0);
 }
 
+class StageTwoDome : public Kit {};
+
+TEST_F(StageTwoDome, TheDiscsDomePairStaysOffTheStacksOnStageTwoOnly) {
+    for (s8 stage : {2, 0}) {
+        SetUp();
+        Sys->stage_no = stage;
+        ObjWork* d = stage2_dome(0, 0, 0);
+        HitMove(d);
+        const s32 h = HitDbi;
+        EXPECT_EQ(DamgStackPtr[h] + PushStackPtr[h], stage == 2 ? 0 : 4) << int(stage);
+        HitEntry *inner, *outer;
+        ASSERT_TRUE(dome_entries(&inner, &outer));
+        EXPECT_EQ(inner->shape.radius, 100.0f);
+        EXPECT_EQ(outer->shape.radius, 120.0f);
+        TearDown();
+    }
+    SetUp();
+    Sys->stage_no = 2;
+    ObjWork* d = stage2_dome(50, 0, 50);
+    HitMove(d);
+    const f32 far[3] = {50, 0, 250}, inside[3] = {50, 0, 50};
+    f32 out[4] = {};
+    EXPECT_EQ(CheckDomeLine(far, inside, out), 1);
+    EXPECT_NEAR(out[2], 170.0f, 1e-3f);
+    // An attack flying in from outside is credited to the outer sphere.
+    PlWork* a = unit(0, 0x00, 0, 0);
+    a->obj.atck_serial = 8;
+    plain_row(1, 50);
+    HitEntry* ea = entry(&a->obj, kHitAttack, 1, 50, 0, 168, 5);
+    ea->shape.prev_centre[2] = 180;
+    AtckStack[HitDbi][AtckStackPtr[HitDbi]++] = ea;
+    special_check00();
+    EXPECT_EQ(d->hit_result & 1, 1);
+    EXPECT_EQ(d->hit_part, 0);
+    EXPECT_NEAR(set_points[0][2], 175.0f, 1e-3f);
+}
+
 }  // namespace
