@@ -9,7 +9,8 @@
 // poses its model parts rigidly, and on presses of the shot, melee, target
 // and jump actions calls a shell spawner and a point light, a sound, a pilot
 // voice line and a vibration. CPU-piloted units turn on the spot. The
-// stand-in camera looks at the local player's unit from behind.
+// stand-in camera looks at the local player's unit from behind. A unit in the
+// damage or death mode runs its reaction or death instead of walking.
 #pragma once
 #include "platform/types.h"
 
