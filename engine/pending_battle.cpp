@@ -21,6 +21,11 @@
 #include "services/battle_loaders.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_ik.h"
+#include "unit/pl_motion.h"
+#include "unit/pl_damage.h"
+#include "unit/pl_die.h"
+#include "world/floor.h"
+#include "world/pose.h"
 #include "unit/pl_trans.h"
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"
@@ -88,15 +93,7 @@ KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
     return nullptr;
 }
 
-// ---- the damage path: what the hit system does with a destroying hit, reduced ------------
-KX_PENDING s32 DamageAdd(ObjWork* unit, s32 damage) {
-    if (!unit || damage <= 0) return 0;
-    s32 v = unit->vital - damage;
-    if (v < 0) v = 0;
-    unit->vital = s16(v);
-    KX_TRACE("DamageAdd slot %d damage %d vital %d", unit->root_slot, damage, v);
-    return v == 0;
-}
+// ---- the damage path: the gauge, the destruction count, the HUD line ---------------------
 // Every destroyed unit costs its side 100.
 KX_PENDING s32 ForceGageAdd(ObjWork* unit) {
     if (!unit || Sys->gauge[0].gauge_now <= 0 || Sys->gauge[1].gauge_now <= 0) return 0;
@@ -111,6 +108,140 @@ KX_PENDING s32 ForceGageAdd(ObjWork* unit) {
     }
     KX_TRACE("ForceGageAdd slot %d side %d gauge %d -> %d", unit->root_slot, side, g.gauge_now, r);
     return r;
+}
+// The attacker's root counts a kill of the victim's kind, the victim's root a
+// loss; 100 points move from the victim to the attacker.
+KX_PENDING void DestroyResultSet(ObjWork* attacker, ObjWork* victim) {
+    ObjWork* a = attacker && attacker->root ? attacker->root : attacker;
+    ObjWork* v = victim && victim->root ? victim->root : victim;
+    KX_TRACE("DestroyResultSet slot %d slot %d", a ? a->root_slot : -1, v ? v->root_slot : -1);
+    if (!a || !v || a->pool != -1 || v->pool != -1) return;
+    PlWork* au = reinterpret_cast<PlWork*>(a);
+    PlWork* vu = reinterpret_cast<PlWork*>(v);
+    s8& kills = au->kill_count[vu->cfg.cpu_pilot ? 1 : 0][0];
+    if (kills < 99) kills++;
+    if (vu->loss_count < 99) vu->loss_count++;
+    au->score_gain += 100;
+    vu->score_loss += 100;
+}
+KX_PENDING void info_param0_set(ObjWork* victim) { KX_TRACE("info_param0_set slot %d", victim ? victim->root_slot : -1); }
+KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
+KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
+KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
+KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
+KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
+KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
+    const s8 st = Sys->stage_no;
+    const f32 ceil = st == 8 ? 140.0f : st == 10 ? 500.0f : st == 11 ? 298.0f : 0.0f;
+    if (ceil > 0.0f && height > ceil) {
+        *out = ceil;
+        return 1;
+    }
+    *out = height;
+    return 0;
+}
+KX_PENDING void PlStageCeilCheck(PlWork* unit) {
+    if (StageCeilCheck(&unit->obj.pos[1], unit->obj.pos[1]) && unit->obj.vec[1] > 0.0f) unit->obj.vec[1] = 0.0f;
+}
+KX_PENDING void SarnelHitSet(const f32* p, s32 side) {
+    KX_TRACE("SarnelHitSet at %.2f %.2f %.2f side %d", p[0], p[1], p[2], side);
+}
+KX_PENDING void ElectricMarkSet(ObjWork* unit, const f32*) { KX_TRACE("ElectricMarkSet slot %d", unit->root_slot); }
+KX_PENDING void ElectricMarkSet2(ObjWork* unit, const f32*, s32 variant) {
+    KX_TRACE("ElectricMarkSet2 slot %d variant %d", unit->root_slot, variant);
+}
+KX_PENDING void BuildingBlackSmokeSet(const f32* p) { KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", p[0], p[1], p[2]); }
+KX_PENDING void PlBombSetPS2(const f32* p, s32 large) {
+    KX_TRACE("PlBombSetPS2 at %.2f %.2f %.2f large %d", p[0], p[1], p[2], large);
+}
+KX_PENDING void PlSmokeSet(PlWork* unit, const f32*) { KX_TRACE("PlSmokeSet slot %d", unit->cfg.slot); }
+KX_PENDING void DieBreakSet(PlWork* unit, s32 kind, s32 part) {
+    KX_TRACE("DieBreakSet slot %d kind %d part %d", unit->cfg.slot, kind, part);
+}
+
+// ---- the unit core's act setters: the act and mode of a body half ---------------------------
+KX_PENDING s32 PlActSetL(PlWork* unit, s32 act) {
+    KX_TRACE("PlActSetL slot %d act %d", unit->cfg.slot, act);
+    unit->act = s16(act);
+    if (unit->mode_l != act || act == 48 || act == 49) {
+        unit->mode_l = s8(act);
+        unit->act_l = PlActWord{};
+        unit->air_dash = 0;
+    }
+    return 1;
+}
+KX_PENDING s32 PlActSetU(PlWork* unit, s32 act) {
+    KX_TRACE("PlActSetU slot %d act %d", unit->cfg.slot, act);
+    unit->upper_act = s16(act);
+    if (unit->mode_u != act || act == 48 || act == 49) {
+        unit->mode_u = s8(act);
+        unit->act_u = PlActWord{};
+    }
+    return 1;
+}
+KX_PENDING void PlSetFWorkL(PlWork* unit, s32 blend) {
+    unit->obj.speed = unit->obj.accel = 0.0f;
+    unit->move_kind = 0;
+    unit->act_flags &= 0x1 | 0x2 | 0x200 | 0x400 | 0x800 | 0x8000;
+    unit->cam_mode = 1;
+    PlMotSetLower(unit, MOT_COMMON, 0, blend, 0.0f);
+    PlActSetL(unit, 0);
+}
+KX_PENDING void PlSetFWorkU2(PlWork* unit, s32 blend) {
+    if (!unit->upper_sync) PlMotSetUpper(unit, MOT_COMMON, 0, blend, 0.0f);
+    PlActSetU(unit, 0);
+}
+KX_PENDING void PlSetFWorkU(PlWork* unit) { PlSetFWorkU2(unit, unit->mot_l.blend); }
+KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
+KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }
+KX_PENDING void PlSetStNormal(PlWork* unit) {
+    PlActSetL(unit, 0);
+    unit->act_flags &= u16(~(0x1000 | 0x2000 | 0x3));
+}
+// On the floor under the unit; more than a step below: the previous height
+// and a fall; more than a step above: back to the previous position.
+KX_PENDING s32 Ckpl_Ashimoto(PlWork* unit) {
+    ObjWork& o = unit->obj;
+    if (o.ride_flags && (!o.ride_obj || !o.ride_obj->alive)) {
+        o.ride_flags = 0;
+        o.ride_obj = nullptr;
+    }
+    const f32 y = PlGetFloorHit(&o, o.pos);
+    if (y < o.old_pos[1] - unit->step_height) {
+        o.pos[1] = o.old_pos[1];
+        unit->edge_fall_timer = 30;
+        PlSetFallL2(unit, 0);
+        return 1;
+    }
+    if (y > o.old_pos[1] + unit->step_height) {
+        if (o.pos[0] != o.old_pos[0] || o.pos[2] != o.old_pos[2]) std::memcpy(o.pos, o.old_pos, 12);
+        return 0;
+    }
+    o.pos[1] = y;
+    return 0;
+}
+// The lever of the held word as a world angle (the camera yaw taken as the
+// facing).
+KX_PENDING s32 PlCalcLeverDir(PlWork* unit, u16 held) {
+    const s32 x = (held & SW_RIGHT ? 1 : 0) - (held & SW_LEFT ? 1 : 0);
+    const s32 z = (held & SW_UP ? 1 : 0) - (held & SW_DOWN ? 1 : 0);
+    if (!x && !z) return 0;
+    const s32 rel = gArcTan2(f32(-x), f32(z));
+    unit->lever_ang = (unit->obj.ang[1] + rel) & 0xffff;
+    unit->target_dir = rel;
+    unit->target_octant = ((rel + 0x1000) & 0xe000);
+    return 1;
+}
+KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
+    ObjWork& o = unit->obj;
+    o.pos[0] += o.speed * gSin(dir) * unit->time_rate;
+    o.pos[2] += o.speed * gCos(dir) * unit->time_rate;
+    o.pos[1] = PlGetFloorHit(&o, o.pos);
+}
+KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
+KX_PENDING void CamModeSet(PlWork* unit, s32 mode) {
+    KX_TRACE("CamModeSet slot %d mode %d", unit->cfg.slot, mode);
+    unit->cam_mode = s8(mode);
 }
 
 // ---- round set-up -------------------------------------------------------------------------
@@ -404,9 +535,44 @@ void dummy_pad(PlWork* u) {
     p.release = p.prev & ~p.held;
 }
 
+// The counters of a unit that the reactions read: the protection timer
+// (the hit-off byte clears when it runs out), the recent-damage timers and the
+// get-up window.
+void dummy_counters(PlWork* u) {
+    if (u->invul_time > 0.0f) {
+        u->invul_time -= 1.0f;
+        if (u->invul_time <= 0.0f) {
+            u->invul_time = 0.0f;
+            if (u->obj.hit_off == 0x80) u->obj.hit_off = 0;
+        }
+    }
+    for (f32* t : {&u->hit_window, &u->hit_window2, &u->wake_time})
+        if (*t > 0.0f) *t = *t > 1.0f ? *t - 1.0f : 0.0f;
+}
+
+// A unit in the damage or death mode runs its reaction or death instead of
+// walking.
+bool dummy_damage_frame(PlWork* u) {
+    if (u->mode_l != kActDamage && u->mode_l != kActDie) return false;
+    ObjWork& o = u->obj;
+    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
+    std::memcpy(o.old_pos, o.pos, sizeof o.pos);
+    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
+        c->elapsed_prev = c->elapsed;
+        c->key_time_prev = c->key_time;
+    }
+    if (u->mode_l == kActDamage) PlDamageL(u);
+    else PlDieMov(u);
+    if (!u->mot_l.record) rigid_pose(u);
+    o.trans_req = u->obj.phase < PHASE_ERASE ? 1 : 0;
+    return true;
+}
+
 void dummy_frame(PlWork* u) {
     ObjWork& o = u->obj;
     dummy_pad(u);
+    dummy_counters(u);
+    if (dummy_damage_frame(u)) return;
     const u16 held = u->pad.held, press = u->pad.press;
     std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
     std::memcpy(o.old_pos, o.pos, sizeof o.pos);
@@ -437,44 +603,6 @@ void dummy_frame(PlWork* u) {
 }
 
 }  // namespace
-
-// The hit check reduced to the damage path: each shot a human fires hits the
-// first live unit of the other side that still has vital, for 100; a unit
-// destroyed that way costs its side's gauge and, when that empties it, is
-// the deciding blow.
-KX_PENDING void HitCheck() {
-    KX_TRACE_CALL("HitCheck");
-    if (Sys->result) return;
-    constexpr s32 kShotDamage = 100;
-    for (s32 a = 0; a < kPlayerWorkCount; a++) {
-        PlWork* u = pl_work(a);
-        if (u->obj.alive != 1 || u->cfg.cpu_pilot || !(u->pad.press & kCmdShot)) continue;
-        PlWork* v = nullptr;
-        for (s32 i = 0; i < kPlayerWorkCount && !v; i++) {
-            PlWork* w = pl_work(i);
-            if (w->obj.alive == 1 && w->cfg.team != u->cfg.team && w->obj.vital > 0) v = w;
-        }
-        u->shots++;
-        if (!v) continue;
-        KX_TRACE("hit stand-in: slot %d shot hits slot %d", a, v->cfg.slot);
-        u->hits++;
-        v->aimed_at++;
-        v->aimed_hits++;
-        u->obj.damage_dealt += kShotDamage;
-        v->obj.last_attacker = &u->obj;
-        if (!DamageAdd(&v->obj, kShotDamage)) continue;
-        const s32 r = ForceGageAdd(&v->obj);
-        s8& kills = u->kill_count[v->cfg.cpu_pilot ? 1 : 0][0];
-        if (kills < 99) kills++;
-        if (v->loss_count < 99) v->loss_count++;
-        u->score_gain += 100;
-        v->score_loss += 100;
-        if (r) {
-            Sys->finish_attacker = &u->obj;
-            Sys->finish_unit = &v->obj;
-        }
-    }
-}
 
 KX_PENDING ObjWork* Shl01Set(PlWork* unit, s32 n) {
     KX_TRACE("Shl01Set slot %d n %d", unit->cfg.slot, n);

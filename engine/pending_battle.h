@@ -9,7 +9,8 @@
 // poses its model parts rigidly, and on presses of the shot, melee, target
 // and jump actions calls a shell spawner and a point light, a sound, a pilot
 // voice line and a vibration. CPU-piloted units turn on the spot. The
-// stand-in camera looks at the local player's unit from behind.
+// stand-in camera looks at the local player's unit from behind. A unit in the
+// damage or death mode runs its reaction or death instead of walking.
 #pragma once
 #include "platform/types.h"
 
@@ -24,7 +25,6 @@ void TuEmControl();
 void ZakoSearchReset();
 void PlayerMoveMain();
 void Stage_move();
-void HitCheck();
 void CameraMoveMain(s32 local_slot);
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
@@ -67,11 +67,47 @@ void result_check(s32 mode);
 void Cock07_Set(s32 kind);
 ObjWork* Set0aSet(ObjWork* record, s32 kind);
 
-// The damage path of a hit (hit system, unit core): the damage lowers the
-// unit's vital (1 when it is then 0); a destroyed unit's score comes off its
-// side's gauge (1 or 2 when side 0's or side 1's gauge ran out, else 0).
-s32 DamageAdd(ObjWork* unit, s32 damage);
+// A destroyed unit's score comes off its side's gauge (1 or 2 when side 0's
+// or side 1's gauge ran out, else 0).
 s32 ForceGageAdd(ObjWork* unit);
+// What a hit and a destruction ask of the unit core, the HUD, the Brontars
+// and battleships and the effects. DestroyResultSet counts the destruction
+// for the attacker and the victim; the others log.
+void DestroyResultSet(ObjWork* attacker, ObjWork* victim);
+void info_param0_set(ObjWork* victim);
+void SpDamageSet(PlWork* unit, ObjWork* attacker);
+void MaDamageSet(PlWork* unit, ObjWork* attacker);
+void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
+void BsDamageSet(PlWork* unit);
+void MaMakeMatNow(PlWork* unit);
+// Keeps a mech under the stage ceiling (StageCeilCheck: stages 8, 10 and 11
+// clamp the height to 140, 500 and 298; 1 when clamped).
+void PlStageCeilCheck(PlWork* unit);
+s32 StageCeilCheck(f32* out, f32 height);
+void SarnelHitSet(const f32* point, s32 side);
+void ElectricMarkSet(ObjWork* unit, const f32* point);
+void ElectricMarkSet2(ObjWork* unit, const f32* point, s32 variant);
+void BuildingBlackSmokeSet(const f32* point);
+void PlBombSetPS2(const f32* point, s32 large);
+void PlSmokeSet(PlWork* unit, const f32* point);
+void DieBreakSet(PlWork* unit, s32 kind, s32 part);
+// The unit core's act setters and common-action hand-overs the reactions
+// call: the act and mode of a body half, footwork, the fall, the footing
+// check (1 when it started a fall), the lever direction (nonzero when held),
+// the move along a heading, dropping the lock-on; and the camera mode.
+s32 PlActSetL(PlWork* unit, s32 act);
+s32 PlActSetU(PlWork* unit, s32 act);
+void PlSetFWorkL(PlWork* unit, s32 blend);
+void PlSetFWorkU(PlWork* unit);
+void PlSetFWorkU2(PlWork* unit, s32 blend);
+void PlSetFallL2(PlWork* unit, s32 blend);
+void PlSetFallU2(PlWork* unit, s32 blend);
+void PlSetStNormal(PlWork* unit);
+s32 Ckpl_Ashimoto(PlWork* unit);
+s32 PlCalcLeverDir(PlWork* unit, u16 held);
+void Pl_RateXZ(PlWork* unit, s32 direction);
+void PlTargetOff(PlWork* unit, s32 mode);
+void CamModeSet(PlWork* unit, s32 mode);
 
 // Round set-up: the appearance order of the units and their entries in the
 // appearance register; the CPU units present from the start.

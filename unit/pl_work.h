@@ -142,10 +142,18 @@ struct PlHead {
     s16 loop_se_prev;
     s8 out_of_shot;       // set at entry; cleared when the unit first comes into view once decided
     s8 hidden_result;     // hidden at the result
-    u8 _06[0x80 - 6];
+    s8 weapon_disp[2];    // the two weapon-display flags, set by a hit
+    s8 scripted_lie;      // the campaign's scripted lie: the unit lies until lie_timer runs out
+    u8 _09[3];
+    f32 lie_timer;        // frames the scripted lie lasts
+    f32 die_delay;        // frames until the final explosion of a death
+    f32 die_clock;        // death clock (advanced by the lower channel's speed) and its previous value
+    f32 die_clock_prev;
+    u32 destroyed_slots;  // 1 << the slot this unit destroyed last
+    u8 _20[0x80 - 0x20];
     alignas(16) u8 type_area[kTypeAreaSize];   // the unit type's own bytes (type_area_of)
 };
-static_assert(offsetof(PlHead, type_area) % 16 == 0);
+static_assert(offsetof(PlHead, type_area) % 16 == 0 && offsetof(PlHead, lie_timer) == 0x0c);
 
 struct alignas(16) PlWork {
     // 1. object header, hit tail and family tail

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/system_work.h"
+#include "tests/battle/arcade_fixture.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/pl_work.h"
@@ -27,6 +28,7 @@ HarnessConfig two_units() {
         "130 1 triangle\n"      // melee: a sound
         "160 1 circle\n"        // target: a pilot voice line
         "190 1 cross\n";        // jump: a vibration
+    for (u32 u = 1; u <= 600; u++) c.calls.push_back({u, HarnessPoint::kHitPass, arcade_shot_hits});
     return c;
 }
 
