@@ -93,6 +93,7 @@ void sp_camera_second(struct CameraWork* c, PlWork* u);   // its space twin
 void calc_ex_cam(struct CameraWork* c, PlWork* u, f32* at, f32* eye);
 void calc_stclr_cam(struct CameraWork* c, PlWork* u, f32* at, f32* eye);
 void FinishSeSub(struct CameraWork* c);
+void stclr_subjects(struct CameraWork* c, PlWork* u);
 
 // ---- subjects, small enemies and watch mode ------------------------------------------------
 constexpr int kZakoStack = 64;

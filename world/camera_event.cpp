@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "battle/game_clear.h"
+#include "battle/one_work.h"
 #include "battle/stage_work.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
@@ -256,6 +258,44 @@ void ap_camera_main(struct CameraWork* c, PlWork* u) {
 
 // ---- stage-clear sequence ----------------------------------------------------------------------
 
+}  // namespace
+
+// The finish sound due on the local camera, and focus and subject of the
+// stage-clear sequence: the finisher and the finished, or in a campaign
+// mission that asks for it the first unit of a winning team placed by the
+// mission.
+void stclr_subjects(struct CameraWork* c, PlWork* u) {
+    CamEventUse& e = c->use.event;
+    const u8 sound = Sys->finish_sound;
+    if (u->cfg.slot == Sys2->local_slot && Sys->finish_unit && (Sys2->game_kind != 2 || Sys2->win_flag == 1) &&
+        (sound == 2 || sound == 15 || sound == 17)) {
+        e.finish_se_done = 0;
+        e.finish_se_count = 45;
+    } else {
+        e.finish_se_done = 1;
+        e.finish_se_count = 0;
+    }
+    e.focus = Sys->finish_attacker;
+    e.subject = Sys->finish_unit;
+    if (Sys2->game_kind == 2 && OneWork.clear_cond == 4) {
+        const MisnConvRec* m = current_mission();
+        if (m && m->clear_index < kClearMasks && (OneClearTable[m->clear_index] & 0x400)) {
+            for (int slot = 0; slot < kPlayerWorkCount; slot++) {
+                PlWork* w = pl_work(slot);
+                if (w->obj.alive && w->obj.phase == PHASE_MAIN && (u8(Sys->result) >> (w->obj.team & 7) & 1) &&
+                    w->obj.mission_unit) {
+                    e.focus = e.subject = &w->obj;
+                    break;
+                }
+            }
+        }
+    }
+    if (!e.subject) e.subject = &u->obj;
+    if (!e.focus) e.focus = e.subject;
+}
+
+namespace {
+
 void mark_out_of_shot(ObjWork* w) {
     if (is_unit(w)) pl_head(unit_of(w))->out_of_shot = 1;
 }
@@ -269,19 +309,7 @@ void stclr_camera_init(struct CameraWork* c, PlWork* u) {
     c->water_margin = 5.0f;
     c->look_height = 0;
     CamOKFlagSet(c, u);
-    const u8 sound = Sys->finish_sound;
-    if (u->cfg.slot == Sys2->local_slot && Sys->finish_unit && (Sys2->game_kind != 2 || Sys2->win_flag == 1) &&
-        (sound == 2 || sound == 15 || sound == 17)) {
-        e.finish_se_done = 0;
-        e.finish_se_count = 45;
-    } else {
-        e.finish_se_done = 1;
-        e.finish_se_count = 0;
-    }
-    e.focus = Sys->finish_attacker;
-    e.subject = Sys->finish_unit;
-    if (!e.subject) e.subject = &u->obj;
-    if (!e.focus) e.focus = e.subject;
+    stclr_subjects(c, u);
     ObjWork* subject = e.subject;
     ObjWork* focus = e.focus;
     const f32* row = stclr_row(subject);

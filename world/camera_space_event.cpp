@@ -263,19 +263,7 @@ void sp_stclr_init(struct CameraWork* c, PlWork* u) {
     c->slot = s8(u->cfg.slot);
     c->water_margin = 5.0f;
     CamOKFlagSet(c, u);
-    const u8 sound = Sys->finish_sound;
-    if (u->cfg.slot == Sys2->local_slot && Sys->finish_unit && (Sys2->game_kind != 2 || Sys2->win_flag == 1) &&
-        (sound == 2 || sound == 15 || sound == 17)) {
-        e.finish_se_done = 0;
-        e.finish_se_count = 45;
-    } else {
-        e.finish_se_done = 1;
-        e.finish_se_count = 0;
-    }
-    e.focus = Sys->finish_attacker;
-    e.subject = Sys->finish_unit;
-    if (!e.subject) e.subject = &u->obj;
-    if (!e.focus) e.focus = e.subject;
+    stclr_subjects(c, u);
     ObjWork* s = e.subject;
     ObjWork* f = e.focus;
     if (s->kind < 3) {
