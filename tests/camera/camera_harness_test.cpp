@@ -282,3 +282,57 @@ TEST(CameraHarness, WatchMode) {
         EXPECT_EQ(Sys->shown_camera[0], 4);
     });
 }
+
+// Space: modes 2, 4 and 5 behind a unit that rolls about its forward axis
+// (its attack-turn flag set), the camera frame rolling after it.
+TEST(CameraHarness, SpaceModesWithARollingUnit) {
+    HarnessConfig c;
+    c.stage = 12;
+    c.space = true;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    at(c, 1, [] {
+        place(0, 0, 0, 0, 0);
+        place(1, 60, 20, 150, 0x8000);
+        fresh_camera(0);
+    });
+    at(c, 2, [] { CamModeSet(pl_work(0), 2); });
+    // Every update: the unit's base frame rolled by 0x100 more, at its place.
+    for (u32 n = 2; n <= 160; n++)
+        at(c, n, [n] {
+            PlWork* u = pl_work(0);
+            const f32 a = f32(n < 100 ? n : 100) * 0x100 * 9.5873795e-5f;
+            std::memset(u->base_mat, 0, sizeof u->base_mat);
+            u->base_mat[0][0] = std::cos(a);
+            u->base_mat[0][1] = std::sin(a);
+            u->base_mat[1][0] = -std::sin(a);
+            u->base_mat[1][1] = std::cos(a);
+            u->base_mat[2][2] = 1.0f;
+            for (int i = 0; i < 3; i++) u->base_mat[3][i] = u->obj.pos[i];
+            u->base_mat[3][3] = 1.0f;
+            u->match_roll = 1;
+            if (n >= 60) {
+                PlWork* t = pl_work(1);
+                u->cand_target = &t->obj;
+                for (int i = 0; i < 4; i++) u->cand_pos[i] = t->obj.pos[i];
+            }
+        });
+    at(c, 60, [] { CamModeSet(pl_work(0), 4); });
+    at(c, 120, [] {
+        PlWork* u = pl_work(0);
+        u->cam_subject = &pl_work(1)->obj;
+        u->cam_mode = 5;
+        CameraWork[0].mode_step = 0;
+    });
+    add_digest(c, 160);
+    run(c, {{50, "space_mode2"}, {110, "space_mode4"}, {123, "space_mode5"}}, 160, "space", [](u32 n) {
+        const struct CameraWork& cam = CameraWork[0];
+        for (int i = 0; i < 3; i++) EXPECT_TRUE(std::isfinite(cam.eye[i])) << n;
+        if (n == 50) {
+            // The camera's up has followed the unit's roll part of the way.
+            const f32 dot = cam.up[0] * pl_work(0)->base_mat[1][0] + cam.up[1] * pl_work(0)->base_mat[1][1];
+            EXPECT_GT(dot, 0.9f);
+            EXPECT_LT(cam.up[0], 0.0f);   // rolled toward the unit's up (-X side)
+        }
+    });
+}
