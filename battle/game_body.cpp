@@ -17,6 +17,7 @@
 #include "services/unit_loaders.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
+#include "world/camera.h"
 #include "world/hit_check.h"
 #include "world/hit_set.h"
 #include "world/view.h"

@@ -10,6 +10,7 @@
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "weapons/screen/sbuff.h"
+#include "world/camera.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"

@@ -40,7 +40,6 @@ KX_PENDING void SearchTarget() { KX_TRACE_CALL("SearchTarget"); }
 KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
 KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
 KX_PENDING void TuEmControl() { KX_TRACE_CALL("TuEmControl"); }
-KX_PENDING void ZakoSearchReset() { KX_TRACE_CALL("ZakoSearchReset"); }
 KX_PENDING void Stage_move() { KX_TRACE_CALL("Stage_move"); }
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
@@ -69,8 +68,6 @@ KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
 KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
 KX_PENDING void PdEmControlInit() { KX_TRACE_CALL("PdEmControlInit"); }
 KX_PENDING void TuEmControlInit() { KX_TRACE_CALL("TuEmControlInit"); }
-KX_PENDING void CameraWorkInit() { KX_TRACE_CALL("CameraWorkInit"); }
-KX_PENDING void PlayDemoCamInit() { KX_TRACE_CALL("PlayDemoCamInit"); }
 KX_PENDING void FaceSet1() { KX_TRACE_CALL("FaceSet1"); }
 KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
 KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
@@ -81,9 +78,7 @@ KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
 KX_PENDING void campaign_win_condition_load() {}
 
-// ---- battle end: overlays, cameras and cues only report their calls ----------------------
-KX_PENDING void StClrCamSet(PlWork* unit) { KX_TRACE("StClrCamSet slot %d", unit->cfg.slot); }
-KX_PENDING void ResultCamSet(PlWork* unit) { KX_TRACE("ResultCamSet slot %d", unit->cfg.slot); }
+// ---- battle end: overlays and cues only report their calls ----------------------
 KX_PENDING void Cock03_Set(s32 kind, s32 slot) { KX_TRACE("Cock03_Set %d %d", kind, slot); }
 KX_PENDING void Cock04_Set(s32 kind, s32 list, s32 slot) { KX_TRACE("Cock04_Set %d %d %d", kind, list, slot); }
 KX_PENDING void result_check(s32 mode) { KX_TRACE("result_check %d", mode); }
@@ -519,6 +514,7 @@ void dummy_setup(PlWork* u) {
     const s32 parts = record ? ee_as<PlMdlRecord>(record)->model.info_a.part_count : 0;
     u->part_bits = parts >= 32 ? 0xffffffffu : (1u << parts) - 1;
     u->entry_done = 1;
+    u->cam_mode = -1;
     KX_TRACE("setup slot %d type %02x variant %d team %d cpu %d", slot, type, u->cfg.variant, u->cfg.team,
              u->cfg.cpu_pilot);
 }
@@ -625,30 +621,6 @@ KX_PENDING void PlayerMoveMain() {
     }
 }
 
-// ---- cameras: the shown camera looks at unit 0 from behind and above ---------------------
-KX_PENDING void CameraMoveMain(s32 local_slot) {
-    KX_TRACE_CALL("CameraMoveMain");
-    const s32 slot = local_slot >= 0 && local_slot < kPlayerWorkCount ? local_slot : 0;
-    const PlWork* u = pl_work(slot);
-    const f32 yaw = f32(u->obj.ang[1] & 0xffff) * (6.2831853f / 65536.0f);
-    struct CameraWork& c = CameraWork[0];
-    c.eye[0] = u->obj.pos[0] - std::sin(yaw) * 110.0f;
-    c.eye[1] = u->obj.pos[1] + 45.0f;
-    c.eye[2] = u->obj.pos[2] - std::cos(yaw) * 110.0f;
-    c.eye[3] = 1.0f;
-    c.at[0] = u->obj.pos[0] + std::sin(yaw) * 40.0f;
-    c.at[1] = u->obj.pos[1] + 15.0f;
-    c.at[2] = u->obj.pos[2] + std::cos(yaw) * 40.0f;
-    c.at[3] = 1.0f;
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(c.eye, c.at);
-    gGetMatrix(c.view);
-    gMatrixMode(1);
-    Sys->shown_camera[0] = Sys->shown_camera[1] = 0;
-    Sys->listener_camera = 0;
-}
-
 // ---- unit set-up, motion and pose -------------------------------------------------------------
 #define KX_SETUP_HOOK(name) \
     KX_PENDING void name(PlWork* unit) { KX_TRACE(#name " slot %d", unit->cfg.slot); }
@@ -693,10 +665,48 @@ KX_PENDING void Pl_mono_move(PlWork*) { KX_TRACE_CALL("Pl_mono_move"); }
 KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
     KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, p[0], p[1], p[2]);
 }
-KX_PENDING s32 ExCamSet(PlWork* unit, s32 number) {
-    KX_TRACE("ExCamSet slot %d event %d", unit->cfg.slot, number);
-    return 1;
-}
 KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
     KX_TRACE("MaMotSet slot %d group %d motion %d blend %d start %.2f", unit->cfg.slot, group, motion, blend, start);
+}
+
+// ---- stage queries and unit core helpers ---------------------------------------------------
+// No dome yet: every segment misses it.
+KX_PENDING s32 CheckDomeLine(const f32* p0, const f32* p1, f32*) {
+    KX_TRACE("CheckDomeLine %.2f %.2f %.2f to %.2f %.2f %.2f", p0[0], p0[1], p0[2], p1[0], p1[1], p1[2]);
+    return 0;
+}
+// Stages 8, 10 and 11 have a ceiling.
+KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
+    const s8 stage = Sys->stage_no;
+    const f32 ceil = stage == 8 ? 140.0f : stage == 10 ? 500.0f : stage == 11 ? 298.0f : 0.0f;
+    if (ceil != 0.0f && height > ceil) {
+        *out = ceil;
+        return 1;
+    }
+    *out = height;
+    return 0;
+}
+KX_PENDING f32 CalcDistanceXZ(const ObjWork* record, const f32* point) {
+    const f32 dx = record->pos[0] - point[0], dz = record->pos[2] - point[2];
+    return std::sqrt(std::fabs(dx * dx + dz * dz));
+}
+KX_PENDING void SpMakePlBaseMat(PlWork* unit) {
+    for (int i = 0; i < 3; i++) unit->base_mat[3][i] = unit->obj.pos[i];
+    unit->base_mat[3][3] = 1.0f;
+}
+// The vector and the goal in the camera's frame, turned about its Y axis.
+KX_PENDING void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* v, const f32* goal, f32 rate) {
+    const f32(*m)[4] = CameraWork[unit->cfg.slot % 5].mtx;
+    f32 a[3], b[3];
+    for (int i = 0; i < 3; i++) {
+        a[i] = v[0] * m[i][0] + v[1] * m[i][1] + v[2] * m[i][2];
+        b[i] = goal[0] * m[i][0] + goal[1] * m[i][1] + goal[2] * m[i][2];
+    }
+    const s32 from = gArcTan2(a[0], a[2]), to = gArcTan2(b[0], b[2]);
+    const s32 turn = s32(f32(s16(to - from)) * rate);
+    const f32 s = gSin(turn), c = gCos(turn);
+    const f32 x = a[0] * c + a[2] * s, z = -a[0] * s + a[2] * c;
+    a[0] = x;
+    a[2] = z;
+    for (int i = 0; i < 3; i++) v[i] = a[0] * m[0][i] + a[1] * m[1][i] + a[2] * m[2][i];
 }

@@ -9,7 +9,7 @@
 // poses its model parts rigidly, and on presses of the shot, melee, target
 // and jump actions calls a shell spawner and a point light, a sound, a pilot
 // voice line and a vibration. CPU-piloted units turn on the spot. The
-// stand-in camera looks at the local player's unit from behind. A unit in the
+// stand-in unit set-up asks for a fresh camera (camera mode -1). A unit in the
 // damage or death mode runs its reaction or death instead of walking.
 #pragma once
 #include "platform/types.h"
@@ -22,10 +22,8 @@ void SearchTarget();
 void EmControl();
 void PdEmControl();
 void TuEmControl();
-void ZakoSearchReset();
 void PlayerMoveMain();
 void Stage_move();
-void CameraMoveMain(s32 local_slot);
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 void Backboard_trans();
@@ -43,8 +41,6 @@ void StageSet();
 void EmControlInit();
 void PdEmControlInit();
 void TuEmControlInit();
-void CameraWorkInit();
-void PlayDemoCamInit();
 void FaceSet1();
 void CockpitSet();
 void CockpitOneSet();
@@ -58,9 +54,7 @@ s16 campaign_time_limit();
 s16 campaign_gauge(s32 side);
 void campaign_win_condition_load();
 
-// Battle end and its overlays, cameras and cues.
-void StClrCamSet(PlWork* unit);
-void ResultCamSet(PlWork* unit);
+// Battle end and its overlays and cues.
 void Cock03_Set(s32 kind, s32 slot);
 void Cock04_Set(s32 kind, s32 list, s32 slot);
 void result_check(s32 mode);
@@ -147,7 +141,7 @@ void pending_flow_defaults();
 // Unit set-up, motion and pose: the type files' set-up hooks, the unit
 // driver's first move, hit registration, the lock-on marker, the campaign's
 // vital and CPU level, the floor check and queries (a flat floor at y 0), the
-// slit eye, sand smoke, event cameras and the Brontar motion setter.
+// slit eye, sand smoke and the Brontar motion setter.
 void Pl00_SetUp(PlWork* unit);
 void Pl01_SetUp(PlWork* unit);
 void Pl02_SetUp(PlWork* unit);
@@ -176,5 +170,17 @@ extern s8 net_reload_flag;
 void PlFloorCheck(PlWork* unit);
 void Pl_mono_move(PlWork* unit);
 void SandSmokeSet(PlWork* unit, const f32* point);
-s32 ExCamSet(PlWork* unit, s32 number);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
+
+// Stage queries of the hit check: the dome's line-of-sight test (1 the
+// segment crosses the dome's surface, the crossing in out; 0 it misses the
+// dome; -1 it runs inside the wall), without a dome 0; and the stage ceiling
+// (1 when the height was clamped to it, the height in out).
+s32 CheckDomeLine(const f32* p0, const f32* p1, f32* out);
+s32 StageCeilCheck(f32* out, f32 height);
+// Unit core helpers: the XZ distance of a record to a point, the position row
+// of a unit's space base matrix, and the turn of a vector toward a goal in
+// the horizontal plane of the unit's camera by a rate.
+f32 CalcDistanceXZ(const ObjWork* record, const f32* point);
+void SpMakePlBaseMat(PlWork* unit);
+void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal, f32 rate);

@@ -290,7 +290,7 @@ struct SystemWork2 {
     s8 watch_fixed;       // +0x20f fixed watch choice, 0 automatic switching
     s16 watch_timer;      // +0x210 watch switch timer
     s8 win_flag;          // +0x212
-    u8 _213;
+    s8 watch_changed;     // +0x213 the watched unit changed: the watch camera starts a new shot
     u8 voice_stream[4];   // +0x214 per voice stream the face playing, then its priority count
     s8 voice_mute[6];     // +0x218 campaign speaker slot muted
     s8 extra_alive[2];    // +0x21e per side the uncounted extras alive

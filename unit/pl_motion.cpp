@@ -15,6 +15,7 @@
 #include "services/unit_model.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_work.h"
+#include "world/camera.h"
 #include "world/hit_set.h"
 
 const u8 TrnDataTblNo[9][2] = {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 7}, {7, 6}, {8, 8}};

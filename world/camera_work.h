@@ -30,6 +30,10 @@ struct CamMainUse {
     s8 watch_slot;        // record 4 in watch mode
     s8 shot_kind;         // watch shot, -1 none
     s8 ready;             // the unit's current target is its camera subject
+    // The unit's subject selection (cleared with the record at set-up):
+    u8 cycle_slot;        // slot the subject cycle stands on; 0xff a small enemy
+    s8 zako_index;        // index of the small enemy reached in ZakoSearchStack
+    u8 switch_delay;      // calls left before the next switch (play demo, watch mode)
 };
 
 // Per-use fields of a second camera.

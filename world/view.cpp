@@ -23,14 +23,6 @@ constexpr f32 kViewArea[kViewRecords][4] = {
     {2047.0f, 4095.0f, 2208.0f, 2048.0f},
 };
 
-// The stage light sets. Stage 0's set lights every stage until the stages'
-// own sets are filled in.
-const LightSet light_matrix_tbl00 = {
-    {{-0.2f, -1.0f, -0.5f, 0.0f}, {0.2f, 1.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-    {{0.9f, 0.9f, 0.85f, 0.0f}, {0.1f, 0.1f, 0.15f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
-    {0.2f, 0.2f, 0.2f, 0.0f},
-};
-
 constexpr u32 kScissorReg = 0x40;   // SCISSOR_1
 constexpr u64 scissor(u64 x0, u64 x1, u64 y0, u64 y1) { return x0 | x1 << 16 | y0 << 32 | y1 << 48; }
 
@@ -56,21 +48,6 @@ const struct CameraWork* camera_drawn() {
 }
 
 }  // namespace
-
-const LightSet* const light_matrix_tbl[48] = {
-#define KX_L2 &light_matrix_tbl00, &light_matrix_tbl00
-    KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2,
-    KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2, KX_L2,
-#undef KX_L2
-};
-
-const f32 stage_intensity_rate_tbl[48] = {
-    0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f,   // stages 0-4
-    0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.0f,    // 5-9 (9 under water 0)
-    0.02f, 0.02f, 0.0f, 0.0f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f,     // 10-14 (11 both 0)
-    0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f, 0.02f,   // 15-19
-    0.02f, 0.02f, 0.05f, 0.05f, 0.02f, 0.02f, 0.0f, 0.0f,                   // 20-23 (21 0.05, 23 0)
-};
 
 const u64 giftag_dualclip_tbl[3][2] = {
     {scissor(0, 639, 0, 223), kScissorReg},

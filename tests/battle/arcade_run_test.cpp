@@ -149,11 +149,11 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     EXPECT_EQ(battles[0].stage, 7);
     EXPECT_EQ(battles[1].stage, 8);
     EXPECT_EQ(battles[2].stage, 6);
-    const std::vector<std::string> through = {"1.1/0", "1.2/0", "1.3/1", "1.4/2", "1.5/3", "1.7/6", "1.8/7", "1.9/7"};
+    const std::vector<std::string> through = {"1.1/0", "1.2/0", "1.3/1", "1.4/2", "1.5/3", "1.6/4", "1.7/6", "1.8/7", "1.9/7"};
     EXPECT_EQ(battles[0].clear_steps, through);
     EXPECT_EQ(battles[1].clear_steps, through);
     EXPECT_EQ(battles[2].clear_steps, (std::vector<std::string>{"1.1/0", "1.2/0", "1.3/1", "1.4/2", "1.5/3",
-                                                                "1.7/6", "1.8/7", "2.8/7", "3.8/7"}));
+                                                                "1.6/4", "1.7/6", "1.8/7", "2.8/7", "3.8/7"}));
     EXPECT_GT(freeze1_updates, 100);
     EXPECT_EQ(freeze1_wrong, 0);
     EXPECT_EQ(Sys2->battles_done, 3);

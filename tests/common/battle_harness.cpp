@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "battle/game_body.h"
+#include "battle/stage_work.h"
 #include "engine/game_task.h"
 #include "engine/gmath.h"
 #include "engine/scheduler.h"
@@ -247,6 +248,12 @@ void BattleHarness::start(const HarnessConfig& c) {
     EXPECT_EQ(Sys->step4, 1) << "the battle set-up did not end";
     for (int side = 0; side < 2; side++)
         if (c.gauge_now[side] >= 0) harness_set_gauge_now(side, c.gauge_now[side]);
+    // What the stage keeps until its own set-up lands: the stage centre of
+    // the test disc's field and the space battle's centre.
+    StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
+    StageWork.stage_centre[3] = 1.0f;
+    for (int i = 0; i < 3; i++) Sys->space_centre[i] = 0.0f;
+    Sys->space_centre[3] = 1.0f;
     harness_input->armed = true;
 }
 

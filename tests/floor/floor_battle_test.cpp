@@ -12,6 +12,7 @@
 #include "tools/lib/floor_write.h"
 #include "tools/lib/hit_write.h"
 #include "unit/pl_work.h"
+#include "world/camera_work.h"
 #include "world/floor.h"
 #include "world/hit_set.h"
 #include "world/work.h"
@@ -86,6 +87,9 @@ TEST(FloorBattle, TheMechIsDarkerOnTheDarkCorner) {
         h.start(one_mech());
         const f32* at = k ? L.lit_corner : L.dark_corner;
         for (int j = 0; j < 3; j++) pl_work(0)->obj.pos[j] = at[j];
+        // Moved there: the unit's camera is set up behind it again.
+        pl_work(0)->cam_mode = -1;
+        CameraWork[0].state = 0;
         f32 floor_y;
         const f32 level = GetFloorIntensity(at, &floor_y);
         EXPECT_TRUE(k ? level >= 1.0f : level < 0.25f) << level;

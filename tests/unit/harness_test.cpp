@@ -8,9 +8,12 @@
 // This test program's unit driver (PlayerMoveMain below) takes the place of
 // the driver stand-in: it sets the unit up, starts the motions the pad asks
 // for, steps them and builds the pose as the driver does after the actions.
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "engine/gmath.h"
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -22,6 +25,7 @@
 #include "unit/pl_trans.h"
 #include "services/unit_loaders.h"
 #include "unit/pl_work.h"
+#include "world/camera_work.h"
 #include "world/pose.h"
 
 namespace {
@@ -205,6 +209,25 @@ TEST(UnitHarness, APosedBattleshipAndBrontar) {
     c.stage = 0;
     c.units[0] = {0x32, 0, 0, 0, 1};
     c.units[1] = {0x29, 0, 0, 1, 1};
+    // The picture's own camera: behind and above the battleship, whose
+    // camera keeps it 500 away.
+    for (u32 n = 1; n <= 24; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
+                               const PlWork* u = pl_work(0);
+                               const f32 yaw = f32(u->obj.ang[1] & 0xffff) * (6.2831853f / 65536.0f);
+                               struct CameraWork& cam = CameraWork[0];
+                               const f32 s = std::sin(yaw), k = std::cos(yaw);
+                               const f32* p = u->obj.pos;
+                               const f32 eye[4] = {p[0] - s * 110.0f, p[1] + 45.0f, p[2] - k * 110.0f, 1.0f};
+                               const f32 at[4] = {p[0] + s * 40.0f, p[1] + 15.0f, p[2] + k * 40.0f, 1.0f};
+                               std::memcpy(cam.eye, eye, sizeof eye);
+                               std::memcpy(cam.at, at, sizeof at);
+                               gMatrixMode(2);
+                               gUnitMatrix();
+                               gLookAt(cam.eye, cam.at);
+                               gGetMatrix(cam.view);
+                               gMatrixMode(1);
+                           }});
     BattleHarness h;
     update_no = 0;
     set_up_done = false;
