@@ -251,6 +251,43 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     auto zclamp = [zmax](s64 az) { return az <= 0 ? 0u : (az >> 16) >= (s64)zmax ? zmax : (u32)(az >> 16); };
     u32 z = ZB ? zclamp(a.z) : 0u;
 
+    // Nothing to decide per pixel (no blending, no test, no fog, dither or
+    // frame mask, Z written as it is): clears and the full-screen copy. The
+    // colours go out two at a time.
+    if constexpr (!BLEND && !(F & (K_ATE | K_FOG | K_RARE)) && TM != TM_GENERIC) {
+        if (flat && fmask == 0 && !dthe && (!ZB || (ztst == 1 && dx.z == 0)) && (!TEX || ahead)) {
+            const __m128i cflat = _mm_unpacklo_epi64(vc, vc), fba2 = _mm_unpacklo_epi64(fba, fba);
+            for (int cx = x0; cx < x1; cx += CHUNK) {
+                const int n = std::min(x1 - cx, CHUNK);
+                if constexpr (TEX) {
+                    alignas(16) s32 uf[CHUNK];
+                    line_u(t, a, dx, n, uf);
+                    tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                }
+                for (int i = 0; i < n; i += 2) {
+                    const __m128i c2 = TEX ? _mm_load_si128((const __m128i*)(txl + i)) : cflat;
+                    const __m128i out = _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
+                    for (int j = i; j < i + 2 && j < n; ++j) {
+                        const int x = cx + j;
+                        const u32 col = (u32)_mm_cvtsi128_si32(j == i ? out : _mm_srli_si128(out, 4));
+                        const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+                        if (f16) st16(fa, c32_to_16(col));
+                        else st32(fa, col);
+                        if constexpr (ZB) {
+                            if (zwrite) {
+                                const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                                if (zmax == 0xffff) st16(za, z);
+                                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
+                                else st32(za, z);
+                            }
+                        }
+                    }
+                }
+            }
+            return;
+        }
+    }
+
     for (int x = x0, cx = x0, cend = x0; x < x1; ++x) {
         if constexpr (TEX && TM != TM_GENERIC) {
             if (ahead && x == cend) {
