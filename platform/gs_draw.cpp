@@ -51,6 +51,93 @@ void fixed_rows(const Tex& t, const TexLevel& L, s32 vf, TexRow rows[2]) {
     rows[1] = tex_row<TM>(t, L, (u32)wrap(v0 + 1, L.vand, L.vor, L.vlo, L.vhi));
 }
 
+// A line whose texel rows are fixed (a sprite's, or one along which T and Q
+// do not change) takes its texel colours a chunk of pixels at a time, ahead
+// of the pixel loop: the texture coordinates are stepped exactly as the loop
+// would step them, every texel column of the chunk is read once into a
+// table, and each pixel blends its two neighbouring columns from there.
+constexpr int CHUNK = 64;
+constexpr int CHUNK_COLS = 2 * CHUNK + 2;  // up to two texels per pixel
+
+// The u of the next n pixels in 16.16 texels of level 0; a moves on by n steps.
+inline void line_u(const Tex& t, Attr& a, const Attr& dx, int n, s32* uf) {
+    if (t.fst) {
+        s32 u = a.u;
+        for (int i = 0; i < n; ++i, u += dx.u) uf[i] = u;
+        a.u = u;
+        return;
+    }
+    const float q = tex_q(a.q), wf = t.wf, ds = dx.s;
+    float s = a.s;
+    for (int i = 0; i < n; ++i, s += ds) uf[i] = tex_fix(s / q * wf * 65536.0f);
+    a.s = s;
+}
+
+// The texture function (T·M >> 7) + K, clamped, in 16-bit lanes.
+__attribute__((always_inline)) inline __m128i tex_function(__m128i tx, __m128i m, __m128i k) {
+    return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tx, m), 7), k), _mm_set1_epi16(255));
+}
+
+// The colours of n pixels at the u of uf through the texture function m, k
+// (given for two pixels: the same in both halves), as four 16-bit lanes each.
+template <u32 TM>
+void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, __m128i m, __m128i k, const s32* uf,
+              int n, u64* out) {
+    const __m128i zero = _mm_setzero_si128();
+    const int lvl = t.level;
+    if (!t.linear) {
+        int i = 0;
+        for (; i + 1 < n; i += 2) {
+            const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+            const u32 u1 = (u32)wrap((uf[i + 1] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+            const __m128i tx = _mm_unpacklo_epi8(
+                _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[0], u1), (int)tex_read<TM>(t, rows[0], u0)), zero);
+            _mm_store_si128((__m128i*)(out + i), tex_function(tx, m, k));
+        }
+        if (i < n) {
+            const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+            const __m128i tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_read<TM>(t, rows[0], u0)), zero);
+            _mm_storel_epi64((__m128i*)(out + i), tex_function(tx, m, k));
+        }
+        return;
+    }
+    // Bilinear: texel centres sit half a texel in. The table holds the
+    // columns between the first pixel's and the last one's (k: column lo + k,
+    // wrapped, both rows); a pixel outside them reads its own.
+    auto u0_of = [lvl](s32 f) { return ((f >> lvl) - 0x8000) >> 16; };
+    const s32 lo = std::min(u0_of(uf[0]), u0_of(uf[n - 1])), last = std::max(u0_of(uf[0]), u0_of(uf[n - 1])) - lo;
+    alignas(16) u32 cols[2 * CHUNK_COLS];
+    const bool table = last + 2 <= CHUNK_COLS;
+    if (table)
+        for (s32 c = 0; c <= last + 1; ++c) {
+            const u32 u = (u32)wrap(lo + c, L.uand, L.uor, L.ulo, L.uhi);
+            cols[2 * c] = tex_read<TM>(t, rows[0], u);
+            cols[2 * c + 1] = tex_read<TM>(t, rows[1], u);
+        }
+    // Both rows of one pixel blended along u: lanes 0-3 the upper row, 4-7 the lower.
+    auto row_pair = [&](s32 f) __attribute__((always_inline)) {
+        const s32 uu = (f >> lvl) - 0x8000, u0 = uu >> 16;
+        const __m128i fu2 = _mm_set1_epi16((short)((((u32)uu >> 8) & 0xff) * 2));
+        if (table && (u32)(u0 - lo) <= (u32)last) {
+            // Left column in the low half, right column in the high half.
+            const __m128i lr = _mm_loadu_si128((const __m128i*)(cols + 2 * (u0 - lo)));
+            return lerp16(_mm_unpacklo_epi8(lr, zero), _mm_unpackhi_epi8(lr, zero), fu2);
+        }
+        return lerp16(tex_column<TM>(t, rows, (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi)),
+                      tex_column<TM>(t, rows, (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi)), fu2);
+    };
+    int i = 0;
+    for (; i + 1 < n; i += 2) {  // two pixels at a time between the rows
+        const __m128i a = row_pair(uf[i]), b = row_pair(uf[i + 1]);
+        const __m128i tx = lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), fv2);
+        _mm_store_si128((__m128i*)(out + i), tex_function(tx, m, k));
+    }
+    if (i < n) {
+        const __m128i a = row_pair(uf[i]);
+        _mm_storel_epi64((__m128i*)(out + i), tex_function(lerp16(a, _mm_srli_si128(a, 8), fv2), m, k));
+    }
+}
+
 // One line of a primitive, pixels [x0, x1). The colour lives in four 16-bit
 // SSE lanes (R, G, B, A) from the vertex colour to the frame: texture
 // function, fog, blending, dither, COLCLAMP and FBA are lane arithmetic and
@@ -66,10 +153,11 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     const bool ate = RARE ? d.ate : (F & K_ATE) != 0;
     const bool fge = RARE ? d.fge : (F & K_FOG) != 0;
     const bool f16 = !FB32 && d.f16, f24 = !FB32 && d.f24;
-    const u32 fpws = FB32 ? 6 : d.fpws, fpwm = FB32 ? 63 : d.fpwm;
+    // Every format a frame or Z buffer can take has pages 64 pixels wide.
+    constexpr u32 fpws = 6, fpwm = 63, zpws = 6, zpwm = 63;
     const u16* const frow = d.ftab + ((y & d.fphm) << fpws);
     const u32 fbase = d.fbp * 256u + (u32)(y >> d.fphs) * d.fppr * 8192u;
-    const u32 zpws = d.zpws, zpwm = d.zpwm, zmax = d.zmax, ztst = d.ztst;
+    const u32 zmax = d.zmax, ztst = d.ztst;
     const bool zwrite = d.zwrite;
     const u16* const zrow = d.ztab + ((y & d.zphm) << zpws);
     const u32 zbase = d.zbp * 256u + (u32)(y >> d.zphs) * d.zppr * 8192u;
@@ -87,6 +175,13 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     const __m128i bds = lane_mask(d.bd == 0), bdd = lane_mask(d.bd == 1);
     const __m128i bcs = lane_mask(d.bc == 0), bcd = lane_mask(d.bc == 1);
     const __m128i bfix = d.bc >= 2 ? _mm_set1_epi16((short)d.fix) : zero;
+    // The common blend (Cs - Cd)·C + Cd: Cd + ((Cs - Cd)·128 high-multiplied
+    // by C·4), which is (Cs - Cd)·C >> 7 exactly (|Cs - Cd|·128 and C·4 fit a
+    // lane). The alpha lane's factor 512 gives Cs - Cd back, so the sum keeps As.
+    const bool blend_sd = d.ba == 0 && d.bb == 1 && d.bd == 1;
+    const u32 blend_c = d.bc;
+    const __m128i a512 = _mm_set_epi16(0, 0, 0, 0, 512, 0, 0, 0);
+    const __m128i fix4 = _mm_set_epi16(0, 0, 0, 0, 512, (short)(d.fix * 4), (short)(d.fix * 4), (short)(d.fix * 4));
     const __m128i ad24 = _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0);  // a 24-bit frame reads alpha 0x80
     // COLCLAMP off keeps the low eight bits instead of saturating.
     const __m128i wrapmask = d.colclamp ? _mm_set1_epi16(-1) : _mm_set1_epi16(0xff);
@@ -117,6 +212,7 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     TexRow rows[2];
     const TexRow* fixed = nullptr;
     const TexLevel L = t.lvl[TEX && TM != TM_GENERIC ? t.level : 0];
+    s32 vline = 0;  // v of a line with fixed rows
     if constexpr (TEX) {
         const bool decal = t.tfx == 1, tcc = t.tcc;
         mcol = decal ? zero : lanes(true, true, true, tcc && t.tfx == 0);
@@ -124,23 +220,84 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                                (short)(decal ? 128 : 0), (short)(decal ? 128 : 0));
         kal = lanes(t.tfx >= 2, t.tfx >= 2, t.tfx >= 2, !tcc || t.tfx == 2);
         if constexpr (TM != TM_GENERIC) {
-            if (t.fst && dx.v == 0) {
-                fixed_rows<TM>(t, L, a.v, rows);
+            // v does not change along a sprite's line, nor along a line where
+            // T and Q stay (a strip drawn with Q = 1, its rows level).
+            if (t.fst ? dx.v == 0 : dx.t == 0.0f && dx.q == 0.0f) {
+                s32 u_unused;
+                if (t.fst) vline = a.v;
+                else tex_coords(t, a, u_unused, vline);
+                fixed_rows<TM>(t, L, vline, rows);
                 fixed = rows;
             }
         }
     }
-    // A bilinear sprite line: its two texel rows and the vertical weight are
-    // fixed, and neighbouring pixels share texel columns, so each column
-    // (both rows) is read once.
-    const bool columns = TEX && TM != TM_GENERIC && fixed && t.linear && !d.tex_in_buffers;
-    __m128i fv2 = zero, col_l = zero, col_r = zero;
-    u32 cu_l = ~0u, cu_r = ~0u;
-    if (columns) fv2 = _mm_set1_epi16((short)((((u32)((a.v >> t.level) - 0x8000) >> 8) & 0xff) * 2));
+    // Fixed rows: the texel colours come from tex_line a chunk at a time
+    // (not when the texture may lie in the frame or Z buffer, where a pixel
+    // can read what the one before wrote).
+    const bool ahead = TEX && TM != TM_GENERIC && fixed && !d.tex_in_buffers;
+    __m128i fv2 = zero;
+    if (ahead && t.linear) fv2 = _mm_set1_epi16((short)((((u32)((vline >> t.level) - 0x8000) >> 8) & 0xff) * 2));
+    alignas(16) u64 txl[CHUNK];
+    // With a flat colour tex_line applies the texture function too; else
+    // it passes the texels on (T·128 >> 7 is T) and the loop applies it.
+    __m128i tf_m = _mm_set1_epi16(128), tf_k = zero;
     __m128i vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
     __m128i vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
+    if (flat) {
+        tf_m = _mm_unpacklo_epi64(vm, vm);
+        tf_k = _mm_unpacklo_epi64(vk, vk);
+    }
 
-    for (int x = x0; x < x1; ++x) {
+    auto zclamp = [zmax](s64 az) { return az <= 0 ? 0u : (az >> 16) >= (s64)zmax ? zmax : (u32)(az >> 16); };
+    u32 z = ZB ? zclamp(a.z) : 0u;
+
+    // Nothing to decide per pixel (no blending, no test, no fog, dither or
+    // frame mask, Z written as it is): clears and the full-screen copy. The
+    // colours go out two at a time.
+    if constexpr (!BLEND && !(F & (K_ATE | K_FOG | K_RARE)) && TM != TM_GENERIC) {
+        if (flat && fmask == 0 && !dthe && (!ZB || (ztst == 1 && dx.z == 0)) && (!TEX || ahead)) {
+            const __m128i cflat = _mm_unpacklo_epi64(vc, vc), fba2 = _mm_unpacklo_epi64(fba, fba);
+            for (int cx = x0; cx < x1; cx += CHUNK) {
+                const int n = std::min(x1 - cx, CHUNK);
+                if constexpr (TEX) {
+                    alignas(16) s32 uf[CHUNK];
+                    line_u(t, a, dx, n, uf);
+                    tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                }
+                for (int i = 0; i < n; i += 2) {
+                    const __m128i c2 = TEX ? _mm_load_si128((const __m128i*)(txl + i)) : cflat;
+                    const __m128i out = _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
+                    for (int j = i; j < i + 2 && j < n; ++j) {
+                        const int x = cx + j;
+                        const u32 col = (u32)_mm_cvtsi128_si32(j == i ? out : _mm_srli_si128(out, 4));
+                        const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+                        if (f16) st16(fa, c32_to_16(col));
+                        else st32(fa, col);
+                        if constexpr (ZB) {
+                            if (zwrite) {
+                                const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                                if (zmax == 0xffff) st16(za, z);
+                                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
+                                else st32(za, z);
+                            }
+                        }
+                    }
+                }
+            }
+            return;
+        }
+    }
+
+    for (int x = x0, cx = x0, cend = x0; x < x1; ++x) {
+        if constexpr (TEX && TM != TM_GENERIC) {
+            if (ahead && x == cend) {
+                cx = x;
+                cend = std::min(x1, x + CHUNK);
+                alignas(16) s32 uf[CHUNK];
+                line_u(t, a, dx, cend - cx, uf);
+                tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
+            }
+        }
         if (x != x0) {
             if (!flat) {
                 col32 = _mm_add_epi32(col32, dcol32);
@@ -152,39 +309,34 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
             }
             if (fge) a.f += dx.f;
             if constexpr (TEX) {
-                a.u += dx.u;
-                a.v += dx.v;
-                a.s += dx.s;
-                a.t += dx.t;
-                a.q += dx.q;
+                if (!ahead) {
+                    a.u += dx.u;
+                    a.v += dx.v;
+                    a.s += dx.s;
+                    a.t += dx.t;
+                    a.q += dx.q;
+                }
             }
-            if constexpr (ZB) a.z += dx.z;
+            if constexpr (ZB) {
+                if (dx.z != 0) {
+                    a.z += dx.z;
+                    z = zclamp(a.z);
+                }
+            }
         }
         __m128i c = vc;
         if constexpr (TEX) {
             __m128i tx;
             if constexpr (TM == TM_GENERIC) {
                 tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_sample(t, a)), zero);
-            } else if (columns) {
-                const s32 uf = (a.u >> t.level) - 0x8000;
-                const s32 u0 = uf >> 16;
-                const u32 ua = (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi);
-                const u32 ub = (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi);
-                // Columns already read: the same pair, or the right one now on the left.
-                if (ua != cu_l || ub != cu_r) {
-                    col_l = ua == cu_r ? col_r : ua == cu_l ? col_l : tex_column<TM>(t, rows, ua);
-                    col_r = ub == ua ? col_l : tex_column<TM>(t, rows, ub);
-                    cu_l = ua;
-                    cu_r = ub;
-                }
-                const __m128i r2 = lerp16(col_l, col_r, _mm_set1_epi16((short)((((u32)uf >> 8) & 0xff) * 2)));
-                tx = lerp16(r2, _mm_srli_si128(r2, 8), fv2);
+            } else if (ahead) {
+                tx = _mm_loadl_epi64((const __m128i*)(txl + (x - cx)));
             } else {
                 s32 uf, vf;
                 tex_coords(t, a, uf, vf);
                 tx = tex_fetch<TM>(t, L, uf, vf, fixed);
             }
-            c = _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tx, vm), 7), vk), v255);
+            c = ahead && flat ? tx : tex_function(tx, vm, vk);
         }
         if (fge) {
             // C = Fog + (C - Fog)·F >> 8 on R, G and B; the alpha lane's
@@ -196,15 +348,16 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
         u32 fm = fmask;
         bool zw = ZB && zwrite;
         const u32 ca = (u32)_mm_extract_epi16(c, 3);
-        if (ate && ((ca - at_lo < at_len) == at_inv)) {
-            if (fail_keep) continue;
-            fm |= fail_fm;
-            if (fail_noz) zw = false;
+        if (ate) {
+            // Without branches on the outcome, which follows the picture.
+            const bool fail = (ca - at_lo < at_len) == at_inv;
+            if (fail && fail_keep) continue;
+            fm |= fail_fm & (0u - (u32)fail);
+            zw = zw & !(fail & fail_noz);
         }
-        u32 za = 0, z = 0;
+        u32 za = 0;
         if constexpr (ZB) {
             za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
-            z = a.z <= 0 ? 0u : (a.z >> 16) >= (s64)zmax ? zmax : (u32)(a.z >> 16);
             if (ztst >= 2) {
                 const u32 zd = zmax == 0xffff ? ld16(za) : ld32(za) & zmax;
                 if (ztst == 2 ? z < zd : z <= zd) continue;
@@ -222,6 +375,13 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                 const u32 dc = f16 ? c16_to_32(dst) : dst;
                 __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)dc), zero);
                 if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb), ad24);
+              if (blend_sd) {
+                __m128i c4;
+                if (blend_c == 0) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), rgb), 2), a512);
+                else if (blend_c == 1) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), rgb), 2), a512);
+                else c4 = fix4;
+                c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
+              } else {
                 const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
                 const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
                 const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
@@ -233,6 +393,7 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                 const __m128i p = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
                 const __m128i out = _mm_add_epi16(_mm_packs_epi32(p, p), D);
                 c = _mm_or_si128(_mm_and_si128(out, rgb), _mm_andnot_si128(rgb, c));
+              }
             }
         }
         if (dthe) c = _mm_add_epi16(c, dith[x & 3]);
@@ -247,10 +408,12 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
             }
         }
         if constexpr (ZB) {
-            if (zw) {
-                if (zmax == 0xffff) st16(za, z);
-                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
-                else st32(za, z);
+            // With Z written, a pixel whose alpha test kept Z stores the old
+            // value again: no branch on the test's outcome.
+            if (zwrite) {
+                if (zmax == 0xffff) st16(za, zw ? z : ld16(za));
+                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | (zw ? z : ld32(za) & 0xffffffu));
+                else st32(za, zw ? z : ld32(za));
             }
         }
     }
@@ -270,19 +433,24 @@ bool tex_in_buffers(const Draw& d) {
     struct Range {
         u64 lo, hi;
     };
-    auto rows = [](u64 base, u32 ppr, u32 phs, u32 y0, u32 y1) {
-        return Range{base + (u64)(y0 >> phs) * ppr * 8192, base + (u64)((y1 >> phs) + 1) * ppr * 8192 + 8192};
+    // The pages of lines y0 to y1 up to column x1 (which may lie past the
+    // buffer's width, in the pages after the last line's row), and one more
+    // for a base inside a page.
+    auto rows = [](u64 base, u32 ppr, u32 pws, u32 phs, u32 x1, u32 y0, u32 y1) {
+        const u64 last = (u64)(y1 >> phs) * ppr + std::max<u64>(ppr, (x1 >> pws) + 1);
+        return Range{base + (u64)(y0 >> phs) * ppr * 8192, base + last * 8192 + (base % 8192 ? 8192 : 0)};
     };
-    const Range f = rows((u64)d.fbp * 256, d.fppr, d.fphs, (u32)d.sy0, (u32)d.sy1);
-    const Range z = rows((u64)d.zbp * 256, d.zppr, d.zphs, (u32)d.sy0, (u32)d.sy1);
+    const Range f = rows((u64)d.fbp * 256, d.fppr, 6, d.fphs, (u32)d.sx1, (u32)d.sy0, (u32)d.sy1);
+    const Range z = rows((u64)d.zbp * 256, d.zppr, 6, d.zphs, (u32)d.sx1, (u32)d.sy0, (u32)d.sy1);
     if (f.hi > GS_LOCAL_SIZE || (d.zb && z.hi > GS_LOCAL_SIZE)) return true;  // wraps: assume the worst
     const Tex& t = d.tex;
     for (int n = 0; n <= t.mxl; ++n) {
         const TexLevel& L = t.lvl[n];
-        // The largest v a wrap mode gives.
+        // The largest u and v a wrap mode gives.
+        const u32 umax = L.uand == -1 ? (u32)std::max(L.ulo, L.uhi) : (u32)((L.uand | L.uor) & 0x7fffffff);
         const u32 vmax = L.vand == -1 ? (u32)std::max(L.vlo, L.vhi) : (u32)((L.vand | L.vor) & 0x7fffffff);
         const u64 base = t.bits == 4 ? L.base / 2 : L.base;
-        const Range r = rows(base, std::max(L.ppr, 1u), t.phs, 0, std::min(vmax, 2047u));
+        const Range r = rows(base, std::max(L.ppr, 1u), t.pws, t.phs, std::min(umax, 2047u), 0, std::min(vmax, 2047u));
         if (r.hi > GS_LOCAL_SIZE) return true;
         if (r.lo < f.hi && f.lo < r.hi) return true;
         if (d.zb && r.lo < z.hi && z.lo < r.hi) return true;

@@ -151,6 +151,13 @@ void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);
 bool tex_setup(Tex& t, int ctx, bool fst);   // false: nothing can be sampled
 TexMode tex_mode(const Tex& t);               // the inline path that samples t
 u32 tex_sample(const Tex& t, const Attr& a);  // RGBA8888
+// A zero or NaN Q divides as a tiny one: no divide by zero.
+__attribute__((always_inline)) inline float tex_q(float q) { return q == 0.0f || q != q ? 1.0f / 65536.0f : q; }
+// A coordinate in 16.16 texels, saturated as the hardware's fixed point is.
+__attribute__((always_inline)) inline s32 tex_fix(float c) {
+    constexpr float lim = 1073741824.0f;
+    return c >= lim ? (s32)lim : c <= -lim ? -(s32)lim : c == c ? (s32)c : 0;
+}
 // Texture coordinates of a pixel in 16.16 texels of level 0.
 __attribute__((always_inline)) inline void tex_coords(const Tex& t, const Attr& a, s32& uf, s32& vf) {
     if (t.fst) {
@@ -158,13 +165,9 @@ __attribute__((always_inline)) inline void tex_coords(const Tex& t, const Attr& 
         vf = a.v;
         return;
     }
-    float q = a.q;
-    if (q == 0.0f || q != q) q = 1.0f / 65536.0f;  // a zero or NaN Q: no divide by zero
-    float u = a.s / q * t.wf * 65536.0f, v = a.t / q * t.hf * 65536.0f;
-    // Saturate as the hardware's fixed-point coordinates do.
-    constexpr float lim = 1073741824.0f;
-    uf = u >= lim ? (s32)lim : u <= -lim ? -(s32)lim : u == u ? (s32)u : 0;
-    vf = v >= lim ? (s32)lim : v <= -lim ? -(s32)lim : v == v ? (s32)v : 0;
+    const float q = tex_q(a.q);
+    uf = tex_fix(a.s / q * t.wf * 65536.0f);
+    vf = tex_fix(a.t / q * t.hf * 65536.0f);
 }
 
 inline s32 wrap(s32 c, s32 a, s32 o, s32 lo, s32 hi) {

@@ -286,6 +286,37 @@ void BM_GameModelFog(benchmark::State& state) {
 }
 BENCHMARK(BM_GameModelFog);
 
+// The full-screen copy of the battle: the scene, drawn into the scratch
+// buffer (FBP 210), comes back to the frame as a strip of 22 vertices over
+// 640 x 224 (ST with Q = 1, a 32-bit texture at TBP 0x1a40, CLAMP, depth test
+// ALWAYS), as the copy's packet draws it. Arg 0: the plain copy (nearest);
+// arg 1: the under-water look (bilinear, FIX blend with alpha 48).
+void BM_GameScreenCopy(benchmark::State& state) {
+    set_up();
+    for (u32 y = 0; y < 224; ++y)
+        for (u32 x = 0; x < 640; ++x)
+            gs_write_pixel(PSMCT32, 0x1a40, 10, x, y, (x * 0x010305 + y * 0x030201) | 0x80000000u);
+    const bool water = state.range(0) != 0;
+    gs_write(GS_XYOFFSET_1, 0x6c00 | (u64)0x7900 << 32);
+    gs_write(GS_TEX1_1, water ? 0x60 : 0);
+    gs_write(GS_CLAMP_1, 5);
+    gs_write(GS_TEST_1, 0x31000);
+    gs_write(GS_TEX0_1, 0x1a40 | (u64)10 << 14 | (u64)PSMCT32 << 20 | (u64)10 << 26 | (u64)8 << 30);
+    if (water) gs_write(GS_ALPHA_1, 0x64 | (u64)48 << 32);
+    for (auto _ : state) {
+        gs_write(GS_PRIM, 4 | TME | (water ? ABE : 0));
+        for (u32 i = 0; i < 22; ++i) {
+            const u32 k = i / 2;
+            const bool bottom = i & 1;
+            gs_write(GS_ST, st((1.0f + 639.0f * (float)k / 10.0f) / 1024.0f, bottom ? 0.875f : 0.00390625f));
+            gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
+            gs_write(GS_XYZ2, (u64)((1728 + 64 * k) * 16) | (u64)((bottom ? 2160 : 1936) * 16) << 16);
+        }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1);
+
 }  // namespace game
 
 }  // namespace
