@@ -234,10 +234,6 @@ KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
     o.pos[1] = PlGetFloorHit(&o, o.pos);
 }
 KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
-KX_PENDING void CamModeSet(PlWork* unit, s32 mode) {
-    KX_TRACE("CamModeSet slot %d mode %d", unit->cfg.slot, mode);
-    unit->cam_mode = s8(mode);
-}
 
 // ---- round set-up -------------------------------------------------------------------------
 KX_PENDING void PlAppRndPosSet() { KX_TRACE_CALL("PlAppRndPosSet"); }
@@ -670,22 +666,6 @@ KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 sta
 }
 
 // ---- stage queries and unit core helpers ---------------------------------------------------
-// No dome yet: every segment misses it.
-KX_PENDING s32 CheckDomeLine(const f32* p0, const f32* p1, f32*) {
-    KX_TRACE("CheckDomeLine %.2f %.2f %.2f to %.2f %.2f %.2f", p0[0], p0[1], p0[2], p1[0], p1[1], p1[2]);
-    return 0;
-}
-// Stages 8, 10 and 11 have a ceiling.
-KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
-    const s8 stage = Sys->stage_no;
-    const f32 ceil = stage == 8 ? 140.0f : stage == 10 ? 500.0f : stage == 11 ? 298.0f : 0.0f;
-    if (ceil != 0.0f && height > ceil) {
-        *out = ceil;
-        return 1;
-    }
-    *out = height;
-    return 0;
-}
 KX_PENDING f32 CalcDistanceXZ(const ObjWork* record, const f32* point) {
     const f32 dx = record->pos[0] - point[0], dz = record->pos[2] - point[2];
     return std::sqrt(std::fabs(dx * dx + dz * dz));

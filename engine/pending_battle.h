@@ -101,7 +101,6 @@ s32 Ckpl_Ashimoto(PlWork* unit);
 s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
 void PlTargetOff(PlWork* unit, s32 mode);
-void CamModeSet(PlWork* unit, s32 mode);
 
 // Round set-up: the appearance order of the units and their entries in the
 // appearance register; the CPU units present from the start.
@@ -172,12 +171,6 @@ void Pl_mono_move(PlWork* unit);
 void SandSmokeSet(PlWork* unit, const f32* point);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 
-// Stage queries of the hit check: the dome's line-of-sight test (1 the
-// segment crosses the dome's surface, the crossing in out; 0 it misses the
-// dome; -1 it runs inside the wall), without a dome 0; and the stage ceiling
-// (1 when the height was clamped to it, the height in out).
-s32 CheckDomeLine(const f32* p0, const f32* p1, f32* out);
-s32 StageCeilCheck(f32* out, f32 height);
 // Unit core helpers: the XZ distance of a record to a point, the position row
 // of a unit's space base matrix, and the turn of a vector toward a goal in
 // the horizontal plane of the unit's camera by a rate.

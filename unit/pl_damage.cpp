@@ -14,6 +14,7 @@
 #include "unit/pl_die.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
+#include "world/camera.h"
 
 namespace {
 

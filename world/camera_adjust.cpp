@@ -7,6 +7,7 @@
 #include "engine/geometry.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "world/dome.h"
 #include "engine/system_work.h"
 #include "world/camera.h"
 #include "world/camera_util.h"

@@ -9,6 +9,7 @@
 #include "engine/geometry.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "world/dome.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
