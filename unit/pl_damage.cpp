@@ -87,6 +87,13 @@ void landing_sounds(PlWork* u) {
     if (WaterInCheck(u->obj.pos) && !(u->act_flags & 0x200)) CpSnd_comn_se(&u->obj, 0x1e);
 }
 
+// Motion base + yaw class; the variant flag marks the hit from behind (class 2).
+s32 yaw_motion(PlWork* u, s32 base) {
+    const s32 q = DamageDirCalc(u, 1, 0);
+    u->obj.butt_side = q == 2 ? 1 : 0;
+    return base + q;
+}
+
 bool limb_far(u8 part) { return (part >= 7 && part <= 10) || (part >= 16 && part <= 18); }
 bool limb_near(u8 part) { return (part >= 3 && part <= 6) || (part >= 13 && part <= 15); }
 
@@ -124,18 +131,14 @@ void zuri_hax_set(PlWork* u, const AtckRow* row) {
 }
 
 void zuri_lnm_set(PlWork* u, const AtckRow* row) {
-    u->obj.butt_side = 0;
-    const s32 m = 5 + DamageDirCalc(u, 1, 0);
-    if (m == 7) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 5);
     u->move_kind = 2;
     slide_start(u, row);
     dmg_motion(u, m);
 }
 
 void zuri_lax_set(PlWork* u, const AtckRow*) {
-    u->obj.butt_side = 0;
-    const s32 m = 34 + DamageDirCalc(u, 1, 0);
-    if (m == 36) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 34);
     u->move_kind = 5;
     u->obj.speed = u->obj.accel = 0.0f;
     dmg_motion(u, m);
@@ -238,16 +241,13 @@ void zuri_ext_set(PlWork* u, const AtckRow* row) {
         normal_motion(u, 36);
         return;
     }
-    const s32 m = 32 + DamageDirCalc(u, 1, 0);
-    if (m == 34) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 32);
     slide_start(u, row);
     normal_motion(u, m);
 }
 
 void butt_ext_set(PlWork* u, const AtckRow* row) {
-    u->obj.butt_side = 0;
-    const s32 m = 32 + DamageDirCalc(u, 1, 0);
-    if (m == 34) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 32);
     DamageJumpSet(u);
     butt_start(u, row);
     u->floor_clamp_off = 0;
