@@ -251,12 +251,12 @@ void player_hit_make() {
                 if (y >= o.pos[1]) o.pos[1] = y;
             }
         }
-        // PlMakeMatNow ends with the option parts' matrices. A unit whose
+        // PlMakeMatNow ends with the option parts' matrices. A mech whose
         // lower channel holds no motion has no pose to rebuild: it keeps the
         // one its driver built.
-        if (!u->mot_l.record) continue;
-        if (mech) PlMakeMatNow(u);
-        else if (brontar) {
+        if (mech) {
+            if (u->mot_l.record) PlMakeMatNow(u);
+        } else if (brontar) {
             MaMakeMatNow(u);
             PlOptMakeMat(u);
         }
