@@ -314,6 +314,14 @@ void dm_zuri_mov(PlWork* u) {
     if (u->mot_l.status) end_reaction(u, 11);
 }
 
+// Off an edge while lying: falling again from chest height.
+void drop_from_lying(PlWork* u) {
+    u->act_l.phase = 1;
+    u->obj.accel = 0.0f;
+    u->obj.pos[1] -= chest_height(u);
+    u->obj.vec[1] = -0.119f;
+}
+
 void butt_landing(PlWork* u) {
     u->act_l.phase = 2;
     u->act_l.sub = 0;
@@ -367,10 +375,7 @@ void dm_butt_mov(PlWork* u) {
             return;
         }
         if (!DamageFloorCheck(u)) return;
-        u->act_l.phase = 1;
-        u->obj.accel = 0.0f;
-        u->obj.pos[1] -= chest_height(u);
-        u->obj.vec[1] = -0.119f;
+        drop_from_lying(u);
         u->obj.timer[0]++;
         if (u->obj.timer[0] >= 5 && Ckpl_Ashimoto(u)) {
             u->invul_time = 70.0f;
@@ -393,10 +398,7 @@ void dm_down_mov(PlWork* u) {
         return;
     }
     if (!DamageFloorCheck(u)) return;
-    u->act_l.phase = 1;
-    u->obj.accel = 0.0f;
-    u->obj.pos[1] -= chest_height(u);
-    u->obj.vec[1] = -0.119f;
+    drop_from_lying(u);
     u->obj.dmg_kind_prev = DMG_DOWN;
     u->obj.dmg_kind = DMG_BUTT_HNM;
     DamageJumpSet(u);
