@@ -442,6 +442,32 @@ KX_PENDING void MachinePlIdSet() {
 }
 
 // ---- the dummy unit driver ------------------------------------------------------------------
+void pending_unit_counters(PlWork* u) {
+    if (u->invul_time > 0.0f) {
+        u->invul_time -= 1.0f;
+        if (u->invul_time <= 0.0f) {
+            u->invul_time = 0.0f;
+            if (u->obj.hit_off == 0x80) u->obj.hit_off = 0;
+        }
+    }
+    for (f32* t : {&u->hit_window, &u->hit_window2, &u->wake_time})
+        if (*t > 0.0f) *t = *t > 1.0f ? *t - 1.0f : 0.0f;
+}
+
+bool pending_damage_frame(PlWork* u) {
+    ObjWork& o = u->obj;
+    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
+    std::memcpy(o.old_pos, o.pos, sizeof o.pos);
+    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
+        c->elapsed_prev = c->elapsed;
+        c->key_time_prev = c->key_time;
+    }
+    if (u->mode_l == kActDamage) PlDamageL(u);
+    else if (u->mode_l == kActDie) PlDieMov(u);
+    else return false;
+    return true;
+}
+
 namespace {
 
 constexpr f32 kWalkStep = 1.5f;      // units per update while up is held
@@ -527,47 +553,16 @@ void dummy_pad(PlWork* u) {
     p.release = p.prev & ~p.held;
 }
 
-// The counters of a unit that the reactions read: the protection timer
-// (the hit-off byte clears when it runs out), the recent-damage timers and the
-// get-up window.
-void dummy_counters(PlWork* u) {
-    if (u->invul_time > 0.0f) {
-        u->invul_time -= 1.0f;
-        if (u->invul_time <= 0.0f) {
-            u->invul_time = 0.0f;
-            if (u->obj.hit_off == 0x80) u->obj.hit_off = 0;
-        }
-    }
-    for (f32* t : {&u->hit_window, &u->hit_window2, &u->wake_time})
-        if (*t > 0.0f) *t = *t > 1.0f ? *t - 1.0f : 0.0f;
-}
-
-// A unit in the damage or death mode runs its reaction or death instead of
-// walking.
-bool dummy_damage_frame(PlWork* u) {
-    if (u->mode_l != kActDamage && u->mode_l != kActDie) return false;
-    ObjWork& o = u->obj;
-    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
-    std::memcpy(o.old_pos, o.pos, sizeof o.pos);
-    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
-        c->elapsed_prev = c->elapsed;
-        c->key_time_prev = c->key_time;
-    }
-    if (u->mode_l == kActDamage) PlDamageL(u);
-    else PlDieMov(u);
-    if (!u->mot_l.record) rigid_pose(u);
-    o.trans_req = u->obj.phase < PHASE_ERASE ? 1 : 0;
-    return true;
-}
-
 void dummy_frame(PlWork* u) {
     ObjWork& o = u->obj;
     dummy_pad(u);
-    dummy_counters(u);
-    if (dummy_damage_frame(u)) return;
+    pending_unit_counters(u);
+    if (pending_damage_frame(u)) {
+        if (!u->mot_l.record) rigid_pose(u);
+        o.trans_req = o.phase < PHASE_ERASE ? 1 : 0;
+        return;
+    }
     const u16 held = u->pad.held, press = u->pad.press;
-    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
-    std::memcpy(o.old_pos, o.pos, sizeof o.pos);
     if (held & SW_LEFT) o.ang[1] += kTurnStep;
     if (held & SW_RIGHT) o.ang[1] -= kTurnStep;
     const bool walking = (held & SW_UP) != 0;

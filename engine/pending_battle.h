@@ -28,6 +28,12 @@ void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 void Backboard_trans();
 void StageTransSet();
+// The stand-in driver's per-frame counters of a unit (protection, the hit-off
+// byte it clears, the recent-damage timers, the get-up window), and its
+// frame start: the previous position and motion times, then, for a unit in
+// the damage or death mode, PlDamageL or PlDieMov (true then).
+void pending_unit_counters(PlWork* unit);
+bool pending_damage_frame(PlWork* unit);
 // The dummy mover's shell spawner (a beam shot from the unit): the shell
 // record, null here.
 ObjWork* Shl01Set(PlWork* unit, s32 n);

@@ -88,6 +88,13 @@ void landing_sounds(PlWork* u) {
     if (WaterInCheck(u->obj.pos) && !(u->act_flags & 0x200)) CpSnd_comn_se(&u->obj, 0x1e);
 }
 
+// Motion base + yaw class; the variant flag marks the hit from behind (class 2).
+s32 yaw_motion(PlWork* u, s32 base) {
+    const s32 q = DamageDirCalc(u, 1, 0);
+    u->obj.butt_side = q == 2 ? 1 : 0;
+    return base + q;
+}
+
 bool limb_far(u8 part) { return (part >= 7 && part <= 10) || (part >= 16 && part <= 18); }
 bool limb_near(u8 part) { return (part >= 3 && part <= 6) || (part >= 13 && part <= 15); }
 
@@ -125,18 +132,14 @@ void zuri_hax_set(PlWork* u, const AtckRow* row) {
 }
 
 void zuri_lnm_set(PlWork* u, const AtckRow* row) {
-    u->obj.butt_side = 0;
-    const s32 m = 5 + DamageDirCalc(u, 1, 0);
-    if (m == 7) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 5);
     u->move_kind = 2;
     slide_start(u, row);
     dmg_motion(u, m);
 }
 
 void zuri_lax_set(PlWork* u, const AtckRow*) {
-    u->obj.butt_side = 0;
-    const s32 m = 34 + DamageDirCalc(u, 1, 0);
-    if (m == 36) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 34);
     u->move_kind = 5;
     u->obj.speed = u->obj.accel = 0.0f;
     dmg_motion(u, m);
@@ -239,16 +242,13 @@ void zuri_ext_set(PlWork* u, const AtckRow* row) {
         normal_motion(u, 36);
         return;
     }
-    const s32 m = 32 + DamageDirCalc(u, 1, 0);
-    if (m == 34) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 32);
     slide_start(u, row);
     normal_motion(u, m);
 }
 
 void butt_ext_set(PlWork* u, const AtckRow* row) {
-    u->obj.butt_side = 0;
-    const s32 m = 32 + DamageDirCalc(u, 1, 0);
-    if (m == 34) u->obj.butt_side = 1;
+    const s32 m = yaw_motion(u, 32);
     DamageJumpSet(u);
     butt_start(u, row);
     u->floor_clamp_off = 0;
@@ -315,6 +315,14 @@ void dm_zuri_mov(PlWork* u) {
     if (u->mot_l.status) end_reaction(u, 11);
 }
 
+// Off an edge while lying: falling again from chest height.
+void drop_from_lying(PlWork* u) {
+    u->act_l.phase = 1;
+    u->obj.accel = 0.0f;
+    u->obj.pos[1] -= chest_height(u);
+    u->obj.vec[1] = -0.119f;
+}
+
 void butt_landing(PlWork* u) {
     u->act_l.phase = 2;
     u->act_l.sub = 0;
@@ -368,10 +376,7 @@ void dm_butt_mov(PlWork* u) {
             return;
         }
         if (!DamageFloorCheck(u)) return;
-        u->act_l.phase = 1;
-        u->obj.accel = 0.0f;
-        u->obj.pos[1] -= chest_height(u);
-        u->obj.vec[1] = -0.119f;
+        drop_from_lying(u);
         u->obj.timer[0]++;
         if (u->obj.timer[0] >= 5 && Ckpl_Ashimoto(u)) {
             u->invul_time = 70.0f;
@@ -394,10 +399,7 @@ void dm_down_mov(PlWork* u) {
         return;
     }
     if (!DamageFloorCheck(u)) return;
-    u->act_l.phase = 1;
-    u->obj.accel = 0.0f;
-    u->obj.pos[1] -= chest_height(u);
-    u->obj.vec[1] = -0.119f;
+    drop_from_lying(u);
     u->obj.dmg_kind_prev = DMG_DOWN;
     u->obj.dmg_kind = DMG_BUTT_HNM;
     DamageJumpSet(u);

@@ -148,6 +148,20 @@ bool over_after(PlWork* u, bool status_ends) {
     return false;
 }
 
+// The last slide of a death: an edge goes to `on_edge`; the motion ended and
+// the slide stopped end the death.
+void lying_slide(PlWork* u, void (*on_edge)(PlWork*)) {
+    step(u);
+    if (slide(u)) {
+        on_edge(u);
+        return;
+    }
+    if (u->mot_l.status && u->obj.speed * u->obj.accel >= 0.0f) {
+        u->obj.speed = u->obj.accel = 0.0f;
+        die_over_set(u);
+    }
+}
+
 void stop_at_zero(PlWork* u) {
     if (u->obj.speed * u->obj.accel >= 0.0f) u->obj.speed = u->obj.accel = 0.0f;
 }
@@ -289,17 +303,7 @@ void die_mov_type01(PlWork* u) {
         DamageButtRateMov(u);
         if (DamageLandCheck(u)) die_landing(u, -0.085f, 0.0f);
         return;
-    default:
-        step(u);
-        if (slide(u)) {
-            edge_while_lying(u);
-            return;
-        }
-        if (u->mot_l.status && u->obj.speed * u->obj.accel >= 0.0f) {
-            u->obj.speed = u->obj.accel = 0.0f;
-            die_over_set(u);
-        }
-        return;
+    default: lying_slide(u, edge_while_lying); return;
     }
 }
 
@@ -413,15 +417,7 @@ void die_mov_type0a(PlWork* u) {
         if (lower_time(u) <= 6.0f || u->obj.vec[1] < 0.0f) step(u);
         return;
     }
-    step(u);
-    if (slide(u)) {
-        die_over_set(u);
-        return;
-    }
-    if (u->mot_l.status && u->obj.speed * u->obj.accel >= 0.0f) {
-        u->obj.speed = u->obj.accel = 0.0f;
-        die_over_set(u);
-    }
+    lying_slide(u, die_over_set);
 }
 
 void die_mov_typeXX(PlWork* u) {

@@ -120,41 +120,40 @@ s32 spcl_ck00_00(HitShape* a, HitShape* b1, HitShape* b0) {
     return 2;
 }
 
+namespace {
+
+// The crossing of a capsule's axis with one sphere of the dome: the contact
+// point on the crossing or, off the segment, on the sphere towards the nearer
+// end; 0 when the axis misses it.
+s32 capsule_contact(HitShape* a, const HitShape* sphere, f32 dA, f32 dB) {
+    f32 out[4];
+    const s32 c = cross_point_sphr_line(cpsl_line(a), sphere, out);
+    if (c == 1) {
+        for (int j = 0; j < 3; j++) set_points[0][j] = out[j];
+        return 1;
+    }
+    if (c == 2) {
+        along(sphere->centre, dA < dB ? a->cpsl.a : a->cpsl.b, sphere->radius, set_points[0]);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 s32 spcl_ck00_01(HitShape* a, HitShape* b1, HitShape* b0) {
     const f32 r = a->cpsl.radius;
-    const f32* ea = a->cpsl.a;
-    const f32* eb = a->cpsl.b;
-    const LineRec* axis = cpsl_line(a);
-    f32 out[4];
-    f32 dA = dist(ea, b1->centre), dB = dist(eb, b1->centre);
+    f32 dA = dist(a->cpsl.a, b1->centre), dB = dist(a->cpsl.b, b1->centre);
     f32 R = r + b1->radius;
     if (dA >= R && dB <= R) {
         if (in_cut(a->centre, b1->centre)) return 0;
-        const s32 c = cross_point_sphr_line(axis, b1, out);
-        if (c == 1) {
-            for (int j = 0; j < 3; j++) set_points[0][j] = out[j];
-            return 1;
-        }
-        if (c == 2) {
-            along(b1->centre, dA < dB ? ea : eb, b1->radius, set_points[0]);
-            return 1;
-        }
+        if (capsule_contact(a, b1, dA, dB)) return 1;
     }
-    dA = dist(ea, b0->centre);
-    dB = dist(eb, b0->centre);
+    dA = dist(a->cpsl.a, b0->centre);
+    dB = dist(a->cpsl.b, b0->centre);
     R = b0->radius - r;
-    if (!(dA <= R && dB >= R)) return 0;
-    if (in_cut(a->centre, b0->centre)) return 0;
-    const s32 c = cross_point_sphr_line(axis, b0, out);
-    if (c == 1) {
-        for (int j = 0; j < 3; j++) set_points[0][j] = out[j];
-        return 2;
-    }
-    if (c == 2) {
-        along(b0->centre, dA < dB ? ea : eb, b0->radius, set_points[0]);
-        return 2;
-    }
-    return 0;
+    if (!(dA <= R && dB >= R) || in_cut(a->centre, b0->centre)) return 0;
+    return capsule_contact(a, b0, dA, dB) ? 2 : 0;
 }
 
 s32 spcl_ck01_00(HitShape* a, HitShape* b1, HitShape* b0) {

@@ -25,7 +25,7 @@ s32 spcl_ck01_00(HitShape* sphere, HitShape* outer, HitShape* inner);
 s32 spcl_ck_sub0(HitShape* sphere, HitShape* outer, s32 mode);
 void spcl_ck_sub1(HitShape* sphere, HitShape* outer, f32 distance);
 void spcl_ck_sub2(HitShape* sphere, HitShape* inner, f32 distance);
-// 1 when the segment crosses the dome's surface (the crossing in out), 0
-// when it does not meet the dome, -1 when it runs inside the wall or no
-// crossing is found.
+// 1 when the segment between two points (four floats each) crosses the
+// dome's surface (the crossing in out), 0 when it does not meet the dome, -1
+// when it runs inside the wall or no crossing is found.
 s32 CheckDomeLine(const f32* p0, const f32* p1, f32* out);

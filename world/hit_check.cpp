@@ -155,49 +155,39 @@ s32 oshi_check(HitShape* a, HitShape* b, s32 index) {
     return pair_test(check_oshi_no, check_oshi_tbl, a, b, index);
 }
 
-void hit_atck_shld() {
+namespace {
+
+// The pre-test of a target of one attack loop before the shape test.
+enum class Target { kShield, kBuilding, kDamage };
+
+f32 centre_distance(const HitShape* a, const HitShape* b) {
+    const f32 dx = a->centre[0] - b->centre[0], dy = a->centre[1] - b->centre[1], dz = a->centre[2] - b->centre[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// Each usable attack of the current half against every target of one stack.
+void attack_loop(HitEntry* const* targets, s32 count, Target kind) {
     const s32 h = HitDbi;
     for (s32 i = 0; i < AtckStackPtr[h]; i++) {
         HitEntry* a = AtckStack[h][i];
         if (!attack_usable(a)) continue;
-        for (s32 j = 0; j < ShldStackPtr[h]; j++) {
-            HitEntry* b = ShldStack[h][j];
+        if (kind == Target::kDamage)
+            for (u8& m : max_size_pl) m = 0;
+        for (s32 j = 0; j < count; j++) {
+            HitEntry* b = targets[j];
             if (!b || !hit_work_check(a, b)) continue;
+            if (kind == Target::kBuilding && centre_distance(&a->shape, &b->shape) > 180.0f) continue;
+            if (kind == Target::kDamage && !max_size_check(&a->shape, &b->shape)) continue;
             if (hit_check(&a->shape, &b->shape, pair_index(&a->shape, &b->shape))) hit_check_set(a, b);
         }
     }
 }
 
-void hit_atck_buil() {
-    const s32 h = HitDbi;
-    for (s32 i = 0; i < AtckStackPtr[h]; i++) {
-        HitEntry* a = AtckStack[h][i];
-        if (!attack_usable(a)) continue;
-        for (s32 j = 0; j < BuilStackPtr[h]; j++) {
-            HitEntry* b = BuilStack[h][j];
-            if (!b || !hit_work_check(a, b)) continue;
-            const f32* p = a->shape.centre;
-            const f32* q = b->shape.centre;
-            const f32 dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
-            if (std::sqrt(dx * dx + dy * dy + dz * dz) > 180.0f) continue;
-            if (hit_check(&a->shape, &b->shape, pair_index(&a->shape, &b->shape))) hit_check_set(a, b);
-        }
-    }
-}
+}  // namespace
 
-void hit_atck_damg() {
-    const s32 h = HitDbi;
-    for (s32 i = 0; i < AtckStackPtr[h]; i++) {
-        HitEntry* a = AtckStack[h][i];
-        if (!attack_usable(a)) continue;
-        for (u8& m : max_size_pl) m = 0;
-        for (s32 j = 0; j < DamgStackPtr[h]; j++) {
-            HitEntry* b = DamgStack[h][j];
-            if (!b || !hit_work_check(a, b) || !max_size_check(&a->shape, &b->shape)) continue;
-            if (hit_check(&a->shape, &b->shape, pair_index(&a->shape, &b->shape))) hit_check_set(a, b);
-        }
-    }
-}
+void hit_atck_shld() { attack_loop(ShldStack[HitDbi], ShldStackPtr[HitDbi], Target::kShield); }
+void hit_atck_buil() { attack_loop(BuilStack[HitDbi], BuilStackPtr[HitDbi], Target::kBuilding); }
+void hit_atck_damg() { attack_loop(DamgStack[HitDbi], DamgStackPtr[HitDbi], Target::kDamage); }
 
 namespace {
 
@@ -261,12 +251,12 @@ void player_hit_make() {
                 if (y >= o.pos[1]) o.pos[1] = y;
             }
         }
-        // PlMakeMatNow ends with the option parts' matrices. A unit whose
+        // PlMakeMatNow ends with the option parts' matrices. A mech whose
         // lower channel holds no motion has no pose to rebuild: it keeps the
         // one its driver built.
-        if (!u->mot_l.record) continue;
-        if (mech) PlMakeMatNow(u);
-        else if (brontar) {
+        if (mech) {
+            if (u->mot_l.record) PlMakeMatNow(u);
+        } else if (brontar) {
             MaMakeMatNow(u);
             PlOptMakeMat(u);
         }

@@ -10,6 +10,7 @@
 
 #include "battle/nando_work.h"
 #include "battle/one_work.h"
+#include "battle/stage_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/memory.h"
@@ -75,6 +76,7 @@ protected:
         std::memset(static_cast<void*>(entries), 0, sizeof entries);
         std::memset(static_cast<void*>(objects), 0, sizeof objects);
         std::memset(keep_vital, 0, sizeof keep_vital);
+        for (f32& c : StageWork.stage_centre) c = 0.0f;
         n_entries = n_objects = 0;
         trace.clear();
         N_InitMatrix();

@@ -116,17 +116,17 @@ TEST_F(Dome, PushSpheresStayOutOfTheWall) {
 
 TEST_F(Dome, LinesOfSight) {
     f32 out[4] = {};
-    const f32 far[3] = {0, 0, 200}, centre[3] = {0, 0, 0}, hollow[3] = {0, 0, 50}, wall[3] = {0, 0, 110};
+    const f32 far[4] = {0, 0, 200, 1}, centre[4] = {0, 0, 0, 1}, hollow[4] = {0, 0, 50, 1}, wall[4] = {0, 0, 110, 1};
     EXPECT_EQ(CheckDomeLine(far, centre, out), 1);
     EXPECT_NEAR(out[2], 120.0f, 1e-3f);
     EXPECT_EQ(CheckDomeLine(centre, far, out), 1);
     EXPECT_NEAR(out[2], 100.0f, 1e-3f);
     EXPECT_EQ(CheckDomeLine(centre, hollow, out), 0);
-    const f32 far2[3] = {0, 10, 300};
+    const f32 far2[4] = {0, 10, 300, 1};
     EXPECT_EQ(CheckDomeLine(far, far2, out), 0);
-    const f32 wall2[3] = {0, 5, 112};
+    const f32 wall2[4] = {0, 5, 112, 1};
     EXPECT_EQ(CheckDomeLine(wall, wall2, out), -1);
-    const f32 cut_a[3] = {200, 0, 10}, cut_b[3] = {50, 0, -100};
+    const f32 cut_a[4] = {200, 0, 10, 1}, cut_b[4] = {50, 0, -100, 1};
     EXPECT_EQ(CheckDomeLine(cut_a, cut_b, out), 0);
     Sys->dome_obj = nullptr;
     EXPECT_EQ(CheckDomeLine(far, centre, out), 0);
@@ -134,7 +134,7 @@ TEST_F(Dome, LinesOfSight) {
 
 TEST_F(Dome, TheOuterSphereListedFirstGivesTheSameAnswers) {
     make(true);
-    const f32 far[3] = {0, 0, 200}, centre[3] = {0, 0, 0};
+    const f32 far[4] = {0, 0, 200, 1}, centre[4] = {0, 0, 0, 1};
     f32 out[4] = {};
     EXPECT_EQ(CheckDomeLine(far, centre, out), 1);
     EXPECT_NEAR(out[2], 120.0f, 1e-3f);
@@ -186,7 +186,7 @@ TEST_F(StageTwoDome, TheDiscsDomePairStaysOffTheStacksOnStageTwoOnly) {
     Sys->stage_no = 2;
     ObjWork* d = stage2_dome(50, 0, 50);
     HitMove(d);
-    const f32 far[3] = {50, 0, 250}, inside[3] = {50, 0, 50};
+    const f32 far[4] = {50, 0, 250, 1}, inside[4] = {50, 0, 50, 1};
     f32 out[4] = {};
     EXPECT_EQ(CheckDomeLine(far, inside, out), 1);
     EXPECT_NEAR(out[2], 170.0f, 1e-3f);
