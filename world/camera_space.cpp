@@ -334,8 +334,9 @@ void sp_main05(struct CameraWork* c, PlWork* u) {
     }
     sp_ref_dist(c, u, t);
     sceVu0FMATRIX goal;
+    gPushMatrix(nullptr);   // the frame builder works on the current matrix
     MakeMatrixVecZVecY(f, up, goal);
-    gMatrixMode(1);
+    gPopMatrix(1);
     CalcMidMatrix(c->mtx, goal, c->mtx, 1.0f / f32(m.swing_frames + 1));
     add_scaled(c->eye, c->at, c->mtx[2], -m.distance);
     copy4(c->up, c->mtx[1]);
