@@ -306,7 +306,7 @@ void sp_main05(struct CameraWork* c, PlWork* u) {
             return;
         }
         if (s->kind <= OBJ_BRONTAR) {
-            copy4(up, CameraWork[s->root_slot % 5].mtx[1]);
+            copy4(up, CameraWork[slot_of(s) % 5].mtx[1]);
             sceVu0FMATRIX along;
             CalcMatrixVecZ(c->mtx, f, along);
             if (dot3(up, along[1]) < 0.0f) set3(up, -up[0], -up[1], -up[2]);
