@@ -306,7 +306,7 @@ void sp_main05(struct CameraWork* c, PlWork* u) {
             return;
         }
         if (s->kind <= OBJ_BRONTAR) {
-            copy4(up, CameraWork[s->root_slot % 5].mtx[1]);
+            copy4(up, CameraWork[slot_of(s) % 5].mtx[1]);
             sceVu0FMATRIX along;
             CalcMatrixVecZ(c->mtx, f, along);
             if (dot3(up, along[1]) < 0.0f) set3(up, -up[0], -up[1], -up[2]);
@@ -334,8 +334,9 @@ void sp_main05(struct CameraWork* c, PlWork* u) {
     }
     sp_ref_dist(c, u, t);
     sceVu0FMATRIX goal;
+    gPushMatrix(nullptr);   // the frame builder works on the current matrix
     MakeMatrixVecZVecY(f, up, goal);
-    gMatrixMode(1);
+    gPopMatrix(1);
     CalcMidMatrix(c->mtx, goal, c->mtx, 1.0f / f32(m.swing_frames + 1));
     add_scaled(c->eye, c->at, c->mtx[2], -m.distance);
     copy4(c->up, c->mtx[1]);

@@ -61,6 +61,10 @@ inline const f32* cam_row(const PlWork* u) { return CameraParamTbl[u->cfg.unit_t
 inline s32 weapon(const PlWork* u) { return u->weapon_in_hand & 1; }
 inline PlWork* unit_of(ObjWork* w) { return reinterpret_cast<PlWork*>(w); }
 inline bool is_unit(const ObjWork* w) { return w && w->kind <= OBJ_BATTLESHIP; }
+// The unit slot of a unit record (its root slot for any other record).
+inline s32 slot_of(const ObjWork* w) {
+    return is_unit(w) ? reinterpret_cast<const PlWork*>(w)->cfg.slot : w->root_slot;
+}
 
 inline void unit_matrix(f32 (*m)[4]) {
     std::memset(m, 0, 64);

@@ -80,7 +80,7 @@ void auto_switch() {
         if (attempt == 0) {
             const ObjWork* t = pl_work(Sys2->watch_slot & 3)->lock_target;
             if (!t || t->kind > OBJ_BRONTAR) continue;
-            Sys2->watch_slot = s8(t->root_slot & 3);
+            Sys2->watch_slot = s8(slot_of(t) & 3);
             if (moving_unit(unit_of(const_cast<ObjWork*>(t)))) break;
         } else {
             Sys2->watch_slot = s8((Sys2->watch_slot + 1) & 3);
@@ -487,7 +487,7 @@ s32 select_target(struct CameraWork* c, PlWork* u) {
     count_enemies(u, &e, &r);
     ObjWork* cur = u->cand_target;
     if (cur && cur->kind <= OBJ_BRONTAR) {
-        m.cycle_slot = u8(cur->root_slot);
+        m.cycle_slot = u8(slot_of(cur));
         for (int i = 0; i < 5; i++) {
             m.cycle_slot = u8((m.cycle_slot + 1) % 5);
             PlWork* w = pl_work(m.cycle_slot);
@@ -497,7 +497,7 @@ s32 select_target(struct CameraWork* c, PlWork* u) {
             }
         }
         take_subject(u, cur);
-        m.cycle_slot = u8(cur->root_slot);
+        m.cycle_slot = u8(slot_of(cur));
         return 2;
     }
     f32 best = 100000.0f;
@@ -548,7 +548,7 @@ s32 select_target2(struct CameraWork* c, PlWork* u) {
     ObjWork* cur = u->cand_target;
     if (cur) {
         ObjWork* ref = u->cam_subject ? u->cam_subject : cur;
-        m.cycle_slot = ref->kind < 3 ? u8(ref->root_slot) : 0xff;
+        m.cycle_slot = ref->kind < 3 ? u8(slot_of(ref)) : 0xff;
         for (int i = 0; i < 6; i++) {
             m.cycle_slot = m.cycle_slot == 0xff ? 0 : u8(m.cycle_slot + 1);
             if (m.cycle_slot >= 5) {
@@ -566,7 +566,7 @@ s32 select_target2(struct CameraWork* c, PlWork* u) {
             }
         }
         take_subject(u, cur);
-        m.cycle_slot = cur->kind < 3 ? u8(cur->root_slot) : 0xff;
+        m.cycle_slot = cur->kind < 3 ? u8(slot_of(cur)) : 0xff;
         return 2;
     }
     f32 best = 100000.0f;
@@ -592,7 +592,7 @@ s32 select_target2(struct CameraWork* c, PlWork* u) {
         m.zako_index = s8(pick_index);
         m.cycle_slot = 0xff;
     } else {
-        m.cycle_slot = u8(pick->root_slot);
+        m.cycle_slot = u8(slot_of(pick));
     }
     take_subject(u, pick);
     return 1;

@@ -20,6 +20,7 @@
 #include "tests/common/golden.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
+#include "world/work_trans.h"
 
 namespace {
 
@@ -136,6 +137,10 @@ TEST(CameraHarness, GroundCameraFollowsTheUnit) {
                                EXPECT_LE(d, 80.0f);   // the eye trails the walk
                            }
                            if (n == 140) EXPECT_GT(cam.eye[2], 620.0f);
+                           // Unit 1 ahead in the walk's frame is drawn; behind
+                           // the camera at the ramp it is culled.
+                           if (n == 62) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 0);
+                           if (n == 100) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 1);
                        });
     EXPECT_FALSE(t.empty());
 }

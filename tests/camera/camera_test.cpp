@@ -41,6 +41,7 @@ class Cam : public ::testing::Test {
 protected:
     void SetUp() override {
         kx_log_set_quiet(true);
+        N_InitMatrix();
         system_work_clear_from(kSysBlockGame);
         publish(kxtools::stage_floor(0));
         PlayerWorkInit();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/dbuff.h"
+#include "engine/gmath.h"
 #include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/vu0.h"
@@ -19,6 +20,7 @@ class View : public ::testing::Test {
 protected:
     void SetUp() override {
         kx_test_console_reset();
+        N_InitMatrix();
         system_work_clear_from(kSysBlockGame);
         CameraWorkInit();
         Make_ViewScreenClipMatrix(598.9f, 1.0f, 2097125.0f);
