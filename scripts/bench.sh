@@ -3,8 +3,10 @@
 # the generated test disc over fixed scenes with input scripts, and the 3D
 # golden scenes played from their GS recordings (tests/bench/gs_play.cpp),
 # each with one GS drawing thread and with the default (the cores), under
-# hyperfine; prints frames per second, milliseconds per frame, the ratio to
-# real time (60 Hz) and the peak memory. See docs/performance.md.
+# hyperfine, and the battle's frame from the battle-update harness
+# (tests/bench/bench_battle.cpp); prints frames per second, milliseconds
+# per frame, the ratio to real time (60 Hz) and the peak memory. See
+# docs/performance.md.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -58,5 +60,21 @@ ms = mean * 1000 / frames
 print(f"{scene:<10} {threads:<8} {frames / mean:9.0f} {ms:9.3f} {1000 / 60 / ms:9.1f} {peak / 1024:10.1f}")
 PY
     done
+done
+# The battle: whole frames of the battle-update harness's two-unit run
+# (tests/bench/bench_battle.cpp: game code, draw passes, GS), 600 frames.
+for threads in 1 default; do
+    arg=1
+    [ "$threads" = default ] && arg=0
+    json="$out/battle-$threads.json"
+    peak=$(/usr/bin/time -f %M build/kx_bench --benchmark_filter="BM_BattleFrame/$arg/" \
+        --benchmark_repetitions="$runs" --benchmark_format=json --benchmark_out="$json" 2>&1 >/dev/null | tail -1)
+    python3 - "$threads" "$json" "$peak" <<'PY'
+import json, sys
+threads, path, peak = sys.argv[1], sys.argv[2], int(sys.argv[3])
+runs = [b for b in json.load(open(path))["benchmarks"] if b.get("run_type") == "iteration"]
+ms = sum(b["real_time"] for b in runs) / len(runs)  # milliseconds per frame
+print(f"{'battle':<10} {threads:<8} {1000 / ms:9.0f} {ms:9.3f} {1000 / 60 / ms:9.1f} {peak / 1024:10.1f}")
+PY
 done
 echo "(machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs); load average $(cut -d' ' -f1-3 /proc/loadavg))"

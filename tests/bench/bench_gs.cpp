@@ -160,7 +160,7 @@ void BM_GameSpriteT8(benchmark::State& state) {
 BENCHMARK(BM_GameSpriteT8)->Arg(0)->Arg(1);
 
 // The bilinear sprites with the default drawing threads (the cores), in
-// wall-clock time: the primitives are queued and drawn band by band.
+// wall-clock time: each sprite is queued, drawn band by band and waited for.
 void BM_GameSpriteT8Threads(benchmark::State& state) {
     set_up(PSMCT32, gs_default_threads());
     t8_texture();
@@ -172,8 +172,8 @@ void BM_GameSpriteT8Threads(benchmark::State& state) {
         gs_write(GS_XYZF2, xyzf(0, 0, z, 32));
         gs_write(GS_UV, (640 * 16 / 2 + 8) | (u64)(224 * 16 + 4) << 16);
         gs_write(GS_XYZF2, xyzf(640, 224, z, 32));
+        gs_sync();  // timed: each sprite drawn to the end
     }
-    gs_sync();
     rate(state, 640 * 224);
     gs_set_threads(1);
 }
