@@ -142,7 +142,11 @@ struct PlHead {
     s16 loop_se_prev;
     s8 out_of_shot;       // set at entry; cleared when the unit first comes into view once decided
     s8 hidden_result;     // hidden at the result
-    u8 _06[0x80 - 6];
+    s8 reboost_ok;        // air-dash re-boost byte: cleared whenever the lower mode changes
+    s8 splash_down;       // water: the splash-down is armed (feet out of the water)
+    s8 splash_up;         // water: the rising splash is armed (body point went under)
+    s8 ripple_air;        // water: the air state at the last ripple or splash
+    u8 _0a[0x80 - 10];
     alignas(16) u8 type_area[kTypeAreaSize];   // the unit type's own bytes (type_area_of)
 };
 static_assert(offsetof(PlHead, type_area) % 16 == 0);

@@ -142,7 +142,7 @@ void configure() {
     }
     Sys->entry_mask = entry;
     Sys->dual_play = 0;
-    Sys2->game_kind = 0;
+    Sys2->game_kind = config.game_kind;
     Sys2->local_slot = 0;
     Sys2->player_side = s8(config.units[0].team);
     Sys2->time_limit_no = 2;

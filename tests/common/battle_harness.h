@@ -54,6 +54,8 @@ struct HarnessConfig {
     // Each side's gauge_now once the set-up is done (-1 leaves it), so a
     // scripted fight is short while the decisive hit stays a real one.
     s16 gauge_now[2] = {-1, -1};
+    // SystemWork2's game kind of the battle (1: CPU units enter like humans).
+    s8 game_kind = 0;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;
