@@ -322,6 +322,8 @@ constexpr u16 kCmdShot = 0x200;
 // the deciding blow.
 KX_PENDING void HitCheck() {
     KX_TRACE_CALL("HitCheck");
+    // No push shapes are measured: no unit is near another.
+    for (s32 i = 0; i < kPlayerWorkCount; i++) pl_work(i)->near_enemy_dist = pl_work(i)->threat_dist = 10000.0f;
     if (Sys->result) return;
     constexpr s32 kShotDamage = 100;
     for (s32 a = 0; a < kPlayerWorkCount; a++) {
@@ -474,15 +476,15 @@ void move(PlWork* u) {
     o.pos[2] += std::cos(a) * o.speed * t;
     o.pos[1] += o.vec[1] * t;
 }
-// Falling onto the floor: landed.
-bool land(PlWork* u) {
+// Falling onto the floor: on the ground (the landing act unless an attack runs).
+bool land(PlWork* u, bool landing_act = true) {
     ObjWork& o = u->obj;
     const f32 fl = PlGetFloorHit(&o, o.pos);
     if (o.vec[1] > 0.0f || o.pos[1] > fl) return false;
     o.pos[1] = fl;
     o.vec[1] = 0.0f;
     u->air_state = 0;
-    PlActSetL(u, 8);
+    if (landing_act) PlActSetL(u, 8);
     return true;
 }
 void gravity(PlWork* u) {
@@ -662,7 +664,7 @@ void type_lower(PlWork* u) {
     o.speed *= 0.8f;
     if (u->air_state) gravity(u);
     move(u);
-    if (u->air_state && land(u)) return;
+    if (u->air_state) land(u, false);
     if (frames(u->act_l) < kTypeActionFrames) return;
     u->act_flags &= ~0x3;
     if (u->air_state) {
@@ -855,7 +857,7 @@ KX_PENDING s32 Ckpl_ToStep(PlWork* u) { return (u->cmd & 0x00f00000u) && !(u->ac
 KX_PENDING s32 Ckpl_ToRun(PlWork* u) { return (u->pad.held & kPadLever) ? PlActSetL(u, 1) : 0; }
 KX_PENDING s32 Ckpl_RunStop(PlWork* u) { return (u->pad.held & kPadLever) ? 0 : PlActSetL(u, 3); }
 KX_PENDING s32 Ckpl_ToAquaMove(PlWork* u) {
-    return (u->act_flags & 0x200) && (u->cmd & 0x00f00000u) ? PlActSetL(u, 26) : 0;
+    return (u->act_flags & 0x200) && (u->cmd & 0x00f00000u) && (u->pad.held & kPadLever) ? PlActSetL(u, 26) : 0;
 }
 KX_PENDING s32 Ckpl_AquaMoveStop(PlWork* u) { return (u->pad.held & kPadLever) ? 0 : PlActSetL(u, 28); }
 KX_PENDING s32 Ckpl_ToAirDash(PlWork* u) {

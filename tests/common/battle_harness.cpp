@@ -76,6 +76,7 @@ void sink(TraceKind kind, const char* text) {
             flush_calls();
             active->trace.push_back("update " + std::to_string(active->updates() + 1) +
                                     (name == "game_move_sub_tuto" ? " tutorial" : ""));
+            run_calls(HarnessPoint::kUpdateStart);
             return;
         }
         pending_calls += " " + name;

@@ -33,8 +33,9 @@ struct HarnessUnit {
 
 // Where in a battle update a scripted call runs: after the units moved (where
 // the weapon code of the units spawns, before the move lists), in the hit
-// pass (after the move lists), or at the end of the update (after the camera).
-enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd };
+// pass (after the move lists), at the end of the update (after the camera),
+// or at its start (before anything of the update runs).
+enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd, kUpdateStart };
 struct HarnessCall {
     u32 update;                 // battle update (1 the first)
     HarnessPoint at;
