@@ -649,9 +649,17 @@ void act_stance(PlWork* u, s32 part) {
         PlSetFWorkL(u, 6);
     }
 }
+// The motions step on while a motion is set.
+void step_lower(PlWork* u) {
+    if (u->mot_l.record) PlMotMoveLower(u);
+}
+void step_upper(PlWork* u) {
+    if (u->mot_u.record) PlMotMoveUpper(u);
+}
 // The upper half of every common action: the stand or the run motion.
 void upper_common(PlWork* u, s32 motion) {
     if (first_frame(u->act_u)) PlMotSetUpper(u, MOT_COMMON, motion, 6, 0.0f);
+    step_upper(u);
 }
 
 // A unit type's own mode: the attack runs its frames and ends.
@@ -660,6 +668,7 @@ void type_lower(PlWork* u) {
         KX_TRACE("type action slot %d lower mode %d action %d", u->cfg.slot, u->mode_l, u->act_l.action);
         PlMotSetLower(u, MOT_GUN, 0, 4, 0.0f);
     }
+    step_lower(u);
     ObjWork& o = u->obj;
     o.speed *= 0.8f;
     if (u->air_state) gravity(u);
@@ -679,6 +688,7 @@ void type_upper(PlWork* u) {
         KX_TRACE("type action slot %d upper mode %d action %d", u->cfg.slot, u->mode_u, u->act_u.action);
         PlMotSetUpper(u, MOT_GUN, 0, 4, 0.0f);
     }
+    step_upper(u);
     if (frames(u->act_u) < kTypeActionFrames || (u->act_flags & 0x2)) return;
     u->act_flags &= ~0x1;
     PlSetFWorkU(u);
@@ -703,7 +713,10 @@ PlWork* nearest_enemy(PlWork* u, f32 range) {
 
 #define KX_COMMON_STANDIN(a, upper_motion, lower_body)                                \
     KX_PENDING void plnmU_##a(PlWork* u) { upper_common(u, upper_motion); }          \
-    KX_PENDING void plnmL_##a(PlWork* u) { lower_body; }
+    KX_PENDING void plnmL_##a(PlWork* u) {                                            \
+        lower_body;                                                                   \
+        step_lower(u);                                                                \
+    }
 KX_COMMON_STANDIN(footwork, 0, act_footwork(u))
 KX_COMMON_STANDIN(run_bgn, 1, act_run(u, true))
 KX_COMMON_STANDIN(run, 1, act_run(u, false))

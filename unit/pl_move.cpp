@@ -124,7 +124,7 @@ void result_pose(PlWork* u) {
             const f32 a = f32((dir + side * 0x1000) & 0xffff) * (6.2831853f / 65536.0f);
             const f32 to[4] = {from[0] + std::sin(a) * len, from[1], from[2] + std::cos(a) * len, 1.0f};
             f32 hit[4];
-            if (GetFloorHit2(from, to, hit)) clear = false;
+            if (GetFloorHit2(from, to, hit) == 0) clear = false;   // 0: a face was hit
         }
         if (clear) {
             o.ang[1] = dir & 0xffff;

@@ -4,7 +4,6 @@
 // scripts, the human walks, jumps, boosts into the water, swims, attacks, runs
 // past the border and is brought back by the auto-pilot, shoots the CPU unit
 // down and the battle ends with the result pose and the hiding.
-#include <cstdio>
 #include <utility>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "unit/pl_appear.h"
 #include "unit/pl_work.h"
 
 namespace {
@@ -83,6 +83,9 @@ HarnessConfig water_run() {
 TEST(UnitFrame, WaterStageRun) {
     pending_stage_water = 1;
     pending_em_script[1] = {kCpuScript, s32(sizeof kCpuScript / sizeof kCpuScript[0])};
+    // The round set-up's entry order (the harness's set-up does not run it): row 0.
+    Sys->entry_order = 0;
+    PlAppRndPosSet();
     BattleHarness h;
     h.start(water_run());
     for (u32 at : {100u, 250u, 330u, 460u, 598u}) {
@@ -94,9 +97,6 @@ TEST(UnitFrame, WaterStageRun) {
     h.stop();
     pending_em_script[1] = {};
     pending_stage_water = 0;
-    FILE* f = std::fopen("/tmp/water_run.trace", "w");
-    for (const auto& l : t) std::fprintf(f, "%s\n", l.c_str());
-    std::fclose(f);
     if (!harness_compare_trace(t, "water_run", "unitframe")) GTEST_SKIP() << "trace baseline written";
 }
 
