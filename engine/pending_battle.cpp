@@ -148,6 +148,12 @@ KX_PENDING void EmKxAppSet() {
             u->cfg.variant = u8(Sys->cpu_slot[side][e][1]);
             u->cfg.sub_kind = 0;
             u->cfg.app_mode = 15;
+            // Placed about the stage centre, entered at once.
+            u->app_kind = 15;
+            u->obj.pos[0] = 968.0f + 40.0f * f32(e) - 20.0f;
+            u->obj.pos[2] = 968.0f + (side ? 300.0f : -300.0f);
+            u->obj.pos[3] = 1.0f;
+            u->obj.ang[1] = side ? 0x8000 : 0;
             u->cfg.unit_level = s8(NandoWork.side_level[side] & 31);
             KX_TRACE("EmKxAppSet slot %d side %d type %02x variant %d", u->cfg.slot, side, u8(type),
                      u->cfg.variant);

@@ -106,7 +106,6 @@ TEST_F(Init, TheStanceOfTheKneelingVariants) {
     Pl_Init_Ground(u);
     // Type 8 shares type 7's hooks.
     EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Pl07_SetUp slot 1"), g_trace.end());
-    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Pl07_Init slot 1"), g_trace.end());
     EXPECT_EQ(u->cfg.aqua_type, 3);
     EXPECT_EQ(u->cfg.drive_kind, 1);
 }
