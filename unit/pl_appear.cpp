@@ -94,32 +94,44 @@ void script_walk_in(PlWork* u) {   // kind 0
     }
 }
 
-void script_air_dash_in(PlWork* u) {   // kind 1
-    switch (u->app_step) {
-    case 0: jump(u); pl_app_sub0(u); u->app_step = 1; break;
-    case 1: u->app_step = 2; break;
-    case 2:
+// The air dash into the field shared by kinds 1 and 2 from their step
+// `first`: a frame without the lever, the lever again (a double tap) until the
+// air dash begins, over the margin, the landing, inside, finish.
+void air_dash_in(PlWork* u, s32 first) {
+    switch (u->app_step - first) {
+    case 0: u->app_step++; break;
+    case 1:
         pl_app_sub0(u);
-        u->app_step = u->move_kind == 10 ? 3 : 1;
+        u->app_step = s8(u->move_kind == 10 ? u->app_step + 1 : u->app_step - 1);
         break;
-    case 3:
+    case 2:
         jump(u);
         pl_app_sub0(u);
-        if (pl_app_range_ck1(u)) u->app_step = 4;
+        if (pl_app_range_ck1(u)) u->app_step++;
         break;
-    case 4:
+    case 3:
         pl_app_cam_ck(u);
         if (landed(u)) {
-            u->app_step = 5;
+            u->app_step++;
             end_shot(u);
         }
         break;
-    case 5:
-        if (pl_app_range_ck(u)) to_step(u, 6, 30);
+    case 4:
+        if (pl_app_range_ck(u)) to_step(u, u->app_step + 1, 30);
         else pl_app_sub0(u);
         break;
     default: finish(u); break;
     }
+}
+
+void script_air_dash_in(PlWork* u) {   // kind 1
+    if (u->app_step == 0) {
+        jump(u);
+        pl_app_sub0(u);
+        u->app_step = 1;
+        return;
+    }
+    air_dash_in(u, 1);
 }
 
 void script_border(PlWork* u) {   // kind 2
@@ -134,28 +146,7 @@ void script_border(PlWork* u) {   // kind 2
         pl_app_sub0(u);
         if (u->obj.vec[1] <= 0.0f) u->app_step = 2;
         break;
-    case 2: u->app_step = 3; break;
-    case 3:
-        pl_app_sub0(u);
-        u->app_step = u->move_kind == 10 ? 4 : 2;
-        break;
-    case 4:
-        jump(u);
-        pl_app_sub0(u);
-        if (pl_app_range_ck1(u)) u->app_step = 5;
-        break;
-    case 5:
-        pl_app_cam_ck(u);
-        if (landed(u)) {
-            u->app_step = 6;
-            end_shot(u);
-        }
-        break;
-    case 6:
-        if (pl_app_range_ck(u)) to_step(u, 7, 30);
-        else pl_app_sub0(u);
-        break;
-    default: finish(u); break;
+    default: air_dash_in(u, 2); break;
     }
 }
 
