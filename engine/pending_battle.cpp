@@ -19,7 +19,11 @@
 #include "services/unit_loaders.h"
 #include "services/unit_model.h"
 #include "services/battle_loaders.h"
+#include "unit/pl_act.h"
 #include "unit/pl_appear.h"
+#include "unit/pl_motion.h"
+#include "unit/pl_move.h"
+#include "world/floor.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_damage.h"
@@ -63,6 +67,11 @@ KX_PENDING void Stage_init() {
         f.fogcol_ad[0] = 0x706050;
     }
     Set_back_color(0x50, 0x60, 0x70, 0x80);
+    // Every ground stage centres on (968, 968).
+    if (!Sys->space_stage) {
+        StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
+        StageWork.stage_centre[3] = 1.0f;
+    }
 }
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
 KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
@@ -125,19 +134,6 @@ KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
-KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
-    const s8 st = Sys->stage_no;
-    const f32 ceil = st == 8 ? 140.0f : st == 10 ? 500.0f : st == 11 ? 298.0f : 0.0f;
-    if (ceil > 0.0f && height > ceil) {
-        *out = ceil;
-        return 1;
-    }
-    *out = height;
-    return 0;
-}
-KX_PENDING void PlStageCeilCheck(PlWork* unit) {
-    if (StageCeilCheck(&unit->obj.pos[1], unit->obj.pos[1]) && unit->obj.vec[1] > 0.0f) unit->obj.vec[1] = 0.0f;
-}
 KX_PENDING void SarnelHitSet(const f32* p, s32 side) {
     KX_TRACE("SarnelHitSet at %.2f %.2f %.2f side %d", p[0], p[1], p[2], side);
 }
@@ -154,78 +150,11 @@ KX_PENDING void DieBreakSet(PlWork* unit, s32 kind, s32 part) {
     KX_TRACE("DieBreakSet slot %d kind %d part %d", unit->cfg.slot, kind, part);
 }
 
-// ---- the unit core's act setters: the act and mode of a body half ---------------------------
-KX_PENDING s32 PlActSetL(PlWork* unit, s32 act) {
-    KX_TRACE("PlActSetL slot %d act %d", unit->cfg.slot, act);
-    unit->act = s16(act);
-    if (unit->mode_l != act || act == 48 || act == 49) {
-        unit->mode_l = s8(act);
-        unit->act_l = PlActWord{};
-        unit->air_dash = 0;
-    }
-    return 1;
-}
-KX_PENDING s32 PlActSetU(PlWork* unit, s32 act) {
-    KX_TRACE("PlActSetU slot %d act %d", unit->cfg.slot, act);
-    unit->upper_act = s16(act);
-    if (unit->mode_u != act || act == 48 || act == 49) {
-        unit->mode_u = s8(act);
-        unit->act_u = PlActWord{};
-    }
-    return 1;
-}
-KX_PENDING void PlSetFWorkL(PlWork* unit, s32 blend) {
-    unit->obj.speed = unit->obj.accel = 0.0f;
-    unit->move_kind = 0;
-    unit->act_flags &= 0x1 | 0x2 | 0x200 | 0x400 | 0x800 | 0x8000;
-    unit->cam_mode = 1;
-    PlMotSetLower(unit, MOT_COMMON, 0, blend, 0.0f);
-    PlActSetL(unit, 0);
-}
-KX_PENDING void PlSetFWorkU2(PlWork* unit, s32 blend) {
-    if (!unit->upper_sync) PlMotSetUpper(unit, MOT_COMMON, 0, blend, 0.0f);
-    PlActSetU(unit, 0);
-}
-KX_PENDING void PlSetFWorkU(PlWork* unit) { PlSetFWorkU2(unit, unit->mot_l.blend); }
 KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
 KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }
 KX_PENDING void PlSetStNormal(PlWork* unit) {
     PlActSetL(unit, 0);
     unit->act_flags &= u16(~(0x1000 | 0x2000 | 0x3));
-}
-// On the floor under the unit; more than a step below: the previous height
-// and a fall; more than a step above: back to the previous position.
-KX_PENDING s32 Ckpl_Ashimoto(PlWork* unit) {
-    ObjWork& o = unit->obj;
-    if (o.ride_flags && (!o.ride_obj || !o.ride_obj->alive)) {
-        o.ride_flags = 0;
-        o.ride_obj = nullptr;
-    }
-    const f32 y = PlGetFloorHit(&o, o.pos);
-    if (y < o.old_pos[1] - unit->step_height) {
-        o.pos[1] = o.old_pos[1];
-        unit->edge_fall_timer = 30;
-        PlSetFallL2(unit, 0);
-        return 1;
-    }
-    if (y > o.old_pos[1] + unit->step_height) {
-        if (o.pos[0] != o.old_pos[0] || o.pos[2] != o.old_pos[2]) std::memcpy(o.pos, o.old_pos, 12);
-        return 0;
-    }
-    o.pos[1] = y;
-    return 0;
-}
-// The lever of the held word as a world angle (the camera yaw taken as the
-// facing).
-KX_PENDING s32 PlCalcLeverDir(PlWork* unit, u16 held) {
-    const s32 x = (held & SW_RIGHT ? 1 : 0) - (held & SW_LEFT ? 1 : 0);
-    const s32 z = (held & SW_UP ? 1 : 0) - (held & SW_DOWN ? 1 : 0);
-    if (!x && !z) return 0;
-    const s32 rel = gArcTan2(f32(-x), f32(z));
-    unit->lever_ang = (unit->obj.ang[1] + rel) & 0xffff;
-    unit->target_dir = rel;
-    unit->target_octant = ((rel + 0x1000) & 0xe000);
-    return 1;
 }
 KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
     ObjWork& o = unit->obj;
@@ -236,23 +165,6 @@ KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
 KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
 
 // ---- round set-up -------------------------------------------------------------------------
-KX_PENDING void PlAppRndPosSet() { KX_TRACE_CALL("PlAppRndPosSet"); }
-// The first free appearance entry takes the unit.
-KX_PENDING void PlKxAppSet(s32 index, s32 order) {
-    KX_TRACE("PlKxAppSet slot %d order %d", index, order);
-    if (index < 0 || index >= kPlayerWorkCount) return;
-    const PlWork* u = pl_work(index);
-    for (AppDemoEntry& e : AppDemoWork) {
-        if (e.present) continue;
-        e.present = 1;
-        e.unit_type = u->cfg.unit_type;
-        e.variant = u->cfg.variant;
-        e.side = u->cfg.team;
-        e.cpu = 0;
-        e.order_side = s16(order);
-        return;
-    }
-}
 // Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
 // in free unit records from the start (the unit driver places them).
 KX_PENDING void EmKxAppSet() {
@@ -278,6 +190,12 @@ KX_PENDING void EmKxAppSet() {
             u->cfg.variant = u8(Sys->cpu_slot[side][e][1]);
             u->cfg.sub_kind = 0;
             u->cfg.app_mode = 15;
+            // Placed about the stage centre, entered at once.
+            u->app_kind = 15;
+            u->obj.pos[0] = 968.0f + 40.0f * f32(e) - 20.0f;
+            u->obj.pos[2] = 968.0f + (side ? 300.0f : -300.0f);
+            u->obj.pos[3] = 1.0f;
+            u->obj.ang[1] = side ? 0x8000 : 0;
             u->cfg.unit_level = s8(NandoWork.side_level[side] & 31);
             KX_TRACE("EmKxAppSet slot %d side %d type %02x variant %d", u->cfg.slot, side, u8(type),
                      u->cfg.variant);
@@ -441,176 +359,6 @@ KX_PENDING void MachinePlIdSet() {
     KX_TRACE("MachinePlIdSet local slot %d", Sys2->local_slot);
 }
 
-// ---- the dummy unit driver ------------------------------------------------------------------
-void pending_unit_counters(PlWork* u) {
-    if (u->invul_time > 0.0f) {
-        u->invul_time -= 1.0f;
-        if (u->invul_time <= 0.0f) {
-            u->invul_time = 0.0f;
-            if (u->obj.hit_off == 0x80) u->obj.hit_off = 0;
-        }
-    }
-    for (f32* t : {&u->hit_window, &u->hit_window2, &u->wake_time})
-        if (*t > 0.0f) *t = *t > 1.0f ? *t - 1.0f : 0.0f;
-}
-
-bool pending_damage_frame(PlWork* u) {
-    ObjWork& o = u->obj;
-    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
-    std::memcpy(o.old_pos, o.pos, sizeof o.pos);
-    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
-        c->elapsed_prev = c->elapsed;
-        c->key_time_prev = c->key_time;
-    }
-    if (u->mode_l == kActDamage) PlDamageL(u);
-    else if (u->mode_l == kActDie) PlDieMov(u);
-    else return false;
-    return true;
-}
-
-namespace {
-
-constexpr f32 kWalkStep = 1.5f;      // units per update while up is held
-constexpr s32 kTurnStep = 0x200;     // per update while left or right is held
-constexpr u16 kCmdShot = 0x200, kCmdMelee = 0x100, kCmdJump = 0x080, kCmdTarget = 0x040;
-
-// The parent of each body node of a mech skeleton (option parts hang from
-// the root).
-constexpr s8 kNodeParent[19] = {-1, 0, 1, 2, 3, 4, 5, 2, 7, 8, 9, 2, 0, 12, 13, 14, 12, 16, 17};
-
-// Where each slot stands at the start: the two sides face each other.
-constexpr f32 kStartPos[5][3] = {{0, 0, -40}, {35, 0, 60}, {-40, 0, -40}, {-35, 0, 60}, {0, 0, 90}};
-
-s8 unit_kind(u8 type) { return type < 0x20 ? 0 : type < 0x30 ? 1 : 2; }
-
-// The node matrices of a rigid figure: each model part at its offset from
-// its parent, the whole turned by the unit's yaw and placed at its position.
-void rigid_pose(PlWork* u) {
-    sceVu0FMATRIX root;
-    sceVu0UnitMatrix(root);
-    const f32 yaw = f32(u->obj.ang[1] & 0xffff) * (6.2831853f / 65536.0f);
-    root[0][0] = std::cos(yaw);
-    root[0][2] = -std::sin(yaw);
-    root[2][0] = std::sin(yaw);
-    root[2][2] = std::cos(yaw);
-    std::memcpy(root[3], u->obj.pos, 12);
-    root[3][3] = 1.0f;
-
-    const u32 record = pl_mdl_work[u->cfg.slot].model_record;
-    const PlMdlRecord* r = record ? ee_as<PlMdlRecord>(record) : nullptr;
-    const s32 parts = r ? r->model.info_a.part_count : 0;
-    for (s32 i = 0; i < kPlNodes; i++) {
-        const s32 parent = i < 19 ? kNodeParent[i] : 0;
-        const f32(*base)[4] = parent < 0 ? root : u->parts_mtx[parent];
-        sceVu0FMATRIX local;
-        sceVu0UnitMatrix(local);
-        if (i < parts && i < kPmfUnitParts) std::memcpy(local[3], r->model.parts_a[i].local[3], 12);
-        sceVu0MulMatrix(u->parts_mtx[i], base, local);
-    }
-    std::memcpy(u->obj.mtx, u->parts_mtx[0], sizeof u->obj.mtx);
-}
-
-void dummy_setup(PlWork* u) {
-    ObjWork& o = u->obj;
-    const u8 slot = u->cfg.slot, type = u->cfg.unit_type;
-    o.phase = 1;
-    o.kind = u8(unit_kind(type));
-    o.root = &o;
-    o.root_slot = slot;
-    o.root_cpu = u->cfg.cpu_pilot;
-    o.root_kind = o.kind;
-    o.team = u->cfg.team;
-    o.cull_radius = 25.0f;
-    o.cull_offset = 10.04f;
-    o.trans = type < 0x20 ? PlayerTrans : type < 0x30 ? BrontarTrans : BattleShipTrans;
-    std::memcpy(o.pos, kStartPos[slot % 5], 12);
-    o.pos[3] = 1.0f;
-    o.ang[1] = u->cfg.team ? 0x8000 : 0;
-    if (type < 0x20 && u->cfg.team < 2 && PlayerModelTbl[u->cfg.team][type])
-        WorkModelSet(&o, ee_ptr(PlayerModelTbl[u->cfg.team][type].addr + 32u * u->cfg.variant), 0, 0);
-    PlayerMdlSet(u);
-    u->obj.vital_max = u->obj.vital = u->obj.vital_shown = 500;
-    // The parts of its model (a model record keeps the part records of a
-    // larger model it held before).
-    const u32 record = pl_mdl_work[slot].model_record;
-    const s32 parts = record ? ee_as<PlMdlRecord>(record)->model.info_a.part_count : 0;
-    u->part_bits = parts >= 32 ? 0xffffffffu : (1u << parts) - 1;
-    u->entry_done = 1;
-    u->cam_mode = -1;
-    KX_TRACE("setup slot %d type %02x variant %d team %d cpu %d", slot, type, u->cfg.variant, u->cfg.team,
-             u->cfg.cpu_pilot);
-}
-
-// The pad word: a human's pad through the key configuration; a CPU unit
-// holds left (it turns on the spot).
-void dummy_pad(PlWork* u) {
-    PadSwWork& p = u->pad;
-    p.prev = p.held;
-    const u8 slot = u->cfg.slot;
-    if (u->cfg.cpu_pilot) p.held = SW_LEFT;
-    else p.held = slot < 2 ? sw_data_convert(slot, Tsw[slot].held) : 0;
-    p.press = p.held & ~p.prev;
-    p.release = p.prev & ~p.held;
-}
-
-void dummy_frame(PlWork* u) {
-    ObjWork& o = u->obj;
-    dummy_pad(u);
-    pending_unit_counters(u);
-    if (pending_damage_frame(u)) {
-        if (!u->mot_l.record) rigid_pose(u);
-        o.trans_req = o.phase < PHASE_ERASE ? 1 : 0;
-        return;
-    }
-    const u16 held = u->pad.held, press = u->pad.press;
-    if (held & SW_LEFT) o.ang[1] += kTurnStep;
-    if (held & SW_RIGHT) o.ang[1] -= kTurnStep;
-    const bool walking = (held & SW_UP) != 0;
-    if (walking) {
-        const f32 yaw = f32(o.ang[1] & 0xffff) * (6.2831853f / 65536.0f);
-        o.pos[0] += std::sin(yaw) * kWalkStep;
-        o.pos[2] += std::cos(yaw) * kWalkStep;
-    }
-    u->act = walking ? 2 : 0;
-    u->mode_u = u->mode_l = s8(u->act);
-    u->act_l.action = u8(u->act);
-    u->act_l.phase = walking ? u8(u->act_l.phase + 1) : 0;
-
-    const s32 player = u->cfg.slot;
-    if (press & kCmdShot) {
-        Shl01Set(u, 0);
-        cpEntryPlight3(1, u->cfg.slot);
-    }
-    if (press & kCmdMelee) CpSnd_comn_se(&o, 1);
-    if (press & kCmdTarget) pi_voice_set(&o, 0);
-    if (press & kCmdJump) VibReq(player, 0);
-
-    rigid_pose(u);
-    o.trans_req = 1;
-}
-
-}  // namespace
-
-KX_PENDING ObjWork* Shl01Set(PlWork* unit, s32 n) {
-    KX_TRACE("Shl01Set slot %d n %d", unit->cfg.slot, n);
-    return nullptr;
-}
-
-// Battleships, then Brontars, then mechs, each live slot once.
-KX_PENDING void PlayerMoveMain() {
-    KX_TRACE_CALL("PlayerMoveMain");
-    u32 done = 0;
-    for (int pass = 2; pass >= 0; pass--) {
-        for (int slot = 0; slot < kPlayerWorkCount; slot++) {
-            PlWork* u = pl_work(slot);
-            if (pass == 2) u->obj.trans_req = 0;
-            if (u->obj.alive != 1 || (done >> slot & 1) || unit_kind(u->cfg.unit_type) != pass) continue;
-            done |= 1u << slot;
-            if (u->obj.phase == 0) dummy_setup(u);
-            dummy_frame(u);
-        }
-    }
-}
 
 // ---- unit set-up, motion and pose -------------------------------------------------------------
 #define KX_SETUP_HOOK(name) \
@@ -636,7 +384,6 @@ KX_SETUP_HOOK(Pl12_SetUp)
 KX_SETUP_HOOK(Pl13_SetUp)
 KX_SETUP_HOOK(Pl14_SetUp)
 #undef KX_SETUP_HOOK
-KX_PENDING void pl_move(PlWork* unit) { KX_TRACE("pl_move slot %d", unit->cfg.slot); }
 KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cfg.slot); }
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
@@ -684,4 +431,605 @@ KX_PENDING void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* v, const f32*
     a[0] = x;
     a[2] = z;
     for (int i = 0; i < 3; i++) v[i] = a[0] * m[0][i] + a[1] * m[1][i] + a[2] * m[2][i];
+}
+// ---- what the unit driver calls until its neighbours land ------------------------------------
+namespace {
+
+constexpr u16 kPadJump = 0x80, kPadShot = 0x200, kPadMelee = 0x100, kPadStance = 0x40, kPadDisp = 0x20;
+constexpr u16 kPadLever = 0x3c00;
+// The lever's direction 1 to 8 (counter-clockwise from up), 0 neutral, -1 contradictory,
+// by the lever bits right, left, down, up as a number.
+constexpr s8 kLeverDir[16] = {0, 7, 3, -1, 5, 6, 4, -1, 1, 8, 2, -1, -1, -1, -1, -1};
+s32 lever_of(u16 held) { return kLeverDir[(held >> 10) & 15]; }
+// The stand-in strides: ground and air speed factors of the least movement.
+constexpr f32 kRunStride = 2.5f, kSwimStride = 0.5f;
+constexpr s32 kTypeActionFrames = 20;
+
+f32 yaw_rad(s32 a) { return f32(a & 0xffff) * (6.2831853f / 65536.0f); }
+s32 yaw_toward(const f32* from, const f32* to) {
+    return s32(std::atan2(to[0] - from[0], to[2] - from[2]) * (65536.0f / 6.2831853f)) & 0xffff;
+}
+bool first_frame(PlActWord& w) {
+    if (w.phase) return false;
+    w.phase = 1;
+    w.sub = 0;
+    return true;
+}
+// Frames the action has run (counts to 255).
+s32 frames(PlActWord& w) {
+    if (w.sub < 255) w.sub++;
+    return w.sub;
+}
+// Turns the unit to the lever and gives it the speed; without a lever it slows.
+void steer(PlWork* u, f32 speed) {
+    const s32 n = lever_of(u->pad.held);
+    if (n > 0) {
+        u->obj.ang[1] = (u->cam_yaw + (n - 1) * 0x2000) & 0xffff;
+        u->obj.speed = speed;
+    } else {
+        u->obj.speed *= 0.8f;
+    }
+}
+void move(PlWork* u) {
+    ObjWork& o = u->obj;
+    const f32 a = yaw_rad(o.ang[1]), t = u->time_rate;
+    o.pos[0] += std::sin(a) * o.speed * t;
+    o.pos[2] += std::cos(a) * o.speed * t;
+    o.pos[1] += o.vec[1] * t;
+}
+// Falling onto the floor: on the ground (the landing act unless an attack runs).
+bool land(PlWork* u, bool landing_act = true) {
+    ObjWork& o = u->obj;
+    const f32 fl = PlGetFloorHit(&o, o.pos);
+    if (o.vec[1] > 0.0f || o.pos[1] > fl) return false;
+    o.pos[1] = fl;
+    o.vec[1] = 0.0f;
+    u->air_state = 0;
+    if (landing_act) PlActSetL(u, 8);
+    return true;
+}
+void gravity(PlWork* u) {
+    ObjWork& o = u->obj;
+    o.vec[1] += u->gravity * u->time_rate;
+    if (o.vec[1] < -4.0f) o.vec[1] = -4.0f;
+}
+void motion_l(PlWork* u, s32 motion) { PlMotSetLower(u, MOT_COMMON, motion, 6, 0.0f); }
+
+void act_footwork(PlWork* u) {
+    if (first_frame(u->act_l)) motion_l(u, 0);
+    u->move_kind = 0;
+    if (u->air_state != 3) u->air_state = 0;
+    u->obj.speed *= 0.5f;
+    move(u);
+}
+void act_run(PlWork* u, bool begin) {
+    if (first_frame(u->act_l)) motion_l(u, 1);
+    u->act_flags |= 0x4;
+    u->move_kind = begin ? 1 : 2;
+    steer(u, u->run_speed * kRunStride);
+    move(u);
+    if (begin && frames(u->act_l) >= 4) PlActSetL(u, 2);
+}
+void act_run_end(PlWork* u) {
+    first_frame(u->act_l);
+    u->act_flags &= ~0x4;
+    u->move_kind = 3;
+    u->obj.speed *= 0.5f;
+    move(u);
+    if (frames(u->act_l) >= 4) PlSetFWorkL(u, 6);
+}
+void act_jump_bgn(PlWork* u) {
+    first_frame(u->act_l);
+    u->move_kind = 6;
+    if (frames(u->act_l) < 2) return;
+    u->obj.vec[1] = u->jump_power;
+    u->air_state = 1;
+    PlActSetL(u, 6);
+}
+void act_boost(PlWork* u) {
+    ObjWork& o = u->obj;
+    if (first_frame(u->act_l)) motion_l(u, 0);
+    u->move_kind = 7;
+    u->air_state = 1;
+    u->act_flags |= 0x8;
+    pl_head(u)->loop_se_count = 2;
+    if ((u->pad.held & kPadJump) && u->boost > 0) {
+        o.vec[1] += u->jump_thrust * u->time_rate;
+        const s32 b = u->boost - u->boost_cost[0] / 4;
+        u->boost = s16(b > 0 ? b : 0);
+        u->boost_wait = u->boost_delay;
+    }
+    gravity(u);
+    if (o.vec[1] > u->max_rise_speed) o.vec[1] = u->max_rise_speed;
+    steer(u, u->max_air_speed * kRunStride);
+    move(u);
+    land(u);
+}
+void act_fall(PlWork* u) {
+    if (first_frame(u->act_l)) motion_l(u, 0);
+    u->move_kind = 7;
+    u->air_state = 2;
+    u->act_flags &= ~0x8;
+    gravity(u);
+    steer(u, u->air_slide * kRunStride);
+    move(u);
+    land(u);
+}
+void act_jump_end(PlWork* u) {
+    first_frame(u->act_l);
+    u->move_kind = 8;
+    u->air_state = 0;
+    u->obj.speed *= 0.5f;
+    if (frames(u->act_l) >= 6) PlSetFWorkL(u, 6);
+}
+void act_step(PlWork* u, s32 part) {
+    if (first_frame(u->act_l)) {
+        u->act_flags |= 0x80;
+        if (part == 0) {
+            u->step_guard = 1;
+            u->obj.speed = 3.0f;
+        }
+    }
+    u->move_kind = 9;
+    move(u);
+    const s32 f = frames(u->act_l);
+    if (part == 0 && f >= 2) PlActSetL(u, 17);
+    if (part == 1 && f >= 10) PlActSetL(u, 18);
+    if (part == 2) {
+        u->obj.speed *= 0.6f;
+        u->step_guard = 0;
+        if (f >= 4) {
+            u->act_flags &= ~0x80;
+            PlSetFWorkL(u, 6);
+        }
+    }
+}
+void act_air_dash(PlWork* u, s32 part) {
+    ObjWork& o = u->obj;
+    if (first_frame(u->act_l) && part == 0) {
+        motion_l(u, 1);
+        const s32 b = u->boost - u->boost_cost[1] * 5;
+        u->boost = s16(b > 0 ? b : 0);
+        const s32 n = lever_of(u->pad.held);
+        if (n > 0) o.ang[1] = (u->cam_yaw + (n - 1) * 0x2000) & 0xffff;
+        o.speed = u->air_dash_speed;
+        u->act_timer = 0.0f;
+        u->air_state = 1;
+    }
+    if (part < 2) {
+        u->move_kind = u8(10 + part);
+        u->act_flags |= 0x40;
+        u->air_dash = 10;
+        pl_head(u)->loop_se_count = 2;
+        o.vec[1] = 0.0f;
+        o.speed += u->air_dash_accel * u->time_rate;
+        u->act_timer += u->time_rate;
+        move(u);
+        const s32 f = frames(u->act_l);
+        if (part == 0 && f >= 2) PlActSetL(u, 20);
+        if (part == 1 && f >= 6) pl_head(u)->reboost_ok = 1;
+        return;
+    }
+    u->move_kind = 12;
+    u->act_flags &= ~0x40;
+    o.speed *= 0.9f;
+    gravity(u);
+    move(u);
+    if (land(u)) return;
+    if (frames(u->act_l) >= 6) PlSetFallL(u);
+}
+void act_aqua(PlWork* u, s32 part) {
+    ObjWork& o = u->obj;
+    if (first_frame(u->act_l)) motion_l(u, part == 1 ? 1 : 0);
+    u->air_state = 3;
+    u->move_kind = part == 1 ? 14 : 13;
+    if (part == 1) {
+        steer(u, u->aqua_move_speed * kSwimStride);
+        o.vec[1] = (u->pad.held & kPadJump) ? 0.5f : -0.2f;
+    } else {
+        o.speed *= 0.8f;
+        o.vec[1] = 0.0f;
+    }
+    move(u);
+    const f32 fl = PlGetFloorHit(&o, o.pos);
+    if (o.pos[1] < fl) o.pos[1] = fl;
+    const s32 f = frames(u->act_l);
+    if (!(u->act_flags & 0x200)) PlSetFallL(u);
+    else if (part == 0 && f >= 4) PlActSetL(u, 27);
+    else if (part == 2 && f >= 4) PlSetFallL(u);
+}
+void act_stance(PlWork* u, s32 part) {
+    first_frame(u->act_l);
+    u->obj.speed = 0.0f;
+    const s32 f = frames(u->act_l);
+    if (part == 0) {
+        u->act_flags |= 0x20;
+        if (f >= 4) PlActSetL(u, 11);
+    } else if (f >= 4) {
+        u->act_flags &= ~0x20;
+        PlSetFWorkL(u, 6);
+    }
+}
+// The motions step on while a motion is set.
+void step_lower(PlWork* u) {
+    if (u->mot_l.record) PlMotMoveLower(u);
+}
+void step_upper(PlWork* u) {
+    if (u->mot_u.record) PlMotMoveUpper(u);
+}
+// The upper half of every common action: the stand or the run motion.
+void upper_common(PlWork* u, s32 motion) {
+    if (first_frame(u->act_u)) PlMotSetUpper(u, MOT_COMMON, motion, 6, 0.0f);
+    step_upper(u);
+}
+
+// A unit type's own mode: the attack runs its frames and ends.
+void type_lower(PlWork* u) {
+    if (first_frame(u->act_l)) {
+        KX_TRACE("type action slot %d lower mode %d action %d", u->cfg.slot, u->mode_l, u->act_l.action);
+        PlMotSetLower(u, MOT_GUN, 0, 4, 0.0f);
+    }
+    step_lower(u);
+    ObjWork& o = u->obj;
+    o.speed *= 0.8f;
+    if (u->air_state) gravity(u);
+    move(u);
+    if (u->air_state) land(u, false);
+    if (frames(u->act_l) < kTypeActionFrames) return;
+    u->act_flags &= ~0x3;
+    if (u->air_state) {
+        PlSetFallL(u);
+    } else {
+        PlSetFWorkL(u, 6);
+        PlSetFWorkU(u);
+    }
+}
+void type_upper(PlWork* u) {
+    if (first_frame(u->act_u)) {
+        KX_TRACE("type action slot %d upper mode %d action %d", u->cfg.slot, u->mode_u, u->act_u.action);
+        PlMotSetUpper(u, MOT_GUN, 0, 4, 0.0f);
+    }
+    step_upper(u);
+    if (frames(u->act_u) < kTypeActionFrames || (u->act_flags & 0x2)) return;
+    u->act_flags &= ~0x1;
+    PlSetFWorkU(u);
+}
+
+PlWork* nearest_enemy(PlWork* u, f32 range) {
+    PlWork* best = nullptr;
+    f32 best_d = range * range;
+    for (s32 i = 0; i < kPlayerWorkCount; i++) {
+        PlWork* w = pl_work(i);
+        if (w == u || w->obj.alive != 1 || w->cfg.team == u->cfg.team || w->obj.phase != PHASE_MAIN) continue;
+        const f32 dx = w->obj.pos[0] - u->obj.pos[0], dz = w->obj.pos[2] - u->obj.pos[2];
+        if (dx * dx + dz * dz < best_d) {
+            best_d = dx * dx + dz * dz;
+            best = w;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+#define KX_COMMON_STANDIN(a, upper_motion, lower_body)                                \
+    KX_PENDING void plnmU_##a(PlWork* u) { upper_common(u, upper_motion); }          \
+    KX_PENDING void plnmL_##a(PlWork* u) {                                            \
+        lower_body;                                                                   \
+        step_lower(u);                                                                \
+    }
+KX_COMMON_STANDIN(footwork, 0, act_footwork(u))
+KX_COMMON_STANDIN(run_bgn, 1, act_run(u, true))
+KX_COMMON_STANDIN(run, 1, act_run(u, false))
+KX_COMMON_STANDIN(run_end, 0, act_run_end(u))
+KX_COMMON_STANDIN(hover_bgn, 1, act_run(u, true))
+KX_COMMON_STANDIN(hover, 1, act_run(u, false))
+KX_COMMON_STANDIN(hover_end, 0, act_run_end(u))
+KX_COMMON_STANDIN(run2_bgn, 1, act_run(u, true))
+KX_COMMON_STANDIN(run2, 1, act_run(u, false))
+KX_COMMON_STANDIN(run2_end, 0, act_run_end(u))
+KX_COMMON_STANDIN(jump_bgn, 0, act_jump_bgn(u))
+KX_COMMON_STANDIN(jump_boost, 0, act_boost(u))
+KX_COMMON_STANDIN(jump_reboost, 0, act_boost(u))
+KX_COMMON_STANDIN(jump_fall, 0, act_fall(u))
+KX_COMMON_STANDIN(fall, 0, act_fall(u))
+KX_COMMON_STANDIN(jump_end, 0, act_jump_end(u))
+KX_COMMON_STANDIN(step_bgn, 0, act_step(u, 0))
+KX_COMMON_STANDIN(step, 0, act_step(u, 1))
+KX_COMMON_STANDIN(step_end, 0, act_step(u, 2))
+KX_COMMON_STANDIN(air_dash_bgn, 1, act_air_dash(u, 0))
+KX_COMMON_STANDIN(air_dash, 1, act_air_dash(u, 1))
+KX_COMMON_STANDIN(air_dash_end, 0, act_air_dash(u, 2))
+KX_COMMON_STANDIN(aqua_bgn, 0, act_aqua(u, 0))
+KX_COMMON_STANDIN(aqua_run, 1, act_aqua(u, 1))
+KX_COMMON_STANDIN(aqua_end, 0, act_aqua(u, 2))
+KX_COMMON_STANDIN(sht_g_bgn, 0, act_stance(u, 0))
+KX_COMMON_STANDIN(sht_g, 0, act_stance(u, 1))
+KX_COMMON_STANDIN(sht_g_end, 0, act_stance(u, 2))
+#undef KX_COMMON_STANDIN
+KX_PENDING void pldmg_damage(PlWork* u) {
+    if (first_frame(u->act_l)) PlDamageInit_jmp[u->cfg.unit_type](u);
+    PlDamageL(u);
+}
+KX_PENDING void pldie_die(PlWork* u) { PlDieMov(u); }
+
+#define KX_TYPE_STANDIN(t)                                                                              \
+    KX_PENDING void Pl##t##_Init(PlWork* u) { KX_TRACE("Pl" #t "_Init slot %d", u->cfg.slot); }         \
+    KX_PENDING void Pl##t##_EffMoveBefore(PlWork*) {}                                                  \
+    KX_PENDING void Pl##t##_EffMoveAfter(PlWork*) {}                                                   \
+    KX_PENDING void Pl##t##_DamageInit(PlWork* u) { KX_TRACE("Pl" #t "_DamageInit slot %d", u->cfg.slot); } \
+    KX_PENDING extern const PlActFn Pl##t##U_jmp_tbl[16] = {                                            \
+        type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, \
+        type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper}; \
+    KX_PENDING extern const PlActFn Pl##t##L_jmp_tbl[16] = {                                            \
+        type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, \
+        type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower};
+KX_UNIT_TYPES(KX_TYPE_STANDIN)
+#undef KX_TYPE_STANDIN
+
+KX_PENDING void PlayerMoveSpace() { KX_TRACE_CALL("PlayerMoveSpace"); }
+KX_PENDING void BattleShipMain(PlWork* u) { KX_TRACE("BattleShipMain slot %d", u->cfg.slot); }
+KX_PENDING void BrontarMainGround(PlWork* u) { KX_TRACE("BrontarMainGround slot %d", u->cfg.slot); }
+
+// The pad word of the frame.
+KX_PENDING void PlSwSet(PlWork* u) {
+    PadSwWork& p = u->pad;
+    const u8 slot = u->cfg.slot;
+    const u16 pad = slot < 2 ? sw_data_convert(slot, Tsw[slot].held) : 0;
+    if (u->pad_off == 0) p.held = pad;
+    else if (!Sys->opening && !u->cfg.cpu_pilot) p.held |= pad & kPadDisp;
+    if (u->obj.phase == PHASE_DIE || u->obj.phase == PHASE_ERASE) p.held &= kPadDisp;
+    u->pad_press_prev = p.press;
+    p.press = p.held & ~p.prev;
+    p.release = p.prev & ~p.held;
+}
+
+// The command word of the frame from the pad words.
+KX_PENDING void PlCmdCheck(PlWork* u) {
+    const u16 P = u->pad.press, Q = u->pad_press_prev, H = u->pad.held, T = P | Q;
+    u32 c = u->cmd & ~0x3fu;
+    if (P & kPadDisp) u->disp_button = 1;
+    if (P & kPadJump) {
+        u->jump_buf = 20;
+        c |= 0x20;
+    } else if (u->jump_buf) {
+        u->jump_buf--;
+    }
+    if ((T & kPadShot) && (T & kPadMelee)) c |= 0x04;
+    if ((T & kPadMelee) && (T & kPadJump)) c |= 0x09;
+    if ((T & kPadShot) && (T & kPadJump)) c |= 0x12;
+    if (Q & kPadMelee) c |= 0x01;
+    if (Q & kPadShot) c |= 0x02;
+    c &= ~0x3f00u;
+    if (H & kPadMelee) c |= 0x100;
+    if (H & kPadShot) c |= 0x200;
+    if ((H & kPadShot) && (H & kPadMelee)) c |= 0x400;
+    if ((H & kPadMelee) && (H & kPadJump)) c |= 0x800;
+    if ((H & kPadShot) && (H & kPadJump)) c |= 0x1000;
+    if (H & kPadJump) c |= 0x2000;
+    const u32 pl = P & kPadLever;
+    if ((pl << 6) & c & 0x000f0000u) {
+        c = (c & ~0x00f00000u) | (pl << 10);
+        u->dbl_tap_time = 20;
+    }
+    if (u->dbl_tap_time && --u->dbl_tap_time == 0) c &= ~0x00f00000u;
+    c &= ~0xf0000000u;
+    if ((pl << 14) & c & 0x0f000000u) c |= pl << 18;
+    if (H & kPadLever) {
+        if (u->lever_state != 1) {
+            u->lever_state = 1;
+            c = (c & ~0x000f0000u) | (u32(H & kPadLever) << 6);
+            u->lever_press_time = 14;
+        } else if (u->lever_press_time && --u->lever_press_time == 0) {
+            c &= ~0x000f0000u;
+        }
+        if (u->lever_rel_time && --u->lever_rel_time == 0) c &= ~0x0f000000u;
+    } else {
+        if (u->lever_state != 2) {
+            u->lever_state = 2;
+            c = (c & ~0x0f000000u) | (u32(u->pad.release & kPadLever) << 14);
+            u->lever_rel_time = 10;
+        } else if (u->lever_rel_time && --u->lever_rel_time == 0) {
+            u->lever_state = 0;
+            c &= ~0x0f000000u;
+        }
+        if (u->lever_press_time && --u->lever_press_time == 0) c &= ~0x000f0000u;
+    }
+    u->cmd = c;
+}
+
+KX_PENDING s32 Ckpl_Ashimoto(PlWork* u) {
+    ObjWork& o = u->obj;
+    const f32 fl = PlGetFloorHit(&o, o.pos), prev = o.old_pos[1];
+    if (fl < prev - u->step_height) {
+        o.pos[1] = prev;
+        u->edge_fall_timer = 30;
+        PlSetFallL(u);
+        return 1;
+    }
+    if (fl > prev + u->step_height) {
+        if (o.pos[0] != o.old_pos[0] || o.pos[2] != o.old_pos[2]) {
+            o.pos[0] = o.old_pos[0];
+            o.pos[2] = o.old_pos[2];
+        }
+        return 0;
+    }
+    o.pos[1] = fl;
+    return 0;
+}
+KX_PENDING s32 Ckpl_ToShoot(PlWork* u) {
+    if (!u->cfg.can_stance || (u->act_flags & 1) || !(u->pad.held & kPadStance) || !(u->pad.prev & kPadStance)) return 0;
+    return PlActSetL(u, 10);
+}
+KX_PENDING s32 Ckpl_ToJump(PlWork* u) {
+    if ((u->act_flags & 2) || u->atk_hold || !(u->pad.held & kPadJump) || u->jump_block) return 0;
+    return PlActSetL(u, 5);
+}
+KX_PENDING s32 Ckpl_ToStep(PlWork* u) { return (u->cmd & 0x00f00000u) && !(u->act_flags & 0x200) ? PlActSetL(u, 16) : 0; }
+KX_PENDING s32 Ckpl_ToRun(PlWork* u) { return (u->pad.held & kPadLever) ? PlActSetL(u, 1) : 0; }
+KX_PENDING s32 Ckpl_RunStop(PlWork* u) { return (u->pad.held & kPadLever) ? 0 : PlActSetL(u, 3); }
+KX_PENDING s32 Ckpl_ToAquaMove(PlWork* u) {
+    return (u->act_flags & 0x200) && (u->cmd & 0x00f00000u) && (u->pad.held & kPadLever) ? PlActSetL(u, 26) : 0;
+}
+KX_PENDING s32 Ckpl_AquaMoveStop(PlWork* u) { return (u->pad.held & kPadLever) ? 0 : PlActSetL(u, 28); }
+KX_PENDING s32 Ckpl_ToAirDash(PlWork* u) {
+    return u->boost > 0 && (u->cmd & 0xf0000000u) && !(u->act_flags & 0x200) ? PlActSetL(u, 19) : 0;
+}
+KX_PENDING s32 Ckpl_ToAirDashEnd(PlWork* u) {
+    return u->act_timer >= u->air_dash_time || u->boost <= 0 ? PlActSetL(u, 21) : 0;
+}
+KX_PENDING s32 Ckpl_BoostOff(PlWork* u) {
+    if ((u->pad.held & kPadJump) && u->boost > 0) return 0;
+    u->act_flags &= ~0x8;
+    return PlActSetL(u, 7);
+}
+KX_PENDING s32 Ckpl_BoostNew(PlWork* u) {
+    if (u->boost <= 0 || u->atk_hold || (u->act_flags & 2) || !(u->pad.held & kPadJump)) return 0;
+    return PlActSetL(u, 9);
+}
+KX_PENDING s32 Ckpl_BoostOn(PlWork* u) {
+    if (u->boost <= 0 || u->atk_hold || (u->act_flags & 2) || !(u->pad.press & kPadJump)) return 0;
+    return PlActSetL(u, 9);
+}
+KX_PENDING s32 Ckpl_EndShoot(PlWork* u) {
+    if (u->pad.held & kPadStance) return 0;
+    u->act_flags &= ~0x20;
+    return PlActSetL(u, 12);
+}
+KX_PENDING s32 Ckpl_ShootLever(PlWork*) { return 0; }
+
+KX_PENDING void PlSetFallL(PlWork* u) {
+    if ((u->act_flags & 3) == 3) PlDamageInit_jmp[u->cfg.unit_type](u);
+    u->air_state = 2;
+    u->act_flags &= ~0x48;
+    PlActSetL(u, 23);
+}
+KX_PENDING void PlSetFWorkL(PlWork* u, s32 blend) {
+    u->obj.speed = u->obj.accel = 0.0f;
+    u->move_kind = 0;
+    u->act_flags &= 0x1 | 0x2 | 0x200 | 0x400 | 0x800 | 0x8000;
+    u->cam_mode = 1;
+    PlMotSetLower(u, MOT_COMMON, 0, blend, 0.0f);
+    PlActSetL(u, 0);
+}
+KX_PENDING void PlSetFWorkU2(PlWork* u, s32 blend) {
+    PlMotSetUpper(u, MOT_COMMON, 0, blend, 0.0f);
+    PlActSetU(u, 0);
+}
+KX_PENDING void PlSetFWorkU(PlWork* u) {
+    if (!u->upper_sync) PlMotSetUpper(u, MOT_COMMON, 0, u->mot_l.blend, 0.0f);
+    PlActSetU(u, 0);
+}
+KX_PENDING void PlAdjustScale(PlWork*, f32, s32) {}
+
+KX_PENDING s32 AreaOverCheck(PlWork* u, f32* distance) {
+    const f32 dx = std::fabs(u->obj.pos[0] - StageWork.stage_centre[0]);
+    const f32 dz = std::fabs(u->obj.pos[2] - StageWork.stage_centre[2]);
+    if (dx < 480.0f && dz < 480.0f) return 0;
+    const f32 ex = dx > 480.0f ? dx - 480.0f : 0.0f, ez = dz > 480.0f ? dz - 480.0f : 0.0f;
+    if (distance) *distance = std::sqrt(ex * ex + ez * ez);
+    return 1;
+}
+KX_PENDING void PlReloadCheck(PlWork* u) {
+    for (PlWeaponWork& w : u->weapon) {
+        if (!w.reload_count || w.kind > 1) continue;
+        w.reload_count--;
+        s16 r = w.capacity;
+        if (w.kind == 1 && w.reload_count && w.reload_step > 0) r = s16(w.capacity - (w.reload_count / w.reload_step + 1));
+        if (w.kind == 1 || w.reload_count == 0) w.rounds = w.rounds_shown = r;
+    }
+}
+KX_PENDING s32 PlCalcLeverDir(PlWork* u, u16 held) {
+    const s32 n = lever_of(held);
+    if (n <= 0) return 0;
+    u->lever_ang = (u->cam_yaw + (n - 1) * 0x2000) & 0xffff;
+    const s32 rel = ((u->lever_ang - u->obj.ang[1]) + 0x1000) & 0xe000;
+    u->target_octant = rel;
+    u->target_dir = s16(rel);
+    return 1;
+}
+KX_PENDING s32 PlCalcLeverDir2(PlWork* u, u16 held, s32* angle) {
+    const s32 n = lever_of(held);
+    *angle = n > 0 ? ((u->cam_yaw + (n - 1) * 0x2000 - u->obj.ang[1]) + 0x1000) & 0xe000 : 0;
+    return n > 0;
+}
+KX_PENDING void GetTargetDir(PlWork* u) {
+    const ObjWork* t = u->lock_target;
+    if (!t || !t->alive) return;
+    const s32 d = (yaw_toward(u->obj.pos, t->pos) - u->obj.ang[1]) & 0xffff;
+    u->target_octant = d;
+    u->target_dir = s16(d);
+    std::memcpy(u->lock_point, t->pos, sizeof u->lock_point);
+}
+KX_PENDING void SearchNearRange(PlWork* u, s32 sector) {
+    PlWork* w = nearest_enemy(u, 300.0f);
+    u->near_target = w ? &w->obj : nullptr;
+    u->near_hit = w ? w->obj.hit_list : nullptr;
+    if (w) std::memcpy(u->near_pos, w->obj.pos, sizeof u->near_pos);
+    KX_TRACE("SearchNearRange slot %d sector %d target %d", u->cfg.slot, sector, w ? w->cfg.slot : -1);
+}
+KX_PENDING s32 PlShotMotCk(PlWork* u, s32) {
+    const PlWork* w = nearest_enemy(u, 2000.0f);
+    if (!w) return 0;
+    const s32 d = s16((yaw_toward(u->obj.pos, w->obj.pos) - u->obj.ang[1]) & 0xffff);
+    if (d >= -0x2000 && d <= 0x2000) return 0;
+    if (d > 0x2000 && d <= 0x6000) return 1;
+    if (d < -0x2000 && d >= -0x6000) return 2;
+    return d > 0 ? -1 : -2;
+}
+KX_PENDING void PlFaceControl(PlWork*) {}
+KX_PENDING void PlSeMoveCheck(PlWork*) {}
+KX_PENDING void PlRideAdjust(PlWork*) {}
+KX_PENDING void PlStageCeilCheck(PlWork* u) {
+    f32 top = 0.0f;
+    if (!StageCeilCheck(&top, u->obj.pos[1])) return;
+    u->obj.pos[1] = top;
+    if (u->obj.vec[1] > 0.0f) u->obj.vec[1] = 0.0f;
+}
+KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
+    const s8 s = Sys->stage_no;
+    const f32 cap = s == 8 ? 140.0f : s == 10 ? 500.0f : s == 11 ? 298.0f : 0.0f;
+    *out = cap > 0.0f && height > cap ? cap : height;
+    return cap > 0.0f && height > cap;
+}
+
+PendingEmScript pending_em_script[5];
+KX_PENDING void EmInit(PlWork* u) {
+    u->em = EmCtrlWork{};
+    KX_TRACE("EmInit slot %d", u->cfg.slot);
+}
+KX_PENDING void EmMove(PlWork* u) {
+    const PendingEmScript& s = pending_em_script[u->cfg.slot % 5];
+    u16 held = 0;
+    for (s32 i = 0; i < s.count; i++)
+        if (s.steps[i].from_update <= Sys->game_frames) held = s.steps[i].held;
+    u->pad.held = held;
+}
+KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
+KX_PENDING f32 EmFloorGet(PlWork* u, f32 distance) {
+    const f32 a = yaw_rad(u->obj.ang[1]);
+    const f32 p[4] = {u->obj.pos[0] + std::sin(a) * distance, u->obj.pos[1], u->obj.pos[2] + std::cos(a) * distance, 1};
+    f32 h = 0.0f;
+    return floor_under(p, &h) ? h : 0.0f;
+}
+KX_PENDING void KageSet(PlWork* u, s32 type) { KX_TRACE("KageSet slot %d type %d", u->cfg.slot, type); }
+KX_PENDING void PlBubbleSet(PlWork*) {}
+KX_PENDING void PlSplashSet(PlWork* u, const f32* p) {
+    KX_TRACE("PlSplashSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
+}
+KX_PENDING void PlRippleSet(PlWork* u, const f32* p) {
+    KX_TRACE("PlRippleSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
+}
+KX_PENDING void PlSplashDownSet(PlWork* u, const f32* p) {
+    KX_TRACE("PlSplashDownSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
+}
+KX_PENDING void PlSplashUpSet(PlWork* u, const f32* p) {
+    KX_TRACE("PlSplashUpSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
+}
+KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
+KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d", u->cfg.slot); }
+// The appearance shot starts: its bit in the unit's event request.
+KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
+    KX_TRACE("ApCamSet slot %d %d", u->cfg.slot, kind);
+    u->event_req |= 0x40;
 }

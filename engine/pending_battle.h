@@ -4,13 +4,10 @@
 // needs; the real definition replaces it at link time and its line here is
 // then removed.
 //
-// The stand-in unit driver is a dummy mover: it sets each live unit up with
-// its model, walks it forward while up is held, turns it with left and right,
-// poses its model parts rigidly, and on presses of the shot, melee, target
-// and jump actions calls a shell spawner and a point light, a sound, a pilot
-// voice line and a vibration. CPU-piloted units turn on the spot. The
-// stand-in unit set-up asks for a fresh camera (camera mode -1). A unit in the
-// damage or death mode runs its reaction or death instead of walking.
+// The unit driver is the real one (unit/pl_move.*); what it calls of the unit
+// input, the common actions, the unit types, targeting, the AI and the
+// effects is stood in for at the end of this file. The stand-in camera looks
+// at the local player's unit from behind.
 #pragma once
 #include "platform/types.h"
 
@@ -22,21 +19,12 @@ void SearchTarget();
 void EmControl();
 void PdEmControl();
 void TuEmControl();
-void PlayerMoveMain();
+void ZakoSearchReset();
 void Stage_move();
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 void Backboard_trans();
 void StageTransSet();
-// The stand-in driver's per-frame counters of a unit (protection, the hit-off
-// byte it clears, the recent-damage timers, the get-up window), and its
-// frame start: the previous position and motion times, then, for a unit in
-// the damage or death mode, PlDamageL or PlDieMov (true then).
-void pending_unit_counters(PlWork* unit);
-bool pending_damage_frame(PlWork* unit);
-// The dummy mover's shell spawner (a beam shot from the unit): the shell
-// record, null here.
-ObjWork* Shl01Set(PlWork* unit, s32 n);
 
 // Battle set-up.
 void CS_PauseInit();
@@ -108,10 +96,8 @@ s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
 void PlTargetOff(PlWork* unit, s32 mode);
 
-// Round set-up: the appearance order of the units and their entries in the
-// appearance register; the CPU units present from the start.
-void PlAppRndPosSet();
-void PlKxAppSet(s32 index, s32 order);
+// Round set-up: the CPU units present from the start and their entries in
+// the appearance register.
 void EmKxAppSet();
 
 // The arcade game's screens. Each runs one frame per call and answers
@@ -167,7 +153,6 @@ void Pl11_SetUp(PlWork* unit);
 void Pl12_SetUp(PlWork* unit);
 void Pl13_SetUp(PlWork* unit);
 void Pl14_SetUp(PlWork* unit);
-void pl_move(PlWork* unit);
 void RockOnSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
@@ -183,3 +168,91 @@ void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 f32 CalcDistanceXZ(const ObjWork* record, const f32* point);
 void SpMakePlBaseMat(PlWork* unit);
 void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal, f32 rate);
+// ---- what the unit driver calls until its neighbours land --------------------------------
+// The common actions stand in with the least movement: footwork, run, jump,
+// boost, fall, landing, air dash, step, swim and the stance set the air and
+// locomotion states, move the unit and play the stand (motion 0) or the run
+// (motion 1); the unit types' own modes 48 to 63 run an attack for 20 frames
+// and end it. The checks follow the conditions the transition chains rely on.
+using PlActFn = void (*)(PlWork* unit);
+#define KX_COMMON_ACTIONS(X)                                                                                  \
+    X(footwork) X(run_bgn) X(run) X(run_end) X(jump_bgn) X(jump_boost) X(jump_fall) X(jump_end)              \
+    X(jump_reboost) X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(air_dash_bgn)          \
+    X(air_dash) X(air_dash_end) X(fall) X(aqua_bgn) X(aqua_run) X(aqua_end) X(hover_bgn) X(hover) X(hover_end) \
+    X(run2_bgn) X(run2) X(run2_end)
+#define KX_DECLARE_COMMON(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
+KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
+#undef KX_DECLARE_COMMON
+void pldmg_damage(PlWork* unit);
+void pldie_die(PlWork* unit);
+// The unit types' hooks and their tables of modes 48 to 63 (type 8 uses 7's).
+#define KX_UNIT_TYPES(X) \
+    X(00) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
+#define KX_DECLARE_TYPE(t)                                                                            \
+    void Pl##t##_Init(PlWork* unit); void Pl##t##_EffMoveBefore(PlWork* unit);                        \
+    void Pl##t##_EffMoveAfter(PlWork* unit); void Pl##t##_DamageInit(PlWork* unit);                   \
+    extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
+KX_UNIT_TYPES(KX_DECLARE_TYPE)
+#undef KX_DECLARE_TYPE
+void PlayerMoveSpace();
+void BattleShipMain(PlWork* unit);
+void BrontarMainGround(PlWork* unit);
+void PlCmdCheck(PlWork* unit);
+void PlSwSet(PlWork* unit);
+s32 Ckpl_Ashimoto(PlWork* unit);
+s32 Ckpl_ToShoot(PlWork* unit);
+s32 Ckpl_ToJump(PlWork* unit);
+s32 Ckpl_ToStep(PlWork* unit);
+s32 Ckpl_ToRun(PlWork* unit);
+s32 Ckpl_RunStop(PlWork* unit);
+s32 Ckpl_ToAquaMove(PlWork* unit);
+s32 Ckpl_AquaMoveStop(PlWork* unit);
+s32 Ckpl_ToAirDash(PlWork* unit);
+s32 Ckpl_ToAirDashEnd(PlWork* unit);
+s32 Ckpl_BoostOff(PlWork* unit);
+s32 Ckpl_BoostNew(PlWork* unit);
+s32 Ckpl_BoostOn(PlWork* unit);
+s32 Ckpl_EndShoot(PlWork* unit);
+s32 Ckpl_ShootLever(PlWork* unit);
+void PlSetFallL(PlWork* unit);
+void PlSetFWorkL(PlWork* unit, s32 blend);
+void PlSetFWorkU(PlWork* unit);
+void PlSetFWorkU2(PlWork* unit, s32 blend);
+void PlAdjustScale(PlWork* unit, f32 factor, s32 mask);
+// Ground: 0 strictly within 480 of the stage centre on X and Z, else 1 with
+// the distance past the border.
+s32 AreaOverCheck(PlWork* unit, f32* distance);
+void PlReloadCheck(PlWork* unit);
+s32 PlCalcLeverDir(PlWork* unit, u16 held);
+s32 PlCalcLeverDir2(PlWork* unit, u16 held, s32* angle);
+void GetTargetDir(PlWork* unit);
+void SearchNearRange(PlWork* unit, s32 sector);
+s32 PlShotMotCk(PlWork* unit, s32 mode);
+void PlFaceControl(PlWork* unit);
+void PlSeMoveCheck(PlWork* unit);
+void PlRideAdjust(PlWork* unit);
+void PlStageCeilCheck(PlWork* unit);
+s32 StageCeilCheck(f32* out, f32 height);
+void EmInit(PlWork* unit);
+void EmMove(PlWork* unit);
+void PlPos1stSet(PlWork* unit);
+f32 EmFloorGet(PlWork* unit, f32 distance);
+void KageSet(PlWork* unit, s32 type);
+void PlBubbleSet(PlWork* unit);
+void PlSplashSet(PlWork* unit, const f32* point);
+void PlRippleSet(PlWork* unit, const f32* point);
+void PlSplashDownSet(PlWork* unit, const f32* point);
+void PlSplashUpSet(PlWork* unit, const f32* point);
+s32 kx_norikae_ck(PlWork* unit);
+void PlNorikaeParaSet(PlWork* unit);
+void ApCamSet(PlWork* unit, s32 kind);
+// The CPU pilot stand-in holds, from each step's battle update on, its word.
+struct PendingEmStep {
+    s32 from_update;
+    u16 held;
+};
+struct PendingEmScript {
+    const PendingEmStep* steps;
+    s32 count;
+};
+extern PendingEmScript pending_em_script[5];

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/types.h"
+#include "services/load_tables.h"
 
 struct PlAtckEntry {
     s16 act;              // new act of the unit; -1 keeps the act
@@ -28,3 +29,35 @@ struct PlAtckTable {
 };
 static_assert(sizeof(PlAtckTable) == 560);
 static_assert(offsetof(PlAtckTable, entry[1][0]) == 40 && offsetof(PlAtckTable, entry[0][1]) == 8);
+
+struct PlWork;
+
+// The attack tables of a unit type by kind: melee by type, main weapon by type
+// x 5 + weapon set, sub weapon by type.
+extern const PlAtckTable* const PlAtDat_Normal[kMechTypes];
+extern const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants];
+extern const PlAtckTable* const PlAtDat_Sshl[kMechTypes];
+extern const PlAtckTable Pl00_Atck_Norm_Dat;
+extern const PlAtckTable Pl00_Atck_Sshl_Dat;
+extern const PlAtckTable Pl02_Atck_Mshl_Dat;
+// [type][0 on the ground, 1 in the air]: dash speed, dash rise, dash time.
+extern const f32 PlAtckDashData[kMechTypes][2][3];
+
+// 1 when an attack was started this frame (sub weapon, then main weapon,
+// then melee), else 0.
+s32 Ckpl_ToAttack(PlWork* unit);
+s32 Ckpl_ToAtSubWeap(PlWork* unit);
+s32 Ckpl_ToAtMainWeap(PlWork* unit);
+s32 Ckpl_ToAtKinsetsu(PlWork* unit);
+// The two selectors; results as AttackNumSet.
+s32 at_type_check0(PlWork* unit, const PlAtckTable* table);
+s32 at_type_check1(PlWork* unit, const PlAtckTable* table);
+// Applies the entry at the unit's situation (atk_row) and direction
+// (atk_col): 0 an empty cell, 1 set without restarting the lower body, 2 the
+// lower body started.
+s32 AttackNumSet(PlWork* unit, const PlAtckTable* table);
+// Applies entries[row] (the row becomes the unit's direction byte) even when
+// the modes are the current ones; results as AttackNumSet.
+s32 PlAttackSet(PlWork* unit, const PlAtckEntry* entries, s32 row);
+// The direction from the lever, the attack lock, then the turn toward the target.
+void AttackDirSet(PlWork* unit);

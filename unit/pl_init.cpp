@@ -10,6 +10,7 @@
 #include "services/sound.h"
 #include "services/unit_loaders.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_move.h"
 #include "unit/pl_work.h"
 #include "world/hit_set.h"
 #include "unit/unit_model_tbl.h"

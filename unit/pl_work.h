@@ -150,7 +150,11 @@ struct PlHead {
     f32 die_clock;        // death clock (advanced by the lower channel's speed) and its previous value
     f32 die_clock_prev;
     u32 destroyed_slots;  // 1 << the slot this unit destroyed last
-    u8 _20[0x80 - 0x20];
+    s8 reboost_ok;        // air-dash re-boost byte: cleared whenever the lower mode changes
+    s8 splash_down;       // water: the splash-down is armed (feet out of the water)
+    s8 splash_up;         // water: the rising splash is armed (body point went under)
+    s8 ripple_air;        // water: the air state at the last ripple or splash
+    u8 _24[0x80 - 0x24];
     alignas(16) u8 type_area[kTypeAreaSize];   // the unit type's own bytes (type_area_of)
 };
 static_assert(offsetof(PlHead, type_area) % 16 == 0 && offsetof(PlHead, lie_timer) == 0x0c);

@@ -58,7 +58,8 @@ public:
             // The world moves on two battle-end frames of four while freeze is 1.
             if (Sys->freeze == 1) {
                 freeze1_updates++;
-                const bool moved = trace.back().find("PlayerMoveMain") != std::string::npos;
+                // Stage_move runs in the world's block, right after the units.
+                const bool moved = trace.back().find("Stage_move") != std::string::npos;
                 freeze1_wrong += moved != !(Sys->clear_frames & 2);
             }
         };

@@ -75,7 +75,7 @@ TEST(BattleClock, SixFramesAtFiftyHertzRunTheClockSevenFrames) {
     c.units[1] = {0x02, 0, 0, 1, 1};
     BattleHarness h;
     h.start(c);
-    h.run_updates(170);   // past the opening (120 frames): the clock runs
+    h.run_updates(220);   // past the entries and the opening (120 frames): the clock runs
     ASSERT_EQ(Sys2->progress, 107);
     for (int round = 0; round < 3; round++) {
         const s16 frames = Sys->time_frames;

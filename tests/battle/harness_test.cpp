@@ -1,6 +1,6 @@
-// The battle-update harness itself: two scripted dummy units on a ground
-// stage of the test disc, through the real loaders, battle body, frame and
-// draw passes. The trace and three frames are compared with stored
+// The battle-update harness itself: two scripted units on a ground stage of
+// the test disc, through the real loaders, battle body, unit driver, frame
+// and draw passes. The trace and three frames are compared with stored
 // baselines, and a second run must give the same trace and frames.
 #include <gtest/gtest.h>
 
@@ -23,12 +23,10 @@ HarnessConfig two_units() {
     c.units[0] = {0x00, 0, 0, 0, 0};   // human, pad 1
     c.units[1] = {0x02, 0, 0, 1, 1};   // CPU
     c.script =
-        "20-59 1 up\n"          // walk forward for 40 updates
-        "100 1 square\n"        // shot: a shell and a point light
-        "130 1 triangle\n"      // melee: a sound
-        "160 1 circle\n"        // target: a pilot voice line
-        "190 1 cross\n";        // jump: a vibration
-    for (u32 u = 1; u <= 600; u++) c.calls.push_back({u, HarnessPoint::kHitPass, arcade_shot_hits});
+        "200-239 1 up\n"        // walk forward for 40 updates once the battle runs
+        "300 1 square\n"        // main weapon
+        "330 1 triangle\n"      // melee
+        "360 1 r1\n";           // sub weapon
     return c;
 }
 
@@ -73,34 +71,37 @@ std::string unit_line(const std::vector<std::string>& block, int slot) {
 
 std::string position(const std::string& unit) { return unit.substr(unit.find(" pos ")); }
 
-TEST(BattleHarness, TwoScriptedDummyUnitsOnAGroundStage) {
+TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
     const BattleRun first = run_battle(true);
     const auto& t = first.trace;
 
     // The update's steps in their order.
-    const auto one = update_block(t, 130);
+    const auto one = update_block(t, 250);
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(one[0],
-              "  calls game_nando_ck SearchTarget EmControl PlayerMoveMain Stage_move HitCheck "
+              "  calls game_nando_ck SearchTarget EmControl PlFloorCheck PlFloorCheck Stage_move HitCheck "
               "GameClearCheck CameraMoveMain");
 
-    // Unit 0 moves exactly on the updates whose pad frame holds up; unit 1
-    // turns on every update.
-    for (u32 n = 2; n <= 600; n++) {
+    // Unit 0 stands through the opening, moves while up is held and stops
+    // after it; the CPU unit without a script stands.
+    for (u32 n = 41; n <= 300; n++) {
         const auto prev = update_block(t, n - 1), cur = update_block(t, n);
         const bool moved = position(unit_line(prev, 0)) != position(unit_line(cur, 0));
-        EXPECT_EQ(moved, n >= 21 && n <= 60) << "update " << n;
-        EXPECT_NE(unit_line(prev, 1).substr(unit_line(prev, 1).find(" yaw ")),
-                  unit_line(cur, 1).substr(unit_line(cur, 1).find(" yaw ")))
-            << "update " << n;
+        if (n <= 200 || n > 260) {
+            EXPECT_FALSE(moved) << "update " << n;
+        }
+        if (n >= 202 && n <= 240) {
+            EXPECT_TRUE(moved) << "update " << n;
+        }
+        EXPECT_EQ(position(unit_line(prev, 1)), position(unit_line(cur, 1))) << "update " << n;
     }
 
-    // Each request once, on the update of its press.
+    // Each attack once: a single press the update after it (the command word
+    // takes it one frame late), the sub-weapon chord on its own update.
     const struct {
         u32 update;
         const char* prefix;
-    } presses[] = {{101, "  Shl01Set slot 0"}, {101, "  light"}, {131, "  se "}, {161, "  pi_voice_set"},
-                   {191, "  VibReq"}};
+    } presses[] = {{302, "  attack slot 0 kind 1 "}, {332, "  attack slot 0 kind 0 "}, {361, "  attack slot 0 kind 2 "}};
     for (const auto& p : presses) {
         int count = 0;
         for (const auto& l : t) count += l.rfind(p.prefix, 0) == 0;

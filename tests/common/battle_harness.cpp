@@ -77,6 +77,7 @@ void sink(TraceKind kind, const char* text) {
             flush_calls();
             active->trace.push_back("update " + std::to_string(active->updates() + 1) +
                                     (name == "game_move_sub_tuto" ? " tutorial" : ""));
+            run_calls(HarnessPoint::kUpdateStart);
             return;
         }
         pending_calls += " " + name;
@@ -122,6 +123,15 @@ void configure() {
         u->cfg.team = h.team;
         u->cfg.cpu_pilot = h.cpu;
         u->obj.alive = 1;
+        // What the CPU spawner leaves: the unit placed about the stage centre,
+        // entered at once (free battles enter CPU units from the stage tables).
+        if (h.cpu) {
+            u->obj.pos[0] = 968.0f + 40.0f * f32(slot - 2);
+            u->obj.pos[2] = 968.0f + (h.team ? 300.0f : -300.0f);
+            u->obj.pos[3] = 1.0f;
+            u->obj.ang[1] = h.team ? 0x8000 : 0;
+            u->app_kind = 15;
+        }
         bool seen = false;
         for (int i = 0; i < loads; i++)
             seen |= Sys->load_type[i] == h.type && Sys->load_var[i] == s8(h.variant) && Sys->load_side[i] == s8(h.team);
@@ -143,7 +153,7 @@ void configure() {
     }
     Sys->entry_mask = entry;
     Sys->dual_play = 0;
-    Sys2->game_kind = 0;
+    Sys2->game_kind = config.game_kind;
     Sys2->local_slot = 0;
     Sys2->player_side = s8(config.units[0].team);
     Sys2->time_limit_no = 2;

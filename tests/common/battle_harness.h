@@ -33,8 +33,9 @@ struct HarnessUnit {
 
 // Where in a battle update a scripted call runs: after the units moved (where
 // the weapon code of the units spawns, before the move lists), in the hit
-// pass (after the move lists), or at the end of the update (after the camera).
-enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd };
+// pass (after the move lists), at the end of the update (after the camera),
+// or at its start (before anything of the update runs).
+enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd, kUpdateStart };
 struct HarnessCall {
     u32 update;                 // battle update (1 the first)
     HarnessPoint at;
@@ -54,6 +55,8 @@ struct HarnessConfig {
     // Each side's gauge_now once the set-up is done (-1 leaves it), so a
     // scripted fight is short while the decisive hit stays a real one.
     s16 gauge_now[2] = {-1, -1};
+    // SystemWork2's game kind of the battle (1: CPU units enter like humans).
+    s8 game_kind = 0;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;

@@ -67,12 +67,42 @@ void entry(PlWork* u) {
     PlMakeMatNow(u);
 }
 
-// The stand-in driver's counters and its damage and death modes; the plan
+// The driver's per-frame counters (protection, the hit-off byte it clears,
+// the recent-damage timers, the get-up window), and its frame start: the
+// previous position and motion times, then, for a unit in the damage or death
+// mode, PlDamageL or PlDieMov (true then).
+void unit_counters(PlWork* u) {
+    if (u->invul_time > 0.0f) {
+        u->invul_time -= 1.0f;
+        if (u->invul_time <= 0.0f) {
+            u->invul_time = 0.0f;
+            if (u->obj.hit_off == 0x80) u->obj.hit_off = 0;
+        }
+    }
+    for (f32* t : {&u->hit_window, &u->hit_window2, &u->wake_time})
+        if (*t > 0.0f) *t = *t > 1.0f ? *t - 1.0f : 0.0f;
+}
+
+bool damage_frame(PlWork* u) {
+    ObjWork& o = u->obj;
+    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos);
+    std::memcpy(o.old_pos, o.pos, sizeof o.pos);
+    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
+        c->elapsed_prev = c->elapsed;
+        c->key_time_prev = c->key_time;
+    }
+    if (u->mode_l == kActDamage) PlDamageL(u);
+    else if (u->mode_l == kActDie) PlDieMov(u);
+    else return false;
+    return true;
+}
+
+// The driver's counters and its damage and death modes; the plan
 // otherwise.
 void frame(PlWork* u) {
     ObjWork& o = u->obj;
-    pending_unit_counters(u);
-    if (!pending_damage_frame(u)) {
+    unit_counters(u);
+    if (!damage_frame(u)) {
         if (plan.drive) plan.drive(u, update_no);
         PlMotMoveAll(u);
     }

@@ -1,5 +1,6 @@
 // The unit record's set-up: clearing, Pl_Init_Ground's steps, the parameter
 // set-ups and the motion pack check.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -63,7 +64,7 @@ TEST_F(Init, GroundSetUpRunsItsStepsInOrder) {
     Pl_Init_Ground(u);
     EXPECT_EQ(u->obj.phase, 1);
     EXPECT_EQ(u->entry_state, -1);
-    EXPECT_EQ(u->event_req, 0);
+    EXPECT_EQ(u->event_req, 0x40);   // cleared, then the entry's appearance shot (the first move)
     EXPECT_FLOAT_EQ(u->ceil_y, 140.0f);
     EXPECT_FLOAT_EQ(u->ceil_y2, -1000.0f);
     EXPECT_EQ(u->obj.team, 1);
@@ -79,8 +80,12 @@ TEST_F(Init, GroundSetUpRunsItsStepsInOrder) {
     EXPECT_EQ(u->opt_part_count, 5);
     EXPECT_EQ(PlOptList(u->cfg.opt_data), PlopDataTbl[0]);
     EXPECT_EQ(u->dmg_mot_pack, Sys->motion_area);
-    const std::vector<std::string> want = {"RockOnSet slot 1", "Pl00_SetUp slot 1", "pl_move slot 1"};
-    EXPECT_EQ(g_trace, want);
+    // The set-up hook, then the first move: the entry set-up and the type's entry hook.
+    ASSERT_GE(g_trace.size(), 4u);
+    EXPECT_EQ(g_trace[0], "RockOnSet slot 1");
+    EXPECT_EQ(g_trace[1], "Pl00_SetUp slot 1");
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Pl00_Init slot 1"), g_trace.end());
+    EXPECT_EQ(u->obj.step, 1);   // the first move ran the entry set-up
     // Collision and attack blocks of type 0.
     EXPECT_EQ(u->obj.collision, kHitCollisionArea);
     EXPECT_EQ(u->obj.atck_data, kHitAttackArea);
@@ -99,7 +104,8 @@ TEST_F(Init, TheStanceOfTheKneelingVariants) {
     }
     PlWork* u = configured(0x08);
     Pl_Init_Ground(u);
-    EXPECT_EQ(g_trace[g_trace.size() - 2], "Pl07_SetUp slot 1");   // type 8 shares type 7's hook
+    // Type 8 shares type 7's hooks.
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Pl07_SetUp slot 1"), g_trace.end());
     EXPECT_EQ(u->cfg.aqua_type, 3);
     EXPECT_EQ(u->cfg.drive_kind, 1);
 }

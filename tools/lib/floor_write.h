@@ -55,7 +55,7 @@ struct FloorLandmarks {
     float bridge_y = 20.0f;
     // Stage 1's basin: its rim square, the bottom inset and depth.
     float basin[4] = {1255.0f, 1397.5f, 1255.0f, 1397.5f};
-    float basin_inset = 30.0f, basin_bottom = -20.0f;
+    float basin_inset = 30.0f, basin_bottom = -80.0f;
 };
 const FloorLandmarks& floor_landmarks();
 float floor_light(float x, float z);
