@@ -26,6 +26,7 @@
 #include "battle/game_clear.h"
 #include "battle/game_setup.h"
 #include "battle/nando.h"
+#include "unit/pl_target.h"
 
 namespace {
 

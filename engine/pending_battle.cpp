@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
 #include "engine/model_env.h"
@@ -40,7 +41,6 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void SearchTarget() { KX_TRACE_CALL("SearchTarget"); }
 KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
 KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
 KX_PENDING void TuEmControl() { KX_TRACE_CALL("TuEmControl"); }
@@ -97,37 +97,7 @@ KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
     return nullptr;
 }
 
-// ---- the damage path: the gauge, the destruction count, the HUD line ---------------------
-// Every destroyed unit costs its side 100.
-KX_PENDING s32 ForceGageAdd(ObjWork* unit) {
-    if (!unit || Sys->gauge[0].gauge_now <= 0 || Sys->gauge[1].gauge_now <= 0) return 0;
-    const s32 side = unit->team & 1;
-    SideGauge& g = Sys->gauge[side];
-    Sys->gauge_flash[side] = 15;
-    g.gauge_now = s16(g.gauge_now - 100);
-    s32 r = 0;
-    if (g.gauge_now <= 0) {
-        g.gauge_now = 0;
-        r = side + 1;
-    }
-    KX_TRACE("ForceGageAdd slot %d side %d gauge %d -> %d", unit->root_slot, side, g.gauge_now, r);
-    return r;
-}
-// The attacker's root counts a kill of the victim's kind, the victim's root a
-// loss; 100 points move from the victim to the attacker.
-KX_PENDING void DestroyResultSet(ObjWork* attacker, ObjWork* victim) {
-    ObjWork* a = attacker && attacker->root ? attacker->root : attacker;
-    ObjWork* v = victim && victim->root ? victim->root : victim;
-    KX_TRACE("DestroyResultSet slot %d slot %d", a ? a->root_slot : -1, v ? v->root_slot : -1);
-    if (!a || !v || a->pool != -1 || v->pool != -1) return;
-    PlWork* au = reinterpret_cast<PlWork*>(a);
-    PlWork* vu = reinterpret_cast<PlWork*>(v);
-    s8& kills = au->kill_count[vu->cfg.cpu_pilot ? 1 : 0][0];
-    if (kills < 99) kills++;
-    if (vu->loss_count < 99) vu->loss_count++;
-    au->score_gain += 100;
-    vu->score_loss += 100;
-}
+// ---- the damage path: the HUD line ------------------------------------------------------
 KX_PENDING void info_param0_set(ObjWork* victim) { KX_TRACE("info_param0_set slot %d", victim ? victim->root_slot : -1); }
 KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
@@ -162,7 +132,6 @@ KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
     o.pos[2] += o.speed * gCos(dir) * unit->time_rate;
     o.pos[1] = PlGetFloorHit(&o, o.pos);
 }
-KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
 
 // ---- round set-up -------------------------------------------------------------------------
 // Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
@@ -399,7 +368,6 @@ KX_PENDING void PlFloorCheck(PlWork* unit) {
     if (unit->floor_mode & 0x20) unit->foot_down[0] = 0;
     if (unit->floor_mode & 0x10) unit->foot_down[1] = 0;
 }
-KX_PENDING void Pl_mono_move(PlWork*) { KX_TRACE_CALL("Pl_mono_move"); }
 KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
     KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, p[0], p[1], p[2]);
 }
@@ -920,16 +888,7 @@ KX_PENDING void PlSetFWorkU(PlWork* u) {
     if (!u->upper_sync) PlMotSetUpper(u, MOT_COMMON, 0, u->mot_l.blend, 0.0f);
     PlActSetU(u, 0);
 }
-KX_PENDING void PlAdjustScale(PlWork*, f32, s32) {}
 
-KX_PENDING s32 AreaOverCheck(PlWork* u, f32* distance) {
-    const f32 dx = std::fabs(u->obj.pos[0] - StageWork.stage_centre[0]);
-    const f32 dz = std::fabs(u->obj.pos[2] - StageWork.stage_centre[2]);
-    if (dx < 480.0f && dz < 480.0f) return 0;
-    const f32 ex = dx > 480.0f ? dx - 480.0f : 0.0f, ez = dz > 480.0f ? dz - 480.0f : 0.0f;
-    if (distance) *distance = std::sqrt(ex * ex + ez * ez);
-    return 1;
-}
 KX_PENDING void PlReloadCheck(PlWork* u) {
     for (PlWeaponWork& w : u->weapon) {
         if (!w.reload_count || w.kind > 1) continue;
@@ -953,31 +912,6 @@ KX_PENDING s32 PlCalcLeverDir2(PlWork* u, u16 held, s32* angle) {
     *angle = n > 0 ? ((u->cam_yaw + (n - 1) * 0x2000 - u->obj.ang[1]) + 0x1000) & 0xe000 : 0;
     return n > 0;
 }
-KX_PENDING void GetTargetDir(PlWork* u) {
-    const ObjWork* t = u->lock_target;
-    if (!t || !t->alive) return;
-    const s32 d = (yaw_toward(u->obj.pos, t->pos) - u->obj.ang[1]) & 0xffff;
-    u->target_octant = d;
-    u->target_dir = s16(d);
-    std::memcpy(u->lock_point, t->pos, sizeof u->lock_point);
-}
-KX_PENDING void SearchNearRange(PlWork* u, s32 sector) {
-    PlWork* w = nearest_enemy(u, 300.0f);
-    u->near_target = w ? &w->obj : nullptr;
-    u->near_hit = w ? w->obj.hit_list : nullptr;
-    if (w) std::memcpy(u->near_pos, w->obj.pos, sizeof u->near_pos);
-    KX_TRACE("SearchNearRange slot %d sector %d target %d", u->cfg.slot, sector, w ? w->cfg.slot : -1);
-}
-KX_PENDING s32 PlShotMotCk(PlWork* u, s32) {
-    const PlWork* w = nearest_enemy(u, 2000.0f);
-    if (!w) return 0;
-    const s32 d = s16((yaw_toward(u->obj.pos, w->obj.pos) - u->obj.ang[1]) & 0xffff);
-    if (d >= -0x2000 && d <= 0x2000) return 0;
-    if (d > 0x2000 && d <= 0x6000) return 1;
-    if (d < -0x2000 && d >= -0x6000) return 2;
-    return d > 0 ? -1 : -2;
-}
-KX_PENDING void PlFaceControl(PlWork*) {}
 KX_PENDING void PlSeMoveCheck(PlWork*) {}
 KX_PENDING void PlRideAdjust(PlWork*) {}
 KX_PENDING void PlStageCeilCheck(PlWork* u) {
@@ -1032,4 +966,39 @@ KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d
 KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     KX_TRACE("ApCamSet slot %d %d", u->cfg.slot, kind);
     u->event_req |= 0x40;
+}
+
+// ---- opponents and the lock-on sight -------------------------------------------------------
+KX_PENDING PlWork* NearEmCk(PlWork* u) {
+    PlWork* best = nullptr;
+    f32 best_d = 5000.0f;
+    for (PlWork& w : PlayerWork) {
+        if (&w == u || !w.obj.alive || w.obj.team == u->obj.team) continue;
+        if (w.obj.phase != 0 && w.obj.phase != 1) continue;
+        const f32 x = w.obj.pos[0] - u->obj.pos[0], y = w.obj.pos[1] - u->obj.pos[1], z = w.obj.pos[2] - u->obj.pos[2];
+        const f32 d = std::sqrt(x * x + y * y + z * z);
+        if (d < best_d) best_d = d, best = &w;
+    }
+    KX_TRACE("NearEmCk slot %d -> %d", u->cfg.slot, best ? best->cfg.slot : -1);
+    return best;
+}
+KX_PENDING void set011_main(PlWork* u) {
+    if (!u->obj.alive) return;
+    f32 s[4] = {0, 0, 0, 0};
+    bool reached = false;
+    if (u->cand_target && CalcWorldToView(u, u->cand_pos, s, -0.2f)) {
+        reached = s[0] > -0.15f && s[0] < 0.15f && s[1] > -0.105f && s[1] < 0.105f;
+        s[0] = s[0] < -0.15f ? -0.15f : s[0] > 0.15f ? 0.15f : s[0];
+        s[1] = s[1] < -0.105f ? -0.105f : s[1] > 0.105f ? 0.105f : s[1];
+    } else {
+        s[0] = s[1] = 0.0f;
+    }
+    u->sight_x = s[0];
+    u->sight_y = s[1];
+    const s8 before = u->lock_state;
+    if (reached && before != 3 && before != 1 && !u->far_out) u->lock_state = 1;
+    else if (!reached && before == 1) u->lock_state = 0;
+    if (u->lock_state != before)
+        KX_TRACE("set011_main slot %d sight %.3f %.3f lockMode %d -> %d", u->cfg.slot, double(s[0]), double(s[1]),
+                 before, u->lock_state);
 }

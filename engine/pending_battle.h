@@ -15,7 +15,6 @@ struct PlWork;
 struct ObjWork;
 
 // Battle update.
-void SearchTarget();
 void EmControl();
 void PdEmControl();
 void TuEmControl();
@@ -55,13 +54,8 @@ void result_check(s32 mode);
 void Cock07_Set(s32 kind);
 ObjWork* Set0aSet(ObjWork* record, s32 kind);
 
-// A destroyed unit's score comes off its side's gauge (1 or 2 when side 0's
-// or side 1's gauge ran out, else 0).
-s32 ForceGageAdd(ObjWork* unit);
-// What a hit and a destruction ask of the unit core, the HUD, the Brontars
-// and battleships and the effects. DestroyResultSet counts the destruction
-// for the attacker and the victim; the others log.
-void DestroyResultSet(ObjWork* attacker, ObjWork* victim);
+// What a hit and a destruction ask of the HUD, the Brontars and battleships
+// and the effects; they log.
 void info_param0_set(ObjWork* victim);
 void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
@@ -94,7 +88,6 @@ void PlSetStNormal(PlWork* unit);
 s32 Ckpl_Ashimoto(PlWork* unit);
 s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
-void PlTargetOff(PlWork* unit, s32 mode);
 
 // Round set-up: the CPU units present from the start and their entries in
 // the appearance register.
@@ -158,7 +151,6 @@ void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
 void PlFloorCheck(PlWork* unit);
-void Pl_mono_move(PlWork* unit);
 void SandSmokeSet(PlWork* unit, const f32* point);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 
@@ -218,17 +210,9 @@ void PlSetFallL(PlWork* unit);
 void PlSetFWorkL(PlWork* unit, s32 blend);
 void PlSetFWorkU(PlWork* unit);
 void PlSetFWorkU2(PlWork* unit, s32 blend);
-void PlAdjustScale(PlWork* unit, f32 factor, s32 mask);
-// Ground: 0 strictly within 480 of the stage centre on X and Z, else 1 with
-// the distance past the border.
-s32 AreaOverCheck(PlWork* unit, f32* distance);
 void PlReloadCheck(PlWork* unit);
 s32 PlCalcLeverDir(PlWork* unit, u16 held);
 s32 PlCalcLeverDir2(PlWork* unit, u16 held, s32* angle);
-void GetTargetDir(PlWork* unit);
-void SearchNearRange(PlWork* unit, s32 sector);
-s32 PlShotMotCk(PlWork* unit, s32 mode);
-void PlFaceControl(PlWork* unit);
 void PlSeMoveCheck(PlWork* unit);
 void PlRideAdjust(PlWork* unit);
 void PlStageCeilCheck(PlWork* unit);
@@ -256,3 +240,12 @@ struct PendingEmScript {
     s32 count;
 };
 extern PendingEmScript pending_em_script[5];
+
+// Opponents: the nearest live unit of the other side within 5000.0, or null.
+PlWork* NearEmCk(PlWork* unit);
+// The lock-on sight of a unit, one update (its HUD object runs after the
+// units): the sight goes to the candidate's screen point, held within
+// +-0.15 and +-0.105; reaching it locks (lockMode 1, unless an attack lock
+// or a far candidate), leaving it frees (0, unless released or an attack
+// lock). Nothing creates the sight object yet: tests call it per unit.
+void set011_main(PlWork* unit);

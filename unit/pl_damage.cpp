@@ -13,6 +13,7 @@
 #include "unit/pl_damage.h"
 #include "unit/pl_die.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
 

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "engine/pending_battle.h"
+#include "unit/pl_face.h"
+#include "unit/pl_gauge.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/log.h"

@@ -6,6 +6,7 @@
 #include "engine/gmath.h"
 #include "engine/light.h"
 #include "engine/pending_battle.h"
+#include "unit/pl_gauge.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
 #include "services/sound.h"
