@@ -172,7 +172,9 @@ void PlShellDangerSet(ObjWork* o) {
     } else if (e >= -0x3fff && e <= -0x1601) {
         u->danger_near |= 0x10;
     } else {
-        const s32 q = ((gArcTan2(d[0], d[2]) + 0x2000) / 0x4000) & 3;
+        // The nearest quarter; an arithmetic shift keeps the -x side's
+        // negative yaws in quarter 3.
+        const s32 q = ((gArcTan2(d[0], d[2]) + 0x2000) >> 14) & 3;
         u->danger_near |= u8(1 << q);
     }
 }
