@@ -1,0 +1,144 @@
+// End to end in the battle-update harness: two type-0x00 mechs 150 apart on
+// stage 0, a human in slot 0 and a CPU unit in slot 1, each with the disc's
+// target shapes on bones 1, 2, 11 and 12 registered. The search runs in each
+// update after the hit-stack flip; slot 0 presses lock-on and the search
+// picks slot 1's torso shape by bone priority, the sight (its stand-in, run
+// here after the camera as the HUD object will) locks, the lock's point lies
+// on the shape and slot 1 is marked and targeted; slot 1 steps away from
+// slot 0's melee lock (released unless its row is 6), a test object homing
+// on slot 1 warns it for one update, and the camera dropping the lock
+// leaves mode 2, then 0 at the next search.
+//
+// The lock-on camera ends its swing in the update the subject comes into
+// view and clears the switch then; the run holds the switch for a few
+// updates as a camera that keeps its lock would, so the lock itself shows.
+#include <cstring>
+#include <string>
+
+#include "engine/gmath.h"
+#include "engine/pending.h"
+#include "engine/pending_battle.h"
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "services/pad.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "tools/lib/hit_write.h"
+#include "unit/pl_appear.h"
+#include "unit/pl_homing.h"
+#include "unit/pl_target.h"
+#include "unit/pl_work.h"
+#include "world/hit_set.h"
+#include "world/hit_work.h"
+
+namespace {
+
+constexpr u32 kPlace = 170, kLockOn = 180, kHoldFrom = 182, kHoldTo = 185, kStep1 = 230, kStep2 = 232, kShell = 240,
+              kUpdates = 290;
+
+int slot_of(const ObjWork* o) {
+    for (int s = 0; s < 5; s++)
+        if (o && o == &pl_work(s)->obj) return s;
+    return o ? 9 : -1;
+}
+int bone_of(const HitEntry* e) {
+    const CollisionRow* r = e ? hit_row(e) : nullptr;
+    return r ? r->node : -1;
+}
+
+void trace_lock() {
+    for (int slot = 0; slot < 2; slot++) {
+        PlWork* u = pl_work(slot);
+        if (u->obj.alive != 1) continue;
+        const s8 before_sight = u->lock_state;
+        set011_main(u);
+        KX_TRACE("  lock %d sw %d mode %d>%d cand %d bone %d far %d lock %d bone %d point %.2f %.2f %.2f aim %.2f %.2f %.2f "
+                 "by %02x marks %02x warn %02x/%02x near %.1f",
+                 slot, u->lock_on_sw, before_sight, u->lock_state, slot_of(u->cand_target), bone_of(u->cand_hit), u->far_out,
+                 slot_of(u->lock_target), bone_of(u->obj.target), double(u->lock_point[0]), double(u->lock_point[1]),
+                 double(u->lock_point[2]), double(u->search_pos[0]), double(u->search_pos[1]),
+                 double(u->search_pos[2]), u->lockers, u->obj.search_marks, u->danger_dir, u->danger_near,
+                 double(u->near_enemy_dist));
+    }
+}
+
+// Slot 1 150 ahead of slot 0, the two facing each other.
+void place_units() {
+    PlWork* a = pl_work(0);
+    PlWork* b = pl_work(1);
+    const s32 yaw = a->obj.ang[1];
+    b->obj.pos[0] = a->obj.pos[0] + 150.0f * gSin(yaw);
+    b->obj.pos[2] = a->obj.pos[2] + 150.0f * gCos(yaw);
+    b->obj.pos[1] = a->obj.pos[1];
+    std::memcpy(b->obj.old_pos, b->obj.pos, sizeof b->obj.pos);
+    b->obj.ang[1] = (yaw + 0x8000) & 0xffff;
+    PlHitSet(&a->obj, 0, kxtools::kHitTargetList);
+    PlHitSet(&b->obj, 0, kxtools::kHitTargetList);
+}
+
+// Slot 0 runs a melee attack locked on slot 1 (row `row`); slot 1 starts a
+// step and shakes it off.
+void step_away(u8 row) {
+    PlWork* a = pl_work(0);
+    PlWork* b = pl_work(1);
+    a->act_flags |= 0x03;
+    a->atk_kind = 0;
+    a->atk_row = row;
+    a->lock_state = 3;
+    a->lock_target = &b->obj;
+    HitEntry* e = b->obj.hit_list;
+    a->obj.target = a->obj.target2 = e;
+    b->lockers |= a->cfg.slot_bit;
+    const s32 n = PlTargetOff(b, 1);
+    KX_TRACE("PlTargetOff slot 1 row %d released %d lock %d", row, n, slot_of(a->lock_target));
+    a->act_flags &= u16(~0x03);
+    a->lock_state = 0;
+}
+
+// A shell 100 off slot 1's front-right, homing on its first target shape.
+ObjWork g_shell;
+void shell_step() {
+    PlWork* b = pl_work(1);
+    std::memset(static_cast<void*>(&g_shell), 0, sizeof g_shell);
+    g_shell.alive = 1;
+    g_shell.pool = 1;
+    g_shell.kind = OBJ_SHELL;
+    EmPlHitWorkSet(&g_shell, b);
+    const s32 yaw = b->cam_yaw + 0x1a00;
+    g_shell.pos[0] = b->obj.pos[0] + 100.0f * gSin(yaw);
+    g_shell.pos[1] = b->obj.pos[1] + 10.0f;
+    g_shell.pos[2] = b->obj.pos[2] + 100.0f * gCos(yaw);
+    g_shell.vec[0] = -gSin(yaw) * 4.0f;
+    g_shell.vec[2] = -gCos(yaw) * 4.0f;
+    const f32* aim = g_shell.target ? g_shell.target->shape.centre : b->obj.pos;
+    const s32 r = HomingSub(&g_shell, aim, 0x200);
+    KX_TRACE("HomingSub target %d limited %d warn %02x", bone_of(g_shell.target), r, b->danger_dir);
+}
+
+TEST(TargetRun, LockOnStepAndWarnings) {
+    Sys->entry_order = 0;
+    PlAppRndPosSet();
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    c.script = "179 1 circle\n";   // script frame k is update k + 1
+    for (u32 k = 1; k <= kUpdates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_lock});
+    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, place_units});
+    for (u32 k = kHoldFrom; k <= kHoldTo; k++)
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [] { pl_work(0)->lock_on_sw = 1; }});
+    c.calls.push_back({kStep1, HarnessPoint::kUnitMove, [] { step_away(0); }});
+    c.calls.push_back({kStep2, HarnessPoint::kUnitMove, [] { step_away(6); }});
+    c.calls.push_back({kShell, HarnessPoint::kUnitMove, shell_step});
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kLockOn + 4);
+    kx_golden_compare(h.shown_after_next_frame(), "target", "lock_on");
+    h.run_updates(kUpdates);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    if (!harness_compare_trace(t, "lock_on_run", "target")) GTEST_SKIP() << "trace baseline written";
+}
+
+}  // namespace
