@@ -9,6 +9,7 @@
 #include "unit/pl_aim.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_face.h"
+#include "engine/geometry.h"
 #include "unit/pl_target.h"
 
 namespace {
@@ -334,6 +335,55 @@ TEST_F(AimTest, ScriptedSweep) {
     while (u->mono_state == 3 && n < 1000) Pl_mono_move(u), n++;
     EXPECT_EQ(u->mono_state, 1);
     EXPECT_EQ(u->mono_from, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The hand swing about its pivot, in a frame built by the pose code from the
+// unit's own (empty) motion state.
+TEST_F(AimTest, HandSwingLimitAndNearAim) {
+    u->aim_set_u = 0;
+    const f32* pv = pl_aim_pivot(u, 0);
+    ASSERT_NE(pv, nullptr);
+    // The rest hand 10 below the pivot.
+    u->hand_base[0][0] = pv[0], u->hand_base[0][1] = pv[1] - 10.0f, u->hand_base[0][2] = pv[2];
+    auto world_of = [&](const f32* local, f32* out) {
+        const f32 l[4] = {local[0], local[1], local[2], 1.0f};
+        sceVu0ApplyMatrix(out, u->parts_mtx[1], l);
+    };
+    const f32 far_local[4] = {pv[0], pv[1], pv[2] + 100.0f, 1.0f};
+    f32 aim_w[4];
+    // Stepping: at most 1104 per call.
+    u->act_flags = 0x80;
+    PlHandIKAdj(u, 0, 0);
+    world_of(far_local, aim_w);
+    std::memcpy(u->search_pos, aim_w, sizeof aim_w);
+    std::memset(u->hand_aim_pos, 0, sizeof u->hand_aim_pos);
+    PlHandIKAdj(u, 0, 0);
+    const f32* h = u->hand_ofs[0];
+    const f32 hand[3] = {h[0] + u->hand_base[0][0] - pv[0], h[1] + u->hand_base[0][1] - pv[1],
+                         h[2] + u->hand_base[0][2] - pv[2]};
+    const f32 len = std::sqrt(hand[0] * hand[0] + hand[1] * hand[1] + hand[2] * hand[2]);
+    EXPECT_NEAR(len, 10.0f, 1e-3f);   // the hand keeps its distance from the pivot
+    const f32 swung = std::acos(-hand[1] / len) * kRadianToAngle;
+    EXPECT_NEAR(swung, 1104.0f, 8.0f);
+    // A turning shot lifts the limit: all the way.
+    u->shot_rerun = 1;
+    std::memset(u->hand_aim_pos, 0, sizeof u->hand_aim_pos);
+    PlHandIKAdj(u, 0, 0);
+    EXPECT_NEAR(u->hand_ofs[0][2] + u->hand_base[0][2] - pv[2], 10.0f, 1e-2f);
+    // An aim within 10.0 of the pivot aims level, 50.0 away.
+    u->act_flags = 0;
+    const f32 near_local[4] = {pv[0] + 3.0f, pv[1] + 5.0f, pv[2] + 4.0f, 1.0f};
+    world_of(near_local, aim_w);
+    std::memcpy(u->search_pos, aim_w, sizeof aim_w);
+    PlHandIKAdj(u, 0, 0);
+    f32 l[4];
+    CalcLocalPoint(u->parts_mtx[1], u->hand_aim_pos, l);
+    EXPECT_NEAR(l[1], pv[1], 1e-2f);
+    EXPECT_NEAR(std::sqrt((l[0] - pv[0]) * (l[0] - pv[0]) + (l[2] - pv[2]) * (l[2] - pv[2])), 50.0f, 1e-2f);
 }
 
 }  // namespace
