@@ -8,6 +8,8 @@
 #include "tests/target/target_fixture.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_attack.h"
+#include "unit/pl_init.h"
+#include "unit/pl_motion.h"
 #include "unit/pl_face.h"
 #include "engine/geometry.h"
 #include "unit/pl_target.h"
@@ -161,6 +163,23 @@ TEST(AimTables, PivotRowsStayInTheirBlocks) {
             EXPECT_LT(row, kPivotRows) << t << " " << flags;
         }
     }
+    // The motion entries' own aim bytes (upper channel), ground and space.
+    for (const PlMotGroupTbl* const* tables : {PlMotionTable, SpMotionTable})
+        for (int i = 0; i < kMechTypes * kVariants; i++) {
+            if (!tables[i]) continue;
+            const int t = i / kVariants;
+            for (const PlMotList& l : tables[i]->group)
+                for (s32 k = 0; k < l.count; k++) {
+                    const u8 f = l.entry[k].aim_u;
+                    const s32 kind = f & 0x1f;
+                    if (kind >= 3) continue;
+                    for (int hand = 0; hand < 2; hand++) {
+                        const s32 row = pl_aim_per_hand(t) ? kind + (hand ? 7 : 0) + ((f & 0x40) ? 4 : 0)
+                                                           : kind + ((f & 0x40) ? 7 : 0);
+                        EXPECT_LT(row, kPivotRows) << i << " " << k;
+                    }
+                }
+        }
     EXPECT_FLOAT_EQ(PlShotCalcPtr[0][0][1][2], 2.525f);
     EXPECT_FLOAT_EQ(PlShotCalcPtr[0][0x0e][7][0], -3.005f);
 }
