@@ -25,7 +25,9 @@
 #include "tests/common/golden.h"
 #include "tools/lib/hit_write.h"
 #include "unit/pl_appear.h"
+#include "unit/pl_aim.h"
 #include "unit/pl_homing.h"
+#include "unit/pl_ik.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/hit_set.h"
@@ -139,6 +141,60 @@ TEST(TargetRun, LockOnStepAndWarnings) {
     const std::vector<std::string> t = h.trace;
     h.stop();
     if (!harness_compare_trace(t, "lock_on_run", "target")) GTEST_SKIP() << "trace baseline written";
+}
+
+}  // namespace
+
+namespace {
+
+// The rifle pose of a type-0x00 mech aimed over a grid of yaws and
+// elevations (seen in bone 1's frame): each pose is set in the unit step of
+// its update through the one-handed bundle and shown in that update's frame.
+struct AimPoint {
+    s32 yaw, elev;
+    const char* name;
+};
+const AimPoint kGrid[] = {
+    {0, 0, "ahead"},           {0x2000, 0, "right"},        {-0x2800, 0, "left"},
+    {0, 0x2800, "up"},         {0, -0x2800, "down"},        {0x2c00, 0x2000, "right_up"},
+};
+
+void aim_at(const AimPoint& p) {
+    PlWork* u = pl_work(0);
+    const f32 l[4] = {100.0f * gCos(p.elev) * gSin(p.yaw), 100.0f * gSin(p.elev), 100.0f * gCos(p.elev) * gCos(p.yaw),
+                      1.0f};
+    sceVu0ApplyMatrix(u->search_pos, u->parts_mtx[1], l);
+    u->aim_set_u = 0;
+    u->gun_aim = 0;
+    u->chest_ramp = 0;
+    std::memset(u->hand_aim_pos, 0, sizeof u->hand_aim_pos);
+    PlShotMotCk(u, -1);
+    PlMakeUpCHG_NU(u, 0, 0);
+    PlMakeMatNow(u);
+    KX_TRACE("aim %s side %d code %d chest %d %d hand %.3f %.3f %.3f grip %d %d", p.name, u->shot_pose,
+             PlShotMotCk(u, 1), u->chest_yaw, u->chest_pitch, double(u->hand_ofs[0][0]), double(u->hand_ofs[0][1]),
+             double(u->hand_ofs[0][2]), u->grip_ang[0][0], u->grip_ang[0][1]);
+}
+
+TEST(TargetRun, RiflePoseOverAGrid) {
+    Sys->entry_order = 0;
+    PlAppRndPosSet();
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    constexpr u32 kFirst = 170, kEvery = 4;
+    const u32 n = sizeof kGrid / sizeof kGrid[0];
+    for (u32 i = 0; i < n; i++) c.calls.push_back({kFirst + kEvery * i, HarnessPoint::kUnitMove, [i] { aim_at(kGrid[i]); }});
+    BattleHarness h;
+    h.start(c);
+    for (u32 i = 0; i < n; i++) {
+        h.run_updates(kFirst + kEvery * i);
+        kx_golden_compare(h.shown_after_next_frame(), "target", (std::string("rifle_") + kGrid[i].name).c_str());
+    }
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    if (!harness_compare_trace(t, "rifle_pose", "target")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace
