@@ -461,3 +461,40 @@ TEST_F(TargetTest, NearAttackRangeRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Once the battle is decided only units in phase init or main count for the
+// nearest enemy; in the campaign the small enemies of the watch stack carry
+// marks too.
+TEST_F(TargetTest, NearestEnemyAndCampaignMarks) {
+    PlWork* a = unit(0, 0);
+    PlWork* b = unit(1, 1, 0, 0, -100);
+    PlWork* c = unit(2, 1, 0, 0, -300);
+    shape(&c->obj, 1, 0, 0, -300);
+    b->obj.phase = PHASE_DIE;
+    SearchTarget();
+    EXPECT_NEAR(a->near_enemy_dist, 100.0f, 1e-3f);
+    Sys->result = 1;
+    SearchTarget();
+    EXPECT_NEAR(a->near_enemy_dist, 300.0f, 1e-3f);
+    b->obj.alive = c->obj.alive = 0;
+    SearchTarget();
+    EXPECT_EQ(a->near_enemy_dist, 10000.0f);
+
+    Sys->result = 0;
+    Sys2->game_kind = 2;
+    ObjWork* zako = object(OBJ_ENEMY, 1, 10);
+    ObjWork* part = object(OBJ_ENEMY, 1, 10);
+    part->root = zako;
+    ZakoSearchStack[0] = zako;
+    ZakoSearchCtr = 1;
+    a->cand_target = nullptr;
+    shape(part, 1, 0, 0, -50);
+    SearchFarRange(a);
+    EXPECT_EQ(a->cand_target, part);
+    EXPECT_EQ(zako->search_marks, 1);   // the part's root carries the mark
+    ZakoSearchCtr = 0;
+}
+
+}  // namespace
