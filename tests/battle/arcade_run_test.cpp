@@ -69,11 +69,12 @@ public:
             last_progress = Sys2->progress;
             if (battles.empty()) return;
             Battle& b = battles.back();
-            // The gauge hook: side 1 at 100 once the set-up is done.
+            // The gauge hook: side 1 at 75 once the set-up is done, the
+            // smallest score of a CPU mech, so that any kill empties it.
             if (!b.hooked && Sys2->progress == 106) {
                 b.hooked = true;
                 b.stage = Sys->stage_no;
-                harness_set_gauge_now(1, 100);
+                harness_set_gauge_now(1, 75);
             }
             if (!b.decided && Sys->result) {
                 b.decided = true;
