@@ -35,11 +35,6 @@ void StageSet();
 void EmControlInit();
 void PdEmControlInit();
 void TuEmControlInit();
-void FaceSet1();
-void CockpitSet();
-void CockpitOneSet();
-void DualCockSet();
-void CockMojiSet(s32 word, s32 list);
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
@@ -62,7 +57,6 @@ s32 ForceGageAdd(ObjWork* unit);
 // and battleships and the effects. DestroyResultSet counts the destruction
 // for the attacker and the victim; the others log.
 void DestroyResultSet(ObjWork* attacker, ObjWork* victim);
-void info_param0_set(ObjWork* victim);
 void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);

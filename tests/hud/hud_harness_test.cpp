@@ -1,0 +1,85 @@
+// The cockpit HUD through the battle-update harness on stage 0: one human
+// (slot 0) and CPU units. The elements appear once the units have entered and
+// slide in over 20 updates; frames at 0, 10 and 20 updates of the slide and
+// with live state (a hit gauge, a low clock, information lines), and a trace
+// of every element's fields per update, are compared with tests/data/hud.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "battle/cock_work.h"
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/pl_work.h"
+#include "world/work.h"
+
+namespace {
+
+// One line per live HUD element (move list 4, in list order).
+void trace_elements() {
+    for (ObjWork* w = WorkMoveHead[4]; w; w = w->next) {
+        if (w->kind != OBJ_COCKPIT && w->kind != OBJ_OVERLAY) continue;
+        const CockWork* c = cock_work(w);
+        KX_TRACE("  cock %d/%d ph %d st %d/%d slide %.3f ta %d tb %d req %d sc %.3f", w->type, w->param[0], w->phase,
+                 w->step, w->step2, double(c->slide), w->timer[0], w->timer[1], w->trans_req, double(w->scale[0]));
+    }
+    KX_TRACE("  hud gauge %d/%d %d/%d info %d %d %d %d t %d %d %d time %d %d", Sys->gauge[0].gauge_now,
+             Sys->gauge[0].gauge_shown, Sys->gauge[1].gauge_now, Sys->gauge[1].gauge_shown, Sys->info_no[0],
+             Sys->info_no[1], Sys->info_no[2], Sys->info_no[3], Sys->info_timer[0], Sys->info_timer[1],
+             Sys->info_timer[2], Sys->time_sec, Sys->time_frames);
+}
+
+HarnessConfig one_human() {
+    HarnessConfig c;
+    c.stage = 0;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    c.units[2] = {0x01, 0, 0, 1, 1};
+    c.units[3] = {0x00, 0, 0, 0, 1};
+    return c;
+}
+
+u32 hud_update(const std::vector<std::string>& t) {
+    u32 n = 0;
+    for (const std::string& l : t) {
+        if (l.rfind("update ", 0) == 0) n = u32(std::stoul(l.substr(7)));
+        if (l.find("CockpitSet") != std::string::npos) return n;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
+    HarnessConfig c = one_human();
+    for (u32 n = 1; n <= 400; n++) c.calls.push_back({n, HarnessPoint::kUpdateEnd, trace_elements});
+    BattleHarness h;
+    h.start(c);
+    // Find the update that creates the HUD.
+    u32 made = 0;
+    while (!made && h.updates() < 300) {
+        h.run_updates(h.updates() + 1);
+        made = hud_update(h.trace);
+    }
+    ASSERT_NE(made, 0u) << "the HUD was never created";
+    for (u32 a : {1u, 11u, 21u}) {
+        h.run_updates(made + a);
+        kx_golden_compare(h.shown_after_next_frame(), "hud", ("slide_" + std::to_string(a - 1)).c_str());
+    }
+    // Live state: a hit side 1 gauge, information lines, a low clock.
+    const u32 at = h.updates();
+    Sys->gauge[1].gauge_now = s16(Sys->gauge[1].gauge_now - 120);
+    info_param1_set(u16(520));
+    info_param1_set(u16(521));
+    Sys->time_frames = 29 * 60 + 30;
+    h.run_updates(at + 4);
+    kx_golden_compare(h.shown_after_next_frame(), "hud", "live");
+    h.run_updates(at + 40);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    if (!harness_compare_trace(t, "one_screen", "hud")) ADD_FAILURE() << "trace baseline written";
+}
