@@ -378,7 +378,6 @@ KX_SETUP_HOOK(Pl12_SetUp)
 KX_SETUP_HOOK(Pl13_SetUp)
 KX_SETUP_HOOK(Pl14_SetUp)
 #undef KX_SETUP_HOOK
-KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cfg.slot); }
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;

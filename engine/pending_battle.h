@@ -147,7 +147,6 @@ void Pl11_SetUp(PlWork* unit);
 void Pl12_SetUp(PlWork* unit);
 void Pl13_SetUp(PlWork* unit);
 void Pl14_SetUp(PlWork* unit);
-void RockOnSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;

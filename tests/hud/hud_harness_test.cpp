@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/cock_lock.h"
 #include "battle/cock_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -27,10 +28,30 @@ void trace_elements() {
         KX_TRACE("  cock %d/%d ph %d st %d/%d slide %.3f ta %d tb %d req %d sc %.3f", w->type, w->param[0], w->phase,
                  w->step, w->step2, double(c->slide), w->timer[0], w->timer[1], w->trans_req, double(w->scale[0]));
     }
+    for (ObjWork* m = WorkMoveHead[2]; m; m = m->next) {
+        if (m->kind != OBJ_SET || m->number != 1) continue;
+        const RockOnWork* r = rock_on_work(m);
+        const PlWork* u = reinterpret_cast<const PlWork*>(m->owner);
+        KX_TRACE("  rock %d scale %.2f sight %.4f %.4f circle %.4f %.4f states %d %d %d lock %d", m->param[0],
+                 double(r->elem_scale[0][0]), double(r->elem_screen[0][0]), double(r->elem_screen[0][1]),
+                 double(u->circle_x), double(u->circle_y), r->elem_state[0], r->elem_state[1], r->elem_state[2],
+                 u->lock_state);
+    }
     KX_TRACE("  hud gauge %d/%d %d/%d info %d %d %d %d t %d %d %d time %d %d", Sys->gauge[0].gauge_now,
              Sys->gauge[0].gauge_shown, Sys->gauge[1].gauge_now, Sys->gauge[1].gauge_shown, Sys->info_no[0],
              Sys->info_no[1], Sys->info_no[2], Sys->info_no[3], Sys->info_timer[0], Sys->info_timer[1],
              Sys->info_timer[2], Sys->time_sec, Sys->time_frames);
+}
+
+// The targeting's fields, by hand: slot 0 holds slot 1 as its target.
+bool g_lock = false;
+void lock_on() {
+    if (!g_lock) return;
+    PlWork* u = pl_work(0);
+    const PlWork* t = pl_work(1);
+    u->lock_target = const_cast<ObjWork*>(&t->obj);
+    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+    u->lock_point[1] += 14.0f;
 }
 
 HarnessConfig one_human() {
@@ -56,7 +77,11 @@ u32 hud_update(const std::vector<std::string>& t) {
 
 TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
     HarnessConfig c = one_human();
-    for (u32 n = 1; n <= 400; n++) c.calls.push_back({n, HarnessPoint::kUpdateEnd, trace_elements});
+    for (u32 n = 1; n <= 600; n++) {
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, trace_elements});
+        c.calls.push_back({n, HarnessPoint::kUnitMove, lock_on});
+    }
+    g_lock = false;
     BattleHarness h;
     h.start(c);
     // Find the update that creates the HUD.
@@ -79,6 +104,16 @@ TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
     h.run_updates(at + 4);
     kx_golden_compare(h.shown_after_next_frame(), "hud", "live");
     h.run_updates(at + 40);
+    // After the opening: slot 0 locks on to slot 1 (the targeting's fields
+    // driven by hand); the sight zooms, the circle slides and locks, the tag
+    // names the target.
+    while (Sys->opening && h.updates() < at + 400) h.run_updates(h.updates() + 1);
+    const u32 lock_at = h.updates() + 1;
+    g_lock = true;
+    h.run_updates(lock_at + 2);
+    kx_golden_compare(h.shown_after_next_frame(), "hud", "lock_new");
+    h.run_updates(lock_at + 30);
+    kx_golden_compare(h.shown_after_next_frame(), "hud", "lock_held");
     std::vector<std::string> t = h.trace;
     h.stop();
     if (!harness_compare_trace(t, "one_screen", "hud")) ADD_FAILURE() << "trace baseline written";
