@@ -169,12 +169,12 @@ constexpr SlotTable make_slots() {
     put(t, 160, 522, 4, 568, 12);                    // radar label and disc
     put(t, 161, 520, 14, 570, 62);
     put(t, 162, 571, 14, 622, 62);
-    put(t, 163, 18, 4, 64, 12);                      // split radars
-    put(t, 164, 576, 4, 622, 12);
-    put(t, 165, 18, 14, 48, 48);
-    put(t, 166, 49, 14, 80, 48);
-    put(t, 167, 560, 14, 590, 48);
-    put(t, 168, 591, 14, 622, 48);
+    put(t, 163, 20, 46, 60, 54);                     // split radars (centres x 52 and 588, y 72)
+    put(t, 164, 556, 46, 596, 54);
+    put(t, 165, 19, 57, 52, 87);
+    put(t, 166, 53, 57, 85, 87);
+    put(t, 167, 555, 57, 588, 87);
+    put(t, 168, 589, 57, 621, 87);
     for (int f = 0; f < 28; f++) {                    // faces and their mouths
         const int x = face_x(f), y = face_y(f);
         put(t, 169 + 3 * f, x, y, x + 63, y + 35);
@@ -225,8 +225,8 @@ constexpr FrameDef frame_def(int row) {
         case 30: return {{86, 134, 210, 152}, 4};
         case 32: return {{16, 4, 350, 40}, 4};
         case 33: return {{16, 4, 300, 40}, 4};
-        case 37: return {{14, 2, 84, 50}, 4};
-        case 38: return {{556, 2, 626, 50}, 4};
+        case 37: return {{16, 44, 88, 90}, 4};
+        case 38: return {{552, 44, 624, 90}, 4};
         case 43: return {{16, 14, 624, 48}, 4};
         case 44: return {{40, 32, 200, 46}, 4};
         case 45: return {{440, 32, 600, 46}, 4};

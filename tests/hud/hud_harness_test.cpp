@@ -118,3 +118,48 @@ TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
     h.stop();
     if (!harness_compare_trace(t, "one_screen", "hud")) ADD_FAILURE() << "trace baseline written";
 }
+
+namespace {
+
+// Runs until the HUD has slid in, compares that frame and the trace.
+void slid_in(HarnessConfig c, const char* name, const char* set_call) {
+    for (u32 n = 1; n <= 400; n++) c.calls.push_back({n, HarnessPoint::kUpdateEnd, trace_elements});
+    BattleHarness h;
+    h.start(c);
+    u32 made = 0;
+    while (!made && h.updates() < 300) {
+        h.run_updates(h.updates() + 1);
+        for (const std::string& l : h.trace)
+            if (l.find(set_call) != std::string::npos) made = h.updates();
+    }
+    ASSERT_NE(made, 0u) << set_call << " never ran";
+    h.run_updates(made + 21);
+    kx_golden_compare(h.shown_after_next_frame(), "hud", name);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    if (!harness_compare_trace(t, name, "hud")) ADD_FAILURE() << "trace baseline written";
+}
+
+}  // namespace
+
+// No human: the split timer, the split team gauges and the blinking watch label only.
+TEST(HudHarness, WatchSet) {
+    HarnessConfig c;
+    c.units[0] = {0x00, 0, 0, 0, 1};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    slid_in(c, "watch", "CockpitSet");
+}
+
+// Two humans on opposite sides on a split screen.
+TEST(HudHarness, SplitScreenSet) {
+    HarnessConfig c;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 0};
+    c.calls.push_back({1, HarnessPoint::kUpdateStart, [] {
+                           Sys->dual_play = 1;
+                           Sys->split_screen = 1;
+                           Sys->shown_camera[0] = 0;
+                           Sys->shown_camera[1] = 1;
+                       }});
+    slid_in(c, "split", "DualCockSet");
+}
