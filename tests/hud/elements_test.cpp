@@ -484,3 +484,92 @@ TEST_F(Hud, RadarBlips) {
 }
 
 }  // namespace
+
+// ---- lock-on marker --------------------------------------------------------------------------
+
+#include "battle/cock_lock.h"
+#include "world/camera_work.h"
+
+namespace {
+
+class LockOn : public Hud {
+protected:
+    ObjWork* marker = nullptr;
+    void SetUp() override {
+        Hud::SetUp();
+        std::memset(CameraWork[0].view, 0, sizeof CameraWork[0].view);
+        for (int i = 0; i < 4; i++) CameraWork[0].view[i][i] = 1.0f;   // looking along -z from the origin
+        PlWork* t = pl_work(1);
+        t->obj.alive = 1;
+        t->obj.phase = PHASE_MAIN;
+        t->cfg.team = 1;
+    }
+    void make(u8 type) {
+        pl_work(0)->cfg.unit_type = type;
+        marker = RockOnSet(pl_work(0));
+        ASSERT_NE(marker, nullptr);
+        WorkMove(2);   // init
+    }
+    // Holds slot 1 at a point of the sight plane (x, y at depth 0.2001).
+    static void hold(f32 x, f32 y) {
+        PlWork* u = pl_work(0);
+        u->lock_target = &pl_work(1)->obj;
+        u->lock_point[0] = x / 0.2001f * 100.0f;
+        u->lock_point[1] = y / 0.2001f * 100.0f;
+        u->lock_point[2] = -100.0f;
+        u->lock_point[3] = 1.0f;
+    }
+};
+
+}  // namespace
+
+// Any owner's circle moves 0.006 an update (a Brontar's too) and locks once
+// it reaches the sight and the zoom is done.
+TEST_F(LockOn, CircleSpeedAndLock) {
+    for (u8 type : {u8(0x00), u8(0x22)}) {
+        WorkInitAll();
+        pl_work(0)->lock_target = nullptr;
+        pl_work(0)->lock_state = 0;
+        make(type);
+        WorkMove(2);                      // no target: the sight at the centre
+        hold(0.03f, 0.0f);
+        std::vector<f32> xs;
+        std::vector<s8> states;
+        for (int i = 0; i < 8; i++) {
+            WorkMove(2);
+            xs.push_back(pl_work(0)->circle_x);
+            states.push_back(pl_work(0)->lock_state);
+        }
+        EXPECT_NEAR(xs[0], 0.006f, 1e-5) << int(type);
+        EXPECT_NEAR(xs[1], 0.012f, 1e-5) << int(type);
+        EXPECT_NEAR(xs[4], 0.03f, 1e-5) << int(type);
+        EXPECT_EQ(states, (std::vector<s8>{0, 0, 0, 0, 1, 1, 1, 1})) << int(type);
+        EXPECT_FLOAT_EQ(rock_on_work(marker)->circle_speed, 0.006f);
+    }
+}
+
+TEST_F(LockOn, NeverLocksOutsideTheScreenBox) {
+    make(0);
+    WorkMove(2);
+    hold(0.3f, 0.0f);
+    for (int i = 0; i < 60; i++) {
+        WorkMove(2);
+        EXPECT_LE(pl_work(0)->circle_x, 0.15f + 0.006f);
+        EXPECT_EQ(pl_work(0)->lock_state, 0);
+    }
+    hold(0.0f, 0.2f);
+    for (int i = 0; i < 60; i++) WorkMove(2);
+    EXPECT_EQ(pl_work(0)->lock_state, 0);
+}
+
+TEST_F(LockOn, ZoomOfANewTarget) {
+    make(0);
+    WorkMove(2);
+    hold(0.0f, 0.0f);
+    std::vector<f32> scale;
+    for (int i = 0; i < 6; i++) {
+        WorkMove(2);
+        scale.push_back(rock_on_work(marker)->elem_scale[0][0]);
+    }
+    EXPECT_EQ(scale, (std::vector<f32>{2.5f, 2.5f, 2.0f, 1.5f, 1.0f, 1.0f}));
+}
