@@ -41,7 +41,7 @@ void info_param0_set(ObjWork* o) {
     ObjWork* a = o->last_attacker;
     if (!a || a->kind > OBJ_BRONTAR) return;
     if (!(is_unit(o) || o->kind == OBJ_ENEMY || (o->kind == OBJ_SET && o->info_class == 13))) return;
-    PlWork* L = pl_work(Sys2->local_slot & 7 < kPlayerWorkCount ? Sys2->local_slot & 7 : 0);
+    PlWork* L = cock_unit(0);
     ObjWork* lo = &L->obj;
     const s32 l = Sys->language;
     const s32 t = side_of(o), own = L->cfg.team & 1;

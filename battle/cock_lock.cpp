@@ -296,6 +296,10 @@ static void set01_move(ObjWork* m) {
     }
 }
 
+namespace {
+void draw_marker(ObjWork* m, RockOnWork* r, PlWork* u);
+}  // namespace
+
 static void set01_trans(ObjWork* m) {
     RockOnWork* r = rock_on_work(m);
     PlWork* u = owner_of(m);
@@ -311,6 +315,13 @@ static void set01_trans(ObjWork* m) {
         return;
     }
     if (Sys->result) return;
+    cock_split_scissor(true, 0);
+    draw_marker(m, r, u);
+    cock_split_scissor(false, m->trans_layer);
+}
+
+namespace {
+void draw_marker(ObjWork* m, RockOnWork* r, PlWork* u) {
     const ObjWork* t = r->target;
     const bool dying = t && target_dying(t);
     f32 mat[4][4];
@@ -343,6 +354,7 @@ static void set01_trans(ObjWork* m) {
         CockMdlPut(&CockModelTbl[model_sight1], mat, col_tbl_mark[dying ? 1 : r->elem_state[2] % 3]);
     }
 }
+}  // namespace
 
 const f32 col_tbl_sight[3][4] = {{0, 128, 108, 128}, {128, 25, 0, 128}, {128, 114, 0, 128}};
 const f32 col_tbl_circle[2][4] = {{0, 128, 108, 128}, {128, 25, 0, 128}};
@@ -368,6 +380,10 @@ void cock_type0b_main(ObjWork* w) {
     if (Sys->result == 0 && u->event_req == 0) w->trans_req = 2;
 }
 
+namespace {
+void draw_tag(PlWork* u, const RockOnWork* r, const ObjWork* t, s32 view, s32 slot);
+}  // namespace
+
 void cock_type0b_trans(ObjWork* w) {
     if (Sys->result) return;
     PlWork* u = owner_of(w);
@@ -388,6 +404,14 @@ void cock_type0b_trans(ObjWork* w) {
     const RockOnWork* r = rock_on_work(m);
     const ObjWork* t = r->target;
     if (!t || Sys->hud_off) return;
+    cock_split_scissor(true, 0);
+    draw_tag(u, r, t, view, slot);
+    cock_split_scissor(false, w->trans_layer);
+}
+
+namespace {
+void draw_tag(PlWork* u, const RockOnWork* r, const ObjWork* t, s32 view, s32 slot) {
+    (void)u;
     const bool human = (t->kind == OBJ_MECH || t->kind == OBJ_BRONTAR) && reinterpret_cast<const PlWork*>(t)->cfg.cpu_pilot == 0;
     s32 row = human ? (view ? model_sight73 : model_sight72) : (view ? model_sight71 : model_sight7);
     s32 n = 0;
@@ -430,3 +454,4 @@ void cock_type0b_trans(ObjWork* w) {
     cock_matrix(mat, 1.0f, 1.0f, 0, 0, mx + 0.0058f, my, -0.0999f);
     CockMdlPut_P(&CockModelTbl[model_sight5], mat, type0b_col_tbl[2], 8);
 }
+}  // namespace

@@ -8,6 +8,9 @@
 #include "battle/cockpit_tbl.h"
 #include "engine/ee_map.h"
 #include "platform/memory.h"
+#include "engine/prim2d.h"
+#include "engine/system_work.h"
+#include "world/view.h"
 
 CockMdlRecord CockModelTbl[kCockModels];
 
@@ -19,6 +22,7 @@ constexpr u32 kCockModelBytes = 0x10000;
 EE_PLACE(EE_WIN_GAME, EE_WIN_END, EE_COCK_MODELS, kCockModelBytes);
 
 // Pixel sizes at depth 0.1.
+constexpr u32 kScissorAt = EE_COCK_MODELS + kCockModelBytes - 64;   // the three scissor entries
 constexpr f32 kPx = 0.1f / 598.9f, kPy = 0.1f / (0.47f * 598.9f);
 
 struct Builder {
@@ -34,7 +38,7 @@ struct Builder {
     // One vertex; `kick` false: it closes no triangle (a new run of the strip).
     void vertex(f32 x, f32 y, f32 z, bool kick, f32 s = 0, f32 t = 0) {
         const u32 size = textured ? 48 : 32;
-        if (at + size > EE_COCK_MODELS + kCockModelBytes) return;
+        if (at + size > kScissorAt) return;
         f32 v[12] = {x, y, z, kick ? 0.0f : 32768.0f, 128, 128, 128, 128, s, t, 1.0f, 0};
         std::memcpy(ee_ptr(at), v, size);
         at += size;
@@ -100,6 +104,7 @@ constexpr s32 kWordPicture = 2;   // cockpit texture word of the message words
 }  // namespace
 
 void cock_model_setup() {
+    std::memcpy(ee_ptr(kScissorAt), giftag_dualclip_tbl, sizeof giftag_dualclip_tbl);
     Builder b;
     // Sight, mark, circle, far-range sight.
     b.begin(false);
@@ -216,4 +221,16 @@ void cock_matrix(f32 (*m)[4], f32 sx, f32 sy, f32 ax, f32 ay, f32 x, f32 y, f32 
     }
     r[3][0] = x, r[3][1] = y, r[3][2] = z;
     std::memcpy(m, r, sizeof r);
+}
+
+u32 cock_scissor(s32 i) { return kScissorAt + 16 * u32(i < 0 || i > 2 ? 0 : i); }
+
+void cock_split_scissor(bool before, s32 list) {
+    if (!Sys->split_screen) return;
+    if (before) {
+        Ot_gs_method(cock_scissor(0), 1, Ot_Cockpit, 6);
+        return;
+    }
+    Ot_gs_method(cock_scissor(list), 1, Ot_Cockpit, 6);
+    Ot_gs_method(cock_scissor(1 + (Ps2_w->draw_index & 1)), 1, Ot_Cockpit, 6);
 }

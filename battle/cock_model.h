@@ -44,6 +44,13 @@ void cock_model_quad_uv(s32 row, s32 i, const f32* uv);
 // Character quads of a tag model (16 for the name tags).
 constexpr s32 kTagQuads = 16;
 
+// Console address of a GS scissor entry (one A+D qword): 0 the whole screen,
+// 1 the left half, 2 the right half (for Ot_gs_method).
+u32 cock_scissor(s32 i);
+// Queues the split screen's scissors around a split-screen element: the whole
+// screen before it (`before`), else its list's half and the half of the frame.
+void cock_split_scissor(bool before, s32 list);
+
 // A cockpit matrix: scale (sx, sy, 1), turns about x then y (radians), then a
 // translation.
 void cock_matrix(f32 (*m)[4], f32 sx, f32 sy, f32 ax, f32 ay, f32 x, f32 y, f32 z);
