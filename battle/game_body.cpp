@@ -2,6 +2,7 @@
 
 #include "engine/fade.h"
 #include "engine/light.h"
+#include "battle/cock_work.h"
 #include "engine/pending_battle.h"
 #include "unit/pl_move.h"
 #include "engine/prim2d.h"

@@ -8,6 +8,7 @@
 #include "battle/stage_model_tbl.h"
 #include "engine/fade.h"
 #include "engine/pending.h"
+#include "battle/cock_work.h"
 #include "engine/pending_battle.h"
 #include "weapons/screen/sbuff.h"
 #include "world/camera.h"

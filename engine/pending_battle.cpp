@@ -77,11 +77,6 @@ KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
 KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
 KX_PENDING void PdEmControlInit() { KX_TRACE_CALL("PdEmControlInit"); }
 KX_PENDING void TuEmControlInit() { KX_TRACE_CALL("TuEmControlInit"); }
-KX_PENDING void FaceSet1() { KX_TRACE_CALL("FaceSet1"); }
-KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
-KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
-KX_PENDING void DualCockSet() { KX_TRACE_CALL("DualCockSet"); }
-KX_PENDING void CockMojiSet(s32 word, s32 list) { KX_TRACE("CockMojiSet %d %d", word, list); }
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
@@ -97,8 +92,6 @@ KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
     return nullptr;
 }
 
-// ---- the damage path: the HUD line ------------------------------------------------------
-KX_PENDING void info_param0_set(ObjWork* victim) { KX_TRACE("info_param0_set slot %d", victim ? victim->root_slot : -1); }
 KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
@@ -353,7 +346,6 @@ KX_SETUP_HOOK(Pl12_SetUp)
 KX_SETUP_HOOK(Pl13_SetUp)
 KX_SETUP_HOOK(Pl14_SetUp)
 #undef KX_SETUP_HOOK
-KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cfg.slot); }
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;

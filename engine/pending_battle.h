@@ -34,11 +34,6 @@ void StageSet();
 void EmControlInit();
 void PdEmControlInit();
 void TuEmControlInit();
-void FaceSet1();
-void CockpitSet();
-void CockpitOneSet();
-void DualCockSet();
-void CockMojiSet(s32 word, s32 list);
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
@@ -54,9 +49,8 @@ void result_check(s32 mode);
 void Cock07_Set(s32 kind);
 ObjWork* Set0aSet(ObjWork* record, s32 kind);
 
-// What a hit and a destruction ask of the HUD, the Brontars and battleships
-// and the effects; they log.
-void info_param0_set(ObjWork* victim);
+// What a hit and a destruction ask of the Brontars and battleships and the
+// effects; they log.
 void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
@@ -146,7 +140,6 @@ void Pl11_SetUp(PlWork* unit);
 void Pl12_SetUp(PlWork* unit);
 void Pl13_SetUp(PlWork* unit);
 void Pl14_SetUp(PlWork* unit);
-void RockOnSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;

@@ -13,7 +13,7 @@ SystemWork2* Sys2 = &SystemWork2_;
 Ps2SystemWork* Ps2_w = nullptr;
 
 u8 CS_Pause_Work[56];
-u8 CockpitWork[48];
+u32 CockpitWork[8];
 
 Ps2SystemWork& Ps2_system_work() { return *ee_as<Ps2SystemWork>(EE_PS2_SYSTEM_WORK); }
 u8* Ps2_stage_work() { return ee_ptr(EE_PS2_STAGE_WORK); }

@@ -338,7 +338,8 @@ Ps2SystemWork& Ps2_system_work();  // at EE_PS2_SYSTEM_WORK
 u8* Ps2_stage_work();              // 5 stage model slots of 85,920 bytes
 
 extern u8 CS_Pause_Work[56];
-extern u8 CockpitWork[48];
+// The cockpit's eight texture words (battle/stage_model_tbl.h names them).
+extern u32 CockpitWork[8];
 
 void SystemWorkInit();
 void system_work_init();

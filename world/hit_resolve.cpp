@@ -5,6 +5,7 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
+#include "battle/cock_work.h"
 #include "engine/pending_battle.h"
 #include "unit/pl_gauge.h"
 #include "engine/system_work.h"

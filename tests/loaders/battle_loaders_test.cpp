@@ -257,7 +257,7 @@ TEST_F(BattleLoad, CockpitPackByGameKindAndTutorial) {
     Game_Cockpit_Set();
     for (int w = 0; w < 3; w++) EXPECT_NE(cockpit_texture(w), 0u) << w;
     EXPECT_EQ(cockpit_texture(3), 0u);
-    EXPECT_EQ(ee_as<VramW>(cockpit_texture(1))->height, 32);
+    EXPECT_EQ(ee_as<VramW>(cockpit_texture(1))->height, 96);   // the radar and emblem picture
     Cock_vdp_clr();
     for (int w = 0; w < kCockpitTexWords; w++) EXPECT_EQ(cockpit_texture(w), 0u);
 }

@@ -115,7 +115,7 @@ TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) 
         EXPECT_EQ(PlayerWork[i].obj.kind, OBJ_MECH);
     }
     EXPECT_EQ(std::vector<u8>(CS_Pause_Work, CS_Pause_Work + 56), std::vector<u8>(56, 0));
-    EXPECT_EQ(std::vector<u8>(CockpitWork, CockpitWork + 48), std::vector<u8>(48, 0));
+    EXPECT_EQ(std::vector<u32>(CockpitWork, CockpitWork + 8), std::vector<u32>(8, 0));
 }
 
 // A round start keeps each slot's configuration and clears the rest; a slot's

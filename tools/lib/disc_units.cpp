@@ -1,4 +1,5 @@
 #include "tools/lib/disc_units.h"
+#include "tools/lib/cockpit_picture.h"
 #include "tools/lib/language_picture.h"
 
 #include <cstdio>
@@ -676,13 +677,12 @@ void units_disc_add(DiscSpec* spec) {
                        }));
     }
 
-    // Cockpit packs: a texture pack of three pictures and the stage-clear picture.
+    // Cockpit packs: a texture pack of the HUD, radar and word pictures, and the
+    // stage-clear picture.
     auto cockpit = [&](s32 no, const char* what) {
         put(spec, file(no, DiscKind::pack, kCockpit, kCockpitEnd, what, [no](int lang) {
             DiscContent c;
-            c.entries.push_back({tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_8BIT, 64, 32),
-                                                  picture(TIM2_16, 32, 16 + 8 * (no % 3))}),
-                                 Packing::none, false});
+            c.entries.push_back({cockpit_texture_pack(lang), Packing::none, false});
             c.entries.push_back({picture(TIM2_8BIT, 128, 32 + 16 * lang), Packing::meltw, false});
             return c;
         }));
@@ -694,10 +694,10 @@ void units_disc_add(DiscSpec* spec) {
     // Weapon icons, faces, result pictures.
     for (s32 no = 532; no <= 535; no++)
         spec->files.push_back(file(no, DiscKind::raw, kIcons, kIconsEnd, "weapon icon",
-                                   [no](int) { return bytes(picture(TIM2_8BIT, 64, 16 + 8 * (no % 2))); }));
+                                   [no](int) { return bytes(weapon_icon_picture(no)); }));
     for (s32 no = 536; no <= 541; no++)
         spec->files.push_back(file(no, DiscKind::raw, kFaces_, kFacesEnd, "pilot face",
-                                   [no](int) { return bytes(picture(TIM2_8BIT, 64, 48 + 4 * (no % 4))); }));
+                                   [no](int) { return bytes(face_picture(no)); }));
     for (s32 no = 542; no <= 544; no++)
         spec->files.push_back(file(no, DiscKind::raw, kResults, kResultsEnd, "small unit picture of the results",
                                    [no](int) { return bytes(picture(TIM2_16, 32, 16 + 8 * (no % 3))); }));
