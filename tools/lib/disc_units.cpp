@@ -378,6 +378,21 @@ Bytes effect_sheet(int tex) {
         }
     }
     for (const EffectCell& c : kEffectSheets[tex]) fill(c.u0, c.v0, c.u1, c.v1, c.label);
+    // Filled after the others so that their colours keep their CLUT entries:
+    // the smoke trail's 16 puff cells (32 x 32, band v 64 to 127, numbered 0
+    // to 15), the drop shadow, the dust ring A and the dash cloud on sheet 0,
+    // the explosion flash (0, 0)-(63, 63) on sheet 2.
+    if (tex == 0)
+        for (int n = 0; n < 16; n++) {
+            const int u = 32 * (n % 8), v = 64 + 32 * (n / 8);
+            fill(u + 1, v + 1, u + 30, v + 30, std::to_string(n));
+        }
+    if (tex == 0) {
+        fill(1, 1, 62, 30, "4");          // the drop shadow
+        fill(209, 1, 254, 62, "103");     // the dust ring A
+        fill(65, 129, 94, 190, "17");     // the dash cloud
+    }
+    if (tex == 2) fill(1, 1, 62, 62, "2");
     Tim2Picture p;
     p.type = TIM2_8BIT;
     p.width = kSize;

@@ -102,6 +102,44 @@ void ExplHitMarkSet2(const f32* position);
 void SabelHitMarkSet(const f32* position, const f32* direction, s32 unit_type);
 void BeamHitToHitSet(const f32* position);
 
+// Explosions (0x05; pefct 0x02 by sub-kind: 0 mech, 1 Brontar, 2 battleship),
+// break smoke (pefct 0x00) and black smoke (pefct 0x01). `large` picks the
+// scale 3.0 over 1.0; `size` is a row 0 to 5 of the size table. The battleship
+// variants keep `local` in the frame of `matrix`, which their caller keeps
+// current for the effect's life. Each returns the record, null when its pool
+// is empty.
+ObjWork* PlBombSet(const f32* position);
+ObjWork* PlBombSetPS2(const f32* position, s32 large);
+ObjWork* ZakoBomSet(const f32* position);
+ObjWork* MaBombSetPS2(const f32* position, s32 size);
+ObjWork* BsBombSetPS2(const f32 (*matrix)[4], const f32* local, s32 size);
+ObjWork* PlBreakSmokeSet(const f32* position, s32 large);
+ObjWork* MaBreakSmokeSet(const f32* position, s32 size);
+ObjWork* BsBreakSmokeSet(const f32 (*matrix)[4], const f32* local, s32 size);
+ObjWork* PlBlackSmokeSet(const f32* position, s32 sub, s32 large);
+ObjWork* MaBlackSmokeSet(const f32* position, s32 sub, s32 size);
+// The black smoke's see-through factor: 1 when it computed a factor of 1.0
+// or less (the battle decided, the smoke before the camera's target), 0 when
+// it left 1.0.
+s32 semi_trans(const ObjWork* w, f32* factor);
+// Break-up of a unit's part (0x18, break type 0 to 4), flying broken parts
+// and smoke trails (0x19) from a source record along a direction.
+ObjWork* DieBreakSet(PlWork* unit, s32 type, s32 part);
+ObjWork* BreakPartsSet(ObjWork* source, const f32* direction);
+ObjWork* BreakSmokeSet(ObjWork* source, const f32* direction);
+// Landing dust (0x15, two works, nothing with fewer than two free pool-1
+// records), dash smoke (0x11: DashSmokeSet on every tenth battle frame only),
+// cannon smoke (0x25, side 0 or 1, from the owner's node 2) and sand smoke
+// (0x26, under a walking unit on stage 3 or in an action with flag 0x200).
+void PlSmokeSet(PlWork* unit, const f32* position);
+void DashSmokeSet(PlWork* unit, const f32* position);
+void DashSmokeSet2(PlWork* unit, const f32* position);
+void CannonSmokeSet(PlWork* unit, s32 side);
+void SandSmokeSet(PlWork* unit, const f32* position);
+// The drop shadow (0x04): one record per shadow of the row of `type` (the
+// unit type, below 43), each under its node of the unit.
+void KageSet(PlWork* unit, s32 type);
+
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,
 // phase, timers A and B, draw request and the family's alpha bytes.

@@ -1,0 +1,175 @@
+// Explosions and break-up through the battle-update harness: a real ground
+// death of a type-0x00 unit (its vital run out and PlDieSet as the damage
+// path calls it) blows each half at its crash frame: the explosion at the
+// unit's second node with its smoke waves, one break-up per attached part,
+// flying parts and smoke trails. The Brontar and battleship variants are
+// spawned on hand-laid points. Frames at fixed updates after each spawn and
+// the whole trace are compared with tests/data/effects2.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/gmath.h"
+#include "engine/random.h"
+#include "engine/system_work.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/pl_die.h"
+#include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
+#include "weapons/effects/effect_local.h"
+#include "world/camera_work.h"
+#include "world/work.h"
+
+namespace {
+
+HarnessConfig two_units() {
+    HarnessConfig c;
+    c.stage = 0;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    return c;
+}
+
+void set_camera(const f32* at, f32 dx, f32 dy, f32 dz) {
+    struct CameraWork& cam = CameraWork[0];
+    for (int i = 0; i < 3; i++) cam.at[i] = at[i];
+    cam.eye[0] = at[0] + dx;
+    cam.eye[1] = at[1] + dy;
+    cam.eye[2] = at[2] + dz;
+    cam.at[3] = cam.eye[3] = 1.0f;
+    gMatrixMode(2);
+    gUnitMatrix();
+    gLookAt(cam.eye, cam.at);
+    gGetMatrix(cam.view);
+    gMatrixMode(1);
+}
+
+std::vector<std::string> effect_lines(const std::vector<std::string>& t, u32 n, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : harness_update_block(t, n))
+        if (l.rfind("  efct " + prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+u32 count_with(const std::vector<std::string>& lines, const std::string& part) {
+    u32 n = 0;
+    for (const auto& l : lines) n += l.find(part) != std::string::npos;
+    return n;
+}
+
+// The parts a half of a type-0x00 unit breaks, given its part mask.
+u32 parts_breaking(const u8* list, u32 mask) {
+    u32 n = 0;
+    for (const u8* e = list; *e != 0xff; e++) {
+        const u8 part = *e & 0x7f;
+        if (!(*e & 0x80) && part != 2 && part < 32 && (mask & (1u << part))) n++;
+        if (part < 32) mask &= ~(1u << part);
+    }
+    return n;
+}
+
+TEST(Effects2Harness, AGroundDeathExplodesAndBreaksUp) {
+    HarnessConfig c = two_units();
+    static u32 kill_at = 30, blown = 0;
+    static u32 mask_at_kill = 0;
+    blown = 0;
+    c.calls.push_back({kill_at, HarnessPoint::kUnitMove, [] {
+                           PlWork* v = pl_work(1);
+                           v->obj.vital = 0;
+                           mask_at_kill = v->part_bits;
+                           PlDieSet(v, nullptr);
+                       }});
+    for (u32 n = 1; n <= 200; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* v = pl_work(1);
+                               for (ObjWork* w = WorkMoveHead[kEffectList]; w && !blown; w = w->next)
+                                   if (w->alive && w->move == pefct02_move) blown = n;
+                               const f32 at[3] = {v->obj.pos[0], v->obj.pos[1] + 14.0f, v->obj.pos[2]};
+                               set_camera(at, -60.0f, 60.0f, -230.0f);
+                           }});
+    BattleHarness h;
+    RndInit();   // as the boot's hand-over does: the run does not depend on the tests before it
+    h.start(c);
+    h.run_updates(kill_at);
+    for (u32 n = kill_at + 1; n <= 200 && !blown; n++) h.run_updates(n);
+    ASSERT_NE(blown, 0u) << "the unit never broke";
+    for (u32 k : {1u, 5u, 13u, 40u}) {
+        h.run_updates(blown + k);
+        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("death_" + std::to_string(k)).c_str());
+    }
+    h.run_updates(blown + 200);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    harness_compare_trace(t, "death", "effects2");
+
+    // Both halves break in the same update: an explosion for each, one
+    // break-up per attached part of each half, types 0 and 1.
+    const auto spawn = effect_lines(t, blown, "");
+    EXPECT_EQ(count_with(spawn, "efct 18 sub 0 "), parts_breaking(DieBreakUpper[0], mask_at_kill));
+    EXPECT_EQ(count_with(spawn, "efct 18 sub 1 "), parts_breaking(DieBreakLower[0], mask_at_kill));
+    EXPECT_EQ(count_with(spawn, "efct 02 sub 0 phase 1 ta 0 tb 0 req 0 alpha 128 size 0.50 waves 0"), 2u);
+    // The launchers end two updates after their spawn.
+    EXPECT_EQ(count_with(effect_lines(t, blown + 1, "18"), "phase 3"), count_with(spawn, "efct 18 "));
+    EXPECT_EQ(effect_lines(t, blown + 2, "18").size(), 0u);
+    // The flash is drawn in main updates 1 to 5 (the next updates).
+    for (u32 k = 1; k <= 5; k++) {
+        const auto l = effect_lines(t, blown + k, "02 sub 0 phase 1");
+        ASSERT_FALSE(l.empty()) << k;
+        EXPECT_NE(l[0].find("size 0."), std::string::npos) << l[0];
+    }
+}
+
+// The Brontar size 4 and a battleship's point on a hull moving every update,
+// with the small fireball, seen close.
+TEST(Effects2Harness, BrontarAndBattleshipExplosions) {
+    HarnessConfig c = two_units();
+    static f32 hull[4][4];
+    std::memset(hull, 0, sizeof hull);
+    hull[0][0] = hull[1][1] = hull[2][2] = hull[3][3] = 1.0f;
+    hull[3][0] = 940.0f;
+    hull[3][1] = 40.0f;
+    hull[3][2] = 960.0f;
+    for (u32 n = 1; n <= 160; n++)
+        c.calls.push_back({n, HarnessPoint::kUnitMove, [] { hull[3][0] += 1.0f; }});
+    c.calls.push_back({20, HarnessPoint::kUnitMove, [] {
+                           static const f32 p[4] = {960, 40, 1000, 1};
+                           MaBombSetPS2(p, 4);
+                       }});
+    c.calls.push_back({80, HarnessPoint::kUnitMove, [] {
+                           static const f32 l[4] = {10, 5, 0, 1};
+                           BsBombSetPS2(hull, l, 2);
+                           static const f32 q[4] = {1000, 30, 980, 1};
+                           PlBombSet(q);
+                       }});
+    for (u32 n = 1; n <= 160; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               // the Brontar's explosion, then the ship's point on its hull
+                               const f32 brontar[3] = {960.0f, 60.0f, 1000.0f};
+                               const f32 ship[3] = {hull[3][0] + 10.0f, 45.0f, 960.0f};
+                               if (n < 80) set_camera(brontar, 0.0f, 60.0f, -700.0f);
+                               else set_camera(ship, 0.0f, 30.0f, -300.0f);
+                           }});
+    BattleHarness h;
+    RndInit();   // as the boot's hand-over does: the run does not depend on the tests before it
+    h.start(c);
+    for (u32 s : {20u, 80u})
+        for (u32 k : {1u, 5u, 13u, 40u}) {
+            h.run_updates(s + k);
+            kx_golden_compare(h.shown_after_next_frame(), "effects2",
+                              ((s == 20 ? "brontar_" : "ship_") + std::to_string(k)).c_str());
+        }
+    h.run_updates(160);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    harness_compare_trace(t, "brontar_ship", "effects2");
+    // The battleship's explosion spawns break smoke only.
+    EXPECT_LE(effect_lines(t, 100, "01 sub").size(), effect_lines(t, 79, "01 sub").size());
+    EXPECT_GT(effect_lines(t, 100, "00 sub 2").size(), 0u);
+}
+
+}  // namespace
