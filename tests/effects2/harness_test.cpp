@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/stage_work.h"
 #include "engine/gmath.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
@@ -23,6 +24,7 @@
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
 #include "world/camera_work.h"
+#include "world/floor.h"
 #include "world/work.h"
 
 namespace {
@@ -170,6 +172,87 @@ TEST(Effects2Harness, BrontarAndBattleshipExplosions) {
     // The battleship's explosion spawns break smoke only.
     EXPECT_LE(effect_lines(t, 100, "01 sub").size(), effect_lines(t, 79, "01 sub").size());
     EXPECT_GT(effect_lines(t, 100, "00 sub 2").size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A hand-laid owner in the empty slot 2 (the driver leaves it alone): type
+// 0x00, its shadow nodes 18 and 15 set each update.
+f32 g_feet[2][3];
+void lay_owner() {
+    PlWork* u = pl_work(2);
+    u->cfg.unit_type = 0;
+    u->obj.phase = PHASE_MAIN;
+    u->hidden = 0;
+    u->sole_height = 0.0f;
+    const int nodes[2] = {18, 15};
+    for (int i = 0; i < 2; i++) {
+        f32(*m)[4] = u->parts_mtx[nodes[i]];
+        std::memset(m, 0, 64);
+        m[0][0] = m[1][1] = m[2][2] = m[3][3] = 1.0f;
+        std::memcpy(m[3], g_feet[i], 12);
+    }
+}
+void feet_at(f32 x, f32 z, f32 above) {
+    for (int i = 0; i < 2; i++) {
+        const f32 fx = x + 4.0f * f32(i);
+        const f32 a[4] = {fx, 300.0f, z, 1.0f}, b[4] = {fx, -300.0f, z, 1.0f};
+        f32 hit[4] = {fx, 2.0f, z, 1.0f};
+        GetFloorHit2(a, b, hit);
+        g_feet[i][0] = fx;
+        g_feet[i][1] = hit[1] + above;
+        g_feet[i][2] = z;
+    }
+}
+
+// Light straight overhead: on level floor size 0.982, alpha 125, heading
+// 0xc000 and no tilt; on the ramp tilted from the next update; nothing 5 or
+// more above the floor, nothing once the part mask is 0.
+TEST(Effects2Harness, DropShadowAlongTheLight) {
+    HarnessConfig c = two_units();
+    static const StageLightRow overhead = {0, 0, {0, 0}, {0, 1, 0, 0}, {0, 0, 0}, 0};
+    static u32 ramp_at = 40, high_at = 70, bare_at = 90;
+    for (u32 n = 1; n <= 100; n++) {
+        c.calls.push_back({n, HarnessPoint::kUpdateStart, [n] {
+                               StageWork.light_row[0] = &overhead;
+                               if (n == 10) feet_at(1000.0f, 1000.0f, 0.0f);
+                               if (n == ramp_at) feet_at(630.0f, 620.0f, 0.0f);
+                               if (n == high_at) feet_at(1000.0f, 1000.0f, 5.0f);
+                               if (n == bare_at) feet_at(1000.0f, 1000.0f, 0.0f);
+                               pl_work(2)->part_bits = n >= bare_at ? 0u : ~0u;
+                               if (n >= 10) lay_owner();
+                           }});
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const f32 at[3] = {g_feet[0][0] + 2.0f, g_feet[0][1], g_feet[0][2]};
+                               set_camera(at, 0.0f, 14.0f, -22.0f);
+                               (void)n;
+                           }});
+    }
+    c.calls.push_back({10, HarnessPoint::kUnitMove, [] { KageSet(pl_work(2), 0); }});
+    BattleHarness h;
+    RndInit();
+    h.start(c);
+    for (u32 k : {20u, ramp_at + 5}) {
+        h.run_updates(k);
+        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("shadow_" + std::to_string(k)).c_str());
+    }
+    h.run_updates(100);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    harness_compare_trace(t, "shadow", "effects2");
+    // slot 2 took its records last, at the head of the list: its first shadow is the first 0x04 line
+    auto shadow = [&](u32 n) {
+        const auto l = effect_lines(t, n, "04");
+        return l.empty() ? std::string() : l[0];
+    };
+    EXPECT_NE(shadow(20).find("alpha 125 size 0.982 heading c000 tilt 0000/0000"), std::string::npos) << shadow(20);
+    // The tilt follows the ramp one update after the shadow reaches it.
+    EXPECT_NE(shadow(ramp_at).find("tilt 0000/0000"), std::string::npos) << shadow(ramp_at);
+    EXPECT_EQ(shadow(ramp_at + 1).find("tilt 0000/0000"), std::string::npos) << shadow(ramp_at + 1);
+    EXPECT_NE(shadow(high_at + 1).find("alpha -"), std::string::npos) << shadow(high_at + 1);
+    EXPECT_NE(shadow(bare_at + 1).find("alpha -"), std::string::npos) << shadow(bare_at + 1);
 }
 
 }  // namespace

@@ -159,13 +159,14 @@ void efct04_trans(ObjWork* w) {
     gRotateAX(f->tilt_x);
     gGetMatrix(w->mtx);
     if (f->on_floor) {
-        // 6. the slope of the face for the next frame
+        // 6. the slope of the face for the next frame, measured from the
+        // shadow's point on the face (so a level floor gives no tilt)
         f32 p[3][4];
         gLoadMatrix(m1);
         for (int i = 0; i < 3; i++) gCalcPoint(normal_point_tbl[i], p[i]);
         f32 va[4], vb[4], e[4], g[4];
-        unit3(va, p[1], contact);
-        unit3(vb, p[0], contact);
+        unit3(va, p[1], w->pos);
+        unit3(vb, p[0], w->pos);
         gOuterProduct(normal, vb, e);
         gUnitVector(e);
         gOuterProduct(va, normal, g);
