@@ -1003,19 +1003,6 @@ KX_PENDING f32 EmFloorGet(PlWork* u, f32 distance) {
     f32 h = 0.0f;
     return floor_under(p, &h) ? h : 0.0f;
 }
-KX_PENDING void PlBubbleSet(PlWork*) {}
-KX_PENDING void PlSplashSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlRippleSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlRippleSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlSplashDownSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashDownSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlSplashUpSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashUpSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
 KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d", u->cfg.slot); }
 // The appearance shot starts: its bit in the unit's event request.

@@ -139,6 +139,17 @@ void SandSmokeSet(PlWork* unit, const f32* position);
 // The drop shadow (0x04): one record per shadow of the row of `type` (the
 // unit type, below 43), each under its node of the unit.
 void KageSet(PlWork* unit, s32 type);
+// Water: bubbles of a mech (every 60th battle frame until the battle is
+// decided) and of a Brontar (every 30th), splash-up at a point on the
+// surface, splash-down (with its splash-up), the splash that follows its
+// owner in deep water and the ripple rings of a wading owner (the point is
+// not used by those two).
+void PlBubbleSet(PlWork* unit);
+void PlBubbleSet2(PlWork* unit);
+void PlSplashUpSet(PlWork* unit, const f32* point);
+void PlSplashDownSet(PlWork* unit, const f32* point);
+void PlSplashSet(PlWork* unit, const f32* point);
+void PlRippleSet(PlWork* unit, const f32* point);
 
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,
