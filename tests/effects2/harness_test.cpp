@@ -15,6 +15,7 @@
 
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
+#include "engine/pending.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "tests/common/battle_harness.h"
@@ -253,6 +254,64 @@ TEST(Effects2Harness, DropShadowAlongTheLight) {
     EXPECT_EQ(shadow(ramp_at + 1).find("tilt 0000/0000"), std::string::npos) << shadow(ramp_at + 1);
     EXPECT_NE(shadow(high_at + 1).find("alpha -"), std::string::npos) << shadow(high_at + 1);
     EXPECT_NE(shadow(bare_at + 1).find("alpha -"), std::string::npos) << shadow(bare_at + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A hand-laid wader in slot 2 walking through stage 1's basin (water at or
+// below 0, floor down to -80 around (1255, 1255)), its latch renewed each
+// update: the ripple behind it, the following splash, a splash-up and a
+// splash-down with its splash-up.
+f32 g_wader[4];
+void lay_wader(u32 n) {
+    PlWork* u = pl_work(2);
+    u->cfg.unit_type = 0;
+    u->obj.phase = PHASE_MAIN;
+    u->obj.kind = OBJ_MECH;
+    u->hidden = 0;
+    u->part_count = 19;
+    u->water_latch = 2;
+    g_wader[0] = 1230.0f + 0.3f * f32(n);
+    g_wader[1] = -2.0f;
+    g_wader[2] = 1255.0f;
+    g_wader[3] = 1.0f;
+    std::memcpy(u->obj.pos, g_wader, sizeof g_wader);
+}
+
+TEST(Effects2Harness, WaterOnTheBasin) {
+    HarnessConfig c = two_units();
+    c.stage = 1;
+    for (u32 n = 1; n <= 200; n++) {
+        c.calls.push_back({n, HarnessPoint::kUpdateStart, [n] {
+                               pending_stage_water = 1;
+                               lay_wader(n);
+                           }});
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
+                               const f32 at[3] = {g_wader[0], 0.0f, g_wader[2]};
+                               set_camera(at, -10.0f, 45.0f, -30.0f);
+                           }});
+    }
+    c.calls.push_back({20, HarnessPoint::kUnitMove, [] { PlRippleSet(pl_work(2), g_wader); }});
+    c.calls.push_back({100, HarnessPoint::kUnitMove, [] { PlSplashSet(pl_work(2), g_wader); }});
+    c.calls.push_back({140, HarnessPoint::kUnitMove, [] { PlSplashUpSet(pl_work(2), g_wader); }});
+    c.calls.push_back({170, HarnessPoint::kUnitMove, [] { PlSplashDownSet(pl_work(2), g_wader); }});
+    BattleHarness h;
+    RndInit();
+    h.start(c);
+    for (u32 k : {65u, 110u, 150u, 180u}) {
+        h.run_updates(k);
+        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("water_" + std::to_string(k)).c_str());
+    }
+    h.run_updates(200);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    pending_stage_water = 0;
+    harness_compare_trace(t, "water", "effects2");
+    EXPECT_EQ(effect_lines(t, 150, "20").size(), 1u);
+    EXPECT_EQ(effect_lines(t, 180, "23").size(), 1u);
+    EXPECT_EQ(effect_lines(t, 180, "20").size(), 2u);
 }
 
 }  // namespace
