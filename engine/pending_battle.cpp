@@ -36,6 +36,7 @@
 #include "world/camera_work.h"
 #include "world/view.h"
 #include "weapons/screen/sbuff.h"
+#include "weapons/effects/boost.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -142,6 +143,8 @@ KX_PENDING void ElectricMarkSet(ObjWork* unit, const f32*) { KX_TRACE("ElectricM
 KX_PENDING void ElectricMarkSet2(ObjWork* unit, const f32*, s32 variant) {
     KX_TRACE("ElectricMarkSet2 slot %d variant %d", unit->root_slot, variant);
 }
+// The big thruster flame of class-1 nozzles.
+KX_PENDING void BigBoostSet(PlWork* unit, s32 id) { KX_TRACE("BigBoostSet slot %d id %d", unit->cfg.slot, id); }
 KX_PENDING void BuildingBlackSmokeSet(const f32* p) { KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", p[0], p[1], p[2]); }
 
 KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }

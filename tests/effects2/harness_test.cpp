@@ -22,6 +22,7 @@
 #include "tests/common/golden.h"
 #include "unit/pl_die.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/boost.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
 #include "world/camera_work.h"
@@ -312,6 +313,48 @@ TEST(Effects2Harness, WaterOnTheBasin) {
     EXPECT_EQ(effect_lines(t, 150, "20").size(), 1u);
     EXPECT_EQ(effect_lines(t, 180, "23").size(), 1u);
     EXPECT_EQ(effect_lines(t, 180, "20").size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// Thrusters on unit 0 (type 0x00, ids 0 to 5): ignition with its flare,
+// burning, going out, re-igniting; the owner's boost bytes are set as the
+// boost actions would.
+TEST(Effects2Harness, ThrusterFlames) {
+    HarnessConfig c = two_units();
+    c.calls.push_back({5, HarnessPoint::kUnitMove, [] {
+                           for (s32 id = 0; id <= 5; id++) BoostSet(pl_work(0), id);
+                       }});
+    for (u32 n = 6; n <= 100; n++) {
+        c.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
+                               ObjWork& o = pl_work(0)->obj;
+                               const bool on = (n >= 20 && n <= 60) || n >= 80;
+                               o.boost_count = on ? 2 : 0;
+                               o.boost_mask = 7;
+                               o.boost_big = 0;
+                           }});
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
+                               const PlWork* u = pl_work(0);
+                               const f32 at[3] = {u->obj.pos[0], u->obj.pos[1] + 14.0f, u->obj.pos[2] - 3.0f};
+                               set_camera(at, 34.0f, 4.0f, -46.0f);
+                           }});
+    }
+    BattleHarness h;
+    RndInit();
+    h.start(c);
+    for (u32 k : {21u, 40u, 63u, 81u}) {
+        h.run_updates(k);
+        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("boost_" + std::to_string(k)).c_str());
+    }
+    h.run_updates(100);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    harness_compare_trace(t, "boost", "effects2");
+    EXPECT_EQ(effect_lines(t, 20, "10").size(), 6u);   // one flare per flame at the ignition
+    EXPECT_EQ(effect_lines(t, 80, "10").size(), 6u);
+    EXPECT_EQ(effect_lines(t, 55, "10").size(), 0u);
 }
 
 }  // namespace

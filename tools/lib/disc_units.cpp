@@ -381,8 +381,8 @@ Bytes effect_sheet(int tex) {
     // Filled after the others so that their colours keep their CLUT entries:
     // the smoke trail's 16 puff cells (32 x 32, band v 64 to 127, numbered 0
     // to 15), the drop shadow, the dust ring A, the dash cloud and the water
-    // cells on sheet 0,
-    // the explosion flash (0, 0)-(63, 63) on sheet 2.
+    // cells on sheet 0, the explosion flash (0, 0)-(63, 63) on sheet 2 and the
+    // thruster cells on sheet 3.
     if (tex == 0)
         for (int n = 0; n < 16; n++) {
             const int u = 32 * (n % 8), v = 64 + 32 * (n / 8);
@@ -406,6 +406,13 @@ Bytes effect_sheet(int tex) {
         fill(225, 193, 254, 222, "166");
     }
     if (tex == 2) fill(1, 1, 62, 62, "2");
+    if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
+        fill(97, 1, 126, 62, "168");
+        fill(129, 1, 174, 62, "169");
+        fill(65, 33, 94, 62, "170");
+        fill(33, 33, 62, 62, "170");
+        fill(1, 33, 30, 62, "171");
+    }
     Tim2Picture p;
     p.type = TIM2_8BIT;
     p.width = kSize;
