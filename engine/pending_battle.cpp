@@ -136,13 +136,6 @@ KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
-KX_PENDING void SarnelHitSet(const f32* p, s32 side) {
-    KX_TRACE("SarnelHitSet at %.2f %.2f %.2f side %d", p[0], p[1], p[2], side);
-}
-KX_PENDING void ElectricMarkSet(ObjWork* unit, const f32*) { KX_TRACE("ElectricMarkSet slot %d", unit->root_slot); }
-KX_PENDING void ElectricMarkSet2(ObjWork* unit, const f32*, s32 variant) {
-    KX_TRACE("ElectricMarkSet2 slot %d variant %d", unit->root_slot, variant);
-}
 // The big thruster flame of class-1 nozzles.
 KX_PENDING void BigBoostSet(PlWork* unit, s32 id) { KX_TRACE("BigBoostSet slot %d id %d", unit->cfg.slot, id); }
 KX_PENDING void BuildingBlackSmokeSet(const f32* p) { KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", p[0], p[1], p[2]); }

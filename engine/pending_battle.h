@@ -73,9 +73,6 @@ void MaMakeMatNow(PlWork* unit);
 // clamp the height to 140, 500 and 298; 1 when clamped).
 void PlStageCeilCheck(PlWork* unit);
 s32 StageCeilCheck(f32* out, f32 height);
-void SarnelHitSet(const f32* point, s32 side);
-void ElectricMarkSet(ObjWork* unit, const f32* point);
-void ElectricMarkSet2(ObjWork* unit, const f32* point, s32 variant);
 void BuildingBlackSmokeSet(const f32* point);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing

@@ -412,7 +412,10 @@ Bytes effect_sheet(int tex) {
         fill(65, 33, 94, 62, "170");
         fill(33, 33, 62, 62, "170");
         fill(1, 33, 30, 62, "171");
+        fill(177, 33, 182, 46, "1");      // the barrier rays of the two sides
+        fill(185, 33, 190, 46, "2");
     }
+    if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
     Tim2Picture p;
     p.type = TIM2_8BIT;
     p.width = kSize;

@@ -150,6 +150,14 @@ void PlSplashUpSet(PlWork* unit, const f32* point);
 void PlSplashDownSet(PlWork* unit, const f32* point);
 void PlSplashSet(PlWork* unit, const f32* point);
 void PlRippleSet(PlWork* unit, const f32* point);
+// Electric marks: 0x17 over a struck mech's body (a root that is not a mech
+// of type 0x00 to 0x14 gets the 0x1c mark of its kind), 0x1c at a hit point
+// (size kind 0 to 3); the beam-barrier hit's two stages 0x38 and 0x39 (side 1
+// for an attacker of team 1).
+void ElectricMarkSet(ObjWork* unit, const f32* point);
+void ElectricMarkSet2(ObjWork* parent, const f32* point, s32 size);
+void SarnelHitSet(const f32* point, s32 side);
+void SarnelHitSet2(const f32* point, s32 side);
 
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,

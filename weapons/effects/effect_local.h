@@ -27,6 +27,10 @@ void efct19_move(ObjWork* w);
 void efct1e_move(ObjWork* w);
 void efct15_move(ObjWork* w);
 void efct04_move(ObjWork* w);
+void efct17_move(ObjWork* w);
+void efct1c_move(ObjWork* w);
+void efct38_move(ObjWork* w);
+void efct39_move(ObjWork* w);
 void efct0c_move(ObjWork* w);
 void efct10_move(ObjWork* w);
 void efct1f_move(ObjWork* w);
@@ -79,6 +83,7 @@ void efct19_trace(const ObjWork* w, char* out, std::size_t n);
 void efct1e_trace(const ObjWork* w, char* out, std::size_t n);
 void efct15_trace(const ObjWork* w, char* out, std::size_t n);
 void efct04_trace(const ObjWork* w, char* out, std::size_t n);
+void efct_electric_trace(const ObjWork* w, char* out, std::size_t n);
 void efct0c_trace(const ObjWork* w, char* out, std::size_t n);
 void efct10_trace(const ObjWork* w, char* out, std::size_t n);
 // 1 while a thruster flame's burn condition holds.
