@@ -36,7 +36,6 @@
 #include "world/camera_work.h"
 #include "world/view.h"
 #include "weapons/screen/sbuff.h"
-#include "weapons/effects/boost.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -136,9 +135,6 @@ KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
-// The big thruster flame of class-1 nozzles.
-KX_PENDING void BigBoostSet(PlWork* unit, s32 id) { KX_TRACE("BigBoostSet slot %d id %d", unit->cfg.slot, id); }
-KX_PENDING void BuildingBlackSmokeSet(const f32* p) { KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", p[0], p[1], p[2]); }
 
 KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
 KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }

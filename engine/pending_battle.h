@@ -73,7 +73,6 @@ void MaMakeMatNow(PlWork* unit);
 // clamp the height to 140, 500 and 298; 1 when clamped).
 void PlStageCeilCheck(PlWork* unit);
 s32 StageCeilCheck(f32* out, f32 height);
-void BuildingBlackSmokeSet(const f32* point);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),

@@ -176,3 +176,50 @@ TEST_F(Boost, TableColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The big flame: a record for every nozzle; those of rows whose class is not
+// 1 are gone two updates later; class 1 burns under the big-flame mask; the
+// streaks start again 81 updates after their previous start.
+TEST_F(Boost, BigFlame) {
+    BoostSet(pl_work(0), 3);   // class 0
+    ASSERT_EQ(effects(0x0d).size(), 1u);
+    update();
+    update();
+    update();
+    EXPECT_TRUE(effects(0x0d).empty());
+
+    WorkInitAll();
+    BoostSet(pl_work(0), 0);   // class 1
+    ObjWork* big = effects(0x0d)[0];
+    ObjWork& o = pl_work(0)->obj;
+    o.boost_count = 2;
+    o.boost_mask = 7;
+    o.boost_big = 4;
+    update();
+    EXPECT_EQ(big->step, 1);
+    EXPECT_EQ(effects(0x0c)[0]->step, 0);   // the plain flame of a class-1 nozzle does not burn
+    std::vector<int> starts;   // updates in which streak 6 is started again
+    bool was = true;
+    for (int n = 1; n <= 200; n++) {
+        update();
+        char t[200];
+        efct_trace_alpha(big, t, sizeof t);
+        std::string s = t;
+        // the seventh field of the sprite list is streak 6
+        int field = 0;
+        size_t at = 0;
+        while (field < 6 && at != std::string::npos) {
+            at = s.find('/', at + 1);
+            field++;
+        }
+        const bool on = at != std::string::npos && s[at + 1] != '-';
+        if (on && !was) starts.push_back(n);
+        was = on;
+    }
+    ASSERT_GE(starts.size(), 2u);
+    EXPECT_EQ(starts[1] - starts[0], 81);
+}
+
+}  // namespace

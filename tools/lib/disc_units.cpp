@@ -414,6 +414,7 @@ Bytes effect_sheet(int tex) {
         fill(1, 33, 30, 62, "171");
         fill(177, 33, 182, 46, "1");      // the barrier rays of the two sides
         fill(185, 33, 190, 46, "2");
+        fill(177, 1, 190, 30, "8");       // the big flame's streak
     }
     if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
     Tim2Picture p;

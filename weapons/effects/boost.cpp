@@ -72,8 +72,10 @@ void sprites_reset(Efct0cWork* f) {
 
 ObjWork* source(ObjWork* w) { return w->type == 0 ? w->owner : w->parent; }
 
-// One swing step about X (axis 0) or Z (axis 1).
-void bst_dir_set(ObjWork* w, Efct0cWork* f, int axis) {
+// One swing step about X (axis 0) or Z (axis 1), on the fields both flame
+// families share.
+template <class F>
+void bst_dir_set(ObjWork* w, F* f, int axis) {
     const s32 k = f->swing_kind[axis];
     if (k == 0 || w->type == 1) return;
     const s8 d = source(w)->boost_dir;
@@ -258,7 +260,8 @@ void efct0c_init(ObjWork* w) {
 
 // The placement: position, flame rotation and world matrix from the base
 // matrix of the attach kind.
-void placement(ObjWork* w, Efct0cWork* f) {
+template <class F>
+void placement(ObjWork* w, F* f) {
     const f32(*m)[4] = f->attach == 4 ? w->parent->mtx : reinterpret_cast<PlWork*>(w->owner)->parts_mtx[f->node];
     for (int j = 0; j < 3; j++) w->pos[j] = w->vec[0] * m[0][j] + w->vec[1] * m[1][j] + w->vec[2] * m[2][j] + m[3][j];
     w->pos[3] = 1.0f;
@@ -321,6 +324,218 @@ void efct0c_trans(ObjWork* w) {
 }
 
 constexpr ObjFunc efct0c_jmp_tbl[4] = {efct0c_init, efct0c_main, efct_die, efct_erase};
+
+// ---- big flame 0x0d -------------------------------------------------------------------------------
+
+struct BigRow {
+    u8 cell;
+    s8 delay, life;
+    u8 flip;
+    f32 size[2];
+};
+constexpr BigRow efct0d_tbl[10] = {
+    {6, 0, 30, 0, {0.5f, 0.4f}},     {6, 15, 30, 0, {0.5f, 0.4f}}, {7, 0, 20, 0, {0.25f, 0.175f}},
+    {7, 10, 20, 0, {0.25f, 0.175f}}, {11, 0, 10, 0, {0.5f, 0.5f}}, {11, 5, 10, 0, {0.5f, 0.5f}},
+    {8, 0, 60, 0, {1, 0.5f}},        {8, 20, 60, 1, {1, 0.5f}},    {8, 40, 60, 0, {1, 0.5f}},
+    {8, 60, 60, 1, {1, 0.5f}},
+};
+// Cells 6, 7, 11, 8.
+constexpr f32 efct0d_size[4][2] = {{2.5f, 20}, {10, 6}, {6, 6}, {3.6f, 8}};
+constexpr f32 efct0d_center[4][2] = {{1.25f, 0}, {5, 0}, {3, 3}, {1.8f, 0}};
+constexpr u16 efct0d_uv[4][4] = {{33, 33, 62, 62}, {1, 33, 30, 62}, {65, 33, 94, 62}, {177, 1, 190, 30}};
+u32 efct0d_col = 0x80808080u;
+constexpr s32 big_cell_index(u8 c) { return c == 6 ? 0 : c == 7 ? 1 : c == 11 ? 2 : 3; }
+
+struct Efct0dWork {
+    f32 rot[4][4];
+    s32 swing[2];
+    f32 size[10][2];
+    f32 alpha[10];
+    s8 delay[10];
+    s8 life[10];
+    u8 cell[10];
+    s8 started[10];
+    u8 flip[10];
+    s8 node, group, attach;
+    s8 last_dir[2];
+    s8 steps[2];
+    s8 swing_kind[2];
+};
+static_assert(sizeof(Efct0dWork) <= kObjFamilySize);
+
+void big_reset(Efct0dWork* f) {
+    for (int i = 0; i < 10; i++) {
+        const BigRow& r = efct0d_tbl[i];
+        f->cell[i] = r.cell;
+        f->delay[i] = r.delay;
+        f->life[i] = r.life;
+        f->flip[i] = r.flip;
+        f->size[i][0] = r.size[0];
+        f->size[i][1] = r.size[1];
+        f->alpha[i] = 0.25f;
+        f->started[i] = 0;
+    }
+}
+
+void big_pulse(Efct0dWork* f, int i) {
+    if (!f->started[i]) {
+        if (f->delay[i] != 0) {
+            f->delay[i]--;
+            return;
+        }
+        f->started[i] = 1;
+    }
+    const s8 t = f->life[i];
+    f->life[i] = s8(t - 1);
+    const u8 c = f->cell[i];
+    if (t == 0) {
+        f->alpha[i] = 0.25f;
+        f->size[i][0] = efct0d_tbl[i].size[0];
+        f->size[i][1] = efct0d_tbl[i].size[1];
+        if (c == 8) {
+            f->life[i] = 60;
+            f->delay[i] = 20;
+            f->started[i] = 0;
+        } else {
+            f->life[i] = c == 6 ? 30 : c == 7 ? 20 : 10;
+        }
+        return;
+    }
+    const s8 life = f->life[i];
+    switch (c) {
+    case 6:
+        f->size[i][0] += 7.0f / 300.0f;
+        f->size[i][1] += 11.0f / 300.0f;
+        if (life < 11) f->alpha[i] -= 0.025f;
+        break;
+    case 7:
+        if (life >= 15) {
+            f->size[i][0] += 0.07f;
+            f->size[i][1] += 0.112f;
+        } else if (life >= 10) {
+            f->size[i][0] -= 0.002f;
+            f->size[i][1] += 0.253f;
+        } else {
+            f->size[i][0] -= 0.019f;
+            f->size[i][1] += 0.2f;
+        }
+        if (life < 7) f->alpha[i] -= 1.0f / 24.0f;
+        break;
+    case 11:
+        f->size[i][0] += 0.05f;
+        f->size[i][1] += 0.05f;
+        if (life < 6) f->alpha[i] -= 0.05f;
+        break;
+    default:
+        f->size[i][1] += 1.0f / 120.0f;
+        if (life < 21) f->alpha[i] -= 0.0125f;
+        break;
+    }
+}
+
+void efct0d_main(ObjWork* w) {
+    Efct0dWork* f = family_of<Efct0dWork>(w);
+    ObjWork* s = w->owner;
+    if (reinterpret_cast<PlWork*>(s)->final_death == 1 && s->phase >= PHASE_DIE) w->phase++;
+    bst_dir_set(w, f, 0);
+    bst_dir_set(w, f, 1);
+    const bool c = s->boost_count != 0 && (s->boost_mask & f->group) != 0 && (s->boost_big & f->group) != 0;
+    switch (w->step) {
+    case 0:
+        if (!c) break;
+        w->step = 1;
+        [[fallthrough]];
+    case 1:
+        if (c) {
+            for (int i = 0; i < 10; i++) big_pulse(f, i);
+        } else {
+            w->step = 2;
+            for (s8& l : f->life) l = 5;
+        }
+        break;
+    case 2:
+        for (int i = 0; i < 10; i++) {
+            if (f->life[i] != 0) {
+                for (int j = 0; j < 2; j++) f->size[i][j] -= f->size[i][j] / f32(f->life[i]);
+                f->life[i]--;
+            } else {
+                w->step = 3;
+            }
+        }
+        break;
+    default:
+        big_reset(f);
+        w->step = 0;
+        break;
+    }
+    w->trans_req = reinterpret_cast<PlWork*>(s)->hidden ? 0 : 1;
+}
+
+void efct0d_init(ObjWork* w) {
+    Efct0dWork* f = family_of<Efct0dWork>(w);
+    w->phase++;
+    w->step = 0;
+    const BoostRow& r = boost_tbl[w->timer[0] >= 0 && w->timer[0] < kBoostRows ? w->timer[0] : 0];
+    if (r.cls != 1) {
+        w->phase = 2;
+        return;
+    }
+    big_reset(f);
+    f->last_dir[0] = f->last_dir[1] = 0;
+    f->swing[1] = 0;
+    f->attach = r.attach;
+    f->group = r.group;
+    f->swing_kind[0] = r.swing_x;
+    f->swing_kind[1] = r.swing_z;
+    f->node = r.node;
+    w->scale[0] = w->scale[1] = r.scale;
+    w->vec[0] = r.offset[0];
+    w->vec[1] = r.offset[1];
+    w->vec[2] = r.offset[2];
+    w->vec[3] = 1.0f;
+    w->ang[0] = (r.ang_x + 0x8000) & 0xffff;
+    w->ang[2] = r.ang_z & 0xffff;
+    efct0d_main(w);
+}
+
+void efct0d_trans(ObjWork* w) {
+    Efct0dWork* f = family_of<Efct0dWork>(w);
+    if ((w->owner->boost_mask & f->group) == 0) return;
+    placement(w, f);
+    DrawParamRec& p = DrawParam;
+    efct_draw_begin(3, 2);
+    p.colours = &efct0d_col;
+    p.orientation = 0;
+    static sceVu0FMATRIX m[10];
+    for (int i = 0; i < 10; i++) {
+        if (!f->started[i]) continue;
+        const s32 e = big_cell_index(f->cell[i]);
+        efct_draw_cell(efct0d_size[e], efct0d_center[e], efct0d_uv[e]);
+        efct0d_col = (efct0d_col & 0x00ffffffu) | u32(efct_alpha(f->alpha[i])) << 24;
+        gPushMatrix(nullptr);
+        if (f->cell[i] == 11) {
+            gUnitMatrix();
+            gTranslate(w->pos[0], w->pos[1], w->pos[2]);
+            sceVu0FMATRIX r;
+            sceVu0UnitMatrix(r);
+            for (int a = 0; a < 3; a++)
+                for (int b = 0; b < 3; b++) r[a][b] = crr_view->world_view[b][a];
+            gMultiMatrix(r);
+        } else {
+            w->ang[1] = facing_angle(f->rot, w->pos);
+            gLoadMatrix(w->mtx);
+            gRotateAY(w->ang[1]);
+            if (f->cell[i] == 8 && f->flip[i]) gRotateAY(0x8000);
+        }
+        gScale(f->size[i][0] * w->scale[0], f->size[i][1] * w->scale[1], 1.0f);
+        gGetMatrix(m[i]);
+        gPopMatrix(1);
+        p.matrix = m[i];
+        DrawRectangle3D(&p);
+    }
+}
+
+constexpr ObjFunc efct0d_jmp_tbl[4] = {efct0d_init, efct0d_main, efct_die, efct_erase};
 
 // ---- ignition flare 0x10 ---------------------------------------------------------------------------
 
@@ -435,6 +650,21 @@ constexpr ObjFunc efct10_jmp_tbl[4] = {efct10_init, efct10_main, efct_die, efct_
 }  // namespace
 
 void efct0c_move(ObjWork* w) { efct_phase(w, efct0c_jmp_tbl); }
+void efct0d_move(ObjWork* w) { efct_phase(w, efct0d_jmp_tbl); }
+
+void BigBoostSet(PlWork* unit, s32 id) {
+    ObjWork* w = efct_take(kEfct0d, 0, efct0d_move, efct0d_trans);
+    if (!w) return;
+    w->owner = &unit->obj;
+    w->timer[0] = s16(id);
+}
+
+void efct0d_trace(const ObjWork* w, char* out, std::size_t n) {
+    const Efct0dWork* f = family_of<Efct0dWork>(const_cast<ObjWork*>(w));
+    char sprites[96] = "";
+    efct_trace_particles(sprites, sizeof sprites, f->alpha, f->started, 10);
+    std::snprintf(out, n, "%s step %u", sprites, w->step);
+}
 void efct10_move(ObjWork* w) { efct_phase(w, efct10_jmp_tbl); }
 
 void SmallBoostSet(PlWork*, s32) {}

@@ -25,5 +25,6 @@ void BoostSet(PlWork* unit, s32 id);
 void BoostSet3(ObjWork* parent, s32 id);
 void BoostSet2(ObjWork* flame);
 void SmallBoostSet(PlWork* unit, s32 id);
-// The big flame of class-1 nozzles (built with the big-flame family).
+// The big flame 0x0d of class-1 nozzles (the record of any other class ends
+// at once).
 void BigBoostSet(PlWork* unit, s32 id);

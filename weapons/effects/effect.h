@@ -158,6 +158,10 @@ void ElectricMarkSet(ObjWork* unit, const f32* point);
 void ElectricMarkSet2(ObjWork* parent, const f32* point, s32 size);
 void SarnelHitSet(const f32* point, s32 side);
 void SarnelHitSet2(const f32* point, s32 side);
+// The battleship's smoke column (pefct 0x09) at a point in the frame of the
+// ship's first node, and the building smoke (pefct 0x0a) at a hit point.
+void BsPutSmokeSet(PlWork* ship, const f32* local);
+void BuildingBlackSmokeSet(const f32* position);
 
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,

@@ -27,11 +27,14 @@ void efct19_move(ObjWork* w);
 void efct1e_move(ObjWork* w);
 void efct15_move(ObjWork* w);
 void efct04_move(ObjWork* w);
+void Pefct09Move(ObjWork* w);
+void pefct0a_move(ObjWork* w);
 void efct17_move(ObjWork* w);
 void efct1c_move(ObjWork* w);
 void efct38_move(ObjWork* w);
 void efct39_move(ObjWork* w);
 void efct0c_move(ObjWork* w);
+void efct0d_move(ObjWork* w);
 void efct10_move(ObjWork* w);
 void efct1f_move(ObjWork* w);
 void efct20_move(ObjWork* w);
@@ -83,8 +86,12 @@ void efct19_trace(const ObjWork* w, char* out, std::size_t n);
 void efct1e_trace(const ObjWork* w, char* out, std::size_t n);
 void efct15_trace(const ObjWork* w, char* out, std::size_t n);
 void efct04_trace(const ObjWork* w, char* out, std::size_t n);
+void efct_smoke_trace(const ObjWork* w, char* out, std::size_t n);
+// The climb of a battleship smoke puff of an age from its hull point.
+void pefct09_climb(const ObjWork* w, s32 age, f32* out);
 void efct_electric_trace(const ObjWork* w, char* out, std::size_t n);
 void efct0c_trace(const ObjWork* w, char* out, std::size_t n);
+void efct0d_trace(const ObjWork* w, char* out, std::size_t n);
 void efct10_trace(const ObjWork* w, char* out, std::size_t n);
 // 1 while a thruster flame's burn condition holds.
 s32 efct0c_burns(const ObjWork* w);
