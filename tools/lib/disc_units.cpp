@@ -433,6 +433,32 @@ Bytes effect_sheet(int tex) {
     return tim2_write(p);
 }
 
+// Effect group 2, texture 0: the splash crown's texels (the crown strips'
+// texture coordinates span the whole picture), one colour with the numbers of
+// the two crown cells, marked as the sheets of group 0 are.
+Bytes crown_sheet() {
+    constexpr int kSize = 32;
+    Tim2Picture p;
+    p.type = TIM2_32;
+    p.width = p.height = kSize;
+    p.pixels.assign(std::size_t(kSize) * kSize * 4, 0);
+    auto put = [&](int x, int y, u32 rgba) {
+        for (int k = 0; k < 4; k++) p.pixels[(std::size_t(y) * kSize + x) * 4 + k] = u8(rgba >> (8 * k));
+    };
+    for (int y = 0; y < kSize; y++)
+        for (int x = 0; x < kSize; x++) put(x, y, 0x8040c0f0u);
+    const char* words[2] = {"162", "163"};
+    for (int w = 0; w < 2; w++)
+        for (int c = 0; c < 3; c++) {
+            const char* gl = effect_glyph(words[w][c]);
+            for (int gy = 0; gy < 5; gy++)
+                for (int gx = 0; gx < 3; gx++)
+                    if (gl[gy * 3 + gx] == '1') put(2 + 4 * c + gx, 2 + 7 * w + gy, 0x80101010u);
+        }
+    p.level_bytes.push_back(u32(p.pixels.size()));
+    return tim2_write(p);
+}
+
 // ---- hit data ---------------------------------------------------------------------------------------
 
 // Collision blocks: four group-table offsets, group tables of shape lists,
@@ -630,7 +656,7 @@ void units_disc_add(DiscSpec* spec) {
                                                                  effect_sheet(3), effect_sheet(4)}));
                                }));
     spec->files.push_back(file(60, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 2",
-                               [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));
+                               [](int) { return bytes(tim2_pack_write({crown_sheet()})); }));
     put(spec, file(kBasicTextureFile, DiscKind::melt, kScratch, kBasicEnd, "basic textures (packed texture pack)",
                    [](int lang) {
                        return bytes(tim2_pack_write({picture(TIM2_8BIT, 64, 64), basic_second_picture(lang)}));

@@ -11,6 +11,7 @@
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "engine/system_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
@@ -419,6 +420,7 @@ ObjWork* PlBombSet(const f32* position) {
 }
 
 ObjWork* PlBombSetPS2(const f32* position, s32 large) {
+    KX_TRACE("PlBombSetPS2 at %.2f %.2f %.2f large %d", position[0], position[1], position[2], large);
     ObjWork* w = efct_take(kPefct02, 0, pefct02_move, pefct02_trans);
     if (!w) return nullptr;
     copy_point(w, w->pos, position);

@@ -16,6 +16,7 @@
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "engine/system_work.h"
 #include "engine/util.h"
 #include "platform/memory.h"
@@ -422,7 +423,9 @@ void efct1e_move(ObjWork* w) {
 ObjWork* DieBreakSet(PlWork* unit, s32 type, s32 part) {
     // The launcher reads the part's node matrix: a part outside the nodes
     // spawns nothing.
-    if (!unit || part < 0 || part >= kPlNodes) return nullptr;
+    if (!unit) return nullptr;
+    KX_TRACE("DieBreakSet slot %d kind %d part %d", unit->cfg.slot, type, part);
+    if (part < 0 || part >= kPlNodes) return nullptr;
     ObjWork* w = efct_take(kEfct18, u8(type), efct18_move, nullptr);
     if (!w) return nullptr;
     w->param[0] = u8(part);

@@ -10,6 +10,7 @@
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "engine/system_work.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
@@ -299,6 +300,7 @@ void BsPutSmokeSet(PlWork* ship, const f32* local) {
 }
 
 void BuildingBlackSmokeSet(const f32* position) {
+    KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", position[0], position[1], position[2]);
     ObjWork* w = efct_take(kPefct0a, 0, pefct0a_move, pefct0a_trans);
     if (!w) return;
     std::memcpy(w->pos, position, sizeof w->pos);

@@ -162,6 +162,11 @@ void SarnelHitSet2(const f32* point, s32 side);
 // ship's first node, and the building smoke (pefct 0x0a) at a hit point.
 void BsPutSmokeSet(PlWork* ship, const f32* local);
 void BuildingBlackSmokeSet(const f32* position);
+// Battleship engines: a booster on a nozzle of `bs_boost_tbl` (id 0 to 29),
+// and type 0x3d's exhaust puffs from its six nozzles on every 20th battle
+// frame.
+void BsBoostSet(PlWork* ship, s32 id);
+void DrevoBoostSet(PlWork* ship);
 
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,

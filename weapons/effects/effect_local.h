@@ -27,6 +27,8 @@ void efct19_move(ObjWork* w);
 void efct1e_move(ObjWork* w);
 void efct15_move(ObjWork* w);
 void efct04_move(ObjWork* w);
+void pefct08_move(ObjWork* w);
+void pefct0d_move(ObjWork* w);
 void Pefct09Move(ObjWork* w);
 void pefct0a_move(ObjWork* w);
 void efct17_move(ObjWork* w);
@@ -86,6 +88,7 @@ void efct19_trace(const ObjWork* w, char* out, std::size_t n);
 void efct1e_trace(const ObjWork* w, char* out, std::size_t n);
 void efct15_trace(const ObjWork* w, char* out, std::size_t n);
 void efct04_trace(const ObjWork* w, char* out, std::size_t n);
+void efct_bs_boost_trace(const ObjWork* w, char* out, std::size_t n);
 void efct_smoke_trace(const ObjWork* w, char* out, std::size_t n);
 // The climb of a battleship smoke puff of an age from its hull point.
 void pefct09_climb(const ObjWork* w, s32 age, f32* out);

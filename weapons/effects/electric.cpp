@@ -12,6 +12,7 @@
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
@@ -525,6 +526,7 @@ void efct39_move(ObjWork* w) { efct_phase(w, efct39_jmp_tbl); }
 
 void ElectricMarkSet(ObjWork* unit, const f32* point) {
     if (!unit) return;
+    KX_TRACE("ElectricMarkSet slot %d", unit->root_slot);
     // The sets exist for the mech types 0x00 to 0x14 only; any other struck
     // root (a Brontar's part flagged for it) gets the mark of its kind.
     const PlWork* u = reinterpret_cast<const PlWork*>(unit);
@@ -548,6 +550,7 @@ void ElectricMarkSet(ObjWork* unit, const f32* point) {
 }
 
 void ElectricMarkSet2(ObjWork* parent, const f32* point, s32 size) {
+    KX_TRACE("ElectricMarkSet2 slot %d variant %d", parent ? parent->root_slot : -1, size);
     if (!efct_free_ok(0, 2)) return;
     for (u8 role = 0; role < 2; role++) {
         ObjWork* w = efct_take(kEfct1c, u8(size & 3), efct1c_move, efct1c_trans);
@@ -559,6 +562,7 @@ void ElectricMarkSet2(ObjWork* parent, const f32* point, s32 size) {
 }
 
 void SarnelHitSet(const f32* point, s32 side) {
+    KX_TRACE("SarnelHitSet at %.2f %.2f %.2f side %d", point[0], point[1], point[2], side);
     ObjWork* w = efct_take(kEfct38, u8(side), efct38_move, efct38_trans);
     if (w) std::memcpy(w->pos, point, sizeof w->pos);
 }

@@ -13,6 +13,7 @@
 #include "engine/gmath.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
+#include "engine/trace.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
@@ -203,7 +204,9 @@ constexpr ObjFunc efct04_jmp_tbl[4] = {efct04_init, efct04_main, efct_die, efct_
 void efct04_move(ObjWork* w) { efct_phase(w, efct04_jmp_tbl); }
 
 void KageSet(PlWork* unit, s32 type) {
-    if (!unit || type < 0 || type >= 43) return;
+    if (!unit) return;
+    KX_TRACE("KageSet slot %d type %d", unit->cfg.slot, type);
+    if (type < 0 || type >= 43) return;
     const Eft04Row& r = eft04_type_tbl.row[type];
     for (s32 i = 0; i < r.count; i++) {
         ObjWork* w = efct_take(kEfct04, 0, efct04_move, efct04_trans);

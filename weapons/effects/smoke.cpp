@@ -11,6 +11,7 @@
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "engine/system_work.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
@@ -484,6 +485,7 @@ void efct25_move(ObjWork* w) { efct_phase(w, efct25_jmp_tbl); }
 void efct26_move(ObjWork* w) { efct_phase(w, efct26_jmp_tbl); }
 
 void PlSmokeSet(PlWork* unit, const f32* position) {
+    KX_TRACE("PlSmokeSet slot %d", unit->cfg.slot);
     if (!efct_free_ok(1, 2)) return;
     for (u8 sub = 0; sub < 2; sub++) take_at(kEfct15, sub, efct15_move, efct15_trans, &unit->obj, position);
 }
@@ -502,6 +504,7 @@ void CannonSmokeSet(PlWork* unit, s32 side) {
 }
 
 void SandSmokeSet(PlWork* unit, const f32* position) {
+    KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, position[0], position[1], position[2]);
     if (!(Sys->stage_no == 3 || (unit->act_flags & 0x200))) return;
     if (unit->cfg.drive_kind != 0 || unit->obj.step != 3 || unit->obj.ride_flags != 0) return;
     ObjWork* w = take_at(kEfct26, 0, efct26_move, efct26_trans, &unit->obj, position);

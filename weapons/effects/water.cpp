@@ -8,16 +8,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/draw_pass.h"
 #include "engine/gmath.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"
+#include "engine/trace.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
+#include "services/battle_loaders.h"
 #include "services/sound.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
+#include "weapons/effects/efct_strips.h"
 #include "world/work.h"
 
 namespace {
@@ -445,9 +449,17 @@ void efct22_trans(ObjWork* w) {
             d.orientation = 2;
             d.colours = &efct22_col;
             DrawRectangle3Dx4(&d);
+        } else {
+            efct_draw_begin(0, 1);
+            const u32 t = GetEfctTex(0x20000);
+            d.texture = t ? ee_as<VramW>(t) : nullptr;
+            d.model = ee_ptr(efct_strip_addr(f->cell[i] == 162 ? kStripSpl05 : kStripSpl06));
+            d.count = kStripVertices;
+            d.matrix = m[i];
+            d.fog_point = fog;
+            d.colours = &efct22_col;
+            DrawOtMdlStrip(&d);
         }
-        // The crowns (kind 1) run but are not drawn: their strip models are
-        // not built yet.
     }
 }
 
@@ -572,17 +584,32 @@ void PlBubbleSet2(PlWork* unit) {
     if (Sys->game_frames % 30 != 0) return;
     take_owned(kEfct1f, 1, efct1f_move, efct1f_trans, unit);
 }
+// The call lines of the trace.
+static void water_call(const char* name, const PlWork* u, const f32* p) {
+    static const f32 none[3] = {0, 0, 0};
+    if (!p) p = none;
+    KX_TRACE("%s slot %d at %.3f %.3f %.3f", name, u->cfg.slot, p[0], p[1], p[2]);
+}
+
 void PlSplashUpSet(PlWork* unit, const f32* point) {
+    water_call("PlSplashUpSet", unit, point);
     ObjWork* w = take_owned(kEfct20, 0, efct20_move, efct20_trans, unit);
     if (w) at_height(w, point, 0.01f);
 }
 void PlSplashDownSet(PlWork* unit, const f32* point) {
+    water_call("PlSplashDownSet", unit, point);
     ObjWork* w = take_owned(kEfct23, 0, efct23_move, efct23_trans, unit);
     if (w) at_height(w, point, -0.01f);
     PlSplashUpSet(unit, point);
 }
-void PlSplashSet(PlWork* unit, const f32*) { take_owned(kEfct22, 0, efct22_move, efct22_trans, unit); }
-void PlRippleSet(PlWork* unit, const f32*) { take_owned(kEfct29, 0, efct29_move, efct29_trans, unit); }
+void PlSplashSet(PlWork* unit, const f32* point) {
+    water_call("PlSplashSet", unit, point);
+    take_owned(kEfct22, 0, efct22_move, efct22_trans, unit);
+}
+void PlRippleSet(PlWork* unit, const f32* point) {
+    water_call("PlRippleSet", unit, point);
+    take_owned(kEfct29, 0, efct29_move, efct29_trans, unit);
+}
 
 // ---- trace ------------------------------------------------------------------------------------------
 
