@@ -405,7 +405,17 @@ Bytes effect_sheet(int tex) {
         fill(161, 225, 190, 254, "164");
         fill(225, 193, 254, 222, "166");
     }
-    if (tex == 2) fill(1, 1, 62, 62, "2");
+    if (tex == 2) {
+        fill(1, 1, 62, 62, "2");
+        // the saber glow's rows 0 to 6
+        fill(129, 1, 158, 62, "0");
+        fill(193, 33, 206, 62, "1");
+        fill(161, 1, 190, 62, "2");
+        fill(241, 33, 254, 63, "3");
+        fill(225, 1, 254, 30, "4");
+        fill(193, 1, 222, 30, "5");
+        fill(209, 49, 222, 62, "6");
+    }
     if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
         fill(97, 1, 126, 62, "168");
         fill(129, 1, 174, 62, "169");

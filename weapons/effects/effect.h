@@ -167,6 +167,9 @@ void BuildingBlackSmokeSet(const f32* position);
 // frame.
 void BsBoostSet(PlWork* ship, s32 id);
 void DrevoBoostSet(PlWork* ship);
+// The saber glow (0x0e) on a saber's trail (its parent is the saber, its
+// owner the mech).
+void BoaboaSet(ObjWork* trail);
 
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,

@@ -27,6 +27,7 @@ void efct19_move(ObjWork* w);
 void efct1e_move(ObjWork* w);
 void efct15_move(ObjWork* w);
 void efct04_move(ObjWork* w);
+void efct0e_move(ObjWork* w);
 void pefct08_move(ObjWork* w);
 void pefct0d_move(ObjWork* w);
 void Pefct09Move(ObjWork* w);
@@ -88,6 +89,7 @@ void efct19_trace(const ObjWork* w, char* out, std::size_t n);
 void efct1e_trace(const ObjWork* w, char* out, std::size_t n);
 void efct15_trace(const ObjWork* w, char* out, std::size_t n);
 void efct04_trace(const ObjWork* w, char* out, std::size_t n);
+void efct0e_trace(const ObjWork* w, char* out, std::size_t n);
 void efct_bs_boost_trace(const ObjWork* w, char* out, std::size_t n);
 void efct_smoke_trace(const ObjWork* w, char* out, std::size_t n);
 // The climb of a battleship smoke puff of an age from its hull point.
