@@ -407,14 +407,6 @@ Bytes effect_sheet(int tex) {
     }
     if (tex == 2) {
         fill(1, 1, 62, 62, "2");
-        // the saber glow's rows 0 to 6
-        fill(129, 1, 158, 62, "0");
-        fill(193, 33, 206, 62, "1");
-        fill(161, 1, 190, 62, "2");
-        fill(241, 33, 254, 63, "3");
-        fill(225, 1, 254, 30, "4");
-        fill(193, 1, 222, 30, "5");
-        fill(209, 49, 222, 62, "6");
     }
     if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
         fill(97, 1, 126, 62, "168");
@@ -440,32 +432,6 @@ Bytes effect_sheet(int tex) {
         const unsigned at = csm1_position(unsigned(i));
         for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
     }
-    return tim2_write(p);
-}
-
-// Effect group 2, texture 0: the splash crown's texels (the crown strips'
-// texture coordinates span the whole picture), one colour with the numbers of
-// the two crown cells, marked as the sheets of group 0 are.
-Bytes crown_sheet() {
-    constexpr int kSize = 32;
-    Tim2Picture p;
-    p.type = TIM2_32;
-    p.width = p.height = kSize;
-    p.pixels.assign(std::size_t(kSize) * kSize * 4, 0);
-    auto put = [&](int x, int y, u32 rgba) {
-        for (int k = 0; k < 4; k++) p.pixels[(std::size_t(y) * kSize + x) * 4 + k] = u8(rgba >> (8 * k));
-    };
-    for (int y = 0; y < kSize; y++)
-        for (int x = 0; x < kSize; x++) put(x, y, 0x8040c0f0u);
-    const char* words[2] = {"162", "163"};
-    for (int w = 0; w < 2; w++)
-        for (int c = 0; c < 3; c++) {
-            const char* gl = effect_glyph(words[w][c]);
-            for (int gy = 0; gy < 5; gy++)
-                for (int gx = 0; gx < 3; gx++)
-                    if (gl[gy * 3 + gx] == '1') put(2 + 4 * c + gx, 2 + 7 * w + gy, 0x80101010u);
-        }
-    p.level_bytes.push_back(u32(p.pixels.size()));
     return tim2_write(p);
 }
 
@@ -666,7 +632,7 @@ void units_disc_add(DiscSpec* spec) {
                                                                  effect_sheet(3), effect_sheet(4)}));
                                }));
     spec->files.push_back(file(60, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 2",
-                               [](int) { return bytes(tim2_pack_write({crown_sheet()})); }));
+                               [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));
     put(spec, file(kBasicTextureFile, DiscKind::melt, kScratch, kBasicEnd, "basic textures (packed texture pack)",
                    [](int lang) {
                        return bytes(tim2_pack_write({picture(TIM2_8BIT, 64, 64), basic_second_picture(lang)}));
