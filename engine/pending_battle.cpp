@@ -68,6 +68,7 @@ KX_PENDING void Stage_init() {
     }
     Set_back_color(0x50, 0x60, 0x70, 0x80);
     // Every ground stage centres on (968, 968).
+    StageLightSet(Sys->stage_no);
     if (!Sys->space_stage) {
         StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
         StageWork.stage_centre[3] = 1.0f;
@@ -97,21 +98,6 @@ KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
-KX_PENDING void SarnelHitSet(const f32* p, s32 side) {
-    KX_TRACE("SarnelHitSet at %.2f %.2f %.2f side %d", p[0], p[1], p[2], side);
-}
-KX_PENDING void ElectricMarkSet(ObjWork* unit, const f32*) { KX_TRACE("ElectricMarkSet slot %d", unit->root_slot); }
-KX_PENDING void ElectricMarkSet2(ObjWork* unit, const f32*, s32 variant) {
-    KX_TRACE("ElectricMarkSet2 slot %d variant %d", unit->root_slot, variant);
-}
-KX_PENDING void BuildingBlackSmokeSet(const f32* p) { KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", p[0], p[1], p[2]); }
-KX_PENDING void PlBombSetPS2(const f32* p, s32 large) {
-    KX_TRACE("PlBombSetPS2 at %.2f %.2f %.2f large %d", p[0], p[1], p[2], large);
-}
-KX_PENDING void PlSmokeSet(PlWork* unit, const f32*) { KX_TRACE("PlSmokeSet slot %d", unit->cfg.slot); }
-KX_PENDING void DieBreakSet(PlWork* unit, s32 kind, s32 part) {
-    KX_TRACE("DieBreakSet slot %d kind %d part %d", unit->cfg.slot, kind, part);
-}
 
 KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
 KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }
@@ -359,9 +345,6 @@ KX_PENDING void PlFloorCheck(PlWork* unit) {
         if (pl_limb_target(unit, k)[1] - unit->sole_height <= unit->foot_reach) unit->foot_down[k] = 1;
     if (unit->floor_mode & 0x20) unit->foot_down[0] = 0;
     if (unit->floor_mode & 0x10) unit->foot_down[1] = 0;
-}
-KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
-    KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, p[0], p[1], p[2]);
 }
 KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
     KX_TRACE("MaMotSet slot %d group %d motion %d blend %d start %.2f", unit->cfg.slot, group, motion, blend, start);
@@ -937,20 +920,6 @@ KX_PENDING f32 EmFloorGet(PlWork* u, f32 distance) {
     const f32 p[4] = {u->obj.pos[0] + std::sin(a) * distance, u->obj.pos[1], u->obj.pos[2] + std::cos(a) * distance, 1};
     f32 h = 0.0f;
     return floor_under(p, &h) ? h : 0.0f;
-}
-KX_PENDING void KageSet(PlWork* u, s32 type) { KX_TRACE("KageSet slot %d type %d", u->cfg.slot, type); }
-KX_PENDING void PlBubbleSet(PlWork*) {}
-KX_PENDING void PlSplashSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlRippleSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlRippleSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlSplashDownSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashDownSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlSplashUpSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashUpSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
 }
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
 KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d", u->cfg.slot); }

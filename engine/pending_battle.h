@@ -10,6 +10,7 @@
 // at the local player's unit from behind.
 #pragma once
 #include "platform/types.h"
+#include "weapons/effects/effect.h"
 
 struct PlWork;
 struct ObjWork;
@@ -60,13 +61,6 @@ void MaMakeMatNow(PlWork* unit);
 // clamp the height to 140, 500 and 298; 1 when clamped).
 void PlStageCeilCheck(PlWork* unit);
 s32 StageCeilCheck(f32* out, f32 height);
-void SarnelHitSet(const f32* point, s32 side);
-void ElectricMarkSet(ObjWork* unit, const f32* point);
-void ElectricMarkSet2(ObjWork* unit, const f32* point, s32 variant);
-void BuildingBlackSmokeSet(const f32* point);
-void PlBombSetPS2(const f32* point, s32 large);
-void PlSmokeSet(PlWork* unit, const f32* point);
-void DieBreakSet(PlWork* unit, s32 kind, s32 part);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
@@ -144,7 +138,6 @@ void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
 void PlFloorCheck(PlWork* unit);
-void SandSmokeSet(PlWork* unit, const f32* point);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 
 // Unit core helpers: the XZ distance of a record to a point, the position row
@@ -214,12 +207,6 @@ void EmInit(PlWork* unit);
 void EmMove(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
 f32 EmFloorGet(PlWork* unit, f32 distance);
-void KageSet(PlWork* unit, s32 type);
-void PlBubbleSet(PlWork* unit);
-void PlSplashSet(PlWork* unit, const f32* point);
-void PlRippleSet(PlWork* unit, const f32* point);
-void PlSplashDownSet(PlWork* unit, const f32* point);
-void PlSplashUpSet(PlWork* unit, const f32* point);
 s32 kx_norikae_ck(PlWork* unit);
 void PlNorikaeParaSet(PlWork* unit);
 void ApCamSet(PlWork* unit, s32 kind);

@@ -379,6 +379,47 @@ Bytes effect_sheet(int tex) {
         }
     }
     for (const EffectCell& c : kEffectSheets[tex]) fill(c.u0, c.v0, c.u1, c.v1, c.label);
+    // Filled after the others so that their colours keep their CLUT entries:
+    // the smoke trail's 16 puff cells (32 x 32, band v 64 to 127, numbered 0
+    // to 15), the drop shadow, the dust ring A, the dash cloud and the water
+    // cells on sheet 0, the explosion flash (0, 0)-(63, 63) on sheet 2 and the
+    // thruster cells on sheet 3.
+    if (tex == 0)
+        for (int n = 0; n < 16; n++) {
+            const int u = 32 * (n % 8), v = 64 + 32 * (n / 8);
+            fill(u + 1, v + 1, u + 30, v + 30, std::to_string(n));
+        }
+    if (tex == 0) {
+        fill(1, 1, 62, 30, "4");          // the drop shadow
+        fill(209, 1, 254, 62, "103");     // the dust ring A
+        fill(65, 129, 94, 190, "17");     // the dash cloud
+        // the water: bubbles, splashes and ripple rings, by cell
+        fill(193, 129, 254, 190, "0 165");
+        fill(1, 193, 62, 222, "1");
+        fill(65, 193, 94, 222, "2");
+        fill(97, 193, 126, 254, "3");
+        fill(129, 193, 158, 254, "4");
+        fill(161, 193, 190, 222, "5");
+        fill(161, 129, 190, 190, "158");
+        fill(113, 33, 142, 62, "159");
+        fill(65, 225, 94, 254, "161");
+        fill(161, 225, 190, 254, "164");
+        fill(225, 193, 254, 222, "166");
+    }
+    if (tex == 2) {
+        fill(1, 1, 62, 62, "2");
+    }
+    if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
+        fill(97, 1, 126, 62, "168");
+        fill(129, 1, 174, 62, "169");
+        fill(65, 33, 94, 62, "170");
+        fill(33, 33, 62, 62, "170");
+        fill(1, 33, 30, 62, "171");
+        fill(177, 33, 182, 46, "1");      // the barrier rays of the two sides
+        fill(185, 33, 190, 46, "2");
+        fill(177, 1, 190, 30, "8");       // the big flame's streak
+    }
+    if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
     Tim2Picture p;
     p.type = TIM2_8BIT;
     p.width = kSize;
