@@ -3,6 +3,7 @@
 #include "engine/fade.h"
 #include "engine/light.h"
 #include "engine/pending_battle.h"
+#include "opponents/em_control.h"
 #include "unit/pl_move.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"

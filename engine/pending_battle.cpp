@@ -41,9 +41,6 @@
 
 // ---- battle update ---------------------------------------------------------------------
 KX_PENDING void SearchTarget() { KX_TRACE_CALL("SearchTarget"); }
-KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
-KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
-KX_PENDING void TuEmControl() { KX_TRACE_CALL("TuEmControl"); }
 KX_PENDING void Stage_move() { KX_TRACE_CALL("Stage_move"); }
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
@@ -74,9 +71,6 @@ KX_PENDING void Stage_init() {
     }
 }
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
-KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
-KX_PENDING void PdEmControlInit() { KX_TRACE_CALL("PdEmControlInit"); }
-KX_PENDING void TuEmControlInit() { KX_TRACE_CALL("TuEmControlInit"); }
 KX_PENDING void FaceSet1() { KX_TRACE_CALL("FaceSet1"); }
 KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
 KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
@@ -164,55 +158,6 @@ KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
 }
 KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
 
-// ---- round set-up -------------------------------------------------------------------------
-// Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
-// in free unit records from the start (the unit driver places them).
-KX_PENDING void EmKxAppSet() {
-    const s32 local_team = Sys2->pl_side[Sys2->local_slot & 3];
-    for (s32 side = 0; side < 2; side++) {
-        s32 placed = 0;
-        for (s32 e = 0; e < 2 && placed < Sys->side_cpu_units[side]; e++) {
-            const s8 type = Sys->cpu_slot[side][e][0];
-            if (type < 0) continue;
-            PlWork* u = nullptr;
-            for (s32 i = 0; i < kPlayerWorkCount && !u; i++)
-                if (pl_work(i)->obj.alive == 0) u = pl_work(i);
-            if (!u) break;
-            placed++;
-            u->obj.alive = 1;
-            u->obj.kind = u8(type < 0x20 ? 0 : type < 0x30 ? 1 : 2);
-            u->obj.team = u8(side);
-            u->cfg.team = u8(side);
-            u->cfg.cpu_pilot = 1;
-            u->cfg.link_cpu = 0;
-            u->pad_off = 1;
-            u->cfg.unit_type = u8(type);
-            u->cfg.variant = u8(Sys->cpu_slot[side][e][1]);
-            u->cfg.sub_kind = 0;
-            u->cfg.app_mode = 15;
-            // Placed about the stage centre, entered at once.
-            u->app_kind = 15;
-            u->obj.pos[0] = 968.0f + 40.0f * f32(e) - 20.0f;
-            u->obj.pos[2] = 968.0f + (side ? 300.0f : -300.0f);
-            u->obj.pos[3] = 1.0f;
-            u->obj.ang[1] = side ? 0x8000 : 0;
-            u->cfg.unit_level = s8(NandoWork.side_level[side] & 31);
-            KX_TRACE("EmKxAppSet slot %d side %d type %02x variant %d", u->cfg.slot, side, u8(type),
-                     u->cfg.variant);
-            for (AppDemoEntry& a : AppDemoWork) {
-                if (a.present) continue;
-                a.present = 1;
-                a.unit_type = type;
-                a.variant = u->cfg.variant;
-                a.side = s16(side);
-                a.cpu = 1;
-                a.order_side = Sys->app_count[side == local_team ? 0 : 1]++;
-                if (type < 0x20 || type == 0x21) a.order_mech = Sys->app_count[side == local_team ? 2 : 3]++;
-                break;
-            }
-        }
-    }
-}
 
 // ---- the arcade game's screens ---------------------------------------------------------------
 PendingFlowChoices pending_flow;
@@ -993,25 +938,7 @@ KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
     return cap > 0.0f && height > cap;
 }
 
-PendingEmScript pending_em_script[5];
-KX_PENDING void EmInit(PlWork* u) {
-    u->em = EmCtrlWork{};
-    KX_TRACE("EmInit slot %d", u->cfg.slot);
-}
-KX_PENDING void EmMove(PlWork* u) {
-    const PendingEmScript& s = pending_em_script[u->cfg.slot % 5];
-    u16 held = 0;
-    for (s32 i = 0; i < s.count; i++)
-        if (s.steps[i].from_update <= Sys->game_frames) held = s.steps[i].held;
-    u->pad.held = held;
-}
 KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
-KX_PENDING f32 EmFloorGet(PlWork* u, f32 distance) {
-    const f32 a = yaw_rad(u->obj.ang[1]);
-    const f32 p[4] = {u->obj.pos[0] + std::sin(a) * distance, u->obj.pos[1], u->obj.pos[2] + std::cos(a) * distance, 1};
-    f32 h = 0.0f;
-    return floor_under(p, &h) ? h : 0.0f;
-}
 KX_PENDING void KageSet(PlWork* u, s32 type) { KX_TRACE("KageSet slot %d type %d", u->cfg.slot, type); }
 KX_PENDING void PlBubbleSet(PlWork*) {}
 KX_PENDING void PlSplashSet(PlWork* u, const f32* p) {
@@ -1033,3 +960,27 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     KX_TRACE("ApCamSet slot %d %d", u->cfg.slot, kind);
     u->event_req |= 0x40;
 }
+
+// ---- what the CPU pilot and the small enemies call ----------------------------------------------
+// No obstacle objects yet.
+KX_PENDING s32 EmObstacleObject(PlWork*, const f32*) { return 0; }
+KX_PENDING s32 EmObstacleObjectAt(PlWork*, const f32*) { return 0; }
+KX_PENDING void EmKxSet1stMove() { KX_TRACE_CALL("EmKxSet1stMove"); }
+KX_PENDING void EmPlHitWorkSet(ObjWork*, ObjWork*) { KX_TRACE_CALL("EmPlHitWorkSet"); }
+namespace {
+void shell_line(const char* name, const ObjWork* w, s32 row) {
+    KX_TRACE("%s type %d row %d at %.1f %.1f %.1f", name, w ? w->number : -1, row, w ? double(w->pos[0]) : 0.0,
+             w ? double(w->pos[1]) : 0.0, w ? double(w->pos[2]) : 0.0);
+}
+}  // namespace
+KX_PENDING ObjWork* Shl01Set(ObjWork* w, s32 row) { shell_line("Shl01Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl02Set(ObjWork* w, s32 row) { shell_line("Shl02Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl02Set2(ObjWork* w, s32 row) { shell_line("Shl02Set2", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl03Set(ObjWork* w, s32 row) { shell_line("Shl03Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl03Set61(ObjWork* w, s32 row, const f32*, const s16*) {
+    shell_line("Shl03Set61", w, row);
+    return nullptr;
+}
+KX_PENDING void ZakoBomSet(const f32* p) { KX_TRACE("ZakoBomSet at %.1f %.1f %.1f", double(p[0]), double(p[1]), double(p[2])); }
+KX_PENDING ObjWork* BreakPartsSet(ObjWork*, const f32*) { KX_TRACE_CALL("BreakPartsSet"); return nullptr; }
+KX_PENDING ObjWork* BoostSet3(ObjWork*, s32) { return nullptr; }

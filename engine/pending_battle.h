@@ -16,9 +16,6 @@ struct ObjWork;
 
 // Battle update.
 void SearchTarget();
-void EmControl();
-void PdEmControl();
-void TuEmControl();
 void ZakoSearchReset();
 void Stage_move();
 void TutoCtrlWrap();
@@ -32,9 +29,6 @@ void CS_PauseMove();
 void CS_PauseCheck();
 void Stage_init();
 void StageSet();
-void EmControlInit();
-void PdEmControlInit();
-void TuEmControlInit();
 void FaceSet1();
 void CockpitSet();
 void CockpitOneSet();
@@ -96,9 +90,6 @@ s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
 void PlTargetOff(PlWork* unit, s32 mode);
 
-// Round set-up: the CPU units present from the start and their entries in
-// the appearance register.
-void EmKxAppSet();
 
 // The arcade game's screens. Each runs one frame per call and answers
 // nonzero on the frame it finishes. The stand-ins finish after
@@ -233,10 +224,7 @@ void PlSeMoveCheck(PlWork* unit);
 void PlRideAdjust(PlWork* unit);
 void PlStageCeilCheck(PlWork* unit);
 s32 StageCeilCheck(f32* out, f32 height);
-void EmInit(PlWork* unit);
-void EmMove(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
-f32 EmFloorGet(PlWork* unit, f32 distance);
 void KageSet(PlWork* unit, s32 type);
 void PlBubbleSet(PlWork* unit);
 void PlSplashSet(PlWork* unit, const f32* point);
@@ -246,13 +234,21 @@ void PlSplashUpSet(PlWork* unit, const f32* point);
 s32 kx_norikae_ck(PlWork* unit);
 void PlNorikaeParaSet(PlWork* unit);
 void ApCamSet(PlWork* unit, s32 kind);
-// The CPU pilot stand-in holds, from each step's battle update on, its word.
-struct PendingEmStep {
-    s32 from_update;
-    u16 held;
-};
-struct PendingEmScript {
-    const PendingEmStep* steps;
-    s32 count;
-};
-extern PendingEmScript pending_em_script[5];
+// What the CPU pilot and the small enemies call of the unit core, the
+// campaign placement and the shells and effects: an obstacle object at a
+// point (nonzero when one stands there; the campaign's form ignores the
+// unit's own team), the campaign's event lists, the target hand-over, the
+// shell spawners, the small-enemy explosion, a break-off piece and a
+// thruster flame (the stand-ins log).
+s32 EmObstacleObject(PlWork* unit, const f32* point);
+s32 EmObstacleObjectAt(PlWork* unit, const f32* point);
+void EmKxSet1stMove();
+void EmPlHitWorkSet(ObjWork* record, ObjWork* target);
+ObjWork* Shl01Set(ObjWork* record, s32 row);
+ObjWork* Shl02Set(ObjWork* record, s32 row);
+ObjWork* Shl02Set2(ObjWork* record, s32 row);
+ObjWork* Shl03Set(ObjWork* record, s32 row);
+ObjWork* Shl03Set61(ObjWork* record, s32 row, const f32* offset, const s16* angles);
+void ZakoBomSet(const f32* point);
+ObjWork* BreakPartsSet(ObjWork* record, const f32* direction);
+ObjWork* BoostSet3(ObjWork* record, s32 row);

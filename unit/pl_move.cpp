@@ -8,6 +8,7 @@
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "opponents/em_ai.h"
 #include "platform/log.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"

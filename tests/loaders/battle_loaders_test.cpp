@@ -6,6 +6,7 @@
 #include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/util.h"
+#include "opponents/em_mot.h"
 #include "opponents/enemy_model_tbl.h"
 #include "services/battle_loaders.h"
 #include "tests/loaders/loader_fixture.h"

@@ -114,6 +114,11 @@ std::vector<u8> hit_collision_blocks() {
         for (u32 g = 0; g < 4; g++) put32(b, k + 4 * g, kTables + kTableSize * g);
         if (n <= 0x16) {
             unit_block(b, k);
+            // The small enemies' block: the hit sets their types register,
+            // each the body damage and push spheres.
+            if (n == 0x16)
+                for (int set : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 17})
+                    list(b, k, 0, set, {kHitIdBodyDamage, kHitIdBodyPush});
         } else if (n <= 0x18) {
             // Battleships: a hull box that pushes and takes damage, list by type.
             box(b, k, kHitIdBox, {2, 0x06, 0, 0, -1, -1}, {0, 10, 0}, {30, 10, 60});

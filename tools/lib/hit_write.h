@@ -6,7 +6,8 @@
 // timed attack spheres and capsules in group 1 (the lists the motion entries
 // name), shields in groups 2 and 3 (a shield sphere, a special shield, faces
 // with thickness) and a shaft; the Brontar, small-enemy, battleship and set
-// object blocks carry boxes; block 0x19 holds the stage-2 dome's two spheres
+// object blocks carry boxes; block 0x16 (the small enemies) has the body
+// spheres in the group-0 lists 0 to 5, 10 to 14 and 17; block 0x19 holds the stage-2 dome's two spheres
 // and the push sphere of a wall-tested object. The attack rows spread every
 // byte over its range.
 #pragma once
