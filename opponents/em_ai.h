@@ -92,6 +92,9 @@ void MaAtTimerSet(PlWork* unit);
 void MaWaitTimerSet(PlWork* unit);
 ObjWork* EmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range);
 ObjWork* EmAtRangeCk2(ObjWork* unit, s32 yaw_width, s32 pitch_width, f32 range);
+ObjWork* SEmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range);
+ObjWork* BsAtRangeCheck2(PlWork* ship, s32 lo1, s32 hi1, s32 lo2, s32 hi2, s32 limit6, s32 node, f32 range);
+s32 STptDisCheck(const PlWork* unit, f32 r);
 s32 TptDisCheck(const PlWork* unit, f32 r);
 f32 EmNearAtDistGet(const ObjWork* unit);
 // Attackable as the attack states mean it (kind limit 2 in the campaign, else 1).
@@ -102,6 +105,9 @@ s32 em_bearing(const f32* from, const f32* to);
 // ---- movement helpers --------------------------------------------------------------------
 constexpr f32 kAreaLo = 488.0f, kAreaHi = 1448.0f, kAreaCentre = 968.0f;
 void EmInit(PlWork* unit);
+void EmMaInit(PlWork* unit);
+s32 MaStepCk(PlWork* unit);
+void SEmRateXZ2(ObjWork* w);
 s32 TarEreaInCk(ObjWork* w, f32 margin);
 s32 TarEreaOutCk(ObjWork* w, f32 margin);
 void EmEscapePosSet(PlWork* unit);

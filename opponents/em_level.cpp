@@ -369,3 +369,70 @@ f32 EmNearAtDistGet(const ObjWork* w) {
 }
 
 s32 em_bearing(const f32* from, const f32* to) { return bearing(from, to); }
+
+// ---- space and battleship checks ---------------------------------------------------------------
+
+namespace {
+// The direction to a point in the unit's own frame (the transpose of the
+// rotation of its space base matrix), normalised.
+void to_local(const PlWork* u, const f32* p, f32* out) {
+    const f32 d[3] = {p[0] - u->obj.pos[0], p[1] - u->obj.pos[1], p[2] - u->obj.pos[2]};
+    for (s32 i = 0; i < 3; i++) out[i] = d[0] * u->base_mat[i][0] + d[1] * u->base_mat[i][1] + d[2] * u->base_mat[i][2];
+    const f32 l = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2]);
+    if (l > 0.0f)
+        for (s32 i = 0; i < 3; i++) out[i] /= l;
+}
+}  // namespace
+
+ObjWork* SEmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range) {
+    s32 n;
+    ObjWork* const* l = em_enemy_list(unit, &n);
+    const u8 maxkind = campaign() ? 2 : 1;
+    for (s32 i = 0; i < n; i++) {
+        ObjWork* e = l[i];
+        if (e->alive != 1 || e->hit_off) continue;
+        if (e->kind > maxkind) {
+            if (e->kind != OBJ_ENEMY) continue;
+        } else {
+            const PlWork* eu = unit_of(e);
+            if ((eu->act_flags & kActDown) || eu->invul_time > 0.1f) continue;
+        }
+        const f32 dx = e->pos[0] - unit->pos[0], dy = e->pos[1] - unit->pos[1], dz = e->pos[2] - unit->pos[2];
+        const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (outside ? d < range : d > range) continue;
+        f32 v[3];
+        to_local(unit_of(unit), e->pos, v);
+        if (((gArcTan2(v[0], v[2]) + (width >> 1)) & 0xffff) > width) continue;
+        return e;
+    }
+    return nullptr;
+}
+
+s32 STptDisCheck(const PlWork* u, f32 r) {
+    const f32 dx = u->em.t_point[0] - u->obj.pos[0], dy = u->em.t_point[1] - u->obj.pos[1],
+              dz = u->em.t_point[2] - u->obj.pos[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz) <= r ? 1 : 0;
+}
+
+// The sixth argument bounds the pitch of the line of sight (the height
+// difference over the horizontal distance), folded to 0..0x8000.
+ObjWork* BsAtRangeCheck2(PlWork* ship, s32 lo1, s32 hi1, s32 lo2, s32 hi2, s32 limit6, s32 node, f32 range) {
+    if (Sys->result) return nullptr;
+    if (node < 0 || node >= kPlNodes) return nullptr;
+    const f32 tx = ship->parts_mtx[node][3][0], ty = ship->parts_mtx[node][3][1], tz = ship->parts_mtx[node][3][2];
+    s32 n;
+    ObjWork* const* l = em_enemy_list(&ship->obj, &n);
+    for (s32 i = 0; i < n; i++) {
+        ObjWork* e = l[i];
+        if (e->alive != 1) continue;
+        const f32 dx = e->pos[0] - tx, dz = e->pos[2] - tz;
+        const f32 hd = std::sqrt(dx * dx + dz * dz);
+        if (hd > range) continue;
+        const s32 b = (gArcTan2(dx, dz) - ship->obj.ang[1]) & 0xffff;
+        s32 pitch = gArcTan2(e->pos[1] - ty, hd) & 0xffff;
+        if (pitch > 0x8000) pitch = 0x10000 - pitch;
+        if (pitch > limit6) continue;
+        if ((b >= lo1 && b <= hi1) || (b >= lo2 && b <= hi2)) return e;
+    }
+    return nullptr;
+}

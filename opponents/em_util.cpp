@@ -12,7 +12,9 @@
 #include "opponents/em_mot.h"
 #include "platform/memory.h"
 #include "unit/pl_work.h"
+#include "engine/random.h"
 #include "world/floor.h"
+#include "world/hit_work.h"
 
 // clang-format off
 const f32 em_escape_point_tbl[23][4][4] = {
@@ -381,4 +383,81 @@ void EmMotMove(ObjWork* w) {
             k->kf_ang[p][c] = s16(va + s32(k->kf_frame * f32(vb - va) / k->kf_len));
         }
     for (s32 c = 0; c < 3; c++) k->kf_pos[c] = a->pos[c] + k->kf_frame * (b->pos[c] - a->pos[c]) / k->kf_len;
+}
+
+// ---- Brontars and space --------------------------------------------------------------------------
+
+void EmMaInit(PlWork* u) {
+    const u8 t = u->cfg.unit_type;
+    if (t == 0x21 || t == 0x29) return EmInit(u);
+    EmCtrlWork& e = u->em;
+    MaAtTimerSet(u);
+    e.at_ck1_timer = 120;
+    e.eva_timer = 120;
+    e.armor_level = 0;
+    e.state = e.sub_state = e.jump_step = e.fire_step = 0;
+    e.detour_timer = 0;
+    e.count = e.jump_count = 0;
+    e.lock_step = e.event_flag = e.armor_step = e.steer_skip = 0;
+    e.reflex_delay = e.reflex_delay2 = 0;
+    e.wait_timer = 0;
+    e.tp_timer = 0;
+    e.climb_count = 0;
+    e.push_cool = 0;
+}
+
+void SEmRateXZ2(ObjWork* w) {
+    for (s32 i = 0; i < 3; i++) w->pos[i] += w->speed * w->mtx[2][i];
+}
+
+s32 MaStepCk(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    if (e.eva_timer != 0) {
+        e.eva_timer--;
+        return 0;
+    }
+    const s32 kind = (u->cfg.unit_type - 0x20) & 0x0f;
+    s32 l = MaEvaTypeTbl[kind < 11 ? kind : 0] + e.level_offset;
+    l = l < 0 ? 0 : l > 47 ? 47 : l;
+    e.eva_timer = MaEvaTbl[l][Rnd() & 3];
+    if (u->lockers == 0) return 0;
+    const bool space = Sys->space_stage != 0;
+    const f32* me = u->obj.pos;
+    auto dist3 = [](const f32* a, const f32* b) {
+        const f32 dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    const s32 half = HitDbi ^ 1;
+    for (u16 i = 0; i < AtckStackPtr[half] && i < kHitStackDepth; i++) {
+        const HitEntry* h = AtckStack[half][i];
+        if (!h || !h->active || !h->owner || h->owner->hit_off) continue;
+        if (h->owner == &u->obj || h->root == &u->obj) continue;
+        const f32* c = h->shape.centre;
+        const f32* p = h->shape.prev_centre;
+        const f32 d1 = dist3(me, c), d0 = dist3(me, p);
+        if (d1 > 150.0f) continue;
+        if (!space) {
+            const s32 d = (em_bearing(me, c) - em_bearing(me, p)) & 0xffff;
+            if ((d <= 64 || d >= 0x10000 - 64) && d1 <= d0) return 1;
+        } else if (d1 < d0) {
+            f32 a[3], b[3];
+            for (s32 k = 0; k < 3; k++) {
+                a[k] = (c[0] - me[0]) * u->base_mat[k][0] + (c[1] - me[1]) * u->base_mat[k][1] + (c[2] - me[2]) * u->base_mat[k][2];
+                b[k] = (p[0] - me[0]) * u->base_mat[k][0] + (p[1] - me[1]) * u->base_mat[k][1] + (p[2] - me[2]) * u->base_mat[k][2];
+            }
+            const s32 dxz = (gArcTan2(a[0], a[2]) - gArcTan2(b[0], b[2])) & 0xffff;
+            const s32 dxy = (gArcTan2(a[0], a[1]) - gArcTan2(b[0], b[1])) & 0xffff;
+            if ((dxz <= 16 || dxz >= 0x10000 - 16) && (dxy <= 16 || dxy >= 0x10000 - 16)) return 1;
+        }
+    }
+    s32 slot = 0;
+    while (slot < kPlayerWorkCount && !(u->lockers & (1u << slot))) slot++;
+    if (slot >= kPlayerWorkCount) return 0;
+    const PlWork* A = pl_work(slot);
+    const f32 dx = A->obj.pos[0] - me[0], dz = A->obj.pos[2] - me[2];
+    const f32 d = space ? dist3(me, A->obj.pos) : std::sqrt(dx * dx + dz * dz);
+    if (d > EmNearAtDistGet(&A->obj) || !(A->act_flags & kActAttack)) return 0;
+    if (space) return 1;
+    const s32 w = EmEvaRngCk(u);
+    return ((em_bearing(me, A->obj.pos) - u->obj.ang[1] + w / 2) & 0xffff) <= w ? 1 : 0;
 }

@@ -890,8 +890,7 @@ void air_main(ObjWork* w) {
     if (!frozen(w)) {
         for (s32 i = 0; i < 3; i++) w->ang[i] = (w->ang[i] + w->turn[i]) & 0xffff;
         if (space) {
-            const f32 f[3] = {w->mtx[2][0], w->mtx[2][1], w->mtx[2][2]};
-            for (s32 i = 0; i < 3; i++) w->pos[i] += w->speed * f[i];
+            SEmRateXZ2(w);
         } else {
             EmHeightCk(w, a->band_lo, a->band_hi, 0.04f, t.vmax, -0.04f, -t.vmax, t.pitch_up, -t.pitch_rate,
                        t.pitch_down, t.pitch_rate);
