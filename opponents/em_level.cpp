@@ -297,7 +297,11 @@ bool em_attackable(const ObjWork* w) {
     return u->invul_time <= 0.1f && w->hit_off == 0 && !(u->act_flags & kActDown);
 }
 
-ObjWork* EmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range) {
+namespace {
+// The walk of EmAtRangeCheck and SEmAtRangeCheck: the first enemy that can be
+// hit, lies inside or outside the range and passes the bearing test.
+template <class Bearing>
+ObjWork* range_walk(ObjWork* unit, s32 outside, f32 range, Bearing in_window) {
     s32 n;
     ObjWork* const* l = em_enemy_list(unit, &n);
     const u8 maxkind = campaign() ? 2 : 1;
@@ -313,11 +317,17 @@ ObjWork* EmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range) {
         const f32 dx = e->pos[0] - unit->pos[0], dy = e->pos[1] - unit->pos[1], dz = e->pos[2] - unit->pos[2];
         const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
         if (outside ? d < range : d > range) continue;
-        const s32 a = (gArcTan2(dx, dz) - unit->ang[1] + (width >> 1)) & 0xffff;
-        if (a > width) continue;
+        if (!in_window(e, dx, dz)) continue;
         return e;
     }
     return nullptr;
+}
+}  // namespace
+
+ObjWork* EmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range) {
+    return range_walk(unit, outside, range, [&](const ObjWork*, f32 dx, f32 dz) {
+        return ((gArcTan2(dx, dz) - unit->ang[1] + (width >> 1)) & 0xffff) <= width;
+    });
 }
 
 ObjWork* EmAtRangeCk2(ObjWork* unit, s32 yaw_width, s32 pitch_width, f32 range) {
@@ -385,27 +395,11 @@ void to_local(const PlWork* u, const f32* p, f32* out) {
 }  // namespace
 
 ObjWork* SEmAtRangeCheck(ObjWork* unit, s32 width, s32 outside, f32 range) {
-    s32 n;
-    ObjWork* const* l = em_enemy_list(unit, &n);
-    const u8 maxkind = campaign() ? 2 : 1;
-    for (s32 i = 0; i < n; i++) {
-        ObjWork* e = l[i];
-        if (e->alive != 1 || e->hit_off) continue;
-        if (e->kind > maxkind) {
-            if (e->kind != OBJ_ENEMY) continue;
-        } else {
-            const PlWork* eu = unit_of(e);
-            if ((eu->act_flags & kActDown) || eu->invul_time > 0.1f) continue;
-        }
-        const f32 dx = e->pos[0] - unit->pos[0], dy = e->pos[1] - unit->pos[1], dz = e->pos[2] - unit->pos[2];
-        const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
-        if (outside ? d < range : d > range) continue;
+    return range_walk(unit, outside, range, [&](const ObjWork* e, f32, f32) {
         f32 v[3];
         to_local(unit_of(unit), e->pos, v);
-        if (((gArcTan2(v[0], v[2]) + (width >> 1)) & 0xffff) > width) continue;
-        return e;
-    }
-    return nullptr;
+        return ((gArcTan2(v[0], v[2]) + (width >> 1)) & 0xffff) <= width;
+    });
 }
 
 s32 STptDisCheck(const PlWork* u, f32 r) {

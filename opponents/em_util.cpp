@@ -40,13 +40,9 @@ const f32 em_escape_point_tbl[23][4][4] = {
 };
 // clang-format on
 
-void EmInit(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    const u8 t = u->cfg.unit_type;
-    e.ai_type = s8(t == 0x21 ? 21 : t == 0x29 ? 22 : t);
-    EmAtCk0TimerSet(u);
-    EmAtCk1TimerSet(u);
-    EmEvaTimerSet(u);
+namespace {
+// The state, steps, delays and counters an AI set-up clears.
+void clear_steps(EmCtrlWork& e) {
     e.state = e.sub_state = e.jump_step = e.fire_step = 0;
     e.detour_timer = 0;
     e.count = e.jump_count = 0;
@@ -56,6 +52,17 @@ void EmInit(PlWork* u) {
     e.tp_timer = 0;
     e.climb_count = 0;
     e.push_cool = 0;
+}
+}  // namespace
+
+void EmInit(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    const u8 t = u->cfg.unit_type;
+    e.ai_type = s8(t == 0x21 ? 21 : t == 0x29 ? 22 : t);
+    EmAtCk0TimerSet(u);
+    EmAtCk1TimerSet(u);
+    EmEvaTimerSet(u);
+    clear_steps(e);
 }
 
 namespace {
@@ -395,15 +402,7 @@ void EmMaInit(PlWork* u) {
     e.at_ck1_timer = 120;
     e.eva_timer = 120;
     e.armor_level = 0;
-    e.state = e.sub_state = e.jump_step = e.fire_step = 0;
-    e.detour_timer = 0;
-    e.count = e.jump_count = 0;
-    e.lock_step = e.event_flag = e.armor_step = e.steer_skip = 0;
-    e.reflex_delay = e.reflex_delay2 = 0;
-    e.wait_timer = 0;
-    e.tp_timer = 0;
-    e.climb_count = 0;
-    e.push_cool = 0;
+    clear_steps(e);
 }
 
 void SEmRateXZ2(ObjWork* w) {

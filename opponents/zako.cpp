@@ -277,6 +277,24 @@ void vehicle_escape_checks(ObjWork* w) {
     }
 }
 
+// The checks a vehicle's frame begins with (a destroyed vehicle still runs
+// its step this frame); false when its escape run took it out.
+bool vehicle_checks(ObjWork* w) {
+    std::memcpy(w->old_pos, w->pos, sizeof w->old_pos);
+    vehicle_escape_checks(w);
+    if (w->phase != PHASE_MAIN) return false;
+    if (w->vital <= 0) {
+        unpair(w);
+        zako_destroy(w);
+    } else if (EmFieldCk(w, 20.0f)) {
+        unpair(w);
+        zako_leave(w);
+    } else if (campaign()) {
+        ZakoSearchSet(w);
+    }
+    return true;
+}
+
 void vehicle_move_tail(ObjWork* w) {
     w->ang[1] = (w->ang[1] + w->turn[1]) & 0xffff;
     if (!decided() || Sys2->clear_demo) EmRateXZ(w);
@@ -391,18 +409,7 @@ void em00_weapon(ObjWork* w) {
 
 void em00_main(ObjWork* w) {
     VehicleWork* k = veh(w);
-    std::memcpy(w->old_pos, w->pos, sizeof w->old_pos);
-    vehicle_escape_checks(w);
-    if (w->phase != PHASE_MAIN) return;
-    if (w->vital <= 0) {
-        unpair(w);
-        zako_destroy(w);
-    } else if (EmFieldCk(w, 20.0f)) {
-        unpair(w);
-        zako_leave(w);
-    } else if (campaign()) {
-        ZakoSearchSet(w);
-    }
+    if (!vehicle_checks(w)) return;
     if (w->step == 0) {
         k->fire_req = 0;
         vehicle_drive(w, 0.24f, 3.5f);
@@ -696,12 +703,7 @@ void em03_turret(ObjWork* w) {
 }
 
 void em03_main(ObjWork* w) {
-    std::memcpy(w->old_pos, w->pos, sizeof w->old_pos);
-    vehicle_escape_checks(w);
-    if (w->phase != PHASE_MAIN) return;
-    if (w->vital <= 0) zako_destroy(w);
-    else if (EmFieldCk(w, 20.0f)) zako_leave(w);
-    else if (campaign()) ZakoSearchSet(w);
+    if (!vehicle_checks(w)) return;
     if (w->step == 0) {
         vehicle_drive(w, 0.22f, 3.0f);
         em03_turret(w);
