@@ -4,6 +4,7 @@
 #include "engine/light.h"
 #include "battle/cock_work.h"
 #include "engine/pending_battle.h"
+#include "opponents/em_control.h"
 #include "unit/pl_move.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"

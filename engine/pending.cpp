@@ -92,8 +92,6 @@ KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 
 
-KX_PENDING s8 AurenWorkCnt = 0;
-KX_PENDING s8 OstrumWorkCnt = 0;
 
 // The card-screen panels, reduced to what the card screens wait for: pool-0
 // records on move list 6 that draw nothing. A panel acknowledges when it
@@ -162,8 +160,6 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
 }
 
 
-// Enemy motions are used as loaded.
-KX_PENDING void EmMotInit(u32) {}
 // No campaign mission set-up: no mission enemy list; every mission record zero.
 KX_PENDING const s8* EmZkLoadPtr = nullptr;
 KX_PENDING MisnConvRec MisnConvTblR[kMissionsR];

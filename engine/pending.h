@@ -67,9 +67,6 @@ extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // ---- objects, panels ----------------------------------------------------------------------
 struct ObjWork;
-// The counts of the two teams' target lists (opponents), cleared with the pools.
-extern s8 AurenWorkCnt;
-extern s8 OstrumWorkCnt;
 // Card-screen panel (type, parameter, pointer); the record or null.
 ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
 // Texture records (VRAM manager, TIM2 textures): the shared CLUT area holding
@@ -91,7 +88,5 @@ s32 stage_fogcol_set(s32 set);
 
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
 struct PlWork;
-// The stand-by scenes' enemy motion file made usable in place.
-void EmMotInit(u32 address);
 // The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
 extern const s8* EmZkLoadPtr;

@@ -41,9 +41,6 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
-KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
-KX_PENDING void TuEmControl() { KX_TRACE_CALL("TuEmControl"); }
 KX_PENDING void Stage_move() { KX_TRACE_CALL("Stage_move"); }
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
@@ -75,9 +72,6 @@ KX_PENDING void Stage_init() {
     }
 }
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
-KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
-KX_PENDING void PdEmControlInit() { KX_TRACE_CALL("PdEmControlInit"); }
-KX_PENDING void TuEmControlInit() { KX_TRACE_CALL("TuEmControlInit"); }
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
@@ -112,55 +106,6 @@ KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
     o.pos[1] = PlGetFloorHit(&o, o.pos);
 }
 
-// ---- round set-up -------------------------------------------------------------------------
-// Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
-// in free unit records from the start (the unit driver places them).
-KX_PENDING void EmKxAppSet() {
-    const s32 local_team = Sys2->pl_side[Sys2->local_slot & 3];
-    for (s32 side = 0; side < 2; side++) {
-        s32 placed = 0;
-        for (s32 e = 0; e < 2 && placed < Sys->side_cpu_units[side]; e++) {
-            const s8 type = Sys->cpu_slot[side][e][0];
-            if (type < 0) continue;
-            PlWork* u = nullptr;
-            for (s32 i = 0; i < kPlayerWorkCount && !u; i++)
-                if (pl_work(i)->obj.alive == 0) u = pl_work(i);
-            if (!u) break;
-            placed++;
-            u->obj.alive = 1;
-            u->obj.kind = u8(type < 0x20 ? 0 : type < 0x30 ? 1 : 2);
-            u->obj.team = u8(side);
-            u->cfg.team = u8(side);
-            u->cfg.cpu_pilot = 1;
-            u->cfg.link_cpu = 0;
-            u->pad_off = 1;
-            u->cfg.unit_type = u8(type);
-            u->cfg.variant = u8(Sys->cpu_slot[side][e][1]);
-            u->cfg.sub_kind = 0;
-            u->cfg.app_mode = 15;
-            // Placed about the stage centre, entered at once.
-            u->app_kind = 15;
-            u->obj.pos[0] = 968.0f + 40.0f * f32(e) - 20.0f;
-            u->obj.pos[2] = 968.0f + (side ? 300.0f : -300.0f);
-            u->obj.pos[3] = 1.0f;
-            u->obj.ang[1] = side ? 0x8000 : 0;
-            u->cfg.unit_level = s8(NandoWork.side_level[side] & 31);
-            KX_TRACE("EmKxAppSet slot %d side %d type %02x variant %d", u->cfg.slot, side, u8(type),
-                     u->cfg.variant);
-            for (AppDemoEntry& a : AppDemoWork) {
-                if (a.present) continue;
-                a.present = 1;
-                a.unit_type = type;
-                a.variant = u->cfg.variant;
-                a.side = s16(side);
-                a.cpu = 1;
-                a.order_side = Sys->app_count[side == local_team ? 0 : 1]++;
-                if (type < 0x20 || type == 0x21) a.order_mech = Sys->app_count[side == local_team ? 2 : 3]++;
-                break;
-            }
-        }
-    }
-}
 
 // ---- the arcade game's screens ---------------------------------------------------------------
 PendingFlowChoices pending_flow;
@@ -902,25 +847,7 @@ KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
     return cap > 0.0f && height > cap;
 }
 
-PendingEmScript pending_em_script[5];
-KX_PENDING void EmInit(PlWork* u) {
-    u->em = EmCtrlWork{};
-    KX_TRACE("EmInit slot %d", u->cfg.slot);
-}
-KX_PENDING void EmMove(PlWork* u) {
-    const PendingEmScript& s = pending_em_script[u->cfg.slot % 5];
-    u16 held = 0;
-    for (s32 i = 0; i < s.count; i++)
-        if (s.steps[i].from_update <= Sys->game_frames) held = s.steps[i].held;
-    u->pad.held = held;
-}
 KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
-KX_PENDING f32 EmFloorGet(PlWork* u, f32 distance) {
-    const f32 a = yaw_rad(u->obj.ang[1]);
-    const f32 p[4] = {u->obj.pos[0] + std::sin(a) * distance, u->obj.pos[1], u->obj.pos[2] + std::cos(a) * distance, 1};
-    f32 h = 0.0f;
-    return floor_under(p, &h) ? h : 0.0f;
-}
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
 KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d", u->cfg.slot); }
 // The appearance shot starts: its bit in the unit's event request.
@@ -929,37 +856,19 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     u->event_req |= 0x40;
 }
 
-// ---- opponents and the lock-on sight -------------------------------------------------------
-KX_PENDING PlWork* NearEmCk(PlWork* u) {
-    PlWork* best = nullptr;
-    f32 best_d = 5000.0f;
-    for (PlWork& w : PlayerWork) {
-        if (&w == u || !w.obj.alive || w.obj.team == u->obj.team) continue;
-        if (w.obj.phase != 0 && w.obj.phase != 1) continue;
-        const f32 x = w.obj.pos[0] - u->obj.pos[0], y = w.obj.pos[1] - u->obj.pos[1], z = w.obj.pos[2] - u->obj.pos[2];
-        const f32 d = std::sqrt(x * x + y * y + z * z);
-        if (d < best_d) best_d = d, best = &w;
-    }
-    KX_TRACE("NearEmCk slot %d -> %d", u->cfg.slot, best ? best->cfg.slot : -1);
-    return best;
+// ---- what the CPU pilot and the small enemies call ----------------------------------------------
+KX_PENDING void EmKxSet1stMove() { KX_TRACE_CALL("EmKxSet1stMove"); }
+namespace {
+void shell_line(const char* name, const ObjWork* w, s32 row) {
+    KX_TRACE("%s type %d row %d at %.1f %.1f %.1f", name, w ? w->number : -1, row, w ? double(w->pos[0]) : 0.0,
+             w ? double(w->pos[1]) : 0.0, w ? double(w->pos[2]) : 0.0);
 }
-KX_PENDING void set011_main(PlWork* u) {
-    if (!u->obj.alive) return;
-    f32 s[4] = {0, 0, 0, 0};
-    bool reached = false;
-    if (u->cand_target && CalcWorldToView(u, u->cand_pos, s, -0.2f)) {
-        reached = s[0] > -0.15f && s[0] < 0.15f && s[1] > -0.105f && s[1] < 0.105f;
-        s[0] = s[0] < -0.15f ? -0.15f : s[0] > 0.15f ? 0.15f : s[0];
-        s[1] = s[1] < -0.105f ? -0.105f : s[1] > 0.105f ? 0.105f : s[1];
-    } else {
-        s[0] = s[1] = 0.0f;
-    }
-    u->sight_x = s[0];
-    u->sight_y = s[1];
-    const s8 before = u->lock_state;
-    if (reached && before != 3 && before != 1 && !u->far_out) u->lock_state = 1;
-    else if (!reached && before == 1) u->lock_state = 0;
-    if (u->lock_state != before)
-        KX_TRACE("set011_main slot %d sight %.3f %.3f lockMode %d -> %d", u->cfg.slot, double(s[0]), double(s[1]),
-                 before, u->lock_state);
+}  // namespace
+KX_PENDING ObjWork* Shl01Set(ObjWork* w, s32 row) { shell_line("Shl01Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl02Set(ObjWork* w, s32 row) { shell_line("Shl02Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl02Set2(ObjWork* w, s32 row) { shell_line("Shl02Set2", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl03Set(ObjWork* w, s32 row) { shell_line("Shl03Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl03Set61(ObjWork* w, s32 row, const f32*, const s16*) {
+    shell_line("Shl03Set61", w, row);
+    return nullptr;
 }

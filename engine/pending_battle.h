@@ -16,9 +16,6 @@ struct PlWork;
 struct ObjWork;
 
 // Battle update.
-void EmControl();
-void PdEmControl();
-void TuEmControl();
 void ZakoSearchReset();
 void Stage_move();
 void TutoCtrlWrap();
@@ -32,9 +29,6 @@ void CS_PauseMove();
 void CS_PauseCheck();
 void Stage_init();
 void StageSet();
-void EmControlInit();
-void PdEmControlInit();
-void TuEmControlInit();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
@@ -77,9 +71,6 @@ s32 Ckpl_Ashimoto(PlWork* unit);
 s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
 
-// Round set-up: the CPU units present from the start and their entries in
-// the appearance register.
-void EmKxAppSet();
 
 // The arcade game's screens. Each runs one frame per call and answers
 // nonzero on the frame it finishes. The stand-ins finish after
@@ -203,29 +194,16 @@ void PlSeMoveCheck(PlWork* unit);
 void PlRideAdjust(PlWork* unit);
 void PlStageCeilCheck(PlWork* unit);
 s32 StageCeilCheck(f32* out, f32 height);
-void EmInit(PlWork* unit);
-void EmMove(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
-f32 EmFloorGet(PlWork* unit, f32 distance);
 s32 kx_norikae_ck(PlWork* unit);
 void PlNorikaeParaSet(PlWork* unit);
 void ApCamSet(PlWork* unit, s32 kind);
-// The CPU pilot stand-in holds, from each step's battle update on, its word.
-struct PendingEmStep {
-    s32 from_update;
-    u16 held;
-};
-struct PendingEmScript {
-    const PendingEmStep* steps;
-    s32 count;
-};
-extern PendingEmScript pending_em_script[5];
-
-// Opponents: the nearest live unit of the other side within 5000.0, or null.
-PlWork* NearEmCk(PlWork* unit);
-// The lock-on sight of a unit, one update (its HUD object runs after the
-// units): the sight goes to the candidate's screen point, held within
-// +-0.15 and +-0.105; reaching it locks (lockMode 1, unless an attack lock
-// or a far candidate), leaving it frees (0, unless released or an attack
-// lock). Nothing creates the sight object yet: tests call it per unit.
-void set011_main(PlWork* unit);
+// What the CPU pilot and the small enemies call of the campaign placement and
+// the shells: the campaign's event lists and the shell spawners (the
+// stand-ins log).
+void EmKxSet1stMove();
+ObjWork* Shl01Set(ObjWork* record, s32 row);
+ObjWork* Shl02Set(ObjWork* record, s32 row);
+ObjWork* Shl02Set2(ObjWork* record, s32 row);
+ObjWork* Shl03Set(ObjWork* record, s32 row);
+ObjWork* Shl03Set61(ObjWork* record, s32 row, const f32* offset, const s16* angles);

@@ -12,6 +12,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "opponents/em_ai.h"
 #include "platform/log.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"

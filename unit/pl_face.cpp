@@ -1,6 +1,8 @@
 // Face control and the slit eye.
 #include "unit/pl_face.h"
 
+#include "opponents/em_ai.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -185,12 +187,12 @@ void pl_mono_mv100(PlWork* u) {
 void pl_mono_mv200(PlWork* u) {
     switch (u->mono_sub) {
     case 0: {
-        const PlWork* e = NearEmCk(u);
+        const ObjWork* e = NearEmCk(&u->obj);
         if (!e) {
             u->mono_state = 1;
             return;
         }
-        const s32 bearing = gArcTan2(e->obj.pos[0] - u->obj.pos[0], e->obj.pos[2] - u->obj.pos[2]);
+        const s32 bearing = gArcTan2(e->pos[0] - u->obj.pos[0], e->pos[2] - u->obj.pos[2]);
         const s32 d = (bearing - (u->obj.ang[1] + u->head_y)) & 0xffff;
         const s32 sector = d >> 12;
         u->mono_goal = u->mono_conv[sector];

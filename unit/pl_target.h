@@ -27,7 +27,6 @@ extern const f32 MaNearAtckRange[11][4];
 extern const f32 (&PlNearAtckRange)[21][16][2];       // {reach, height tolerance} by atkRow
 extern const u8 target_acc_tbl[5];
 extern const f32 (*const SpDistAreaPtr[5])[2];     // space: {range, stance range} by type, 44 rows
-extern const u8 EmMaTypeTbl[16];
 
 // Work lists of one far search.
 extern HitEntry* srch_work[kSearchWork];

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
@@ -48,12 +49,37 @@ int bone_of(const HitEntry* e) {
     return r ? r->node : -1;
 }
 
+// The lock-on sight as the HUD's marker moves it, reduced to the unit: the
+// sight goes to the candidate's screen point, held within +-0.15 and
+// +-0.105; reaching it locks (lockMode 1, unless an attack lock or a far
+// candidate), leaving it frees (0, unless released or an attack lock).
+void sight_to_candidate(PlWork* u) {
+    if (!u->obj.alive) return;
+    f32 s[4] = {0, 0, 0, 0};
+    bool reached = false;
+    if (u->cand_target && CalcWorldToView(u, u->cand_pos, s, -0.2f)) {
+        reached = s[0] > -0.15f && s[0] < 0.15f && s[1] > -0.105f && s[1] < 0.105f;
+        s[0] = s[0] < -0.15f ? -0.15f : s[0] > 0.15f ? 0.15f : s[0];
+        s[1] = s[1] < -0.105f ? -0.105f : s[1] > 0.105f ? 0.105f : s[1];
+    } else {
+        s[0] = s[1] = 0.0f;
+    }
+    u->sight_x = s[0];
+    u->sight_y = s[1];
+    const s8 before = u->lock_state;
+    if (reached && before != 3 && before != 1 && !u->far_out) u->lock_state = 1;
+    else if (!reached && before == 1) u->lock_state = 0;
+    if (u->lock_state != before)
+        KX_TRACE("set011_main slot %d sight %.3f %.3f lockMode %d -> %d", u->cfg.slot, double(s[0]), double(s[1]),
+                 before, u->lock_state);
+}
+
 void trace_lock() {
     for (int slot = 0; slot < 2; slot++) {
         PlWork* u = pl_work(slot);
         if (u->obj.alive != 1) continue;
         const s8 before_sight = u->lock_state;
-        set011_main(u);
+        sight_to_candidate(u);
         KX_TRACE("  lock %d sw %d mode %d>%d cand %d bone %d far %d lock %d bone %d point %.2f %.2f %.2f aim %.2f %.2f %.2f "
                  "by %02x marks %02x warn %02x/%02x near %.1f",
                  slot, u->lock_on_sw, before_sight, u->lock_state, slot_of(u->cand_target), bone_of(u->cand_hit), u->far_out,

@@ -557,11 +557,32 @@ DiscContent stage_pack(s32 stage, const Bytes& stream) {
 
 // ---- the rest --------------------------------------------------------------------------------------
 
+// The figures' key-frame motions: a table of offsets ended by a 0 word, then
+// four key lists of 48-byte keys (frame, five parts' angles, a position
+// offset); motions 0 and 2 hold their last key (-1), 1 and 3 loop (-2).
 Bytes enemy_motion() {
-    // Offsets (up to the first 0 word) that the motion set-up turns into addresses.
-    Bytes b(128, 0);
-    for (u32 i = 0; i < 6; i++) put32(b, 4 * i, 32 + 16 * i);
-    for (u32 i = 0; i < 6; i++) putf(b, 32 + 16 * i, float(i));
+    constexpr u32 kMotions = 4, kKeys = 4, kKey = 48;
+    constexpr u32 kTable = 32, kList = (kKeys + 1) * kKey;
+    Bytes b(kTable + kMotions * kList, 0);
+    for (u32 m = 0; m < kMotions; m++) {
+        const std::size_t list = kTable + m * kList;
+        put32(b, 4 * m, u32(list));
+        for (u32 k = 0; k <= kKeys; k++) {
+            const std::size_t at = list + k * kKey;
+            if (k == kKeys) {
+                put16(b, at, u16(m % 2 ? -2 : -1));
+                continue;
+            }
+            put16(b, at, u16(k * (10 + 5 * m)));
+            for (u32 part = 0; part < 5; part++)
+                for (u32 axis = 0; axis < 3; axis++)
+                    put16(b, at + 2 + 2 * (3 * part + axis), u16((k * 0x800 * (part + 1) + axis * 0x100) & 0xffff));
+            putf(b, at + 32, 0.0f);
+            putf(b, at + 36, float(k % 2) * 0.5f);
+            putf(b, at + 40, 0.0f);
+            putf(b, at + 44, 1.0f);
+        }
+    }
     return b;
 }
 
