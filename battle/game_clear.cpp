@@ -9,6 +9,7 @@
 #include "engine/fade.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "frontend/main_menu.h"
 #include "weapons/screen/sbuff.h"
 #include "world/camera.h"
 #include "engine/random.h"
