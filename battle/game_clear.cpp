@@ -10,6 +10,7 @@
 #include "engine/pending.h"
 #include "battle/cock_work.h"
 #include "engine/pending_battle.h"
+#include "frontend/main_menu.h"
 #include "weapons/screen/sbuff.h"
 #include "world/camera.h"
 #include "engine/random.h"

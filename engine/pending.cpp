@@ -7,6 +7,7 @@
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
+#include "frontend/main_menu.h"
 #include "platform/log.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
@@ -46,22 +47,11 @@ KX_PENDING void MainDemo() {
         return;
     }
 }
-// The main menu: up and down move the game-kind cursor (step4: 0 arcade, 1
-// free battle, 2 campaign); decide starts that game with the player of the
-// pad that decided.
-KX_PENDING void MainMenu() {
-    Sys->step4 = u8(MoveCursorUD(GetSwData(3), Sys->step4 % 3, 2));
-    for (int p = 0; p < 2; p++) {
-        if (!(Tsw[p].press & SW_CROSS)) continue;
-        const u8 kind = Sys->step4 % 3;
-        kx_log("pending", "main menu: pad %d starts game kind %d", p, kind);
-        Sys2->game_kind = s8(kind);
-        Sys->entry_mask = u8(1u << p);
-        Sys2->local_slot = s8(p);
-        Sys->machine_pl_id = p;
-        enter_mode(u8(3 + kind));
-        return;
-    }
+// The options screen (every frame of the menu's jump step on choice 3):
+// goes straight back to the menu.
+KX_PENDING void GameOption() {
+    kx_log("pending", "options screen: back to the main menu");
+    MenuReturn();
 }
 KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}

@@ -10,13 +10,13 @@
 // ---- archives, modules and the background loader -------------------------------------
 
 // ---- game task ------------------------------------------------------------------------
-// Mode functions 1, 2, 4 and 5 of the mode table (attract, main menu, free
-// battle, campaign); each is called once per task frame. The attract and
-// menu stand-ins lead a pad script into a game: START in the attract mode
-// opens the menu; there up and down choose the game kind (arcade, free
-// battle, campaign) and decide starts it with the deciding pad's player.
+// Mode functions 1, 4 and 5 of the mode table (attract, free battle,
+// campaign); each is called once per task frame. The attract stand-in
+// leads a pad script into the main menu: START opens it.
 void MainDemo();
-void MainMenu();
+// The options screen, run by the main menu's jump step every frame; it
+// leaves through MenuReturn.
+void GameOption();
 void MainFree();
 void MainOne();
 // Start of the task: ranking defaults.

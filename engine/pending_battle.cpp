@@ -48,9 +48,22 @@ KX_PENDING void Backboard_trans() {}
 KX_PENDING void StageTransSet() {}
 
 // ---- battle set-up -----------------------------------------------------------------------
-KX_PENDING void CS_PauseInit() { KX_TRACE_CALL("CS_PauseInit"); }
-KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
-KX_PENDING void CS_PauseCheck() {}
+// The pause's key configuration and win-condition display: they close at
+// once, leaving the menu to fade in again.
+KX_PENDING void CS_GmkeyInit() { KX_TRACE_CALL("CS_GmkeyInit"); }
+KX_PENDING void CS_KeyConf_Move() {
+    KX_TRACE_CALL("CS_KeyConf_Move");
+    CS_Pause_Work.keyconf_open = 0;
+    CS_Pause_Work.keyconf_phase = 0;
+    CS_Pause_Work.phase = 0;
+    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
+}
+KX_PENDING void win_condition() {
+    KX_TRACE_CALL("win_condition");
+    CS_Pause_Work.wincond_open = 0;
+    CS_Pause_Work.phase = 0;
+    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
+}
 // The stage set-up: the stage's light sets, no fog, a grey-blue sky, and
 // normal play's look of the full-screen copy.
 KX_PENDING void Stage_init() {
@@ -242,15 +255,6 @@ KX_PENDING s32 Standby() {
 }
 KX_PENDING void DemoCinescoTrans() {}
 
-KX_PENDING void MachinePlIdSet() {
-    for (s32 p = 0; p < 2; p++) {
-        if (!entered(p)) continue;
-        Sys2->local_slot = s8(p);
-        Sys->machine_pl_id = p;
-        break;
-    }
-    KX_TRACE("MachinePlIdSet local slot %d", Sys2->local_slot);
-}
 
 
 // ---- unit set-up, motion and pose -------------------------------------------------------------

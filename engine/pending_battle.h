@@ -23,10 +23,11 @@ s32 TutoGameFlagCheck(s32 flag);
 void Backboard_trans();
 void StageTransSet();
 
+// The pause's key configuration (set-up and frame) and win-condition display.
+void CS_GmkeyInit();
+void CS_KeyConf_Move();
+void win_condition();
 // Battle set-up.
-void CS_PauseInit();
-void CS_PauseMove();
-void CS_PauseCheck();
 void Stage_init();
 void StageSet();
 
@@ -82,8 +83,6 @@ s32 MobileSelect();
 s32 BriefingDemo();
 s32 Standby();
 void DemoCinescoTrans();
-// The local player: the first pad of entry_mask.
-void MachinePlIdSet();
 
 // What the screen stand-ins choose (tests set it; the defaults give a
 // one-human game on side 0, course 1, unit type 0 on both kinds).
