@@ -78,8 +78,12 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
     // The update's steps in their order.
     const auto one = update_block(t, 250);
     ASSERT_FALSE(one.empty());
-    EXPECT_EQ(one[0],
-              "  calls game_nando_ck SearchTarget PlFloorCheck PlFloorCheck Stage_move HitCheck "
+    // The call lines of the update, joined (other trace lines may split them).
+    std::string calls;
+    for (const auto& l : one)
+        if (l.rfind("  calls", 0) == 0) calls += l.substr(7);
+    EXPECT_EQ(calls,
+              " game_nando_ck SearchTarget PlFloorCheck PlFloorCheck Stage_move HitCheck "
               "PlFloorCheck PlFloorCheck GameClearCheck CameraMoveMain");   // the hit pass stands pushed units again
 
     // Unit 0 stands through the opening, moves while up is held and stops

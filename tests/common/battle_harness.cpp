@@ -1,5 +1,7 @@
 #include "tests/common/battle_harness.h"
 
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -260,6 +262,7 @@ void BattleHarness::start(const HarnessConfig& c) {
     Init_scheduler();
     sdr_reset_for_tests();
     init_init();
+    RndInit();   // as the boot does: a run does not depend on what ran before it
 
     InputScript script;
     std::string err;

@@ -87,7 +87,7 @@ TEST_F(Zako, DestroyedCarrierFreesItsRiderWhichTakesOffAndHunts) {
     c->vital = 0;
     update();
     EXPECT_EQ(c->phase, PHASE_DIE);
-    EXPECT_EQ(count("ZakoBomSet"), 1);
+    EXPECT_EQ(count("PlBombSetPS2"), 1);   // the small enemy's explosion
     EXPECT_EQ(count("BreakPartsSet"), 8);
     EXPECT_EQ(family_of<s8>(r)[0], 0);   // no longer carried
     update();                            // die -> erase

@@ -18,6 +18,7 @@
 #include "platform/memory.h"
 #include "engine/dbuff.h"
 #include "tests/common/console_reset.h"
+#include "opponents/em_ai.h"
 #include "unit/pl_work.h"
 #include "world/camera_work.h"
 #include "world/hit_set.h"
@@ -74,6 +75,7 @@ protected:
         u->lock_on_sw = 1;
         u->obj.ang[1] = 0x8000;
         place(u, x, y, z);
+        WorkTeamSet();   // the team lists the near-enemy searches walk
         return u;
     }
     static void place(PlWork* u, f32 x, f32 y, f32 z) {

@@ -434,6 +434,7 @@ ObjWork* DieBreakSet(PlWork* unit, s32 type, s32 part) {
 }
 
 ObjWork* BreakPartsSet(ObjWork* source, const f32* direction) {
+    KX_TRACE_CALL("BreakPartsSet");
     ObjWork* w = take19(source, direction, efct19_move, efct19_trans);
     if (w) w->timer[0] = s16((Rnd() & 3) + 1);
     return w;
