@@ -33,6 +33,22 @@ struct SpriteRow {
 };
 constexpr SpriteRow efct0c_tbl[7] = {{170, 0, 20}, {170, 10, 20}, {169, 0, 20}, {169, 10, 20},
                                      {168, 0, 30}, {168, 10, 30}, {168, 20, 30}};
+// The flames' fade-out: each sprite shrinks by its share of the remaining
+// life; true once a sprite has run out.
+template <int N, int A>
+bool shrink_out(s8 (&life)[N], f32 (&size)[N][A]) {
+    bool out = false;
+    for (int i = 0; i < N; i++) {
+        if (life[i] != 0) {
+            for (int j = 0; j < A; j++) size[i][j] -= size[i][j] / f32(life[i]);
+            life[i]--;
+        } else {
+            out = true;
+        }
+    }
+    return out;
+}
+
 constexpr f32 efct0c_size[3][2] = {{0.5f, 6.5f}, {1.5f, 3.0f}, {1.5f, 1.5f}};
 constexpr f32 efct0c_center[3][2] = {{0.25f, 0}, {0.75f, 0}, {0.75f, 0.75f}};
 constexpr u16 efct0c_uv[3][4] = {{97, 1, 126, 62}, {129, 1, 174, 62}, {65, 33, 94, 62}};
@@ -217,14 +233,7 @@ void efct0c_main(ObjWork* w) {
         }
         break;
     case 2:
-        for (int i = 0; i < 7; i++) {
-            if (f->life[i] != 0) {
-                for (int j = 0; j < 3; j++) f->size[i][j] -= f->size[i][j] / f32(f->life[i]);
-                f->life[i]--;
-            } else {
-                w->step = 3;
-            }
-        }
+        if (shrink_out(f->life, f->size)) w->step = 3;
         break;
     default:
         sprites_reset(f);
@@ -454,14 +463,7 @@ void efct0d_main(ObjWork* w) {
         }
         break;
     case 2:
-        for (int i = 0; i < 10; i++) {
-            if (f->life[i] != 0) {
-                for (int j = 0; j < 2; j++) f->size[i][j] -= f->size[i][j] / f32(f->life[i]);
-                f->life[i]--;
-            } else {
-                w->step = 3;
-            }
-        }
+        if (shrink_out(f->life, f->size)) w->step = 3;
         break;
     default:
         big_reset(f);
