@@ -102,6 +102,12 @@ void ik_pos_to_world(PlWork* u, bool demo) {
         f32 h2[4], h3[4];
         std::memcpy(h2, u->trn_out[2], 16);
         std::memcpy(h3, u->trn_out[3], 16);
+        // The motion's own hand points in the chest frame, before the aim
+        // offsets: hand 0 is track 3, hand 1 track 2.
+        std::memcpy(u->ik_hand_pos[1], h2, 16);
+        std::memcpy(u->ik_hand_pos[0], h3, 16);
+        std::memcpy(u->hand_base[1], h2, 16);
+        std::memcpy(u->hand_base[0], h3, 16);
         add3(h2, u->hand_ofs[1]);
         add3(h3, u->hand_ofs[0]);
         point(h2, pl_limb_target(u, 2));

@@ -36,7 +36,7 @@ extern const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants];
 extern const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants];  // five records: campaign levels 0-4
 extern const f32 PlBoundaryData[kMechTypes][2];             // cull radius, centre offset
 extern const f32 PlSightData[kMechTypes * kVariants];
-extern const f32 (*const PlDistAreaPtr[kVariants])[2];     // by weapon set: rows by type
+extern const f32 (*const PlDistAreaPtr[kVariants])[2];     // by weapon set: 44 rows by type (unit/pl_target_tbl.cpp)
 extern const f32 PlHeightData[kMechTypes][3];               // unit height, sole height, step height
 extern const f32 KxStageLimitTbl[kStageCount][2];           // ceiling, second value
 extern const s16 PlBoostData[kMechTypes][9];

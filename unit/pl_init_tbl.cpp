@@ -81,29 +81,6 @@ namespace {
 // a sub-weapon magazine of 50 refilled in 360.
 const PlWeaponRec wpn_std = {1, 10, 480, 0, 50, 360};
 const PlWeaponRec wpn_campaign[5] = {wpn_std, wpn_std, wpn_std, wpn_std, wpn_std};
-const f32 dist_area[kMechTypes][2] = {
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-    {600.0f, 750.0f},
-};
 }  // namespace
 
 #define ROW5(...) __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__
@@ -111,7 +88,6 @@ const f32 dist_area[kMechTypes][2] = {
 const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants] = {ALL21(ROW5(&wpn_std))};
 const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants] = {ALL21(ROW5(wpn_campaign))};
 const f32 PlSightData[kMechTypes * kVariants] = {ALL21(ROW5(1.4f))};
-const f32 (*const PlDistAreaPtr[kVariants])[2] = {ROW5(dist_area)};
 
 const f32 PlBoundaryData[kMechTypes][2] = {
     {25.0f, 10.04f},  // 0x00

@@ -1,4 +1,5 @@
 // Tables of the target search and the direction helpers.
+#include "unit/pl_init.h"
 #include "unit/pl_target.h"
 
 const u8 srch_prio[19] = {15, 10, 8, 5, 7, 3, 1, 5, 7, 3, 1, 4, 9, 6, 2, 6, 0, 2, 0};
@@ -41,8 +42,9 @@ constexpr F2 near_atck(int type, int row) {
 }
 
 // Space lock ranges {range, stance range} by weapon set and unit type.
-constexpr F2 sp_dist(int set, int type) {
-    if (type == 0x00) return set == 2 || set == 3 ? F2{{100, 750}} : F2{{600, 750}};
+// Ground lock ranges {range, shooting-stance range} by weapon set and type.
+constexpr F2 pl_dist(int set, int type) {
+    if (type == 0x00) return F2{{600, 750}};
     if (type == 0x01) return set == 0 ? F2{{650, 800}} : F2{{700, 800}};
     if (type == 0x02) return F2{{540, 750}};
     if (type == 0x03) return F2{{480, 750}};
@@ -57,12 +59,22 @@ constexpr F2 sp_dist(int set, int type) {
     if (type == 0x10) return F2{{700, 1400}};
     if (type == 0x11) return F2{{760, 1400}};
     if (type == 0x12) return set == 0 ? F2{{500, 750}} : F2{{680, 750}};
-    if (type == 0x13) return set == 0 ? F2{{550, 750}} : F2{{600, 750}};
-    if (type == 0x14) return set == 0 ? F2{{500, 750}} : F2{{400, 1200}};
+    if (type == 0x13) return set == 1 ? F2{{550, 800}} : F2{{600, 800}};
+    if (type == 0x14) return set < 2 ? F2{{500, 750}} : F2{{400, 1200}};
     if (type <= 0x1f) return F2{{400, 1200}};
-    if (type == 0x21) return set == 0 ? F2{{600, 1200}} : set == 1 ? F2{{800, 700}} : F2{{800, 1200}};
+    if (type == 0x20) return F2{{800, 1200}};
+    if (type == 0x21) return set == 0 ? F2{{600, 1200}} : F2{{800, 1200}};
     if (type <= 0x2a) return F2{{800, 1200}};
     return F2{{0, 0}};   // the closing row
+}
+
+// Space ranges: the ground's where the space column gives nothing else.
+constexpr F2 sp_dist(int set, int type) {
+    if (type == 0x00 && (set == 2 || set == 3)) return F2{{100, 750}};
+    if (type == 0x13) return set == 0 ? F2{{550, 750}} : F2{{600, 750}};
+    if (type == 0x14 && set == 1) return F2{{400, 1200}};
+    if (type == 0x21 && set == 1) return F2{{800, 700}};
+    return pl_dist(set, type);
 }
 
 struct RngScaleTbl {
@@ -115,10 +127,10 @@ constexpr NearAtckTbl near_atck_tbl() {
 struct SpRows {
     f32 v[44][2];
 };
-constexpr SpRows sp_rows(int set) {
+constexpr SpRows dist_rows(int set, bool space) {
     SpRows r{};
     for (int type = 0; type < 44; type++) {
-        const F2 f = sp_dist(set, type);
+        const F2 f = space ? sp_dist(set, type) : pl_dist(set, type);
         r.v[type][0] = f.v[0];
         r.v[type][1] = f.v[1];
     }
@@ -130,7 +142,10 @@ constexpr NearWTbl kNearW = near_w();
 constexpr NearHTbl kNearH = near_h();
 constexpr MoveXTbl kMoveX = move_x();
 constexpr NearAtckTbl kNearAtck = near_atck_tbl();
-constexpr SpRows kSpDist[5] = {sp_rows(0), sp_rows(1), sp_rows(2), sp_rows(3), sp_rows(4)};
+constexpr SpRows kSpDist[5] = {dist_rows(0, true), dist_rows(1, true), dist_rows(2, true), dist_rows(3, true),
+                               dist_rows(4, true)};
+constexpr SpRows kPlDist[5] = {dist_rows(0, false), dist_rows(1, false), dist_rows(2, false), dist_rows(3, false),
+                               dist_rows(4, false)};
 
 }  // namespace
 
@@ -140,6 +155,7 @@ const s32 (&PlNearRngH)[kSearchTypes] = kNearH.v;
 const s32 (&PlAtckMoveX)[kSearchTypes][2] = kMoveX.v;
 const f32 (&PlNearAtckRange)[21][16][2] = kNearAtck.v;
 const f32 (*const SpDistAreaPtr[5])[2] = {kSpDist[0].v, kSpDist[1].v, kSpDist[2].v, kSpDist[3].v, kSpDist[4].v};
+const f32 (*const PlDistAreaPtr[kVariants])[2] = {kPlDist[0].v, kPlDist[1].v, kPlDist[2].v, kPlDist[3].v, kPlDist[4].v};
 
 const f32 search_point5[5][4] = {{0, 0, -20, 1}, {0, 0, -20, 1}, {20, 0, 0, 1}, {0, 0, 20, 1}, {-20, 0, 0, 1}};
 const f32 ma_homing_high[11] = {7.32f, 2.0f, 13.0f, 6.0f, 0, 0, 50.76f, 20.76f, 0, 0, 0};

@@ -366,12 +366,14 @@ TEST_F(AimTest, HandSwingLimitAndNearAim) {
     u->aim_set_u = 0;
     const f32* pv = pl_aim_pivot(u, 0);
     ASSERT_NE(pv, nullptr);
-    // The rest hand 10 below the pivot.
-    u->hand_base[0][0] = pv[0], u->hand_base[0][1] = pv[1] - 10.0f, u->hand_base[0][2] = pv[2];
     auto world_of = [&](const f32* local, f32* out) {
         const f32 l[4] = {local[0], local[1], local[2], 1.0f};
         sceVu0ApplyMatrix(out, u->parts_mtx[1], l);
     };
+    auto sub = [&](const f32* a, const f32* b, f32* out) {
+        for (int j = 0; j < 3; j++) out[j] = a[j] - b[j];
+    };
+    auto len = [](const f32* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
     const f32 far_local[4] = {pv[0], pv[1], pv[2] + 100.0f, 1.0f};
     f32 aim_w[4];
     // Stepping: at most 1104 per call.
@@ -381,18 +383,20 @@ TEST_F(AimTest, HandSwingLimitAndNearAim) {
     std::memcpy(u->search_pos, aim_w, sizeof aim_w);
     std::memset(u->hand_aim_pos, 0, sizeof u->hand_aim_pos);
     PlHandIKAdj(u, 0, 0);
-    const f32* h = u->hand_ofs[0];
-    const f32 hand[3] = {h[0] + u->hand_base[0][0] - pv[0], h[1] + u->hand_base[0][1] - pv[1],
-                         h[2] + u->hand_base[0][2] - pv[2]};
-    const f32 len = std::sqrt(hand[0] * hand[0] + hand[1] * hand[1] + hand[2] * hand[2]);
-    EXPECT_NEAR(len, 10.0f, 1e-3f);   // the hand keeps its distance from the pivot
-    const f32 swung = std::acos(-hand[1] / len) * kRadianToAngle;
+    // The pose code put the motion's hand point into handBase.
+    f32 rest[3], hand[3];
+    sub(u->hand_base[0], pv, rest);
+    const f32 r = len(rest);
+    ASSERT_GT(r, 0.5f);
+    for (int j = 0; j < 3; j++) hand[j] = u->hand_ofs[0][j] + rest[j];
+    EXPECT_NEAR(len(hand), r, 1e-3f);   // the hand keeps its distance from the pivot
+    const f32 swung = std::acos((hand[0] * rest[0] + hand[1] * rest[1] + hand[2] * rest[2]) / (r * r)) * kRadianToAngle;
     EXPECT_NEAR(swung, 1104.0f, 8.0f);
-    // A turning shot lifts the limit: all the way.
+    // A turning shot lifts the limit: all the way along the aim.
     u->shot_rerun = 1;
     std::memset(u->hand_aim_pos, 0, sizeof u->hand_aim_pos);
     PlHandIKAdj(u, 0, 0);
-    EXPECT_NEAR(u->hand_ofs[0][2] + u->hand_base[0][2] - pv[2], 10.0f, 1e-2f);
+    EXPECT_NEAR(u->hand_ofs[0][2] + u->hand_base[0][2] - pv[2], r, 1e-2f);
     // An aim within 10.0 of the pivot aims level, 50.0 away.
     u->act_flags = 0;
     const f32 near_local[4] = {pv[0] + 3.0f, pv[1] + 5.0f, pv[2] + 4.0f, 1.0f};

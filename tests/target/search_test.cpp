@@ -4,6 +4,7 @@
 
 #include "engine/system_work.h"
 #include "tests/target/target_fixture.h"
+#include "unit/pl_init.h"
 #include "unit/pl_target.h"
 #include "world/camera.h"
 
@@ -458,6 +459,29 @@ TEST_F(TargetTest, NearAttackRangeRows) {
     EXPECT_EQ(SpDistAreaPtr[1][0x21][1], 700.0f);
     EXPECT_EQ(SpDistAreaPtr[0][43][0], 0.0f);
     EXPECT_EQ(PlNearRngW[1][2][1], 0x3800);
+}
+
+// Ground and space lock ranges part where the space column differs.
+TEST_F(TargetTest, GroundAndSpaceLockRangesByWeaponSet) {
+    struct Row {
+        int set, type;
+        f32 ground[2], space[2];
+    };
+    const Row rows[] = {
+        {0, 0x00, {600, 750}, {600, 750}},   {2, 0x00, {600, 750}, {100, 750}},
+        {1, 0x01, {700, 800}, {700, 800}},   {0, 0x10, {700, 1400}, {700, 1400}},
+        {0, 0x13, {600, 800}, {550, 750}},   {1, 0x13, {550, 800}, {600, 750}},
+        {1, 0x14, {500, 750}, {400, 1200}},  {3, 0x14, {400, 1200}, {400, 1200}},
+        {1, 0x21, {800, 1200}, {800, 700}},  {0, 0x2a, {800, 1200}, {800, 1200}},
+        {4, 43, {0, 0}, {0, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "set " << r.set << " type " << r.type);
+        EXPECT_EQ(PlDistAreaPtr[r.set][r.type][0], r.ground[0]);
+        EXPECT_EQ(PlDistAreaPtr[r.set][r.type][1], r.ground[1]);
+        EXPECT_EQ(SpDistAreaPtr[r.set][r.type][0], r.space[0]);
+        EXPECT_EQ(SpDistAreaPtr[r.set][r.type][1], r.space[1]);
+    }
 }
 
 }  // namespace
