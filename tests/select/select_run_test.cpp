@@ -80,6 +80,50 @@ TEST_F(SelectRun, PadOneAloneFromTheBoot) {
     if (!harness_compare_trace(select_lines(), "pad1_arcade", "select")) GTEST_SKIP() << "trace baseline written";
 }
 
+// Pad 2 decides side 1 first, pad 1 side 0: a versus game featuring side 0.
+// Pad 2 chooses the stage: left twice from entry 0 reaches 21, right lands on
+// the random entry 23, and its decision picks one of the listed entries.
+TEST_F(SelectRun, TwoPadsVersus) {
+    std::vector<AnchoredScript> s = to_menu();
+    s.push_back({"team", [] { return ss::screen_ready(97); }, "2 2 cross\n10 1 cross\n"});
+    s.push_back({"stage", [] { return ss::screen_ready(98); }, "2 2 left\n8 2 left\n14 2 right\n24 2 cross\n"});
+    s.push_back(ss::name(0, ""));
+    for (int pad = 0; pad < 2; pad++) {
+        s.push_back(ss::unit(pad, 0, 0, 0));
+        s.push_back(ss::unit(pad, 1, 0, 0));
+    }
+    start(s);
+    // The menu takes the deciding pad; the second pad enters with it here.
+    ASSERT_TRUE(run_until([] { return Sys->mode == 3 && Sys2->progress == 97; }, 1500));
+    ASSERT_EQ(Sys->step4, 0);
+    Sys->entry_mask = 3;
+    Sys2->player_mask = 3;
+    ASSERT_TRUE(run_until([] { return Sys2->progress == 98; }, 2000));
+    EXPECT_EQ(Sys2->pl_side[0], 0);
+    EXPECT_EQ(Sys2->pl_side[1], 1);
+    EXPECT_EQ(Sys2->player_side, 0);
+    EXPECT_EQ(w()->decision_order[0], 1);
+    frame();   // the stage select's first step
+    EXPECT_EQ(w()->stage_chooser, 2);
+    std::vector<int> cursors;
+    each_frame = [&] {
+        if (Sys2->progress == 98 && (cursors.empty() || cursors.back() != w()->stage_cursor) && !w()->decision[1])
+            cursors.push_back(w()->stage_cursor);
+    };
+    ASSERT_TRUE(run_until([] { return Sys2->progress == 99; }, 2000));
+    EXPECT_EQ(cursors, (std::vector<int>{0, 23, 21, 23}));
+    const int entry = Sys2->vs_stage;
+    EXPECT_NE(std::find(std::begin(stage_random_tbl), std::end(stage_random_tbl), entry), std::end(stage_random_tbl));
+    const int kind = stage_vs_tbl[entry][1];
+    EXPECT_EQ(Sys->stage_kind, kind);
+    EXPECT_EQ(Sys2->side_group[0], kind ? 4 : 1);
+    EXPECT_EQ(Sys2->side_group[1], kind ? 4 : 1);
+    ASSERT_TRUE(run_until([] { return Sys2->progress == 101; }, 4000));
+    EXPECT_EQ(Sys2->pl_unit[0], 0);   // side 0: entry 6
+    EXPECT_EQ(Sys2->pl_unit[2], 4);   // side 1: entry 8
+    EXPECT_EQ(Sys2->pl_unit[3], 4);
+}
+
 // ---- tables of cases ----
 
 struct UnitStep {
