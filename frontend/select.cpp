@@ -669,17 +669,22 @@ void mobile_exit30(SelectWorkRec*) {
 
 s32 mobile_exit40(SelectWorkRec* w) {
     const s32 pad = Sys2->first_player;
+    const bool joining = Sys->join_mask != 0;
     if (pad >= 0) {
         Sys2->player_mask = s8(Sys2->player_mask & ~(1 << pad));
         Sys->join_mask = u8(Sys->join_mask & ~(1u << pad));
     }
-    Sys2->first_player = -1;
+    // After a join the lead pad passes to the next joining pad; after the
+    // arcade's own unit select it keeps naming the game's lowest pad, which
+    // the rounds that follow read.
+    s32 next = -1;
     for (s32 p = 0; p < 4; p++)
         if (Sys->join_mask >> p & 1) {
-            Sys2->first_player = s8(p);
+            next = p;
             break;
         }
-    if (Sys2->first_player < 0) {
+    if (joining) Sys2->first_player = s8(next);
+    if (next < 0) {
         for (s32 i = 0; i < kSelectPictureTex; i++) {
             if (w->texture[i]) cpPushVramW(ee_as<VramW>(w->texture[i]));
             w->texture[i] = 0;
@@ -691,7 +696,6 @@ s32 mobile_exit40(SelectWorkRec* w) {
     Sys->step4 = Sys->step5 = Sys->step6 = 0;
     Sys->step7 = 0;
     Sys->timer0 = Sys->timer1 = Sys->timer2 = Sys->timer3 = 0;
-    const s32 next = Sys2->first_player;
     Sys->entry_mask = u8(Sys->entry_mask | 1u << next);
     Sys2->player_mask = s8(Sys2->player_mask | 1 << next);
     MachinePlIdSet();
