@@ -238,7 +238,7 @@ TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
     // the versus row at the chosen column; its loser's course is forgotten.
     ASSERT_TRUE(run_until([] { return Sys2->progress == 107 && Sys2->versus; }, 3000));
     EXPECT_EQ(Sys->stage_no, 0);
-    EXPECT_EQ(Sys2->side_group[1], 2);
+    EXPECT_EQ(Sys2->side_group[1], 1);   // given at the stage select's end by the stage's kind
     EXPECT_EQ(Sys2->first_player, 1);
     EXPECT_EQ(Sys->dual_play, 1);
     EXPECT_EQ(Sys->split_screen, 1);
