@@ -13,6 +13,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"
+#include "frontend/select_work.h"
 #include "platform/vu0.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
@@ -141,87 +142,15 @@ bool screen_ends() {
     screen_running = nullptr;
     return true;
 }
-bool entered(s32 p) { return (Sys->entry_mask >> p & 1) != 0; }
 }  // namespace
 
 void pending_flow_defaults() {
-    PendingFlowChoices& c = pending_flow;
-    c = PendingFlowChoices{};
-    c.side[0] = 0;
-    c.side[1] = 1;
-    c.course[0] = c.course[1] = 1;
-    c.vs_column = 0;
-    for (s32 p = 0; p < 2; p++) {
-        const char* name = p ? "\x82\x6f\x82\x51" : "\x82\x6f\x82\x50";   // P1, P2 full-width
-        std::memcpy(c.name[p], name, 4);
-    }
-    c.frames = 4;
+    pending_flow = PendingFlowChoices{};
+    pending_flow.frames = 4;
     screen_running = nullptr;
 }
 namespace {
 const bool pending_flow_ready = (pending_flow_defaults(), true);
-}
-
-KX_PENDING s32 TeamSelect() {
-    screen_begins("TeamSelect");
-    if (!screen_ends()) return 0;
-    for (s32 p = 0; p < 2; p++) {
-        if (!entered(p) || Sys2->pl_side[p] >= 0) continue;
-        Sys2->pl_side[p] = s8(pending_flow.side[p] & 1);
-        nando_pl_set(s8(p));
-    }
-    Sys->side_humans[0] = Sys->side_humans[1] = 0;
-    for (s32 p = 0; p < 4; p++)
-        if (entered(p) && Sys2->pl_side[p] >= 0) Sys->side_humans[Sys2->pl_side[p] & 1]++;
-    const s32 local = Sys2->local_slot & 3;
-    Sys2->player_side = Sys2->pl_side[local] >= 0 ? Sys2->pl_side[local] : s8(0);
-    KX_TRACE("TeamSelect done sides %d %d humans %d %d", Sys2->pl_side[0], Sys2->pl_side[1], Sys->side_humans[0],
-             Sys->side_humans[1]);
-    return 1;
-}
-
-KX_PENDING s32 StageSelect() {
-    screen_begins("StageSelect");
-    if (!screen_ends()) return 0;
-    for (s32 s = 0; s < 2; s++) {
-        if (!Sys->side_humans[s] || Sys2->side_group[s] >= 0) continue;
-        Sys2->side_group[s] = pending_flow.course[s];
-        Sys2->side_round[s] = 0;
-    }
-    if (Sys->side_humans[0] && Sys->side_humans[1]) Sys2->vs_stage = pending_flow.vs_column;
-    const s32 side = Sys2->player_side & 1;
-    Sys2->cur_group = Sys2->side_group[side];
-    Sys2->cur_round = Sys2->side_round[side];
-    KX_TRACE("StageSelect done courses %d %d versus column %d", Sys2->side_group[0], Sys2->side_group[1],
-             Sys2->vs_stage);
-    return 1;
-}
-
-KX_PENDING s32 NameSelect(s8 first_player) {
-    screen_begins("NameSelect");
-    if (!screen_ends()) return 0;
-    for (s32 p = 0; p < 2; p++)
-        if (entered(p) && (p == first_player || Sys2->pl_name[p][0] == 0))
-            std::memcpy(Sys2->pl_name[p], pending_flow.name[p], 16);
-    KX_TRACE("NameSelect done first player %d", first_player);
-    return 1;
-}
-
-KX_PENDING s32 MobileSelect() {
-    screen_begins("MobileSelect");
-    if (!screen_ends()) return 0;
-    for (s32 p = 0; p < 2; p++) {
-        if (!entered(p) || Sys2->pl_unit[2 * p] >= 0) continue;
-        for (s32 k = 0; k < 2; k++) {
-            Sys2->pl_unit[2 * p + k] = pending_flow.unit[p][k];
-            Sys2->pl_variant[2 * p + k] = pending_flow.variant[p][k];
-            Sys2->pl_weapon[2 * p + k] = pending_flow.weapon[p][k];
-        }
-        Sys2->pl_face[p] = pending_flow.face[p];
-        KX_TRACE("MobileSelect player %d units %02x %02x face %d", p, u8(Sys2->pl_unit[2 * p]),
-                 u8(Sys2->pl_unit[2 * p + 1]), Sys2->pl_face[p]);
-    }
-    return 1;
 }
 
 // The briefing opens the challengers' gate while it shows and queues the
@@ -875,4 +804,24 @@ KX_PENDING ObjWork* Shl03Set(ObjWork* w, s32 row) { shell_line("Shl03Set", w, ro
 KX_PENDING ObjWork* Shl03Set61(ObjWork* w, s32 row, const f32*, const s16*) {
     shell_line("Shl03Set61", w, row);
     return nullptr;
+}
+
+// The menu pad record of a pad from its held word: pressed and released
+// bits, and the repeat word: the pressed bits, then every bit held for 31
+// frames, and again every 5 frames after that.
+KX_PENDING void MakePadInfo(MenuPadRec* rec, u16 held) {
+    rec->prev = rec->cur;
+    rec->cur = held;
+    rec->pressed = u16(held & ~rec->prev);
+    rec->released = u16(rec->prev & ~held);
+    rec->repeat = rec->pressed;
+    for (s32 b = 0; b < 16; b++) {
+        if (!(held >> b & 1)) {
+            rec->hold[b] = 0;
+            continue;
+        }
+        if (rec->hold[b] < 36) rec->hold[b]++;
+        if (rec->hold[b] == 36) rec->hold[b] = 31;
+        if (rec->hold[b] == 31) rec->repeat = u16(rec->repeat | 1u << b);
+    }
 }

@@ -73,28 +73,14 @@ s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
 
 
-// The arcade game's screens. Each runs one frame per call and answers
-// nonzero on the frame it finishes. The stand-ins finish after
-// pending_flow.frames frames with the choices of pending_flow.
-s32 TeamSelect();
-s32 StageSelect();
-s32 NameSelect(s8 first_player);
-s32 MobileSelect();
+// The briefing and the stand-by scene. Each runs one frame per call and
+// answers nonzero on the frame it finishes; the stand-ins finish after
+// pending_flow.frames frames.
 s32 BriefingDemo();
 s32 Standby();
 void DemoCinescoTrans();
 
-// What the screen stand-ins choose (tests set it; the defaults give a
-// one-human game on side 0, course 1, unit type 0 on both kinds).
 struct PendingFlowChoices {
-    s8 side[2];           // TeamSelect: the side of the player of pad p
-    s8 course[2];         // StageSelect: the course (StageNoTbl row 1 to 4) of side s
-    s8 vs_column;         // StageSelect: the column of the versus row
-    s8 unit[2][2];        // MobileSelect: per player, ground and space choice
-    s8 variant[2][2];
-    s8 weapon[2][2];
-    s8 face[2];
-    u8 name[2][16];       // NameSelect: the pilot names
     s16 frames;           // frames each screen runs (at least 1)
 };
 extern PendingFlowChoices pending_flow;
@@ -206,3 +192,7 @@ ObjWork* Shl02Set(ObjWork* record, s32 row);
 ObjWork* Shl02Set2(ObjWork* record, s32 row);
 ObjWork* Shl03Set(ObjWork* record, s32 row);
 ObjWork* Shl03Set61(ObjWork* record, s32 row, const f32* offset, const s16* angles);
+
+// The menu pad record of a pad, rebuilt every frame from its held word.
+struct MenuPadRec;
+void MakePadInfo(MenuPadRec* rec, u16 held);

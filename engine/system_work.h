@@ -64,7 +64,8 @@ struct SystemWork {
     s8 opt_difficulty;    // +0x46 option copies: difficulty (default 3)
     s8 force_gauge_lock;  // +0x47 nonzero blocks the forced gauge change
     s8 hud_off;           // +0x48 nonzero hides the cockpit HUD elements
-    u8 _49[0x4f - 0x49];
+    u8 join_mask;         // +0x49 bit p: pad p joins or continues and must choose its units
+    u8 _4a[0x4f - 0x4a];
     u8 sound_output;      // +0x4f sound output mode in effect
     u8 _50[0x57 - 0x50];
     u8 entry_mask;        // +0x57 bit p: the human of slot p takes part
@@ -270,7 +271,7 @@ struct SystemWork2 {
     s8 bgm_special_done;  // +0x189
     s8 pl_cpu_level[4];   // +0x18a per unit record the free-battle CPU level 0 to 4
     s8 lock_line_done[5]; // +0x18e per unit slot: a special lock-on line was played
-    u8 _193;
+    u8 brief_mask;        // +0x193 bit per slot: the briefing is to be shown to it
     s8 pl_face[4];        // +0x194 the player's face number, 0 for no reserved name
     s8 rsel_choice[2];    // +0x198
     s8 prev_side_humans[2];  // +0x19a
@@ -278,7 +279,8 @@ struct SystemWork2 {
     s16 score_gain;       // +0x19e
     s8 battles_done;      // +0x1a0 arcade battles ended in this game
     s8 challenger_in;     // +0x1a1
-    u8 _1a2[0x200 - 0x1a2];
+    s8 music_req;         // +0x1a2 the team select starts the selection music
+    u8 _1a3[0x200 - 0x1a3];
 
     // ---- bytes 512-767: cleared at every round start ----
     s8 retire;            // +0x200 the player quit the battle from the pause menu

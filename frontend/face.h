@@ -7,8 +7,8 @@
 #pragma once
 #include "platform/types.h"
 
-extern const char* const pi_face_name_tbl[15];     // the reserved names, full width
-extern const u8 pi_face_no_tbl[15];                // their face numbers
+extern const char* const face00j_name_tbl[15];     // the reserved names, full width
+extern const u8 face00j_no_tbl[15];                // their face numbers
 extern const char* const kaburi00j_name_tbl[7];    // substitutes: 0 to 2 side 0, 3 to 6 side 1
 extern char KbdTmpBuff[128];
 

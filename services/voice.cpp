@@ -16,7 +16,10 @@ namespace {
 // (files 0 to 2), so their timing is heard: every pilot group holds the two
 // appearance lines (0, 1) and the won and lost lines (2, 3); every operator
 // set lines 1 to 4 for the thirty-seconds call, won, lost and the win call.
-const VoiceLine pilot_lines[4] = {{0, 0, nullptr}, {1, 0, nullptr}, {2, 0, nullptr}, {0, 0, nullptr}};
+// The unit select's closing lines (33 to 128, by the pilot's face) follow
+// them, on the tone of file 0.
+constexpr int kPilotLines = 129;
+const VoiceLine pilot_lines[kPilotLines] = {{0, 0, nullptr}, {1, 0, nullptr}, {2, 0, nullptr}, {0, 0, nullptr}};
 const SpeakerTable pilot_groups[21] = {
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,

@@ -1,6 +1,6 @@
 // The arcade game from the boot: the attract and menu stand-ins lead the
-// pads into mode 3; the selection screens are stand-ins finishing with the
-// choices of pending_flow; the battles run through the real battle body and
+// pads into mode 3; input scripts take the pads through the selection
+// screens; the battles run through the real battle body and
 // battle end, with the damage path's stand-in turning the human's shots into
 // the decisive blow once the gauge hook has left side 1's gauge at 100.
 #include "arcade_fixture.h"
@@ -13,6 +13,7 @@
 #include "engine/system_work.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/select/select_script.h"
 #include "unit/pl_work.h"
 
 namespace {
@@ -93,11 +94,12 @@ public:
 };
 
 TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
-    pending_flow.course[0] = 3;
-    pending_flow.face[0] = 1;
     watch_battles();
     std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
          {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"}};
+    // Side 0, course 3, the name TESKO (face 1).
+    for (AnchoredScript& a : select_script::one_pad(0, 0, 2, "\x82\x73\x82\x64\x82\x72\x82\x6a\x82\x6e"))
+        scripts.push_back(a);
     for (int k = 0; k < 3; k++) {
         scripts.push_back({"fight " + std::to_string(k + 1),
                            [k] { return Sys2->progress == 107 && Sys2->battles_done == k; }, kShots});
@@ -184,17 +186,24 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
 }
 
 TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
-    pending_flow.course[0] = 3;
-    pending_flow.course[1] = 2;
-    pending_flow.vs_column = 0;
-    pending_flow.unit[1][0] = 0x02;
     watch_battles();
-    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
-         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"},
-           {"challenger", [] { return Sys2->progress == 106 && Sys->step5 == 1; }, "20 2 start\n"},
-           {"fight", [] { return Sys2->progress == 107 && Sys2->versus; }, kShots},
-           {"skip", [] { return result_overlay(1); }, "60 2 cross\n"},
-           {"out", [] { return in_battle_end() && Sys->step4 == 2; }, "100 2 cross\n"}});
+    // Pad 1: side 0, course 3. Pad 2 joins on side 1 and chooses the versus
+    // stage on entry 0, and its units on the side's first entries.
+    std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"}};
+    for (AnchoredScript& a : select_script::one_pad(0, 0, 2, "")) scripts.push_back(a);
+    scripts.push_back({"challenger", [] { return Sys2->progress == 106 && Sys->step5 == 1; }, "20 2 start\n"});
+    scripts.push_back({"fight", [] { return Sys2->progress == 107 && Sys2->versus; }, kShots});
+    scripts.push_back({"skip", [] { return result_overlay(1); }, "60 2 cross\n"});
+    scripts.push_back({"out", [] { return in_battle_end() && Sys->step4 == 2; }, "100 2 cross\n"});
+    const auto after_join = [](AnchoredScript a) {
+        auto anchor = a.anchor;
+        a.name += " (joined)";
+        a.anchor = [anchor] { return Sys->entry_mask == 3 && anchor(); };
+        return a;
+    };
+    for (AnchoredScript& a : select_script::one_pad(1, 1, 0, "")) scripts.push_back(after_join(a));
+    start(scripts);
     int opening_over = -1, challenger = -1, first_hidden = -1;
     u64 drawn = 0, hidden = 0;
     GsPicture banner;
@@ -229,7 +238,7 @@ TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
     // the versus row at the chosen column; its loser's course is forgotten.
     ASSERT_TRUE(run_until([] { return Sys2->progress == 107 && Sys2->versus; }, 3000));
     EXPECT_EQ(Sys->stage_no, 0);
-    EXPECT_EQ(Sys2->side_group[1], 2);
+    EXPECT_EQ(Sys2->side_group[1], 1);   // given at the stage select's end by the stage's kind
     EXPECT_EQ(Sys2->first_player, 1);
     EXPECT_EQ(Sys->dual_play, 1);
     EXPECT_EQ(Sys->split_screen, 1);
@@ -246,7 +255,6 @@ TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
 }
 
 TEST_F(Arcade, TimeOverAtTheShortestLimitEndsTheGameForEverybody) {
-    pending_flow.course[0] = 1;   // stage 0
     int ope_calls = 0, ope_at = -1;
     bool jumped = false, jumped_again = false;
     each_update = [&] {
@@ -276,11 +284,13 @@ TEST_F(Arcade, TimeOverAtTheShortestLimitEndsTheGameForEverybody) {
             Sys->time_frames = 5;
         }
     };
-    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+    std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
          {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"},
            {"skip", [] { return result_overlay(1); }, "30 1 cross\n"},
            {"out", [] { return in_battle_end() && Sys->step4 == 2; }, "100 1 cross\n"},
-           {"pages", game_over_pages, every(10, 900, 10, "1 cross").c_str()}});
+           {"pages", game_over_pages, every(10, 900, 10, "1 cross").c_str()}};
+    for (AnchoredScript& a : select_script::one_pad(0, 0, 0, "")) scripts.push_back(a);   // course 1: stage 0
+    start(scripts);
     ASSERT_TRUE(run_until([] { return in_battle_end(); }, 4000));
     EXPECT_EQ(ope_calls, 1);
     EXPECT_EQ(ope_at, 1859);

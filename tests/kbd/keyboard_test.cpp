@@ -40,8 +40,8 @@ TEST(KbdTables, PlanesHoldSixtyTwoByteCharacters) {
 
 TEST(KbdTables, DefaultPilotsAreTheReservedNames) {
     for (int i = 0; i < 15; i++) {
-        EXPECT_STREQ(omakase_pilot_str[i], pi_face_name_tbl[i]);
-        EXPECT_EQ(PiFaceTypeCheck(-1, omakase_pilot_str[i]), pi_face_no_tbl[i]);
+        EXPECT_STREQ(omakase_pilot_str[i], face00j_name_tbl[i]);
+        EXPECT_EQ(PiFaceTypeCheck(-1, omakase_pilot_str[i]), face00j_no_tbl[i]);
     }
     EXPECT_EQ(std::string(omakase_pilot_str[11]), zen("D'VARO"));
     EXPECT_EQ(std::string(omakase_pilot_str[11]).substr(2, 2), "\x81\x66");
@@ -271,14 +271,14 @@ TEST_F(KbdTest, EmptyNameBecomesARandomPilotOfTheSide) {
             if (name == omakase_pilot_str[i]) at = i;
         EXPECT_GE(at, c.first) << int(c.side) << " " << int(c.kind);
         EXPECT_LT(at, c.first + c.count);
-        EXPECT_EQ(Sys2->pl_face[0], pi_face_no_tbl[at]);
+        EXPECT_EQ(Sys2->pl_face[0], face00j_no_tbl[at]);
         EXPECT_EQ(Sys2->pl_name_len[0], name.size() / 2);
     }
 }
 
 TEST_F(KbdTest, RandomKeyStepsThroughTheSideSkippingTakenFaces) {
     Sys2->pl_side[1] = 1;
-    Sys2->pl_face[1] = pi_face_no_tbl[7];   // TORVI is taken by player 1
+    Sys2->pl_face[1] = face00j_no_tbl[7];   // TORVI is taken by player 1
     Sys->entry_mask = 2;
     open(0, 1);
     std::vector<int> seen;
