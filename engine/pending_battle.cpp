@@ -104,7 +104,6 @@ KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
-KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
 
 KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
 KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }

@@ -11,6 +11,7 @@
 #pragma once
 #include "platform/types.h"
 #include "weapons/effects/effect.h"
+#include "heavy/brontar/ma_motion.h"   // MaMakeMatNow (the hit check)
 
 struct PlWork;
 struct ObjWork;
@@ -51,7 +52,6 @@ void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 void BsDamageSet(PlWork* unit);
-void MaMakeMatNow(PlWork* unit);
 // Keeps a mech under the stage ceiling (StageCeilCheck: stages 8, 10 and 11
 // clamp the height to 140, 500 and 298; 1 when clamped).
 void PlStageCeilCheck(PlWork* unit);
