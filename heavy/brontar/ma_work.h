@@ -27,27 +27,19 @@ static_assert(sizeof(MaInterp) == 28);
 
 struct MaWork {
     MaInterp mot_interp[kMaInterpSets][3];
+    f32 knock_timer;     // knock-back time
+    s32 lean_z;          // body bank of the flight states
+    s32 lean_x_prev, lean_z_prev;
+    s16 step_lever;      // lever bit that started a step (the fall setter keeps its blend there)
+    s8 step_row;         // row of the step table of the running step
     s8 step_foot;        // foot-fall marker of the current motion
     s8 step_side;        // kind 0x26: the walk's mirrored side
-    s8 move_state;       // movement-state byte of the lower states
-    s8 appeared;         // first random-position entrance made in this battle
-    s8 spawn_param;      // entrance type of the appearance point
-    s8 app_step2;        // the byte after the entrance step
+    s8 boost_over;       // the boost or dash time has run out
     s8 auto_state2;      // second auto-pilot byte
-    s8 thrust_prev;      // thruster hold count of the previous update
-    f32 area_dist[2];    // distance past the area edge at the entrance
-    f32 body_height, foot_offset;
-    f32 lean_x, lean_z, lean_x_prev, lean_z_prev;
-    s16 guard_timer, guard_param;
-    s16 boost_para[5];
-    s16 boost_delay_init;
-    f32 air_dash_para[3];
-    f32 sight_range, search_near, search_far;
-    s8 hit_class;
-    s8 ride_timer;
-    s8 react_timer;
-    s8 clear_view_wait;
+    s8 app_step2;        // the byte after the entrance step
+    s8 react_timer;      // damage-reaction count-down
 };
+
 
 extern MaWork MaWorkTbl[kPlayerWorkCount];
 
