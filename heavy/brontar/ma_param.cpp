@@ -64,8 +64,9 @@ void steer_by_view(PlWork* u) {
 }
 
 // The Brontar entrance blocks 6 to 11 (five orders each) into the stage's
-// appearance points; blocks 0 to 5 are the mechs' PlAppType.
-const u8 MaAppType[6 * kAppOrders] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 2, 3, 4, 0, 6, 7, 8, 9, 5, 2, 3, 4, 0, 1, 7, 8, 9, 5, 6};
+// appearance points (even blocks team 0's five, odd ones team 1's); blocks 0
+// to 5 are the mechs' PlAppType.
+const u8 MaAppType[6 * kAppOrders] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 const PlAppParmRec* appear_point(s32 stage, s32 j) {
     const s32 index = j < kAppGroups * kAppOrders ? PlAppType[stage][j] : MaAppType[(j - kAppGroups * kAppOrders) % (6 * kAppOrders)];
@@ -195,6 +196,7 @@ void ma_appear_init(PlWork* u) {
         std::memcpy(o.pos, e->pos, sizeof o.pos);
         o.pos[3] = 1.0f;
         u->cfg.app_mode = e->kind;
+        u->app_kind = e->kind;   // the mech entrance of kinds 0x21 and 0x29 reads it
         if (e->facing) o.ang[1] = (e->facing << 8) & 0xffff;
         else o.ang[1] = centre_heading(u);
         ApCamSet(u, 0);
