@@ -15,7 +15,10 @@
 #include "services/load_tables.h"
 #include "services/unit_loaders.h"
 #include "tests/common/console_reset.h"
+#include "services/battle_loaders.h"
 #include "tools/lib/disc_brontar.h"
+#include "tools/lib/floor_write.h"
+#include "world/floor.h"
 #include "unit/pl_work.h"
 
 constexpr u32 kPackAt = kBattleMotionArea;
@@ -28,6 +31,20 @@ protected:
         PlayerWorkInit();
         N_InitMatrix();
         std::memset(MaWorkTbl, 0, sizeof MaWorkTbl);
+    }
+
+    // A flat floor at height 0 over 600 x 600 about the origin.
+    static void flat_floor() {
+        kxtools::FloorDesc d;
+        d.origin_x = d.origin_z = -300.0f;
+        d.nx = d.nz = 40;
+        const float a = -300.0f, b = 300.0f;
+        d.tris.push_back({{{a, 0.0f, a}, {a, 0.0f, b}, {b, 0.0f, a}}});
+        d.tris.push_back({{{b, 0.0f, a}, {a, 0.0f, b}, {b, 0.0f, b}}});
+        const std::vector<u8> file = kxtools::floor_write(d);
+        std::memset(ee_ptr(kStageFloorArea), 0, file.size() + 64);
+        std::memcpy(ee_ptr(kStageFloorArea), file.data(), file.size());
+        StageHitInit(kStageFloorArea);
     }
 
     static s32 file_of(u8 type) { return kBrontarMotionFile[type - kBrontarFirst]; }
