@@ -50,6 +50,7 @@ struct BRun {
     const char* script;
     u32 updates;
     std::vector<u32> frames;
+    u8 point = 2;   // order value of team 0's first draw: the stage point (2: type 15 on the plain stages)
 };
 
 HarnessConfig config(const BRun& r) {
@@ -78,7 +79,7 @@ TEST_P(BrontarRun, GoldenTraceAndFrames) {
     const BRun& r = GetParam();
     Sys->entry_order = 0;
     PlAppRndPosSet();
-    AppRndPos[0][0] = 2;   // team 0's third point: entrance type 15
+    AppRndPos[0][0] = r.point;
     AppRndPosPtr[0] = 0;
     g_snaps.clear();
     BattleHarness h;
@@ -122,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BrontarRun,
                                            BRun{"k24", 0x24, 0, kPlay, kUpdates, {kShot}}, BRun{"k25", 0x25, 0, kPlay, kUpdates, {kShot}},
                                            BRun{"k26", 0x26, 0, kPlay, kUpdates, {kShot}}, BRun{"k27", 0x27, 0, kPlay, kUpdates, {kShot}},
                                            BRun{"k28", 0x28, 0, kPlay, kUpdates, {kShot}}, BRun{"k29", 0x29, 0, kPlay, kUpdates, {kShot}},
-                                           BRun{"k2a", 0x2a, 0, kPlay, kUpdates, {kShot}}),
+                                           BRun{"k2a", 0x2a, 0, kPlay, kUpdates, {kShot}},
+                                           // Stage 3's drop-in point (type 3, 300.0 up): a flier is
+                                           // pitched down, its entrance ends and the opening with it.
+                                           BRun{"k20_drop", 0x20, 3, "", 440, {250}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
