@@ -191,3 +191,50 @@ TEST_F(BrontarTest, ProtectionKeepsTheHitsOffUntilItRunsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The erase phase: a human's record starts a new life; a CPU record is freed
+// and its side's live count lowered.
+TEST_F(BrontarTest, ErasedHumansComeBackAndCpuRecordsAreFreed) {
+    Sys2->game_kind = 0;
+    Sys->result = 0;
+    PlWork* u = kind_unit(0x21);
+    u->obj.phase = PHASE_ERASE;
+    u->obj.step = 3;
+    u->entry_done = 1;
+    u->cfg.team = 1;
+    ma_erase(u);
+    EXPECT_EQ(u->obj.phase, PHASE_MAIN);
+    EXPECT_EQ(u->obj.step, 0);
+    EXPECT_EQ(u->cam_mode, -1);
+    EXPECT_EQ(u->entry_done, 0);
+
+    u = kind_unit(0x22);
+    u->obj.phase = PHASE_ERASE;
+    u->cfg.cpu_pilot = 1;
+    u->cfg.team = 1;
+    Sys->cpu_alive[1] = 3;
+    ma_erase(u);
+    EXPECT_EQ(Sys->cpu_alive[1], 2);
+    EXPECT_EQ(u->obj.alive, 0);
+    EXPECT_EQ(u->obj.pool, -1);
+    EXPECT_EQ(u->cfg.unit_type, 0x22);   // the configuration stays
+
+    // A decided battle keeps the record until the set piece's step 6.
+    u = kind_unit(0x21);
+    u->obj.phase = PHASE_ERASE;
+    u->cfg.cpu_pilot = 0;
+    u->cfg.team = 0;
+    Sys->result = 1;
+    Sys->clear_step = 5;
+    ma_erase(u);
+    EXPECT_EQ(u->obj.phase, PHASE_ERASE);
+    Sys->clear_step = 6;
+    ma_erase(u);
+    EXPECT_EQ(u->obj.phase, PHASE_MAIN);
+    Sys->result = 0;
+    Sys->clear_step = 0;
+}
+
+}  // namespace
