@@ -350,8 +350,13 @@ void manm_step2(PlWork* u) {
     if (sub(u) == 1) {
         mv_work(u, 2) -= u->time_rate;
         mv_work(u, 3) -= u->time_rate;
-        if (mv_work(u, 2) <= 0.0f) sub(u) = 2;
-        if (sub(u) == 2 && mv_work(u, 3) > 0.0f) sub(u) = 2;   // tested below on the next update
+        if (mv_work(u, 2) <= 0.0f) {
+            sub(u) = 2;
+            if (mv_work(u, 3) <= 0.0f) {   // the longest hold is over too
+                sub(u) = 3;
+                MaMotMove(u);
+            }
+        }
     } else if (sub(u) == 2) {
         mv_work(u, 3) -= u->time_rate;
         if (mv_work(u, 3) <= 0.0f || !(u->pad.held & u16(ma_work(u)->step_lever))) {
