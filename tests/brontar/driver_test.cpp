@@ -238,3 +238,29 @@ TEST_F(BrontarTest, ErasedHumansComeBackAndCpuRecordsAreFreed) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 0x29's run start: a lever 0x6000 or more to either side runs backward.
+TEST_F(BrontarTest, Kind29RunsBackwardFromALeverOf0x6000) {
+    struct Case {
+        s32 turn;
+        s16 backward;
+    };
+    for (const Case c : {Case{0x5fff, 0}, Case{0x6000, 1}, Case{-0x5fff, 0}, Case{-0x6000, 1}, Case{0, 0}}) {
+        SCOPED_TRACE(c.turn);
+        PlWork* u = kind_unit(0x29);
+        u->mot_l.rate = 1.0f;
+        u->target_dir = c.turn;
+        u->target_octant = (c.turn + 0x1000) & 0xe000;
+        u->start_run_speed[(u->target_octant >> 13) & 7] = 0.3f;
+        manm_run2_bgn(u);
+        EXPECT_EQ(u->act_sel, c.backward);
+        EXPECT_EQ((u->act_flags & 0x100) != 0, c.backward != 0);
+        EXPECT_EQ(u->move_dir, c.turn & 0xffff);
+        EXPECT_EQ(u->move_kind, 1);
+        EXPECT_EQ(u->hover_hold, 2);
+    }
+}
+
+}  // namespace
