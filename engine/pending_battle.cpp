@@ -105,7 +105,6 @@ KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
-KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
 
 KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
 KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }
@@ -223,9 +222,6 @@ KX_PENDING void PlFloorCheck(PlWork* unit) {
         if (pl_limb_target(unit, k)[1] - unit->sole_height <= unit->foot_reach) unit->foot_down[k] = 1;
     if (unit->floor_mode & 0x20) unit->foot_down[0] = 0;
     if (unit->floor_mode & 0x10) unit->foot_down[1] = 0;
-}
-KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
-    KX_TRACE("MaMotSet slot %d group %d motion %d blend %d start %.2f", unit->cfg.slot, group, motion, blend, start);
 }
 
 // ---- stage queries and unit core helpers ---------------------------------------------------
@@ -590,7 +586,6 @@ KX_UNIT_TYPES(KX_TYPE_STANDIN)
 
 KX_PENDING void PlayerMoveSpace() { KX_TRACE_CALL("PlayerMoveSpace"); }
 KX_PENDING void BattleShipMain(PlWork* u) { KX_TRACE("BattleShipMain slot %d", u->cfg.slot); }
-KX_PENDING void BrontarMainGround(PlWork* u) { KX_TRACE("BrontarMainGround slot %d", u->cfg.slot); }
 
 // The pad word of the frame.
 KX_PENDING void PlSwSet(PlWork* u) {
@@ -825,3 +820,75 @@ KX_PENDING void MakePadInfo(MenuPadRec* rec, u16 held) {
         if (rec->hold[b] == 31) rec->repeat = u16(rec->repeat | 1u << b);
     }
 }
+// ---- the Brontars' kind routines, attacks, damage and death --------------------------------------
+#define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
+KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
+#undef KX_DEFINE_BRONTAR
+KX_PENDING s32 Ckma_ToAttack(PlWork*) { return 0; }
+
+// The unit core's movement helpers at their least: turns at once or in even
+// steps, straight moves by speed, the floor as the only landing.
+KX_PENDING void Roll_y_dist(PlWork* u, s8) {
+    u->obj.ang[1] = (u->obj.ang[1] + u->target_dir) & 0xffff;
+    u->target_dir = 0;
+}
+KX_PENDING void DirAddInit(PlWork* u, s32 n) { u->obj.turn[1] = n > 0 ? u->target_dir / n : u->target_dir; }
+KX_PENDING s32 DirAddMove(PlWork* u) {
+    const s32 spin = u->obj.turn[1];
+    if (spin == 0 || std::abs(u->target_dir) <= std::abs(spin)) {
+        u->obj.ang[1] = u->move_dir & 0xffff;
+        u->target_dir = 0;
+        u->obj.turn[1] = 0;
+        return 1;
+    }
+    u->obj.ang[1] = (u->obj.ang[1] + spin) & 0xffff;
+    u->target_dir -= spin;
+    return 0;
+}
+KX_PENDING void DirAddInit2(PlWork* u, s32 n) { DirAddInit(u, n); }
+KX_PENDING s32 DirAddMove2(PlWork* u) { return DirAddMove(u); }
+KX_PENDING void Pl_mvRateXZ(PlWork* u, s32 yaw) {
+    Pl_RateXZ(u, yaw);
+    u->obj.speed += u->obj.accel;
+}
+KX_PENDING void Pl_mvRateXZ3(PlWork* u, s32 yaw, f32 g) {
+    ObjWork& o = u->obj;
+    const f32 t = u->time_rate;
+    o.pos[0] += o.speed * gSin(yaw) * t;
+    o.pos[2] += o.speed * gCos(yaw) * t;
+    o.pos[1] += o.vec[1] * t;
+    if (u->ceil_y > 0.0f && o.pos[1] > u->ceil_y) o.pos[1] = u->ceil_y;
+    o.speed += o.accel * t;
+    o.vec[1] += u->gravity * g * t;
+}
+KX_PENDING void Pl_mvRateXZ2(PlWork* u, s32 yaw) { Pl_mvRateXZ3(u, yaw, 1.0f); }
+KX_PENDING void Pl_SlideXZ(PlWork* u, s32 yaw, f32 distance) {
+    const s32 a = u->obj.ang[1] + yaw;
+    u->obj.pos[0] += distance * u->mot_l.rate * gSin(a);
+    u->obj.pos[2] += distance * u->mot_l.rate * gCos(a);
+}
+KX_PENDING void Pl_BoostUse(PlWork* u, s32 kind) {
+    const s32 b = u->boost - (kind >= 0 && kind < 5 ? u->boost_cost[kind] : 0);
+    u->boost = s16(b < 0 ? 0 : b);
+}
+KX_PENDING s32 PlCalcLeverRadio(PlWork* u, u16 bits) {
+    const s32 side = (bits & 0x800 ? 0x800 : 0) - (bits & 0x400 ? 0x800 : 0);
+    const s32 pitch = (bits & 0x2000 ? 0x1000 : 0) - (bits & 0x1000 ? 0x1000 : 0);
+    u->target_dir = side;
+    u->obj.turn[0] += (pitch - u->obj.turn[0]) / 4;
+    return (bits & 0x3c00) != 0;
+}
+KX_PENDING s32 Ckpl_TouchDown2(PlWork* u) {
+    ObjWork& o = u->obj;
+    const f32 floor = PlGetFloorHit(&o, o.pos);
+    if (o.pos[1] > floor) return 0;
+    o.pos[1] = floor;
+    o.vec[1] = 0.0f;
+    return 1;
+}
+KX_PENDING void PlSetFootSmoke(PlWork*) { KX_TRACE_CALL("PlSetFootSmoke"); }
+KX_PENDING void PlSetFootSmoke2(PlWork*) { KX_TRACE_CALL("PlSetFootSmoke2"); }
+KX_PENDING void SpMaSetNormal(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormal"); }
+KX_PENDING void SpMaSetNormalU(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalU"); }
+KX_PENDING void SpMaSetNormalL(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalL"); }
+KX_PENDING void MaVitalSet1(PlWork* u) { KX_TRACE("MaVitalSet1 slot %d", u->cfg.slot); }

@@ -11,6 +11,8 @@
 #pragma once
 #include "platform/types.h"
 #include "weapons/effects/effect.h"
+#include "heavy/brontar/ma_motion.h"   // MaMakeMatNow, MaMotSet
+#include "heavy/brontar/ma_states.h"   // BrontarMainGround
 
 struct PlWork;
 struct ObjWork;
@@ -51,7 +53,6 @@ void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 void BsDamageSet(PlWork* unit);
-void MaMakeMatNow(PlWork* unit);
 // Keeps a mech under the stage ceiling (StageCeilCheck: stages 8, 10 and 11
 // clamp the height to 140, 500 and 298; 1 when clamped).
 void PlStageCeilCheck(PlWork* unit);
@@ -114,7 +115,6 @@ void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
 void PlFloorCheck(PlWork* unit);
-void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 
 // Unit core helpers: the XZ distance of a record to a point, the position row
 // of a unit's space base matrix, and the turn of a vector toward a goal in
@@ -150,7 +150,6 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
 void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
-void BrontarMainGround(PlWork* unit);
 void PlCmdCheck(PlWork* unit);
 void PlSwSet(PlWork* unit);
 s32 Ckpl_Ashimoto(PlWork* unit);
@@ -196,3 +195,45 @@ ObjWork* Shl03Set61(ObjWork* record, s32 row, const f32* offset, const s16* angl
 // The menu pad record of a pad, rebuilt every frame from its held word.
 struct MenuPadRec;
 void MakePadInfo(MenuPadRec* rec, u16 held);
+// The Brontars' kind routines, attacks, damage and death, the CPU's Brontar
+// pilot and the movement helpers of the unit core they call (the stand-ins
+// log; the helpers move the least).
+#define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
+    X(Ma##k##_DamageInit) X(ma##k##_die_set) X(ma##k##_die_mov)
+#define KX_BRONTAR_STANDINS(X)                                                                                   \
+    KX_BRONTAR_KIND_HOOKS(X, 20) KX_BRONTAR_KIND_HOOKS(X, 21) KX_BRONTAR_KIND_HOOKS(X, 22)                       \
+    KX_BRONTAR_KIND_HOOKS(X, 23) KX_BRONTAR_KIND_HOOKS(X, 24) KX_BRONTAR_KIND_HOOKS(X, 25)                       \
+    KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 28)                       \
+    KX_BRONTAR_KIND_HOOKS(X, 29) KX_BRONTAR_KIND_HOOKS(X, 2a)                                                    \
+    X(ma20_atck_norm) X(ma20_atck_mshl) X(ma20_atck_sshl) X(ma21_atck_norm) X(ma21_atck_mshl) X(ma21_atck_sshl)  \
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(ma21_nicely) X(ma21_gnicely_set) X(sp21_nicely) X(ma22_atck_norm)      \
+    X(ma22_atck_mshl) X(ma22_atck_sshl) X(ma23_norm_atck) X(ma23_main_shot) X(ma23_sub_shot) X(ma24_norm_atck)   \
+    X(ma24_main_shot) X(ma24_sub_shot) X(sma24_norm_atck) X(sma24_sub_shot) X(ma25_norm_atck) X(ma25_main_shot)  \
+    X(ma25_sub_shot) X(sma25_norm_atck) X(sma25_sub_shot) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)  \
+    X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma28_atck_norm) X(ma28_atck_mshl) X(ma29_atck_mshl)  \
+    X(sp29_atck_mshl) X(ma2a_atck_norm) X(ma2a_atck_mshl)                                                        \
+    X(manm_qz_run_bgn) X(manm_qz_run) X(manm_qz_run_end) X(manm_qz_jump_bgn) X(manm_qz_jump_boost)               \
+    X(manm_qz_jump_fall) X(manm_qz_jump_end) X(manm_qz_jump_reboost) X(manm_qz_fall)                             \
+    X(MaFloorCheck) X(MaDamageL) X(MaDieSet) X(MaDieMov) X(EmMaMove)
+#define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
+KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
+#undef KX_DECLARE_BRONTAR
+s32 Ckma_ToAttack(PlWork* unit);
+void Roll_y_dist(PlWork* unit, s8 index);
+void DirAddInit(PlWork* unit, s32 n);
+s32 DirAddMove(PlWork* unit);
+void DirAddInit2(PlWork* unit, s32 n);
+s32 DirAddMove2(PlWork* unit);
+void Pl_mvRateXZ(PlWork* unit, s32 yaw);
+void Pl_mvRateXZ2(PlWork* unit, s32 yaw);
+void Pl_mvRateXZ3(PlWork* unit, s32 yaw, f32 g);
+void Pl_SlideXZ(PlWork* unit, s32 yaw, f32 distance);
+void Pl_BoostUse(PlWork* unit, s32 kind);
+s32 PlCalcLeverRadio(PlWork* unit, u16 bits);
+s32 Ckpl_TouchDown2(PlWork* unit);
+void PlSetFootSmoke(PlWork* unit);
+void PlSetFootSmoke2(PlWork* unit);
+void SpMaSetNormal(PlWork* unit, s32 blend);
+void SpMaSetNormalU(PlWork* unit, s32 blend);
+void SpMaSetNormalL(PlWork* unit, s32 blend);
+void MaVitalSet1(PlWork* unit);

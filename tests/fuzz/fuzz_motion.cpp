@@ -1,12 +1,14 @@
 // A motion pack of any bytes: the pack check of every motion the type-0x00,
 // damage and demo tables name; each motion it takes is then started (plain
 // and blended, from several frames) and stepped on both channels with the
-// pose built after every step. Everything must end, and the check must take
-// the disc's packs.
+// pose built after every step; the Brontar key-frame motions likewise.
+// Everything must end, and the checks must take the disc's packs.
 #include <cstdint>
 #include <cstring>
 
 #include "engine/gmath.h"
+#include "heavy/brontar/ma_motion.h"
+#include "heavy/brontar/ma_work.h"
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "services/unit_loaders.h"
@@ -47,6 +49,31 @@ void play(PlWork* u, const PlMotList& list, s32 group, u32 end) {
     }
 }
 
+// The Brontar key-frame format: every kind with motions whose tables the
+// pack passes, each motion started plain and blended and stepped.
+void play_brontar(PlWork* u, u32 end) {
+    for (s32 type = kBrontarFirst; type < kBrontarFirst + kBrontarTypes; type++) {
+        char why[160];
+        if (!ma_motion_table(type, false) || !MaMotPackCheck(kAt, end, type, why, sizeof why)) continue;
+        u->cfg.unit_type = u8(type);
+        for (int space = 0; space < 2; space++) {
+            u->in_space = s8(space);
+            const MaMotGroupTbl* t = ma_motion_table(type, space != 0);
+            for (s32 g = 0; g < kMaMotGroups; g++)
+                for (s32 m = 0; m < t->count[g]; m++) {
+                    MaMotBaseSet(u);
+                    u->mot_u.rate = u->mot_l.rate = m % 4 == 0 ? 7.5f : 1.0f;
+                    MaMotSet(u, g, m, m % 3 == 0 ? 0 : 2 + m % 5, f32(m % 7) * 13.5f);
+                    for (int k = 0; k < 12; k++) {
+                        MaMotMove(u);
+                        MaTrnDataToWork(u);
+                    }
+                }
+        }
+    }
+    u->in_space = 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -71,5 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     play(u, Plmot_damage, MOT_DAMAGE, end);
     for (s32 g = 0; g < 4; g++) play(u, PlMotionTable[0]->group[g], g, end);
     play(u, Pldm_Mot_Tbl[0], MOT_DEMO, end);
+    std::memset(static_cast<void*>(u), 0, sizeof *u);
+    u->mot_pack = kAt;
+    play_brontar(u, end);
     return 0;
 }

@@ -327,11 +327,13 @@ TEST_F(Pose, TheDemoMotionsOfFileSevenScaleLikeDamage) {
     PlTrnDataToWorkDM(u);
     PlIKposToWorldDM(u);
     expect_near3(pl_limb_target(u, 0), before, 1e-3f, "foot after file 7");
-    // A Brontar record goes to the Brontar setter.
-    g_trace.clear();
+    // A Brontar record goes to the Brontar setter (heavy/brontar): a unit type
+    // without Brontar motions plays none.
     u->obj.kind = OBJ_BRONTAR;
+    u->mot_u.status = u->mot_l.status = 0;
     DmMotSetAll(u, 0, 3, 4, 1.5f);
-    EXPECT_EQ(count_prefix("MaMotSet slot 0 group 0 motion 3 blend 4 start 1.50"), 1);
+    EXPECT_EQ(u->mot_u.status, 2);
+    EXPECT_EQ(u->mot_l.status, 2);
 }
 
 TEST_F(Pose, DamageMotionsScaleTheirLimbPointsByType) {

@@ -25,8 +25,11 @@ TEST_F(Driver, ShipsThenBrontarsThenMechsEachSlotOnce) {
     off->obj.alive = 2;   // not exactly 1: not run
     for (s32 i = 0; i < kPlayerWorkCount; i++) pl_work(i)->obj.trans_req = 1;
     PlayerMoveGround();
-    const std::vector<std::string> want = {"BattleShipMain slot 3", "BrontarMainGround slot 2",
-                                           "pl_erase slot 0 removed side 1 count 1"};
+    // The Brontar's set-up runs with its first move step (heavy/brontar).
+    const std::vector<std::string> want = {"BattleShipMain slot 3", "RockOnSet slot 2", "Ma22_SetUp",
+                                           "Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2 0",
+                                           "ma_appear_init slot 2 type 0 at 1230.000 2.000 1230.000 yaw 0xa000",
+                                           "Ma22_Init", "pl_erase slot 0 removed side 1 count 1"};
     EXPECT_EQ(g_frame_trace, want);
     EXPECT_EQ(off->obj.trans_req, 0);
 }

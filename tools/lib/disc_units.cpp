@@ -1,4 +1,5 @@
 #include "tools/lib/disc_units.h"
+#include "tools/lib/disc_brontar.h"
 #include "tools/lib/cockpit_picture.h"
 #include "tools/lib/language_picture.h"
 
@@ -174,37 +175,6 @@ DiscContent unit_pack(s32 type, s32 team) {
     c.entries.push_back({unit_model(type, false), packing, false});
     if (unit_has_second_model(type)) c.entries.push_back({unit_model(type, true), packing, false});
     return c;
-}
-
-// ---- motions ------------------------------------------------------------------------------------
-
-// A Brontar key-frame motion file: the offset of the motion list, one motion
-// with one track whose six key lists (translation x, y, z; angles) hold two
-// keys and the end key.
-Bytes motion_file(s32 file_no) {
-    Bytes b(24 + 24 + 3 * 24 + 3 * 12, 0);
-    put32(b, 0, 8);     // motion list
-    put32(b, 8, 16);    // track list of motion 0
-    put32(b, 16, 24);   // track set of track 0
-    for (int c = 0; c < 3; c++) {
-        const u32 at = u32(48 + 24 * c);
-        put32(b, 24 + 4 * std::size_t(c), at);
-        put32(b, at, 0);
-        putf(b, at + 4, float(file_no % 100) + float(c));
-        put32(b, at + 8, 30);
-        putf(b, at + 12, float(c) * 2.0f);
-        put32(b, at + 16, 0xffffffffu);
-    }
-    for (int c = 0; c < 3; c++) {
-        const u32 at = u32(120 + 12 * c);
-        put32(b, 36 + 4 * std::size_t(c), at);
-        put16(b, at, 0);
-        put16(b, at + 2, u16(file_no * 97 + c));
-        put16(b, at + 4, 30);
-        put16(b, at + 6, u16(0x4000 * c));
-        put16(b, at + 8, 0xffff);
-    }
-    return b;
 }
 
 // ---- enemies and effects -------------------------------------------------------------------------
@@ -680,7 +650,7 @@ void units_disc_add(DiscSpec* spec) {
     // Motions: the common files, the mechs' (types 7 and 8 share one list),
     // the Brontars', and the stand-by scenes' mech motions.
     auto melt = [&](s32 no, u32 at, u32 end, std::string what) {
-        spec->files.push_back(file(no, DiscKind::melt, at, end, std::move(what), [no](int) { return bytes(motion_file(no)); }));
+        spec->files.push_back(file(no, DiscKind::melt, at, end, std::move(what), [no](int) { return bytes(brontar_motion_pack(no)); }));
     };
     auto pack = [&](s32 no, u32 at, u32 end, std::string what, std::function<Bytes()> make) {
         spec->files.push_back(file(no, DiscKind::melt, at, end, std::move(what), [make](int) { return bytes(make()); }));

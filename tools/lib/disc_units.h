@@ -7,7 +7,7 @@
 //   for types 0x02, 0x10 and 0x25 a second model of the same part count.
 //   Mech models are packed with Meltw, Brontar models with Meltl.
 // - Motion files: the mechs' motion packs (tools/lib/disc_motion.h); the
-//   Brontars' key-frame motion files (one motion, one track).
+//   Brontars' key-frame motion files (tools/lib/disc_brontar.h).
 // - Enemy packs: an 8-part model (entry 0) and a texture pack (entry 1).
 // - Effect models 21 and 22: cube-like parts, textured and untextured in
 //   turn; texture packs 58, 59, 60.

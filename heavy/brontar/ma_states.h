@@ -1,0 +1,59 @@
+// The Brontar driver and its parts: the phases and move steps, the action
+// setters, the parameters, entrance and auto-pilot, the transition checks,
+// the water check and the common lower-body states.
+#pragma once
+#include "platform/types.h"
+
+struct PlWork;
+
+// ---- driver ----
+void BrontarMainGround(PlWork* unit);
+void Ma_Init_Ground(PlWork* unit);
+void ma_move(PlWork* unit);
+void ma_die(PlWork* unit);
+void ma_erase(PlWork* unit);
+void mamv_init(PlWork* unit);
+void mamv_appear(PlWork* unit);
+void mamv_wait(PlWork* unit);
+void mamv_move(PlWork* unit);
+void mamv_clear(PlWork* unit);
+void ma_move_sub(PlWork* unit);
+void ma_ck_counter(PlWork* unit);
+
+// ---- setters ----
+s32 MaActSetU(PlWork* unit, s32 id);
+s32 MaActSetL(PlWork* unit, s32 id);
+void MaSetNormal(PlWork* unit, s32 blend);
+void MaSetNormalU(PlWork* unit, s32 blend);
+void MaSetNormalL(PlWork* unit, s32 blend);
+void MaSetFallL(PlWork* unit, s32 blend);
+
+// ---- parameters, entrance, auto-pilot ----
+void ma_parmset(PlWork* unit);
+void ma_parmset1(PlWork* unit);
+void ma_appear_init(PlWork* unit);
+void ma_appear_sub(PlWork* unit);
+void ma_app_sub0(PlWork* unit);
+s32 ma_app_range_ck(const PlWork* unit);
+s32 ma_auto_p_range_ck(const PlWork* unit);
+s32 ma_up_check(PlWork* unit, f32 distance, f32 height);
+void ma_auto_sub(PlWork* unit);
+
+// ---- checks ----
+void CheckGroundMArmor(PlWork* unit);
+s32 Ckma_Ashimoto(PlWork* unit);
+s32 Ckma_TouchDown(PlWork* unit);
+s32 Ckma_ToStep(PlWork* unit);
+void ma_check_aqua(PlWork* unit);
+
+// ---- lower-body states ----
+#define KX_MA_OWN_STATES(X)                                                                                   \
+    X(manm_footwork) X(manm_turn) X(manm_fly) X(manm_fly_end) X(manm_fly_boost) X(manm_hover_bgn) X(manm_hover) \
+    X(manm_hover_end) X(manm_jump_bgn) X(manm_jump_boost) X(manm_jump_reboost) X(manm_jump_fall) X(manm_fall)  \
+    X(manm_jump_end) X(manm_jump_float) X(manm_air_dash_bgn) X(manm_air_dash) X(manm_air_dash_end)             \
+    X(manm_run2_bgn) X(manm_run2) X(manm_run2_end) X(manm_step_bgn) X(manm_step) X(manm_step_end)              \
+    X(manm_step2_bgn) X(manm_step2) X(manm_step2_end) X(manm_sht_g_bgn) X(manm_sht_g_end) X(madmg_damage)     \
+    X(madie_die)
+#define KX_MA_DECLARE(name) void name(PlWork* unit);
+KX_MA_OWN_STATES(KX_MA_DECLARE)
+#undef KX_MA_DECLARE

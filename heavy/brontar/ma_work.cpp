@@ -1,0 +1,3 @@
+#include "heavy/brontar/ma_work.h"
+
+MaWork MaWorkTbl[kPlayerWorkCount];

@@ -1,0 +1,92 @@
+#include "tools/lib/disc_brontar.h"
+
+#include <cstring>
+
+#include "heavy/brontar/ma_motion_tbl.h"
+#include "services/load_tables.h"
+
+namespace {
+
+using Bytes = std::vector<u8>;
+
+void put32(Bytes& b, std::size_t at, u32 v) { std::memcpy(b.data() + at, &v, 4); }
+void put16(Bytes& b, std::size_t at, u16 v) { std::memcpy(b.data() + at, &v, 2); }
+void putf(Bytes& b, std::size_t at, f32 v) { std::memcpy(b.data() + at, &v, 4); }
+
+s32 kind_of_file(s32 file_no) {
+    for (int k = 0; k < kBrontarTypes; k++)
+        if (kBrontarMotionFile[k] && kBrontarMotionFile[k] == file_no) return k;
+    return -1;
+}
+
+std::size_t grow(Bytes& b, std::size_t n) {
+    const std::size_t at = b.size();
+    b.resize(at + n, 0);
+    return at;
+}
+
+}  // namespace
+
+f32 brontar_trn_key(s32 file, s32 index, s32 c, s32 j) {
+    static constexpr f32 kShape[4] = {0.0f, 1.5f, 3.0f, 0.5f};
+    return kShape[j] + 0.25f * f32(c) + 0.125f * f32(index % 8) + 0.5f * f32(file);
+}
+
+u16 brontar_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j) {
+    static constexpr u16 kShape[6] = {0xf000, 0x1000, 0x1400, 0x1800, 0x1c00, 0x0800};
+    return u16(kShape[j] + 0x100 * t + 0x40 * c + 0x20 * (index % 8) + 0x10 * file);
+}
+
+bool is_brontar_motion_file(s32 file_no) { return kind_of_file(file_no) >= 0; }
+
+Bytes brontar_motion_pack(s32 file_no) {
+    Bytes b;
+    const s32 kind = kind_of_file(file_no);
+    if (kind < 0) return b;
+    const s8* row = MaRotSaveWorkNo[kind];
+    const s32 tracks = ma_track_count(row) ? ma_track_count(row) : 1;
+    // The motions each file must hold.
+    s32 count[256] = {};
+    s32 files = 0;
+    for (int space = 0; space < 2; space++) {
+        const MaMotGroupTbl* t = (space ? SpMaMotionTable : MaMotionTable)[kind];
+        for (int g = 0; t && g < kMaMotGroups; g++)
+            for (s32 m = 0; m < t->count[g]; m++) {
+                const MaMotEntry& e = t->group[g][m];
+                if (count[e.file] < e.index + 1) count[e.file] = e.index + 1;
+                if (files < e.file + 1) files = e.file + 1;
+            }
+    }
+    const std::size_t head = grow(b, 4 * std::size_t(files));
+    for (s32 f = 0; f < files; f++) {
+        const std::size_t list = grow(b, 4 * std::size_t(count[f] ? count[f] : 1));
+        put32(b, head + 4 * std::size_t(f), u32(list));
+        for (s32 m = 0; m < count[f]; m++) {
+            const std::size_t tl = grow(b, 4 * std::size_t(tracks));
+            put32(b, list + 4 * std::size_t(m), u32(tl));
+            for (s32 t = 0; t < tracks; t++) {
+                const std::size_t set = grow(b, 24);
+                put32(b, tl + 4 * std::size_t(t), u32(set));
+                for (s32 c = 0; c < 3; c++) {
+                    const std::size_t keys = grow(b, 8 * 5);
+                    put32(b, set + 4 * std::size_t(c), u32(keys));
+                    for (s32 j = 0; j < 4; j++) {
+                        put32(b, keys + 8 * std::size_t(j), u32(kBrontarTrnFrames[j]));
+                        putf(b, keys + 8 * std::size_t(j) + 4, brontar_trn_key(f, m, c, j));
+                    }
+                    put32(b, keys + 32, 0xffffffffu);
+                }
+                for (s32 c = 0; c < 3; c++) {
+                    const std::size_t keys = grow(b, 4 * 7);
+                    put32(b, set + 12 + 4 * std::size_t(c), u32(keys));
+                    for (s32 j = 0; j < 6; j++) {
+                        put16(b, keys + 4 * std::size_t(j), u16(kBrontarAngFrames[j]));
+                        put16(b, keys + 4 * std::size_t(j) + 2, brontar_ang_key(f, m, t, c, j));
+                    }
+                    put16(b, keys + 24, 0xffff);
+                }
+            }
+        }
+    }
+    return b;
+}

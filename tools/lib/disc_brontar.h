@@ -1,0 +1,25 @@
+// The test disc's Brontar key-frame motion packs (files 654 to 659): for the
+// kind whose file it is, every (file, index) its ground and space motion
+// tables name, with a track set for every track of its angle-track row.
+//
+// Every motion lasts 60 frames. Translation keys (track 0) at frames 0, 20,
+// 40, 60; angle keys at 0, 30, 31, 32, 33, 60, the first segment turning
+// from 0xf000 forward to 0x1000 (plus a per-track offset) and the next three
+// keys one frame apart (closer than one update at speed 2).
+#pragma once
+#include <vector>
+
+#include "platform/types.h"
+
+// The pack of motion file `file_no`; empty when no Brontar kind uses it.
+std::vector<u8> brontar_motion_pack(s32 file_no);
+// Whether `file_no` is one of the Brontar motion files.
+bool is_brontar_motion_file(s32 file_no);
+
+// The key values the packs hold: translation component c of motion (file,
+// index) at key j (0 to 3), and angle component c (0 to 2, the fourth to
+// sixth list) of angle track t at key j (0 to 5).
+f32 brontar_trn_key(s32 file, s32 index, s32 c, s32 j);
+u16 brontar_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j);
+inline constexpr s32 kBrontarTrnFrames[4] = {0, 20, 40, 60};
+inline constexpr s32 kBrontarAngFrames[6] = {0, 30, 31, 32, 33, 60};
