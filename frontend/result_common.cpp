@@ -135,7 +135,7 @@ VramW* result_texture(s32 slot) {
     return t && ee_ptr_checked(t, sizeof(VramW)) ? ee_as<VramW>(t) : nullptr;
 }
 
-void result_check(s32 count) {
+void result_order_set(s32 count) {
     count = clampi(count, 0, 4);
     s16 key[4] = {};
     for (s32 i = 0; i < count; i++) {
@@ -153,5 +153,9 @@ void result_check(s32 count) {
     KX_TRACE("result_order %d %d %d %d result_pic %d %d %d %d", Sys->result_order[0], Sys->result_order[1],
              Sys->result_order[2], Sys->result_order[3], Sys->result_pic[0], Sys->result_pic[1], Sys->result_pic[2],
              Sys->result_pic[3]);
+}
+
+void result_check(s32 count) {
+    result_order_set(count);
     Result_Kx_load(Sys->result_pic);
 }

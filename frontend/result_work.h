@@ -54,6 +54,8 @@ s16 result_evasion(s32 slot, s16* hundredths, bool campaign_full);
 // Battle time in seconds and hundredths.
 s16 result_time(s16* hundredths);
 
+// result_check without the picture loads.
+void result_order_set(s32 count);
 // Picture number of a unit slot's small picture, -1 none.
 s8 result_pic_of(s32 slot);
 

@@ -186,7 +186,7 @@ TEST_F(Set04, PlayersRankByTheirSixteenBitKeyWithTiesToTheLowerSlot) {
             pl_work(i)->score_gain = k.gain[i];
             pl_work(i)->score_loss = k.loss[i];
         }
-        result_check(k.count);
+        result_order_set(k.count);
         for (int i = 0; i < 4; i++) EXPECT_EQ(Sys->result_order[i], k.order[i]) << k.gain[0] << " place " << i;
     }
 }
@@ -209,7 +209,7 @@ TEST_F(Set04, SmallPicturesFollowTypeColourAndLoadout) {
         u->cfg.sub_kind = k.sub;
         Sys->stage_kind = k.stage_kind;
         pl_work(1)->score_gain = -1;
-        result_check(2);
+        result_order_set(2);
         EXPECT_EQ(Sys->result_pic[0], k.pic) << int(k.type) << " " << int(k.variant);
         EXPECT_EQ(Sys->result_pic[2], -1);
     }
@@ -252,11 +252,11 @@ TEST_F(Set04, BattleTimeRow) {
     } cases[] = {
         {4, 60000, 0, 0, 0, 999, 99},    // 1,000 s without a limit
         {4, 59999, 0, 0, 0, 999, 99},
-        {4, 90, 0, 0, 0, 1, 49},
+        {4, 90, 0, 0, 0, 1, 50},     // 30 frames: 30 x 99 / 59
         {0, 0, 120, 7200, 0, 0, 100},    // nothing ran
         {0, 0, 0, 0, 1, 120, 100},       // ended by the clock
         {1, 0, 100, 6000, 0, 50, 100},   // exactly 100 s left of 150
-        {1, 0, 100, 6030, 0, 49, 51},    // 100 s and 30 frames left
+        {1, 0, 100, 6030, 0, 49, 50},    // 100 s and 30 frames left
     };
     for (const Case& k : cases) {
         Sys2->time_limit_no = k.setting;
