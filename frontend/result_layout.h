@@ -173,3 +173,66 @@ constexpr int rule_count(int row) {
 }
 
 }  // namespace result_layout
+
+// ---- set 03 (one player) -----------------------------------------------------------------------
+namespace result_layout {
+
+constexpr int kUv3Count = 132, kPos3Count = 114;
+
+//  0-9    large digits 24 x 24 at v 112
+//  10-19  small digits 20 x 20 at v 136 (the cells of set 04's digits)
+//  the others: 64 x 16 cells in eight columns from v 160
+constexpr Rect4 uv3_of(int i) {
+    if (i >= 0 && i < 10) return {s16(24 * i), 112, s16(24 * i + 24), 136};
+    if (i >= 10 && i < 20) return uv_of(i - 10);
+    const int k = i - 20;
+    return {s16(64 * (k % 8)), s16(160 + 16 * (k / 8 % 15)), s16(64 * (k % 8) + 64), s16(176 + 16 * (k / 8 % 15))};
+}
+
+constexpr Rect4 pos3_of(int i) {
+    auto at = [](int x, int y, int w, int h) { return Rect4{s16(x), s16(y), s16(x + w), s16(y + h)}; };
+    if (i < 6 || (i >= 62 && i < 107 && (i - 62) % 13 < 6)) {   // header: side mark and two titles
+        const int k = i < 6 ? i % 3 : (i - 62) % 13 % 3;
+        return k == 0 ? at(190, 14, 32, 16) : at(230 + 110 * (k - 1), 16, 100, 14);
+    }
+    if (i >= 6 && i < 28) {   // captions: 11 in the left column, 11 in the right
+        const int k = i - 6;
+        return k < 11 ? at(60, 44 + 16 * k, 110, 10) : at(348, 44 + 14 * (k - 11), 100, 10);
+    }
+    switch (i) {
+        case 28: return at(244, 66, 6, 6);       // decimal point
+        case 29: return at(286, 60, 14, 12);     // percent
+        case 30: return at(180, 60, 24, 12);
+        case 31: return at(200, 60, 24, 12);
+        case 32: return at(220, 60, 24, 12);
+        case 33: return at(250, 62, 20, 10);
+        case 34: return at(266, 62, 20, 10);
+        case 35: return at(244, 114, 6, 6);      // time separator
+        case 36: return at(286, 108, 14, 12);    // time unit
+        case 37: return at(180, 108, 24, 12);
+        case 38: return at(200, 108, 24, 12);
+        case 39: return at(220, 108, 24, 12);
+        case 40: return at(250, 110, 20, 10);
+        case 41: return at(266, 110, 20, 10);
+        case 42: return at(130, 138, 64, 12);
+        case 43: return at(130, 138, 64, 10);
+        case 44: return at(236, 134, 64, 16);
+        case 45: case 46: return at(0, 142, 8, 8);   // pips (x from rank_pos_tbl)
+        case 47: return at(0, 144, 12, 4);           // bars
+        case 48: return at(60, 172, 120, 10);
+        case 49: return at(60, 141, 120, 10);
+        case 50: return at(268, 166, 32, 16);
+        case 51: return at(268, 135, 32, 16);
+        case 52: case 54: case 55: return at(192, 88, 256, 16);
+        case 53: return at(288, 112, 64, 16);
+        case 56: return at(308, 112, 24, 16);
+        case 57: return at(248, 88, 144, 24);
+        case 58: return at(285, 114, 64, 10);
+        case 59: return at(288, 126, 64, 10);
+        case 60: return at(0, 0, 24, 12);
+        case 61: return at(0, 0, 20, 10);
+        default: return {0, 0, 0, 0};
+    }
+}
+
+}  // namespace result_layout
