@@ -287,6 +287,7 @@ void result_set(ObjWork* w) {
 
 void type03_main(ObjWork* w) {
     for (s16& d : cock03_rnd_data) d = s16(Random() & 0x7f);
+    KX_TRACE("result rnd_data %d %d %d", cock03_rnd_data[0], cock03_rnd_data[1], cock03_rnd_data[2]);
     result_cycle(w) = s16((result_cycle(w) + 1) & 15);
     if (result_state(result_player(w)) != 0) {
         w->phase = PHASE_DIE;

@@ -363,6 +363,7 @@ void count_done(ObjWork* w) {
 
 void type03_main(ObjWork* w) {
     for (s16& d : cock04_rnd_data) d = s16(Random() & 0x7f);
+    KX_TRACE("result rnd_data %d %d %d", cock04_rnd_data[0], cock04_rnd_data[1], cock04_rnd_data[2]);
     result_cycle(w) = s16((result_cycle(w) + 1) & 15);
     counter_cycle[side_of(w)] = result_cycle(w);
     if (result_state(result_player(w)) != 0) {

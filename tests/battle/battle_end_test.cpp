@@ -83,14 +83,20 @@ TEST_F(BattleEnd, AWinnerGoesOnThroughEveryStep) {
     EXPECT_TRUE(saw("ope_voice_set1 event 14"));
 }
 
-TEST_F(BattleEnd, TheResultOverlayWaitsForASkip) {
+TEST_F(BattleEnd, TheResultOverlayWaitsForItsCount) {
     player(0, 0);
     Sys->result = 1;
-    int in_seven = 0;
-    EXPECT_EQ(run([&](int) { in_seven += Sys->step5 == 7; }, 1500), 0);
-    EXPECT_EQ(Sys->step5, 7);
-    EXPECT_GT(in_seven, 500);
-    EXPECT_EQ(run(skip_results), 1);
+    // The overlay's counter sets result_done (skip_ok) once its rows are
+    // counted; the step's 120 frames run from then on.
+    int in_seven = 0, done_at = -1;
+    run([&](int) {
+        if (Sys->step4 != 1 || Sys->step5 != 7) return;
+        in_seven++;
+        if (Sys->skip_ok && done_at < 0) done_at = in_seven;
+    });
+    EXPECT_GT(done_at, 40);   // the page fades in and the captions slide first
+    EXPECT_EQ(in_seven, done_at + 119);   // seen on the frame after the one that set it
+    EXPECT_EQ(Sys->skip_req, 0);
 }
 
 TEST_F(BattleEnd, TimeOverStartsAtStepZeroAndSendsTheLoserOut) {
