@@ -19,3 +19,9 @@ extern s32 cock04_ud_flag[2];
 extern s32 cock04_scroll_pos[2];
 extern s16 cock04_rnd_data[3];
 extern s16 cock03_rnd_data[3];
+
+// Set 01 (link play): a page of the local player and the ranking of four.
+void Cock01_Set(s32 type, s32 player);
+extern s32 cock01_scroll_ok[4];
+extern s32 cock01_scroll_pos[4];
+extern s16 cock01_rnd_data[3];
