@@ -141,8 +141,6 @@ s16 counter_cycle[2];
 
 s32 ofs[4];
 u32 colour_word;
-u32 colour8[8];
-u32 tile_wh;
 
 void begin(s32 tex_slot, s32 depth) {
     DrawParamRec& p = DrawParam;
