@@ -2,6 +2,12 @@
 // the answer, with the update running under the battle-end freeze.
 #include "rules_fixture.h"
 
+#include "platform/adxf.h"
+#include "services/adx_setup.h"
+#include "services/bgload.h"
+#include "tests/common/test_disc.h"
+#include "world/work.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +90,7 @@ TEST_F(BattleEnd, AWinnerGoesOnThroughEveryStep) {
 }
 
 TEST_F(BattleEnd, TheResultOverlayWaitsForItsCount) {
+    WorkInitAll();   // the overlay's elements come from pool 0
     player(0, 0);
     Sys->result = 1;
     // The overlay's counter sets result_done (skip_ok) once its rows are
@@ -167,6 +174,12 @@ TEST_F(BattleEnd, OutsideTheArcadeGameALoserEndsWithOneToo) {
 }
 
 TEST_F(BattleEnd, AfterAVersusBattleTheLoserGoesOutAndTheWinnerOn) {
+    // The two-player result queues the small unit pictures from the disc.
+    kx_test_disc();
+    kx_adxf_reset();
+    ps2CriadxInit();
+    adxCreate();
+    BgLoadInit();
     player(0, 0);
     player(1, 1);
     Sys2->versus = 1;
