@@ -186,10 +186,12 @@ TEST_F(BattleEnd, AfterAVersusBattleTheLoserGoesOutAndTheWinnerOn) {
     Sys->dual_play = 1;
     Sys->result = 1;
     int first_phase_frame = -1, music14_frame = -1;
+    std::size_t seen = 0;   // the overlay's own lines follow the flow's in a frame
     EXPECT_EQ(run([&](int f) {
         skip_results(f);
         if (Sys->step4 == 2 && first_phase_frame < 0) first_phase_frame = f;
-        if (music14_frame < 0 && !events.empty() && events.back() == "music 14") music14_frame = f - 1;
+        for (; seen < events.size(); seen++)
+            if (music14_frame < 0 && events[seen] == "music 14") music14_frame = f - 1;
     }),
               1);
     EXPECT_EQ(first_phase_frame, music14_frame);
