@@ -2,6 +2,7 @@
 // glyph cells and texts. The positions are this program's own artwork; the
 // slots, sprites, frames and plates the elements name are all placed.
 #include "battle/cockpit_tbl.h"
+#include "frontend/result_layout.h"
 
 namespace {
 
@@ -293,10 +294,21 @@ constexpr int find_run(const T (&table)[N][W], int used, const T (*run)[W], int 
 constexpr FrameTable make_frames() {
     FrameTable t{};
     for (int row = 0; row < 86; row++) {
-        const FrameDef d = frame_def(row);
+        FrameDef d = frame_def(row);
         s32 p[20][4] = {};
         s16 wh[20][2] = {};
-        for (int i = 0; i < d.tiles; i++) tile_of(d, i, p[i], wh[i]);
+        // Frames 72 to 85 are the result overlays' rules.
+        const bool rules = row >= 72 && row <= 85;
+        if (rules) d.tiles = result_layout::rule_count(row);
+        for (int i = 0; i < d.tiles; i++) {
+            if (!rules) {
+                tile_of(d, i, p[i], wh[i]);
+                continue;
+            }
+            result_layout::Tile r{};
+            result_layout::rule_tile(row, i, r);
+            p[i][0] = r.x, p[i][1] = r.y, wh[i][0] = r.w, wh[i][1] = r.h;
+        }
         int at = find_run(t.pos, t.npos, p, d.tiles);
         if (at < 0) {
             at = t.npos;

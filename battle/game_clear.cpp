@@ -11,6 +11,7 @@
 #include "battle/cock_work.h"
 #include "engine/pending_battle.h"
 #include "frontend/main_menu.h"
+#include "frontend/result.h"
 #include "weapons/screen/sbuff.h"
 #include "world/camera.h"
 #include "engine/random.h"

@@ -57,3 +57,11 @@ static_assert(sizeof(RankWork) == 384);
 
 // The record shares the type's name; the type is then `struct RankWork`.
 extern struct RankWork RankWork;
+
+// The checks of a save image just read from a card: every ranking field that
+// indexes a table (sides, unit types, loadouts, class, the faction counters)
+// is brought into range with a log line; the save itself is kept. Return the
+// number of fields corrected.
+s32 RankWorkCheck();
+// The same for the campaign record's points, final score, class and faction.
+s32 OneWorkCheck();

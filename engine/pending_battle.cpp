@@ -92,9 +92,6 @@ KX_PENDING s16 campaign_gauge(s32) { return 600; }
 KX_PENDING void campaign_win_condition_load() {}
 
 // ---- battle end: overlays and cues only report their calls ----------------------
-KX_PENDING void Cock03_Set(s32 kind, s32 slot) { KX_TRACE("Cock03_Set %d %d", kind, slot); }
-KX_PENDING void Cock04_Set(s32 kind, s32 list, s32 slot) { KX_TRACE("Cock04_Set %d %d %d", kind, list, slot); }
-KX_PENDING void result_check(s32 mode) { KX_TRACE("result_check %d", mode); }
 KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
 KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
     KX_TRACE("Set0aSet slot %d kind %d", record ? record->root_slot : -1, kind);

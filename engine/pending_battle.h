@@ -41,9 +41,6 @@ s16 campaign_gauge(s32 side);
 void campaign_win_condition_load();
 
 // Battle end and its overlays and cues.
-void Cock03_Set(s32 kind, s32 slot);
-void Cock04_Set(s32 kind, s32 list, s32 slot);
-void result_check(s32 mode);
 void Cock07_Set(s32 kind);
 ObjWork* Set0aSet(ObjWork* record, s32 kind);
 

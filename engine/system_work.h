@@ -121,7 +121,9 @@ struct SystemWork {
     s8 load_var[6];       // +0x156 variant of each
     s8 load_side[6];      // +0x15c side of each
     s8 class_flag;        // +0x162 stages 9, 10, 11, 17: reduced gravity, no water
-    u8 _163[0x171 - 0x163];
+    u8 _163;
+    s8 result_pic[4];     // +0x164 small unit picture of each result place, -1 none
+    u8 _168[0x171 - 0x168];
     s8 space_stage;       // +0x171 stages 12 to 16
     s8 kind_changed;      // +0x172 0, or stage_kind + 1 when the stage kind changed
     s8 continue_mask;     // +0x173 bit p: player p continued or joined in the battle end
@@ -279,8 +281,9 @@ struct SystemWork2 {
     s16 score_gain;       // +0x19e
     s8 battles_done;      // +0x1a0 arcade battles ended in this game
     s8 challenger_in;     // +0x1a1
-    s8 music_req;         // +0x1a2 the team select starts the selection music
-    u8 _1a3[0x200 - 0x1a3];
+    s8 retry_choice[2];   // +0x1a2 retry window entry per player: 0 upper, 1 lower
+    s8 music_req;         // +0x1a4 the team select starts the selection music
+    u8 _1a5[0x200 - 0x1a5];
 
     // ---- bytes 512-767: cleared at every round start ----
     s8 retire;            // +0x200 the player quit the battle from the pause menu
@@ -495,6 +498,8 @@ KX_AT(SystemWork2, pl_variant, 0x110);
 KX_AT(SystemWork2, pl_weapon, 0x118);
 KX_AT(SystemWork2, pl_name, 0x130);
 KX_AT(SystemWork2, pl_name_len, 0x170);
+KX_AT(SystemWork2, retry_choice, 0x1a2);
+KX_AT(SystemWork, result_pic, 0x164);
 KX_AT(SystemWork2, pl_face, 0x194);
 KX_AT(SystemWork2, retire, kSysBlockRound);
 KX_AT(SystemWork2, finish_cam, 0x20a);

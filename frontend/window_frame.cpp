@@ -1,5 +1,7 @@
 #include "frontend/window_frame.h"
 
+#include <initializer_list>
+
 #include "engine/prim2d.h"
 
 namespace {
@@ -62,4 +64,39 @@ void GMsgFlameTrans(const s16 rect[5], const f32 params[3], u32 colour, s32 laye
     const f32 fill = line == 1.0f ? f : line;
     const s32 fill_cols[4] = {x, x + sw1, x + sw1 + sw2, x + 2 * sw1 + sw2};
     strip8(fill_cols, y + 1, y + 1 + h, colour, f32(colour >> 24) * fill, layer, depth);
+}
+
+// Title-bar frames: left x, y of the upper wing line, wing length, box width.
+const s16 type_w_tbl[4][4] = {{80, 21, 110, 260}, {16, 21, 110, 388}, {72, 21, 110, 276}, {80, 21, 54, 372}};
+
+void GFlameTrans(s32 type, f32 alpha) {
+    if (type < 0 || type > 3) return;
+    const s32 X = type_w_tbl[type][0], Y = type_w_tbl[type][1], W = type_w_tbl[type][2], B = type_w_tbl[type][3];
+    DrawParamRec& p = DrawParam;
+    static s32 v[4][4];
+    static u32 c[4];
+    auto a = [&](u32 full) { return u32(u8(s32(f32(full) * alpha < 0.0f ? 0.0f : f32(full) * alpha))); };
+    // One four-vertex strip over (x0, y0)-(x1, y1), left and right colours.
+    auto quad = [&](s32 x0, s32 y0, s32 x1, s32 y1, u32 rgb, u32 al, u32 ar) {
+        v[0][0] = x0, v[0][1] = y0, v[1][0] = x1, v[1][1] = y0;
+        v[2][0] = x0, v[2][1] = y1, v[3][0] = x1, v[3][1] = y1;
+        for (auto& q : v) q[2] = kZ2D, q[3] = 1;
+        c[0] = c[2] = (rgb & 0xFFFFFF) | a(al) << 24;
+        c[1] = c[3] = (rgb & 0xFFFFFF) | a(ar) << 24;
+        p.vertices = v;
+        p.offset = nullptr;
+        p.colours = c;
+        p.texture = nullptr;
+        p.count = 4;
+        DrawStripG2D(&p);
+    };
+    constexpr u32 kGrey = 0x191919;
+    for (s32 y : {Y, Y + 5}) quad(X, y, X + W, y + 1, kWhite, 0, 0x80);
+    for (s32 y : {Y, Y + 5}) quad(X + W + B, y, X + 2 * W + B, y + 1, kWhite, 0x80, 0);
+    for (s32 y : {Y - 8, Y + 13}) quad(X + W, y, X + W + B, y + 1, kWhite, 0x80, 0x80);
+    for (s32 x : {X + W, X + W + B - 2})
+        for (s32 y : {Y - 7, Y + 5}) quad(x, y, x + 2, y + 8, kWhite, 0x80, 0x80);
+    quad(X, Y + 1, X + W + 2, Y + 5, kGrey, 0, 0x40);
+    quad(X + W + 2, Y - 7, X + W + B - 2, Y + 13, kGrey, 0x40, 0x40);
+    quad(X + W + B - 2, Y + 1, X + 2 * W + B, Y + 5, kGrey, 0x40, 0);
 }

@@ -126,7 +126,7 @@ inline VramW* Rslt_Kx_VData() { return loader_tex_records()->Rslt_Kx_VData; }
 extern u32 face_data_ptr[kFaces];
 extern u32 face_load_adrs[6];                 // where each face position's picture was queued
 extern u32 Rslt_Kx_load_adrs[kResultTypes];   // per unit type
-extern u32 Ranking_miniKX[kResultTypes];      // texture records per unit type (shared with the ranking)
+extern u32 Ranking_miniKX[kResultTypes];      // texture records per picture number (shared with the ranking)
 extern u32 WinCondition_texture;              // texture record of the win-condition picture
 
 // ---- routines ---------------------------------------------------------------------------------
@@ -165,7 +165,7 @@ void Campaign_Face_load(const s8* ids);   // six face ids
 void Campaign_Face_Set(const s8* ids);
 u32 Bv_GetFaceTex(s32 id);
 // Result overlays, campaign, game over.
-void Result_Kx_load(const s8* types);     // four unit types, -1 none
+void Result_Kx_load(const s8* pics);      // four picture numbers, -1 none
 void Result_Kx_Set();
 void Win_condition_load(s16 mission, s8 faction);
 void TGS_GameOverLoad(s32 n);

@@ -113,6 +113,7 @@ void mc_data_set(s32 direction, s32 slot) {
         std::memcpy(s2 + 0x70, img->names_kind1, 32);
         std::memcpy(s2 + 0x90, img->brontar, 32);
         std::memcpy(rank_bytes(), img->rank, 384);
+        RankWorkCheck();
         std::memcpy(s2 + 0x54, img->name_link, 16);
         s2[0x64] = img->misc64;
         s2[0x65] = img->misc65;
@@ -127,6 +128,7 @@ void mc_data_set(s32 direction, s32 slot) {
     }
     McSaveSlot& s = img->slot[slot & 7];
     std::memcpy(one_bytes(), s.one, 0xE00);
+    OneWorkCheck();
     u32 player = Sys2->local_slot & 3;
     u8* name = Sys2->pl_name[player];
     std::memcpy(name, one_bytes() + kOneNameOffset, 16);

@@ -2,6 +2,12 @@
 // the answer, with the update running under the battle-end freeze.
 #include "rules_fixture.h"
 
+#include "platform/adxf.h"
+#include "services/adx_setup.h"
+#include "services/bgload.h"
+#include "tests/common/test_disc.h"
+#include "world/work.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -83,14 +89,21 @@ TEST_F(BattleEnd, AWinnerGoesOnThroughEveryStep) {
     EXPECT_TRUE(saw("ope_voice_set1 event 14"));
 }
 
-TEST_F(BattleEnd, TheResultOverlayWaitsForASkip) {
+TEST_F(BattleEnd, TheResultOverlayWaitsForItsCount) {
+    WorkInitAll();   // the overlay's elements come from pool 0
     player(0, 0);
     Sys->result = 1;
-    int in_seven = 0;
-    EXPECT_EQ(run([&](int) { in_seven += Sys->step5 == 7; }, 1500), 0);
-    EXPECT_EQ(Sys->step5, 7);
-    EXPECT_GT(in_seven, 500);
-    EXPECT_EQ(run(skip_results), 1);
+    // The overlay's counter sets result_done (skip_ok) once its rows are
+    // counted; the step's 120 frames run from then on.
+    int in_seven = 0, done_at = -1;
+    run([&](int) {
+        if (Sys->step4 != 1 || Sys->step5 != 7) return;
+        in_seven++;
+        if (Sys->skip_ok && done_at < 0) done_at = in_seven;
+    });
+    EXPECT_GT(done_at, 40);   // the page fades in and the captions slide first
+    EXPECT_EQ(in_seven, done_at + 119);   // seen on the frame after the one that set it
+    EXPECT_EQ(Sys->skip_req, 0);
 }
 
 TEST_F(BattleEnd, TimeOverStartsAtStepZeroAndSendsTheLoserOut) {
@@ -161,16 +174,24 @@ TEST_F(BattleEnd, OutsideTheArcadeGameALoserEndsWithOneToo) {
 }
 
 TEST_F(BattleEnd, AfterAVersusBattleTheLoserGoesOutAndTheWinnerOn) {
+    // The two-player result queues the small unit pictures from the disc.
+    kx_test_disc();
+    kx_adxf_reset();
+    ps2CriadxInit();
+    adxCreate();
+    BgLoadInit();
     player(0, 0);
     player(1, 1);
     Sys2->versus = 1;
     Sys->dual_play = 1;
     Sys->result = 1;
     int first_phase_frame = -1, music14_frame = -1;
+    std::size_t seen = 0;   // the overlay's own lines follow the flow's in a frame
     EXPECT_EQ(run([&](int f) {
         skip_results(f);
         if (Sys->step4 == 2 && first_phase_frame < 0) first_phase_frame = f;
-        if (music14_frame < 0 && !events.empty() && events.back() == "music 14") music14_frame = f - 1;
+        for (; seen < events.size(); seen++)
+            if (music14_frame < 0 && events[seen] == "music 14") music14_frame = f - 1;
     }),
               1);
     EXPECT_EQ(first_phase_frame, music14_frame);

@@ -1,0 +1,66 @@
+// The result overlays of the battle end: element record, per-player state and
+// the routines the sets share (player ranking, result rows, drawing helpers).
+//
+// Every element is a pool-0 object record on move list 5 (kind 21, number 3):
+// param[0] is the page side (set 04: 1 left, 2 right, 0 shared), param[1] the
+// unit slot of the player shown, timer[0] the element timer, timer[1] the
+// blink cycle, pos[1] the slide offset; the rest lies in the family area
+// (ResultWork). docs/results.md describes the sets.
+#pragma once
+#include "platform/types.h"
+#include "world/obj_work.h"
+
+struct DrawParamRec;
+
+constexpr int kResultRows = 14;
+constexpr int kResultList = 5;
+
+struct ResultWork {
+    f32 fade[4];          // fade levels 0.0 to 1.0
+    s16 rows[kResultRows][2];   // counter: target, shown
+    s16 row;              // counter: the row being counted
+    s16 hundredths[3];    // counter: final hundredths of the percentage and time rows
+    s16 flicker[3];       // counter: rolling hundredths while not final
+    s8 blink_on;          // retry window: the chosen entry is highlighted
+    s8 pulse_down;        // retry cursor: the glow is falling
+};
+
+inline ResultWork* result_work(ObjWork* w) { return family_of<ResultWork>(w); }
+inline s8 result_param(const ObjWork* w) { return s8(w->param[0]); }
+inline s8 result_player(const ObjWork* w) { return s8(w->param[1]); }
+inline s16& result_timer_of(ObjWork* w) { return w->timer[0]; }
+inline s16& result_cycle(ObjWork* w) { return w->timer[1]; }
+
+// The per-player battle-end state (index: the element's player).
+s8 result_state(s32 player);       // cont_disp
+s16 result_timer(s32 player);      // cont_timer
+s8 result_cont_count(s32 player);  // cont_count
+s8 result_retry(s32 player);       // retry_choice
+
+// Takes a record from pool 0 onto the head of list 5 and marks it as a result
+// element; null when the pool is empty.
+ObjWork* result_spawn(s32 type, s32 param, s32 player, ObjFunc move);
+
+// A fade level scaled into an 8-bit channel (truncated; negative gives 0).
+u32 fade_channel(u32 c, f32 fade);
+// An RGBA word whose four channels are scaled by the fade.
+u32 fade_rgba(u32 rgba, f32 fade);
+
+// Row targets of the twelve-row sets (04 and 01) for the unit of a slot.
+void result_rows12(ResultWork* r, s32 slot);
+// Percentage with hundredths; returns the integer part.
+s16 result_rate(s32 num, s32 den, s16* hundredths);
+s16 result_evasion(s32 slot, s16* hundredths, bool campaign_full);
+// Battle time in seconds and hundredths.
+s16 result_time(s16* hundredths);
+
+// result_check without the picture loads.
+void result_order_set(s32 count);
+// Picture number of a unit slot's small picture, -1 none.
+s8 result_pic_of(s32 slot);
+
+// Pointer to the texture record of result slot i, null when not loaded.
+struct VramW;
+VramW* result_texture(s32 slot);
+
+extern const u8 (&kx_model_no)[32][2][5][2];
