@@ -10,11 +10,14 @@
 #include "engine/ee_map.h"
 #include "engine/geometry.h"
 #include "engine/gmath.h"
+#include "engine/prim2d.h"
+#include "engine/prim3d.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
 #include "world/camera_work.h"
 #include "world/hit_set.h"
 #include "world/hit_work.h"
@@ -141,6 +144,32 @@ void shell_face_mtx(ObjWork* w, const f32 (*pose)[4], f32 (*out)[4]) {
     gScale(w->scale[0], w->scale[1], w->scale[2]);
     gGetMatrix(out);
     gPopMatrix(1);
+}
+
+void shell_draw_quad(ObjWork* w, const f32 (*pose)[4], f32 x0, f32 x1, f32 y1, const u16* uv) {
+    static const u32 grey[4] = {0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u};
+    static sceVu0FMATRIX m;
+    static f32 v[4][4];
+    static u32 uvs[4];
+    shell_face_mtx(w, pose, m);
+    const f32 xs[4] = {x0, x0, x1, x1}, ys[4] = {0.0f, y1, 0.0f, y1};
+    const u16 us[4] = {uv[0], uv[0], uv[2], uv[2]}, vs[4] = {uv[1], uv[3], uv[1], uv[3]};
+    for (int i = 0; i < 4; i++) {
+        v[i][0] = xs[i];
+        v[i][1] = ys[i];
+        v[i][2] = 0.0f;
+        v[i][3] = 1.0f;
+        uvs[i] = u32(us[i]) | u32(vs[i]) << 16;
+    }
+    DrawParamRec& p = DrawParam;
+    efct_draw_begin(2, 2);
+    p.matrix = m;
+    p.vertices = v;
+    p.uvs = uvs;
+    p.colours = grey;
+    p.count = 4;
+    p.alpha_factor = 1.0f;
+    DrawStripGT3D(&p);
 }
 
 void shell_fly(ObjWork* w) {

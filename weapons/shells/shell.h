@@ -86,6 +86,10 @@ void shell_pose(ObjWork* w, const f32* from, f32 (*pose)[4], f32* dir);
 // The drawing matrix of a flat shell model: the pose turned about its own
 // axis to face the eye of the frame's camera, then scaled by the scale.
 void shell_face_mtx(ObjWork* w, const f32 (*pose)[4], f32 (*out)[4]);
+// Draws a tracer quad (x from x0 to x1, y from 0 down to y1, texels u0, v0
+// to u1, v1) in the strip order (x0, 0), (x0, y1), (x1, 0), (x1, y1), facing
+// the camera from the pose, grey 128, with DrawStripGT3D.
+void shell_draw_quad(ObjWork* w, const f32 (*pose)[4], f32 x0, f32 x1, f32 y1, const u16* uv);
 // Position += velocity at `speed`, travelled distance += speed.
 void shell_fly(ObjWork* w);
 // One trace line per live shell (the battle-update harness).
@@ -114,6 +118,8 @@ constexpr void shell_default_muzzle(s32 bone, f32* muzzle, s16* ang) {
 // The beam's vertex strips in console memory (team 0 and 1), 34 vertices.
 constexpr int kBeamStripVertices = 34;
 u32 shl01_vdata_addr(s32 team);
+// The space beam's own copies of the strips.
+u32 shl0d_vdata_addr(s32 team);
 
 // ---- spawners --------------------------------------------------------------------------------
 ObjWork* Shl01Set(ObjWork* shooter, s32 row);
@@ -228,3 +234,47 @@ void shl03_erase(ObjWork* w);
 void shl03_trans(ObjWork* w);
 void shl03_homing(ObjWork* w);
 s32 shl03_homing_end_ck(ObjWork* w);
+
+// ---- the space shell (family 0x0d) ----------------------------------------------------------
+// One row layout for the three kinds (0 beam, 1 bullet, 2 cannon shell);
+// row n belongs to the weapon of row n of the kind's ground table.
+struct Shl0dParam {
+    u8 model;
+    s8 bone;
+    s16 hit_list;
+    s16 cone;
+    u16 kind;             // 1: may hit its own root's objects
+    u16 range;            // the ground range (not read in space)
+    s16 ang[3];
+    f32 muzzle[4];
+    f32 aim[4];
+    f32 speed, accel, max_speed;
+    f32 max_length;       // 0: not drawn as a growing beam
+    f32 width;
+    s8 first;
+    s8 interval;
+    s16 step;
+    f32 end_range;
+    f32 homing_dist;      // the life ends at this distance + 100
+};
+extern const std::array<Shl0dParam, kShl01Rows> shl0d_param00_tbl;
+extern const std::array<Shl0dParam, kShl02Rows> shl0d_param01_tbl;
+extern const std::array<Shl0dParam, kShl03Rows> shl0d_param02_tbl;
+// The row of a kind's table (row 0 of the kind for a row outside it).
+const Shl0dParam& shl0d_row(s32 kind, s32 row);
+constexpr f32 kSpaceShellRadius = 700.0f;
+
+void shl0d_move(ObjWork* w);
+void shl0d_init(ObjWork* w);
+void shl0d_main(ObjWork* w);
+void shl0d_die(ObjWork* w);
+void shl0d_die00(ObjWork* w);
+void shl0d_die10(ObjWork* w);
+void shl0d_erase(ObjWork* w);
+void shl0d_trans(ObjWork* w);
+void shl0d_homing(ObjWork* w);
+s32 shl0d_homing_end_ck(ObjWork* w);
+// The space beam's companion effect 0x0f: holds the beam's pose for at most
+// 128 frames and draws nothing.
+ObjWork* Efct0fSet(ObjWork* beam, s32 team);
+void efct0f_move(ObjWork* w);

@@ -60,7 +60,8 @@ static_assert(vdata_0.v[33][0][1] == -5.0f && vdata_1.v[1][3][0] == 95.0f / 256.
 
 constexpr u32 kStripBytes = sizeof(BeamStrip);
 constexpr u32 EE_SHELL_STRIPS = EE_WIN_GAME + 0x1A0000;
-EE_PLACE(EE_WIN_GAME, EE_WIN_END, EE_SHELL_STRIPS, 2 * kStripBytes);
+// The ground beam's two strips, then the space beam's own copies.
+EE_PLACE(EE_WIN_GAME, EE_WIN_END, EE_SHELL_STRIPS, 4 * kStripBytes);
 
 constexpr ObjFunc shl01_jmp_tbl[4] = {shl01_init, shl01_main, shl01_die, shl01_erase};
 constexpr ObjFunc shl01_die_jmp[2] = {shl01_die00, shl01_die10};
@@ -89,13 +90,20 @@ void die_as(ObjWork* w, u8 step) {
 
 }  // namespace
 
-u32 shl01_vdata_addr(s32 team) {
-    const u32 addr = EE_SHELL_STRIPS + (team == 1 ? kStripBytes : 0);
+namespace {
+
+u32 vdata_addr(s32 copy, s32 team) {
+    const u32 addr = EE_SHELL_STRIPS + (2 * u32(copy) + (team == 1 ? 1 : 0)) * kStripBytes;
     const BeamStrip& src = team == 1 ? vdata_1 : vdata_0;
     void* at = ee_ptr(addr);
     if (std::memcmp(at, &src, kStripBytes) != 0) std::memcpy(at, &src, kStripBytes);
     return addr;
 }
+
+}  // namespace
+
+u32 shl01_vdata_addr(s32 team) { return vdata_addr(0, team); }
+u32 shl0d_vdata_addr(s32 team) { return vdata_addr(1, team); }
 
 ObjWork* Shl01Set(ObjWork* shooter, s32 row) {
     if (Sys->space_stage) return Shl0dSet(shooter, row, 0);

@@ -37,7 +37,6 @@ const Tracer& tracer(s32 model) {
         if (t.model == model) return t;
     return kTracers[2];
 }
-const u32 shl02_c[4] = {0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u};
 
 constexpr ObjFunc shl02_jmp_tbl[4] = {shl02_init, shl02_main, shl02_die, shl02_erase};
 constexpr ObjFunc shl02_die_jmp[2] = {shl02_die00, shl02_die10};
@@ -212,26 +211,6 @@ void shl02_erase(ObjWork* w) { PshWork(w); }
 
 void shl02_trans(ObjWork* w) {
     const Tracer& t = tracer(row_of(w).model);
-    static sceVu0FMATRIX m;
-    static f32 v[4][4];
-    static u32 uv[4];
-    shell_face_mtx(w, shell_of(w)->launch, m);
-    const f32 xs[4] = {t.x0, t.x0, t.x1, t.x1}, ys[4] = {0.0f, t.y1, 0.0f, t.y1};
-    const u16 us[4] = {t.u0, t.u0, t.u1, t.u1}, vs[4] = {t.v0, t.v1, t.v0, t.v1};
-    for (int i = 0; i < 4; i++) {
-        v[i][0] = xs[i];
-        v[i][1] = ys[i];
-        v[i][2] = 0.0f;
-        v[i][3] = 1.0f;
-        uv[i] = u32(us[i]) | u32(vs[i]) << 16;
-    }
-    DrawParamRec& p = DrawParam;
-    efct_draw_begin(2, 2);
-    p.matrix = m;
-    p.vertices = v;
-    p.uvs = uv;
-    p.colours = shl02_c;
-    p.count = 4;
-    p.alpha_factor = 1.0f;
-    DrawStripGT3D(&p);
+    const u16 uv[4] = {t.u0, t.v0, t.u1, t.v1};
+    shell_draw_quad(w, shell_of(w)->launch, t.x0, t.x1, t.y1, uv);
 }

@@ -26,7 +26,6 @@ namespace {
 
 const Shl03Param& row_of(const ObjWork* w) { return shl03_param_tbl[w->type < kShl03Rows ? w->type : 0]; }
 
-const u32 shl03_c[4] = {0x80808080u, 0x80808080u, 0x80808080u, 0x80808080u};
 constexpr f32 kQuadX = 0.75f, kQuadY = -7.5f;
 constexpr u16 kUv[4] = {97, 1, 110, 46};
 
@@ -229,30 +228,7 @@ void shl03_die10(ObjWork* w) { w->phase++; }
 
 void shl03_erase(ObjWork* w) { PshWork(w); }
 
-void shl03_trans(ObjWork* w) {
-    static sceVu0FMATRIX m;
-    static f32 v[4][4];
-    static u32 uv[4];
-    shell_face_mtx(w, w->mtx, m);
-    const f32 xs[4] = {-kQuadX, -kQuadX, kQuadX, kQuadX}, ys[4] = {0.0f, kQuadY, 0.0f, kQuadY};
-    const u16 us[4] = {kUv[0], kUv[0], kUv[2], kUv[2]}, vs[4] = {kUv[1], kUv[3], kUv[1], kUv[3]};
-    for (int i = 0; i < 4; i++) {
-        v[i][0] = xs[i];
-        v[i][1] = ys[i];
-        v[i][2] = 0.0f;
-        v[i][3] = 1.0f;
-        uv[i] = u32(us[i]) | u32(vs[i]) << 16;
-    }
-    DrawParamRec& p = DrawParam;
-    efct_draw_begin(2, 2);
-    p.matrix = m;
-    p.vertices = v;
-    p.uvs = uv;
-    p.colours = shl03_c;
-    p.count = 4;
-    p.alpha_factor = 1.0f;
-    DrawStripGT3D(&p);
-}
+void shl03_trans(ObjWork* w) { shell_draw_quad(w, w->mtx, -kQuadX, kQuadX, kQuadY, kUv); }
 
 s32 Shl03AngleCalc(PlWork* unit, s32 row) {
     if (Sys->space_stage) return 0;
