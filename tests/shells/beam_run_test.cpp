@@ -21,18 +21,8 @@ void aim_at_floor() {
     a->lock_target = nullptr;
     a->obj.target = a->obj.target2 = nullptr;
     const s32 yaw = a->obj.ang[1];
-    a->search_pos[0] = a->obj.pos[0] + 70.0f * gSin(yaw);
-    a->search_pos[1] = a->obj.pos[1];
-    a->search_pos[2] = a->obj.pos[2] + 70.0f * gCos(yaw);
-    a->search_pos[3] = 1.0f;
-    a->aim_set_u = 0;
-    a->gun_aim = 0;
-    a->chest_ramp = 0;
-    std::memset(a->hand_aim_pos, 0, sizeof a->hand_aim_pos);
-    PlShotMotCk(a, -1);
-    PlMakeUpCHG_NU(a, 0, 0);
-    PlMakeMatNow(a);
-    point_hand(a, 10, a->search_pos);
+    const f32 floor_point[4] = {a->obj.pos[0] + 70.0f * gSin(yaw), a->obj.pos[1], a->obj.pos[2] + 70.0f * gCos(yaw), 1.0f};
+    aim_pose(a, floor_point);
 }
 
 struct Shot {

@@ -61,6 +61,19 @@ inline void point_hand(PlWork* u, s32 bone, const f32* point) {
     m[0][3] = m[1][3] = m[2][3] = 0.0f;
 }
 
+// The rifle pose aimed at a point, and the right hand pointed at it.
+inline void aim_pose(PlWork* a, const f32* point) {
+    std::memcpy(a->search_pos, point, sizeof a->search_pos);
+    a->aim_set_u = 0;
+    a->gun_aim = 0;
+    a->chest_ramp = 0;
+    std::memset(a->hand_aim_pos, 0, sizeof a->hand_aim_pos);
+    PlShotMotCk(a, -1);
+    PlMakeUpCHG_NU(a, 0, 0);
+    PlMakeMatNow(a);
+    point_hand(a, 10, point);
+}
+
 // The shooter locks on slot 1 through the lock-on (the sight reached its
 // candidate), then aims its rifle pose and its right hand at the locked point.
 inline void lock_and_aim() {
@@ -76,15 +89,7 @@ inline void lock_and_aim() {
     a->lock_state = 1;
     a->far_out = 0;
     SetLockOnTarget(a);
-    std::memcpy(a->search_pos, a->lock_point, sizeof a->search_pos);
-    a->aim_set_u = 0;
-    a->gun_aim = 0;
-    a->chest_ramp = 0;
-    std::memset(a->hand_aim_pos, 0, sizeof a->hand_aim_pos);
-    PlShotMotCk(a, -1);
-    PlMakeUpCHG_NU(a, 0, 0);
-    PlMakeMatNow(a);
-    point_hand(a, 10, a->lock_point);
+    aim_pose(a, a->lock_point);
 }
 
 // The camera of screen 0 at `at` + (dx, dy, dz), looking at `at` (run at the

@@ -16,6 +16,7 @@
 #include "engine/trace.h"
 #include "platform/log.h"
 #include "platform/memory.h"
+#include "unit/pl_homing.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "world/camera_work.h"
@@ -170,6 +171,44 @@ void shell_draw_quad(ObjWork* w, const f32 (*pose)[4], f32 x0, f32 x1, f32 y1, c
     p.count = 4;
     p.alpha_factor = 1.0f;
     DrawStripGT3D(&p);
+}
+
+s32 shell_homing_step(ObjWork* w, s16 interval, const f32* aim, s16 limit, bool xz, f32* point) {
+    if (--w->timer[0] != 0) return 0;
+    w->timer[0] = interval;
+    if (shell_target_gone(w->target)) {
+        w->homing_lost = 1;
+        w->timer[0] = 0;
+        w->target = nullptr;
+        return 0;
+    }
+    shell_aim_point(w, aim, point);
+    if (xz) HomingSubXZ(w, point, limit);
+    else HomingSub(w, point, limit);
+    return 1;
+}
+
+s32 shell_homing_done(ObjWork* w, f32 end_range, f32 dist_limit) {
+    if (!w->target) return 1;
+    if (gLength(shell_target_centre(w), w->pos) <= HomingRangeCalc(w->target, end_range)) return 1;
+    return dist_limit >= 0.0f && shell_of(w)->dist >= dist_limit ? 1 : 0;
+}
+
+void shell_die_as(ObjWork* w, u8 step) {
+    w->phase = PHASE_DIE;
+    w->step = step;
+    w->hit_off = 1;
+}
+
+void shell_fade_step(ObjWork* w) {
+    ShellWork* s = shell_of(w);
+    w->scale[0] *= 0.75f;
+    if (w->scale[0] <= 0.05f) {
+        w->phase = PHASE_ERASE;
+    } else {
+        s->fade -= 0.05f;
+        if (s->fade <= 0.0f) w->phase = PHASE_ERASE;
+    }
 }
 
 void shell_fly(ObjWork* w) {

@@ -90,6 +90,22 @@ void shell_face_mtx(ObjWork* w, const f32 (*pose)[4], f32 (*out)[4]);
 // to u1, v1) in the strip order (x0, 0), (x0, y1), (x1, 0), (x1, y1), facing
 // the camera from the pose, grey 128, with DrawStripGT3D.
 void shell_draw_quad(ObjWork* w, const f32 (*pose)[4], f32 x0, f32 x1, f32 y1, const u16* uv);
+// The homing step every family shares: timer A - 1; at 0 it is reloaded
+// with `interval`, the target is dropped (target-lost flag, timer A 0, no
+// target) when shell_target_gone says so, else the velocity turns toward
+// the aim point (the target shape's centre plus `aim` turned by the launch
+// rotation) by at most `limit`, in three dimensions or, with `xz`, only
+// horizontally. 1 when it turned (the aim point in `point`).
+s32 shell_homing_step(ObjWork* w, s16 interval, const f32* aim, s16 limit, bool xz, f32* point);
+// 1 when homing must stop: no target, the head within HomingRangeCalc
+// (target, end range) of the target shape's centre, or `dist_limit`
+// travelled (a negative limit: none).
+s32 shell_homing_done(ObjWork* w, f32 end_range, f32 dist_limit);
+// The start of a die: phase die, the step, the off flag.
+void shell_die_as(ObjWork* w, u8 step);
+// The fade-out's shrink: scale X x 0.75, erase once it is at most 0.05,
+// else fade - 0.05 and erase once the fade is at most 0.
+void shell_fade_step(ObjWork* w);
 // Position += velocity at `speed`, travelled distance += speed.
 void shell_fly(ObjWork* w);
 // One trace line per live shell (the battle-update harness).

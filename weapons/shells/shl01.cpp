@@ -82,12 +82,6 @@ void length_set(ObjWork* w, f32 max_length) {
     w->scale[1] = s->length / 5.0f;
 }
 
-void die_as(ObjWork* w, u8 step) {
-    w->phase = PHASE_DIE;
-    w->step = step;
-    w->hit_off = 1;
-}
-
 }  // namespace
 
 namespace {
@@ -158,25 +152,13 @@ void shl01_init(ObjWork* w) {
 
 void shl01_homing(ObjWork* w) {
     const Shl01Param& r = row_of(w);
-    if (--w->timer[0] != 0) return;
-    w->timer[0] = r.interval;
-    if (shell_target_gone(w->target)) {
-        w->homing_lost = 1;
-        w->timer[0] = 0;
-        w->target = nullptr;
-        return;
-    }
     f32 p[4];
-    shell_aim_point(w, r.aim, p);
-    HomingSub(w, p, r.step);
+    shell_homing_step(w, r.interval, r.aim, r.step, false, p);
 }
 
 s32 shl01_homing_end_ck(ObjWork* w) {
     const Shl01Param& r = row_of(w);
-    if (!w->target) return 1;
-    const f32* c = shell_target_centre(w);
-    if (gLength(c, w->pos) <= HomingRangeCalc(w->target, r.end_range)) return 1;
-    return shell_of(w)->dist >= r.homing_dist ? 1 : 0;
+    return shell_homing_done(w, r.end_range, r.homing_dist);
 }
 
 void shl01_main(ObjWork* w) {
@@ -191,7 +173,7 @@ void shl01_main(ObjWork* w) {
     f32 dir[4];
     orient(w, dir);
     if ((w->given_hit & 0xa6) || GetFloorHit(w->pos) >= w->pos[1]) {
-        die_as(w, 1);
+        shell_die_as(w, 1);
         f32 hit[4] = {0, 0, 0, 1};
         if (GetFloorHit2(w->old_pos2, w->pos, hit) == 0) {   // 0: a crossing
             BeamHitMarkSet2(hit, dir, w->team);
@@ -207,9 +189,9 @@ void shl01_main(ObjWork* w) {
         w->scale[1] = s->length / 5.0f;
     } else if (w->pos[0] < kShellFieldMin || w->pos[0] > kShellFieldMax || w->pos[2] < kShellFieldMin ||
                w->pos[2] > kShellFieldMax) {
-        die_as(w, 0);
+        shell_die_as(w, 0);
     } else if (r.kind == 2 && s->dist > s->range) {
-        die_as(w, 0);
+        shell_die_as(w, 0);
     }
     w->trans_req = 1;
 }
@@ -220,18 +202,11 @@ void shl01_die(ObjWork* w) {
 
 void shl01_die00(ObjWork* w) {
     const Shl01Param& r = row_of(w);
-    ShellWork* s = shell_of(w);
     shell_fly(w);
     w->speed = w->speed + r.accel < r.max_speed ? w->speed + r.accel : r.max_speed;
     length_set(w, r.max_length);
     orient(w, nullptr);
-    w->scale[0] *= 0.75f;
-    if (w->scale[0] <= 0.05f) {
-        w->phase = PHASE_ERASE;
-    } else {
-        s->fade -= 0.05f;
-        if (s->fade <= 0.0f) w->phase = PHASE_ERASE;
-    }
+    shell_fade_step(w);
     w->trans_req = 1;
 }
 

@@ -65,12 +65,6 @@ void fly(ObjWork* w) {
     }
 }
 
-void die_as(ObjWork* w, u8 step) {
-    w->phase = PHASE_DIE;
-    w->step = step;
-    w->hit_off = 1;
-}
-
 }  // namespace
 
 ObjWork* Shl02Set(ObjWork* shooter, s32 row) {
@@ -133,23 +127,11 @@ void shl02_init(ObjWork* w) {
 
 void shl02_homing(ObjWork* w) {
     const Shl02Param& r = row_of(w);
-    if (--w->timer[0] != 0) return;
-    w->timer[0] = r.interval;
-    if (shell_target_gone(w->target)) {
-        w->homing_lost = 1;
-        w->timer[0] = 0;
-        w->target = nullptr;
-        return;
-    }
     f32 p[4];
-    shell_aim_point(w, aim_of(w), p);
-    HomingSub(w, p, r.step);
+    shell_homing_step(w, r.interval, aim_of(w), r.step, false, p);
 }
 
-s32 shl02_homing_end_ck(ObjWork* w) {
-    if (!w->target) return 1;
-    return gLength(shell_target_centre(w), w->pos) <= HomingRangeCalc(w->target, row_of(w).end_range) ? 1 : 0;
-}
+s32 shl02_homing_end_ck(ObjWork* w) { return shell_homing_done(w, row_of(w).end_range, -1.0f); }
 
 void shl02_main(ObjWork* w) {
     ShellWork* s = shell_of(w);
@@ -161,11 +143,11 @@ void shl02_main(ObjWork* w) {
     ObjWork* first = w->owner;
     if (!first) {
         if (w->given_hit != 0 || GetFloorHit(w->pos) >= w->pos[1]) {
-            die_as(w, 1);
+            shell_die_as(w, 1);
             floor_mark(w);
         } else if (w->pos[0] < kBulletFieldMin || w->pos[0] > kBulletFieldMax || w->pos[2] < kBulletFieldMin ||
                    w->pos[2] > kBulletFieldMax) {
-            die_as(w, 0);
+            shell_die_as(w, 0);
         }
         std::memcpy(w->mtx, s->launch, sizeof w->mtx);
     } else {
@@ -175,9 +157,9 @@ void shl02_main(ObjWork* w) {
         for (int j = 0; j < 3; j++) first->mtx[3][j] = (first->pos[j] + w->pos[j]) * 0.5f;
         if (first->phase != w->phase) {
             if (first->step == 0) {
-                die_as(w, 0);
+                shell_die_as(w, 0);
             } else {
-                die_as(w, 1);
+                shell_die_as(w, 1);
                 floor_mark(w);
             }
         }
@@ -194,13 +176,7 @@ void shl02_die00(ObjWork* w) {
     std::memcpy(w->old_pos2, w->pos, sizeof w->pos);
     fly(w);
     shell_pose(w, w->old_pos2, s->launch, nullptr);
-    w->scale[0] *= 0.75f;
-    if (w->scale[0] <= 0.05f) {
-        w->phase = PHASE_ERASE;
-    } else {
-        s->fade -= 0.05f;
-        if (s->fade <= 0.0f) w->phase = PHASE_ERASE;
-    }
+    shell_fade_step(w);
     w->scale[1] = w->scale[0];
     w->trans_req = 1;
 }

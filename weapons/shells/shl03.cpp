@@ -32,12 +32,6 @@ constexpr u16 kUv[4] = {97, 1, 110, 46};
 constexpr ObjFunc shl03_jmp_tbl[4] = {shl03_init, shl03_main, shl03_die, shl03_erase};
 constexpr ObjFunc shl03_die_jmp[2] = {shl03_die00, shl03_die10};
 
-void die_as(ObjWork* w, u8 step) {
-    w->phase = PHASE_DIE;
-    w->step = step;
-    w->hit_off = 1;
-}
-
 f32 horizontal(const f32* v) { return std::sqrt(v[0] * v[0] + v[2] * v[2]); }
 
 void pose(ObjWork* w) {
@@ -140,17 +134,8 @@ void shl03_init(ObjWork* w) {
 void shl03_homing(ObjWork* w) {
     const Shl03Param& r = row_of(w);
     ShellWork* s = shell_of(w);
-    if (--w->timer[0] != 0) return;
-    w->timer[0] = r.interval;
-    if (shell_target_gone(w->target)) {
-        w->homing_lost = 1;
-        w->timer[0] = 0;
-        w->target = nullptr;
-        return;
-    }
     f32 p[4];
-    shell_aim_point(w, r.aim, p);
-    HomingSubXZ(w, p, r.step);
+    if (!shell_homing_step(w, r.interval, r.aim, r.step, true, p)) return;
     // The gravity that brings the shell to the aim point's height when it
     // gets there. A shell without horizontal speed keeps its gravity; the
     // flight time is at least one frame.
@@ -167,10 +152,7 @@ void shl03_homing(ObjWork* w) {
     s->gravity += change;
 }
 
-s32 shl03_homing_end_ck(ObjWork* w) {
-    if (!w->target) return 1;
-    return gLength(shell_target_centre(w), w->pos) <= HomingRangeCalc(w->target, row_of(w).end_range) ? 1 : 0;
-}
+s32 shl03_homing_end_ck(ObjWork* w) { return shell_homing_done(w, row_of(w).end_range, -1.0f); }
 
 void shl03_main(ObjWork* w) {
     ShellWork* s = shell_of(w);
@@ -184,19 +166,19 @@ void shl03_main(ObjWork* w) {
     if (w->timer[0] > 0 && shl03_homing_end_ck(w)) w->timer[0] = 0;
     pose(w);
     if (w->given_hit != 0) {
-        die_as(w, 1);
+        shell_die_as(w, 1);
     } else if (w->pos[0] < kShellFieldMin || w->pos[0] > kShellFieldMax || w->pos[2] < kShellFieldMin ||
                w->pos[2] > kShellFieldMax) {
-        die_as(w, 0);
+        shell_die_as(w, 0);
     } else if (GetFloorHit(w->pos) >= w->pos[1]) {
-        die_as(w, 1);
+        shell_die_as(w, 1);
         f32 hit[4] = {0, 0, 0, 1};
         if (GetFloorHit2(w->old_pos2, w->pos, hit) == 0) {   // 0: a crossing
             hit[1] += 0.01f;
             ExplHitMarkSet2(hit);
         }
     } else if ((Sys->stage_no == 8 && w->pos[1] > 200.0f) || (Sys->stage_no == 11 && w->pos[1] > 298.0f)) {
-        die_as(w, 1);
+        shell_die_as(w, 1);
         ExplHitMarkSet2(w->pos);
     }
     w->trans_req = 1;
@@ -213,13 +195,7 @@ void shl03_die00(ObjWork* w) {
     s->dist += horizontal(w->vec);
     w->vec[1] -= s->gravity;
     pose(w);
-    w->scale[0] *= 0.75f;
-    if (w->scale[0] <= 0.05f) {
-        w->phase = PHASE_ERASE;
-    } else {
-        s->fade -= 0.05f;
-        if (s->fade <= 0.0f) w->phase = PHASE_ERASE;
-    }
+    shell_fade_step(w);
     w->scale[1] = w->scale[0];
     w->trans_req = 1;
 }

@@ -37,12 +37,6 @@ ObjWork* take(ObjWork* shooter, s32 row, s32 kind, const char* name) {
     return w;
 }
 
-void die_as(ObjWork* w, u8 step) {
-    w->phase = PHASE_DIE;
-    w->step = step;
-    w->hit_off = 1;
-}
-
 void fly(ObjWork* w, const Shl0dParam& r) {
     shell_fly(w);
     w->speed = w->speed + r.accel < r.max_speed ? w->speed + r.accel : r.max_speed;
@@ -140,24 +134,13 @@ void shl0d_init(ObjWork* w) {
 
 void shl0d_homing(ObjWork* w) {
     const Shl0dParam& r = row_of(w);
-    if (--w->timer[0] != 0) return;
-    w->timer[0] = r.interval;
-    if (shell_target_gone(w->target)) {
-        w->homing_lost = 1;
-        w->timer[0] = 0;
-        w->target = nullptr;
-        return;
-    }
     f32 p[4];
-    shell_aim_point(w, r.aim, p);
-    HomingSub(w, p, r.step);
+    shell_homing_step(w, r.interval, r.aim, r.step, false, p);
 }
 
 s32 shl0d_homing_end_ck(ObjWork* w) {
     const Shl0dParam& r = row_of(w);
-    if (!w->target) return 1;
-    if (gLength(shell_target_centre(w), w->pos) <= HomingRangeCalc(w->target, r.end_range)) return 1;
-    return shell_of(w)->dist >= r.homing_dist ? 1 : 0;
+    return shell_homing_done(w, r.end_range, r.homing_dist);
 }
 
 void shl0d_main(ObjWork* w) {
@@ -172,10 +155,10 @@ void shl0d_main(ObjWork* w) {
     if (!first) {
         const u8 mask = kind_of(w) == 0 ? 0xa6 : 0xff;
         if (w->given_hit & mask) {
-            die_as(w, 1);
+            shell_die_as(w, 1);
             beam_back(w, r);
         } else if (gLength(Sys->space_centre, w->pos) >= kSpaceShellRadius || s->dist >= r.homing_dist + 100.0f) {
-            die_as(w, 0);
+            shell_die_as(w, 0);
         }
     } else {
         for (int i = 0; i < 4; i++)
@@ -198,17 +181,10 @@ void shl0d_die(ObjWork* w) {
 
 void shl0d_die00(ObjWork* w) {
     const Shl0dParam& r = row_of(w);
-    ShellWork* s = shell_of(w);
     std::memcpy(w->old_pos2, w->pos, sizeof w->pos);
     fly(w, r);
     pose(w, r);
-    w->scale[0] *= 0.75f;
-    if (w->scale[0] <= 0.05f) {
-        w->phase = PHASE_ERASE;
-    } else {
-        s->fade -= 0.05f;
-        if (s->fade <= 0.0f) w->phase = PHASE_ERASE;
-    }
+    shell_fade_step(w);
     if (kind_of(w) != 0) w->scale[1] = w->scale[0];
     w->trans_req = 1;
 }
