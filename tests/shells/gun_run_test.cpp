@@ -77,8 +77,11 @@ TEST(GunRun, BulletsAPairAndACannonShellAtAWalkingTarget) {
         const bool same = field(b[i], "vel", 0) == field(b[i - 1], "vel", 0) &&
                           field(b[i], "vel", 2) == field(b[i - 1], "vel", 2);
         if (field(b[i], "dist") < 300.0) {
-            if ((i + 1) % 5 != 0) EXPECT_TRUE(same) << b[i];
-            else if (!same) steps++;
+            if ((i + 1) % 5 != 0) {
+                EXPECT_TRUE(same) << b[i];
+            } else if (!same) {
+                steps++;
+            }
         } else if (field(b[i - 1], "g") > 0.0) {
             EXPECT_NEAR(field(b[i], "vel", 1), field(b[i - 1], "vel", 1) - 0.01, 2e-3) << b[i];
         }

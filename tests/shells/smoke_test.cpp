@@ -47,7 +47,9 @@ TEST_F(SmokeTable, PuffsRunThirtyOneOrSevenFrames) {
                 EXPECT_TRUE(efct1b_active(s, 1));
                 at1[2] = shell_z;
             }
-            if (main_frames < 3) EXPECT_FALSE(efct1b_active(s, 1));
+            if (main_frames < 3) {
+                EXPECT_FALSE(efct1b_active(s, 1));
+            }
         }
         EXPECT_EQ(frames[0], variant ? 7 : 31) << int(variant);
         EXPECT_EQ(frames[1], variant ? 7 : 31) << int(variant);

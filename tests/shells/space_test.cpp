@@ -57,7 +57,9 @@ TEST_F(SpaceTable, ACannonShellHomesInThreeDimensionsWithoutFalling) {
     for (int f = 0; f < 40 && w->phase == PHASE_MAIN; f++) {
         move();
         if (w->vec[1] > vy + 1e-4f) rose = true;
-        if (f % 2 == 0) EXPECT_GE(w->vec[1], vy - 1e-6f) << f;   // no gravity
+        if (f % 2 == 0) {
+            EXPECT_GE(w->vec[1], vy - 1e-6f) << f;   // no gravity
+        }
         vy = w->vec[1];
     }
     EXPECT_TRUE(rose);
