@@ -783,21 +783,6 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
 
 // ---- what the CPU pilot and the small enemies call ----------------------------------------------
 KX_PENDING void EmKxSet1stMove() { KX_TRACE_CALL("EmKxSet1stMove"); }
-namespace {
-void shell_line(const char* name, const ObjWork* w, s32 row) {
-    KX_TRACE("%s type %d row %d at %.1f %.1f %.1f", name, w ? w->number : -1, row, w ? double(w->pos[0]) : 0.0,
-             w ? double(w->pos[1]) : 0.0, w ? double(w->pos[2]) : 0.0);
-}
-}  // namespace
-KX_PENDING ObjWork* Shl01Set(ObjWork* w, s32 row) { shell_line("Shl01Set", w, row); return nullptr; }
-KX_PENDING ObjWork* Shl02Set(ObjWork* w, s32 row) { shell_line("Shl02Set", w, row); return nullptr; }
-KX_PENDING ObjWork* Shl02Set2(ObjWork* w, s32 row) { shell_line("Shl02Set2", w, row); return nullptr; }
-KX_PENDING ObjWork* Shl03Set(ObjWork* w, s32 row) { shell_line("Shl03Set", w, row); return nullptr; }
-KX_PENDING ObjWork* Shl03Set61(ObjWork* w, s32 row, const f32*, const s16*) {
-    shell_line("Shl03Set61", w, row);
-    return nullptr;
-}
-
 // The menu pad record of a pad from its held word: pressed and released
 // bits, and the repeat word: the pressed bits, then every bit held for 31
 // frames, and again every 5 frames after that.

@@ -179,16 +179,10 @@ void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
 void PlNorikaeParaSet(PlWork* unit);
 void ApCamSet(PlWork* unit, s32 kind);
-// What the CPU pilot and the small enemies call of the campaign placement and
-// the shells: the campaign's event lists and the shell spawners (the
-// stand-ins log).
+// What the CPU pilot and the small enemies call of the campaign placement:
+// the campaign's event lists (the stand-in logs). The shell spawners are in
+// weapons/shells/shell.h.
 void EmKxSet1stMove();
-ObjWork* Shl01Set(ObjWork* record, s32 row);
-ObjWork* Shl02Set(ObjWork* record, s32 row);
-ObjWork* Shl02Set2(ObjWork* record, s32 row);
-ObjWork* Shl03Set(ObjWork* record, s32 row);
-ObjWork* Shl03Set61(ObjWork* record, s32 row, const f32* offset, const s16* angles);
-
 // The menu pad record of a pad, rebuilt every frame from its held word.
 struct MenuPadRec;
 void MakePadInfo(MenuPadRec* rec, u16 held);

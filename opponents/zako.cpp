@@ -29,6 +29,7 @@
 #include "world/work_trans.h"
 #include "weapons/effects/boost.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/shell.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "tests/common/test_disc.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/shell.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ void update_end() {
     run_calls(HarnessPoint::kUpdateEnd);
     unit_lines();
     EffectTraceLines();
+    ShellTraceLines();
     active->count_update();
 }
 

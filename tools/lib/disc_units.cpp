@@ -1,6 +1,7 @@
 #include "tools/lib/disc_units.h"
 #include "tools/lib/disc_brontar.h"
 #include "tools/lib/cockpit_picture.h"
+#include "tools/lib/disc_shells.h"
 #include "tools/lib/language_picture.h"
 
 #include <cstdio>
@@ -608,7 +609,7 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
                                [](int) {
                                    DiscContent c;
-                                   c.entries.push_back({hit_collision_blocks(), Packing::meltw, false});
+                                   c.entries.push_back({shell_hit_lists(hit_collision_blocks()), Packing::meltw, false});
                                    c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});
                                    return c;
                                }));

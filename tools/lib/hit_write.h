@@ -28,7 +28,7 @@ enum : int {
     kHitAttackLasting = 3,   // group 1: a sphere with start and length -1
     kHitAttackPair = 4,      // group 1: a sphere and a capsule, start 0, length 0
     kHitShieldSphere = 0,    // group 2: a shield sphere (0x08); list 1 a special one (0x88)
-    kHitShieldFace = 0,      // group 3: a shield face (0x08); list 1 a special one (0x88)
+    kHitShieldFace = 14,     // group 3: a shield face (0x08); list 15 a special one (0x88) (lists 0 to 12: the shells)
     kHitSetPushSphere = 1,   // group 0 of blocks 0x19 to 0x1b: a push sphere of radius 5
     kHitSetBox = 2,          // group 0 of blocks 0x19 to 0x1b: a building box
     kHitDomeList = 3,        // group 0 of block 0x19: the dome's outer, then inner sphere

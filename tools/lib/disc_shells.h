@@ -1,0 +1,18 @@
+// The test disc's shell data: the hit shapes the shells register.
+#pragma once
+#include <vector>
+
+#include "platform/types.h"
+
+namespace kxtools {
+
+// The shells' shape list of the mech collision blocks: group 3, lists 0 to 12.
+constexpr int kHitShellLists = 13;
+constexpr u8 kHitIdShell = 30;
+constexpr float kHitShellRadius = 2.0f;
+
+// The collision blocks with every mech block's group 3 lists 0 to 12 holding
+// one attack sphere at the shell's head.
+std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
+
+}  // namespace kxtools
