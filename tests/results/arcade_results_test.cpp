@@ -8,6 +8,7 @@
 #include "frontend/result.h"
 #include "frontend/result_work.h"
 #include "tests/common/golden.h"
+#include "tests/select/select_script.h"
 #include "world/work.h"
 
 #include <algorithm>
@@ -55,12 +56,14 @@ public:
 };
 
 TEST_F(ArcadeResults, OneHumanSeesTheBackdropAndFourteenRows) {
-    pending_flow.course[0] = 3;
-    pending_flow.face[0] = 1;
     hook_gauge();
-    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
-           {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"},
-           {"fight", [] { return Sys2->progress == 107 && Sys2->battles_done == 0; }, kShots}});
+    // Side 0, course 3, the name TESKO (face 1).
+    std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"}};
+    for (AnchoredScript& a : select_script::one_pad(0, 0, 2, "\x82\x73\x82\x64\x82\x72\x82\x6a\x82\x6e"))
+        scripts.push_back(a);
+    scripts.push_back({"fight", [] { return Sys2->progress == 107 && Sys2->battles_done == 0; }, kShots});
+    start(scripts);
     ASSERT_TRUE(run_until([] { return in_battle_end() && Sys->step5 >= 3; }, 5000));
     EXPECT_NE(element(0, 0), nullptr);   // the backdrop from the stage clear on
     ASSERT_TRUE(run_until(result_step, 1500));
@@ -87,16 +90,23 @@ TEST_F(ArcadeResults, OneHumanSeesTheBackdropAndFourteenRows) {
 }
 
 TEST_F(ArcadeResults, TwoHumansCountTheirPagesAndTurnToTheRanking) {
-    pending_flow.course[0] = 3;
-    pending_flow.course[1] = 2;
-    pending_flow.vs_column = 0;
-    pending_flow.unit[1][0] = 0x02;
     hook_gauge();
-    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
-           {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"},
-           {"challenger", [] { return Sys2->progress == 106 && Sys->step5 == 1; }, "20 2 start\n"},
-           {"fight", [] { return Sys2->progress == 107 && Sys2->versus; }, kShots},
-           {"page", [] { return result_step() && cock04_scroll_ok[0] && cock04_scroll_ok[1]; }, "1 1 down\n"}});
+    // Pad 1: side 0, course 3. Pad 2 joins on side 1, chooses the versus
+    // stage on entry 0 and its units on the side's first entries.
+    std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"}};
+    for (AnchoredScript& a : select_script::one_pad(0, 0, 2, "")) scripts.push_back(a);
+    scripts.push_back({"challenger", [] { return Sys2->progress == 106 && Sys->step5 == 1; }, "20 2 start\n"});
+    scripts.push_back({"fight", [] { return Sys2->progress == 107 && Sys2->versus; }, kShots});
+    scripts.push_back(
+        {"page", [] { return result_step() && cock04_scroll_ok[0] && cock04_scroll_ok[1]; }, "1 1 down\n"});
+    for (AnchoredScript a : select_script::one_pad(1, 1, 0, "")) {
+        auto anchor = a.anchor;
+        a.name += " (joined)";
+        a.anchor = [anchor] { return Sys->entry_mask == 3 && anchor(); };
+        scripts.push_back(a);
+    }
+    start(scripts);
     ASSERT_TRUE(run_until([] { return result_step() && Sys->dual_play; }, 9000));
     ASSERT_NE(element(1, 1), nullptr);
     ASSERT_NE(element(1, 2), nullptr);
