@@ -68,10 +68,6 @@ void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 void BsDamageSet(PlWork* unit);
 void MaMakeMatNow(PlWork* unit);
-// Keeps a mech under the stage ceiling (StageCeilCheck: stages 8, 10 and 11
-// clamp the height to 140, 500 and 298; 1 when clamped).
-void PlStageCeilCheck(PlWork* unit);
-s32 StageCeilCheck(f32* out, f32 height);
 void SarnelHitSet(const f32* point, s32 side);
 void ElectricMarkSet(ObjWork* unit, const f32* point);
 void ElectricMarkSet2(ObjWork* unit, const f32* point, s32 variant);
@@ -83,18 +79,10 @@ void DieBreakSet(PlWork* unit, s32 kind, s32 part);
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
 // the move along a heading, dropping the lock-on; and the camera mode.
-s32 PlActSetL(PlWork* unit, s32 act);
-s32 PlActSetU(PlWork* unit, s32 act);
-void PlSetFWorkL(PlWork* unit, s32 blend);
-void PlSetFWorkU(PlWork* unit);
-void PlSetFWorkU2(PlWork* unit, s32 blend);
-void PlSetFallL2(PlWork* unit, s32 blend);
-void PlSetFallU2(PlWork* unit, s32 blend);
-void PlSetStNormal(PlWork* unit);
-s32 Ckpl_Ashimoto(PlWork* unit);
-s32 PlCalcLeverDir(PlWork* unit, u16 held);
 void Pl_RateXZ(PlWork* unit, s32 direction);
 void PlTargetOff(PlWork* unit, s32 mode);
+// One step of the unit's lock state (targeting).
+void SetLockOnTarget(PlWork* unit);
 
 // Round set-up: the CPU units present from the start and their entries in
 // the appearance register.
@@ -157,7 +145,6 @@ void RockOnSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
-void PlFloorCheck(PlWork* unit);
 void Pl_mono_move(PlWork* unit);
 void SandSmokeSet(PlWork* unit, const f32* point);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
@@ -197,42 +184,15 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
 void BrontarMainGround(PlWork* unit);
-void PlCmdCheck(PlWork* unit);
-void PlSwSet(PlWork* unit);
-s32 Ckpl_Ashimoto(PlWork* unit);
-s32 Ckpl_ToShoot(PlWork* unit);
-s32 Ckpl_ToJump(PlWork* unit);
-s32 Ckpl_ToStep(PlWork* unit);
-s32 Ckpl_ToRun(PlWork* unit);
-s32 Ckpl_RunStop(PlWork* unit);
-s32 Ckpl_ToAquaMove(PlWork* unit);
-s32 Ckpl_AquaMoveStop(PlWork* unit);
-s32 Ckpl_ToAirDash(PlWork* unit);
-s32 Ckpl_ToAirDashEnd(PlWork* unit);
-s32 Ckpl_BoostOff(PlWork* unit);
-s32 Ckpl_BoostNew(PlWork* unit);
-s32 Ckpl_BoostOn(PlWork* unit);
-s32 Ckpl_EndShoot(PlWork* unit);
-s32 Ckpl_ShootLever(PlWork* unit);
-void PlSetFallL(PlWork* unit);
-void PlSetFWorkL(PlWork* unit, s32 blend);
-void PlSetFWorkU(PlWork* unit);
-void PlSetFWorkU2(PlWork* unit, s32 blend);
 void PlAdjustScale(PlWork* unit, f32 factor, s32 mask);
 // Ground: 0 strictly within 480 of the stage centre on X and Z, else 1 with
 // the distance past the border.
 s32 AreaOverCheck(PlWork* unit, f32* distance);
-void PlReloadCheck(PlWork* unit);
-s32 PlCalcLeverDir(PlWork* unit, u16 held);
-s32 PlCalcLeverDir2(PlWork* unit, u16 held, s32* angle);
 void GetTargetDir(PlWork* unit);
 void SearchNearRange(PlWork* unit, s32 sector);
 s32 PlShotMotCk(PlWork* unit, s32 mode);
 void PlFaceControl(PlWork* unit);
-void PlSeMoveCheck(PlWork* unit);
 void PlRideAdjust(PlWork* unit);
-void PlStageCeilCheck(PlWork* unit);
-s32 StageCeilCheck(f32* out, f32 height);
 void EmInit(PlWork* unit);
 void EmMove(PlWork* unit);
 void PlPos1stSet(PlWork* unit);

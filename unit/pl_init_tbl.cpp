@@ -108,7 +108,7 @@ const f32 dist_area[kMechTypes][2] = {
 
 #define ROW5(...) __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__
 #define ALL21(...) ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), __VA_ARGS__
-const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants] = {ALL21(ROW5(&wpn_std))};
+
 const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants] = {ALL21(ROW5(wpn_campaign))};
 const f32 PlSightData[kMechTypes * kVariants] = {ALL21(ROW5(1.4f))};
 const f32 (*const PlDistAreaPtr[kVariants])[2] = {ROW5(dist_area)};

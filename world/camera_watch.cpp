@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "unit/pl_floor.h"
 #include "battle/stage_work.h"
 #include "engine/geometry.h"
 #include "engine/pending.h"

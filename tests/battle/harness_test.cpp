@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "unit/pl_floor.h"
 #include "engine/system_work.h"
 #include "tests/battle/arcade_fixture.h"
 #include "tests/common/battle_harness.h"

@@ -7,6 +7,7 @@
 #include <utility>
 #include <string>
 
+#include "unit/pl_floor.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
@@ -81,7 +82,7 @@ HarnessConfig water_run() {
 }
 
 TEST(UnitFrame, WaterStageRun) {
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     pending_em_script[1] = {kCpuScript, s32(sizeof kCpuScript / sizeof kCpuScript[0])};
     // The round set-up's entry order (the harness's set-up does not run it): row 0.
     Sys->entry_order = 0;
@@ -96,7 +97,7 @@ TEST(UnitFrame, WaterStageRun) {
     const std::vector<std::string> t = h.trace;
     h.stop();
     pending_em_script[1] = {};
-    pending_stage_water = 0;
+    Sys->class_flag = 0;
     if (!harness_compare_trace(t, "water_run", "unitframe")) GTEST_SKIP() << "trace baseline written";
 }
 
