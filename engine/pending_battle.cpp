@@ -31,6 +31,7 @@
 #include "world/floor.h"
 #include "world/pose.h"
 #include "unit/pl_trans.h"
+#include "unit/pl_turn.h"
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
@@ -150,12 +151,6 @@ KX_PENDING void DieBreakSet(PlWork* unit, s32 kind, s32 part) {
     KX_TRACE("DieBreakSet slot %d kind %d part %d", unit->cfg.slot, kind, part);
 }
 
-KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
-    ObjWork& o = unit->obj;
-    o.pos[0] += o.speed * gSin(dir) * unit->time_rate;
-    o.pos[2] += o.speed * gCos(dir) * unit->time_rate;
-    o.pos[1] = PlGetFloorHit(&o, o.pos);
-}
 KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
 KX_PENDING void SetLockOnTarget(PlWork* unit) { KX_TRACE("SetLockOnTarget slot %d", unit->cfg.slot); }
 
@@ -383,6 +378,7 @@ KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cf
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;
+KX_PENDING s8 net_boost_flag = 0;
 KX_PENDING void Pl_mono_move(PlWork*) { KX_TRACE_CALL("Pl_mono_move"); }
 KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
     KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, p[0], p[1], p[2]);
@@ -392,10 +388,6 @@ KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 sta
 }
 
 // ---- stage queries and unit core helpers ---------------------------------------------------
-KX_PENDING f32 CalcDistanceXZ(const ObjWork* record, const f32* point) {
-    const f32 dx = record->pos[0] - point[0], dz = record->pos[2] - point[2];
-    return std::sqrt(std::fabs(dx * dx + dz * dz));
-}
 KX_PENDING void SpMakePlBaseMat(PlWork* unit) {
     for (int i = 0; i < 3; i++) unit->base_mat[3][i] = unit->obj.pos[i];
     unit->base_mat[3][3] = 1.0f;
@@ -456,6 +448,10 @@ void steer(PlWork* u, f32 speed) {
 }
 void move(PlWork* u) {
     ObjWork& o = u->obj;
+    if (u->air_state == 0 && o.vec[1] == 0.0f) {
+        Pl_RateXZ(u, o.ang[1]);
+        return;
+    }
     const f32 a = yaw_rad(o.ang[1]), t = u->time_rate;
     o.pos[0] += std::sin(a) * o.speed * t;
     o.pos[2] += std::cos(a) * o.speed * t;

@@ -79,7 +79,6 @@ void DieBreakSet(PlWork* unit, s32 kind, s32 part);
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
 // the move along a heading, dropping the lock-on; and the camera mode.
-void Pl_RateXZ(PlWork* unit, s32 direction);
 void PlTargetOff(PlWork* unit, s32 mode);
 // One step of the unit's lock state (targeting).
 void SetLockOnTarget(PlWork* unit);
@@ -145,6 +144,8 @@ void RockOnSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
+// Link play's boost option: boosting costs nothing.
+extern s8 net_boost_flag;
 void Pl_mono_move(PlWork* unit);
 void SandSmokeSet(PlWork* unit, const f32* point);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
@@ -152,7 +153,6 @@ void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 // Unit core helpers: the XZ distance of a record to a point, the position row
 // of a unit's space base matrix, and the turn of a vector toward a goal in
 // the horizontal plane of the unit's camera by a rate.
-f32 CalcDistanceXZ(const ObjWork* record, const f32* point);
 void SpMakePlBaseMat(PlWork* unit);
 void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal, f32 rate);
 // ---- what the unit driver calls until its neighbours land --------------------------------

@@ -3,6 +3,7 @@
 // PlDamageL, which calls the reaction's mover until the unit is handed back
 // to footwork, to a fall, or to another reaction.
 #include "unit/pl_floor.h"
+#include "unit/pl_turn.h"
 #include "battle/one_work.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "unit/pl_floor.h"
+#include "unit/pl_turn.h"
 #include "battle/stage_work.h"
 #include "engine/geometry.h"
 #include "engine/pending.h"
