@@ -153,6 +153,7 @@ KX_PENDING void DieBreakSet(PlWork* unit, s32 kind, s32 part) {
 
 KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
 KX_PENDING void SetLockOnTarget(PlWork* unit) { KX_TRACE("SetLockOnTarget slot %d", unit->cfg.slot); }
+KX_PENDING void PlSetFootSmoke(PlWork* unit) { KX_TRACE("PlSetFootSmoke slot %d", unit->cfg.slot); }
 
 // ---- round set-up -------------------------------------------------------------------------
 // Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
@@ -700,10 +701,6 @@ PlWork* nearest_enemy(PlWork* u, f32 range) {
         lower_body;                                                                   \
         step_lower(u);                                                                \
     }
-KX_COMMON_STANDIN(footwork, 0, act_footwork(u))
-KX_COMMON_STANDIN(run_bgn, 1, act_run(u, true))
-KX_COMMON_STANDIN(run, 1, act_run(u, false))
-KX_COMMON_STANDIN(run_end, 0, act_run_end(u))
 KX_COMMON_STANDIN(hover_bgn, 1, act_run(u, true))
 KX_COMMON_STANDIN(hover, 1, act_run(u, false))
 KX_COMMON_STANDIN(hover_end, 0, act_run_end(u))

@@ -82,6 +82,8 @@ void DieBreakSet(PlWork* unit, s32 kind, s32 part);
 void PlTargetOff(PlWork* unit, s32 mode);
 // One step of the unit's lock state (targeting).
 void SetLockOnTarget(PlWork* unit);
+// Foot dust under a moving unit.
+void PlSetFootSmoke(PlWork* unit);
 
 // Round set-up: the CPU units present from the start and their entries in
 // the appearance register.

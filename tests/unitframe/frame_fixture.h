@@ -20,7 +20,10 @@
 #include "platform/memory.h"
 #include "services/battle_loaders.h"
 #include "tests/common/console_reset.h"
+#include "tools/lib/disc_motion.h"
 #include "tools/lib/floor_write.h"
+#include "unit/pl_motion.h"
+#include "services/unit_loaders.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
@@ -72,6 +75,13 @@ protected:
         u->ceil_y = KxStageLimitTbl[Sys->stage_no][0];
         u->cfg.aqua_type = PlTypeTable[type][0];
         u->cfg.can_stance = PlTypeTable[type][2];
+        // The disc's motions of the type (one pack per slot), standing.
+        const std::vector<u8>& pack = mech_motion_pack(type == 8 ? 7 : type, MechPack::ground);
+        const u32 at = kBattleMotionArea + u32(slot) * 0x40000;
+        EXPECT_LE(pack.size(), 0x40000u);
+        std::memcpy(ee_ptr(at), pack.data(), pack.size());
+        u->mot_pack = at;
+        PlMotSetAll(u, MOT_COMMON, 0, 0, 0.0f);
         u->slow_factor = u->env_rate = u->time_rate = 1.0f;
         u->mot_u.rate = u->mot_l.rate = 1.0f;
         u->near_enemy_dist = u->threat_dist = 10000.0f;

@@ -6,7 +6,10 @@
 
 #include "tests/common/battle_harness.h"
 #include "tests/unitframe/frame_fixture.h"
+#include "services/unit_loaders.h"
+#include "tools/lib/disc_motion.h"
 #include "unit/pl_input.h"
+#include "unit/pl_motion.h"
 #include "unit/pl_move.h"
 #include "unit/pl_turn.h"
 
@@ -53,19 +56,19 @@ protected:
 TEST_F(StageSix, StepsAndLedge) {
     const f32 g = kxtools::floor_landmarks().ground_y;
     // Toward +X onto the step 4.0 high: climbed.
-    PlWork* u = unit_at(570.0f, g, 1050.0f, 0x4000);
-    run(u, kPadUp, 30, "rise4");
+    PlWork* u = unit_at(590.0f, g, 1050.0f, 0x4000);
+    run(u, kPadUp, 40, "rise4");
     EXPECT_GT(u->obj.pos[0], 600.0f);
     EXPECT_FLOAT_EQ(u->obj.pos[1], g + 4.0f);
     // Toward +X onto the step 4.01 high: held at its foot.
-    u = unit_at(670.0f, g, 1050.0f, 0x4000);
+    u = unit_at(680.0f, g, 1050.0f, 0x4000);
     run(u, kPadUp, 40, "rise401");
     EXPECT_LT(u->obj.pos[0], 700.0f);
     EXPECT_GT(u->obj.pos[0], 690.0f);
     EXPECT_FLOAT_EQ(u->obj.pos[1], g);
     // Off the ledge toward -X: 12.0 down onto the ramp's top, the fall starts
     // with the edge timer.
-    u = unit_at(920.0f, g + 52.0f, 1180.0f, 0xc000);
+    u = unit_at(905.0f, g + 52.0f, 1180.0f, 0xc000);
     ASSERT_FLOAT_EQ(u->obj.pos[1], g + 52.0f);
     s32 fell = -1;
     for (s32 i = 0; i < 40 && fell < 0; i++) {

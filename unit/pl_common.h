@@ -1,0 +1,19 @@
+// The common actions of a ground mech's two halves: the handlers the tables
+// of modes 0 to 47 run, and their per-type tables.
+#pragma once
+#include "platform/types.h"
+#include "services/load_tables.h"
+
+struct PlWork;
+
+// [type][lever octant]: {start frame, frames} of a run begin.
+extern const s8 run_parm_tbl[kMechTypes][8][2];
+// [lever octant]: the turn and move factor of a run begin under an upper attack.
+extern const f32 atck_turn_rate[8];
+// [type]: blend frames into footwork at the end of a run or a hover.
+extern const s8 plnm_run_end_hokan[kMechTypes];
+// [type]: own sound when footwork settles, -1 none.
+extern const s8 plnm_foot_se_tbl[kMechTypes];
+
+// The lever octant 0 to 7 (0 with the lever released).
+s32 pl_lever_octant(const PlWork* unit);
