@@ -476,13 +476,6 @@ void gravity(PlWork* u) {
 }
 void motion_l(PlWork* u, s32 motion) { PlMotSetLower(u, MOT_COMMON, motion, 6, 0.0f); }
 
-void act_footwork(PlWork* u) {
-    if (first_frame(u->act_l)) motion_l(u, 0);
-    u->move_kind = 0;
-    if (u->air_state != 3) u->air_state = 0;
-    u->obj.speed *= 0.5f;
-    move(u);
-}
 void act_run(PlWork* u, bool begin) {
     if (first_frame(u->act_l)) motion_l(u, 1);
     u->act_flags |= 0x4;

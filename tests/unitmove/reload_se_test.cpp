@@ -80,7 +80,6 @@ TEST_F(MotionSounds, EveryRunEndsInsideItsList) {
     EXPECT_EQ(l[1].last, -1);
 }
 
-s32 count(const std::string& line) { return s32(std::count(g_frame_trace.begin(), g_frame_trace.end(), line)); }
 std::string common(s32 n) { return "se bank 1 sound " + std::to_string(n) + " word"; }
 s32 count_prefix(const std::string& p) {
     return s32(std::count_if(g_frame_trace.begin(), g_frame_trace.end(),

@@ -6,6 +6,8 @@
 
 #include "tests/common/battle_harness.h"
 #include "tests/unitframe/frame_fixture.h"
+#include "services/keyconf.h"
+#include "services/pad.h"
 #include "services/unit_loaders.h"
 #include "tools/lib/disc_motion.h"
 #include "unit/pl_input.h"
@@ -33,7 +35,7 @@ protected:
         u->obj.pos[1] = y;
         u->obj.pos[1] = GetFloorHit(u->obj.pos);
         u->obj.old_pos[1] = u->obj.pos[1];
-        u->pad_off = 1;
+        CS_ConfDefault(2);
         u->cam_yaw = yaw;
         u->obj.ang[1] = yaw;
         return u;
@@ -41,7 +43,8 @@ protected:
     // `n` updates of the driver with `held` as the unit's pad word.
     void run(PlWork* u, u16 held, s32 n, const char* tag) {
         for (s32 i = 0; i < n; i++) {
-            u->pad.held = held;
+            // Through the slot's pad and the default key configuration.
+            Tsw[0].held = u16((held & kPadLeverBits) | ((held & kPadJump) ? SW_CROSS : 0));
             pl_move(u);
             char line[200];
             std::snprintf(line, sizeof line, "%s %d act %d foot %u flags %04x edge %d pos %.3f %.3f %.3f", tag, i,
