@@ -84,6 +84,9 @@ enum : u8 {
 // Acts of the damage and death modes.
 constexpr s32 kActDamage = 48;
 constexpr s32 kActDie = 49;
+// The lower modes those acts run.
+constexpr s32 kModeDamage = 46;
+constexpr s32 kModeDie = 47;
 
 void PlDamageSet(PlWork* unit, ObjWork* attacker);
 void PlDamageL(PlWork* unit);

@@ -19,13 +19,6 @@ struct AnchoredScript {
     std::string script;             // docs/input.md
 };
 
-// The damage path of the arcade runs while their units are the stand-in
-// driver's walkers without hit shapes: in the hit pass, each shot a human
-// fires hits the first live unit of the other side that still has vital, for
-// 100, through the real DamageAdd; a destroyed unit costs its side's gauge
-// (ForceGageAdd), counts a kill and a loss, and the one that empties a gauge
-// is the deciding blow.
-void arcade_shot_hits();
 
 class ArcadeRun : public StartupFixture {
 public:

@@ -81,7 +81,7 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
     ASSERT_FALSE(one.empty());
     EXPECT_EQ(one[0],
               "  calls game_nando_ck SearchTarget EmControl PlFloorCheck PlFloorCheck Stage_move HitCheck "
-              "GameClearCheck CameraMoveMain");
+              "PlFloorCheck PlFloorCheck GameClearCheck CameraMoveMain");   // the hit pass stands pushed units again
 
     // Unit 0 stands through the opening, moves while up is held and stops
     // after it; the CPU unit without a script stands.

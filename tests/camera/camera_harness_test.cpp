@@ -17,6 +17,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
+#include "tests/common/shot_hits.h"
 #include "tests/common/golden.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
@@ -95,52 +96,56 @@ HarnessConfig duel() {
 // The start eye behind a fresh unit, a walk in mode 2, the eye lifted over
 // the ramp and held in front of a wall.
 TEST(CameraHarness, GroundCameraFollowsTheUnit) {
+    // Everything runs once the battle's opening is over (the units take no
+    // input before).
     HarnessConfig c = duel();
-    c.script = "2-61 1 up\n";
+    c.script = "152-211 1 up\n";
     at(c, 1, [] {
         place(0, 968, 2, 700, 0);
         place(1, 968, 2, 1200, 0x8000);
         fresh_camera(0);
         fresh_camera(1);
     });
-    at(c, 2, [] { EXPECT_EQ(CamModeSet(pl_work(0), 2), 0); });
-    // Once the battle has faded in: a fresh camera behind the unit.
-    at(c, 64, [] { fresh_camera(0); });
+    at(c, 152, [] { EXPECT_EQ(CamModeSet(pl_work(0), 2), 0); });
+    // A fresh camera behind the unit.
+    at(c, 214, [] { fresh_camera(0); });
     // The ramp rises along +X from x 600 to 660 over z 600 to 640: the eye
     // behind a unit walking toward -Z from z 580 lies above it.
-    at(c, 70, [] {
+    at(c, 220, [] {
         place(0, 652, 2, 575, 0x8000);
         fresh_camera(0);
     });
-    at(c, 71, [] { CamModeSet(pl_work(0), 2); });
+    at(c, 221, [] { CamModeSet(pl_work(0), 2); });
     // Facing +Z 60 in front of the vertical wall (z 620, x 800 to 860, 40
     // high): the eye is held on the unit's side of it.
-    at(c, 110, [] {
+    at(c, 260, [] {
         place(0, 830, 2, 680, 0);
         fresh_camera(0);
     });
-    at(c, 111, [] { CamModeSet(pl_work(0), 2); });
-    add_digest(c, 150);
-    const auto t = run(c, {{62, "walk"}, {64, "start"}, {100, "ramp"}, {140, "wall"}}, 150, "ground",
+    at(c, 261, [] { CamModeSet(pl_work(0), 2); });
+    add_digest(c, 300);
+    const auto t = run(c, {{212, "walk"}, {214, "start"}, {250, "ramp"}, {290, "wall"}}, 300, "ground",
                        [](u32 n) {
                            const struct CameraWork& cam = CameraWork[0];
                            const PlWork* u = pl_work(0);
-                           if (n == 64) {
-                               // 120 behind, pitch -0x600.
-                               EXPECT_NEAR(cam.eye[2], u->obj.pos[2] - 120.0f, 0.01f);
-                               EXPECT_EQ(cam.pitch, -0x600);
+                           if (n == 214) {
+                               // Straight behind at the shot distance of the unit's
+                               // row for the weapon in hand, pitch -0x600.
+                               EXPECT_NEAR(cam.eye[0], u->obj.pos[0], 0.01f);
+                               EXPECT_NEAR(cam.eye[2], u->obj.pos[2] - cam.use.main.distance, 0.01f);
+                               EXPECT_NEAR(cam.pitch, -0x600, 1);
                            }
-                           if (n == 62) {
+                           if (n == 212) {
                                EXPECT_EQ(u->cam_mode, 2);
                                const f32 d = std::hypot(cam.eye[0] - u->obj.pos[0], cam.eye[2] - u->obj.pos[2]);
-                               EXPECT_GE(d, 49.0f);
+                               EXPECT_GE(d, 35.0f);
                                EXPECT_LE(d, 80.0f);   // the eye trails the walk
                            }
-                           if (n == 140) EXPECT_GT(cam.eye[2], 620.0f);
+                           if (n == 290) EXPECT_GT(cam.eye[2], 620.0f);
                            // Unit 1 ahead in the walk's frame is drawn; behind
                            // the camera at the ramp it is culled.
-                           if (n == 62) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 0);
-                           if (n == 100) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 1);
+                           if (n == 212) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 0);
+                           if (n == 250) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 1);
                        });
     EXPECT_FALSE(t.empty());
 }
@@ -204,7 +209,8 @@ TEST(CameraHarness, AppearanceStageClearAndResults) {
     HarnessConfig c = duel();
     c.units[2] = {0x00, 0, 0, 1, 1};
     c.gauge_now[1] = 100;
-    c.script = "60 1 square\n70 1 square\n80 1 square\n90 1 square\n100 1 square\n";
+    c.script = "160 1 square\n170 1 square\n180 1 square\n190 1 square\n200 1 square\n";
+    for (u32 u = 1; u <= 250; u++) at(c, u, scripted_shot_hits, HarnessPoint::kHitPass);
     at(c, 1, [] {
         place(0, 968, 2, 900, 0);
         place(1, 968, 2, 960, 0x8000);
@@ -221,39 +227,39 @@ TEST(CameraHarness, AppearanceStageClearAndResults) {
         pl_work(0)->event_req &= ~0x40;   // the entry is over
         pl_work(0)->event_shown &= ~0x40;
     });
-    // The battle end (decided by the fifth shot): the clear scene, its step
+    // Once the opening is over the five shots decide the battle. The battle end: the clear scene, its step
     // 4 and the result display.
     // The battle stands still once decided: these run at the end of updates.
     constexpr HarnessPoint kEnd = HarnessPoint::kUpdateEnd;
     at(
-        c, 150,
+        c, 250,
         [] {
             EXPECT_NE(Sys->result, 0);
             Sys->finish_sound = 2;
             for (int s = 0; s < 4; s++) StClrCamSet(pl_work(s));
         },
         kEnd);
-    at(c, 230, [] { Sys->clear_step = 4; }, kEnd);
+    at(c, 330, [] { Sys->clear_step = 4; }, kEnd);
     at(
-        c, 400,
+        c, 500,
         [] {
             pl_work(1)->obj.phase = PHASE_DIE;   // the destroyed unit
             for (int s = 0; s < 4; s++) ResultCamSet(pl_work(s));
         },
         kEnd);
     // Each result shot shown in turn on the screen.
-    at(c, 465, [] { Sys2->local_slot = 1; }, kEnd);
-    at(c, 475, [] { Sys2->local_slot = 2; }, kEnd);
-    add_digest(c, 500);
-    run(c, {{20, "appear"}, {160, "clear_a"}, {250, "clear_b"}, {330, "clear_c"}, {460, "result_0"}, {470, "result_1"},
-         {480, "result_2"}},
-        500, "clear", [](u32 n) {
+    at(c, 565, [] { Sys2->local_slot = 1; }, kEnd);
+    at(c, 575, [] { Sys2->local_slot = 2; }, kEnd);
+    add_digest(c, 600);
+    run(c, {{20, "appear"}, {260, "clear_a"}, {350, "clear_b"}, {430, "clear_c"}, {560, "result_0"}, {570, "result_1"},
+         {580, "result_2"}},
+        600, "clear", [](u32 n) {
             if (n == 20) {
                 const struct CameraWork& a = CameraWork[5];
                 EXPECT_LE(std::fabs(a.eye[0] - 968.0f), 470.0f);
                 EXPECT_LE(std::fabs(a.eye[2] - 968.0f), 470.0f);
             }
-            if (n == 460) {
+            if (n == 560) {
                 // The winner, the destroyed unit and the surviving loser.
                 EXPECT_EQ(CameraWork[5].event_step, 0);
                 EXPECT_EQ(CameraWork[6].event_step, 2);

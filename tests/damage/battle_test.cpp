@@ -92,8 +92,8 @@ bool damage_frame(PlWork* u) {
         c->elapsed_prev = c->elapsed;
         c->key_time_prev = c->key_time;
     }
-    if (u->mode_l == kActDamage) PlDamageL(u);
-    else if (u->mode_l == kActDie) PlDieMov(u);
+    if (u->mode_l == kModeDamage) PlDamageL(u);
+    else if (u->mode_l == kModeDie) PlDieMov(u);
     else return false;
     return true;
 }
@@ -406,6 +406,7 @@ void roll_run(bool attack_request, u32* steps, s32* kind_after) {
     for (u32 n = 3; n <= 400; n++) {
         PlWork* v = pl_work(1);
         v->pad.held = SW_RIGHT;
+        v->cam_yaw = v->obj.ang[1];   // the lever read from behind the unit
         // The disc's roll motions last 64 frames, less than six steps of 14:
         // they play looped here.
         if (v->obj.dmg_kind == DMG_ROLL) v->mot_l.loop = v->mot_u.loop = 1;

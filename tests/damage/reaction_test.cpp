@@ -2,6 +2,7 @@
 // the over state, on unit records without motion packs (the motions started
 // are not played; the end-to-end runs play them).
 #include "tests/damage/damage_fixture.h"
+#include "unit/pl_act.h"
 #include "unit/pl_die.h"
 
 namespace {
@@ -41,7 +42,8 @@ TEST_F(Reaction, AShieldHitBelowTheGuardStrengthChangesNothing) {
     row(1)->impact = 20;
     PlDamageSet(v, &a->obj);
     EXPECT_EQ(v->obj.dmg_kind, DMG_GGRD);
-    EXPECT_EQ(v->mode_l, kActDamage);
+    EXPECT_EQ(v->act, kActDamage);
+    EXPECT_EQ(v->mode_l, kModeDamage);
 }
 
 TEST_F(Reaction, AStaggerCounterAboveZeroOnlyPlaysVoiceSeventeen) {
@@ -53,10 +55,12 @@ TEST_F(Reaction, AStaggerCounterAboveZeroOnlyPlaysVoiceSeventeen) {
 }
 
 TEST_F(Reaction, AReactionStartsWithActFortyEightAndItsTimers) {
+    v->cam_mode = 0;
     PlDamageSet(v, &a->obj);
     EXPECT_EQ(v->obj.dmg_kind, 0);
-    EXPECT_EQ(v->mode_l, kActDamage);
-    EXPECT_EQ(v->mode_u, kActDamage);
+    EXPECT_EQ(v->act, kActDamage);
+    EXPECT_EQ(v->mode_l, kModeDamage);
+    EXPECT_EQ(v->mode_u, kModeNone);
     EXPECT_EQ(v->act_flags & 0x1000, 0x1000);
     EXPECT_EQ(v->hit_window, 40.0f);
     EXPECT_EQ(v->hit_window2, 40.0f);
@@ -65,7 +69,7 @@ TEST_F(Reaction, AReactionStartsWithActFortyEightAndItsTimers) {
     EXPECT_EQ(a->obj.hit_stop, 4);
     EXPECT_NE(find(trace, "pi_voice_set slot 1 event 9"), "");
     EXPECT_NE(find(trace, "VibReq player 1 pattern 2"), "");
-    EXPECT_NE(find(trace, "CamModeSet slot 1 mode 1"), "");
+    EXPECT_EQ(v->cam_mode, 1);
 }
 
 TEST_F(Reaction, HitStopFramesAreKeptOffAnAttackingShell) {
@@ -136,7 +140,8 @@ TEST_F(Death, AKillStartsActFortyNineWithTheHitsClass) {
     kill();
     EXPECT_EQ(v->obj.dmg_kind, DMG_DEAD);
     EXPECT_EQ(v->obj.phase, PHASE_DIE);
-    EXPECT_EQ(v->mode_l, kActDie);
+    EXPECT_EQ(v->act, kActDie);
+    EXPECT_EQ(v->mode_l, kModeDie);
     EXPECT_EQ(v->act_flags & 0x5000, 0x5000);
     EXPECT_EQ(v->obj.die_type, 0);                     // class 0, not deciding
     EXPECT_EQ(pl_head(v)->die_delay, 106.75f);
