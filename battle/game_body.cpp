@@ -2,7 +2,10 @@
 
 #include "engine/fade.h"
 #include "engine/light.h"
+#include "battle/cock_work.h"
 #include "engine/pending_battle.h"
+#include "opponents/em_control.h"
+#include "frontend/pause.h"
 #include "unit/pl_move.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"
@@ -26,6 +29,7 @@
 #include "battle/game_clear.h"
 #include "battle/game_setup.h"
 #include "battle/nando.h"
+#include "unit/pl_target.h"
 
 namespace {
 
@@ -253,7 +257,7 @@ void body_init30() {
 }
 
 void game_body_main() {
-    if (CS_Pause_Work[0] == 0) Sys->game_frames++;
+    if (CS_Pause_Work.state == 0) Sys->game_frames++;
     FadeTransReset();
     game_body_sub();
     team_nando_ck();
@@ -262,7 +266,7 @@ void game_body_main() {
 s8 game_body_sub() {
     const u8 step = Sys->step5;
     if (step < 3) body_main_jmp[step]();
-    if (CS_Pause_Work[0] != 0) {
+    if (CS_Pause_Work.state != 0) {
         CS_PauseMove();
         game_trans();
     } else {

@@ -13,6 +13,7 @@
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "frontend/main_menu.h"
 #include "weapons/screen/sbuff.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"

@@ -62,7 +62,7 @@ const s32 WQ_point_tbl[7] = {0, 200, 400, 800, 1600, 3200, 6400};
 const s32 WQ_calc_tbl[6] = {600, 1200, 2400, 4800, 9600, 19200};
 
 s8 GameEntryCheck(s32 pads) {
-    if (CS_Pause_Work[0]) return 0;
+    if (CS_Pause_Work.state) return 0;
     for (s32 p = 0; p < pads && p < 2; p++) {
         const u8 bit = u8(1u << p);
         if ((Sys->entry_mask & bit) || (Sys2->entry_req & bit)) continue;

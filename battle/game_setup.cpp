@@ -5,6 +5,7 @@
 #include "battle/nando.h"
 #include "battle/one_work.h"
 #include "engine/pending_battle.h"
+#include "opponents/em_control.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -17,11 +17,8 @@ inline MdlTblEntry* StageModelTbl() { return ee_as<MdlTblEntry>(EE_LDR_STAGE_MOD
 // cockpit pack (from word 0, at most four), the weapon icons of two players
 // (4, 5) and the two faces (6, 7).
 constexpr int kCockpitTexWords = 8;
-inline u32 cockpit_texture(s32 i) {
-    u32 v = 0;
-    if (i >= 0 && i < kCockpitTexWords) std::memcpy(&v, CockpitWork + 4 * i, 4);
-    return v;
-}
+static_assert(sizeof CockpitWork == kCockpitTexWords * 4);
+inline u32 cockpit_texture(s32 i) { return i >= 0 && i < kCockpitTexWords ? CockpitWork[i] : 0; }
 inline void cockpit_texture_set(s32 i, u32 record) {
-    if (i >= 0 && i < kCockpitTexWords) std::memcpy(CockpitWork + 4 * i, &record, 4);
+    if (i >= 0 && i < kCockpitTexWords) CockpitWork[i] = record;
 }

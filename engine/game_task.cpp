@@ -8,6 +8,7 @@
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
+#include "frontend/main_menu.h"
 #include "battle/game_main.h"
 #include "world/view.h"
 #include "vu1/vu1_programs.h"

@@ -430,7 +430,9 @@ void emit_strip(Writer& w, DrawState& st, u32 f, Rec r) {
     if (sub == 0) {
         emit_state(w, st, f, false);
         u32 view = r.b(0x64);
-        sceVu0MulMatrix(m, view_block.view[view < 3 ? view : 0].world_screen, rec);
+        // Cockpit models are placed in the view space of the screen (the eye
+        // at the origin), not in the world: only the view-to-screen part.
+        sceVu0MulMatrix(m, view_block.view[view < 3 ? view : 0].view_screen, rec);
         bool fan = r.b(0x65) != 0;
         if (textured) {
             w.put(gif_tag_lo(2, false, false, 0, GIF_PACKED, 1), GIFD_AD);

@@ -8,6 +8,7 @@
 #include "engine/startup.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "frontend/main_menu.h"
 #include "platform/log.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
@@ -47,22 +48,11 @@ KX_PENDING void MainDemo() {
         return;
     }
 }
-// The main menu: up and down move the game-kind cursor (step4: 0 arcade, 1
-// free battle, 2 campaign); decide starts that game with the player of the
-// pad that decided.
-KX_PENDING void MainMenu() {
-    Sys->step4 = u8(MoveCursorUD(GetSwData(3), Sys->step4 % 3, 2));
-    for (int p = 0; p < 2; p++) {
-        if (!(Tsw[p].press & SW_CROSS)) continue;
-        const u8 kind = Sys->step4 % 3;
-        kx_log("pending", "main menu: pad %d starts game kind %d", p, kind);
-        Sys2->game_kind = s8(kind);
-        Sys->entry_mask = u8(1u << p);
-        Sys2->local_slot = s8(p);
-        Sys->machine_pl_id = p;
-        enter_mode(u8(3 + kind));
-        return;
-    }
+// The options screen (every frame of the menu's jump step on choice 3):
+// goes straight back to the menu.
+KX_PENDING void GameOption() {
+    kx_log("pending", "options screen: back to the main menu");
+    MenuReturn();
 }
 KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
@@ -93,8 +83,6 @@ KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 
 
-KX_PENDING s8 AurenWorkCnt = 0;
-KX_PENDING s8 OstrumWorkCnt = 0;
 
 // The card-screen panels, reduced to what the card screens wait for: pool-0
 // records on move list 6 that draw nothing. A panel acknowledges when it
@@ -159,8 +147,6 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
 }
 
 
-// Enemy motions are used as loaded.
-KX_PENDING void EmMotInit(u32) {}
 // No campaign mission set-up: no mission enemy list; every mission record zero.
 KX_PENDING const s8* EmZkLoadPtr = nullptr;
 // No recorded play demos yet: the pad word stays as it is.

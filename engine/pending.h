@@ -10,13 +10,13 @@
 // ---- archives, modules and the background loader -------------------------------------
 
 // ---- game task ------------------------------------------------------------------------
-// Mode functions 1, 2, 4 and 5 of the mode table (attract, main menu, free
-// battle, campaign); each is called once per task frame. The attract and
-// menu stand-ins lead a pad script into a game: START in the attract mode
-// opens the menu; there up and down choose the game kind (arcade, free
-// battle, campaign) and decide starts it with the deciding pad's player.
+// Mode functions 1, 4 and 5 of the mode table (attract, free battle,
+// campaign); each is called once per task frame. The attract stand-in
+// leads a pad script into the main menu: START opens it.
 void MainDemo();
-void MainMenu();
+// The options screen, run by the main menu's jump step every frame; it
+// leaves through MenuReturn.
+void GameOption();
 void MainFree();
 void MainOne();
 // Start of the task: ranking defaults.
@@ -67,9 +67,6 @@ extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 // ---- objects, panels ----------------------------------------------------------------------
 struct ObjWork;
-// The counts of the two teams' target lists (opponents), cleared with the pools.
-extern s8 AurenWorkCnt;
-extern s8 OstrumWorkCnt;
 // Card-screen panel (type, parameter, pointer); the record or null.
 ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
 // Texture records (VRAM manager, TIM2 textures): the shared CLUT area holding
@@ -87,8 +84,6 @@ s32 stage_fogcol_set(s32 set);
 
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
 struct PlWork;
-// The stand-by scenes' enemy motion file made usable in place.
-void EmMotInit(u32 address);
 // The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
 extern const s8* EmZkLoadPtr;
 // The recorded play demo feeds a unit's pad word from its replay stream.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
 #include "engine/model_env.h"
@@ -41,10 +42,6 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void SearchTarget() { KX_TRACE_CALL("SearchTarget"); }
-KX_PENDING void EmControl() { KX_TRACE_CALL("EmControl"); }
-KX_PENDING void PdEmControl() { KX_TRACE_CALL("PdEmControl"); }
-KX_PENDING void TuEmControl() { KX_TRACE_CALL("TuEmControl"); }
 KX_PENDING void Stage_move() { KX_TRACE_CALL("Stage_move"); }
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
@@ -52,9 +49,22 @@ KX_PENDING void Backboard_trans() {}
 KX_PENDING void StageTransSet() {}
 
 // ---- battle set-up -----------------------------------------------------------------------
-KX_PENDING void CS_PauseInit() { KX_TRACE_CALL("CS_PauseInit"); }
-KX_PENDING void CS_PauseMove() { KX_TRACE_CALL("CS_PauseMove"); }
-KX_PENDING void CS_PauseCheck() {}
+// The pause's key configuration and win-condition display: they close at
+// once, leaving the menu to fade in again.
+KX_PENDING void CS_GmkeyInit() { KX_TRACE_CALL("CS_GmkeyInit"); }
+KX_PENDING void CS_KeyConf_Move() {
+    KX_TRACE_CALL("CS_KeyConf_Move");
+    CS_Pause_Work.keyconf_open = 0;
+    CS_Pause_Work.keyconf_phase = 0;
+    CS_Pause_Work.phase = 0;
+    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
+}
+KX_PENDING void win_condition() {
+    KX_TRACE_CALL("win_condition");
+    CS_Pause_Work.wincond_open = 0;
+    CS_Pause_Work.phase = 0;
+    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
+}
 // The stage set-up: the stage's light sets, no fog, a grey-blue sky, and
 // normal play's look of the full-screen copy.
 KX_PENDING void Stage_init() {
@@ -69,20 +79,13 @@ KX_PENDING void Stage_init() {
     }
     Set_back_color(0x50, 0x60, 0x70, 0x80);
     // Every ground stage centres on (968, 968).
+    StageLightSet(Sys->stage_no);
     if (!Sys->space_stage) {
         StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
         StageWork.stage_centre[3] = 1.0f;
     }
 }
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
-KX_PENDING void EmControlInit() { KX_TRACE_CALL("EmControlInit"); }
-KX_PENDING void PdEmControlInit() { KX_TRACE_CALL("PdEmControlInit"); }
-KX_PENDING void TuEmControlInit() { KX_TRACE_CALL("TuEmControlInit"); }
-KX_PENDING void FaceSet1() { KX_TRACE_CALL("FaceSet1"); }
-KX_PENDING void CockpitSet() { KX_TRACE_CALL("CockpitSet"); }
-KX_PENDING void CockpitOneSet() { KX_TRACE_CALL("CockpitOneSet"); }
-KX_PENDING void DualCockSet() { KX_TRACE_CALL("DualCockSet"); }
-KX_PENDING void CockMojiSet(s32 word, s32 list) { KX_TRACE("CockMojiSet %d %d", word, list); }
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
@@ -98,112 +101,14 @@ KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
     return nullptr;
 }
 
-// ---- the damage path: the gauge, the destruction count, the HUD line ---------------------
-// Every destroyed unit costs its side 100.
-KX_PENDING s32 ForceGageAdd(ObjWork* unit) {
-    if (!unit || Sys->gauge[0].gauge_now <= 0 || Sys->gauge[1].gauge_now <= 0) return 0;
-    const s32 side = unit->team & 1;
-    SideGauge& g = Sys->gauge[side];
-    Sys->gauge_flash[side] = 15;
-    g.gauge_now = s16(g.gauge_now - 100);
-    s32 r = 0;
-    if (g.gauge_now <= 0) {
-        g.gauge_now = 0;
-        r = side + 1;
-    }
-    KX_TRACE("ForceGageAdd slot %d side %d gauge %d -> %d", unit->root_slot, side, g.gauge_now, r);
-    return r;
-}
-// The attacker's root counts a kill of the victim's kind, the victim's root a
-// loss; 100 points move from the victim to the attacker.
-KX_PENDING void DestroyResultSet(ObjWork* attacker, ObjWork* victim) {
-    ObjWork* a = attacker && attacker->root ? attacker->root : attacker;
-    ObjWork* v = victim && victim->root ? victim->root : victim;
-    KX_TRACE("DestroyResultSet slot %d slot %d", a ? a->root_slot : -1, v ? v->root_slot : -1);
-    if (!a || !v || a->pool != -1 || v->pool != -1) return;
-    PlWork* au = reinterpret_cast<PlWork*>(a);
-    PlWork* vu = reinterpret_cast<PlWork*>(v);
-    s8& kills = au->kill_count[vu->cfg.cpu_pilot ? 1 : 0][0];
-    if (kills < 99) kills++;
-    if (vu->loss_count < 99) vu->loss_count++;
-    au->score_gain += 100;
-    vu->score_loss += 100;
-}
-KX_PENDING void info_param0_set(ObjWork* victim) { KX_TRACE("info_param0_set slot %d", victim ? victim->root_slot : -1); }
 KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
-KX_PENDING void SarnelHitSet(const f32* p, s32 side) {
-    KX_TRACE("SarnelHitSet at %.2f %.2f %.2f side %d", p[0], p[1], p[2], side);
-}
-KX_PENDING void ElectricMarkSet(ObjWork* unit, const f32*) { KX_TRACE("ElectricMarkSet slot %d", unit->root_slot); }
-KX_PENDING void ElectricMarkSet2(ObjWork* unit, const f32*, s32 variant) {
-    KX_TRACE("ElectricMarkSet2 slot %d variant %d", unit->root_slot, variant);
-}
-KX_PENDING void BuildingBlackSmokeSet(const f32* p) { KX_TRACE("BuildingBlackSmokeSet at %.2f %.2f %.2f", p[0], p[1], p[2]); }
-KX_PENDING void PlBombSetPS2(const f32* p, s32 large) {
-    KX_TRACE("PlBombSetPS2 at %.2f %.2f %.2f large %d", p[0], p[1], p[2], large);
-}
-KX_PENDING void PlSmokeSet(PlWork* unit, const f32*) { KX_TRACE("PlSmokeSet slot %d", unit->cfg.slot); }
-KX_PENDING void DieBreakSet(PlWork* unit, s32 kind, s32 part) {
-    KX_TRACE("DieBreakSet slot %d kind %d part %d", unit->cfg.slot, kind, part);
-}
 
-KX_PENDING void PlTargetOff(PlWork* unit, s32) { KX_TRACE("PlTargetOff slot %d", unit->cfg.slot); }
-KX_PENDING void SetLockOnTarget(PlWork* unit) { KX_TRACE("SetLockOnTarget slot %d", unit->cfg.slot); }
 KX_PENDING void PlSetFootSmoke(PlWork* unit) { KX_TRACE("PlSetFootSmoke slot %d", unit->cfg.slot); }
 
-// ---- round set-up -------------------------------------------------------------------------
-// Entries 0 and 1 of each side's CPU list, up to the side's CPU places, stand
-// in free unit records from the start (the unit driver places them).
-KX_PENDING void EmKxAppSet() {
-    const s32 local_team = Sys2->pl_side[Sys2->local_slot & 3];
-    for (s32 side = 0; side < 2; side++) {
-        s32 placed = 0;
-        for (s32 e = 0; e < 2 && placed < Sys->side_cpu_units[side]; e++) {
-            const s8 type = Sys->cpu_slot[side][e][0];
-            if (type < 0) continue;
-            PlWork* u = nullptr;
-            for (s32 i = 0; i < kPlayerWorkCount && !u; i++)
-                if (pl_work(i)->obj.alive == 0) u = pl_work(i);
-            if (!u) break;
-            placed++;
-            u->obj.alive = 1;
-            u->obj.kind = u8(type < 0x20 ? 0 : type < 0x30 ? 1 : 2);
-            u->obj.team = u8(side);
-            u->cfg.team = u8(side);
-            u->cfg.cpu_pilot = 1;
-            u->cfg.link_cpu = 0;
-            u->pad_off = 1;
-            u->cfg.unit_type = u8(type);
-            u->cfg.variant = u8(Sys->cpu_slot[side][e][1]);
-            u->cfg.sub_kind = 0;
-            u->cfg.app_mode = 15;
-            // Placed about the stage centre, entered at once.
-            u->app_kind = 15;
-            u->obj.pos[0] = 968.0f + 40.0f * f32(e) - 20.0f;
-            u->obj.pos[2] = 968.0f + (side ? 300.0f : -300.0f);
-            u->obj.pos[3] = 1.0f;
-            u->obj.ang[1] = side ? 0x8000 : 0;
-            u->cfg.unit_level = s8(NandoWork.side_level[side] & 31);
-            KX_TRACE("EmKxAppSet slot %d side %d type %02x variant %d", u->cfg.slot, side, u8(type),
-                     u->cfg.variant);
-            for (AppDemoEntry& a : AppDemoWork) {
-                if (a.present) continue;
-                a.present = 1;
-                a.unit_type = type;
-                a.variant = u->cfg.variant;
-                a.side = s16(side);
-                a.cpu = 1;
-                a.order_side = Sys->app_count[side == local_team ? 0 : 1]++;
-                if (type < 0x20 || type == 0x21) a.order_mech = Sys->app_count[side == local_team ? 2 : 3]++;
-                break;
-            }
-        }
-    }
-}
 
 // ---- the arcade game's screens ---------------------------------------------------------------
 PendingFlowChoices pending_flow;
@@ -340,15 +245,6 @@ KX_PENDING s32 Standby() {
 }
 KX_PENDING void DemoCinescoTrans() {}
 
-KX_PENDING void MachinePlIdSet() {
-    for (s32 p = 0; p < 2; p++) {
-        if (!entered(p)) continue;
-        Sys2->local_slot = s8(p);
-        Sys->machine_pl_id = p;
-        break;
-    }
-    KX_TRACE("MachinePlIdSet local slot %d", Sys2->local_slot);
-}
 
 
 // ---- unit set-up, motion and pose -------------------------------------------------------------
@@ -375,15 +271,10 @@ KX_SETUP_HOOK(Pl12_SetUp)
 KX_SETUP_HOOK(Pl13_SetUp)
 KX_SETUP_HOOK(Pl14_SetUp)
 #undef KX_SETUP_HOOK
-KX_PENDING void RockOnSet(PlWork* unit) { KX_TRACE("RockOnSet slot %d", unit->cfg.slot); }
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;
 KX_PENDING s8 net_boost_flag = 0;
-KX_PENDING void Pl_mono_move(PlWork*) { KX_TRACE_CALL("Pl_mono_move"); }
-KX_PENDING void SandSmokeSet(PlWork* unit, const f32* p) {
-    KX_TRACE("SandSmokeSet slot %d at %.3f %.3f %.3f", unit->cfg.slot, p[0], p[1], p[2]);
-}
 KX_PENDING void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start) {
     KX_TRACE("MaMotSet slot %d group %d motion %d blend %d start %.2f", unit->cfg.slot, group, motion, blend, start);
 }
@@ -745,80 +636,31 @@ KX_PENDING void BrontarMainGround(PlWork* u) { KX_TRACE("BrontarMainGround slot 
 
 
 
-KX_PENDING void PlAdjustScale(PlWork*, f32, s32) {}
 
-KX_PENDING s32 AreaOverCheck(PlWork* u, f32* distance) {
-    const f32 dx = std::fabs(u->obj.pos[0] - StageWork.stage_centre[0]);
-    const f32 dz = std::fabs(u->obj.pos[2] - StageWork.stage_centre[2]);
-    if (dx < 480.0f && dz < 480.0f) return 0;
-    const f32 ex = dx > 480.0f ? dx - 480.0f : 0.0f, ez = dz > 480.0f ? dz - 480.0f : 0.0f;
-    if (distance) *distance = std::sqrt(ex * ex + ez * ez);
-    return 1;
-}
-KX_PENDING void GetTargetDir(PlWork* u) {
-    const ObjWork* t = u->lock_target;
-    if (!t || !t->alive) return;
-    const s32 d = (yaw_toward(u->obj.pos, t->pos) - u->obj.ang[1]) & 0xffff;
-    u->target_octant = d;
-    u->target_dir = s16(d);
-    std::memcpy(u->lock_point, t->pos, sizeof u->lock_point);
-}
-KX_PENDING void SearchNearRange(PlWork* u, s32 sector) {
-    PlWork* w = nearest_enemy(u, 300.0f);
-    u->near_target = w ? &w->obj : nullptr;
-    u->near_hit = w ? w->obj.hit_list : nullptr;
-    if (w) std::memcpy(u->near_pos, w->obj.pos, sizeof u->near_pos);
-    KX_TRACE("SearchNearRange slot %d sector %d target %d", u->cfg.slot, sector, w ? w->cfg.slot : -1);
-}
-KX_PENDING s32 PlShotMotCk(PlWork* u, s32) {
-    const PlWork* w = nearest_enemy(u, 2000.0f);
-    if (!w) return 0;
-    const s32 d = s16((yaw_toward(u->obj.pos, w->obj.pos) - u->obj.ang[1]) & 0xffff);
-    if (d >= -0x2000 && d <= 0x2000) return 0;
-    if (d > 0x2000 && d <= 0x6000) return 1;
-    if (d < -0x2000 && d >= -0x6000) return 2;
-    return d > 0 ? -1 : -2;
-}
-KX_PENDING void PlFaceControl(PlWork*) {}
 KX_PENDING void PlRideAdjust(PlWork*) {}
 
-PendingEmScript pending_em_script[5];
-KX_PENDING void EmInit(PlWork* u) {
-    u->em = EmCtrlWork{};
-    KX_TRACE("EmInit slot %d", u->cfg.slot);
-}
-KX_PENDING void EmMove(PlWork* u) {
-    const PendingEmScript& s = pending_em_script[u->cfg.slot % 5];
-    u16 held = 0;
-    for (s32 i = 0; i < s.count; i++)
-        if (s.steps[i].from_update <= Sys->game_frames) held = s.steps[i].held;
-    u->pad.held = held;
-}
 KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
-KX_PENDING f32 EmFloorGet(PlWork* u, f32 distance) {
-    const f32 a = yaw_rad(u->obj.ang[1]);
-    const f32 p[4] = {u->obj.pos[0] + std::sin(a) * distance, u->obj.pos[1], u->obj.pos[2] + std::cos(a) * distance, 1};
-    f32 h = 0.0f;
-    return floor_under(p, &h) ? h : 0.0f;
-}
-KX_PENDING void KageSet(PlWork* u, s32 type) { KX_TRACE("KageSet slot %d type %d", u->cfg.slot, type); }
-KX_PENDING void PlBubbleSet(PlWork*) {}
-KX_PENDING void PlSplashSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlRippleSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlRippleSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlSplashDownSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashDownSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
-KX_PENDING void PlSplashUpSet(PlWork* u, const f32* p) {
-    KX_TRACE("PlSplashUpSet slot %d at %.3f %.3f %.3f", u->cfg.slot, p[0], p[1], p[2]);
-}
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
 KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d", u->cfg.slot); }
 // The appearance shot starts: its bit in the unit's event request.
 KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     KX_TRACE("ApCamSet slot %d %d", u->cfg.slot, kind);
     u->event_req |= 0x40;
+}
+
+// ---- what the CPU pilot and the small enemies call ----------------------------------------------
+KX_PENDING void EmKxSet1stMove() { KX_TRACE_CALL("EmKxSet1stMove"); }
+namespace {
+void shell_line(const char* name, const ObjWork* w, s32 row) {
+    KX_TRACE("%s type %d row %d at %.1f %.1f %.1f", name, w ? w->number : -1, row, w ? double(w->pos[0]) : 0.0,
+             w ? double(w->pos[1]) : 0.0, w ? double(w->pos[2]) : 0.0);
+}
+}  // namespace
+KX_PENDING ObjWork* Shl01Set(ObjWork* w, s32 row) { shell_line("Shl01Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl02Set(ObjWork* w, s32 row) { shell_line("Shl02Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl02Set2(ObjWork* w, s32 row) { shell_line("Shl02Set2", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl03Set(ObjWork* w, s32 row) { shell_line("Shl03Set", w, row); return nullptr; }
+KX_PENDING ObjWork* Shl03Set61(ObjWork* w, s32 row, const f32*, const s16*) {
+    shell_line("Shl03Set61", w, row);
+    return nullptr;
 }

@@ -10,15 +10,12 @@
 // at the local player's unit from behind.
 #pragma once
 #include "platform/types.h"
+#include "weapons/effects/effect.h"
 
 struct PlWork;
 struct ObjWork;
 
 // Battle update.
-void SearchTarget();
-void EmControl();
-void PdEmControl();
-void TuEmControl();
 void ZakoSearchReset();
 void Stage_move();
 void TutoCtrlWrap();
@@ -26,20 +23,13 @@ s32 TutoGameFlagCheck(s32 flag);
 void Backboard_trans();
 void StageTransSet();
 
+// The pause's key configuration (set-up and frame) and win-condition display.
+void CS_GmkeyInit();
+void CS_KeyConf_Move();
+void win_condition();
 // Battle set-up.
-void CS_PauseInit();
-void CS_PauseMove();
-void CS_PauseCheck();
 void Stage_init();
 void StageSet();
-void EmControlInit();
-void PdEmControlInit();
-void TuEmControlInit();
-void FaceSet1();
-void CockpitSet();
-void CockpitOneSet();
-void DualCockSet();
-void CockMojiSet(s32 word, s32 list);
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
@@ -55,39 +45,20 @@ void result_check(s32 mode);
 void Cock07_Set(s32 kind);
 ObjWork* Set0aSet(ObjWork* record, s32 kind);
 
-// A destroyed unit's score comes off its side's gauge (1 or 2 when side 0's
-// or side 1's gauge ran out, else 0).
-s32 ForceGageAdd(ObjWork* unit);
-// What a hit and a destruction ask of the unit core, the HUD, the Brontars
-// and battleships and the effects. DestroyResultSet counts the destruction
-// for the attacker and the victim; the others log.
-void DestroyResultSet(ObjWork* attacker, ObjWork* victim);
-void info_param0_set(ObjWork* victim);
+// What a hit and a destruction ask of the Brontars and battleships and the
+// effects; they log.
 void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 void BsDamageSet(PlWork* unit);
 void MaMakeMatNow(PlWork* unit);
-void SarnelHitSet(const f32* point, s32 side);
-void ElectricMarkSet(ObjWork* unit, const f32* point);
-void ElectricMarkSet2(ObjWork* unit, const f32* point, s32 variant);
-void BuildingBlackSmokeSet(const f32* point);
-void PlBombSetPS2(const f32* point, s32 large);
-void PlSmokeSet(PlWork* unit, const f32* point);
-void DieBreakSet(PlWork* unit, s32 kind, s32 part);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
 // the move along a heading, dropping the lock-on; and the camera mode.
-void PlTargetOff(PlWork* unit, s32 mode);
-// One step of the unit's lock state (targeting).
-void SetLockOnTarget(PlWork* unit);
 // Foot dust under a moving unit.
 void PlSetFootSmoke(PlWork* unit);
 
-// Round set-up: the CPU units present from the start and their entries in
-// the appearance register.
-void EmKxAppSet();
 
 // The arcade game's screens. Each runs one frame per call and answers
 // nonzero on the frame it finishes. The stand-ins finish after
@@ -99,8 +70,6 @@ s32 MobileSelect();
 s32 BriefingDemo();
 s32 Standby();
 void DemoCinescoTrans();
-// The local player: the first pad of entry_mask.
-void MachinePlIdSet();
 
 // What the screen stand-ins choose (tests set it; the defaults give a
 // one-human game on side 0, course 1, unit type 0 on both kinds).
@@ -142,14 +111,11 @@ void Pl11_SetUp(PlWork* unit);
 void Pl12_SetUp(PlWork* unit);
 void Pl13_SetUp(PlWork* unit);
 void Pl14_SetUp(PlWork* unit);
-void RockOnSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
 // Link play's boost option: boosting costs nothing.
 extern s8 net_boost_flag;
-void Pl_mono_move(PlWork* unit);
-void SandSmokeSet(PlWork* unit, const f32* point);
 void MaMotSet(PlWork* unit, s32 group, s32 motion, s32 blend, f32 start);
 
 // Unit core helpers: the XZ distance of a record to a point, the position row
@@ -186,35 +152,17 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
 void BrontarMainGround(PlWork* unit);
-void PlAdjustScale(PlWork* unit, f32 factor, s32 mask);
-// Ground: 0 strictly within 480 of the stage centre on X and Z, else 1 with
-// the distance past the border.
-s32 AreaOverCheck(PlWork* unit, f32* distance);
-void GetTargetDir(PlWork* unit);
-void SearchNearRange(PlWork* unit, s32 sector);
-s32 PlShotMotCk(PlWork* unit, s32 mode);
-void PlFaceControl(PlWork* unit);
 void PlRideAdjust(PlWork* unit);
-void EmInit(PlWork* unit);
-void EmMove(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
-f32 EmFloorGet(PlWork* unit, f32 distance);
-void KageSet(PlWork* unit, s32 type);
-void PlBubbleSet(PlWork* unit);
-void PlSplashSet(PlWork* unit, const f32* point);
-void PlRippleSet(PlWork* unit, const f32* point);
-void PlSplashDownSet(PlWork* unit, const f32* point);
-void PlSplashUpSet(PlWork* unit, const f32* point);
 s32 kx_norikae_ck(PlWork* unit);
 void PlNorikaeParaSet(PlWork* unit);
 void ApCamSet(PlWork* unit, s32 kind);
-// The CPU pilot stand-in holds, from each step's battle update on, its word.
-struct PendingEmStep {
-    s32 from_update;
-    u16 held;
-};
-struct PendingEmScript {
-    const PendingEmStep* steps;
-    s32 count;
-};
-extern PendingEmScript pending_em_script[5];
+// What the CPU pilot and the small enemies call of the campaign placement and
+// the shells: the campaign's event lists and the shell spawners (the
+// stand-ins log).
+void EmKxSet1stMove();
+ObjWork* Shl01Set(ObjWork* record, s32 row);
+ObjWork* Shl02Set(ObjWork* record, s32 row);
+ObjWork* Shl02Set2(ObjWork* record, s32 row);
+ObjWork* Shl03Set(ObjWork* record, s32 row);
+ObjWork* Shl03Set61(ObjWork* record, s32 row, const f32* offset, const s16* angles);

@@ -12,8 +12,8 @@ SystemWork* Sys = &SystemWork_;
 SystemWork2* Sys2 = &SystemWork2_;
 Ps2SystemWork* Ps2_w = nullptr;
 
-u8 CS_Pause_Work[56];
-u8 CockpitWork[48];
+CsPauseWork CS_Pause_Work;
+u32 CockpitWork[8];
 
 Ps2SystemWork& Ps2_system_work() { return *ee_as<Ps2SystemWork>(EE_PS2_SYSTEM_WORK); }
 u8* Ps2_stage_work() { return ee_ptr(EE_PS2_STAGE_WORK); }
@@ -48,7 +48,7 @@ void system_work_clear_from(std::size_t from) {
 void Work_init() {
     PlayerWorkInit();
     cpVramInit();
-    work_init_sub(CS_Pause_Work, sizeof CS_Pause_Work);
+    work_init_sub(&CS_Pause_Work, sizeof CS_Pause_Work);
     work_init_sub(CockpitWork, sizeof CockpitWork);
 }
 

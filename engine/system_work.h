@@ -52,7 +52,9 @@ struct SystemWork {
     s16 timer1;           // +0x0a
     s16 timer2;           // +0x0c count-down of the current battle step
     s16 timer3;           // +0x0e second count-down, -1 idle
-    u8 _10[4];
+    s8 rank_disp[2];      // +0x10 ranking-display bytes (cleared by the main menu)
+    s8 pause_disable;     // +0x12 nonzero: no pause in this battle (network battle, after a quit)
+    u8 _13;
     s32 machine_pl_id;    // +0x14 the local player's slot
     u8 _18[0x3f - 0x18];
     u8 soft_reset_pending;  // +0x3f
@@ -228,7 +230,11 @@ struct SystemWork2 {
     s8 hold_bits;         // +0xbe L1/R1 bits held at the free-battle confirmations
     s8 campaign_cleared[2];  // +0xbf per faction, set when its ending starts
     s8 start_demo_done;   // +0xc1 set by the campaign start scene
-    u8 _c2[0x100 - 0xc2];
+    u8 _c2[0xd0 - 0xc2];
+    s8 game_start[3];     // +0xd0 the main menu's game-start bytes (0, 1, 1 at a game's start)
+    s8 title_kept;        // +0xd3 the title handed over to the menu with its logo shown
+    s8 campaign_start;    // +0xd4 cleared when the menu starts the campaign
+    u8 _d5[0x100 - 0xd5];
 
     // ---- bytes 256-511: kept for the whole game ----
     f32 model_dist_sq;    // +0x100 squared distance within which unit models are drawn in full
@@ -337,8 +343,37 @@ extern Ps2SystemWork* Ps2_w;
 Ps2SystemWork& Ps2_system_work();  // at EE_PS2_SYSTEM_WORK
 u8* Ps2_stage_work();              // 5 stage model slots of 85,920 bytes
 
-extern u8 CS_Pause_Work[56];
-extern u8 CockpitWork[48];
+// The pause record (frontend/pause.*): who paused, the menu page and
+// cursor, the fades, and the key-configuration and win-condition screens.
+struct CsPauseWork {
+    u8 state;             // +0x00 0 running, 1 paused by pad 1, 2 by pad 2
+    u8 active;            // +0x01 pads that play this battle (bit 0 pad 1)
+    u8 idle_level;        // +0x02 0 to 20, rises once the idle timer has run out
+    s8 req[2];            // +0x03 per pad: 0 none, 2 pause requested (or kept)
+    u8 _05;
+    s16 idle_timer;       // +0x06 frames without a held button, from 18000
+    s16 fade;             // +0x08 10 to 0: fades a whole screen in and out
+    u8 phase;             // +0x0a screen phase: menu 0 fading in, 1 open
+    u8 page;              // +0x0b 0 standard menu, 1 dialog, 2 campaign menu
+    s8 cursor;            // +0x0c
+    s8 highlight;         // +0x0d index into cursor_pos_tbl
+    s16 dialog;           // +0x0e 10 to 0: fades the cursor and the dialog
+    u8 start_lock;        // +0x10 the screen takes START: the pausing pad's START does not resume
+    u8 keyconf_open;      // +0x11
+    u8 keyconf_phase;     // +0x12 0 fading in, 1 editing, 2 fading out, 3 closing
+    s8 flash;             // +0x13 32 to 0 after a decision
+    u8 wincond_open;      // +0x14
+    u8 sub;               // +0x15 step within the page
+    u8 fade_started;      // +0x16
+    u8 _17;
+    u32 lit;              // +0x18 bit n+1 lights item n; bits 9, 10 the dialog's yes and no
+    s16 dim;              // +0x1c 10 to 0: fades the dim layer in
+    u16 cursor_phase;     // +0x1e angle of the cursor's glow
+};
+static_assert(sizeof(CsPauseWork) == 32);
+extern CsPauseWork CS_Pause_Work;
+// The cockpit's eight texture words (battle/stage_model_tbl.h names them).
+extern u32 CockpitWork[8];
 
 void SystemWorkInit();
 void system_work_init();
@@ -379,6 +414,8 @@ KX_AT(SystemWork, timer0, 0x08);
 KX_AT(SystemWork, timer1, 0x0a);
 KX_AT(SystemWork, timer2, 0x0c);
 KX_AT(SystemWork, timer3, 0x0e);
+KX_AT(SystemWork, rank_disp, 0x10);
+KX_AT(SystemWork, pause_disable, 0x12);
 KX_AT(SystemWork, machine_pl_id, 0x14);
 KX_AT(SystemWork, soft_reset_pending, 0x3f);
 KX_AT(SystemWork, started, 0x41);
@@ -460,6 +497,9 @@ KX_AT(SystemWork2, pl_face, 0x194);
 KX_AT(SystemWork2, retire, kSysBlockRound);
 KX_AT(SystemWork2, finish_cam, 0x20a);
 KX_AT(SystemWork2, clearing, 0x20b);
+KX_AT(SystemWork2, game_start, 0xd0);
+KX_AT(SystemWork2, title_kept, 0xd3);
+KX_AT(SystemWork2, campaign_start, 0xd4);
 KX_AT(SystemWork2, watch_mode, 0x20c);
 KX_AT(SystemWork2, voice_stream, 0x214);
 KX_AT(SystemWork2, voice_mute, 0x218);

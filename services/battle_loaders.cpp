@@ -11,6 +11,7 @@
 #include "engine/system_work.h"
 #include "engine/tim2.h"
 #include "opponents/enemy_model_tbl.h"
+#include "opponents/em_mot.h"
 #include "platform/log.h"
 #include "services/archive.h"
 #include "services/bgload.h"

@@ -6,6 +6,7 @@
 #include "unit/pl_act.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_move.h"
+#include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
 

@@ -9,9 +9,11 @@
 
 #include "battle/stage_work.h"
 #include "engine/pending_battle.h"
+#include "unit/pl_gauge.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "opponents/em_ai.h"
 #include "platform/log.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"

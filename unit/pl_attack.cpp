@@ -9,6 +9,8 @@
 #include "platform/log.h"
 #include "services/pad.h"
 #include "unit/pl_input.h"
+#include "unit/pl_aim.h"
+#include "unit/pl_target.h"
 #include "unit/pl_work.h"
 
 namespace {

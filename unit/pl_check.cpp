@@ -9,6 +9,7 @@
 #include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"
+#include "unit/pl_aim.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_init.h"
 #include "unit/pl_motion.h"

@@ -13,6 +13,7 @@
 #include "unit/pl_input.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_move.h"
+#include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera_work.h"
 #include "world/floor.h"

@@ -7,6 +7,7 @@
 #include "unit/pl_input.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_turn.h"
+#include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
 

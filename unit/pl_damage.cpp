@@ -18,6 +18,7 @@
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_input.h"
+#include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "battle/cock_lock.h"
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/util.h"

@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "engine/pending_battle.h"
+#include "unit/pl_face.h"
+#include "unit/pl_gauge.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "opponents/em_ai.h"
 #include "platform/log.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"

@@ -9,6 +9,7 @@
 #include "unit/pl_work.h"
 #include "world/floor.h"
 #include "world/pose.h"
+#include "unit/pl_face.h"
 
 namespace {
 

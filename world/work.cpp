@@ -4,6 +4,7 @@
 
 #include "engine/pending.h"
 #include "engine/system_work.h"
+#include "opponents/em_ai.h"
 #include "world/floor.h"
 #include "world/hit_set.h"
 #include "world/work_trans.h"

@@ -8,6 +8,7 @@
 #include "battle/rank_work.h"
 #include "engine/game_task.h"
 #include "engine/pending_battle.h"
+#include "unit/pl_gauge.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "host/input.h"

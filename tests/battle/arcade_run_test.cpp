@@ -69,11 +69,12 @@ public:
             last_progress = Sys2->progress;
             if (battles.empty()) return;
             Battle& b = battles.back();
-            // The gauge hook: side 1 at 100 once the set-up is done.
+            // The gauge hook: side 1 at 75 once the set-up is done, the
+            // smallest score of a CPU mech, so that any kill empties it.
             if (!b.hooked && Sys2->progress == 106) {
                 b.hooked = true;
                 b.stage = Sys->stage_no;
-                harness_set_gauge_now(1, 100);
+                harness_set_gauge_now(1, 75);
             }
             if (!b.decided && Sys->result) {
                 b.decided = true;
@@ -95,7 +96,8 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     pending_flow.course[0] = 3;
     pending_flow.face[0] = 1;
     watch_battles();
-    std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n20 1 cross\n"}};
+    std::vector<AnchoredScript> scripts = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"}};
     for (int k = 0; k < 3; k++) {
         scripts.push_back({"fight " + std::to_string(k + 1),
                            [k] { return Sys2->progress == 107 && Sys2->battles_done == k; }, kShots});
@@ -187,7 +189,8 @@ TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
     pending_flow.vs_column = 0;
     pending_flow.unit[1][0] = 0x02;
     watch_battles();
-    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n20 1 cross\n"},
+    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"},
            {"challenger", [] { return Sys2->progress == 106 && Sys->step5 == 1; }, "20 2 start\n"},
            {"fight", [] { return Sys2->progress == 107 && Sys2->versus; }, kShots},
            {"skip", [] { return result_overlay(1); }, "60 2 cross\n"},
@@ -273,7 +276,8 @@ TEST_F(Arcade, TimeOverAtTheShortestLimitEndsTheGameForEverybody) {
             Sys->time_frames = 5;
         }
     };
-    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n20 1 cross\n"},
+    start({{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
+         {"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; }, "0 1 cross\n"},
            {"skip", [] { return result_overlay(1); }, "30 1 cross\n"},
            {"out", [] { return in_battle_end() && Sys->step4 == 2; }, "100 1 cross\n"},
            {"pages", game_over_pages, every(10, 900, 10, "1 cross").c_str()}});

@@ -79,12 +79,17 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
     // The update's steps in their order.
     const auto one = update_block(t, 250);
     ASSERT_FALSE(one.empty());
-    EXPECT_EQ(one[0],
-              "  calls game_nando_ck SearchTarget EmControl PlFloorCheck PlFloorCheck Stage_move HitCheck "
+    // The call lines of the update, joined (other trace lines may split them).
+    std::string calls;
+    for (const auto& l : one)
+        if (l.rfind("  calls", 0) == 0) calls += l.substr(7);
+    EXPECT_EQ(calls,
+              " game_nando_ck SearchTarget PlFloorCheck PlFloorCheck Stage_move HitCheck "
               "PlFloorCheck PlFloorCheck GameClearCheck CameraMoveMain");   // the hit pass stands pushed units again
 
     // Unit 0 stands through the opening, moves while up is held and stops
-    // after it; the CPU unit without a script stands.
+    // after it; the CPU unit, under the CPU pilot, sets out after the opening.
+    bool cpu_moved = false;
     for (u32 n = 41; n <= 300; n++) {
         const auto prev = update_block(t, n - 1), cur = update_block(t, n);
         const bool moved = position(unit_line(prev, 0)) != position(unit_line(cur, 0));
@@ -94,8 +99,9 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
         if (n >= 202 && n <= 240) {
             EXPECT_TRUE(moved) << "update " << n;
         }
-        EXPECT_EQ(position(unit_line(prev, 1)), position(unit_line(cur, 1))) << "update " << n;
+        cpu_moved |= position(unit_line(prev, 1)) != position(unit_line(cur, 1));
     }
+    EXPECT_TRUE(cpu_moved);
 
     // Each attack once: a single press the update after it (the command word
     // takes it one frame late), the sub-weapon chord on its own update.

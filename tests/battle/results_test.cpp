@@ -184,11 +184,11 @@ TEST_F(Results, AChallengersStartWaitsForTheGateAndPlayersOwnStartIsNone) {
     EXPECT_EQ(Sys2->entry_req, 0);
     EXPECT_EQ(GameEntryCheck(2), 0);
     // Paused: no request is taken.
-    CS_Pause_Work[0] = 1;
+    CS_Pause_Work.state = 1;
     Psw[1].press = SW_START;
     EXPECT_EQ(GameEntryCheck(2), 0);
     EXPECT_EQ(Sys2->entry_req, 0);
-    CS_Pause_Work[0] = 0;
+    CS_Pause_Work.state = 0;
     Psw[1].press = 0;
 }
 

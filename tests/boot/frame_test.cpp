@@ -10,6 +10,7 @@
 #include "engine/prim2d.h"
 #include "services/font.h"
 #include "battle/game_main.h"
+#include "frontend/main_menu.h"
 #include "fixture.h"
 #include "frontend/now_loading.h"
 #include "world/work_trans.h"
@@ -167,9 +168,10 @@ TEST_F(TaskFrame, SplitScreenClipsAndUsesTheFrameParityLists) {
 TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     const char* names[] = {"MainDemo", "MainMenu", "MainGame", "MainFree", "MainOne"};
     g_main_demo_hook = nullptr;
+    EXPECT_EQ(main_loop_jmp[2], &MainMenu);
     EXPECT_EQ(main_loop_jmp[3], &MainGame);
     for (u8 mode = 1; mode <= 5; mode++) {
-        if (mode == 3) continue;   // the arcade game itself
+        if (mode == 2 || mode == 3) continue;   // the main menu and the arcade game themselves
         g_trace.clear();
         Sys->mode = mode;
         main_loop();

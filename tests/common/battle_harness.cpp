@@ -1,5 +1,7 @@
 #include "tests/common/battle_harness.h"
 
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -151,6 +153,25 @@ void configure() {
             entry |= u8(1 << slot);
         }
     }
+    if (config.cpu_units) {
+        for (int side = 0; side < 2; side++) {
+            Sys->side_cpu_units[side] = config.side_cpu_units[side];
+            for (int e = 0; e < 4; e++) {
+                const s8 type = config.cpu_slot[side][e][0], var = config.cpu_slot[side][e][1];
+                Sys->cpu_slot[side][e][0] = type;
+                Sys->cpu_slot[side][e][1] = var;
+                bool seen = type < 0;
+                for (int i = 0; i < loads; i++)
+                    seen |= Sys->load_type[i] == type && Sys->load_var[i] == var && Sys->load_side[i] == side;
+                if (!seen && loads < 6) {
+                    Sys->load_type[loads] = type;
+                    Sys->load_var[loads] = var;
+                    Sys->load_side[loads] = s8(side);
+                    loads++;
+                }
+            }
+        }
+    }
     Sys->entry_mask = entry;
     Sys->dual_play = 0;
     Sys2->game_kind = config.game_kind;
@@ -244,6 +265,7 @@ void BattleHarness::start(const HarnessConfig& c) {
     Init_scheduler();
     sdr_reset_for_tests();
     init_init();
+    RndInit();   // as the boot does: a run does not depend on what ran before it
 
     InputScript script;
     std::string err;

@@ -60,6 +60,12 @@ struct HarnessConfig {
     s16 gauge_now[2] = {-1, -1};
     // SystemWork2's game kind of the battle (1: CPU units enter like humans).
     s8 game_kind = 0;
+    // The round's CPU units as the battle set-up tables choose them (per side
+    // up to four {unit type, variant}, -1 none; their models are loaded) and
+    // each side's CPU places; used when cpu_units is set.
+    bool cpu_units = false;
+    s8 cpu_slot[2][4][2] = {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}, {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
+    s8 side_cpu_units[2] = {0, 0};
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;

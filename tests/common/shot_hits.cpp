@@ -4,6 +4,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "unit/pl_damage.h"
+#include "unit/pl_gauge.h"
 #include "unit/pl_work.h"
 
 void scripted_shot_hits() {

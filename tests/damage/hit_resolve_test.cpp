@@ -160,9 +160,10 @@ TEST_F(HitResolve, TheFinalBlowWithItsCueOutsideTheCampaignAndOnAMissionTargetIn
         SetUp();
         row(1)->hit_sound = 3;
         Sys2->game_kind = kind;
-        if (kind == 1) Sys->gauge[1].gauge_now = 100;   // this kill empties the gauge
+        if (kind == 1) Sys->gauge[1].gauge_now = 75;   // this kill (type 3, CPU: 75) empties the gauge
         else v->obj.target_mark = 1;
         v->obj.vital = 50;
+        v->obj.search_class = 15;   // a mech, as the unit set-up leaves it
         HitEntry* ed = entry(&v->obj, kHitDamage | kHitBody, 1, 0, 10, 8);
         SystemWork want = *Sys;
         want.finish_attacker = &a->obj;
@@ -175,7 +176,8 @@ TEST_F(HitResolve, TheFinalBlowWithItsCueOutsideTheCampaignAndOnAMissionTargetIn
         EXPECT_EQ(Sys->finish_sound, want.finish_sound);
         EXPECT_EQ(find(trace, "Set0aSet") != "", kind == 1) << int(kind);
         if (kind == 1) EXPECT_EQ(find(trace, "Set0aSet"), "Set0aSet slot 1 kind 1");
-        EXPECT_NE(find(trace, "DestroyResultSet slot 0 slot 1"), "");
+        EXPECT_EQ(a->kill_count[v->cfg.cpu_pilot ? 1 : 0][0], 1);   // the kill is credited
+        EXPECT_EQ(v->loss_count, 1);
         TearDown();
     }
 }

@@ -331,7 +331,7 @@ TEST_F(OtModelTest, CockpitTextureSets) {
     Brisval_texture[3] = 0x01210000;
     Menu_texture[6] = 0x01220000;
     const u32 cockpit_word = 0x01230000;
-    std::memcpy(CockpitWork + 4 * 2, &cockpit_word, 4);
+    CockpitWork[2] = cockpit_word;
     stage_slot(0)->textures[59] = 0x01240000;
     struct Case {
         s32 word;

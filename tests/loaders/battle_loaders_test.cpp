@@ -6,6 +6,7 @@
 #include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/util.h"
+#include "opponents/em_mot.h"
 #include "opponents/enemy_model_tbl.h"
 #include "services/battle_loaders.h"
 #include "tests/loaders/loader_fixture.h"
@@ -173,37 +174,46 @@ TEST_F(BattleLoad, StageEdgeCases) {
 }
 
 TEST_F(BattleLoad, EnemyRecordsKeepTheirPositions) {
-    Sys->stage_no = 2;   // kinds 4, -1, 5, 7
+    Sys->stage_no = 5;   // kinds 0, 1, 3, 4
     Sys2->game_kind = 0;
     Game_EmModel_load();
-    const std::vector<std::string> want = {"call ends_init()", "call em_set()", "call em_clr(0x0)", "pack 193",
-                                           "call em_clr(0x2)", "pack 194", "call em_clr(0x3)", "pack 196"};
+    const std::vector<std::string> want = {"call ends_init()", "call em_set()", "call em_clr(0x0)", "pack 189",
+                                           "call em_clr(0x1)", "pack 190", "call em_clr(0x2)", "pack 192",
+                                           "call em_clr(0x3)", "pack 193"};
     EXPECT_EQ(queued(kNames), want);
     ASSERT_TRUE(run_queue());
     EmMdlRecord* r = EmMdlTbl();
     EXPECT_EQ(r[0].flag, 1);
-    EXPECT_EQ(r[1].flag, 0);
+    EXPECT_EQ(r[1].flag, 1);
     EXPECT_EQ(r[2].slot, 2);
-    EXPECT_EQ(r[3].kind, 7);
+    EXPECT_EQ(r[3].kind, 4);
     EXPECT_EQ(r[0].model, kEnemyModelArea);
     EXPECT_EQ(r[0].texture, kEnemyTextureArea);
-    EXPECT_EQ(r[2].model, kEnemyModelArea + sectors(disc_bytes(193, 0).size()));
-    EXPECT_EQ(r[3].texture, r[2].texture + sectors(disc_bytes(194, 1).size()));
-    EXPECT_TRUE(memory_holds(r[3].texture, disc_bytes(196, 1)));
+    EXPECT_EQ(r[2].model, kEnemyModelArea + sectors(disc_bytes(189, 0).size()) + sectors(disc_bytes(190, 0).size()));
+    EXPECT_EQ(r[3].texture, r[2].texture + sectors(disc_bytes(192, 1).size()));
+    EXPECT_TRUE(memory_holds(r[3].texture, disc_bytes(193, 1)));
 
     Game_EmModel_Set();
     for (MdlTblEntry* t : {EnemyModelTbl(), SbyEnemyModelTbl()}) {
-        EXPECT_EQ(t[4].list, ee_addr(&r[0].list_ptr));
-        EXPECT_EQ(t[7].slot, 3);
-        EXPECT_EQ(t[6].list, 0u);
+        EXPECT_EQ(t[0].list, ee_addr(&r[0].list_ptr));
+        EXPECT_EQ(t[4].slot, 3);
+        EXPECT_EQ(t[2].list, 0u);
         EXPECT_EQ(t[kEnemyKinds].file[0], -1);
-        EXPECT_EQ(bound_part(t[5], 0, 6), ee_addr(&r[2].pmf.parts[6]));
+        EXPECT_EQ(bound_part(t[3], 0, 6), ee_addr(&r[2].pmf.parts[6]));
     }
     EXPECT_EQ(r[2].info[6].kind, 0x10);
     EXPECT_EQ(r[2].info[6].slot, 2);
     EXPECT_EQ(em_mdl_record(0), ee_addr(&r[0].pmf));
-    EXPECT_EQ(em_mdl_record(1), 0u);
     EXPECT_EQ(r[3].pmf.info.picture_count, 1);
+
+    // A stage with one kind leaves the other records empty.
+    BgLoadInit();
+    Sys->stage_no = 8;   // kind 3 alone
+    Game_EmModel_load();
+    ASSERT_TRUE(run_queue());
+    EXPECT_EQ(r[0].kind, 3);
+    EXPECT_EQ(r[1].flag, 0);
+    EXPECT_EQ(em_mdl_record(1), 0u);
 }
 
 TEST_F(BattleLoad, EnemyKindsOfTheCampaignAndTheStandbyScenes) {
@@ -228,7 +238,12 @@ TEST_F(BattleLoad, EnemyKindsOfTheCampaignAndTheStandbyScenes) {
     EXPECT_EQ(got[7], "call EmMotInit(0x1d5ec00)");
     EXPECT_EQ(Sys->em_motion, kStandbyEnemyMotion);
     ASSERT_TRUE(run_queue());
-    EXPECT_TRUE(memory_holds(kStandbyEnemyMotion, disc_bytes(kEnemyMotionFile)));
+    // The offset table is relocated in place (up to its 0 word); the key lists stay as loaded.
+    const std::vector<u8> motion = disc_bytes(kEnemyMotionFile);
+    u32 first = 0;
+    std::memcpy(&first, motion.data(), 4);
+    EXPECT_EQ(ee_ld32(ee_ptr(kStandbyEnemyMotion)), kStandbyEnemyMotion + first);
+    EXPECT_TRUE(memory_holds(kStandbyEnemyMotion + first, std::vector<u8>(motion.begin() + first, motion.end())));
     BgLoadInit();
     Sys->demo_enemy[2] = 5;
     Demo_EmModel_load();
@@ -257,7 +272,7 @@ TEST_F(BattleLoad, CockpitPackByGameKindAndTutorial) {
     Game_Cockpit_Set();
     for (int w = 0; w < 3; w++) EXPECT_NE(cockpit_texture(w), 0u) << w;
     EXPECT_EQ(cockpit_texture(3), 0u);
-    EXPECT_EQ(ee_as<VramW>(cockpit_texture(1))->height, 32);
+    EXPECT_EQ(ee_as<VramW>(cockpit_texture(1))->height, 96);   // the radar and emblem picture
     Cock_vdp_clr();
     for (int w = 0; w < kCockpitTexWords; w++) EXPECT_EQ(cockpit_texture(w), 0u);
 }

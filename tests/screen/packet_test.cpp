@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         kx_test_console_reset();
         SystemWorkInit();
-        std::memset(CS_Pause_Work, 0, sizeof CS_Pause_Work);
+        std::memset(&CS_Pause_Work, 0, sizeof CS_Pause_Work);
         Ps2_w->draw_index = 0;
         Ps2_w->field = 0;
         init_screen();
@@ -237,7 +237,7 @@ TEST_F(Packets, WobbleOffsetsPinnedEdgesAndFreeze) {
         bool moves;
     } states[] = {{0, 0, true}, {1, 0, false}, {1, 1, true}, {0, 1, true}};
     for (const auto& s : states) {
-        CS_Pause_Work[0] = s.paused;
+        CS_Pause_Work.state = s.paused;
         Sys->soft_reset_pending = s.reset;
         const f32 before = Yuragi_work.phase[4];
         sbuff_trans(1);

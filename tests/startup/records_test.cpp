@@ -97,7 +97,7 @@ TEST_F(RecordsTest, BlockClearsKeepWhatTheNextStepsRead) {
 
 TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) {
     for (auto& p : PlayerWork) std::memset(static_cast<void*>(&p), 0xee, sizeof p);
-    std::memset(CS_Pause_Work, 0xee, sizeof CS_Pause_Work);
+    std::memset(&CS_Pause_Work, 0xee, sizeof CS_Pause_Work);
     std::memset(CockpitWork, 0xee, sizeof CockpitWork);
     Work_init();
     for (int i = 0; i < kPlayerWorkCount; i++) {
@@ -114,8 +114,9 @@ TEST_F(RecordsTest, WorkInitClearsUnitPauseAndCockpitRecordsAndNumbersTheSlots) 
         for (std::size_t b = 0; b < kPlayerWorkSize; b++) ASSERT_EQ(got[b], w[b]) << "unit " << i << " byte " << b;
         EXPECT_EQ(PlayerWork[i].obj.kind, OBJ_MECH);
     }
-    EXPECT_EQ(std::vector<u8>(CS_Pause_Work, CS_Pause_Work + 56), std::vector<u8>(56, 0));
-    EXPECT_EQ(std::vector<u8>(CockpitWork, CockpitWork + 48), std::vector<u8>(48, 0));
+    const u8* pause = reinterpret_cast<const u8*>(&CS_Pause_Work);
+    EXPECT_EQ(std::vector<u8>(pause, pause + sizeof CS_Pause_Work), std::vector<u8>(sizeof CS_Pause_Work, 0));
+    EXPECT_EQ(std::vector<u32>(CockpitWork, CockpitWork + 8), std::vector<u32>(8, 0));
 }
 
 // A round start keeps each slot's configuration and clears the rest; a slot's

@@ -3,6 +3,7 @@
 
 #include "engine/random.h"
 #include "tests/unitframe/frame_fixture.h"
+#include "unit/pl_gauge.h"
 #include "unit/pl_move.h"
 
 namespace {

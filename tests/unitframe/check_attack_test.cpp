@@ -274,7 +274,12 @@ TEST_F(Attack, DirectionsFromTheUnsignedWordAndTheTargetsSide) {
     for (const Side& s : sides) {
         PlayerWorkInit();
         PlWork* u = mech(0, 0, 0, 0, 968.0f, 968.0f);
-        mech(1, 0, 1, 1, 968.0f + s.dx, 968.0f + s.dz);
+        PlWork* w = mech(1, 0, 1, 1, 968.0f + s.dx, 968.0f + s.dz);
+        // The search's aim point on the other unit, seen from bone 1 (facing +z).
+        std::memset(u->parts_mtx[1], 0, sizeof u->parts_mtx[1]);
+        for (int k = 0; k < 3; k++) u->parts_mtx[1][k][k] = 1.0f, u->parts_mtx[1][3][k] = u->obj.pos[k];
+        u->parts_mtx[1][3][3] = 1.0f;
+        std::memcpy(u->search_pos, w->obj.pos, sizeof u->search_pos);
         u->cfg.main_sel = 1;
         u->act_flags = 0xc0;
         u->cmd = 0x02;

@@ -1,6 +1,6 @@
 // End to end in the battle-update harness: the unit driver on the water stage
 // (stage 1, the basin's water at y 0 and below) with a scripted human in slot
-// 0 and a CPU unit in slot 1 on its AI script: both enter by their stage entry
+// 0 and a CPU unit in slot 1 on the CPU pilot: both enter by their stage entry
 // scripts, the human walks, jumps, boosts into the water, swims, attacks, runs
 // past the border and is brought back by the auto-pilot, shoots the CPU unit
 // down and the battle ends with the result pose and the hiding.
@@ -31,12 +31,6 @@ void trace_units() {
                  double(u->time_rate), u->auto_pilot, u->auto_step, u->hidden, Sys->result, Sys->clear_step);
     }
 }
-
-// The CPU unit: stands, walks toward the human, jumps, swings.
-const PendingEmStep kCpuScript[] = {
-    {0, 0},        {140, 0x2000}, {170, 0},      {180, 0x0080}, {200, 0},
-    {230, 0x0100}, {232, 0},      {300, 0x0800}, {330, 0},
-};
 
 // The human: frame k of the script is battle update k + 1.
 const char* kHumanScript =
@@ -83,7 +77,6 @@ HarnessConfig water_run() {
 
 TEST(UnitFrame, WaterStageRun) {
     Sys->class_flag = 0;   // the stage has water
-    pending_em_script[1] = {kCpuScript, s32(sizeof kCpuScript / sizeof kCpuScript[0])};
     // The round set-up's entry order (the harness's set-up does not run it): row 0.
     Sys->entry_order = 0;
     PlAppRndPosSet();
@@ -96,7 +89,6 @@ TEST(UnitFrame, WaterStageRun) {
     h.run_updates(600);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    pending_em_script[1] = {};
     Sys->class_flag = 0;
     if (!harness_compare_trace(t, "water_run", "unitframe")) GTEST_SKIP() << "trace baseline written";
 }

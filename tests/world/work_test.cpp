@@ -12,6 +12,7 @@
 
 #include "engine/pending.h"
 #include "engine/system_work.h"
+#include "opponents/em_ai.h"
 #include "platform/memory.h"
 #include "services/battle_loaders.h"
 #include "tools/lib/floor_write.h"

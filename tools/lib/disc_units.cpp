@@ -1,4 +1,5 @@
 #include "tools/lib/disc_units.h"
+#include "tools/lib/cockpit_picture.h"
 #include "tools/lib/language_picture.h"
 
 #include <cstdio>
@@ -378,6 +379,47 @@ Bytes effect_sheet(int tex) {
         }
     }
     for (const EffectCell& c : kEffectSheets[tex]) fill(c.u0, c.v0, c.u1, c.v1, c.label);
+    // Filled after the others so that their colours keep their CLUT entries:
+    // the smoke trail's 16 puff cells (32 x 32, band v 64 to 127, numbered 0
+    // to 15), the drop shadow, the dust ring A, the dash cloud and the water
+    // cells on sheet 0, the explosion flash (0, 0)-(63, 63) on sheet 2 and the
+    // thruster cells on sheet 3.
+    if (tex == 0)
+        for (int n = 0; n < 16; n++) {
+            const int u = 32 * (n % 8), v = 64 + 32 * (n / 8);
+            fill(u + 1, v + 1, u + 30, v + 30, std::to_string(n));
+        }
+    if (tex == 0) {
+        fill(1, 1, 62, 30, "4");          // the drop shadow
+        fill(209, 1, 254, 62, "103");     // the dust ring A
+        fill(65, 129, 94, 190, "17");     // the dash cloud
+        // the water: bubbles, splashes and ripple rings, by cell
+        fill(193, 129, 254, 190, "0 165");
+        fill(1, 193, 62, 222, "1");
+        fill(65, 193, 94, 222, "2");
+        fill(97, 193, 126, 254, "3");
+        fill(129, 193, 158, 254, "4");
+        fill(161, 193, 190, 222, "5");
+        fill(161, 129, 190, 190, "158");
+        fill(113, 33, 142, 62, "159");
+        fill(65, 225, 94, 254, "161");
+        fill(161, 225, 190, 254, "164");
+        fill(225, 193, 254, 222, "166");
+    }
+    if (tex == 2) {
+        fill(1, 1, 62, 62, "2");
+    }
+    if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
+        fill(97, 1, 126, 62, "168");
+        fill(129, 1, 174, 62, "169");
+        fill(65, 33, 94, 62, "170");
+        fill(33, 33, 62, 62, "170");
+        fill(1, 33, 30, 62, "171");
+        fill(177, 33, 182, 46, "1");      // the barrier rays of the two sides
+        fill(185, 33, 190, 46, "2");
+        fill(177, 1, 190, 30, "8");       // the big flame's streak
+    }
+    if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
     Tim2Picture p;
     p.type = TIM2_8BIT;
     p.width = kSize;
@@ -515,11 +557,32 @@ DiscContent stage_pack(s32 stage, const Bytes& stream) {
 
 // ---- the rest --------------------------------------------------------------------------------------
 
+// The figures' key-frame motions: a table of offsets ended by a 0 word, then
+// four key lists of 48-byte keys (frame, five parts' angles, a position
+// offset); motions 0 and 2 hold their last key (-1), 1 and 3 loop (-2).
 Bytes enemy_motion() {
-    // Offsets (up to the first 0 word) that the motion set-up turns into addresses.
-    Bytes b(128, 0);
-    for (u32 i = 0; i < 6; i++) put32(b, 4 * i, 32 + 16 * i);
-    for (u32 i = 0; i < 6; i++) putf(b, 32 + 16 * i, float(i));
+    constexpr u32 kMotions = 4, kKeys = 4, kKey = 48;
+    constexpr u32 kTable = 32, kList = (kKeys + 1) * kKey;
+    Bytes b(kTable + kMotions * kList, 0);
+    for (u32 m = 0; m < kMotions; m++) {
+        const std::size_t list = kTable + m * kList;
+        put32(b, 4 * m, u32(list));
+        for (u32 k = 0; k <= kKeys; k++) {
+            const std::size_t at = list + k * kKey;
+            if (k == kKeys) {
+                put16(b, at, u16(m % 2 ? -2 : -1));
+                continue;
+            }
+            put16(b, at, u16(k * (10 + 5 * m)));
+            for (u32 part = 0; part < 5; part++)
+                for (u32 axis = 0; axis < 3; axis++)
+                    put16(b, at + 2 + 2 * (3 * part + axis), u16((k * 0x800 * (part + 1) + axis * 0x100) & 0xffff));
+            putf(b, at + 32, 0.0f);
+            putf(b, at + 36, float(k % 2) * 0.5f);
+            putf(b, at + 40, 0.0f);
+            putf(b, at + 44, 1.0f);
+        }
+    }
     return b;
 }
 
@@ -676,13 +739,12 @@ void units_disc_add(DiscSpec* spec) {
                        }));
     }
 
-    // Cockpit packs: a texture pack of three pictures and the stage-clear picture.
+    // Cockpit packs: a texture pack of the HUD, radar and word pictures, and the
+    // stage-clear picture.
     auto cockpit = [&](s32 no, const char* what) {
         put(spec, file(no, DiscKind::pack, kCockpit, kCockpitEnd, what, [no](int lang) {
             DiscContent c;
-            c.entries.push_back({tim2_pack_write({picture(TIM2_8BIT, 64, 64), picture(TIM2_8BIT, 64, 32),
-                                                  picture(TIM2_16, 32, 16 + 8 * (no % 3))}),
-                                 Packing::none, false});
+            c.entries.push_back({cockpit_texture_pack(lang), Packing::none, false});
             c.entries.push_back({picture(TIM2_8BIT, 128, 32 + 16 * lang), Packing::meltw, false});
             return c;
         }));
@@ -694,10 +756,10 @@ void units_disc_add(DiscSpec* spec) {
     // Weapon icons, faces, result pictures.
     for (s32 no = 532; no <= 535; no++)
         spec->files.push_back(file(no, DiscKind::raw, kIcons, kIconsEnd, "weapon icon",
-                                   [no](int) { return bytes(picture(TIM2_8BIT, 64, 16 + 8 * (no % 2))); }));
+                                   [no](int) { return bytes(weapon_icon_picture(no)); }));
     for (s32 no = 536; no <= 541; no++)
         spec->files.push_back(file(no, DiscKind::raw, kFaces_, kFacesEnd, "pilot face",
-                                   [no](int) { return bytes(picture(TIM2_8BIT, 64, 48 + 4 * (no % 4))); }));
+                                   [no](int) { return bytes(face_picture(no)); }));
     for (s32 no = 542; no <= 544; no++)
         spec->files.push_back(file(no, DiscKind::raw, kResults, kResultsEnd, "small unit picture of the results",
                                    [no](int) { return bytes(picture(TIM2_16, 32, 16 + 8 * (no % 3))); }));

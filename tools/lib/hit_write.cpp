@@ -114,6 +114,18 @@ std::vector<u8> hit_collision_blocks() {
         for (u32 g = 0; g < 4; g++) put32(b, k + 4 * g, kTables + kTableSize * g);
         if (n <= 0x16) {
             unit_block(b, k);
+            if (n == 0) {
+                // Target shapes on the torso, the hip, the head and a shoulder.
+                const u8 bones[4] = {1, 2, 11, 12};
+                for (u8 i = 0; i < 4; i++)
+                    sphere(b, k, u8(kHitIdTarget + i), {0, 0x82, bones[i], 0, -1, -1}, {0, 1, 0}, 3.0f);
+                list(b, k, 0, kHitTargetList, {u8(kHitIdTarget), u8(kHitIdTarget + 1), u8(kHitIdTarget + 2), u8(kHitIdTarget + 3)});
+            }
+            // The small enemies' block: the hit sets their types register,
+            // each the body damage and push spheres.
+            if (n == 0x16)
+                for (int set : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 17})
+                    list(b, k, 0, set, {kHitIdBodyDamage, kHitIdBodyPush});
         } else if (n <= 0x18) {
             // Battleships: a hull box that pushes and takes damage, list by type.
             box(b, k, kHitIdBox, {2, 0x06, 0, 0, -1, -1}, {0, 10, 0}, {30, 10, 60});

@@ -6,9 +6,12 @@
 // timed attack spheres and capsules in group 1 (the lists the motion entries
 // name), shields in groups 2 and 3 (a shield sphere, a special shield, faces
 // with thickness) and a shaft; the Brontar, small-enemy, battleship and set
-// object blocks carry boxes; block 0x19 holds the stage-2 dome's two spheres
-// and the push sphere of a wall-tested object. The attack rows spread every
-// byte over its range.
+// object blocks carry boxes; block 0x16 (the small enemies) has the body
+// spheres in the group-0 lists 0 to 5, 10 to 14 and 17; block 0x19 holds the
+// stage-2 dome's two spheres and the push sphere of a wall-tested object.
+// Block 0x00 adds a list of target shapes (damage and target flags) on bones
+// 1, 2, 11 and 12 for the target search's bone priority. The attack rows
+// spread every byte over its range.
 #pragma once
 #include <vector>
 
@@ -30,6 +33,7 @@ enum : int {
     kHitSetBox = 2,          // group 0 of blocks 0x19 to 0x1b: a building box
     kHitDomeList = 3,        // group 0 of block 0x19: the dome's outer, then inner sphere
     kHitSetTimed = 4,        // group 0 of blocks 0x19 to 0x1b: an attack sphere, start 2, length 3
+    kHitTargetList = 5,      // group 0 of block 0x00: target shapes on bones 1, 2, 11 and 12
 };
 
 // Shape ids of the mech blocks.
@@ -51,6 +55,7 @@ enum : u8 {
     kHitIdSetTimed = 15,     // blocks 0x19 to 0x1b: the timed attack sphere
     kHitIdDomeOuter = 20,    // block 0x19
     kHitIdDomeInner = 21,
+    kHitIdTarget = 22,       // block 0x00: ids 22 to 25, the target shapes of kHitTargetList
 };
 
 constexpr int kHitAttackBlocks = 24;

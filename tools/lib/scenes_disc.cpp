@@ -11,6 +11,7 @@
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/ipu_encode.h"
+#include "tools/lib/menu_sheets.h"
 #include "tools/lib/model_write.h"
 #include "tools/lib/tim2_write.h"
 
@@ -115,10 +116,13 @@ void scenes_disc_add(DiscSpec* spec) {
     a.file(685, kSceneScratch, "logo pack (publisher logo, rights notice)",
            [] { return pictures(kScenesDiscLogoPictures, 32, 32, 685); });
     a.file(709, kSceneScratch, "menu pack (menu sheet, title logo, card sheet)",
-           [] { return pictures(kScenesDiscMenuPictures, 32, 16, 709); });
+           [] {
+               return tim2_pack_write({menu_sheet_picture(709 * 16), title_logo_picture(709 * 16 + 1),
+                                       picture(32, 16, 709 * 16 + 2)});
+           });
     a.file(553, kSceneScratch, "keyboard picture", [] { return picture(32, 32, 553); });
     a.file(710, kSceneScratch, "card picture of the language", [] { return picture(32, 16, 710); });
-    a.melt(708, kSceneScratch, "menu picture of the language", [] { return picture(64, 32, 708); });
+    a.melt(708, kSceneScratch, "menu picture of the language", [] { return menu_sheet_picture(708); });
     for (s32 n : {468, 469}) {
         a.add(n, DiscKind::pack, kFontPackTable[0], 0x01C40000, "font and keyboard pack", [n] {
             return pack({entry(font_write(), Packing::meltw), entry(picture(32, 32, u32(n))), entry(filler(512, u32(n)))});

@@ -102,6 +102,75 @@ void ExplHitMarkSet2(const f32* position);
 void SabelHitMarkSet(const f32* position, const f32* direction, s32 unit_type);
 void BeamHitToHitSet(const f32* position);
 
+// Explosions (0x05; pefct 0x02 by sub-kind: 0 mech, 1 Brontar, 2 battleship),
+// break smoke (pefct 0x00) and black smoke (pefct 0x01). `large` picks the
+// scale 3.0 over 1.0; `size` is a row 0 to 5 of the size table. The battleship
+// variants keep `local` in the frame of `matrix`, which their caller keeps
+// current for the effect's life. Each returns the record, null when its pool
+// is empty.
+ObjWork* PlBombSet(const f32* position);
+ObjWork* PlBombSetPS2(const f32* position, s32 large);
+ObjWork* ZakoBomSet(const f32* position);
+ObjWork* MaBombSetPS2(const f32* position, s32 size);
+ObjWork* BsBombSetPS2(const f32 (*matrix)[4], const f32* local, s32 size);
+ObjWork* PlBreakSmokeSet(const f32* position, s32 large);
+ObjWork* MaBreakSmokeSet(const f32* position, s32 size);
+ObjWork* BsBreakSmokeSet(const f32 (*matrix)[4], const f32* local, s32 size);
+ObjWork* PlBlackSmokeSet(const f32* position, s32 sub, s32 large);
+ObjWork* MaBlackSmokeSet(const f32* position, s32 sub, s32 size);
+// The black smoke's see-through factor: 1 when it computed a factor of 1.0
+// or less (the battle decided, the smoke before the camera's target), 0 when
+// it left 1.0.
+s32 semi_trans(const ObjWork* w, f32* factor);
+// Break-up of a unit's part (0x18, break type 0 to 4), flying broken parts
+// and smoke trails (0x19) from a source record along a direction.
+ObjWork* DieBreakSet(PlWork* unit, s32 type, s32 part);
+ObjWork* BreakPartsSet(ObjWork* source, const f32* direction);
+ObjWork* BreakSmokeSet(ObjWork* source, const f32* direction);
+// Landing dust (0x15, two works, nothing with fewer than two free pool-1
+// records), dash smoke (0x11: DashSmokeSet on every tenth battle frame only),
+// cannon smoke (0x25, side 0 or 1, from the owner's node 2) and sand smoke
+// (0x26, under a walking unit on stage 3 or in an action with flag 0x200).
+void PlSmokeSet(PlWork* unit, const f32* position);
+void DashSmokeSet(PlWork* unit, const f32* position);
+void DashSmokeSet2(PlWork* unit, const f32* position);
+void CannonSmokeSet(PlWork* unit, s32 side);
+void SandSmokeSet(PlWork* unit, const f32* position);
+// The drop shadow (0x04): one record per shadow of the row of `type` (the
+// unit type, below 43), each under its node of the unit.
+void KageSet(PlWork* unit, s32 type);
+// Water: bubbles of a mech (every 60th battle frame until the battle is
+// decided) and of a Brontar (every 30th), splash-up at a point on the
+// surface, splash-down (with its splash-up), the splash that follows its
+// owner in deep water and the ripple rings of a wading owner (the point is
+// not used by those two).
+void PlBubbleSet(PlWork* unit);
+void PlBubbleSet2(PlWork* unit);
+void PlSplashUpSet(PlWork* unit, const f32* point);
+void PlSplashDownSet(PlWork* unit, const f32* point);
+void PlSplashSet(PlWork* unit, const f32* point);
+void PlRippleSet(PlWork* unit, const f32* point);
+// Electric marks: 0x17 over a struck mech's body (a root that is not a mech
+// of type 0x00 to 0x14 gets the 0x1c mark of its kind), 0x1c at a hit point
+// (size kind 0 to 3); the beam-barrier hit's two stages 0x38 and 0x39 (side 1
+// for an attacker of team 1).
+void ElectricMarkSet(ObjWork* unit, const f32* point);
+void ElectricMarkSet2(ObjWork* parent, const f32* point, s32 size);
+void SarnelHitSet(const f32* point, s32 side);
+void SarnelHitSet2(const f32* point, s32 side);
+// The battleship's smoke column (pefct 0x09) at a point in the frame of the
+// ship's first node, and the building smoke (pefct 0x0a) at a hit point.
+void BsPutSmokeSet(PlWork* ship, const f32* local);
+void BuildingBlackSmokeSet(const f32* position);
+// Battleship engines: a booster on a nozzle of `bs_boost_tbl` (id 0 to 29),
+// and type 0x3d's exhaust puffs from its six nozzles on every 20th battle
+// frame.
+void BsBoostSet(PlWork* ship, s32 id);
+void DrevoBoostSet(PlWork* ship);
+// The saber glow (0x0e) on a saber's trail (its parent is the saber, its
+// owner the mech).
+void BoaboaSet(ObjWork* trail);
+
 // ---- battle trace ------------------------------------------------------------------------
 // One trace line per live record of list 3 (engine/trace.h): family, sub-kind,
 // phase, timers A and B, draw request and the family's alpha bytes.

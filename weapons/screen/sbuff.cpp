@@ -99,7 +99,7 @@ bool vertex_bends(s32 i) {
 // is paused (a pending soft reset lets it run).
 void wobble(s32 i, s32* dx, s32* dy) {
     YuragiWork& y = Yuragi_work;
-    const bool frozen = CS_Pause_Work[0] != 0 && Sys->soft_reset_pending == 0;
+    const bool frozen = CS_Pause_Work.state != 0 && Sys->soft_reset_pending == 0;
     if (!frozen) {
         y.phase[i] += y.speed[i];
         if (y.phase[i] > kPi) y.phase[i] -= kTwoPi;

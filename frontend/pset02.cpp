@@ -1,0 +1,332 @@
+#include "frontend/pset02.h"
+
+#include "engine/prim2d.h"
+#include "engine/system_work.h"
+#include "frontend/main_menu.h"
+#include "frontend/panel.h"
+#include "services/font.h"
+#include "services/scene_loaders.h"
+#include "world/work.h"
+
+const char* const t05_string_tbl[5][2] = {
+    {"ARE YOU SURE?", "Yes\x81\x40\x81\x5e\x81\x40 No"},
+    {" ES-TU SUR ?", "OUI  \x81\x5e   NON"},
+    {"Bist du sicher?", " JA  \x81\x5e  NEIN"},
+    {" SEI SICURO?", " S$W  \x81\x5e   NO"},
+    {"&JEST$ZS SEGURO?", " S&B  \x81\x5e   NO"},
+};
+
+namespace {
+
+constexpr u8 kSet = 2;
+constexpr u8 kDelayed = 0x80;
+constexpr u8 kQuitSubStep = 5;
+
+SystemWork& sw() { return *Sys; }
+s16& delay(ObjWork* w) { return w->timer[0]; }
+s16& fade_timer(ObjWork* w) { return w->timer[1]; }
+Pset02Area& area(ObjWork* w) { return panel_area<Pset02Area>(w); }
+void end(ObjWork* w) { w->phase = PHASE_DIE; }
+bool page0() { return Mw && Mw->page == 0; }
+f32 menu_fade() { return Mw ? Mw->fade : 1.0f; }
+
+// In place: one fewer element to wait for (never below 0: an element that
+// was not counted, such as the cursor, leaves the count alone).
+void in_place(ObjWork* w) {
+    w->step = 1;
+    if (Mw && Mw->pending > 0) Mw->pending--;
+}
+
+VramW* menu_record(s32 n) { return Menu_texture[n] ? ee_as<VramW>(Menu_texture[n]) : nullptr; }
+
+u32 rgba(u32 r, u32 g, u32 b, f32 a) { return r | (g << 8) | (b << 16) | (u32(u8(s32(a))) << 24); }
+
+// A textured sprite of the menu sheets at (x, y), w x h pixels, from the
+// texel rectangle (u0, v0)-(u1, v1).
+void sheet_sprite(VramW* tex, s32 x, s32 y, s32 w, s32 h, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,
+                  const s32* offset) {
+    if (!tex) return;
+    const s32 v[2][4] = {{x, y, kPanelZ, 1}, {x + w, y + h, kPanelZ, 1}};
+    const u32 uv[2] = {u32(u16(u0)) | (u32(u16(v0)) << 16), u32(u16(u1)) | (u32(u16(v1)) << 16)};
+    DrawParamRec& p = DrawParam;
+    p.vertices = v;
+    p.offset = offset;
+    p.uvs = uv;
+    p.colours = &colour;
+    p.texture = tex;
+    p.layer = kPanelLayer;
+    p.depth = depth;
+    p.alpha_mode = 1;
+    DrawSprite2D2(&p);
+}
+
+// ---- init -------------------------------------------------------------------------------------
+void init_logo(ObjWork* w) {
+    const u8 param = w->param[0] & 0x7f;
+    if (w->param[0] & kDelayed) {
+        delay(w) = (param == 5 || param == 6) ? 30 : 0;
+        fade_timer(w) = 30;
+    }
+}
+
+void init_delayed(ObjWork* w) {
+    const u8 param = w->param[0] & 0x7f;
+    if (w->param[0] & kDelayed) delay(w) = s16(param * 10 + 10);
+}
+
+void init_emblem(ObjWork* w) {
+    if (w->param[0] & kDelayed) delay(w) = 20;
+}
+
+void init_yes_no(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    e.alpha = 0.0f;
+    e.speed = 0.1f;
+    e.blink = 0xC000;
+    e.blink_step = 0x400;
+    w->step2 = u8(-1);
+}
+
+// ---- entries ----------------------------------------------------------------------------------
+void type00_entry(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    e.alpha += 1.0f / 30.0f;
+    if (e.alpha > 1.0f) e.alpha = 1.0f;
+    w->trans_req = 1;
+}
+
+void type01_entry(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    const u8 param = w->param[0];
+    if (w->step == 0) {
+        if (delay(w) > 0) {
+            delay(w)--;
+        } else {
+            if (fade_timer(w) > 0) fade_timer(w)--;
+            if (fade_timer(w) <= 0) in_place(w);
+        }
+        e.alpha = 1.0f - f32(fade_timer(w)) / 30.0f;
+    } else {
+        e.alpha = param == 6 ? 1.0f : menu_fade();
+    }
+    if (param == 6 || page0()) w->trans_req = 1;
+}
+
+void type02_entry(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    if (w->step == 0) {
+        if (delay(w) > 0) {
+            delay(w)--;
+            area(w).slide = (-256 * delay(w)) / 10;
+        } else {
+            area(w).slide = 0;
+            in_place(w);
+        }
+    }
+    e.alpha = menu_fade();
+    if (page0()) w->trans_req = 1;
+}
+
+void type03_entry(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    if (w->step == 0) {
+        if (delay(w) > 0) {
+            delay(w)--;
+            e.alpha = 1.0f - f32(delay(w)) / 10.0f;
+        } else {
+            e.alpha = 1.0f;
+            in_place(w);
+        }
+    } else {
+        e.alpha = menu_fade();
+    }
+    if (page0()) w->trans_req = 1;
+}
+
+void type04_entry(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    if (w->step == 0) {
+        if (delay(w) > 0) {
+            delay(w)--;
+            e.alpha = 1.0f - f32(delay(w)) / 20.0f;
+        } else {
+            e.alpha = 1.0f;
+            w->step = 1;
+        }
+        e.factor1 = e.alpha;
+    } else {
+        e.alpha = menu_fade();
+        e.factor1 = 2.0f - menu_fade();
+    }
+    if (page0()) w->trans_req = 1;
+}
+
+void type05_entry(ObjWork* w) {
+    if (sw().step2 != kQuitSubStep) return end(w);
+    w->trans_req = 1;
+}
+
+void type06_entry(ObjWork* w) {
+    PanelElem& e = panel_elem(w);
+    if (sw().step2 != kQuitSubStep) return end(w);
+    w->step2 = u8(sw().timer2);
+    switch (w->step) {
+        case 0:
+            e.alpha += e.speed;
+            if (e.alpha >= 1.0f) {
+                e.alpha = 1.0f;
+                w->step = 1;
+                sw().step5 = 0;   // window open
+            }
+            break;
+        case 1: {
+            const s8 hs = s8(sw().step5);
+            if (hs > 0) {
+                w->step = 2;
+                e.blink_step = 0x1000;
+                delay(w) = 32;
+            } else if (hs < 0) {
+                w->step = 3;
+            }
+            break;
+        }
+        case 2:
+            if (--delay(w) <= 0) w->step = 3;
+            break;
+        case 3:
+            e.alpha -= e.speed;
+            if (e.alpha <= 0.0f) {
+                e.alpha = 0.0f;
+                w->step = 4;
+                sw().step5 = 0;   // window closed
+                end(w);
+            }
+            break;
+        default: break;
+    }
+    e.blink += e.blink_step;
+    if (e.alpha <= 0.0f) return end(w);
+    w->trans_req = 1;
+}
+
+// ---- draws ------------------------------------------------------------------------------------
+void type00_trans(ObjWork* w) {
+    const f32 a = panel_elem(w).alpha;
+    static const s32 v[4][4] = {{0, 72, kPanelZ, 1}, {640, 72, kPanelZ, 1}, {0, 224, kPanelZ, 1}, {640, 224, kPanelZ, 1}};
+    const u32 c[4] = {rgba(166, 157, 94, 0), rgba(166, 157, 94, 0), rgba(166, 157, 94, 128 * a),
+                      rgba(166, 157, 94, 128 * a)};
+    DrawParamRec& p = DrawParam;
+    p.vertices = v;
+    p.offset = nullptr;
+    p.colours = c;
+    p.texture = nullptr;
+    p.count = 4;
+    p.layer = kPanelLayer;
+    p.depth = 0;
+    p.alpha_mode = 1;
+    DrawStripG2D(&p);
+    static const s32 tile[1][4] = {{0, 0, kPanelZ, 1}};
+    const u32 tc = rgba(81, 81, 81, 128 * a);
+    const u32 size = 640u | (224u << 16);
+    p.vertices = tile;
+    p.colours = &tc;
+    p.tile_size = &size;
+    DrawTile2D(&p);
+}
+
+struct SheetCell {
+    s32 x, y, w, h, u0, v0, u1, v1;
+};
+
+void type01_trans(ObjWork* w) {
+    static const SheetCell kLogo = {309, 88, 304, 128, 0, 0, 304, 256};
+    static const SheetCell kShadow = {313, 92, 304, 128, 360, 0, 512, 256};
+    static const SheetCell kGlow = {309, 88, 304, 128, 360, 0, 512, 256};
+    const f32 a = panel_elem(w).alpha;
+    const u8 param = w->param[0];
+    const SheetCell& c = param == 5 ? kShadow : param == 6 ? kGlow : kLogo;
+    const u32 colour = param == 5   ? rgba(0, 0, 0, 32 * a)
+                       : param == 6 ? rgba(128, 128, 128, 32 * a)
+                                    : rgba(128, 128, 128, 128 * a);
+    sheet_sprite(menu_record(1), c.x, c.y, c.w, c.h, c.u0, c.v0, c.u1, c.v1, colour, 2, nullptr);
+}
+
+// The labels: arcade, free battle, campaign, options, quit.
+const SheetCell kLabels[kMenuChoices] = {
+    {28, 44, 256, 16, 0, 64, 256, 96},  {28, 62, 192, 16, 0, 96, 192, 128},  {28, 80, 304, 16, 0, 0, 304, 32},
+    {28, 98, 256, 16, 0, 128, 256, 160}, {28, 116, 304, 16, 0, 32, 304, 64},
+};
+
+void type02_trans(ObjWork* w) {
+    const u8 label = w->param[0] & 0x7f;
+    if (label >= kMenuChoices) return;
+    const SheetCell& c = kLabels[label];
+    const s32 offset[4] = {area(w).slide, 0, 0, 0};
+    sheet_sprite(menu_record(0), c.x, c.y, c.w, c.h, c.u0, c.v0, c.u1, c.v1,
+                 rgba(128, 128, 128, 128 * panel_elem(w).alpha), 4, offset);
+}
+
+void type03_trans(ObjWork* w) {
+    static const CursorBarShape kShape = {6, {0, 1, 192, 192, 304, 304}, {432, 440, 448}, 376, 408};
+    const s32 cursor = Mw ? Mw->cursor : 0;
+    pset_cursor_bar(kShape, 0, 43 + 18 * cursor, 17, 16, menu_record(0), panel_elem(w).alpha, Mw ? Mw->blink : 0, 3);
+}
+
+// The emblem's three flat pieces go through the cockpit-model path, which
+// needs the emblem's model data; until it is there the element keeps its
+// alpha and scale without drawing.
+void type04_trans(ObjWork*) {}
+
+void type05_trans(ObjWork*) {
+    const s32 language = Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0;
+    NfPrint(40, 144, 0, "%s", t05_string_tbl[language][0]);
+    NfPrint(40, 160, 0, "%s", t05_string_tbl[language][1]);
+}
+
+void type06_trans(ObjWork* w) {
+    static const CursorBarShape kShape = {8, {0, 0, 16, 16, 68, 68, 84, 84}, {100, 108, 116, 124}, 80, 106};
+    const PanelElem& e = panel_elem(w);
+    pset_cursor_bar(kShape, 20 + 90 * s8(w->step2), 159, 13, 13, &Ps2_w->vram_w[1], e.alpha, e.blink, 7);
+}
+
+}  // namespace
+
+void pset02_int(ObjWork* w) {
+    w->phase = PHASE_MAIN;
+    switch (w->type) {
+        case 0: panel_elem(w).alpha = 1.0f; break;
+        case 1: init_logo(w); break;
+        case 2:
+        case 3: init_delayed(w); break;
+        case 4: init_emblem(w); break;
+        case 6: init_yes_no(w); break;
+        default: break;
+    }
+    w->param[0] &= 0x7f;
+}
+
+void pset02_mov(ObjWork* w) { pset02_mov_jmp_tbl[w->type](w); }
+void pset02_die(ObjWork* w) { w->phase = PHASE_ERASE; }
+void pset02_ers(ObjWork* w) { PshWork(w); }
+
+void (*const pset02_main_jmp_tbl[4])(ObjWork*) = {pset02_int, pset02_mov, pset02_die, pset02_ers};
+void (*const pset02_mov_jmp_tbl[kPset02Types])(ObjWork*) = {type00_entry, type01_entry, type02_entry, type03_entry,
+                                                            type04_entry, type05_entry, type06_entry};
+void (*const pset02_trans_tbl[kPset02Types])(ObjWork*) = {type00_trans, type01_trans, type02_trans, type03_trans,
+                                                          type04_trans, type05_trans, type06_trans};
+
+void pset02_main(ObjWork* w) { pset02_main_jmp_tbl[w->phase & 3](w); }
+
+ObjWork* Pset02Set(s32 type, s32 parameter) {
+    if (type < 0 || type >= kPset02Types) return nullptr;
+    ObjWork* w = PulWork(0, 6, 1);
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = kPanelKind;
+    w->number = kSet;
+    w->type = u8(type);
+    w->param[0] = u8(parameter);
+    w->move = pset02_main;
+    w->trans = pset02_trans_tbl[type];
+    return w;
+}

@@ -1,0 +1,21 @@
+// The cockpit pictures of the test disc: the HUD picture (digits, words and
+// marks of the sprites, the glyph cells of the information lines and the name
+// tags, all at the places of the HUD's layout tables), the radar and emblem
+// picture, the message-word picture, the weapon icon files and the faces.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace kxtools {
+
+// The cockpit pack's texture pack entry: the HUD, radar and word pictures.
+std::vector<std::uint8_t> cockpit_texture_pack(int lang);
+// One picture of each (TIM2 files).
+std::vector<std::uint8_t> cockpit_hud_picture();
+std::vector<std::uint8_t> cockpit_radar_picture();
+std::vector<std::uint8_t> cockpit_word_picture(int lang);
+// Weapon icon file 532 to 535 (main and sub weapon cells), face file 536 to 541.
+std::vector<std::uint8_t> weapon_icon_picture(int file_no);
+std::vector<std::uint8_t> face_picture(int file_no);
+
+}  // namespace kxtools

@@ -1,0 +1,119 @@
+#include "tools/lib/menu_sheets.h"
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "tools/lib/tim2_write.h"
+
+namespace kxtools {
+namespace {
+
+struct Cell {
+    int u0, v0, u1, v1;   // end exclusive
+    const char* label;
+};
+
+// Choice labels 0 to 4 and the cursor band of the main menu.
+const Cell kMenuSheetCells[] = {
+    {0, 64, 256, 96, "LABEL 0"},  {0, 96, 192, 128, "LABEL 1"}, {0, 0, 304, 32, "LABEL 2"},
+    {0, 128, 256, 160, "LABEL 3"}, {0, 32, 304, 64, "LABEL 4"}, {432, 376, 448, 408, "BAND"},
+};
+const Cell kLogoCells[] = {{0, 0, 304, 256, "LOGO"}, {360, 0, 512, 256, "SHADOW GLOW"}};
+
+// 3 x 5 capitals and digits.
+const char* glyph(char c) {
+    switch (c) {
+        case '0': return "111101101101111";
+        case '1': return "010110010010111";
+        case '2': return "111001111100111";
+        case '3': return "111001111001111";
+        case '4': return "101101111001001";
+        case 'A': return "010101111101101";
+        case 'B': return "110101110101110";
+        case 'D': return "110101101101110";
+        case 'E': return "111100110100111";
+        case 'G': return "111100101101111";
+        case 'H': return "101101111101101";
+        case 'L': return "100100100100111";
+        case 'N': return "110101101101101";
+        case 'O': return "111101101101111";
+        case 'S': return "111100111001111";
+        case 'W': return "101101101111101";
+        default: return "000000000000000";
+    }
+}
+
+// Colours: 0 transparent black, 1 to 13 cells, 14 dark ink, 15 light ink.
+std::uint32_t cell_colour(int n) {
+    const int h = (n * 67) % 360;
+    auto ch = [&](int off) {
+        const int d = ((h + off) % 360) - 180;
+        const int a = d < 0 ? -d : d;
+        const int v = (a - 60) * 255 / 60;
+        return std::uint32_t(v < 40 ? 40 : v > 255 ? 255 : v);
+    };
+    return ch(0) | ch(120) << 8 | ch(240) << 16 | 0x80u << 24;
+}
+
+std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag) {
+    std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
+    for (int k = 0; k < n; k++) {
+        const Cell& c = cells[k];
+        const std::uint8_t body = std::uint8_t(1 + k % 13);
+        for (int v = c.v0; v < c.v1; v++)
+            for (int u = c.u0; u < c.u1; u++) px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = body;
+        const std::string label = c.label;
+        const int cw = c.u1 - c.u0, chh = c.v1 - c.v0;
+        std::size_t longest = 0, lines = 1, run = 0;
+        for (char ch : label) {
+            if (ch == ' ') {
+                lines++;
+                run = 0;
+            } else if (++run > longest) {
+                longest = run;
+            }
+        }
+        int scale = 1;
+        while (int(longest) * 4 * (scale + 1) + 2 <= cw && int(lines) * 6 * (scale + 1) + 2 <= chh) scale++;
+        int x = c.u0 + 2, y = c.v0 + 2;
+        for (char ch : label) {
+            if (ch == ' ') {
+                x = c.u0 + 2;
+                y += 6 * scale;
+                continue;
+            }
+            const char* g = glyph(ch);
+            for (int gy = 0; gy < 5; gy++)
+                for (int gx = 0; gx < 3; gx++)
+                    if (g[gy * 3 + gx] == '1')
+                        for (int sy = 0; sy < scale; sy++)
+                            for (int sx = 0; sx < scale; sx++) {
+                                const int X = x + gx * scale + sx, Y = y + gy * scale + sy;
+                                if (X < c.u1 && Y < c.v1) px[std::size_t(Y) * std::size_t(w) + std::size_t(X)] = 14 + (k & 1);
+                            }
+            x += 4 * scale;
+        }
+    }
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
+    for (int i = 0; i < 16; i++) {
+        std::uint32_t c = i == 0 ? 0u : i == 14 ? 0x80101010u : i == 15 ? 0x80f0f0f0u : cell_colour(i);
+        if (i == 0) c = tag & 0xffffffu;   // the file's tag, fully transparent
+        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+    }
+    return tim2_write(p);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
+    return sheet(512, 512, kMenuSheetCells, int(std::size(kMenuSheetCells)), tag);
+}
+
+std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) {
+    return sheet(512, 256, kLogoCells, int(std::size(kLogoCells)), tag);
+}
+
+}  // namespace kxtools
