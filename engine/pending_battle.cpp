@@ -108,6 +108,7 @@ KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit
 KX_PENDING void MaMakeMatNow(PlWork* unit) { MaMakeMat(unit); }
 
 KX_PENDING void PlSetFootSmoke(PlWork* unit) { KX_TRACE("PlSetFootSmoke slot %d", unit->cfg.slot); }
+KX_PENDING void PlSetFootSmoke2(PlWork* unit) { KX_TRACE("PlSetFootSmoke2 slot %d", unit->cfg.slot); }
 
 
 // ---- the arcade game's screens ---------------------------------------------------------------
@@ -383,50 +384,6 @@ void act_run_end(PlWork* u) {
     move(u);
     if (frames(u->act_l) >= 4) PlSetFWorkL(u, 6);
 }
-void act_jump_bgn(PlWork* u) {
-    first_frame(u->act_l);
-    u->move_kind = 6;
-    if (frames(u->act_l) < 2) return;
-    u->obj.vec[1] = u->jump_power;
-    u->air_state = 1;
-    PlActSetL(u, 6);
-}
-void act_boost(PlWork* u) {
-    ObjWork& o = u->obj;
-    if (first_frame(u->act_l)) motion_l(u, 0);
-    u->move_kind = 7;
-    u->air_state = 1;
-    u->act_flags |= 0x8;
-    pl_head(u)->loop_se_count = 2;
-    if ((u->pad.held & kPadJump) && u->boost > 0) {
-        o.vec[1] += u->jump_thrust * u->time_rate;
-        const s32 b = u->boost - u->boost_cost[0] / 4;
-        u->boost = s16(b > 0 ? b : 0);
-        u->boost_wait = u->boost_delay;
-    }
-    gravity(u);
-    if (o.vec[1] > u->max_rise_speed) o.vec[1] = u->max_rise_speed;
-    steer(u, u->max_air_speed * kRunStride);
-    move(u);
-    land(u);
-}
-void act_fall(PlWork* u) {
-    if (first_frame(u->act_l)) motion_l(u, 0);
-    u->move_kind = 7;
-    u->air_state = 2;
-    u->act_flags &= ~0x8;
-    gravity(u);
-    steer(u, u->air_slide * kRunStride);
-    move(u);
-    land(u);
-}
-void act_jump_end(PlWork* u) {
-    first_frame(u->act_l);
-    u->move_kind = 8;
-    u->air_state = 0;
-    u->obj.speed *= 0.5f;
-    if (frames(u->act_l) >= 6) PlSetFWorkL(u, 6);
-}
 void act_step(PlWork* u, s32 part) {
     if (first_frame(u->act_l)) {
         u->act_flags |= 0x80;
@@ -448,42 +405,6 @@ void act_step(PlWork* u, s32 part) {
             PlSetFWorkL(u, 6);
         }
     }
-}
-void act_air_dash(PlWork* u, s32 part) {
-    ObjWork& o = u->obj;
-    if (first_frame(u->act_l) && part == 0) {
-        motion_l(u, 1);
-        const s32 b = u->boost - u->boost_cost[1] * 5;
-        u->boost = s16(b > 0 ? b : 0);
-        const s32 n = lever_of(u->pad.held);
-        if (n > 0) o.ang[1] = (u->cam_yaw + (n - 1) * 0x2000) & 0xffff;
-        o.speed = u->air_dash_speed;
-        u->act_timer = 0.0f;
-        u->air_state = 1;
-    }
-    if (part < 2) {
-        u->move_kind = u8(10 + part);
-        u->act_flags |= 0x40;
-        u->air_dash = 10;
-        pl_head(u)->loop_se_count = 2;
-        o.vec[1] = 0.0f;
-        o.speed += u->air_dash_accel * u->time_rate;
-        u->act_timer += u->time_rate;
-        move(u);
-        const s32 f = frames(u->act_l);
-        if (part == 0 && f >= 2) PlActSetL(u, 20);
-        if (part == 1 && f >= 6) u->dash_spent = 1;
-        // The stand-in dash runs its time and then ends itself.
-        if (part == 1 && u->act_timer >= u->air_dash_time) PlActSetL(u, 21);
-        return;
-    }
-    u->move_kind = 12;
-    u->act_flags &= ~0x40;
-    o.speed *= 0.9f;
-    gravity(u);
-    move(u);
-    if (land(u)) return;
-    if (frames(u->act_l) >= 6) PlSetFallL(u);
 }
 void act_aqua(PlWork* u, s32 part) {
     ObjWork& o = u->obj;
@@ -591,18 +512,9 @@ KX_COMMON_STANDIN(hover_end, 0, act_run_end(u))
 KX_COMMON_STANDIN(run2_bgn, 1, act_run(u, true))
 KX_COMMON_STANDIN(run2, 1, act_run(u, false))
 KX_COMMON_STANDIN(run2_end, 0, act_run_end(u))
-KX_COMMON_STANDIN(jump_bgn, 0, act_jump_bgn(u))
-KX_COMMON_STANDIN(jump_boost, 0, act_boost(u))
-KX_COMMON_STANDIN(jump_reboost, 0, act_boost(u))
-KX_COMMON_STANDIN(jump_fall, 0, act_fall(u))
-KX_COMMON_STANDIN(fall, 0, act_fall(u))
-KX_COMMON_STANDIN(jump_end, 0, act_jump_end(u))
 KX_COMMON_STANDIN(step_bgn, 0, act_step(u, 0))
 KX_COMMON_STANDIN(step, 0, act_step(u, 1))
 KX_COMMON_STANDIN(step_end, 0, act_step(u, 2))
-KX_COMMON_STANDIN(air_dash_bgn, 1, act_air_dash(u, 0))
-KX_COMMON_STANDIN(air_dash, 1, act_air_dash(u, 1))
-KX_COMMON_STANDIN(air_dash_end, 0, act_air_dash(u, 2))
 KX_COMMON_STANDIN(aqua_bgn, 0, act_aqua(u, 0))
 KX_COMMON_STANDIN(aqua_run, 1, act_aqua(u, 1))
 KX_COMMON_STANDIN(aqua_end, 0, act_aqua(u, 2))

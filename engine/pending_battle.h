@@ -58,6 +58,7 @@ void MaMakeMatNow(PlWork* unit);
 // the move along a heading, dropping the lock-on; and the camera mode.
 // Foot dust under a moving unit.
 void PlSetFootSmoke(PlWork* unit);
+void PlSetFootSmoke2(PlWork* unit);
 
 
 // The arcade game's screens. Each runs one frame per call and answers
@@ -131,9 +132,8 @@ void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal,
 // and end it. The checks follow the conditions the transition chains rely on.
 using PlActFn = void (*)(PlWork* unit);
 #define KX_COMMON_ACTIONS(X)                                                                                  \
-    X(footwork) X(run_bgn) X(run) X(run_end) X(jump_bgn) X(jump_boost) X(jump_fall) X(jump_end)              \
-    X(jump_reboost) X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(air_dash_bgn)          \
-    X(air_dash) X(air_dash_end) X(fall) X(aqua_bgn) X(aqua_run) X(aqua_end) X(hover_bgn) X(hover) X(hover_end) \
+    X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end)                                          \
+    X(aqua_bgn) X(aqua_run) X(aqua_end) X(hover_bgn) X(hover) X(hover_end)                                      \
     X(run2_bgn) X(run2) X(run2_end)
 #define KX_DECLARE_COMMON(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
 KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
