@@ -31,6 +31,7 @@
 #include "services/sound_driver.h"
 #include "services/unit_loaders.h"
 #include "tests/common/test_disc.h"
+#include "unit/pl_appear.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 
@@ -266,6 +267,9 @@ void BattleHarness::start(const HarnessConfig& c) {
     sdr_reset_for_tests();
     init_init();
     RndInit();   // as the boot does: a run does not depend on what ran before it
+    // Nor on the entry points an earlier run's units took.
+    std::memset(AppRndPos, 0, sizeof AppRndPos);
+    AppRndPosPtr[0] = AppRndPosPtr[1] = 0;
 
     InputScript script;
     std::string err;
