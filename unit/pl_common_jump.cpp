@@ -274,23 +274,34 @@ void plnmL_jump_end(PlWork* u) {
 
 // ---- reboost ----------------------------------------------------------------------------
 
+namespace {
+
+// The reboost's motions on one half after its entry: the kick, then the
+// boost motion, then the lean.
+void reboost_motion(PlWork* u, bool upper) {
+    u8& step = upper ? u->act_u.action : u->act_l.action;
+    const s8 ended = upper ? u->mot_u.status : u->mot_l.status;
+    if (step == 1) {
+        if (ended) {
+            step = 2;
+            set_motion(u, upper, 3, plnm_jmp_rebst_hokan2[type_of(u)]);
+        }
+    } else if (step == 2) {
+        if (ended) step = 3;
+    } else {
+        boost_lean(u, upper);
+    }
+}
+
+}  // namespace
+
 void plnmU_jump_reboost(PlWork* u) {
-    switch (u->act_u.action) {
-    case 0:
+    if (u->act_u.action == 0) {
         u->act_u.action = 1;
         u->air_dash = 0;
         PlMotSetUpper(u, MOT_COMMON, 10, plnm_jmp_rebst_hokan[type_of(u)], 0.0f);
-        break;
-    case 1:
-        if (u->mot_u.status) {
-            u->act_u.action = 2;
-            PlMotSetUpper(u, MOT_COMMON, 3, plnm_jmp_rebst_hokan2[type_of(u)], 0.0f);
-        }
-        break;
-    case 2:
-        if (u->mot_u.status) u->act_u.action = 3;
-        break;
-    default: boost_lean(u, true); break;
+    } else {
+        reboost_motion(u, true);
     }
     move_upper(u);
 }
@@ -302,30 +313,21 @@ void plnmL_jump_reboost(PlWork* u) {
     o.boost_count = 2;
     o.boost_mask = 7;
     const s32 e = lever_held(u) ? u->jump_ang[1] : 0x4000;
-    switch (u->act_l.action) {
-    case 0: {
+    if (u->act_l.action == 0) {
+        // The first frame pays three times.
         u->act_l.action = 1;
         Pl_BoostUse(u, 0);
         Pl_BoostUse(u, 0);
         u->air_state = 1;
         u->move_kind = 7;
         u->act_flags = (u->act_flags & ~0x040) | 0x008;
+        // A reboost in a new direction drops the old drift.
         const s16 off = s16(u->move_dir - o.ang[1]);
         if (off > 0x1000 || off < -0x1000) o.speed = o.accel = 0.0f;
         moved = o.speed;
         PlMotSetLower(u, MOT_COMMON, 10, plnm_jmp_rebst_hokan[type_of(u)], 0.0f);
-        break;
-    }
-    case 1:
-        if (u->mot_l.status) {
-            u->act_l.action = 2;
-            PlMotSetLower(u, MOT_COMMON, 3, plnm_jmp_rebst_hokan2[type_of(u)], 0.0f);
-        }
-        break;
-    case 2:
-        if (u->mot_l.status) u->act_l.action = 3;
-        break;
-    default: boost_lean(u, false); break;
+    } else {
+        reboost_motion(u, false);
     }
     move_lower(u);
     Roll_y_dist(u, 1);
