@@ -1,4 +1,5 @@
 #include "engine/draw_pass.h"
+#include "unit/pl_floor.h"
 
 #include <cstring>
 

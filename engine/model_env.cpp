@@ -1,4 +1,5 @@
 #include "engine/model_env.h"
+#include "unit/pl_floor.h"
 
 #include <cstring>
 

@@ -7,6 +7,7 @@
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
+#include "engine/trace.h"
 #include "frontend/main_menu.h"
 #include "platform/log.h"
 #include "platform/sif.h"
@@ -136,10 +137,6 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 // ---- texture records: no CLUT areas yet; the TEX0 exponent by its rule ----------
 
 
-// ---- water: no dry areas yet: water is everything at or below y = 0 on a stage
-// with water ----------------------------------------------------------------------
-KX_PENDING u8 pending_stage_water = 0;
-KX_PENDING s32 WaterInCheck(const f32* point) { return pending_stage_water && point[1] <= 0.0f ? 1 : 0; }
 
 // ---- stage fog: queue the fog-colour register of a set -----------------------------
 KX_PENDING s32 stage_fogcol_set(s32 set) {
@@ -152,6 +149,8 @@ KX_PENDING s32 stage_fogcol_set(s32 set) {
 
 // No campaign mission set-up: no mission enemy list; every mission record zero.
 KX_PENDING const s8* EmZkLoadPtr = nullptr;
+// No recorded play demos yet: the pad word stays as it is.
+KX_PENDING void TutoReplay(PlWork* u) { KX_TRACE("TutoReplay slot %d", u->cfg.slot); }
 KX_PENDING MisnConvRec MisnConvTblR[kMissionsR];
 KX_PENDING MisnConvRec MisnConvTblZ[kMissionsZ];
 

@@ -76,10 +76,6 @@ struct VramW;
 
 // Primitive buffer and ordering-table entries of the 2D primitives.
 
-// Water test of a world point: 1 under water, else 0. Until the stage is
-// built, water is everything at or below y = 0 while pending_stage_water is set.
-s32 WaterInCheck(const f32* point);
-extern u8 pending_stage_water;
 
 // Stage fog: the switch of the fog set (Fog_ctrl) in effect.
 s32 stage_fogcol_set(s32 set);
@@ -90,3 +86,5 @@ s32 stage_fogcol_set(s32 set);
 struct PlWork;
 // The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
 extern const s8* EmZkLoadPtr;
+// The recorded play demo feeds a unit's pad word from its replay stream.
+void TutoReplay(PlWork* unit);

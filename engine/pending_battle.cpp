@@ -33,6 +33,7 @@
 #include "world/floor.h"
 #include "world/pose.h"
 #include "unit/pl_trans.h"
+#include "unit/pl_turn.h"
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
@@ -103,18 +104,8 @@ KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 
-KX_PENDING void PlSetFallL2(PlWork* unit, s32) { PlActSetL(unit, 23); }
-KX_PENDING void PlSetFallU2(PlWork* unit, s32) { PlActSetU(unit, 23); }
-KX_PENDING void PlSetStNormal(PlWork* unit) {
-    PlActSetL(unit, 0);
-    unit->act_flags &= u16(~(0x1000 | 0x2000 | 0x3));
-}
-KX_PENDING void Pl_RateXZ(PlWork* unit, s32 dir) {
-    ObjWork& o = unit->obj;
-    o.pos[0] += o.speed * gSin(dir) * unit->time_rate;
-    o.pos[2] += o.speed * gCos(dir) * unit->time_rate;
-    o.pos[1] = PlGetFloorHit(&o, o.pos);
-}
+KX_PENDING void PlSetFootSmoke(PlWork* unit) { KX_TRACE("PlSetFootSmoke slot %d", unit->cfg.slot); }
+KX_PENDING void PlSetFootSmoke2(PlWork* unit) { KX_TRACE("PlSetFootSmoke2 slot %d", unit->cfg.slot); }
 
 
 // ---- the arcade game's screens ---------------------------------------------------------------
@@ -209,23 +200,9 @@ KX_SETUP_HOOK(Pl14_SetUp)
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;
-// The floor at y 0 everywhere: a foot whose sole is within the floor-mode
-// height of it stands.
-KX_PENDING void PlFloorCheck(PlWork* unit) {
-    KX_TRACE_CALL("PlFloorCheck");
-    unit->foot_down[0] = unit->foot_down[1] = 0;
-    if (unit->floor_mode == 0) return;
-    for (s32 k = 0; k < 2; k++)
-        if (pl_limb_target(unit, k)[1] - unit->sole_height <= unit->foot_reach) unit->foot_down[k] = 1;
-    if (unit->floor_mode & 0x20) unit->foot_down[0] = 0;
-    if (unit->floor_mode & 0x10) unit->foot_down[1] = 0;
-}
+KX_PENDING s8 net_boost_flag = 0;
 
 // ---- stage queries and unit core helpers ---------------------------------------------------
-KX_PENDING f32 CalcDistanceXZ(const ObjWork* record, const f32* point) {
-    const f32 dx = record->pos[0] - point[0], dz = record->pos[2] - point[2];
-    return std::sqrt(std::fabs(dx * dx + dz * dz));
-}
 KX_PENDING void SpMakePlBaseMat(PlWork* unit) {
     for (int i = 0; i < 3; i++) unit->base_mat[3][i] = unit->obj.pos[i];
     unit->base_mat[3][3] = 1.0f;
@@ -286,6 +263,10 @@ void steer(PlWork* u, f32 speed) {
 }
 void move(PlWork* u) {
     ObjWork& o = u->obj;
+    if (u->air_state == 0 && o.vec[1] == 0.0f) {
+        Pl_RateXZ(u, o.ang[1]);
+        return;
+    }
     const f32 a = yaw_rad(o.ang[1]), t = u->time_rate;
     o.pos[0] += std::sin(a) * o.speed * t;
     o.pos[2] += std::cos(a) * o.speed * t;
@@ -309,13 +290,6 @@ void gravity(PlWork* u) {
 }
 void motion_l(PlWork* u, s32 motion) { PlMotSetLower(u, MOT_COMMON, motion, 6, 0.0f); }
 
-void act_footwork(PlWork* u) {
-    if (first_frame(u->act_l)) motion_l(u, 0);
-    u->move_kind = 0;
-    if (u->air_state != 3) u->air_state = 0;
-    u->obj.speed *= 0.5f;
-    move(u);
-}
 void act_run(PlWork* u, bool begin) {
     if (first_frame(u->act_l)) motion_l(u, 1);
     u->act_flags |= 0x4;
@@ -331,50 +305,6 @@ void act_run_end(PlWork* u) {
     u->obj.speed *= 0.5f;
     move(u);
     if (frames(u->act_l) >= 4) PlSetFWorkL(u, 6);
-}
-void act_jump_bgn(PlWork* u) {
-    first_frame(u->act_l);
-    u->move_kind = 6;
-    if (frames(u->act_l) < 2) return;
-    u->obj.vec[1] = u->jump_power;
-    u->air_state = 1;
-    PlActSetL(u, 6);
-}
-void act_boost(PlWork* u) {
-    ObjWork& o = u->obj;
-    if (first_frame(u->act_l)) motion_l(u, 0);
-    u->move_kind = 7;
-    u->air_state = 1;
-    u->act_flags |= 0x8;
-    pl_head(u)->loop_se_count = 2;
-    if ((u->pad.held & kPadJump) && u->boost > 0) {
-        o.vec[1] += u->jump_thrust * u->time_rate;
-        const s32 b = u->boost - u->boost_cost[0] / 4;
-        u->boost = s16(b > 0 ? b : 0);
-        u->boost_wait = u->boost_delay;
-    }
-    gravity(u);
-    if (o.vec[1] > u->max_rise_speed) o.vec[1] = u->max_rise_speed;
-    steer(u, u->max_air_speed * kRunStride);
-    move(u);
-    land(u);
-}
-void act_fall(PlWork* u) {
-    if (first_frame(u->act_l)) motion_l(u, 0);
-    u->move_kind = 7;
-    u->air_state = 2;
-    u->act_flags &= ~0x8;
-    gravity(u);
-    steer(u, u->air_slide * kRunStride);
-    move(u);
-    land(u);
-}
-void act_jump_end(PlWork* u) {
-    first_frame(u->act_l);
-    u->move_kind = 8;
-    u->air_state = 0;
-    u->obj.speed *= 0.5f;
-    if (frames(u->act_l) >= 6) PlSetFWorkL(u, 6);
 }
 void act_step(PlWork* u, s32 part) {
     if (first_frame(u->act_l)) {
@@ -397,40 +327,6 @@ void act_step(PlWork* u, s32 part) {
             PlSetFWorkL(u, 6);
         }
     }
-}
-void act_air_dash(PlWork* u, s32 part) {
-    ObjWork& o = u->obj;
-    if (first_frame(u->act_l) && part == 0) {
-        motion_l(u, 1);
-        const s32 b = u->boost - u->boost_cost[1] * 5;
-        u->boost = s16(b > 0 ? b : 0);
-        const s32 n = lever_of(u->pad.held);
-        if (n > 0) o.ang[1] = (u->cam_yaw + (n - 1) * 0x2000) & 0xffff;
-        o.speed = u->air_dash_speed;
-        u->act_timer = 0.0f;
-        u->air_state = 1;
-    }
-    if (part < 2) {
-        u->move_kind = u8(10 + part);
-        u->act_flags |= 0x40;
-        u->air_dash = 10;
-        pl_head(u)->loop_se_count = 2;
-        o.vec[1] = 0.0f;
-        o.speed += u->air_dash_accel * u->time_rate;
-        u->act_timer += u->time_rate;
-        move(u);
-        const s32 f = frames(u->act_l);
-        if (part == 0 && f >= 2) PlActSetL(u, 20);
-        if (part == 1 && f >= 6) pl_head(u)->reboost_ok = 1;
-        return;
-    }
-    u->move_kind = 12;
-    u->act_flags &= ~0x40;
-    o.speed *= 0.9f;
-    gravity(u);
-    move(u);
-    if (land(u)) return;
-    if (frames(u->act_l) >= 6) PlSetFallL(u);
 }
 void act_aqua(PlWork* u, s32 part) {
     ObjWork& o = u->obj;
@@ -532,28 +428,15 @@ PlWork* nearest_enemy(PlWork* u, f32 range) {
         lower_body;                                                                   \
         step_lower(u);                                                                \
     }
-KX_COMMON_STANDIN(footwork, 0, act_footwork(u))
-KX_COMMON_STANDIN(run_bgn, 1, act_run(u, true))
-KX_COMMON_STANDIN(run, 1, act_run(u, false))
-KX_COMMON_STANDIN(run_end, 0, act_run_end(u))
 KX_COMMON_STANDIN(hover_bgn, 1, act_run(u, true))
 KX_COMMON_STANDIN(hover, 1, act_run(u, false))
 KX_COMMON_STANDIN(hover_end, 0, act_run_end(u))
 KX_COMMON_STANDIN(run2_bgn, 1, act_run(u, true))
 KX_COMMON_STANDIN(run2, 1, act_run(u, false))
 KX_COMMON_STANDIN(run2_end, 0, act_run_end(u))
-KX_COMMON_STANDIN(jump_bgn, 0, act_jump_bgn(u))
-KX_COMMON_STANDIN(jump_boost, 0, act_boost(u))
-KX_COMMON_STANDIN(jump_reboost, 0, act_boost(u))
-KX_COMMON_STANDIN(jump_fall, 0, act_fall(u))
-KX_COMMON_STANDIN(fall, 0, act_fall(u))
-KX_COMMON_STANDIN(jump_end, 0, act_jump_end(u))
 KX_COMMON_STANDIN(step_bgn, 0, act_step(u, 0))
 KX_COMMON_STANDIN(step, 0, act_step(u, 1))
 KX_COMMON_STANDIN(step_end, 0, act_step(u, 2))
-KX_COMMON_STANDIN(air_dash_bgn, 1, act_air_dash(u, 0))
-KX_COMMON_STANDIN(air_dash, 1, act_air_dash(u, 1))
-KX_COMMON_STANDIN(air_dash_end, 0, act_air_dash(u, 2))
 KX_COMMON_STANDIN(aqua_bgn, 0, act_aqua(u, 0))
 KX_COMMON_STANDIN(aqua_run, 1, act_aqua(u, 1))
 KX_COMMON_STANDIN(aqua_end, 0, act_aqua(u, 2))
@@ -584,193 +467,10 @@ KX_UNIT_TYPES(KX_TYPE_STANDIN)
 KX_PENDING void PlayerMoveSpace() { KX_TRACE_CALL("PlayerMoveSpace"); }
 KX_PENDING void BattleShipMain(PlWork* u) { KX_TRACE("BattleShipMain slot %d", u->cfg.slot); }
 
-// The pad word of the frame.
-KX_PENDING void PlSwSet(PlWork* u) {
-    PadSwWork& p = u->pad;
-    const u8 slot = u->cfg.slot;
-    const u16 pad = slot < 2 ? sw_data_convert(slot, Tsw[slot].held) : 0;
-    if (u->pad_off == 0) p.held = pad;
-    else if (!Sys->opening && !u->cfg.cpu_pilot) p.held |= pad & kPadDisp;
-    if (u->obj.phase == PHASE_DIE || u->obj.phase == PHASE_ERASE) p.held &= kPadDisp;
-    u->pad_press_prev = p.press;
-    p.press = p.held & ~p.prev;
-    p.release = p.prev & ~p.held;
-}
 
-// The command word of the frame from the pad words.
-KX_PENDING void PlCmdCheck(PlWork* u) {
-    const u16 P = u->pad.press, Q = u->pad_press_prev, H = u->pad.held, T = P | Q;
-    u32 c = u->cmd & ~0x3fu;
-    if (P & kPadDisp) u->disp_button = 1;
-    if (P & kPadJump) {
-        u->jump_buf = 20;
-        c |= 0x20;
-    } else if (u->jump_buf) {
-        u->jump_buf--;
-    }
-    if ((T & kPadShot) && (T & kPadMelee)) c |= 0x04;
-    if ((T & kPadMelee) && (T & kPadJump)) c |= 0x09;
-    if ((T & kPadShot) && (T & kPadJump)) c |= 0x12;
-    if (Q & kPadMelee) c |= 0x01;
-    if (Q & kPadShot) c |= 0x02;
-    c &= ~0x3f00u;
-    if (H & kPadMelee) c |= 0x100;
-    if (H & kPadShot) c |= 0x200;
-    if ((H & kPadShot) && (H & kPadMelee)) c |= 0x400;
-    if ((H & kPadMelee) && (H & kPadJump)) c |= 0x800;
-    if ((H & kPadShot) && (H & kPadJump)) c |= 0x1000;
-    if (H & kPadJump) c |= 0x2000;
-    const u32 pl = P & kPadLever;
-    if ((pl << 6) & c & 0x000f0000u) {
-        c = (c & ~0x00f00000u) | (pl << 10);
-        u->dbl_tap_time = 20;
-    }
-    if (u->dbl_tap_time && --u->dbl_tap_time == 0) c &= ~0x00f00000u;
-    c &= ~0xf0000000u;
-    if ((pl << 14) & c & 0x0f000000u) c |= pl << 18;
-    if (H & kPadLever) {
-        if (u->lever_state != 1) {
-            u->lever_state = 1;
-            c = (c & ~0x000f0000u) | (u32(H & kPadLever) << 6);
-            u->lever_press_time = 14;
-        } else if (u->lever_press_time && --u->lever_press_time == 0) {
-            c &= ~0x000f0000u;
-        }
-        if (u->lever_rel_time && --u->lever_rel_time == 0) c &= ~0x0f000000u;
-    } else {
-        if (u->lever_state != 2) {
-            u->lever_state = 2;
-            c = (c & ~0x0f000000u) | (u32(u->pad.release & kPadLever) << 14);
-            u->lever_rel_time = 10;
-        } else if (u->lever_rel_time && --u->lever_rel_time == 0) {
-            u->lever_state = 0;
-            c &= ~0x0f000000u;
-        }
-        if (u->lever_press_time && --u->lever_press_time == 0) c &= ~0x000f0000u;
-    }
-    u->cmd = c;
-}
 
-KX_PENDING s32 Ckpl_Ashimoto(PlWork* u) {
-    ObjWork& o = u->obj;
-    const f32 fl = PlGetFloorHit(&o, o.pos), prev = o.old_pos[1];
-    if (fl < prev - u->step_height) {
-        o.pos[1] = prev;
-        u->edge_fall_timer = 30;
-        PlSetFallL(u);
-        return 1;
-    }
-    if (fl > prev + u->step_height) {
-        if (o.pos[0] != o.old_pos[0] || o.pos[2] != o.old_pos[2]) {
-            o.pos[0] = o.old_pos[0];
-            o.pos[2] = o.old_pos[2];
-        }
-        return 0;
-    }
-    o.pos[1] = fl;
-    return 0;
-}
-KX_PENDING s32 Ckpl_ToShoot(PlWork* u) {
-    if (!u->cfg.can_stance || (u->act_flags & 1) || !(u->pad.held & kPadStance) || !(u->pad.prev & kPadStance)) return 0;
-    return PlActSetL(u, 10);
-}
-KX_PENDING s32 Ckpl_ToJump(PlWork* u) {
-    if ((u->act_flags & 2) || u->atk_hold || !(u->pad.held & kPadJump) || u->jump_block) return 0;
-    return PlActSetL(u, 5);
-}
-KX_PENDING s32 Ckpl_ToStep(PlWork* u) { return (u->cmd & 0x00f00000u) && !(u->act_flags & 0x200) ? PlActSetL(u, 16) : 0; }
-KX_PENDING s32 Ckpl_ToRun(PlWork* u) { return (u->pad.held & kPadLever) ? PlActSetL(u, 1) : 0; }
-KX_PENDING s32 Ckpl_RunStop(PlWork* u) { return (u->pad.held & kPadLever) ? 0 : PlActSetL(u, 3); }
-KX_PENDING s32 Ckpl_ToAquaMove(PlWork* u) {
-    return (u->act_flags & 0x200) && (u->cmd & 0x00f00000u) && (u->pad.held & kPadLever) ? PlActSetL(u, 26) : 0;
-}
-KX_PENDING s32 Ckpl_AquaMoveStop(PlWork* u) { return (u->pad.held & kPadLever) ? 0 : PlActSetL(u, 28); }
-KX_PENDING s32 Ckpl_ToAirDash(PlWork* u) {
-    return u->boost > 0 && (u->cmd & 0xf0000000u) && !(u->act_flags & 0x200) ? PlActSetL(u, 19) : 0;
-}
-KX_PENDING s32 Ckpl_ToAirDashEnd(PlWork* u) {
-    return u->act_timer >= u->air_dash_time || u->boost <= 0 ? PlActSetL(u, 21) : 0;
-}
-KX_PENDING s32 Ckpl_BoostOff(PlWork* u) {
-    if ((u->pad.held & kPadJump) && u->boost > 0) return 0;
-    u->act_flags &= ~0x8;
-    return PlActSetL(u, 7);
-}
-KX_PENDING s32 Ckpl_BoostNew(PlWork* u) {
-    if (u->boost <= 0 || u->atk_hold || (u->act_flags & 2) || !(u->pad.held & kPadJump)) return 0;
-    return PlActSetL(u, 9);
-}
-KX_PENDING s32 Ckpl_BoostOn(PlWork* u) {
-    if (u->boost <= 0 || u->atk_hold || (u->act_flags & 2) || !(u->pad.press & kPadJump)) return 0;
-    return PlActSetL(u, 9);
-}
-KX_PENDING s32 Ckpl_EndShoot(PlWork* u) {
-    if (u->pad.held & kPadStance) return 0;
-    u->act_flags &= ~0x20;
-    return PlActSetL(u, 12);
-}
-KX_PENDING s32 Ckpl_ShootLever(PlWork*) { return 0; }
 
-KX_PENDING void PlSetFallL(PlWork* u) {
-    if ((u->act_flags & 3) == 3) PlDamageInit_jmp[u->cfg.unit_type](u);
-    u->air_state = 2;
-    u->act_flags &= ~0x48;
-    PlActSetL(u, 23);
-}
-KX_PENDING void PlSetFWorkL(PlWork* u, s32 blend) {
-    u->obj.speed = u->obj.accel = 0.0f;
-    u->move_kind = 0;
-    u->act_flags &= 0x1 | 0x2 | 0x200 | 0x400 | 0x800 | 0x8000;
-    u->cam_mode = 1;
-    PlMotSetLower(u, MOT_COMMON, 0, blend, 0.0f);
-    PlActSetL(u, 0);
-}
-KX_PENDING void PlSetFWorkU2(PlWork* u, s32 blend) {
-    PlMotSetUpper(u, MOT_COMMON, 0, blend, 0.0f);
-    PlActSetU(u, 0);
-}
-KX_PENDING void PlSetFWorkU(PlWork* u) {
-    if (!u->upper_sync) PlMotSetUpper(u, MOT_COMMON, 0, u->mot_l.blend, 0.0f);
-    PlActSetU(u, 0);
-}
-
-KX_PENDING void PlReloadCheck(PlWork* u) {
-    for (PlWeaponWork& w : u->weapon) {
-        if (!w.reload_count || w.kind > 1) continue;
-        w.reload_count--;
-        s16 r = w.capacity;
-        if (w.kind == 1 && w.reload_count && w.reload_step > 0) r = s16(w.capacity - (w.reload_count / w.reload_step + 1));
-        if (w.kind == 1 || w.reload_count == 0) w.rounds = w.rounds_shown = r;
-    }
-}
-KX_PENDING s32 PlCalcLeverDir(PlWork* u, u16 held) {
-    const s32 n = lever_of(held);
-    if (n <= 0) return 0;
-    u->lever_ang = (u->cam_yaw + (n - 1) * 0x2000) & 0xffff;
-    const s32 rel = ((u->lever_ang - u->obj.ang[1]) + 0x1000) & 0xe000;
-    u->target_octant = rel;
-    u->target_dir = s16(rel);
-    return 1;
-}
-KX_PENDING s32 PlCalcLeverDir2(PlWork* u, u16 held, s32* angle) {
-    const s32 n = lever_of(held);
-    *angle = n > 0 ? ((u->cam_yaw + (n - 1) * 0x2000 - u->obj.ang[1]) + 0x1000) & 0xe000 : 0;
-    return n > 0;
-}
-KX_PENDING void PlSeMoveCheck(PlWork*) {}
 KX_PENDING void PlRideAdjust(PlWork*) {}
-KX_PENDING void PlStageCeilCheck(PlWork* u) {
-    f32 top = 0.0f;
-    if (!StageCeilCheck(&top, u->obj.pos[1])) return;
-    u->obj.pos[1] = top;
-    if (u->obj.vec[1] > 0.0f) u->obj.vec[1] = 0.0f;
-}
-KX_PENDING s32 StageCeilCheck(f32* out, f32 height) {
-    const s8 s = Sys->stage_no;
-    const f32 cap = s == 8 ? 140.0f : s == 10 ? 500.0f : s == 11 ? 298.0f : 0.0f;
-    *out = cap > 0.0f && height > cap ? cap : height;
-    return cap > 0.0f && height > cap;
-}
 
 KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }

@@ -50,25 +50,13 @@ void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 void BsDamageSet(PlWork* unit);
-// Keeps a mech under the stage ceiling (StageCeilCheck: stages 8, 10 and 11
-// clamp the height to 140, 500 and 298; 1 when clamped).
-void PlStageCeilCheck(PlWork* unit);
-s32 StageCeilCheck(f32* out, f32 height);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
 // the move along a heading, dropping the lock-on; and the camera mode.
-s32 PlActSetL(PlWork* unit, s32 act);
-s32 PlActSetU(PlWork* unit, s32 act);
-void PlSetFWorkL(PlWork* unit, s32 blend);
-void PlSetFWorkU(PlWork* unit);
-void PlSetFWorkU2(PlWork* unit, s32 blend);
-void PlSetFallL2(PlWork* unit, s32 blend);
-void PlSetFallU2(PlWork* unit, s32 blend);
-void PlSetStNormal(PlWork* unit);
-s32 Ckpl_Ashimoto(PlWork* unit);
-s32 PlCalcLeverDir(PlWork* unit, u16 held);
-void Pl_RateXZ(PlWork* unit, s32 direction);
+// Foot dust under a moving unit.
+void PlSetFootSmoke(PlWork* unit);
+void PlSetFootSmoke2(PlWork* unit);
 
 
 // The briefing and the stand-by scene. Each runs one frame per call and
@@ -111,12 +99,12 @@ void Pl14_SetUp(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
-void PlFloorCheck(PlWork* unit);
+// Link play's boost option: boosting costs nothing.
+extern s8 net_boost_flag;
 
 // Unit core helpers: the XZ distance of a record to a point, the position row
 // of a unit's space base matrix, and the turn of a vector toward a goal in
 // the horizontal plane of the unit's camera by a rate.
-f32 CalcDistanceXZ(const ObjWork* record, const f32* point);
 void SpMakePlBaseMat(PlWork* unit);
 void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal, f32 rate);
 // ---- what the unit driver calls until its neighbours land --------------------------------
@@ -127,9 +115,8 @@ void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal,
 // and end it. The checks follow the conditions the transition chains rely on.
 using PlActFn = void (*)(PlWork* unit);
 #define KX_COMMON_ACTIONS(X)                                                                                  \
-    X(footwork) X(run_bgn) X(run) X(run_end) X(jump_bgn) X(jump_boost) X(jump_fall) X(jump_end)              \
-    X(jump_reboost) X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(air_dash_bgn)          \
-    X(air_dash) X(air_dash_end) X(fall) X(aqua_bgn) X(aqua_run) X(aqua_end) X(hover_bgn) X(hover) X(hover_end) \
+    X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end)                                          \
+    X(aqua_bgn) X(aqua_run) X(aqua_end) X(hover_bgn) X(hover) X(hover_end)                                      \
     X(run2_bgn) X(run2) X(run2_end)
 #define KX_DECLARE_COMMON(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
 KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
@@ -147,34 +134,7 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
 void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
-void PlCmdCheck(PlWork* unit);
-void PlSwSet(PlWork* unit);
-s32 Ckpl_Ashimoto(PlWork* unit);
-s32 Ckpl_ToShoot(PlWork* unit);
-s32 Ckpl_ToJump(PlWork* unit);
-s32 Ckpl_ToStep(PlWork* unit);
-s32 Ckpl_ToRun(PlWork* unit);
-s32 Ckpl_RunStop(PlWork* unit);
-s32 Ckpl_ToAquaMove(PlWork* unit);
-s32 Ckpl_AquaMoveStop(PlWork* unit);
-s32 Ckpl_ToAirDash(PlWork* unit);
-s32 Ckpl_ToAirDashEnd(PlWork* unit);
-s32 Ckpl_BoostOff(PlWork* unit);
-s32 Ckpl_BoostNew(PlWork* unit);
-s32 Ckpl_BoostOn(PlWork* unit);
-s32 Ckpl_EndShoot(PlWork* unit);
-s32 Ckpl_ShootLever(PlWork* unit);
-void PlSetFallL(PlWork* unit);
-void PlSetFWorkL(PlWork* unit, s32 blend);
-void PlSetFWorkU(PlWork* unit);
-void PlSetFWorkU2(PlWork* unit, s32 blend);
-void PlReloadCheck(PlWork* unit);
-s32 PlCalcLeverDir(PlWork* unit, u16 held);
-s32 PlCalcLeverDir2(PlWork* unit, u16 held, s32* angle);
-void PlSeMoveCheck(PlWork* unit);
 void PlRideAdjust(PlWork* unit);
-void PlStageCeilCheck(PlWork* unit);
-s32 StageCeilCheck(f32* out, f32 height);
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
 void PlNorikaeParaSet(PlWork* unit);

@@ -1,4 +1,5 @@
 #include "engine/prim3d.h"
+#include "unit/pl_floor.h"
 
 #include <cmath>
 #include <cstdint>

@@ -27,7 +27,7 @@ s32 PlActSetL(PlWork* u, s32 act) {
     if (u->mode_l != p[1] || act == 48 || act == 49) {
         u->mode_l = p[1];
         u->act_l = PlActWord{};
-        pl_head(u)->reboost_ok = 0;
+        u->dash_spent = 0;
     }
     return 1;
 }

@@ -1,6 +1,7 @@
 // Entry, restart and auto-pilot of the ground mechs: the entry set-up from the
 // stage's entry tables, the restart next to the weakest teammate, the entry
 // scripts and the auto-pilot that drive the pad word, and the entry register.
+#include "unit/pl_floor.h"
 #include "unit/pl_appear.h"
 
 #include <cmath>

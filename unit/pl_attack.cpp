@@ -8,6 +8,7 @@
 #include "engine/trace.h"
 #include "platform/log.h"
 #include "services/pad.h"
+#include "unit/pl_input.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"

@@ -1,4 +1,5 @@
 // The transition checks of a ground mech's battle frame.
+#include "unit/pl_floor.h"
 #include "unit/pl_check.h"
 
 #include <initializer_list>
@@ -62,7 +63,7 @@ void ckck_step_end(PlWork* u) { chain(u, {Ckpl_Ashimoto, Ckpl_ToAttack}); }
 void ckck_air_dash_bgn(PlWork* u) { Ckpl_ToAttack(u); }
 void ckck_air_dash(PlWork* u) {
     if (Ckpl_ToAttack(u)) return;
-    if (pl_head(u)->reboost_ok && Ckpl_BoostOn(u)) return;
+    if (u->dash_spent && Ckpl_BoostOn(u)) return;
     Ckpl_ToAirDashEnd(u);
 }
 void ckck_air_dash_end(PlWork* u) { chain(u, {Ckpl_ToAttack, Ckpl_BoostOn, Ckpl_ToAquaMove, Ckpl_ToAirDash}); }

@@ -10,6 +10,28 @@ struct PlWork;
 // [type]: the two distances of the slow-down (nearest unit, nearest threat).
 extern const f32 PlSlowDistance[kMechTypes][2];
 
+// [double-tap bits]: the step direction as lever bits, -1 contradictory.
+extern const s8 step_dir_tbl[16];
+
+// The single checks: 1 when the check started its act or took the frame.
+s32 Ckpl_Ashimoto(PlWork* unit);
+s32 Ckpl_ToRun(PlWork* unit);
+s32 Ckpl_RunStop(PlWork* unit);
+s32 Ckpl_ToJump(PlWork* unit);
+s32 Ckpl_ToAirDash(PlWork* unit);
+s32 Ckpl_ToAirDashEnd(PlWork* unit);
+s32 Ckpl_ToStep(PlWork* unit);
+s32 Ckpl_BoostOff(PlWork* unit);
+s32 Ckpl_BoostOn(PlWork* unit);
+s32 Ckpl_BoostNew(PlWork* unit);
+s32 Ckpl_ToShoot(PlWork* unit);
+s32 Ckpl_EndShoot(PlWork* unit);
+s32 Ckpl_TouchDown(PlWork* unit);
+s32 Ckpl_TouchDown2(PlWork* unit);
+s32 Ckpl_ToAquaMove(PlWork* unit);
+s32 Ckpl_AquaMoveStop(PlWork* unit);
+s32 Ckpl_ShootLever(PlWork* unit);
+
 void ckck_fwork(PlWork* unit);
 void ckck_run_bgn(PlWork* unit);
 void ckck_run(PlWork* unit);

@@ -2,6 +2,8 @@
 // this update's hits and starts it; the lower body's damage mode runs
 // PlDamageL, which calls the reaction's mover until the unit is handed back
 // to footwork, to a fall, or to another reaction.
+#include "unit/pl_floor.h"
+#include "unit/pl_turn.h"
 #include "battle/one_work.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"
@@ -13,6 +15,9 @@
 #include "unit/pl_damage.h"
 #include "unit/pl_die.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_act.h"
+#include "unit/pl_check.h"
+#include "unit/pl_input.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"

@@ -1,4 +1,5 @@
 #include "unit/pl_die.h"
+#include "unit/pl_floor.h"
 
 #include "engine/gmath.h"
 #include "engine/pending.h"
@@ -9,6 +10,7 @@
 #include "services/sound.h"
 #include "unit/pl_damage.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_act.h"
 #include "unit/pl_work.h"
 #include "weapons/screen/sbuff.h"
 #include "world/floor.h"

@@ -1,4 +1,5 @@
 // IK targets and pose to world.
+#include "unit/pl_floor.h"
 #include "unit/pl_ik.h"
 
 #include <cstring>

@@ -85,7 +85,7 @@ const PlWeaponRec wpn_campaign[5] = {wpn_std, wpn_std, wpn_std, wpn_std, wpn_std
 
 #define ROW5(...) __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__
 #define ALL21(...) ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), __VA_ARGS__
-const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants] = {ALL21(ROW5(&wpn_std))};
+
 const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants] = {ALL21(ROW5(wpn_campaign))};
 const f32 PlSightData[kMechTypes * kVariants] = {ALL21(ROW5(1.4f))};
 
@@ -141,12 +141,140 @@ const f32 KxStageLimitTbl[kStageCount][2] = {
     {10000.0f, -1000.0f},  // stage 22
 };
 
-#define BOOST {4000, 70, 0, 0, 28, 40, 80, 100, 20}
-const s16 PlBoostData[kMechTypes][9] = {ALL21(BOOST)};
-const s16 PlBoostData1[kMechTypes][5][9] = {ALL21({ROW5(BOOST)})};
-#undef BOOST
-const f32 PlMaxAirSpeed[kMechTypes][2] = {ALL21({0.8f, 1.0f})};
-const f32 PlJumpPower[kMechTypes][4] = {ALL21({1.76f, 0.165f, -0.07f, 10.0f})};
+#define BOOST00 {4000, 70, 0, 0, 28, 40, 80, 100, 20}
+#define BOOST01 {4000, 70, 0, 0, 22, 40, 80, 100, 20}
+#define BOOST02 {4000, 70, 0, 0, 30, 40, 80, 100, 20}
+#define BOOST03 {4000, 70, 0, 0, 25, 40, 80, 100, 20}
+#define BOOST04 {4000, 70, 0, 0, 25, 40, 80, 100, 20}
+#define BOOST05 {4000, 70, 0, 0, 25, 40, 80, 100, 20}
+#define BOOST06 {4000, 70, 0, 0, 29, 40, 90, 100, 20}
+#define BOOST07 {4000, 70, 0, 0, 24, 40, 100, 100, 20}
+#define BOOST08 {4000, 70, 0, 0, 24, 40, 100, 100, 20}
+#define BOOST09 {4000, 70, 0, 0, 29, 40, 80, 100, 20}
+#define BOOST0a {4000, 70, 0, 0, 29, 40, 80, 100, 20}
+#define BOOST0b {4000, 70, 0, 0, 29, 40, 80, 100, 20}
+#define BOOST0c {4000, 90, 0, 0, 22, 40, 100, 100, 20}
+#define BOOST0d {4000, 80, 0, 0, 30, 40, 80, 100, 20}
+#define BOOST0e {4000, 70, 0, 0, 27, 40, 80, 70, 20}
+#define BOOST0f {4000, 70, 0, 0, 27, 40, 80, 70, 20}
+#define BOOST10 {4000, 70, 0, 0, 15, 40, 80, 100, 20}
+#define BOOST11 {4000, 20, 0, 0, 13, 60, 20, 100, 20}
+#define BOOST12 {4000, 40, 0, 0, 29, 14, 50, 100, 20}
+#define BOOST13 {4000, 70, 0, 0, 25, 40, 80, 100, 20}
+#define BOOST14 {4000, 70, 0, 0, 23, 40, 80, 100, 20}
+const s16 PlBoostData[kMechTypes][9] = {
+    BOOST00,
+    BOOST01,
+    BOOST02,
+    BOOST03,
+    BOOST04,
+    BOOST05,
+    BOOST06,
+    BOOST07,
+    BOOST08,
+    BOOST09,
+    BOOST0a,
+    BOOST0b,
+    BOOST0c,
+    BOOST0d,
+    BOOST0e,
+    BOOST0f,
+    BOOST10,
+    BOOST11,
+    BOOST12,
+    BOOST13,
+    BOOST14,
+};
+const s16 PlBoostData1[kMechTypes][5][9] = {
+    {ROW5(BOOST00)},
+    {ROW5(BOOST01)},
+    {ROW5(BOOST02)},
+    {ROW5(BOOST03)},
+    {ROW5(BOOST04)},
+    {ROW5(BOOST05)},
+    {ROW5(BOOST06)},
+    {ROW5(BOOST07)},
+    {ROW5(BOOST08)},
+    {ROW5(BOOST09)},
+    {ROW5(BOOST0a)},
+    {ROW5(BOOST0b)},
+    {ROW5(BOOST0c)},
+    {ROW5(BOOST0d)},
+    {ROW5(BOOST0e)},
+    {ROW5(BOOST0f)},
+    {ROW5(BOOST10)},
+    {ROW5(BOOST11)},
+    {ROW5(BOOST12)},
+    {ROW5(BOOST13)},
+    {ROW5(BOOST14)},
+};
+#undef BOOST00
+#undef BOOST01
+#undef BOOST02
+#undef BOOST03
+#undef BOOST04
+#undef BOOST05
+#undef BOOST06
+#undef BOOST07
+#undef BOOST08
+#undef BOOST09
+#undef BOOST0a
+#undef BOOST0b
+#undef BOOST0c
+#undef BOOST0d
+#undef BOOST0e
+#undef BOOST0f
+#undef BOOST10
+#undef BOOST11
+#undef BOOST12
+#undef BOOST13
+#undef BOOST14
+const f32 PlMaxAirSpeed[kMechTypes][2] = {
+    {0.8f, 1.0f},  // 0x00
+    {0.6f, 0.8f},  // 0x01
+    {0.67f, 0.87f},  // 0x02
+    {0.65f, 0.85f},  // 0x03
+    {0.65f, 0.85f},  // 0x04
+    {0.67f, 0.87f},  // 0x05
+    {0.8f, 1.0f},  // 0x06
+    {0.6f, 0.8f},  // 0x07
+    {0.6f, 0.8f},  // 0x08
+    {0.78f, 0.95f},  // 0x09
+    {0.8f, 1.0f},  // 0x0a
+    {0.8f, 1.0f},  // 0x0b
+    {0.65f, 0.8f},  // 0x0c
+    {0.65f, 0.85f},  // 0x0d
+    {0.7f, 0.9f},  // 0x0e
+    {0.75f, 0.92f},  // 0x0f
+    {0.6f, 0.75f},  // 0x10
+    {0.3f, 0.75f},  // 0x11
+    {0.8f, 1.0f},  // 0x12
+    {0.72f, 0.9f},  // 0x13
+    {0.65f, 0.85f},  // 0x14
+};
+const f32 PlJumpPower[kMechTypes][4] = {
+    {1.76f, 0.165f, -0.07f, 10.0f},  // 0x00
+    {1.2f, 0.1f, -0.07f, 10.0f},  // 0x01
+    {1.5f, 0.12f, -0.07f, 10.0f},  // 0x02
+    {1.6f, 0.1f, -0.07f, 10.0f},  // 0x03
+    {1.6f, 0.11f, -0.07f, 10.0f},  // 0x04
+    {1.6f, 0.12f, -0.07f, 10.0f},  // 0x05
+    {1.7f, 0.13f, -0.07f, 10.0f},  // 0x06
+    {0.9f, 0.12f, -0.07f, 10.0f},  // 0x07
+    {0.9f, 0.12f, -0.07f, 10.0f},  // 0x08
+    {1.4f, 0.13f, -0.07f, 10.0f},  // 0x09
+    {1.4f, 0.15f, -0.07f, 10.0f},  // 0x0a
+    {1.5f, 0.14f, -0.07f, 10.0f},  // 0x0b
+    {1.0f, 0.1f, -0.07f, 10.0f},  // 0x0c
+    {1.6f, 0.12f, -0.07f, 10.0f},  // 0x0d
+    {1.6f, 0.12f, -0.07f, 10.0f},  // 0x0e
+    {1.7f, 0.13f, -0.07f, 10.0f},  // 0x0f
+    {0.8f, 0.1f, -0.07f, 10.0f},  // 0x10
+    {0.4f, 0.1f, -0.07f, 10.0f},  // 0x11
+    {0.7f, 0.14f, -0.05f, 10.0f},  // 0x12
+    {1.4f, 0.125f, -0.07f, 10.0f},  // 0x13
+    {1.3f, 0.11f, -0.07f, 10.0f},  // 0x14
+};
 
 const s16 PlLandAngle[kMechTypes][2] = {
     {10240, 6144},  // 0x00
@@ -174,10 +302,63 @@ const s16 PlLandAngle[kMechTypes][2] = {
 
 const f32 PlAirFallSpeed[kMechTypes] = {0.44f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.2f, 0.2f, 0.4f, 0.4f, 0.4f};
 
-const f32 PlAirDashParaTbl[kMechTypes][3] = {ALL21({1.9f, -0.005f, 10.0f})};
-const s16 PlJumpAngle[kMechTypes][9] = {ALL21({0x4000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000, 0x2000})};
-const f32 PlNmlRunSpeed[kMechTypes] = {ALL21(0.723f)};
-const f32 PlStartRunSpeed[kMechTypes][8] = {ALL21({0.68f, 0.618182f, 0.566667f, 0.523077f, 0.44f, 0.523077f, 0.566667f, 0.618182f})};
+const f32 PlAirDashParaTbl[kMechTypes][3] = {
+    {1.9f, -0.005f, 10.0f},  // 0x00
+    {1.6f, -0.005f, 10.0f},  // 0x01
+    {1.7f, -0.005f, 10.0f},  // 0x02
+    {1.65f, -0.005f, 10.0f},  // 0x03
+    {1.65f, -0.005f, 10.0f},  // 0x04
+    {1.67f, -0.005f, 10.0f},  // 0x05
+    {2.0f, -0.005f, 10.0f},  // 0x06
+    {1.6f, -0.005f, 10.0f},  // 0x07
+    {1.6f, -0.005f, 10.0f},  // 0x08
+    {1.88f, -0.005f, 10.0f},  // 0x09
+    {1.9f, -0.005f, 10.0f},  // 0x0a
+    {1.9f, -0.005f, 10.0f},  // 0x0b
+    {1.65f, -0.005f, 10.0f},  // 0x0c
+    {1.65f, -0.005f, 10.0f},  // 0x0d
+    {1.73f, -0.005f, 10.0f},  // 0x0e
+    {1.75f, -0.005f, 10.0f},  // 0x0f
+    {1.65f, -0.005f, 10.0f},  // 0x10
+    {0.8f, -0.003f, 20.0f},  // 0x11
+    {1.6f, -0.0005f, 10.0f},  // 0x12
+    {1.73f, -0.005f, 10.0f},  // 0x13
+    {1.65f, -0.005f, 10.0f},  // 0x14
+};
+// Straight up without the lever, 78.75 degrees with it; type 0x01 always straight up.
+#define JUMP_ANG {0x4000, 0x3800, 0x3800, 0x3800, 0x3800, 0x3800, 0x3800, 0x3800, 0x3800}
+#define JUMP_UP {0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000, 0x4000}
+const s16 PlJumpAngle[kMechTypes][9] = {JUMP_ANG, JUMP_UP,  JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG,
+                                        JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG,
+                                        JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG, JUMP_ANG};
+#undef JUMP_ANG
+#undef JUMP_UP
+const f32 PlNmlRunSpeed[kMechTypes] = {0.723f, 0.59f,   0.6425f, 0.5833f, 0.5833f, 0.5833f, 0.758f,
+                                        0.9f,   0.9f,    0.6729f, 0.7087f, 0.7f,    0.4f,    0.7087f,
+                                        0.6f,   0.7087f, 0.6f,    0.65f,   0.82f,   0.56f,   0.6425f};
+const f32 PlStartRunSpeed[kMechTypes][8] = {
+    {0.68f, 0.618182f, 0.566667f, 0.523077f, 0.44f, 0.523077f, 0.566667f, 0.618182f},  // 0x00
+    {0.68f, 0.618182f, 0.566667f, 0.523077f, 0.44f, 0.523077f, 0.566667f, 0.618182f},  // 0x01
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x02
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x03
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x04
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x05
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x06
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x07
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x08
+    {0.68f, 0.618182f, 0.566667f, 0.523077f, 0.44f, 0.523077f, 0.566667f, 0.618182f},  // 0x09
+    {0.68f, 0.618182f, 0.566667f, 0.523077f, 0.44f, 0.523077f, 0.566667f, 0.618182f},  // 0x0a
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x0b
+    {0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f},  // 0x0c
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x0d
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x0e
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x0f
+    {0.5f, 0.5f, 0.5f, 0.5f, 0.52f, 0.5f, 0.5f, 0.5f},  // 0x10
+    {0.5f, 0.3f, 0.0f, 0.3f, 0.5f, 0.3f, 0.0f, 0.3f},  // 0x11
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x12
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x13
+    {0.68f, 0.566667f, 0.485714f, 0.425f, 0.22f, 0.425f, 0.485714f, 0.566667f},  // 0x14
+};
 
 const f32 PlAquaMoveSpeed[kMechTypes] = {0.7087f, 0.531525f, 0.7087f, 0.531525f, 0.531525f, 0.7087f, 0.7087f, 0.7087f, 0.7087f, 0.7087f, 0.7087f, 0.7087f, 1.6f, 1.2f, 1.85f, 1.9f, 1.8f, 0.56f, 0.56f, 0.56f, 0.7087f};
 

@@ -1,4 +1,5 @@
 // The per-frame unit driver of the ground battle and the life cycle of a mech.
+#include "unit/pl_floor.h"
 #include "unit/pl_move.h"
 #include "world/camera.h"
 
@@ -19,6 +20,9 @@
 #include "unit/pl_ik.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_trans.h"
+#include "unit/pl_input.h"
+#include "unit/pl_reload.h"
+#include "unit/pl_se.h"
 #include "unit/pl_work.h"
 #include "world/camera_work.h"
 #include "world/floor.h"

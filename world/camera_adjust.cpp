@@ -4,6 +4,7 @@
 // the unit's target and the land adjustments (main, event and watch cameras).
 #include <cstring>
 
+#include "unit/pl_floor.h"
 #include "engine/geometry.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"

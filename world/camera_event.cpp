@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "unit/pl_floor.h"
 #include "battle/game_clear.h"
 #include "battle/one_work.h"
 #include "battle/stage_work.h"

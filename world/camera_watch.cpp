@@ -5,6 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "unit/pl_floor.h"
+#include "unit/pl_turn.h"
 #include "battle/stage_work.h"
 #include "engine/geometry.h"
 #include "engine/pending.h"

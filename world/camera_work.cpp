@@ -1,5 +1,6 @@
 // The camera records, the per-update camera pass, the ground main camera with
 // its phases and modes, mode requests and the display choice.
+#include "unit/pl_floor.h"
 #include "world/camera_work.h"
 
 #include <cstring>

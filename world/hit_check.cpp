@@ -1,4 +1,5 @@
 #include "world/hit_check.h"
+#include "unit/pl_floor.h"
 
 #include <cmath>
 

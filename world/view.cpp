@@ -1,4 +1,5 @@
 #include "world/view.h"
+#include "unit/pl_floor.h"
 
 #include <cmath>
 #include <cstring>

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "unit/pl_floor.h"
 #include "engine/system_work.h"
 #include "tests/battle/arcade_fixture.h"
 #include "tests/common/battle_harness.h"
@@ -82,9 +83,7 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
     std::string calls;
     for (const auto& l : one)
         if (l.rfind("  calls", 0) == 0) calls += l.substr(7);
-    EXPECT_EQ(calls,
-              " game_nando_ck SearchTarget PlFloorCheck PlFloorCheck Stage_move HitCheck "
-              "PlFloorCheck PlFloorCheck GameClearCheck CameraMoveMain");   // the hit pass stands pushed units again
+    EXPECT_EQ(calls, " game_nando_ck SearchTarget Stage_move HitCheck GameClearCheck CameraMoveMain");
 
     // Unit 0 stands through the opening, moves while up is held and stops
     // after it; the CPU unit, under the CPU pilot, sets out after the opening.
@@ -95,7 +94,7 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
         if (n <= 200 || n > 260) {
             EXPECT_FALSE(moved) << "update " << n;
         }
-        if (n >= 202 && n <= 240) {
+        if (n >= 203 && n <= 240) {   // the run begin moves from its second motion frame
             EXPECT_TRUE(moved) << "update " << n;
         }
         cpu_moved |= position(unit_line(prev, 1)) != position(unit_line(cur, 1));

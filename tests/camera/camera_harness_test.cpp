@@ -107,6 +107,11 @@ TEST(CameraHarness, GroundCameraFollowsTheUnit) {
         fresh_camera(1);
     });
     at(c, 152, [] { EXPECT_EQ(CamModeSet(pl_work(0), 2), 0); });
+    // The run puts the unit's camera into mode 1 as it starts; back to 2.
+    at(c, 180, [] {
+        EXPECT_EQ(pl_work(0)->act, 2);
+        CamModeSet(pl_work(0), 2);
+    });
     // A fresh camera behind the unit.
     at(c, 214, [] { fresh_camera(0); });
     // The ramp rises along +X from x 600 to 660 over z 600 to 640: the eye

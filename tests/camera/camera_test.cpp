@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "unit/pl_floor.h"
 #include "battle/stage_work.h"
 #include "engine/pending.h"
 #include "engine/geometry.h"
@@ -46,7 +47,7 @@ protected:
         publish(kxtools::stage_floor(0));
         PlayerWorkInit();
         CameraWorkInit();
-        pending_stage_water = 0;
+        Sys->class_flag = 1;   // no water on the stage
         ZakoRadarCtr = ZakoSearchCtr = 0;
         StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
         g_trace.clear();
@@ -54,7 +55,7 @@ protected:
     void TearDown() override {
         kx_log_set_quiet(false);
         kx_trace_sink = nullptr;
-        pending_stage_water = 0;
+        Sys->class_flag = 0;
     }
 
     // A live unit in its main phase at step 3 (moving).
@@ -223,10 +224,10 @@ TEST_F(Cam, ADecidedBattleFreezesTheMainPhaseWhileTheDestructionOrbitRuns) {
 }
 
 TEST_F(Cam, TheOrbitKeepsItsWaterMargins) {
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     for (const bool under : {false, true}) {
         SetUp();
-        pending_stage_water = 1;
+        Sys->class_flag = 0;   // the stage has water
         PlWork* u = unit(0, 0x00, 968, under ? -30.0f : 2.0f, 968);
         pass();
         struct CameraWork& c = CameraWork[0];
@@ -291,7 +292,7 @@ TEST_F(Cam, PitchControlMovesByTheProjectedHeight) {
 }
 
 TEST_F(Cam, LandAdjustmentKeepsTheEyeOutOfWaterAndWalls) {
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     PlWork* u = unit(0, 0x00, 968, 2, 968);
     pass();
     struct CameraWork& c = CameraWork[0];
@@ -412,7 +413,7 @@ TEST_F(Cam, ABlockedEventShotIsMirroredThenEnded) {
     u->event_req = 0;
     u->event_shown = 0;
     c.state = 0;
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     u->act_flags = 1 | 0x200;
     ASSERT_EQ(ExCamSet(u, 1), 0);
     pass();

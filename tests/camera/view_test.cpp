@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "unit/pl_floor.h"
 #include "engine/dbuff.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"
@@ -27,10 +28,10 @@ protected:
         Sys->stage_no = 6;   // a stage with its own under-water set
         ViewLightInit();
         P_CameraInit();
-        pending_stage_water = 0;
+        Sys->class_flag = 1;   // no water on the stage
     }
     void TearDown() override {
-        pending_stage_water = 0;
+        Sys->class_flag = 0;
         kx_log_set_quiet(false);
     }
 };
@@ -92,8 +93,9 @@ TEST_F(View, EachFrameDrawsItsHalfWithItsScreensCamera) {
 
 TEST_F(View, UnderWaterTakesTheSecondLightSet) {
     EXPECT_EQ(view_block.view[0].under_water, -1);
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     Sys->shown_camera[0] = 0;
+    CameraWork[0].eye[0] = 1100.0f;   // past the stage's dry corner
     CameraWork[0].eye[1] = -5.0f;
     CameraWork[0].at[2] = 10.0f;
     P_CameraMove();

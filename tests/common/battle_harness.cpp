@@ -31,6 +31,7 @@
 #include "services/sound_driver.h"
 #include "services/unit_loaders.h"
 #include "tests/common/test_disc.h"
+#include "unit/pl_appear.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
@@ -217,12 +218,15 @@ void unit_lines() {
     for (int slot = 0; slot < 5; slot++) {
         const PlWork* u = pl_work(slot);
         if (u->obj.alive != 1) continue;
-        char line[200];
+        char line[320];
         std::snprintf(line, sizeof line,
-                      "  unit %d act %d mode %d/%d act_u %u/%u act_l %u/%u pos %.3f %.3f %.3f yaw 0x%04x", slot,
-                      u->act, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, u->act_l.action, u->act_l.phase,
-                      double(u->obj.pos[0]), double(u->obj.pos[1]), double(u->obj.pos[2]),
-                      unsigned(u->obj.ang[1] & 0xffff));
+                      "  unit %d act %d mode %d/%d act_u %u/%u act_l %u/%u pos %.3f %.3f %.3f yaw 0x%04x cmd %08x "
+                      "foot %u flags %04x speed %.3f %.3f boost %d rounds %d/%d",
+                      slot, u->act, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, u->act_l.action,
+                      u->act_l.phase, double(u->obj.pos[0]), double(u->obj.pos[1]), double(u->obj.pos[2]),
+                      unsigned(u->obj.ang[1] & 0xffff), unsigned(u->cmd), unsigned(u->move_kind),
+                      unsigned(u->act_flags), double(u->obj.speed), double(u->obj.vec[1]), u->boost,
+                      u->weapon[0].rounds, u->weapon[1].rounds);
         active->trace.push_back(line);
     }
 }
@@ -265,6 +269,9 @@ void BattleHarness::start(const HarnessConfig& c) {
     sdr_reset_for_tests();
     init_init();
     RndInit();   // as the boot does: a run does not depend on what ran before it
+    // Nor on the entry points an earlier run's units took.
+    std::memset(AppRndPos, 0, sizeof AppRndPos);
+    AppRndPosPtr[0] = AppRndPosPtr[1] = 0;
 
     InputScript script;
     std::string err;

@@ -10,7 +10,10 @@
 // The trace holds one line per call of the logging stand-ins and of the
 // sound, voice, vibration and light requests, "update N" at the start of each
 // battle update, and at its end one line per live unit slot:
-//   "  unit S act A mode U/L act_u P/Q act_l R/T pos X Y Z yaw W"
+//   "  unit S act A mode U/L act_u P/Q act_l R/T pos X Y Z yaw W cmd C foot F
+//    flags G speed H V boost B rounds M/N"
+// (command word, footState, actFlags, horizontal and vertical speed, boost
+// gauge, rounds of the main and the sub weapon)
 // and one per live effect (EffectTraceLines):
 //   "  efct NN sub S phase P ta A tb B req R alpha ..."
 // Baselines live in tests/data/<folder> (NAME.trace and NAME_UPDATE.hash with

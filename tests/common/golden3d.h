@@ -51,6 +51,7 @@ protected:
     void SetUp() override {
         TexFixture::SetUp();
         SystemWorkInit();
+        Sys->class_flag = 1;   // no stage water unless a test sets it
         InitTmpSPR();
         N_InitMatrix();
         sceGsResetGraph(0, 1, 3, 1);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/pending_battle.h"
+#include "unit/pl_act.h"
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
 #include "engine/system_work.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "unit/pl_floor.h"
 #include "engine/draw_pass.h"
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
@@ -53,12 +54,12 @@ struct DrawPassTest : ::testing::Test {
         for (int i = 0; i < 4; i++) crr_view->world_screen[i][i] = 1.0f;
         std::memset(crr_view->eye, 0, sizeof crr_view->eye);
         crr_view->water = crr_view->under_water = 0;
-        pending_stage_water = 0;
+        Sys->class_flag = 1;   // no water on the stage
     }
     void TearDown() override {
         std::memcpy(Fog_ctrl, saved_fog, sizeof(Fog_ctrl));
         view_block = saved_view;
-        pending_stage_water = 0;
+        Sys->class_flag = 0;
     }
 };
 
@@ -116,7 +117,7 @@ TEST_F(DrawPassTest, The377thRecordQueuesNothing) {
 // order a pass walks its queue: opaque objects last put first, unit parts in
 // put order.
 TEST_F(DrawPassTest, OpaqueObjectsDrawLastPutFirst) {
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     WuMdlRecord* a = Get_wu_m_w_op();
     WuMdlRecord* b = Get_wu_m_w_op();
     for (WuMdlRecord* r : {a, b}) {
@@ -385,7 +386,7 @@ TEST_F(OtModelTest, StripModelDepthAndLayer) {
 
     // Below the water line of a stage with water: the other translucent layer.
     crr_view->water = 1;
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     m[3][1] = -1.0f;
     m[3][2] = 40960.0f;
     DrawOtMdlStrip(&DrawParam);

@@ -22,10 +22,10 @@ protected:
         Sys->result = 0;
         Sys->clear_step = 0;
         Sys->view_slot = -1;
-        pending_stage_water = 0;
+        Sys->class_flag = 1;   // no stage water unless a test sets it
     }
     void TearDown() override {
-        pending_stage_water = 0;
+        Sys->class_flag = 0;
         EffectsTest::TearDown();
     }
     static std::string alpha_of(const ObjWork* w) {
@@ -222,7 +222,7 @@ TEST_F(BombBreak, BreakUpRandomDrawsByType) {
 TEST_F(BombBreak, FragmentsFlyTheirLife) {
     for (bool water : {false, true}) {
         WorkInitAll();
-        pending_stage_water = water;
+        Sys->class_flag = water ? 0 : 1;
         const f32 dir[4] = {1, 0, 0, 0};
         ObjWork* src = PlBombSet(pl_work(0)->parts_mtx[0][3]);   // any record as the source
         src->pos[1] = water ? -20.0f : 20.0f;

@@ -286,7 +286,7 @@ TEST(Effects2Harness, WaterOnTheBasin) {
     c.stage = 1;
     for (u32 n = 1; n <= 200; n++) {
         c.calls.push_back({n, HarnessPoint::kUpdateStart, [n] {
-                               pending_stage_water = 1;
+                               Sys->class_flag = 0;
                                lay_wader(n);
                            }});
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
@@ -308,7 +308,6 @@ TEST(Effects2Harness, WaterOnTheBasin) {
     h.run_updates(200);
     std::vector<std::string> t = h.trace;
     h.stop();
-    pending_stage_water = 0;
     harness_compare_trace(t, "water", "effects2");
     EXPECT_EQ(effect_lines(t, 150, "20").size(), 1u);
     EXPECT_EQ(effect_lines(t, 180, "23").size(), 1u);

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "unit/pl_floor.h"
 #include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/pending.h"
@@ -22,13 +23,12 @@
 namespace {
 // The stage services; the view comes from the view record (crr_view).
 struct Env {
-    s32 water = 0, extra = 0;
+    s32 extra = 0;
 } env;
 ViewWork& view() { return *crr_view; }
 }  // namespace
 
 // Strong definitions replace the stand-ins for this program.
-s32 WaterInCheck(const f32*) { return env.water; }
 s32 ExtraLightInCheck(const f32*) { return env.extra; }
 
 namespace {
@@ -63,6 +63,7 @@ protected:
     void SetUp() override {
         ee_memory_reset();
         env = Env{};
+        Sys->class_flag = 1;   // no water on the stage
         keep_block = view_block;
         crr_view = &view_block.view[0];
         ViewWork& v = view();

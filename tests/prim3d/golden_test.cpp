@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/system_work.h"
+#include "unit/pl_floor.h"
 #include "../tex/tex_fixture.h"
 #include "tests/common/golden.h"
 #include "engine/gs_method.h"
@@ -44,7 +46,7 @@ protected:
                 crr_view->world_screen[r][c] = s;
             }
         crr_view->water = 1;
-        pending_stage_water = 1;
+        Sys->class_flag = 0;   // the stage has water
         crr_view->under_water = under;
     }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "unit/pl_floor.h"
 #include "engine/ordering_table.h"
 #include "engine/pending.h"
 #include "engine/prim2d.h"
@@ -32,7 +33,7 @@ void set_camera() {
     std::memcpy(crr_view->world_screen, vs, sizeof crr_view->world_screen);
     crr_view->water = 0;
     crr_view->under_water = 0;
-    pending_stage_water = 0;
+    Sys->class_flag = 1;   // no water on the stage
 }
 
 struct Placed {
@@ -388,7 +389,7 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
         {7, 3, 5, 3, 0},  {8, 3, 5, 3, 0},
     };
     crr_view->water = 1;
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     DrawParam.orientation = 0;
     DrawParam.fog_point = nullptr;
     const f32 vals[] = {-3.5f, -1.5f, -0.75f, 0.5f, 1.25f, 3.5f};
@@ -441,7 +442,7 @@ TEST_F(Prim3d, EveryWaterCrossingMaskGivesItsSectionsAndLayers) {
     }
     // No water on the stage: whole, even though it crosses y = 0.
     Otwork_init();
-    pending_stage_water = 0;
+    Sys->class_flag = 1;   // no water on the stage
     tilt(matrix, -0.5f, 3.5f, 0);
     EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
     ASSERT_EQ(placed().size(), 1u);
@@ -458,7 +459,7 @@ TEST_F(Prim3d, WaterPlaneCrossingAndItsUv) {
     // Mask 3 (corners 0 and 1 wet) splits edges 0-2 and 1-3 at t = 0.25:
     // heights 1.5 - 2 a... corner (a, b) at -0.5 + 2 a: crossing at a = 0.25.
     crr_view->water = 1;
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     tilt(matrix, -0.5f, 2.0f, 0.0f);
     EXPECT_EQ(DrawRectangle3D_BS(&DrawParam), 1);
     for (const Placed& p : placed()) {

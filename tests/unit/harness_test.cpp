@@ -13,6 +13,7 @@
 #include <cstring>
 #include <string>
 
+#include "unit/pl_floor.h"
 #include "engine/gmath.h"
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"

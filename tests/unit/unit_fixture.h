@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "unit/pl_floor.h"
 #include "engine/dbuff.h"
 #include "engine/geometry.h"
 #include "engine/gmath.h"

@@ -28,7 +28,9 @@ TEST_F(Appear, EveryScriptKindEntersOnTheTestFloorsButKindSeven) {
                  {10, 1326, 10, 1326}, {15, 968, 0, 530}, {7, 968, 0, 530}};
     for (const Case& c : cases) {
         PlayerWorkInit();
-        PlWork* u = mech(0, 0, 0, 0, c.x, c.z);
+        // The swimming entries are the amphibious types' (type 0 cannot swim).
+        const u8 type = c.kind == 4 || c.kind == 10 ? 0x0c : 0;
+        PlWork* u = mech(0, type, 0, 0, c.x, c.z);
         u->obj.pos[1] += c.height;
         u->obj.step = PLMV_APPEAR;
         u->entry_done = 0;

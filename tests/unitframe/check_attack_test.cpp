@@ -27,12 +27,13 @@ TEST_F(Checks, AnAirDashWithoutTheReBoostByteNeverBoostsAgain) {
         u->air_state = 1;
         u->pad.held = u->pad.press = 0x80;
         u->act_timer = 0.0f;
-        pl_head(u)->reboost_ok = reboost;
+        u->dash_spent = reboost;
         ckck_air_dash(u);
         EXPECT_EQ(u->act, reboost ? 9 : 20) << int(reboost);
-        // The air dash ends when it wants to.
+        // The air dash ends once spent with the lever neutral.
         if (!reboost) {
-            u->act_timer = u->air_dash_time;
+            u->pad.press = 0;
+            u->dash_spent = 1;
             ckck_air_dash(u);
             EXPECT_EQ(u->act, 21);
         }
@@ -357,10 +358,10 @@ TEST_F(Attack, TheActTableByItsRules) {
     u->act = 48;
     u->mode_l = 46;
     u->act_l.phase = 3;
-    pl_head(u)->reboost_ok = 1;
+    u->dash_spent = 1;
     EXPECT_EQ(PlActSetL(u, 48), 1);
     EXPECT_EQ(u->act_l.phase, 0);
-    EXPECT_EQ(pl_head(u)->reboost_ok, 0);
+    EXPECT_EQ(u->dash_spent, 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "unit/pl_floor.h"
 #include "battle/stage_work.h"
 #include "engine/dbuff.h"
 #include "engine/gmath.h"
@@ -19,7 +20,10 @@
 #include "platform/memory.h"
 #include "services/battle_loaders.h"
 #include "tests/common/console_reset.h"
+#include "tools/lib/disc_motion.h"
 #include "tools/lib/floor_write.h"
+#include "unit/pl_motion.h"
+#include "services/unit_loaders.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
@@ -41,13 +45,13 @@ protected:
         std::memcpy(ee_ptr(kStageFloorArea), f.data(), f.size());
         StageHitInit(kStageFloorArea);
         StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
-        pending_stage_water = 1;
+        Sys->class_flag = 0;   // the stage has water
         g_frame_trace.clear();
         kx_trace_sink = frame_trace_sink;
     }
     void TearDown() override {
         kx_trace_sink = nullptr;
-        pending_stage_water = 0;
+        Sys->class_flag = 0;
     }
 
     // A ground mech of `type` in `slot`, its parameters set, standing at
@@ -68,6 +72,16 @@ protected:
         u->obj.root_cpu = cpu;
         pl_parmset(u);
         pl_parmset1(u);
+        u->ceil_y = KxStageLimitTbl[Sys->stage_no][0];
+        u->cfg.aqua_type = PlTypeTable[type][0];
+        u->cfg.can_stance = PlTypeTable[type][2];
+        // The disc's motions of the type (one pack per slot), standing.
+        const std::vector<u8>& pack = mech_motion_pack(type == 8 ? 7 : type, MechPack::ground);
+        const u32 at = kBattleMotionArea + u32(slot) * 0x40000;
+        EXPECT_LE(pack.size(), 0x40000u);
+        std::memcpy(ee_ptr(at), pack.data(), pack.size());
+        u->mot_pack = at;
+        PlMotSetAll(u, MOT_COMMON, 0, 0, 0.0f);
         u->slow_factor = u->env_rate = u->time_rate = 1.0f;
         u->mot_u.rate = u->mot_l.rate = 1.0f;
         u->near_enemy_dist = u->threat_dist = 10000.0f;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <string>
 
+#include "unit/pl_floor.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
@@ -75,7 +76,7 @@ HarnessConfig water_run() {
 }
 
 TEST(UnitFrame, WaterStageRun) {
-    pending_stage_water = 1;
+    Sys->class_flag = 0;   // the stage has water
     // The round set-up's entry order (the harness's set-up does not run it): row 0.
     Sys->entry_order = 0;
     PlAppRndPosSet();
@@ -88,7 +89,7 @@ TEST(UnitFrame, WaterStageRun) {
     h.run_updates(600);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    pending_stage_water = 0;
+    Sys->class_flag = 0;
     if (!harness_compare_trace(t, "water_run", "unitframe")) GTEST_SKIP() << "trace baseline written";
 }
 

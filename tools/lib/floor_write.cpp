@@ -190,22 +190,75 @@ void wedge(Builder& B, const float* r, float g, float angle) {
     B.tri(s1, e3, e2, pz);
 }
 
+// A flat-topped block from 0 up to `t` over r: its top and four sides.
+void block(Builder& B, const float* r, float t) {
+    B.top(r[0], r[1], r[2], r[3], t, t, t, t);
+    const float c[8][3] = {{r[0], 0, r[2]}, {r[1], 0, r[2]}, {r[1], 0, r[3]}, {r[0], 0, r[3]},
+                           {r[0], t, r[2]}, {r[1], t, r[2]}, {r[1], t, r[3]}, {r[0], t, r[3]}};
+    const float out[4][3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
+    for (int s = 0; s < 4; s++) B.quad(c[s], c[(s + 1) % 4], c[4 + (s + 1) % 4], c[4 + s], out[s]);
+}
+
+// The ground with a basin in the square at r (none when r is null); each
+// feature adds its faces and leaves a hole in the ground square holding it.
+struct Feature {
+    const float* hole;   // x0, x1, z0, z1 inside one ground square
+    void (*add)(Builder& B);
+};
+FloorDesc ground_with_basin(const float* r, float k, float y, const Feature* features, int count);
+
 }  // namespace
 
 FloorDesc ground_floor_desc(bool basin) {
     const FloorLandmarks& L = floor_landmarks();
+    return ground_with_basin(basin ? L.basin : nullptr, L.basin_inset, L.basin_bottom, nullptr, 0);
+}
+
+FloorDesc stage6_floor_desc() {
+    const FloorLandmarks& L = floor_landmarks();
+    static const float ledge_hole[4] = {L.ramp45[0], L.ledge[1], L.ramp45[2], L.ramp45[3]};
+    static const Feature features[] = {
+        {L.rise4, [](Builder& B) { block(B, floor_landmarks().rise4, floor_landmarks().ground_y + 4.0f); }},
+        {L.rise401, [](Builder& B) { block(B, floor_landmarks().rise401, floor_landmarks().ground_y + 4.01f); }},
+        {ledge_hole,
+         [](Builder& B) {
+             const FloorLandmarks& M = floor_landmarks();
+             wedge(B, M.ramp45, M.ground_y, 45.0f * kPi / 180.0f);
+             block(B, M.ledge, M.ground_y + (M.ramp45[1] - M.ramp45[0]) + 12.0f);
+         }},
+        {L.ramp60, [](Builder& B) { wedge(B, floor_landmarks().ramp60, floor_landmarks().ground_y, 60.0f * kPi / 180.0f); }},
+    };
+    return ground_with_basin(L.basin6, L.basin6_inset, L.basin6_bottom, features, 4);
+}
+
+namespace {
+
+FloorDesc ground_with_basin(const float* r, float k, float y, const Feature* features, int count) {
+    const FloorLandmarks& L = floor_landmarks();
     Builder B;
     const float g = L.ground_y, span = 15.0f * float(L.cells), sq = span / 8.0f;
-    // Ground: 8 x 8 squares of two triangles (stage 1 leaves one for the basin).
+    // Ground: 8 x 8 squares of two triangles (one left for a basin); a square
+    // holding a feature is four strips round its hole.
     for (int i = 0; i < 8; i++)
         for (int j = 0; j < 8; j++) {
-            const float x0 = L.origin + sq * float(i), z0 = L.origin + sq * float(j);
-            if (basin && x0 == L.basin[0] && z0 == L.basin[2]) continue;
-            B.top(x0, x0 + sq, z0, z0 + sq, g, g, g, g);
+            const float x0 = L.origin + sq * float(i), z0 = L.origin + sq * float(j), x1 = x0 + sq, z1 = z0 + sq;
+            if (r && x0 == r[0] && z0 == r[2]) continue;
+            const float* h = nullptr;
+            for (int f = 0; f < count; f++)
+                if (features[f].hole[0] >= x0 && features[f].hole[1] <= x1 && features[f].hole[2] >= z0 &&
+                    features[f].hole[3] <= z1)
+                    h = features[f].hole;
+            if (!h) {
+                B.top(x0, x1, z0, z1, g, g, g, g);
+                continue;
+            }
+            B.top(x0, h[0], z0, z1, g, g, g, g);
+            B.top(h[1], x1, z0, z1, g, g, g, g);
+            B.top(h[0], h[1], z0, h[2], g, g, g, g);
+            B.top(h[0], h[1], h[3], z1, g, g, g, g);
         }
-    if (basin) {
-        const float* r = L.basin;
-        const float k = L.basin_inset, y = L.basin_bottom;
+    for (int f = 0; f < count; f++) features[f].add(B);
+    if (r) {
         B.top(r[0] + k, r[1] - k, r[2] + k, r[3] - k, y, y, y, y);
         const float o[4][3] = {{r[0], g, r[2]}, {r[1], g, r[2]}, {r[1], g, r[3]}, {r[0], g, r[3]}};
         const float i[4][3] = {{r[0] + k, y, r[2] + k}, {r[1] - k, y, r[2] + k}, {r[1] - k, y, r[3] - k},
@@ -246,16 +299,8 @@ FloorDesc ground_floor_desc(bool basin) {
                     w[3] = {0, 0, -1};
         B.quad(a, b, c, d, w);
     }
-    // The thick block: its top and four sides.
-    {
-        const float* r = L.block;
-        const float t = L.block_top;
-        B.top(r[0], r[1], r[2], r[3], t, t, t, t);
-        const float c[8][3] = {{r[0], 0, r[2]}, {r[1], 0, r[2]}, {r[1], 0, r[3]}, {r[0], 0, r[3]},
-                               {r[0], t, r[2]}, {r[1], t, r[2]}, {r[1], t, r[3]}, {r[0], t, r[3]}};
-        const float out[4][3] = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}};
-        for (int s = 0; s < 4; s++) B.quad(c[s], c[(s + 1) % 4], c[4 + (s + 1) % 4], c[4 + s], out[s]);
-    }
+    // The thick block.
+    block(B, L.block, L.block_top);
     // The bridge over the ground, inside one cell.
     B.top(L.bridge[0], L.bridge[1], L.bridge[2], L.bridge[3], L.bridge_y, L.bridge_y, L.bridge_y, L.bridge_y);
 
@@ -266,15 +311,21 @@ FloorDesc ground_floor_desc(bool basin) {
     return d;
 }
 
+}  // namespace
+
 const std::vector<u8>& stage_floor(int stage) {
     static std::map<int, Bytes> cache;
-    // Stages 12 to 16 are space stages; stage 1 has the basin.
-    const int kind = stage >= 12 && stage <= 16 ? 2 : stage == 1 ? 1 : 0;
+    // Stages 12 to 16 are space stages; stage 1 has the basin; stage 6 its
+    // own basin, steps, ledge and ramps.
+    const int kind = stage >= 12 && stage <= 16 ? 2 : stage == 1 ? 1 : stage == 6 ? 3 : 0;
     auto it = cache.find(kind);
     if (it != cache.end()) return it->second;
     FloorDesc d;
     if (kind == 2) {
         d.tag = "stage floor (space)";
+    } else if (kind == 3) {
+        d = stage6_floor_desc();
+        d.tag = "stage floor (stage 6)";
     } else {
         d = ground_floor_desc(kind == 1);
         d.tag = kind == 1 ? "stage floor (basin)" : "stage floor";

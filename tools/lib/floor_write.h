@@ -56,11 +56,25 @@ struct FloorLandmarks {
     // Stage 1's basin: its rim square, the bottom inset and depth.
     float basin[4] = {1255.0f, 1397.5f, 1255.0f, 1397.5f};
     float basin_inset = 30.0f, basin_bottom = -80.0f;
+    // Stage 6: a basin in the ground square across the dry corner's edges
+    // x = 1040 and z = 860; two steps rising exactly 4.0 and 4.01 above the
+    // ground; a plateau whose -X edge drops 12.0 onto the top of a 45-degree
+    // ramp rising along +X; a 60-degree ramp. The ground has holes under them
+    // (a floor query takes the face nearest the point's height).
+    float basin6[4] = {970.0f, 1112.5f, 827.5f, 970.0f};
+    float basin6_inset = 20.0f, basin6_bottom = -40.0f;
+    float rise4[4] = {600.0f, 640.0f, 1000.0f, 1100.0f};
+    float rise401[4] = {700.0f, 740.0f, 1000.0f, 1100.0f};
+    float ramp45[4] = {850.0f, 890.0f, 1130.0f, 1230.0f};
+    float ledge[4] = {890.0f, 950.0f, 1130.0f, 1230.0f};
+    float ramp60[4] = {1200.0f, 1230.0f, 1000.0f, 1060.0f};
 };
 const FloorLandmarks& floor_landmarks();
 float floor_light(float x, float z);
 // The ground's triangles and feature faces (the basin on stage 1's floor).
 FloorDesc ground_floor_desc(bool basin);
+// Stage 6's floor: the ground with its own basin, steps, ledge and ramps.
+FloorDesc stage6_floor_desc();
 
 // The files: a ground stage (the basin on stage 1), a space stage's empty
 // grid, the demo floor of the stand-by scenes and sortie packs.

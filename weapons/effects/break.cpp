@@ -20,6 +20,7 @@
 #include "engine/system_work.h"
 #include "engine/util.h"
 #include "platform/memory.h"
+#include "unit/pl_floor.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"

@@ -1,0 +1,41 @@
+// The common actions of a ground mech's two halves: the handlers the tables
+// of modes 0 to 47 run, and their per-type tables.
+#pragma once
+#include "platform/types.h"
+#include "services/load_tables.h"
+
+struct PlWork;
+
+// [type][lever octant]: {start frame, frames} of a run begin.
+extern const s8 run_parm_tbl[kMechTypes][8][2];
+// [lever octant]: the turn and move factor of a run begin under an upper attack.
+extern const f32 atck_turn_rate[8];
+// [type]: blend frames into footwork at the end of a run or a hover.
+extern const s8 plnm_run_end_hokan[kMechTypes];
+// [type]: own sound when footwork settles, -1 none.
+extern const s8 plnm_foot_se_tbl[kMechTypes];
+
+// The lever octant 0 to 7 (0 with the lever released).
+s32 pl_lever_octant(const PlWork* unit);
+
+// [type]: blend frames of the jump's motions.
+extern const s8 plnm_jmp_bgn_hokan[kMechTypes];
+extern const s8 plnm_jmp_fall_hokan[kMechTypes];
+extern const s8 plnm_jmp_rebst_hokan[kMechTypes];
+extern const s8 plnm_jmp_rebst_hokan2[kMechTypes];
+extern const s8 plnm_jmp_end_hokan[kMechTypes];
+extern const s8 plnm_air_dash_bgn_hokan[kMechTypes];
+extern const s8 plnm_airdash_end_hokan[kMechTypes];
+// [lever octant]: frames an air dash waits before it dashes.
+extern const s8 plnm_airdash_wait[8];
+
+// Air control of the falling actions: a slide toward the lever.
+void pl_air_control(PlWork* unit);
+
+// The handlers of the common modes (upper and lower half).
+#define KX_COMMON_REAL(X)                                                                                  \
+    X(footwork) X(run_bgn) X(run) X(run_end) X(jump_bgn) X(jump_boost) X(jump_fall) X(jump_end)           \
+    X(jump_reboost) X(air_dash_bgn) X(air_dash) X(air_dash_end) X(fall)
+#define KX_DECLARE_COMMON_REAL(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
+KX_COMMON_REAL(KX_DECLARE_COMMON_REAL)
+#undef KX_DECLARE_COMMON_REAL

@@ -1,0 +1,37 @@
+// PlSeTbl: the timed sound lists of the unit types. A mech's list holds the
+// two foot falls of its walk and run motions (own sound 0), the landing thud
+// (own sound 10 when the motion starts) and the boost roar (common 11).
+#include "unit/pl_se.h"
+
+namespace {
+
+constexpr PlSeEntry kMech[] = {
+    {1, 1, 0, 0, 14.0f}, {1, 1, -1, 0, 38.0f},   // 0: foot falls
+    {1, 0, -1, 10, 0.0f},                        // 2: landing thud
+    {0, 1, -1, 11, 1.0f},                        // 3: boost roar
+};
+constexpr PlSeEntry kBrontar[] = {
+    {0, 1, 0, 23, 3.0f}, {0, 1, -1, 23, 7.0f},   // 0: foot falls
+    {4, 0, -1, 0, 0.0f},                         // 2: own roar
+};
+
+}  // namespace
+
+#define M kMech
+#define B kBrontar
+const PlSeEntry* const PlSeTbl[kPlSeTypes] = {
+    M, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M,   // 0x00-0x0f
+    M, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M,   // 0x10-0x14 mechs; 0x15-0x1f type 0's
+    B, B, B, B, B, B, B, B, B, M, M, M,               // 0x20-0x28 Brontars; 0x29-0x2b type 0's
+};
+#define NM u8(sizeof kMech / sizeof kMech[0])
+#define NB u8(sizeof kBrontar / sizeof kBrontar[0])
+const u8 PlSeTblCount[kPlSeTypes] = {
+    NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
+    NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
+    NB, NB, NB, NB, NB, NB, NB, NB, NB, NM, NM, NM,
+};
+#undef M
+#undef B
+#undef NM
+#undef NB
