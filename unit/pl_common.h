@@ -17,3 +17,17 @@ extern const s8 plnm_foot_se_tbl[kMechTypes];
 
 // The lever octant 0 to 7 (0 with the lever released).
 s32 pl_lever_octant(const PlWork* unit);
+
+// Hover (modes 29 to 31) and run2 (modes 32 to 34), upper and lower halves.
+void plnmU_hover_bgn(PlWork* unit);
+void plnmL_hover_bgn(PlWork* unit);
+void plnmU_hover(PlWork* unit);
+void plnmL_hover(PlWork* unit);
+void plnmU_hover_end(PlWork* unit);
+void plnmL_hover_end(PlWork* unit);
+void plnmU_run2_bgn(PlWork* unit);
+void plnmL_run2_bgn(PlWork* unit);
+void plnmU_run2(PlWork* unit);
+void plnmL_run2(PlWork* unit);
+void plnmU_run2_end(PlWork* unit);
+void plnmL_run2_end(PlWork* unit);

@@ -8,6 +8,7 @@
 #include "unit/pl_motion.h"
 #include "unit/pl_turn.h"
 #include "unit/pl_target.h"
+#include "unit/pl_trans.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
 
