@@ -140,6 +140,30 @@ TEST_F(StageSix, UnitChangeKeepsTheBattleStatistics) {
     EXPECT_EQ(u->shots, 77);
 }
 
+TEST_F(StageSix, Type13DrawsItsGunBeforeTheStance) {
+    PlWork* u = unit_at(0x13, 968.0f, 968.0f, 0);
+    u->weapon_in_hand = 1;
+    u->act_l = {};
+    EXPECT_EQ(Pl13_NicelyExchage(u), 1);
+    EXPECT_EQ(u->act_l.phase, 0);
+    // Melee weapon out: the draw motion first, the gun in hand past its
+    // frame 4, done once the motion reports its end.
+    u->weapon_in_hand = 0;
+    u->weapon_set = 1;
+    EXPECT_EQ(Pl13_NicelyExchage(u), 0);
+    EXPECT_EQ(u->act_l.phase, 1);
+    EXPECT_EQ(u->weapon_in_hand, 0);
+    s32 calls = 1;
+    while (!Pl13_NicelyExchage(u) && calls < 400) {
+        calls++;
+        EXPECT_EQ(u->weapon_in_hand != 0, u->mot_u.key_time > 4.0f);
+    }
+    EXPECT_LT(calls, 400);
+    EXPECT_EQ(u->weapon_in_hand, 1);
+    EXPECT_EQ(u->weapon_set, 0);
+    EXPECT_NE(u->mot_u.status, 0);
+}
+
 class Riding : public StageSix {
 protected:
     // A battleship stand-in in slot 1 at `at`, turned by `yaw` this frame
