@@ -3,8 +3,8 @@
 // test-disc builder reads these tables to give every motion they name a
 // motion in the packs (tools/lib/disc_motion.cpp).
 //
-// The lists hold what the set-up and the pose code start: group 0 (and group
-// 1, the same with a gun in hand) entry 0 the stand, entry 1 the run; the
+// The lists hold what the set-up, the pose code and the common actions start:
+// group 0 (and group 1, the same with a gun in hand) entries 0 to 28; the
 // damage group's 74 entries, the second of each pair of a left and a right
 // reaction the first one mirrored; the demo list's stand and a file 7 motion.
 #include "unit/pl_motion.h"
@@ -29,11 +29,44 @@ constexpr PlMotEntry motion(u8 file, u8 index, bool loop, s8 mirror, u8 floor_mo
     return e;
 }
 
+// Entries 0 to 28 of the basic motions: what footwork, run, hover, run2, the
+// jump, the air dash, the fall, the step, the stance and swimming start. Air
+// motions leave the feet free (floor mode 0); the unnamed slots stand.
 const PlMotEntry plmot_cmn[] = {
     motion(0, 0, true, 0, 0x01),         // 0 stand
     motion(0, 1, true, 0, 0x01, true),   // 1 run
+    motion(0, 2, false, 0, 0x01),        // 2 jump crouch
+    motion(0, 3, true, 0, 0x00),         // 3 boost
+    motion(0, 4, true, 0, 0x00),         // 4 boost leaning to one side
+    motion(0, 5, true, 0, 0x00),         // 5 boost leaning to the other
+    motion(0, 6, true, 0, 0x00),         // 6 jump fall
+    motion(0, 7, true, 0, 0x00),         // 7 air dash
+    motion(0, 8, true, 0, 0x01),         // 8
+    motion(0, 9, true, 0, 0x01),         // 9
+    motion(0, 10, false, 0, 0x00),       // 10 reboost kick
+    motion(0, 11, false, 0, 0x01),       // 11 landing
+    motion(0, 12, false, 0, 0x01),       // 12 step ahead
+    motion(0, 13, false, 0, 0x01),       // 13 step to the left
+    motion(0, 14, false, 0, 0x01),       // 14 step back
+    motion(0, 15, false, 0, 0x01),       // 15 step to the right
+    motion(0, 16, false, 0, 0x01),       // 16 stance turn
+    motion(0, 17, true, 0, 0x01),        // 17
+    motion(0, 18, true, 0, 0x01),        // 18
+    motion(0, 19, true, 0, 0x01),        // 19
+    motion(0, 20, true, 0, 0x01),        // 20
+    motion(0, 21, true, 0, 0x01),        // 21
+    motion(0, 22, true, 0, 0x01),        // 22
+    motion(0, 23, true, 0, 0x00),        // 23 fall, sinking
+    motion(0, 24, true, 0, 0x00),        // 24 swimming; run2 driving back
+    motion(0, 25, false, 0, 0x01),       // 25 under-water landing; run2 driving ahead
+    motion(0, 26, true, 0, 0x01),        // 26 hover leaning to one side
+    motion(0, 27, true, 0, 0x01),        // 27 hover leaning to the other
+    motion(0, 28, true, 0, 0x01),        // 28 hover upright
 };
-const PlMotGroupTbl pl_mot_grp = {{{plmot_cmn, 2}, {plmot_cmn, 2}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}}};
+constexpr s32 kCmnEntries = s32(sizeof(plmot_cmn) / sizeof(plmot_cmn[0]));
+static_assert(kCmnEntries == 29);
+const PlMotGroupTbl pl_mot_grp = {
+    {{plmot_cmn, kCmnEntries}, {plmot_cmn, kCmnEntries}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}}};
 
 // The damage group: motion m of file 0, or the partner of a left and right
 // pair mirrored. Airborne reactions (18 to 29, 46 to 53) leave the feet free.

@@ -111,12 +111,14 @@ TEST_F(HitFilter, ProgressOneHundredFivePairsNothingWhileTheUnitPassRuns) {
     stack_attack(ea);
     stack_damage(ed);
     Sys->stage_no = 8;
+    v->ceil_y = 140.0f;
     v->obj.pos[1] = 200.0f;
+    v->obj.vec[1] = 0.5f;   // rising into the ceiling
     Sys2->progress = 105;
     HitCheck();
     EXPECT_EQ(v->obj.hit_result, 0);
     EXPECT_EQ(v->obj.vital, 500);
-    EXPECT_EQ(v->obj.pos[1], 140.0f);   // kept under the stage ceiling
+    EXPECT_EQ(v->obj.pos[1] + v->unit_height, 140.0f);   // kept under the stage ceiling
     Sys2->progress = 106;
     v->obj.pos[1] = 0.0f;
     HitCheck();
