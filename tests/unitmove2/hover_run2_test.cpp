@@ -87,7 +87,10 @@ TEST_F(StageSix, Run2DriveAndReverse) {
     EXPECT_EQ(u->mode_l, 34);
     EXPECT_EQ(loop_se(u), -1);
     EXPECT_EQ(u->obj.speed, 0.0f);
-    run(u, 0, 40, "fwdend");
+    // Run2 end's motion plays out, then footwork.
+    for (s32 i = 0; i < 300 && u->mode_l == 34; i++) run(u, 0, 1, "fwdend");
+    EXPECT_EQ(u->mode_l, 0);
+    EXPECT_EQ(u->move_kind, 0);
     // Straight back: the unit backs up facing ahead.
     u = unit_at(0x11, kFlatX, kFlatZ, 0x4000);
     run(u, kPadDown, 41, "back");
