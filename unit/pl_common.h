@@ -17,6 +17,14 @@ extern const s8 plnm_foot_se_tbl[kMechTypes];
 
 // The lever octant 0 to 7 (0 with the lever released).
 s32 pl_lever_octant(const PlWork* unit);
+// Advance a half's motion when one is set (the lower: its end status, 2
+// without a motion).
+void plnm_move_upper(PlWork* unit);
+s32 plnm_move_lower(PlWork* unit);
+// The frames of a run or hover begin after its first: the turn, the motion,
+// the move once the lower time reaches the start frame, and the run (act 2)
+// once the blend is over; slowed by the turn-rate factor under an upper attack.
+void plnm_run_bgn_move(PlWork* unit);
 
 // Hover (modes 29 to 31) and run2 (modes 32 to 34), upper and lower halves.
 void plnmU_hover_bgn(PlWork* unit);

@@ -14,11 +14,6 @@ namespace {
 
 s32 type_of(const PlWork* u) { return u->cfg.unit_type % kMechTypes; }
 
-void move_upper(PlWork* u) {
-    if (u->mot_u.record) PlMotMoveUpper(u);
-}
-s32 move_lower(PlWork* u) { return u->mot_l.record ? PlMotMoveLower(u) : 2; }
-
 // Movement loop sound of the hovering types, -1 none.
 s32 hover_loop_se(s32 type) {
     switch (type) {
@@ -58,17 +53,7 @@ void lean(PlWork* u, PlActWord& word, void (*set)(PlWork*, s32, s32, s32, f32)) 
 
 }  // namespace
 
-void plnmU_hover_bgn(PlWork* u) {
-    if (u->act_u.action == 0) {
-        u->act_u.action = 1;
-        if (!u->upper_sync) {
-            u->mot_u.mirror = u->mot_l.mirror;
-            PlMotSetUpper(u, MOT_COMMON, 1, run_parm_tbl[type_of(u)][pl_lever_octant(u)][1], 0.0f);
-        }
-        return;
-    }
-    move_upper(u);
-}
+void plnmU_hover_bgn(PlWork* u) { plnmU_run_bgn(u); }
 
 void plnmL_hover_bgn(PlWork* u) {
     ObjWork& o = u->obj;
@@ -89,20 +74,12 @@ void plnmL_hover_bgn(PlWork* u) {
         if (se >= 0) CpSnd_pl_vo_loop_start(&o, se, 0);
         return;
     }
-    const f32 rate = u->time_rate;
-    if (u->act_flags & 0x1) u->time_rate *= u->act_work3;
-    DirAddMove(u);
-    move_lower(u);
-    if (u->mot_l.elapsed >= u->act_timer) {
-        Pl_mvRateXZ(u, u->move_dir);
-        if (u->mot_l.blend == 0) PlActSetL(u, 2);
-    }
-    u->time_rate = rate;
+    plnm_run_bgn_move(u);
 }
 
 void plnmU_hover(PlWork* u) {
     lean(u, u->act_u, PlMotSetUpper);
-    move_upper(u);
+    plnm_move_upper(u);
 }
 
 void plnmL_hover(PlWork* u) {
@@ -120,7 +97,7 @@ void plnmL_hover(PlWork* u) {
     Roll_y_dist(u, 0);
     u->move_dir = o.ang[1];
     Pl_mvRateXZ(u, u->move_dir);
-    move_lower(u);
+    plnm_move_lower(u);
 }
 
 void plnmU_hover_end(PlWork* u) { plnmU_run_end(u); }
@@ -140,7 +117,7 @@ void plnmL_hover_end(PlWork* u) {
             o.speed = o.accel = 0.0f;
         }
         PlMotSetLower(u, MOT_COMMON, 0, n, 0.0f);
-    } else if (move_lower(u) != 0) {
+    } else if (plnm_move_lower(u) != 0) {
         o.speed = o.accel = 0.0f;
         PlSetFWorkL(u, 0);
     }

@@ -15,11 +15,6 @@ namespace {
 constexpr s32 kRun2LoopSe = 6;
 constexpr s32 kReverseFrom = 0x6000;   // lever this far off the facing, either side: back up
 
-void move_upper(PlWork* u) {
-    if (u->mot_u.record) PlMotMoveUpper(u);
-}
-s32 move_lower(PlWork* u) { return u->mot_l.record ? PlMotMoveLower(u) : 2; }
-
 s32 wrap16(s32 a) { return s32(s16(a)); }
 
 // Drive motions: 25 forward, 24 backward; the end plays the other one.
@@ -58,7 +53,7 @@ void plnmL_run2_bgn(PlWork* u) {
     u->act_timer -= u->mot_l.rate;
     u->act_timer2 -= u->mot_l.rate;
     DirAddMove2(u);
-    move_lower(u);
+    plnm_move_lower(u);
     if (u->act_timer <= 0.0f) {
         Pl_mvRateXZ(u, u->move_dir);
         if (u->act_timer2 <= 0.0f) PlActSetL(u, 2);
@@ -74,7 +69,7 @@ void plnmU_run2_bgn(PlWork* u) {
         }
         return;
     }
-    move_upper(u);
+    plnm_move_upper(u);
 }
 
 void plnmL_run2(PlWork* u) {
@@ -88,7 +83,7 @@ void plnmL_run2(PlWork* u) {
         CamModeSet(u, 1);
         PlMotSetLower(u, MOT_COMMON, 1, 0, 0.0f);
     } else {
-        move_lower(u);
+        plnm_move_lower(u);
     }
     PlCalcLeverDir(u, u->pad.held);
     if (u->act_sel == 1) u->target_dir = wrap16(u->target_dir + 0x8000);
@@ -103,7 +98,7 @@ void plnmU_run2(PlWork* u) {
         PlMotSetUpper(u, MOT_COMMON, 1, 0, 0.0f);
         return;
     }
-    move_upper(u);
+    plnm_move_upper(u);
 }
 
 void plnmL_run2_end(PlWork* u) {
@@ -118,7 +113,7 @@ void plnmL_run2_end(PlWork* u) {
         PlMotSetLower(u, MOT_COMMON, stop_motion(u), 0, 0.0f);
         return;
     }
-    if (move_lower(u) != 0) PlSetFWorkL(u, 0);
+    if (plnm_move_lower(u) != 0) PlSetFWorkL(u, 0);
 }
 
 void plnmU_run2_end(PlWork* u) {
@@ -127,7 +122,7 @@ void plnmU_run2_end(PlWork* u) {
         PlMotSetUpper(u, MOT_COMMON, stop_motion(u), 0, 0.0f);
         return;
     }
-    move_upper(u);
+    plnm_move_upper(u);
 }
 
 // After the handlers, on the ground: the drive's loop stops in the first

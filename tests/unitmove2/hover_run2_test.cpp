@@ -35,7 +35,9 @@ TEST_F(StageSix, HoverLoopAndGlideToStop) {
         }
         if (stopped < 0 && u->obj.speed <= 0.0f) stopped = i;
         if (loop_se(u) < 0) loop_off = i;
-        if (loop_off < 0) EXPECT_TRUE(u->mode_l == 31 || u->hover_hold == 1);
+        if (loop_off < 0) {
+            EXPECT_TRUE(u->mode_l == 31 || u->hover_hold == 1);
+        }
     }
     EXPECT_EQ(stopped + 1, 21);   // updates of hover end, its first included
     ASSERT_GE(loop_off, 0);
@@ -44,6 +46,36 @@ TEST_F(StageSix, HoverLoopAndGlideToStop) {
     EXPECT_EQ(u->hover_hold, 0);
     EXPECT_EQ(u->obj.speed, 0.0f);
     if (!harness_compare_trace(trace, "hover7", "unitmove2")) GTEST_SKIP() << "trace baseline written";
+}
+
+TEST_F(StageSix, HoverLeansWithTheLever) {
+    PlWork* u = unit_at(0x07, kFlatX, kFlatZ, 0);
+    u->act_u = {};
+    struct Step {
+        s32 octant;   // leverRel8
+        s32 motion;   // upper motion afterwards
+        s8 lean;      // lean state afterwards
+        s8 blend;     // blend frames of a new lean, 0 none set
+    };
+    const Step steps[] = {
+        {0x0000, 0, 0, 0},  {0x4000, 26, 1, 20}, {0x6000, 26, 1, 0},  {0x8000, 27, 2, 36}, {0xc000, 27, 2, 0},
+        {0xe000, 28, 0, 20}, {0x2000, 28, 0, 0}, {0xa000, 27, 2, 20}, {0x4000, 26, 1, 36}, {0x0000, 28, 0, 20},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.octant);
+        const f32 elapsed = u->mot_u.elapsed;
+        u->target_octant = st.octant;
+        plnmU_hover(u);
+        EXPECT_EQ(u->mot_u.motion, st.motion);
+        EXPECT_EQ(u->act_u.flag, st.lean);
+        if (st.blend) {
+            // Set this update, then advanced once.
+            EXPECT_FLOAT_EQ(u->mot_u.elapsed, 1.0f);
+            EXPECT_EQ(u->mot_u.blend, st.blend);
+        } else {
+            EXPECT_FLOAT_EQ(u->mot_u.elapsed, elapsed + 1.0f);
+        }
+    }
 }
 
 TEST_F(StageSix, Run2ReversesAtThreeEighthsOfATurn) {
@@ -151,7 +183,9 @@ TEST_F(StageSix, TurnOnTheSpot) {
         const f32 before = u->obj.speed;
         platL_turn_norm(u);
         frames++;
-        if (u->obj.speed > 0.0f) EXPECT_NEAR(before - u->obj.speed, 0.01f, 1e-5f);
+        if (u->obj.speed > 0.0f) {
+            EXPECT_NEAR(before - u->obj.speed, 0.01f, 1e-5f);
+        }
     }
     EXPECT_EQ(frames, 90);
     EXPECT_EQ(u->act_l.phase, 2);
