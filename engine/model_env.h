@@ -27,6 +27,7 @@ struct PlMdlWork {
     u8 team;
     u32 model_record;               // the unit's PlMdlTbl record (console address)
     s32 single;                     // the record's single-set flag, copied when bound
+    s8 near_model;                  // the model is within the near distance of the camera this frame
 };
 
 extern PlMdlWork pl_mdl_work[kPlMdlSlots];

@@ -88,3 +88,9 @@ struct PlWork;
 extern const s8* EmZkLoadPtr;
 // The recorded play demo feeds a unit's pad word from its replay stream.
 void TutoReplay(PlWork* unit);
+// The hand-held weapon models placed at the hand matrices of a drawn mech.
+void WeaponMat(PlWork* unit);
+// The set-up of a space mech and of a Brontar on a ground or space stage.
+void Pl_Init_Space(PlWork* unit);
+void Ma_Init_Ground(PlWork* unit);
+void Ma_Init_Space(PlWork* unit);

@@ -104,8 +104,6 @@ KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 
-KX_PENDING void PlSetFootSmoke(PlWork* unit) { KX_TRACE("PlSetFootSmoke slot %d", unit->cfg.slot); }
-KX_PENDING void PlSetFootSmoke2(PlWork* unit) { KX_TRACE("PlSetFootSmoke2 slot %d", unit->cfg.slot); }
 
 
 // ---- the arcade game's screens ---------------------------------------------------------------
@@ -290,22 +288,6 @@ void gravity(PlWork* u) {
 }
 void motion_l(PlWork* u, s32 motion) { PlMotSetLower(u, MOT_COMMON, motion, 6, 0.0f); }
 
-void act_run(PlWork* u, bool begin) {
-    if (first_frame(u->act_l)) motion_l(u, 1);
-    u->act_flags |= 0x4;
-    u->move_kind = begin ? 1 : 2;
-    steer(u, u->run_speed * kRunStride);
-    move(u);
-    if (begin && frames(u->act_l) >= 4) PlActSetL(u, 2);
-}
-void act_run_end(PlWork* u) {
-    first_frame(u->act_l);
-    u->act_flags &= ~0x4;
-    u->move_kind = 3;
-    u->obj.speed *= 0.5f;
-    move(u);
-    if (frames(u->act_l) >= 4) PlSetFWorkL(u, 6);
-}
 void act_step(PlWork* u, s32 part) {
     if (first_frame(u->act_l)) {
         u->act_flags |= 0x80;
@@ -428,12 +410,6 @@ PlWork* nearest_enemy(PlWork* u, f32 range) {
         lower_body;                                                                   \
         step_lower(u);                                                                \
     }
-KX_COMMON_STANDIN(hover_bgn, 1, act_run(u, true))
-KX_COMMON_STANDIN(hover, 1, act_run(u, false))
-KX_COMMON_STANDIN(hover_end, 0, act_run_end(u))
-KX_COMMON_STANDIN(run2_bgn, 1, act_run(u, true))
-KX_COMMON_STANDIN(run2, 1, act_run(u, false))
-KX_COMMON_STANDIN(run2_end, 0, act_run_end(u))
 KX_COMMON_STANDIN(step_bgn, 0, act_step(u, 0))
 KX_COMMON_STANDIN(step, 0, act_step(u, 1))
 KX_COMMON_STANDIN(step_end, 0, act_step(u, 2))
@@ -470,11 +446,49 @@ KX_PENDING void BattleShipMain(PlWork* u) { KX_TRACE("BattleShipMain slot %d", u
 
 
 
-KX_PENDING void PlRideAdjust(PlWork*) {}
 
 KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
-KX_PENDING void PlNorikaeParaSet(PlWork* u) { KX_TRACE("PlNorikaeParaSet slot %d", u->cfg.slot); }
+// The campaign's vital presets of a changed unit by type and variant, {human,
+// CPU}: until the campaign tables land, every mech variant takes the type's
+// battle vital (type 0's first entry as the campaign has it); the Brontar rows
+// by campaign level.
+KX_PENDING extern const s16 PlVitalData1[kMechTypes][5][2] = {
+    {{520, 999}, {520, 416}, {520, 416}, {520, 416}, {520, 416}},  // 0x00
+    {{560, 448}, {560, 448}, {560, 448}, {560, 448}, {560, 448}},  // 0x01
+    {{400, 320}, {400, 320}, {400, 320}, {400, 320}, {400, 320}},  // 0x02
+    {{400, 320}, {400, 320}, {400, 320}, {400, 320}, {400, 320}},  // 0x03
+    {{440, 352}, {440, 352}, {440, 352}, {440, 352}, {440, 352}},  // 0x04
+    {{400, 320}, {400, 320}, {400, 320}, {400, 320}, {400, 320}},  // 0x05
+    {{480, 384}, {480, 384}, {480, 384}, {480, 384}, {480, 384}},  // 0x06
+    {{480, 384}, {480, 384}, {480, 384}, {480, 384}, {480, 384}},  // 0x07
+    {{480, 384}, {480, 384}, {480, 384}, {480, 384}, {480, 384}},  // 0x08
+    {{500, 400}, {500, 400}, {500, 400}, {500, 400}, {500, 400}},  // 0x09
+    {{480, 416}, {480, 416}, {480, 416}, {480, 416}, {480, 416}},  // 0x0a
+    {{520, 416}, {520, 416}, {520, 416}, {520, 416}, {520, 416}},  // 0x0b
+    {{640, 512}, {640, 512}, {640, 512}, {640, 512}, {640, 512}},  // 0x0c
+    {{440, 352}, {440, 352}, {440, 352}, {440, 352}, {440, 352}},  // 0x0d
+    {{480, 384}, {480, 384}, {480, 384}, {480, 384}, {480, 384}},  // 0x0e
+    {{440, 352}, {440, 352}, {440, 352}, {440, 352}, {440, 352}},  // 0x0f
+    {{600, 480}, {600, 480}, {600, 480}, {600, 480}, {600, 480}},  // 0x10
+    {{640, 512}, {640, 512}, {640, 512}, {640, 512}, {640, 512}},  // 0x11
+    {{520, 416}, {520, 416}, {520, 416}, {520, 416}, {520, 416}},  // 0x12
+    {{480, 384}, {480, 384}, {480, 384}, {480, 384}, {480, 384}},  // 0x13
+    {{420, 336}, {420, 336}, {420, 336}, {420, 336}, {420, 336}},  // 0x14
+};
+KX_PENDING extern const s16 MaVitalData1[kBrontarTypes][5][2] = {
+    {{400, 400}, {500, 450}, {600, 800}, {700, 600}, {800, 800}},  // 0x20
+    {{350, 200}, {360, 210}, {370, 220}, {380, 230}, {390, 240}},  // 0x21
+    {{400, 400}, {450, 450}, {550, 550}, {650, 650}, {800, 800}},  // 0x22
+    {{400, 600}, {400, 350}, {400, 350}, {400, 700}, {400, 350}},  // 0x23
+    {{400, 400}, {450, 450}, {500, 500}, {600, 600}, {650, 650}},  // 0x24
+    {{450, 450}, {500, 500}, {550, 550}, {650, 650}, {700, 700}},  // 0x25
+    {{999, 400}, {999, 1000}, {999, 1200}, {999, 2000}, {999, 2000}},  // 0x26
+    {{500, 400}, {500, 550}, {500, 800}, {500, 1000}, {500, 1500}},  // 0x27
+    {{300, 288}, {300, 308}, {300, 328}, {300, 348}, {300, 388}},  // 0x28
+    {{300, 288}, {300, 308}, {300, 328}, {300, 348}, {300, 388}},  // 0x29
+    {{300, 288}, {300, 308}, {300, 328}, {300, 348}, {300, 388}},  // 0x2a
+};
 // The appearance shot starts: its bit in the unit's event request.
 KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     KX_TRACE("ApCamSet slot %d %d", u->cfg.slot, kind);

@@ -10,6 +10,7 @@
 // at the local player's unit from behind.
 #pragma once
 #include "platform/types.h"
+#include "services/load_tables.h"
 #include "weapons/effects/effect.h"
 #include "heavy/brontar/ma_motion.h"   // MaMakeMatNow, MaMotSet
 #include "heavy/brontar/ma_states.h"   // BrontarMainGround
@@ -54,9 +55,6 @@ void BsDamageSet(PlWork* unit);
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
 // the move along a heading, dropping the lock-on; and the camera mode.
-// Foot dust under a moving unit.
-void PlSetFootSmoke(PlWork* unit);
-void PlSetFootSmoke2(PlWork* unit);
 
 
 // The briefing and the stand-by scene. Each runs one frame per call and
@@ -115,9 +113,7 @@ void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal,
 // and end it. The checks follow the conditions the transition chains rely on.
 using PlActFn = void (*)(PlWork* unit);
 #define KX_COMMON_ACTIONS(X)                                                                                  \
-    X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end)                                          \
-    X(aqua_bgn) X(aqua_run) X(aqua_end) X(hover_bgn) X(hover) X(hover_end)                                      \
-    X(run2_bgn) X(run2) X(run2_end)
+    X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(aqua_bgn) X(aqua_run) X(aqua_end)
 #define KX_DECLARE_COMMON(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
 KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
 #undef KX_DECLARE_COMMON
@@ -134,10 +130,11 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
 void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
-void PlRideAdjust(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
-void PlNorikaeParaSet(PlWork* unit);
+// Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.
+extern const s16 PlVitalData1[kMechTypes][5][2];
+extern const s16 MaVitalData1[kBrontarTypes][5][2];
 void ApCamSet(PlWork* unit, s32 kind);
 // What the CPU pilot and the small enemies call of the campaign placement:
 // the campaign's event lists (the stand-in logs). The shell spawners are in

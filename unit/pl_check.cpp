@@ -1,5 +1,6 @@
 // The transition checks of a ground mech's battle frame.
 #include "unit/pl_floor.h"
+#include "unit/pl_ride.h"
 #include "unit/pl_check.h"
 
 #include <initializer_list>

@@ -39,3 +39,25 @@ void pl_air_control(PlWork* unit);
 #define KX_DECLARE_COMMON_REAL(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
 KX_COMMON_REAL(KX_DECLARE_COMMON_REAL)
 #undef KX_DECLARE_COMMON_REAL
+// Advance a half's motion when one is set (the lower: its end status, 2
+// without a motion).
+void plnm_move_upper(PlWork* unit);
+s32 plnm_move_lower(PlWork* unit);
+// The frames of a run or hover begin after its first: the turn, the motion,
+// the move once the lower time reaches the start frame, and the run (act 2)
+// once the blend is over; slowed by the turn-rate factor under an upper attack.
+void plnm_run_bgn_move(PlWork* unit);
+
+// Hover (modes 29 to 31) and run2 (modes 32 to 34), upper and lower halves.
+void plnmU_hover_bgn(PlWork* unit);
+void plnmL_hover_bgn(PlWork* unit);
+void plnmU_hover(PlWork* unit);
+void plnmL_hover(PlWork* unit);
+void plnmU_hover_end(PlWork* unit);
+void plnmL_hover_end(PlWork* unit);
+void plnmU_run2_bgn(PlWork* unit);
+void plnmL_run2_bgn(PlWork* unit);
+void plnmU_run2(PlWork* unit);
+void plnmL_run2(PlWork* unit);
+void plnmU_run2_end(PlWork* unit);
+void plnmL_run2_end(PlWork* unit);

@@ -8,6 +8,7 @@
 #include "unit/pl_motion.h"
 #include "unit/pl_turn.h"
 #include "unit/pl_target.h"
+#include "unit/pl_trans.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
 
@@ -35,12 +36,15 @@ constexpr RunParm kRunParm = make_run_parm();
 
 s32 type_of(const PlWork* u) { return u->cfg.unit_type % kMechTypes; }
 
-void move_upper(PlWork* u) {
-    if (u->mot_u.record) PlMotMoveUpper(u);
-}
-s32 move_lower(PlWork* u) { return u->mot_l.record ? PlMotMoveLower(u) : 2; }
+void move_upper(PlWork* u) { plnm_move_upper(u); }
+s32 move_lower(PlWork* u) { return plnm_move_lower(u); }
 
 }  // namespace
+
+void plnm_move_upper(PlWork* u) {
+    if (u->mot_u.record) PlMotMoveUpper(u);
+}
+s32 plnm_move_lower(PlWork* u) { return u->mot_l.record ? PlMotMoveLower(u) : 2; }
 
 #define ROW(t) {{kRunParm.v[t][0][0], kRunParm.v[t][0][1]}, {kRunParm.v[t][1][0], kRunParm.v[t][1][1]}, \
                 {kRunParm.v[t][2][0], kRunParm.v[t][2][1]}, {kRunParm.v[t][3][0], kRunParm.v[t][3][1]}, \
@@ -113,6 +117,10 @@ void plnmL_run_bgn(PlWork* u) {
         PlMotSetLower(u, MOT_COMMON, 1, row[1], 0.0f);
         return;
     }
+    plnm_run_bgn_move(u);
+}
+
+void plnm_run_bgn_move(PlWork* u) {
     const f32 rate = u->time_rate;
     if (u->act_flags & 0x1) u->time_rate *= u->act_work3;
     DirAddMove(u);

@@ -19,6 +19,7 @@
 #include "unit/pl_check.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_change.h"
 #include "unit/pl_trans.h"
 #include "unit/pl_input.h"
 #include "unit/pl_reload.h"

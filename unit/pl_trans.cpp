@@ -2,6 +2,8 @@
 
 #include "engine/model_env.h"
 #include "engine/parts_trans.h"
+#include "engine/pending.h"
+#include "engine/prim3d.h"
 #include "engine/unit_ex.h"
 #include "unit/pl_work.h"
 
@@ -11,16 +13,23 @@ PlWork* unit_of(ObjWork* w) { return reinterpret_cast<PlWork*>(w); }
 
 void PlayerTrans(ObjWork* w) {
     PlWork* unit = unit_of(w);
+    PlMdlWork* m = &pl_mdl_work[unit->cfg.slot % kPlMdlSlots];
     Pl_global_matrix(unit);
-    Pl_clipping(unit, &pl_mdl_work[unit->cfg.slot % kPlMdlSlots]);
+    Pl_clipping(unit, m);
+    // Nothing of the model faces the camera: no parts, no hand weapons.
+    if (m->part_mask == 0) return;
+    m->near_model = s8(Set_pl_model_flag(unit->obj.pos));
     Pl_calc_world_matrix2(unit);
     Player_Parts_Trans(unit);
+    WeaponMat(unit);
     P_PlVerMove(unit);
 }
 
 void BrontarTrans(ObjWork* w) {
     PlWork* unit = unit_of(w);
+    PlMdlWork* m = &pl_mdl_work[unit->cfg.slot % kPlMdlSlots];
     Pl_global_matrix(unit);
+    m->near_model = s8(Set_pl_model_flag(unit->obj.pos));
     Pl_calc_world_matrix2(unit);
     Player_Parts_Trans(unit);
     P_PlVerMove(unit);
@@ -28,7 +37,9 @@ void BrontarTrans(ObjWork* w) {
 
 void BattleShipTrans(ObjWork* w) {
     PlWork* unit = unit_of(w);
+    PlMdlWork* m = &pl_mdl_work[unit->cfg.slot % kPlMdlSlots];
     Pl_global_matrix(unit);
+    m->near_model = 1;
     Pl_calc_world_matrix2(unit);
     const u8 type = unit->cfg.unit_type;
     f32 factor = 0.0f;

@@ -11,3 +11,10 @@ void BrontarTrans(ObjWork* w);
 void BattleShipTrans(ObjWork* w);
 // Nonzero when a battleship is to be drawn see-through (out: its factor).
 s32 CheckSemiTrans(PlWork* unit, f32* out);
+
+// Foot dust of running, stepping and dashing units: the every-tenth-frame dust
+// (PlSetFootSmoke), the immediate dust (PlSetFootSmoke2), and the dust at the
+// unit's position only (PlSetFootSmoke3). None rises out of shallow water.
+void PlSetFootSmoke(PlWork* unit);
+void PlSetFootSmoke2(PlWork* unit);
+void PlSetFootSmoke3(PlWork* unit);
