@@ -158,5 +158,4 @@ KX_PENDING MisnConvRec MisnConvTblZ[kMissionsZ];
 KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot); }
 // No space mechs or Brontar set-up yet: the call is logged.
 KX_PENDING void Pl_Init_Space(PlWork* u) { KX_TRACE("Pl_Init_Space slot %d", u->cfg.slot); }
-KX_PENDING void Ma_Init_Ground(PlWork* u) { KX_TRACE("Ma_Init_Ground slot %d", u->cfg.slot); }
 KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }

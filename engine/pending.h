@@ -92,5 +92,4 @@ void TutoReplay(PlWork* unit);
 void WeaponMat(PlWork* unit);
 // The set-up of a space mech and of a Brontar on a ground or space stage.
 void Pl_Init_Space(PlWork* unit);
-void Ma_Init_Ground(PlWork* unit);
 void Ma_Init_Space(PlWork* unit);

@@ -524,66 +524,6 @@ KX_PENDING s32 Ckma_ToAttack(PlWork*) { return 0; }
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.
-KX_PENDING void Roll_y_dist(PlWork* u, s8) {
-    u->obj.ang[1] = (u->obj.ang[1] + u->target_dir) & 0xffff;
-    u->target_dir = 0;
-}
-KX_PENDING void DirAddInit(PlWork* u, s32 n) { u->obj.turn[1] = n > 0 ? u->target_dir / n : u->target_dir; }
-KX_PENDING s32 DirAddMove(PlWork* u) {
-    const s32 spin = u->obj.turn[1];
-    if (spin == 0 || std::abs(u->target_dir) <= std::abs(spin)) {
-        u->obj.ang[1] = u->move_dir & 0xffff;
-        u->target_dir = 0;
-        u->obj.turn[1] = 0;
-        return 1;
-    }
-    u->obj.ang[1] = (u->obj.ang[1] + spin) & 0xffff;
-    u->target_dir -= spin;
-    return 0;
-}
-KX_PENDING void DirAddInit2(PlWork* u, s32 n) { DirAddInit(u, n); }
-KX_PENDING s32 DirAddMove2(PlWork* u) { return DirAddMove(u); }
-KX_PENDING void Pl_mvRateXZ(PlWork* u, s32 yaw) {
-    Pl_RateXZ(u, yaw);
-    u->obj.speed += u->obj.accel;
-}
-KX_PENDING void Pl_mvRateXZ3(PlWork* u, s32 yaw, f32 g) {
-    ObjWork& o = u->obj;
-    const f32 t = u->time_rate;
-    o.pos[0] += o.speed * gSin(yaw) * t;
-    o.pos[2] += o.speed * gCos(yaw) * t;
-    o.pos[1] += o.vec[1] * t;
-    if (u->ceil_y > 0.0f && o.pos[1] > u->ceil_y) o.pos[1] = u->ceil_y;
-    o.speed += o.accel * t;
-    o.vec[1] += u->gravity * g * t;
-}
-KX_PENDING void Pl_mvRateXZ2(PlWork* u, s32 yaw) { Pl_mvRateXZ3(u, yaw, 1.0f); }
-KX_PENDING void Pl_SlideXZ(PlWork* u, s32 yaw, f32 distance) {
-    const s32 a = u->obj.ang[1] + yaw;
-    u->obj.pos[0] += distance * u->mot_l.rate * gSin(a);
-    u->obj.pos[2] += distance * u->mot_l.rate * gCos(a);
-}
-KX_PENDING void Pl_BoostUse(PlWork* u, s32 kind) {
-    const s32 b = u->boost - (kind >= 0 && kind < 5 ? u->boost_cost[kind] : 0);
-    u->boost = s16(b < 0 ? 0 : b);
-}
-KX_PENDING s32 PlCalcLeverRadio(PlWork* u, u16 bits) {
-    const s32 side = (bits & 0x800 ? 0x800 : 0) - (bits & 0x400 ? 0x800 : 0);
-    const s32 pitch = (bits & 0x2000 ? 0x1000 : 0) - (bits & 0x1000 ? 0x1000 : 0);
-    u->target_dir = side;
-    u->obj.turn[0] += (pitch - u->obj.turn[0]) / 4;
-    return (bits & 0x3c00) != 0;
-}
-KX_PENDING s32 Ckpl_TouchDown2(PlWork* u) {
-    ObjWork& o = u->obj;
-    const f32 floor = PlGetFloorHit(&o, o.pos);
-    if (o.pos[1] > floor) return 0;
-    o.pos[1] = floor;
-    o.vec[1] = 0.0f;
-    return 1;
-}
-KX_PENDING void PlSetFootSmoke(PlWork*) { KX_TRACE_CALL("PlSetFootSmoke"); }
-KX_PENDING void PlSetFootSmoke2(PlWork*) { KX_TRACE_CALL("PlSetFootSmoke2"); }
 KX_PENDING void SpMaSetNormal(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormal"); }
 KX_PENDING void SpMaSetNormalU(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalU"); }
 KX_PENDING void SpMaSetNormalL(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalL"); }

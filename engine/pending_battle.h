@@ -167,20 +167,6 @@ void MakePadInfo(MenuPadRec* rec, u16 held);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
 s32 Ckma_ToAttack(PlWork* unit);
-void Roll_y_dist(PlWork* unit, s8 index);
-void DirAddInit(PlWork* unit, s32 n);
-s32 DirAddMove(PlWork* unit);
-void DirAddInit2(PlWork* unit, s32 n);
-s32 DirAddMove2(PlWork* unit);
-void Pl_mvRateXZ(PlWork* unit, s32 yaw);
-void Pl_mvRateXZ2(PlWork* unit, s32 yaw);
-void Pl_mvRateXZ3(PlWork* unit, s32 yaw, f32 g);
-void Pl_SlideXZ(PlWork* unit, s32 yaw, f32 distance);
-void Pl_BoostUse(PlWork* unit, s32 kind);
-s32 PlCalcLeverRadio(PlWork* unit, u16 bits);
-s32 Ckpl_TouchDown2(PlWork* unit);
-void PlSetFootSmoke(PlWork* unit);
-void PlSetFootSmoke2(PlWork* unit);
 void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);

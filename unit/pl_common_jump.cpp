@@ -12,6 +12,7 @@
 #include "unit/pl_floor.h"
 #include "unit/pl_input.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_trans.h"
 #include "unit/pl_turn.h"
 #include "unit/pl_work.h"
 

@@ -1,6 +1,15 @@
 // The Brontar action setters: an action id through the kind's column of the
 // action table into the two mode bytes, and the returns to idle.
 #include "engine/pending_battle.h"
+#include "unit/pl_change.h"
+#include "unit/pl_check.h"
+#include "unit/pl_floor.h"
+#include "unit/pl_input.h"
+#include "unit/pl_reload.h"
+#include "unit/pl_ride.h"
+#include "unit/pl_se.h"
+#include "unit/pl_trans.h"
+#include "unit/pl_turn.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_states.h"

@@ -6,6 +6,15 @@
 
 #include "engine/gmath.h"
 #include "engine/pending_battle.h"
+#include "unit/pl_change.h"
+#include "unit/pl_check.h"
+#include "unit/pl_floor.h"
+#include "unit/pl_input.h"
+#include "unit/pl_reload.h"
+#include "unit/pl_ride.h"
+#include "unit/pl_se.h"
+#include "unit/pl_trans.h"
+#include "unit/pl_turn.h"
 #include "engine/system_work.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
@@ -121,8 +130,8 @@ void manm_run2_bgn(PlWork* u) {
         u->act_flags |= 0x4;
         o.speed = u->start_run_speed[i];
         o.accel = 0.0f;
-        mv_work(u, 0) = run_parm_tbl[i][0];
-        mv_work(u, 1) = run_parm_tbl[i][1];
+        mv_work(u, 0) = brontar::run_parm_tbl[i][0];
+        mv_work(u, 1) = brontar::run_parm_tbl[i][1];
         u->move_dir = (o.ang[1] + u->target_dir) & 0xffff;
         if (u->target_dir >= 0x6000 || u->target_dir <= -0x6000) {
             u->target_dir = s16of(u->target_dir + 0x8000);
@@ -131,7 +140,7 @@ void manm_run2_bgn(PlWork* u) {
         } else {
             u->act_sel = 0;
         }
-        DirAddInit2(u, run_parm_tbl[i][1]);
+        DirAddInit2(u, brontar::run_parm_tbl[i][1]);
         MaMotSet(u, 0, 1, 0, 0.0f);
         CpSnd_pl_vo_loop_start(&o, 19, 0);
         return;
@@ -601,11 +610,11 @@ void manm_hover_bgn(PlWork* u) {
         u->move_kind = 16;
         thrust_mask(u) = 4;
         o.speed = 0.0f;
-        o.accel = u->run_speed / f32(run_parm_tbl[i][1] - run_parm_tbl[i][0]);
-        mv_work(u, 0) = run_parm_tbl[i][0];
+        o.accel = u->run_speed / f32(brontar::run_parm_tbl[i][1] - brontar::run_parm_tbl[i][0]);
+        mv_work(u, 0) = brontar::run_parm_tbl[i][0];
         mv_work(u, 3) = atck_turn_rate[i];
         u->move_dir = (o.ang[1] + u->target_dir) & 0xffff;
-        DirAddInit(u, run_parm_tbl[i][1]);
+        DirAddInit(u, brontar::run_parm_tbl[i][1]);
         PlSetFootSmoke(u);
         MaMotMove(u);
         return;
@@ -713,7 +722,7 @@ void manm_jump_boost(PlWork* u) {
         o.speed += u->jump_power * std::cos(ang_rad(a));
         speed_y(u) = u->jump_power * std::sin(ang_rad(a));
         u->move_dir = (o.ang[1] + u->target_dir) & 0xffff;
-        mv_work(u, 0) = d ? run_parm_tbl[d - 1][1] : 1.0f;
+        mv_work(u, 0) = d ? brontar::run_parm_tbl[d - 1][1] : 1.0f;
         mv_work(u, 3) = d ? atck_turn_rate[d - 1] : 0.0f;
         DirAddInit(u, s32(mv_work(u, 0)));
         dist = o.speed;

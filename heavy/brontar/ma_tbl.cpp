@@ -1,6 +1,15 @@
 #include "heavy/brontar/ma_tbl.h"
 
 #include "engine/pending_battle.h"
+#include "unit/pl_change.h"
+#include "unit/pl_check.h"
+#include "unit/pl_floor.h"
+#include "unit/pl_input.h"
+#include "unit/pl_reload.h"
+#include "unit/pl_ride.h"
+#include "unit/pl_se.h"
+#include "unit/pl_trans.h"
+#include "unit/pl_turn.h"
 #include "heavy/brontar/ma_states.h"
 #include "unit/pl_work.h"
 
@@ -233,12 +242,12 @@ const u8 MaWeightType[kMaKinds][2] = {{8, 9}, {6, 7}, {8, 9}, {10, 11}, {8, 9}, 
 #define SD {20.0f, 80.0f}
 const f32 MaSlowDistance[kMaKinds][2] = ALL11(SD);
 #undef SD
-const s8 step_dir_tbl[16] = {0, 1, 2, -1, 4, 1, 2, -1, 8, 1, 2, -1, -1, -1, -1, -1};
 
 // ---- movement tables ----------------------------------------------------------------------------
 
+namespace brontar {
 const s8 run_parm_tbl[8][2] = {{2, 11}, {2, 13}, {2, 15}, {2, 17}, {2, 19}, {2, 17}, {2, 15}, {2, 13}};
-const f32 atck_turn_rate[8] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.4f, 0.6f, 0.8f};
+}
 const u8 ma_move_end[kMaKinds] = ALL11(10);
 const u8 ma_jump_parm[kMaKinds][2] = {{6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {6, 6}, {1, 6}, {6, 6}, {6, 0}, {6, 6}};
 const u8 manm_airdash_wait[8] = {8, 10, 12, 14, 16, 14, 12, 10};

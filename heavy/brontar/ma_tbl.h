@@ -2,6 +2,8 @@
 // the lower-body state table, the action tables that turn an action id into
 // the two mode bytes, and the kinds' numbers read at set-up.
 #pragma once
+#include "unit/pl_check.h"
+#include "unit/pl_common.h"
 #include "platform/types.h"
 
 struct PlWork;
@@ -67,11 +69,11 @@ extern const f32 MaStepData[2][4];
 extern const f32 MaStageLimitTbl[23][2];
 extern const u8 MaWeightType[kMaKinds][2];
 extern const f32 MaSlowDistance[kMaKinds][2];
-extern const s8 step_dir_tbl[16];
 
 // ---- movement tables ----
+namespace brontar {
 extern const s8 run_parm_tbl[8][2];
-extern const f32 atck_turn_rate[8];
+}
 extern const u8 ma_move_end[kMaKinds];
 extern const u8 ma_jump_parm[kMaKinds][2];
 extern const u8 manm_airdash_wait[8];

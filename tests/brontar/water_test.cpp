@@ -19,13 +19,13 @@ class Water : public BrontarTest {
 protected:
     void SetUp() override {
         BrontarTest::SetUp();
-        pending_stage_water = 1;
+        Sys->class_flag = 0;   // the stage has water
         g_lines.clear();
         kx_trace_sink = sink;
     }
     void TearDown() override {
         kx_trace_sink = nullptr;
-        pending_stage_water = 0;
+        Sys->class_flag = 0;
     }
     static PlWork* unit(u8 type, f32 y) {
         PlWork* u = pl_work(0);
