@@ -134,7 +134,7 @@ TEST_F(StageSix, UnitChangeKeepsTheBattleStatistics) {
     u->cfg.unit_type = 0x26;
     u->cfg.variant = 2;
     PlNorikaeParaSet(u);
-    EXPECT_TRUE(traced("Ma_Init_Ground slot 0"));
+    EXPECT_EQ(u->cfg.opt_data, u32(22 + 0x26 - 0x20));   // the Brontar set-up ran
     EXPECT_EQ(u->obj.kind, OBJ_BRONTAR);
     EXPECT_EQ(u->obj.vital, 999);
     EXPECT_EQ(u->shots, 77);
