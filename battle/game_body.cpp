@@ -3,6 +3,7 @@
 #include "engine/fade.h"
 #include "engine/light.h"
 #include "battle/cock_work.h"
+#include "world/stage.h"
 #include "engine/pending_battle.h"
 #include "opponents/em_control.h"
 #include "frontend/pause.h"

@@ -11,6 +11,7 @@
 #include "engine/dma_queue.h"
 #include "engine/fade.h"
 #include "engine/ordering_table.h"
+#include "world/stage.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "frontend/select.h"

@@ -33,12 +33,6 @@ static_assert(sizeof(struct StageWork) == kStageWorkSize);
 // The record shares the type's name; the type is then `struct StageWork`.
 extern StageWork StageWork;
 
-// The first light row of each stage, with its light direction (the rest of
-// the row is not read in a battle yet), and the set-up of StageWork's two
-// light pointers to a stage's row (a stage outside 0 to 22 takes row 0).
-extern const StageLightRow StageLightTbl[23];
-void StageLightSet(s32 stage);
-
 // One GS fog set (48 bytes): set 0 for the normal view, set 1 under water.
 // The fog value of a point with screen-space w is fog_a + fog_b / w held
 // between the lowest and highest values.

@@ -10,6 +10,7 @@
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
 #include "engine/parts_trans.h"
+#include "world/stage.h"
 #include "engine/pending.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"

@@ -7,6 +7,7 @@
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
+#include "world/stage.h"
 #include "engine/pending.h"
 #include "frontend/main_menu.h"
 #include "battle/game_main.h"

@@ -5,6 +5,7 @@
 
 #include "engine/gmath.h"
 #include "engine/model.h"
+#include "world/stage.h"
 #include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/system_work.h"
@@ -44,23 +45,22 @@ s32 slot_part_count(const PlMdlWork* s) {
     return n > kPlPartsMax ? kPlPartsMax : n;
 }
 
-// Rotation about x, y, z, the part's local lights from it, then the scaled
-// world matrix placed at pos and the view matrices.
-void stage_part_matrices(StagePartPose* part, const StageSlot* slot, const f32* pos) {
-    PartsMatrixBlock& b = part->block;
+// Rotation about x, y, z, the slot's local lights from it and the view's
+// light set, then the scaled world matrix placed at pos and the view matrices.
+void stage_slot_matrices(StageSlot* slot, const f32* pos) {
     sceVu0FMATRIX unit_m, r;
     sceVu0UnitMatrix(unit_m);
-    cpVu0RotMatrixXYZ(r, unit_m, part->angles);
-    cpVu0SetLocalLightMatrix(b.light_normal, b.light_colour, b.light_normal2, b.light_colour2, r, slot->lights[0],
-                             slot->lights[1], slot->lights[2], slot->lights[3]);
+    cpVu0RotMatrixXYZ(r, unit_m, slot->slot_rot);
+    const ViewBlock& v = view_block;
+    cpVu0SetLocalLightMatrix(slot->local_light[0], slot->local_light[1], slot->local_light[2], slot->local_light[3], r,
+                             v.light_normal, v.light_color, v.light_half, v.light_color2);
     for (int i = 0; i < 3; i++)
-        for (int j = 0; j < 4; j++) r[i][j] *= part->scale[i];
+        for (int j = 0; j < 4; j++) r[i][j] *= slot->slot_scale[i];
     std::memcpy(r[3], pos, 16);
-    // The block's two world fields (world and its copy) both get it.
-    std::memcpy(b.extra, r, sizeof r);
-    std::memcpy(b.world, r, sizeof r);
-    sceVu0MulMatrix(b.local_screen, crr_view->world_screen, r);
-    sceVu0MulMatrix(b.local_clip, crr_view->world_clip, r);
+    std::memcpy(slot->slot_world, r, sizeof r);
+    std::memcpy(slot->slot_world_copy, r, sizeof r);
+    sceVu0MulMatrix(slot->screen_mtx, crr_view->world_screen, r);
+    sceVu0MulMatrix(slot->clip_mtx, crr_view->world_clip, r);
 }
 
 }  // namespace
@@ -201,14 +201,12 @@ u32 pl_mdl_clipping_list(u32 model_record) {
 
 // ---- stage parts -------------------------------------------------------------------------
 
-void Stage_calc_world_matrix(StagePartPose* part, const StageSlot* slot) {
-    stage_part_matrices(part, slot, part->pos);
-}
+void Stage_calc_world_matrix(StageSlot* slot) { stage_slot_matrices(slot, slot->slot_pos); }
 
-void Stage_calc_world_matrix2(StagePartPose* part, const StageSlot* slot) {
+void Stage_calc_world_matrix2(StageSlot* slot) {
     f32 pos[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     const s32 cam = Sys->view_slot;
     if (u32(cam) < u32(kCameraWorkCount) && u8(CameraWork[cam].slot) < kPlMdlSlots)
         std::memcpy(pos, pl_work(CameraWork[cam].slot)->obj.pos, 12);
-    stage_part_matrices(part, slot, pos);
+    stage_slot_matrices(slot, pos);
 }

@@ -63,10 +63,9 @@ void PlSetFog(PlWork* unit, PlMdlWork* slot);
 void PlSetLightMatrix(PlWork* unit, PlMdlWork* slot, const PartsMatrixBlock* block);
 s32 EmSetLightMatrix(const PartsMatrixBlock* block, LightSet* set);
 
-// Stage parts: the world and view matrices and the local lights of a part of
-// a stage model slot, placed at the part's position (or, for ...2, at the
-// unit of the current camera).
-struct StagePartPose;
+// Stage slots: the world and view matrices and the local lights of a stage
+// model slot, from its pose (or, for ...2, placed at the unit that the
+// current camera follows).
 struct StageSlot;
-void Stage_calc_world_matrix(StagePartPose* part, const StageSlot* slot);
-void Stage_calc_world_matrix2(StagePartPose* part, const StageSlot* slot);
+void Stage_calc_world_matrix(StageSlot* slot);
+void Stage_calc_world_matrix2(StageSlot* slot);

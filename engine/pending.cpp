@@ -58,13 +58,9 @@ KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
 
-KX_PENDING void Stage_trans() {}
-KX_PENDING void Stage_trans_sub(u8*, s32, s32, s32, f32) {}
 
 
 
-// Stage data of the model draw environment: no extra-light boxes.
-KX_PENDING s32 ExtraLightInCheck(const f32*) { return 0; }
 KX_PENDING f32 pl_length_tbl[64];
 KX_PENDING f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
 KX_PENDING f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
@@ -138,13 +134,6 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 
 
 
-// ---- stage fog: queue the fog-colour register of a set -----------------------------
-KX_PENDING s32 stage_fogcol_set(s32 set) {
-    if (u8(set) == Ps2_w->fog_last) return 0;
-    Ps2_w->fog_last = u8(set);
-    Gs_method_set(Fog_ctrl[u32(set) & 1].fogcol_ad, 1, 0);
-    return 1;
-}
 
 
 // No campaign mission set-up: no mission enemy list; every mission record zero.

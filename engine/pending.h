@@ -28,9 +28,6 @@ void Effect_Block_load();
 void Game_HitData_load();
 void Basic_Reload_load();
 void Basic_Reload_set();
-// Draw passes of the task frame.
-void Stage_trans();
-void Stage_trans_sub(u8* slot, s32 flags, s32 zero, s32 fog_set, f32 scale);
 
 
 
@@ -46,9 +43,7 @@ struct LightSet;
 f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
 LightSet* pl_mdl_light_set(s32 slot);
 
-// Model draw environment: the stage's extra-light test and the unit's
-// water-test height by unit type.
-s32 ExtraLightInCheck(const f32* p);
+// Model draw environment: the unit's water-test height by unit type.
 extern f32 pl_length_tbl[64];
 
 // The ribbon shell's rails (25 points per unit slot and rail, in the frame of
@@ -77,8 +72,6 @@ struct VramW;
 // Primitive buffer and ordering-table entries of the 2D primitives.
 
 
-// Stage fog: the switch of the fog set (Fog_ctrl) in effect.
-s32 stage_fogcol_set(s32 set);
 
 // V-blank services of the streamed-audio kit and the voice streams.
 

@@ -43,11 +43,8 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void Stage_move() { KX_TRACE_CALL("Stage_move"); }
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
-KX_PENDING void Backboard_trans() {}
-KX_PENDING void StageTransSet() {}
 
 // ---- battle set-up -----------------------------------------------------------------------
 // The pause's key configuration and win-condition display: they close at
@@ -66,27 +63,8 @@ KX_PENDING void win_condition() {
     CS_Pause_Work.phase = 0;
     CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
 }
-// The stage set-up: the stage's light sets, no fog, a grey-blue sky, and
-// normal play's look of the full-screen copy.
-KX_PENDING void Stage_init() {
-    KX_TRACE_CALL("Stage_init");
-    sbuff_request(1);
-    ViewLightInit();
-    for (FogSet& f : Fog_ctrl) {
-        f.fog_far_value = f.fog_near_value = 255.0f;
-        f.fog_a = 255.0f;
-        f.fog_b = 0.0f;
-        f.fogcol_ad[0] = 0x706050;
-    }
-    Set_back_color(0x50, 0x60, 0x70, 0x80);
-    // Every ground stage centres on (968, 968).
-    StageLightSet(Sys->stage_no);
-    if (!Sys->space_stage) {
-        StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
-        StageWork.stage_centre[3] = 1.0f;
-    }
-}
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
+KX_PENDING void SandStormSet() { KX_TRACE_CALL("SandStormSet"); }
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }

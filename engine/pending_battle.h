@@ -20,19 +20,17 @@ struct ObjWork;
 
 // Battle update.
 void ZakoSearchReset();
-void Stage_move();
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
-void Backboard_trans();
-void StageTransSet();
 
 // The pause's key configuration (set-up and frame) and win-condition display.
 void CS_GmkeyInit();
 void CS_KeyConf_Move();
 void win_condition();
 // Battle set-up.
-void Stage_init();
 void StageSet();
+// The sand-storm controller of stages 3 and 22.
+void SandStormSet();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

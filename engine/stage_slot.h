@@ -1,14 +1,14 @@
 // One stage model slot of `Ps2_stage_work` (85,920 bytes; five of them).
 //
-// The stage loader sets a slot's model up (its head and part records); the
-// stage's matrix step fills each part's pose (parts matrix block, angles,
-// scale, position) and the stage draw reads both. The part records and the
-// poses are two arrays because the model set-up fills part records at their
-// own 240-byte stride.
+// The stage loader fills a slot (`slot_loaded`, the model and its part
+// records); a stage hook activates it (`slot_active`, the slot's pose), the
+// stage matrix step builds its matrices for the view being drawn and the
+// stage draw reads both. One pose serves the whole slot: every part is drawn
+// with the slot's matrices, and each part has its own matrix packet per frame
+// buffer.
 #pragma once
 #include <cstddef>
 
-#include "engine/light_matrix.h"
 #include "engine/model.h"
 #include "engine/system_work.h"
 #include "platform/types.h"
@@ -16,34 +16,32 @@
 
 constexpr int kStageParts = kPmfMaxParts;
 constexpr int kStageTextureWords = 60;
-
-// The pose of one stage part.
-struct StagePartPose {
-    PartsMatrixBlock block;     // local-to-screen, local-to-clip, world, world copy, four local light matrices
-    f32 angles[3];              // x, y, z radians
-    f32 scale[3];
-    f32 _pad[2];
-    alignas(16) f32 pos[4];
-};
-static_assert(sizeof(StagePartPose) == 624);
+constexpr int kStagePktQwords = 34;   // one part's matrix packet
 
 struct StageSlot {
-    s16 drawn;                          // +0x00 nonzero while the slot holds a model
-    s16 _02;
-    u32 model;                          // +0x04 the container (console address)
-    u32 texture;                        // +0x08 its texture pack
-    u32 _0c;
-    PmfInfo head;                       // +0x10 first halfword: part count
-    PmfPart parts[kStageParts];         // part records
-    StagePartPose pose[kStageParts];
-    sceVu0FMATRIX lights[4];            // normal, colour, highlight normal, highlight colour
-    u32 textures[kStageTextureWords];   // texture records (VramW console addresses)
-    VramW picture;                      // slot 3: the texture record of the stage picture
-    u8 _end[kStageSlotSize - 16 - 32 - kStageParts * (240 + 624) - 4 * 64 - kStageTextureWords * 4 -
-            sizeof(VramW)];
+    s16 slot_loaded;                    // +0x00 nonzero: the loader put a model here
+    s16 slot_active;                    // +0x02 copy of slot_loaded made by Stage_init_sub
+    u32 slot_model;                     // +0x04 the container (console address)
+    u32 slot_textures;                  // +0x08 its texture pack
+    u32 cull_count;                     // +0x0c parts the last draw culled
+    u8 cull_list[kStageParts];          // +0x10 their numbers, in drawing order
+    sceVu0FMATRIX screen_mtx;           // +0x50 view's world-to-screen x slot_world
+    sceVu0FMATRIX clip_mtx;             // +0x90 view's world-to-clip x slot_world
+    sceVu0FMATRIX slot_world;           // +0xd0
+    sceVu0FMATRIX slot_world_copy;      // +0x110
+    sceVu0FMATRIX local_light[4];       // +0x150 normal, colour, highlight normal, highlight colour
+    f32 slot_rot[4];                    // +0x250 radians (zero)
+    f32 slot_scale[4];                  // +0x260 1.0 on all four
+    f32 slot_pos[4];                    // +0x270 translation, w 1.0
+    u32 draw_param[4];                  // +0x280 [0] 0xff0, [3] the colour scale (f32 bits)
+    qword part_pkt[2][kStageParts][kStagePktQwords];   // +0x290 by frame buffer, by part
+    PmfInfo head;                       // +0x11290 first halfword: part_count
+    PmfPart parts[kStageParts];         // +0x112b0 part records
+    u32 textures[kStageTextureWords];   // +0x14eb0 texture records (VramW console addresses)
 };
 static_assert(sizeof(StageSlot) == kStageSlotSize);
-static_assert(offsetof(StageSlot, head) == 0x10);
-static_assert(offsetof(StageSlot, pose) % 16 == 0);
+static_assert(offsetof(StageSlot, cull_list) == 0x10 && offsetof(StageSlot, screen_mtx) == 0x50);
+static_assert(offsetof(StageSlot, slot_rot) == 0x250 && offsetof(StageSlot, draw_param) == 0x280);
+static_assert(offsetof(StageSlot, part_pkt) == 0x290 && offsetof(StageSlot, head) == 0x11290);
 
 inline StageSlot* stage_slot(int n) { return reinterpret_cast<StageSlot*>(Ps2_stage_work() + std::size_t(n) * kStageSlotSize); }

@@ -173,8 +173,8 @@ bool stage_setup(s32 slot, bool clear_textures) {
     while (k < 5 && ps2_stg_w_idx[k] != slot) k++;
     char what[32];
     std::snprintf(what, sizeof what, "stage slot %d", slot);
-    if (!model_ok(s->model, stage_model_size(k), 1, kStageParts, what)) return false;
-    return general_setup(&s->head, s->parts, s->model, s->texture, s->textures, kStageTextureWords, what);
+    if (!model_ok(s->slot_model, stage_model_size(k), 1, kStageParts, what)) return false;
+    return general_setup(&s->head, s->parts, s->slot_model, s->slot_textures, s->textures, kStageTextureWords, what);
 }
 
 void win_condition_set() { WinCondition_texture = record_addr(cpTim2Load2(kWinConditionArea, 1, 0, nullptr)); }
@@ -308,9 +308,9 @@ void stg_load_adrs_set() {
     stage_model_end = PackFileEndAdrs[0];
     for (s32 k = 0; k < 5; k++) {
         StageSlot* s = stage_slot(ps2_stg_w_idx[k]);
-        s->drawn = stage_load_adrs_tbl[k] ? 1 : 0;
-        s->model = stage_load_adrs_tbl[k];
-        s->texture = stage_load_adrs_tbl[k + 5];
+        s->slot_loaded = stage_load_adrs_tbl[k] ? 1 : 0;
+        s->slot_model = stage_load_adrs_tbl[k];
+        s->slot_textures = stage_load_adrs_tbl[k + 5];
     }
 }
 
@@ -346,16 +346,16 @@ void Game_Stage_Set() {
     const s32 stage = Sys->stage_no;
     for (s32 slot = 0; slot < kStageSlotCount; slot++) {
         StageSlot* s = stage_slot(slot);
-        if (!s->drawn) continue;
+        if (!s->slot_loaded) continue;
         if (!stage_setup(slot, slot != 4)) {
-            s->drawn = 0;
+            s->slot_loaded = 0;
             continue;
         }
         // Slot 2 is drawn on ground stages and on space stage 10 only; the
         // set objects of slot 4 are drawn by their objects.
-        if (slot == 2 && Sys->space_stage && stage != 10) s->drawn = 0;
+        if (slot == 2 && Sys->space_stage && stage != 10) s->slot_loaded = 0;
         if (slot == 4) {
-            s->drawn = 0;
+            s->slot_loaded = 0;
             st_model_tbl_set();
         }
     }

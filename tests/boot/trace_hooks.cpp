@@ -17,7 +17,9 @@ void MainDemo() {
 }
 void MainFree() { trace("MainFree"); }
 void MainOne() { trace("MainOne"); }
-void Stage_trans() { trace("Stage_trans"); }
-void Stage_trans_sub(u8*, s32 flags, s32, s32 fog, f32) {
+// The stage draws are real; the test program links with their calls from
+// the frame loop wrapped (CMakeLists.txt), so these log them instead.
+extern "C" void __wrap__Z11Stage_transv() { trace("Stage_trans"); }
+extern "C" void __wrap__Z15Stage_trans_subPhiiif(u8*, s32 flags, s32, s32 fog, f32) {
     trace("Stage_trans_sub" + std::to_string(flags) + "/" + std::to_string(fog));
 }

@@ -106,24 +106,24 @@ TEST_F(BattleLoad, StagePackFillsTheSlotsAndBindsTheSetObjects) {
     EXPECT_EQ(disc_bytes(339, 11).size(), kStageStreamBytes);
     EXPECT_TRUE(memory_holds(kStageFloorArea, disc_bytes(339, 10)));
     // Entry k goes to slot {0, 1, 2, 4, 3}[k]; stage 1 has no entry 2.
-    EXPECT_EQ(stage_slot(0)->model, stage_load_adrs_tbl[0]);
-    EXPECT_EQ(stage_slot(4)->model, stage_load_adrs_tbl[3]);
-    EXPECT_EQ(stage_slot(3)->model, stage_load_adrs_tbl[4]);
-    EXPECT_EQ(stage_slot(3)->texture, stage_load_adrs_tbl[9]);
-    EXPECT_EQ(stage_slot(2)->drawn, 0);
+    EXPECT_EQ(stage_slot(0)->slot_model, stage_load_adrs_tbl[0]);
+    EXPECT_EQ(stage_slot(4)->slot_model, stage_load_adrs_tbl[3]);
+    EXPECT_EQ(stage_slot(3)->slot_model, stage_load_adrs_tbl[4]);
+    EXPECT_EQ(stage_slot(3)->slot_textures, stage_load_adrs_tbl[9]);
+    EXPECT_EQ(stage_slot(2)->slot_loaded, 0);
 
     next_frame();
     Game_Stage_Set();
-    EXPECT_EQ(stage_slot(0)->drawn, 1);
+    EXPECT_EQ(stage_slot(0)->slot_loaded, 1);
     EXPECT_EQ(stage_slot(0)->head.part_count, stage_model_parts(1, 0));
     EXPECT_NE(stage_slot(0)->textures[0], 0u);
     EXPECT_NE(stage_slot(0)->textures[1], 0u);   // entry 5 holds two pictures
     EXPECT_EQ(stage_slot(0)->textures[2], 0u);
-    EXPECT_EQ(stage_slot(3)->drawn, 1);
+    EXPECT_EQ(stage_slot(3)->slot_loaded, 1);
     EXPECT_NE(stage_slot(3)->textures[0], 0u);
     // Slot 4 is the set objects: not drawn, its parts in the stage's object list.
     const StageSlot* s4 = stage_slot(4);
-    EXPECT_EQ(s4->drawn, 0);
+    EXPECT_EQ(s4->slot_loaded, 0);
     const int n = stage_model_parts(1, 3);
     EXPECT_EQ(s4->head.part_count, n);
     EXPECT_EQ(StageModelTbl()[1].list, ee_addr(St_model_top()));
@@ -159,7 +159,7 @@ TEST_F(BattleLoad, StageEdgeCases) {
         Game_Stage_load();
         ASSERT_TRUE(run_queue());
         Game_Stage_Set();
-        for (int s = 0; s < kStageSlotCount; s++) EXPECT_EQ(stage_slot(s)->drawn, c.drawn[s]) << "slot " << s;
+        for (int s = 0; s < kStageSlotCount; s++) EXPECT_EQ(stage_slot(s)->slot_loaded, c.drawn[s]) << "slot " << s;
         if (stage_has_entry(c.stage, 2)) {
             EXPECT_EQ(stage_slot(2)->head.part_count, stage_model_parts(c.stage, 2));
         }

@@ -29,7 +29,6 @@ ViewWork& view() { return *crr_view; }
 }  // namespace
 
 // Strong definitions replace the stand-ins for this program.
-s32 ExtraLightInCheck(const f32*) { return env.extra; }
 
 namespace {
 
@@ -193,8 +192,9 @@ TEST_F(ModelEnvTest, UnderWaterViewGivesZoneOneEverywhere) {
 
 TEST_F(ModelEnvTest, ExtraLightZoneLightsWithoutChangingTheFogSet) {
     Sys->stage_no = 9;
-    env.extra = 1;
     PlMdlWork* s = &pl_mdl_work[1];
+    s->parts[0].world[3][0] = 1000.0f;   // inside stage 9's first second-light box
+    s->parts[0].world[3][2] = 600.0f;
     s->pos[2] = 10.0f;
     s->pos[3] = 1.0f;
     PlSetFog(unit, s);
@@ -231,43 +231,42 @@ TEST_F(ModelEnvTest, UnitSlotMatricesFollowTheUnit) {
 
 namespace {
 
-// A stage part: rotation, local lights from the rotation alone, then the
-// scaled world matrix at the part's position (or at the current camera's
-// unit), and its view matrices; hand-computed for a quarter turn about y.
-TEST_F(ModelEnvTest, StagePartMatrices) {
+// A stage slot: rotation, local lights from the rotation alone and the
+// view's light set, then the scaled world matrix at the slot's position (or
+// at the current camera's unit), and its view matrices; hand-computed for a
+// quarter turn about y.
+TEST_F(ModelEnvTest, StageSlotMatrices) {
     const f32 vs[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 1}, {5, 6, 7, 0}};
     std::memcpy(view().world_screen, vs, sizeof vs);
     StageSlot* slot = stage_slot(0);
     const sceVu0FMATRIX normal = {{1, 2, 3, 0}, {4, 5, 6, 0}, {7, 8, 9, 0}, {0, 0, 0, 1}};
-    std::memcpy(slot->lights[0], normal, sizeof normal);
-    std::memcpy(slot->lights[2], normal, sizeof normal);
-    slot->lights[1][0][0] = 0.75f;   // colour rows are copied
-    slot->lights[3][3][3] = 0.5f;
-    StagePartPose& part = slot->pose[5];
-    part.angles[1] = 1.5707963f;
-    part.scale[0] = 2.0f;
-    part.scale[1] = 3.0f;
-    part.scale[2] = 4.0f;
+    std::memcpy(view_block.light_normal, normal, sizeof normal);
+    std::memcpy(view_block.light_half, normal, sizeof normal);
+    view_block.light_color[0][0] = 0.75f;   // colour rows are copied
+    view_block.light_color2[3][3] = 0.5f;
+    slot->slot_rot[1] = 1.5707963f;
+    slot->slot_scale[0] = 2.0f;
+    slot->slot_scale[1] = 3.0f;
+    slot->slot_scale[2] = 4.0f;
     const f32 pos[4] = {10, 20, 30, 1};
-    std::memcpy(part.pos, pos, sizeof pos);
-    Stage_calc_world_matrix(&part, slot);
+    std::memcpy(slot->slot_pos, pos, sizeof pos);
+    Stage_calc_world_matrix(slot);
 
     // R = rows (0, 0, -1), (0, 1, 0), (1, 0, 0); rows scaled by 2, 3, 4.
     const f32 world[4][4] = {{0, 0, -2, 0}, {0, 3, 0, 0}, {4, 0, 0, 0}, {10, 20, 30, 1}};
     const f32 screen[4][4] = {{0, 0, -2, -2}, {0, 3, 0, 0}, {4, 0, 0, 0}, {15, 26, 37, 30}};
     const f32 local_normal[4][4] = {{-7, -8, -9, 0}, {4, 5, 6, 0}, {1, 2, 3, 0}, {0, 0, 0, 1}};   // R x normal
-    const PartsMatrixBlock& b = part.block;
     for (int i = 0; i < 4; i++)
         for (int j = 0; j < 4; j++) {
-            EXPECT_NEAR(b.world[i][j], world[i][j], 1e-5f) << i << j;
-            EXPECT_NEAR(b.extra[i][j], world[i][j], 1e-5f) << i << j;
-            EXPECT_NEAR(b.local_screen[i][j], screen[i][j], 1e-5f) << i << j;
-            EXPECT_NEAR(b.local_clip[i][j], world[i][j], 1e-5f) << i << j;   // the view's clip matrix is the unit
-            EXPECT_NEAR(b.light_normal[i][j], local_normal[i][j], 1e-5f) << i << j;
-            EXPECT_NEAR(b.light_normal2[i][j], local_normal[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(slot->slot_world[i][j], world[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(slot->slot_world_copy[i][j], world[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(slot->screen_mtx[i][j], screen[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(slot->clip_mtx[i][j], world[i][j], 1e-5f) << i << j;   // the view's clip matrix is the unit
+            EXPECT_NEAR(slot->local_light[0][i][j], local_normal[i][j], 1e-5f) << i << j;
+            EXPECT_NEAR(slot->local_light[2][i][j], local_normal[i][j], 1e-5f) << i << j;
         }
-    EXPECT_FLOAT_EQ(b.light_colour[0][0], 0.75f);
-    EXPECT_FLOAT_EQ(b.light_colour2[3][3], 0.5f);
+    EXPECT_FLOAT_EQ(slot->local_light[1][0][0], 0.75f);
+    EXPECT_FLOAT_EQ(slot->local_light[3][3][3], 0.5f);
 
     // Following the current camera's unit.
     CameraWork[Sys->view_slot].slot = 2;
@@ -276,11 +275,11 @@ TEST_F(ModelEnvTest, StagePartMatrices) {
     followed->obj.pos[1] = 8.0f;
     followed->obj.pos[2] = 9.0f;
     followed->obj.pos[3] = 5.0f;
-    Stage_calc_world_matrix2(&part, slot);
+    Stage_calc_world_matrix2(slot);
     const f32 at[4] = {7, 8, 9, 1};
-    for (int j = 0; j < 4; j++) EXPECT_FLOAT_EQ(b.world[3][j], at[j]) << j;
-    EXPECT_NEAR(b.world[0][2], -2.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(b.local_screen[3][3], 9.0f);
+    for (int j = 0; j < 4; j++) EXPECT_FLOAT_EQ(slot->slot_world[3][j], at[j]) << j;
+    EXPECT_NEAR(slot->slot_world[0][2], -2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(slot->screen_mtx[3][3], 9.0f);
 }
 
 }  // namespace

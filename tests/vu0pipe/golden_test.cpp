@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../tex/tex_fixture.h"
+#include "world/stage.h"
 #include "engine/draw_pass.h"
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
