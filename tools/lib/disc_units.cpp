@@ -2,6 +2,7 @@
 #include "tools/lib/disc_brontar.h"
 #include "tools/lib/cockpit_picture.h"
 #include "tools/lib/disc_shells.h"
+#include "tools/lib/disc_stage.h"
 #include "tools/lib/language_picture.h"
 
 #include <cstdio>
@@ -513,7 +514,7 @@ DiscContent stage_pack(s32 stage, const Bytes& stream) {
             continue;
         }
         if (e < 5) {
-            p.data = stage_model(stage, e);
+            p.data = disc_stage_model(stage, e) ? *disc_stage_model(stage, e) : stage_model(stage, e);
             p.packing = e % 2 ? Packing::none : Packing::meltw;
         } else if (e < 10) {
             p.data = stage_textures(e - 5);

@@ -134,7 +134,13 @@ Bytes pmf_write(const PmfModelDesc& m) {
         for (int k = 0; k < 4; k++) putf(out, h + 16 * k + 4 * k, 1.0f);
         for (int k = 0; k < 3; k++) putf(out, h + 48 + 4 * k, p.offset[k]);
         putf(out, h + 64 + 12, 1.0f);
+        if (p.has_sphere)
+            for (int k = 0; k < 4; k++) putf(out, h + 64 + 4 * std::size_t(k), p.sphere[k]);
         for (int k = 0; k < 16; k++) out[h + 80 + k] = std::uint8_t(k);
+        if (!p.name.empty()) {
+            for (int k = 0; k < 16; k++) out[h + 80 + k] = 0;
+            std::memcpy(out.data() + h + 80, p.name.data(), p.name.size() < 15 ? p.name.size() : 15);
+        }
         put32(out, h + 96, p.hidden ? 1 : 0);
         std::memcpy(out.data() + h + 104, &p.program, 2);
         put32(out, h + 108, p.word);

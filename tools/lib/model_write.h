@@ -2,6 +2,7 @@
 // builder's format (docs/model.md), material and texture lists.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kxtools {
@@ -45,6 +46,12 @@ struct PmfPartDesc {
     float offset[3] = {0, 0, 0};  // row 3 of the local matrix
     std::uint32_t word = 0;       // header +108
     std::vector<PmfEntryDesc> entries;
+    // Header +80: the part's name (at most 15 characters; empty keeps the
+    // filler bytes 0 to 15). Header +64: its bounding sphere (centre, radius)
+    // when has_sphere is set (otherwise the origin with radius 1).
+    std::string name;
+    bool has_sphere = false;
+    float sphere[4] = {0, 0, 0, 1};
 };
 
 struct PmfTextureDesc {

@@ -1,0 +1,74 @@
+#include "tools/lib/disc_stage.h"
+
+#include <map>
+#include <utility>
+
+#include "tools/lib/model_write.h"
+
+namespace kxtools {
+
+namespace {
+
+// Slot 0 of stage 0: a kept part at the centre, "m04" and a plain part far
+// off to the side (culled, except "m04" in slot 0), "n04", and the two
+// parts that vanish above an eye height.
+const std::vector<DiscStagePart> kStage0Slot0 = {
+    {"a00", {0, 20, 0}, 20},        {"m04", {-7000, 20, 0}, 20}, {"a02", {7000, 20, 0}, 20},
+    {"n04", {-60, 10, 60}, 10},     {"x00", {60, 40, 0}, 15},    {"x01", {-60, 40, 0}, 15},
+};
+// Stage 2: a layer in each of slots 0 to 3 (slot 3 is drawn additively).
+const std::vector<DiscStagePart> kStage2[4] = {
+    {{"a00", {-40, 10, 0}, 10}},
+    {{"b00", {0, 80, 300}, 60}},
+    {{"c00", {40, 10, 0}, 10}, {"c01", {9000, 10, 0}, 10}},
+    {{"d00", {0, 30, -20}, 30}},
+};
+// Stage 6: an 'n' part in the middle of slot 0 (it and the parts after it
+// take fog set 1).
+const std::vector<DiscStagePart> kStage6Slot0 = {
+    {"a00", {-60, 20, 200}, 20}, {"n01", {0, 20, 200}, 20}, {"a02", {60, 20, 200}, 20},
+};
+// Stage 11: parts just outside the range at their depth, kept only by the
+// stage's larger culling radii.
+const std::vector<DiscStagePart> kStage11Slot0 = {
+    {"a00", {0, 20, 0}, 20},
+};
+
+const float kColours[4][4] = {{200, 120, 60, 128}, {60, 200, 120, 128}, {120, 60, 200, 128}, {200, 200, 80, 128}};
+
+}  // namespace
+
+std::vector<DiscStagePart> disc_stage_parts(int stage, int k) {
+    if (stage == 0 && k == 0) return kStage0Slot0;
+    if (stage == 2 && k >= 0 && k < 4) return kStage2[k];
+    if (stage == 6 && k == 0) return kStage6Slot0;
+    if (stage == 11 && k == 0) return kStage11Slot0;
+    return {};
+}
+
+const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
+    static std::map<std::pair<int, int>, std::vector<std::uint8_t>> cache;
+    const std::vector<DiscStagePart> parts = disc_stage_parts(stage, k);
+    if (parts.empty()) return nullptr;
+    auto it = cache.find({stage, k});
+    if (it != cache.end()) return &it->second;
+    PmfModelDesc m;
+    m.texture_use = true;
+    for (std::size_t i = 0; i < parts.size(); i++) {
+        const DiscStagePart& d = parts[i];
+        PmfPartDesc p;
+        p.program = 3;
+        const float h[3] = {d.half, d.half, d.half};
+        p.entries = {{-1, 0, 0, 1}, pmf_box_entry(d.centre, h, 3, kColours[(i + std::size_t(k)) % 4])};
+        p.name = d.name;
+        p.has_sphere = true;
+        for (int j = 0; j < 3; j++) p.sphere[j] = d.centre[j];
+        p.sphere[3] = d.half * 1.7320508f;
+        m.parts.push_back(p);
+    }
+    m.materials = {0};
+    m.textures = {{0, 1, 63, 63, 0, 0}};
+    return &cache.emplace(std::make_pair(stage, k), pmf_write(m)).first->second;
+}
+
+}  // namespace kxtools

@@ -1,0 +1,23 @@
+// Stage models of the test disc with named parts and bounding spheres, for
+// the stages whose drawing the stage tests look at.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace kxtools {
+
+// The model of stage pack entry k (a slot) of `stage`, or null where the
+// plain stage model of the unit builder stays.
+const std::vector<std::uint8_t>* disc_stage_model(int stage, int k);
+
+// Where the parts of those models lie, relative to the slot (the stage
+// centre), and what they are called.
+struct DiscStagePart {
+    const char* name;
+    float centre[3];
+    float half;       // half the edge of the part's box
+};
+// The parts of the named model of (stage, k); empty where there is none.
+std::vector<DiscStagePart> disc_stage_parts(int stage, int k);
+
+}  // namespace kxtools
