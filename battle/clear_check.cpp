@@ -5,6 +5,7 @@
 
 #include "battle/one_work.h"
 #include "engine/pending_battle.h"
+#include "world/stage_cues.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/log.h"

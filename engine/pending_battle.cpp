@@ -72,10 +72,6 @@ KX_PENDING void campaign_win_condition_load() {}
 
 // ---- battle end: overlays and cues only report their calls ----------------------
 KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
-KX_PENDING ObjWork* Set0aSet(ObjWork* record, s32 kind) {
-    KX_TRACE("Set0aSet slot %d kind %d", record ? record->root_slot : -1, kind);
-    return nullptr;
-}
 
 KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }

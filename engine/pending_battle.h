@@ -41,7 +41,6 @@ void campaign_win_condition_load();
 
 // Battle end and its overlays and cues.
 void Cock07_Set(s32 kind);
-ObjWork* Set0aSet(ObjWork* record, s32 kind);
 
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.

@@ -7,6 +7,7 @@
 #include "engine/light.h"
 #include "battle/cock_work.h"
 #include "engine/pending_battle.h"
+#include "world/stage_cues.h"
 #include "unit/pl_gauge.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
