@@ -242,6 +242,9 @@ void bs_init(PlWork* u) {
     KX_TRACE("bs_init slot %d type %#x scenario %d block %d list %d vital %d", u->cfg.slot, u->cfg.unit_type,
              bs_scenario(u), block, list, o.vital);
     bs_init_jmp[t](u);
+    // Posed at once, so that the first searches of the type's Main measure
+    // from the ship's own nodes.
+    BsMakeMat(u);
 }
 
 void bs_ck_counter(PlWork* u) {

@@ -29,7 +29,7 @@ inline std::vector<std::string> bs_lines;
 inline void bs_sink(TraceKind, const char* text) { bs_lines.emplace_back(text); }
 
 class BsTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         kx_test_console_reset();
         SystemWorkInit();
