@@ -125,8 +125,8 @@ TEST_F(BsTest, SearchesTakeTheEarlierListEntryWithinRangeAndArc) {
         target_at(1, c.b1, c.d1);
         target_at(2, c.b2, c.d2);
         update(2);
-        if (c.found) EXPECT_EQ(count("bs turret 0 slot 0 found slot " + std::to_string(c.found)), 1) << c.b1;
-        else EXPECT_EQ(count("bs turret 0 slot 0 found"), 0) << c.b1;
+        const std::string what = c.found ? "bs turret 0 slot 0 found slot " + std::to_string(c.found) : "bs turret 0 slot 0 found";
+        EXPECT_EQ(count(what), c.found ? 1 : 0) << c.b1;
     }
 }
 
