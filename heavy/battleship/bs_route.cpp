@@ -251,7 +251,7 @@ void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot) {
         *t.state = 3;
         *t.cool = 30;
         bs_aim_shells(ship, *t.target);
-        d.fire(ship, slot);
+        for (s32 k = 0; k < d.shells; k++) bs_shell(ship, d.shell, d.row + k);
         CpSnd_bs_vo(&ship->obj, d.sound);
         KX_TRACE("bs turret %d slot %d fires yaw %#x", slot, ship->cfg.slot, yaw);
         break;

@@ -68,6 +68,7 @@ ObjWork* bs_search(PlWork* ship, f32 range, const BsArc& a, s32 limit, s32 node)
 s32 bs_turret_alive(PlWork* ship, ObjWork** slot, u32* take, u32 parts);
 
 // ---- turret machines ------------------------------------------------------------------------
+enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile };
 using BsYawLimit = s32 (*)(s32 aim);
 struct BsTurretDef {
     s32 node;             // yaw node (single axis), or the node of the search
@@ -76,7 +77,8 @@ struct BsTurretDef {
     f32 range;
     s16 wait_campaign, wait_other;
     BsYawLimit yaw_limit;
-    void (*fire)(PlWork* ship, s32 slot);
+    BsShell shell;        // the shells fired: rows row to row + shells - 1
+    s32 row, shells;
     s32 sound;
 };
 struct BsTurret {
@@ -95,7 +97,6 @@ void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot);
 void bs_aim_shells(PlWork* ship, ObjWork* target);
 
 // ---- shells and the engine loop (traced) -------------------------------------------------------
-enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile };
 // Shl01Set, Shl02Set2, Shl03Set or Shl1dSet of a row.
 ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row);
 // The type's engine loop on channel 0.

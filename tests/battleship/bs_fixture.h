@@ -107,6 +107,21 @@ public:
         for (const std::string& l : bs_lines) n += l.find(part) != std::string::npos;
         return n;
     }
+    // The updates (counted from 1) of a run whose lines hold `part`, and those lines.
+    static std::vector<int> times(const std::vector<std::vector<std::string>>& per, const std::string& part) {
+        std::vector<int> t;
+        for (size_t i = 0; i < per.size(); i++)
+            for (const std::string& l : per[i])
+                if (l.find(part) != std::string::npos) t.push_back(int(i) + 1);
+        return t;
+    }
+    static std::vector<std::string> matching(const std::vector<std::vector<std::string>>& per, const std::string& part) {
+        std::vector<std::string> v;
+        for (const auto& u : per)
+            for (const std::string& l : u)
+                if (l.find(part) != std::string::npos) v.push_back(l);
+        return v;
+    }
     static std::vector<std::string> take() {
         std::vector<std::string> v;
         v.swap(bs_lines);

@@ -11,15 +11,6 @@
 
 namespace {
 
-// The updates (counted from 1) at which lines holding `part` were written.
-std::vector<int> times_of(const std::vector<std::vector<std::string>>& per_update, const std::string& part) {
-    std::vector<int> t;
-    for (size_t i = 0; i < per_update.size(); i++)
-        for (const std::string& l : per_update[i])
-            if (l.find(part) != std::string::npos) t.push_back(int(i) + 1);
-    return t;
-}
-
 TEST_F(BsTest, SetUpTakesTheTypeRowsAndHoldsVitalsOutsideTheCampaign) {
     struct Case {
         u8 type;
@@ -133,16 +124,16 @@ TEST_F(BsTest, ACampaignCraftSinksInStagesAndIsErased) {
         update();
         per.push_back(take());
     }
-    const std::vector<int> marks = times_of(per, "bs mark");
+    const std::vector<int> marks = times(per, "bs mark");
     ASSERT_FALSE(marks.empty());
     EXPECT_EQ(marks.front(), 1);
     for (size_t i = 1; i < marks.size(); i++) EXPECT_EQ(marks[i] - marks[i - 1], 14);
-    const std::vector<int> heard = times_of(per, "sound 9 ");
+    const std::vector<int> heard = times(per, "sound 9 ");
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.front(), 1);
     for (size_t i = 1; i < heard.size(); i++) EXPECT_EQ(heard[i] - heard[i - 1], 56);
-    EXPECT_EQ(times_of(per, "sound 10 "), std::vector<int>{183});
-    EXPECT_EQ(times_of(per, "bs sink over"), std::vector<int>{184});
+    EXPECT_EQ(times(per, "sound 10 "), std::vector<int>{183});
+    EXPECT_EQ(times(per, "bs sink over"), std::vector<int>{184});
     EXPECT_EQ(u->obj.phase, PHASE_ERASE);
     EXPECT_EQ(u->obj.hit_list, nullptr);
     // The erase waits while the battle has a result, then frees the record.

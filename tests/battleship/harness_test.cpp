@@ -56,6 +56,25 @@ void trace_ship() {
                  unsigned(w->tur_aim[1]), unsigned(w->tur_aim[2]), unsigned(u->node_ang[9][1]),
                  unsigned(u->node_ang[11][1]), unsigned(u->node_ang[13][1]), unsigned(u->node_ang[15][1]),
                  unsigned(u->node_ang[17][1]), w->route.wp_index, w->route.climb_step);
+    } else if (u->cfg.unit_type == 0x31) {
+        const Bs31Work* w = bs_type_work<Bs31Work>(u);
+        KX_TRACE("  bs31 wp %d climb %d gun %d/%d/%d wait %d stop %d escape %d/%d", w->route.wp_index,
+                 w->route.climb_step, w->tur_state, w->tur_cool, w->shot_count, w->tur_wait, w->stop_wait,
+                 w->escape_on, w->escape_step);
+    } else if (u->cfg.unit_type == 0x32) {
+        const Bs32Work* w = bs_type_work<Bs32Work>(u);
+        KX_TRACE("  bs32 state %d/%d/%d/%d wait %d/%d/%d/%d yaw %04x/%04x/%04x elev %04x/%04x/%04x wp %d stop %d "
+                 "dust %d/%d/%d/%d",
+                 w->tur_state[0], w->tur_state[1], w->tur_state[2], w->tur_state[3], w->tur_wait[0], w->tur_wait[1],
+                 w->tur_wait[2], w->tur_wait[3], unsigned(u->node_ang[1][1]), unsigned(u->node_ang[5][1]),
+                 unsigned(u->node_ang[3][1]), unsigned(u->node_ang[2][2]), unsigned(u->node_ang[6][2]),
+                 unsigned(u->node_ang[4][2]), w->route.wp_index, w->stop_wait, w->dust_wait[0], w->dust_wait[1],
+                 w->dust_wait[2], w->dust_wait[3]);
+    } else if (u->cfg.unit_type == 0x33) {
+        const Bs33Work* w = bs_type_work<Bs33Work>(u);
+        KX_TRACE("  bs33 wp %d climb %d shots %d wait %d rotors %04x/%04x/%04x", w->route.wp_index,
+                 w->route.climb_step, w->shot_count, w->tur_wait, unsigned(u->node_ang[1][1]),
+                 unsigned(u->node_ang[5][1]), unsigned(u->node_ang[9][1]));
     }
 }
 
@@ -90,7 +109,10 @@ TEST_P(ShipHarness, GoldenTraceAndFrames) {
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness,
                          ::testing::Values(ShipRun{"s30_sc0", 0x30, 0, 420, {60, 400}, {968, 60, 1100}, 0},
-                                           ShipRun{"s30_sc7", 0x30, 7, 320, {300}, {900, 400, 300}, 0}),
+                                           ShipRun{"s30_sc7", 0x30, 7, 320, {300}, {900, 400, 300}, 0},
+                                           ShipRun{"s31_sc1", 0x31, 1, 320, {200}, {968, 150, 1000}, 0},
+                                           ShipRun{"s32_sc1", 0x32, 1, 320, {200}, {1200, 10, 1200}, 0x4000},
+                                           ShipRun{"s33_sc0", 0x33, 0, 320, {200}, {968, 120, 1000}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

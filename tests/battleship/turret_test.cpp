@@ -27,21 +27,6 @@ std::vector<std::vector<std::string>> run(int n) {
     }
     return per;
 }
-std::vector<int> times(const std::vector<std::vector<std::string>>& per, const std::string& part) {
-    std::vector<int> t;
-    for (size_t i = 0; i < per.size(); i++)
-        for (const std::string& l : per[i])
-            if (l.find(part) != std::string::npos) t.push_back(int(i) + 1);
-    return t;
-}
-std::vector<std::string> matching(const std::vector<std::vector<std::string>>& per, const std::string& part) {
-    std::vector<std::string> v;
-    for (const auto& u : per)
-        for (const std::string& l : u)
-            if (l.find(part) != std::string::npos) v.push_back(l);
-    return v;
-}
-
 // Every arc of the searches of these types, with bearings inside and outside.
 TEST(BsArcs, EveryArcSetTakesItsBearingsOnly) {
     struct Case {

@@ -46,30 +46,7 @@ const BsRouteParam bs30_route = {20.0f, 2, 64, 8, 0x800, 0x800, 0.8f, 1, 0x400};
 const BsEscapeParam bs30_escape = {150.0f, 300.0f, 0.15f, 3.0f, 0.025f, 0.0f};
 
 namespace {
-
 constexpr u32 kTurretParts[2][3] = {{0x200, 0xc00, 0x3000}, {0x200, 0xc000, 0x30000}};
-
-void fire0(PlWork* s, s32) {
-    bs_shell(s, kBsCannon, 14);
-    bs_shell(s, kBsCannon, 15);
-}
-void fire10(PlWork* s, s32) {
-    bs_shell(s, kBsBeam, 0x50);
-    bs_shell(s, kBsBeam, 0x51);
-}
-void fire20(PlWork* s, s32) {
-    bs_shell(s, kBsBeam, 0x52);
-    bs_shell(s, kBsBeam, 0x53);
-}
-void fire11(PlWork* s, s32) {
-    bs_shell(s, kBsBeam, 0x54);
-    bs_shell(s, kBsBeam, 0x55);
-}
-void fire21(PlWork* s, s32) {
-    bs_shell(s, kBsBeam, 0x56);
-    bs_shell(s, kBsBeam, 0x57);
-}
-
 }  // namespace
 
 s32 bs30_yaw0(s32 a) {
@@ -89,11 +66,11 @@ s32 bs30_yaw2(s32 a) {
 }
 
 const BsTurretDef bs30_turret_tbl[5] = {
-    {9, {0, 0x2aaa, 0xd555, 0xffff}, 0x4000, 600.0f, 300, 1800, bs30_yaw0, fire0, 2},
-    {11, {0, 0x5555, 0xf800, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw1, fire10, 3},
-    {13, {0, 0x800, 0xaaaa, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw2, fire20, 3},
-    {15, {0, 0x5555, 0xf800, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw1, fire11, 3},
-    {17, {0, 0x800, 0xaaaa, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw2, fire21, 3},
+    {9, {0, 0x2aaa, 0xd555, 0xffff}, 0x4000, 600.0f, 300, 1800, bs30_yaw0, kBsCannon, 14, 2, 2},
+    {11, {0, 0x5555, 0xf800, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw1, kBsBeam, 0x50, 2, 3},
+    {13, {0, 0x800, 0xaaaa, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw2, kBsBeam, 0x52, 2, 3},
+    {15, {0, 0x5555, 0xf800, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw1, kBsBeam, 0x54, 2, 3},
+    {17, {0, 0x800, 0xaaaa, 0xffff}, 0x2000, 600.0f, 300, 1800, bs30_yaw2, kBsBeam, 0x56, 2, 3},
 };
 const BsArc bs30_launcher_arc[2] = {{0x200, 0x1000, 0x200, 0x200}, {0xf000, 0xfe00, 0xfe00, 0xfe00}};
 
