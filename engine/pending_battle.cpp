@@ -38,6 +38,9 @@
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
 #include "world/view.h"
+#include "heavy/battleship/bs_tbl.h"
+#include "world/hit_set.h"
+#include "world/work.h"
 #include "weapons/screen/sbuff.h"
 
 #define KX_PENDING __attribute__((weak))
@@ -76,7 +79,6 @@ KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
 KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
-KX_PENDING void BsDamageSet(PlWork* unit) { KX_TRACE("BsDamageSet slot %d", unit->cfg.slot); }
 
 
 
@@ -415,7 +417,6 @@ KX_UNIT_TYPES(KX_TYPE_STANDIN)
 #undef KX_TYPE_STANDIN
 
 KX_PENDING void PlayerMoveSpace() { KX_TRACE_CALL("PlayerMoveSpace"); }
-KX_PENDING void BattleShipMain(PlWork* u) { KX_TRACE("BattleShipMain slot %d", u->cfg.slot); }
 
 
 
@@ -502,3 +503,88 @@ KX_PENDING void SpMaSetNormal(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormal"); }
 KX_PENDING void SpMaSetNormalU(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalU"); }
 KX_PENDING void SpMaSetNormalL(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalL"); }
 KX_PENDING void MaVitalSet1(PlWork* u) { KX_TRACE("MaVitalSet1 slot %d", u->cfg.slot); }
+
+// ---- the battleships' neighbours ----------------------------------------------------------
+namespace {
+struct Set06Row {
+    u8 node;
+    s16 list;
+    s16 vital_other, vital_campaign;
+};
+constexpr Set06Row set06_rows[12] = {
+    {7, 13, 200, 500},  {10, 14, 200, 500}, {12, 14, 200, 500}, {9, 15, 200, 700},
+    {11, 16, 200, 700}, {13, 16, 200, 700}, {15, 17, 200, 700}, {17, 17, 200, 700},
+    {0, 31, 200, 500},  {1, 18, 200, 500},  {5, 32, 200, 500},  {3, 32, 200, 500},
+};
+void set06_die(ObjWork* w) {
+    PushHitWork(w);
+    w->phase = PHASE_ERASE;
+}
+void set06_move(ObjWork* w) {
+    PlWork* ship = reinterpret_cast<PlWork*>(w->owner);
+    const Set06Row& r = set06_rows[w->type];
+    if (w->phase == PHASE_ERASE) {
+        KX_TRACE("Set06 kind %d freed", w->type);
+        PshWork(w);
+        return;
+    }
+    if (w->phase == PHASE_INIT) {
+        w->phase = PHASE_MAIN;
+        w->vital_max = w->vital = w->vital_shown = Sys2->game_kind == 2 ? r.vital_campaign : r.vital_other;
+        w->dmg_class = 8;
+        w->search_class = 13;
+        w->defence_mask = 0xe0;
+        MasterToWork(&ship->obj, w);
+        ObjHitSet(w, r.list);
+    }
+    std::memcpy(w->mtx, ship->parts_mtx[r.node], sizeof w->mtx);
+    std::memcpy(w->pos, ship->parts_mtx[r.node][3], sizeof w->pos);
+    if (w->step == 0) {
+        if (w->vital <= 0) {
+            KX_TRACE("Set06 kind %d destroyed", w->type);
+            set06_die(w);
+        } else if (ship->obj.vital <= 0) {
+            w->hit_off = 1;
+            w->step = 1;
+        } else if (ship->obj.phase >= PHASE_DIE) {
+            set06_die(w);
+        }
+    } else if (ship->obj.phase >= PHASE_ERASE) {
+        set06_die(w);
+    }
+}
+}  // namespace
+
+KX_PENDING ObjWork* Set06Set(PlWork* ship, s32 kind) {
+    if (kind < 0 || kind >= 12) {
+        KX_TRACE("Set06Set slot %d kind %d: no row", ship->cfg.slot, kind);
+        return nullptr;
+    }
+    ObjWork* w = PulWork(1, 2, 1);
+    KX_TRACE("Set06Set slot %d kind %d %s", ship->cfg.slot, kind, w ? "made" : "pool empty");
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = OBJ_SET;
+    w->number = 6;
+    w->type = u8(kind);
+    w->owner = &ship->obj;
+    w->move = set06_move;
+    return w;
+}
+KX_PENDING ObjWork* Shl1dSet(ObjWork* shooter, s32 row) {
+    KX_TRACE("Shl1dSet slot %d row %d", shooter->root_slot, row);
+    return nullptr;
+}
+KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.slot); }
+KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
+KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
+#define KX_SHIP_STANDIN(t)                                                                          \
+    KX_PENDING void BattleShip##t##Init(PlWork* u) { KX_TRACE("BattleShip" #t "Init slot %d", u->cfg.slot); } \
+    KX_PENDING void BattleShip##t##Main(PlWork*) {}                                                 \
+    KX_PENDING void BattleShip##t##Die(PlWork* u) {                                                 \
+        KX_TRACE("BattleShip" #t "Die slot %d", u->cfg.slot);                                       \
+        u->obj.phase++;                                                                             \
+    }
+KX_SHIP_STANDIN(34) KX_SHIP_STANDIN(35) KX_SHIP_STANDIN(36) KX_SHIP_STANDIN(37) KX_SHIP_STANDIN(38)
+KX_SHIP_STANDIN(39) KX_SHIP_STANDIN(3a) KX_SHIP_STANDIN(3b) KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
+#undef KX_SHIP_STANDIN

@@ -14,6 +14,7 @@
 #include "weapons/effects/effect.h"
 #include "heavy/brontar/ma_motion.h"   // MaMakeMatNow, MaMotSet
 #include "heavy/brontar/ma_states.h"   // BrontarMainGround
+#include "heavy/battleship/bs_main.h"   // BattleShipMain, BsDamageSet
 
 struct PlWork;
 struct ObjWork;
@@ -47,7 +48,6 @@ void Cock07_Set(s32 kind);
 void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
-void BsDamageSet(PlWork* unit);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
@@ -126,7 +126,6 @@ void pldie_die(PlWork* unit);
 KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
 void PlayerMoveSpace();
-void BattleShipMain(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
 // Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.
@@ -168,3 +167,15 @@ void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);
 void MaVitalSet1(PlWork* unit);
+
+// What the battleships call of their neighbours: the turret objects (set
+// object 6: one row per kind of node, hit list and vitals; the stand-in makes
+// the object, follows the ship's node, counts its vitals and dies as the
+// object would, without an explosion), the missile and hung-missile shells,
+// the radio lines of a ship's speaker, and the hooks of types 0x34 to 0x3d
+// (their Die moves the record on to the erase phase).
+ObjWork* Set06Set(PlWork* ship, s32 kind);
+ObjWork* Shl1dSet(ObjWork* shooter, s32 row);
+void Shl0cSet(PlWork* ship);
+void BsDmgVoiceSet(PlWork* unit);
+void BsDieVoiceSet(PlWork* unit);

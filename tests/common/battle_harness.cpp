@@ -89,6 +89,7 @@ void sink(TraceKind kind, const char* text) {
         // move lists.
         if (name == "Stage_move") run_calls(HarnessPoint::kUnitMove);
         if (name == "HitCheck") run_calls(HarnessPoint::kHitPass);
+        if (name == "StageSet") run_calls(HarnessPoint::kSetUp);
         return;
     }
     flush_calls();

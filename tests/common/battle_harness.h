@@ -38,7 +38,9 @@ struct HarnessUnit {
 // the weapon code of the units spawns, before the move lists), in the hit
 // pass (after the move lists), at the end of the update (after the camera),
 // or at its start (before anything of the update runs).
-enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd, kUpdateStart };
+enum class HarnessPoint : u8 { kUnitMove, kHitPass, kUpdateEnd, kUpdateStart, kSetUp };
+// kSetUp (update 1 only): in the battle set-up once the stage is set, before
+// the units' first move, where the mission spawner writes its units.
 struct HarnessCall {
     u32 update;                 // battle update (1 the first)
     HarnessPoint at;

@@ -26,11 +26,18 @@ TEST_F(Driver, ShipsThenBrontarsThenMechsEachSlotOnce) {
     for (s32 i = 0; i < kPlayerWorkCount; i++) pl_work(i)->obj.trans_req = 1;
     PlayerMoveGround();
     // The Brontar's set-up runs with its first move step (heavy/brontar).
-    const std::vector<std::string> want = {"BattleShipMain slot 3", "RockOnSet slot 2", "Ma22_SetUp",
+    // The ship's set-up (heavy/battleship) comes first, ending with its type's Init.
+    const std::vector<std::string> want = {"RockOnSet slot 2", "Ma22_SetUp",
                                            "Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2 0",
                                            "ma_appear_init slot 2 type 0 at 1230.000 2.000 1230.000 yaw 0xa000",
                                            "Ma22_Init", "pl_erase slot 0 removed side 1 count 1"};
-    EXPECT_EQ(g_frame_trace, want);
+    ASSERT_FALSE(g_frame_trace.empty());
+    EXPECT_EQ(g_frame_trace.front().rfind("bs_init slot 3 type 0x30", 0), 0u) << g_frame_trace.front();
+    auto ship_end = g_frame_trace.begin();
+    while (ship_end != g_frame_trace.end() && ship_end->rfind("RockOnSet", 0) != 0) ship_end++;
+    ASSERT_NE(ship_end, g_frame_trace.begin());
+    EXPECT_EQ((ship_end - 1)->rfind("BattleShip30Init slot 3", 0), 0u) << *(ship_end - 1);
+    EXPECT_EQ(std::vector<std::string>(ship_end, g_frame_trace.end()), want);
     EXPECT_EQ(off->obj.trans_req, 0);
 }
 

@@ -53,6 +53,7 @@ enum : u8 {
     kHitIdBox = 13,          // blocks 0x15 to 0x1b
     kHitIdSetSphere = 14,    // blocks 0x19 to 0x1b: the push sphere
     kHitIdSetTimed = 15,     // blocks 0x19 to 0x1b: the timed attack sphere
+    kHitIdTurret = 16,       // blocks 0x17, 0x18: a battleship turret object's damage sphere
     kHitIdDomeOuter = 20,    // block 0x19
     kHitIdDomeInner = 21,
     kHitIdTarget = 22,       // block 0x00: ids 22 to 25, the target shapes of kHitTargetList

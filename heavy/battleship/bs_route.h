@@ -1,0 +1,104 @@
+// What every battleship type is built from: the waypoint route machine, the
+// campaign escape machine, the turret object slots, the single-axis and
+// two-axis turret machines, and the arc ranges of the target search.
+#pragma once
+#include "platform/types.h"
+
+struct PlWork;
+struct ObjWork;
+
+// ---- routes ---------------------------------------------------------------------------------
+using BsWaypoints = const f32 (*)[4];
+using BsOrders = const s8 (*)[4];
+struct BsRoute {
+    BsWaypoints wp_table;
+    BsOrders order_table;
+    s8 count;             // waypoints of the route
+    s8 wp_index;
+    s8 climb_step;        // 0 level, 1 climbing, 2 descending
+};
+// One type's row of the route machine: arrival radius R, yaw step A, yaw rate
+// limit M, bank step B, bank limit L, bank threshold T, climb timing speed S,
+// pitch step P, pitch limit Q.
+struct BsRouteParam {
+    f32 arrive;
+    s32 yaw_step, yaw_max, bank_step, bank_max, bank_from;
+    f32 climb_speed;
+    s32 pitch_step, pitch_max;
+};
+// Starts a route at waypoint `start` (a start past its end starts at 0, with a
+// log line): track_pt = the waypoint, climb_step 0.
+void bs_route_start(PlWork* unit, BsRoute* r, BsWaypoints wp, BsOrders order, s32 count, s32 start);
+// Arrival: within the radius takes the next waypoint by a random column of
+// the order row; 1 on arrival.
+s32 bs_route_arrive(PlWork* unit, BsRoute* r, f32 radius);
+// Steering toward track_pt (yaw and bank spins).
+void bs_route_steer(PlWork* unit, const BsRouteParam& p, bool bank);
+// Height: climb_step, the pitch and the vertical speed. `at_speed`: the
+// campaign escape form (timing at the current speed every frame).
+void bs_route_height(PlWork* unit, BsRoute* r, const BsRouteParam& p, bool at_speed);
+// The ship is held while the stage-clear camera frames it.
+bool bs_held(const PlWork* unit);
+// The spins added (16 bits each) and the move along the heading.
+void bs_spin_move(PlWork* unit);
+
+// ---- campaign escape ------------------------------------------------------------------------
+// Entry margin E, exit margin X, slow speed V, fast speed W, step D; `rise`
+// nonzero: step 1 raises a speed below V by `rise` instead of lowering it.
+struct BsEscapeParam {
+    f32 enter, leave, slow, fast, step, rise;
+};
+// One frame of the escape machine (campaign ships placed by the mission list).
+void bs_escape(PlWork* unit, s8* escape_step, const BsEscapeParam& p);
+
+// ---- arcs -----------------------------------------------------------------------------------
+// A bearing range of the search: [lo, hi] in 16-bit bearings.
+struct BsArc {
+    s32 lo1, hi1, lo2, hi2;
+};
+// A range written with a signed low end: [lo, hi] with lo below 0 becomes
+// [0x10000 + lo, 0xffff] and [0, hi]; otherwise [lo, hi] twice.
+BsArc bs_signed_arc(s32 lo, s32 hi);
+bool bs_arc_takes(const BsArc& a, s32 bearing);
+ObjWork* bs_search(PlWork* ship, f32 range, const BsArc& a, s32 limit, s32 node);
+
+// ---- turret objects -------------------------------------------------------------------------
+// Runs the slot while its object lives (or is in its set-up); otherwise the
+// slot is cleared and `parts` leave part_mask. 1 when the machine may run.
+s32 bs_turret_alive(PlWork* ship, ObjWork** slot, u32* take, u32 parts);
+
+// ---- turret machines ------------------------------------------------------------------------
+enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile };
+using BsYawLimit = s32 (*)(s32 aim);
+struct BsTurretDef {
+    s32 node;             // yaw node (single axis), or the node of the search
+    BsArc arc;
+    s32 limit;
+    f32 range;
+    s16 wait_campaign, wait_other;
+    BsYawLimit yaw_limit;
+    BsShell shell;        // the shells fired: rows row to row + shells - 1
+    s32 row, shells;
+    s32 sound;
+};
+struct BsTurret {
+    s8* state;
+    u8* cool;
+    s16* wait;
+    s32* aim;
+    s32* rate;
+    ObjWork** target;
+};
+// The local bearing of a world point in a node's own frame, with the unit
+// direction to it (out may be null).
+s32 bs_local_bearing(PlWork* ship, s32 node, const f32* point, f32* dir_out);
+void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot);
+// Aims the ship's next shells at the target (campaign only).
+void bs_aim_shells(PlWork* ship, ObjWork* target);
+
+// ---- shells and the engine loop (traced) -------------------------------------------------------
+// Shl01Set, Shl02Set2, Shl03Set or Shl1dSet of a row.
+ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row);
+// The type's engine loop on channel 0.
+void bs_loop_start(PlWork* ship, s32 loop);
+void bs_loop_stop(PlWork* ship, s32 loop);

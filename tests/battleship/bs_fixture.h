@@ -1,0 +1,130 @@
+// A battleship in unit slot 0 outside a full battle: the pools and move
+// lists, the hit entries, a view-less pose, target mechs in slots 1 to 4,
+// and the battle trace caught line by line. An update rebuilds the side
+// lists, drives the ship and moves the turret objects (move list 2).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/dbuff.h"
+#include "engine/gmath.h"
+#include "engine/random.h"
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "heavy/battleship/bs_main.h"
+#include "heavy/battleship/bs_work.h"
+#include "opponents/em_ai.h"
+#include "tests/common/console_reset.h"
+#include "unit/pl_work.h"
+#include "world/hit_set.h"
+#include "world/work.h"
+#include "world/floor.h"
+#include "services/battle_loaders.h"
+#include "tools/lib/floor_write.h"
+
+inline std::vector<std::string> bs_lines;
+inline void bs_sink(TraceKind, const char* text) { bs_lines.emplace_back(text); }
+
+class BsTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        kx_test_console_reset();
+        SystemWorkInit();
+        PlayerWorkInit();
+        WorkInitAll();
+        HitInitAll();
+        RndInit();
+        N_InitMatrix();
+        std::memset(BsWorkTbl, 0, sizeof BsWorkTbl);
+        Sys2->game_kind = 1;
+        Sys->result = 0;
+        Sys->space_stage = 0;
+        Sys->dome_obj = nullptr;
+        bs_lines.clear();
+        kx_trace_sink = bs_sink;
+    }
+    void TearDown() override { kx_trace_sink = nullptr; }
+
+    static void campaign() { Sys2->game_kind = 2; }
+    // A flat floor at height `y` over the battle area and around it.
+    static void flat_floor(f32 y = 0.0f) {
+        kxtools::FloorDesc d;
+        d.origin_x = d.origin_z = -200.0f;
+        d.nx = d.nz = 160;   // 15-unit cells
+        const float a = -200.0f, b = 2200.0f;
+        d.tris.push_back({{{a, y, a}, {a, y, b}, {b, y, a}}});
+        d.tris.push_back({{{b, y, a}, {a, y, b}, {b, y, b}}});
+        const std::vector<u8> file = kxtools::floor_write(d);
+        std::memset(ee_ptr(kStageFloorArea), 0, file.size() + 64);
+        std::memcpy(ee_ptr(kStageFloorArea), file.data(), file.size());
+        StageHitInit(kStageFloorArea);
+    }
+    // A ship of `type` and `scenario` at a place, heading `yaw`, as a spawner
+    // writes it.
+    static PlWork* ship(u8 type, s8 scenario, f32 x = 968, f32 y = 100, f32 z = 968, s32 yaw = 0) {
+        PlWork* u = pl_work(0);
+        u->cfg.unit_type = type;
+        u->cfg.speaker = -1;
+        u->obj.alive = 1;
+        u->obj.kind = OBJ_BATTLESHIP;
+        u->obj.type = u8(scenario);
+        u->obj.phase = PHASE_INIT;
+        u->obj.pos[0] = x;
+        u->obj.pos[1] = y;
+        u->obj.pos[2] = z;
+        u->obj.pos[3] = 1;
+        u->obj.ang[1] = yaw;
+        return u;
+    }
+    // A target mech of side `team` in slot `slot`.
+    static PlWork* target(int slot, f32 x, f32 y, f32 z, u8 team = 1, u8 type = 0) {
+        PlWork* t = pl_work(slot);
+        t->obj.alive = 1;
+        t->obj.kind = OBJ_MECH;
+        t->obj.phase = PHASE_MAIN;
+        t->obj.team = team;
+        t->cfg.team = team;
+        t->cfg.unit_type = type;
+        t->obj.root_slot = u8(slot);
+        t->obj.pos[0] = x;
+        t->obj.pos[1] = y;
+        t->obj.pos[2] = z;
+        t->obj.pos[3] = 1;
+        return t;
+    }
+    static void update(int n = 1) {
+        for (int i = 0; i < n; i++) {
+            WorkTeamSet();
+            BattleShipMain(pl_work(0));
+            WorkMove(2);
+        }
+    }
+    static int count(const std::string& part) {
+        int n = 0;
+        for (const std::string& l : bs_lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    // The updates (counted from 1) of a run whose lines hold `part`, and those lines.
+    static std::vector<int> times(const std::vector<std::vector<std::string>>& per, const std::string& part) {
+        std::vector<int> t;
+        for (size_t i = 0; i < per.size(); i++)
+            for (const std::string& l : per[i])
+                if (l.find(part) != std::string::npos) t.push_back(int(i) + 1);
+        return t;
+    }
+    static std::vector<std::string> matching(const std::vector<std::vector<std::string>>& per, const std::string& part) {
+        std::vector<std::string> v;
+        for (const auto& u : per)
+            for (const std::string& l : u)
+                if (l.find(part) != std::string::npos) v.push_back(l);
+        return v;
+    }
+    static std::vector<std::string> take() {
+        std::vector<std::string> v;
+        v.swap(bs_lines);
+        return v;
+    }
+};

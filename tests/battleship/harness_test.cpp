@@ -1,0 +1,118 @@
+// End to end in the battle-update harness: a battleship of type 0x30 in slot
+// 1, placed as the mission spawner writes it (scenario, speaker, campaign
+// row, mission flag), beside a mech of the other side in slot 0. Each update
+// adds the ship's driver and turret state to the trace.
+#include <string>
+
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "heavy/battleship/bs_work.h"
+#include "heavy/battleship/types/bs_types.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/pl_work.h"
+
+namespace {
+
+struct ShipRun {
+    const char* name;
+    u8 type;
+    s8 scenario;
+    u32 updates;
+    std::vector<u32> frames;
+    f32 at[3];
+    s32 yaw;
+};
+const ShipRun* g_run = nullptr;
+
+void place_ship() {
+    PlWork* u = pl_work(1);
+    u->obj.type = u8(g_run->scenario);
+    u->cfg.speaker = -1;
+    u->cfg.weapon_level = 0;
+    u->obj.mission_unit = 0;
+    for (int k = 0; k < 3; k++) u->obj.pos[k] = g_run->at[k];
+    u->obj.pos[3] = 1.0f;
+    u->obj.ang[1] = g_run->yaw;
+    u->obj.phase = PHASE_INIT;
+}
+
+void trace_ship() {
+    PlWork* u = pl_work(1);
+    if (u->obj.alive != 1) return;
+    const ObjWork& o = u->obj;
+    KX_TRACE("  bs phase %d step %d pos %.2f/%.2f/%.2f ang %04x/%04x/%04x spin %d/%d/%d spd %.3f dy %.3f mask %08x "
+             "layout %d centre %.2f/%.2f/%.2f vital %d",
+             o.phase, o.step, double(o.pos[0]), double(o.pos[1]), double(o.pos[2]), unsigned(o.ang[0]),
+             unsigned(o.ang[1]), unsigned(o.ang[2]), spin_x(u), spin_y(u), spin_z(u), double(o.speed),
+             double(o.vec[1]), u->part_bits, bs_work(u)->layout, double(Sys->space_centre[0]),
+             double(Sys->space_centre[1]), double(Sys->space_centre[2]), o.vital);
+    if (u->cfg.unit_type == 0x30) {
+        const Bs30Work* w = bs_type_work<Bs30Work>(u);
+        KX_TRACE("  bs30 state %d/%d/%d/%d/%d wait %d/%d/%d/%d/%d aim %04x/%04x/%04x nodes %04x/%04x/%04x/%04x/%04x "
+                 "wp %d climb %d",
+                 w->tur_state[0], w->tur_state[1], w->tur_state[2], w->tur_state[3], w->tur_state[4], w->tur_wait[0],
+                 w->tur_wait[1], w->tur_wait[2], w->tur_wait[3], w->tur_wait[4], unsigned(w->tur_aim[0]),
+                 unsigned(w->tur_aim[1]), unsigned(w->tur_aim[2]), unsigned(u->node_ang[9][1]),
+                 unsigned(u->node_ang[11][1]), unsigned(u->node_ang[13][1]), unsigned(u->node_ang[15][1]),
+                 unsigned(u->node_ang[17][1]), w->route.wp_index, w->route.climb_step);
+    } else if (u->cfg.unit_type == 0x31) {
+        const Bs31Work* w = bs_type_work<Bs31Work>(u);
+        KX_TRACE("  bs31 wp %d climb %d gun %d/%d/%d wait %d stop %d escape %d/%d", w->route.wp_index,
+                 w->route.climb_step, w->tur_state, w->tur_cool, w->shot_count, w->tur_wait, w->stop_wait,
+                 w->escape_on, w->escape_step);
+    } else if (u->cfg.unit_type == 0x32) {
+        const Bs32Work* w = bs_type_work<Bs32Work>(u);
+        KX_TRACE("  bs32 state %d/%d/%d/%d wait %d/%d/%d/%d yaw %04x/%04x/%04x elev %04x/%04x/%04x wp %d stop %d "
+                 "dust %d/%d/%d/%d",
+                 w->tur_state[0], w->tur_state[1], w->tur_state[2], w->tur_state[3], w->tur_wait[0], w->tur_wait[1],
+                 w->tur_wait[2], w->tur_wait[3], unsigned(u->node_ang[1][1]), unsigned(u->node_ang[5][1]),
+                 unsigned(u->node_ang[3][1]), unsigned(u->node_ang[2][2]), unsigned(u->node_ang[6][2]),
+                 unsigned(u->node_ang[4][2]), w->route.wp_index, w->stop_wait, w->dust_wait[0], w->dust_wait[1],
+                 w->dust_wait[2], w->dust_wait[3]);
+    } else if (u->cfg.unit_type == 0x33) {
+        const Bs33Work* w = bs_type_work<Bs33Work>(u);
+        KX_TRACE("  bs33 wp %d climb %d shots %d wait %d rotors %04x/%04x/%04x", w->route.wp_index,
+                 w->route.climb_step, w->shot_count, w->tur_wait, unsigned(u->node_ang[1][1]),
+                 unsigned(u->node_ang[5][1]), unsigned(u->node_ang[9][1]));
+    }
+}
+
+HarnessConfig config(const ShipRun& r) {
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, 1, 0};
+    c.units[1] = {s8(r.type), 0, 0, 0, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, place_ship});
+    for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_ship});
+    return c;
+}
+
+class ShipHarness : public ::testing::TestWithParam<ShipRun> {};
+
+TEST_P(ShipHarness, GoldenTraceAndFrames) {
+    const ShipRun& r = GetParam();
+    g_run = &r;
+    BattleHarness h;
+    h.start(config(r));
+    for (u32 at : r.frames) {
+        h.run_updates(at);
+        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+    }
+    h.run_updates(r.updates);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    EXPECT_EQ(pl_work(1)->obj.phase, PHASE_MAIN);
+    if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness,
+                         ::testing::Values(ShipRun{"s30_sc0", 0x30, 0, 420, {60, 400}, {968, 60, 1100}, 0},
+                                           ShipRun{"s30_sc7", 0x30, 7, 320, {300}, {900, 400, 300}, 0},
+                                           ShipRun{"s31_sc1", 0x31, 1, 320, {200}, {968, 150, 1000}, 0},
+                                           ShipRun{"s32_sc1", 0x32, 1, 320, {200}, {1200, 10, 1200}, 0x4000},
+                                           ShipRun{"s33_sc0", 0x33, 0, 320, {200}, {968, 120, 1000}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
