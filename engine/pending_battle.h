@@ -74,26 +74,6 @@ void pending_flow_defaults();
 // driver's first move, hit registration, the lock-on marker, the campaign's
 // vital and CPU level, the floor check and queries (a flat floor at y 0), the
 // slit eye, sand smoke and the Brontar motion setter.
-void Pl00_SetUp(PlWork* unit);
-void Pl01_SetUp(PlWork* unit);
-void Pl02_SetUp(PlWork* unit);
-void Pl03_SetUp(PlWork* unit);
-void Pl04_SetUp(PlWork* unit);
-void Pl05_SetUp(PlWork* unit);
-void Pl06_SetUp(PlWork* unit);
-void Pl07_SetUp(PlWork* unit);
-void Pl09_SetUp(PlWork* unit);
-void Pl0a_SetUp(PlWork* unit);
-void Pl0b_SetUp(PlWork* unit);
-void Pl0c_SetUp(PlWork* unit);
-void Pl0d_SetUp(PlWork* unit);
-void Pl0e_SetUp(PlWork* unit);
-void Pl0f_SetUp(PlWork* unit);
-void Pl10_SetUp(PlWork* unit);
-void Pl11_SetUp(PlWork* unit);
-void Pl12_SetUp(PlWork* unit);
-void Pl13_SetUp(PlWork* unit);
-void Pl14_SetUp(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
@@ -119,15 +99,6 @@ KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
 #undef KX_DECLARE_COMMON
 void pldmg_damage(PlWork* unit);
 void pldie_die(PlWork* unit);
-// The unit types' hooks and their tables of modes 48 to 63 (type 8 uses 7's).
-#define KX_UNIT_TYPES(X) \
-    X(00) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
-#define KX_DECLARE_TYPE(t)                                                                            \
-    void Pl##t##_Init(PlWork* unit); void Pl##t##_EffMoveBefore(PlWork* unit);                        \
-    void Pl##t##_EffMoveAfter(PlWork* unit); void Pl##t##_DamageInit(PlWork* unit);                   \
-    extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
-KX_UNIT_TYPES(KX_DECLARE_TYPE)
-#undef KX_DECLARE_TYPE
 void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
