@@ -153,6 +153,10 @@ public:
                                         // object is not built, has reached the candidate.
                                         PlWork* u = pl_work(0);
                                         u->lock_on_sw = lock ? 1 : 0;
+                                        // While the lock-on switch is on, a target-check request
+                                        // waits for the camera's swing to close; the camera is not
+                                        // run here, so the human's shots choose by the lever.
+                                        u->cfg.main_sel = u->cfg.sub_sel = 0;
                                         if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
                                         if (n < kRecord) return;
                                         for (Press& p : presses) {
