@@ -14,6 +14,7 @@
 #include "weapons/effects/effect.h"
 #include "heavy/brontar/ma_motion.h"   // MaMakeMatNow, MaMotSet
 #include "heavy/brontar/ma_states.h"   // BrontarMainGround
+#include "unit/ground/pl_type.h"       // the unit types' hooks and action tables
 
 struct PlWork;
 struct ObjWork;

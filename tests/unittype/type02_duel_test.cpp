@@ -192,3 +192,48 @@ INSTANTIATE_TEST_SUITE_P(Type02, HeadGuns,
                          ::testing::Values(BurstCase{"300-380 1 r1\n", 5}, BurstCase{"300 1 r1\n", 1}));
 
 }  // namespace
+
+namespace {
+
+// The leaping slash (melee with jump on the ground) from the rifle: the
+// exchange, the crouch, then a leap of at least 35.0 toward the target, 70
+// percent of it in the 20 rising frames, the descent with the rest, the
+// landing slash on touch-down.
+struct LeapCase {
+    f32 distance;
+    f32 leap;   // the leap distance it takes
+};
+class LeapingSlash : public ::testing::TestWithParam<LeapCase> {};
+TEST_P(LeapingSlash, CoversSeventyPercentRising) {
+    const LeapCase c = GetParam();
+    Duel d(0x02, 0, c.distance);
+    d.config.script = "300 1 r2\n";
+    d.run(500, [](u32) {
+        PlWork* u = pl_work(0);
+        const PlWork* t = pl_work(1);
+        if (u->mode_l == 48) {   // the attack lock holds the dummy
+            u->lock_target = const_cast<ObjWork*>(&t->obj);
+            for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+        }
+    });
+    auto leap = [](u8 phase) { return [phase](const Snap& s) { return s.mode_l == 48 && s.act_l == 3 && s.phase_l == phase; }; };
+    const Snap* crouch = d.first(leap(2));
+    const Snap* rise = d.first(leap(3));
+    const Snap* fall = d.first(leap(4));
+    const Snap* land = d.first(leap(5));
+    ASSERT_NE(crouch, nullptr);
+    ASSERT_NE(rise, nullptr);
+    ASSERT_NE(fall, nullptr);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(rise->mot_l, 4);
+    EXPECT_NEAR(rise->speed, 0.7f * c.leap / 20.0f, 1e-3f);
+    EXPECT_NEAR(fall->speed, 0.3f * c.leap / 20.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(fall->speed_y, -0.8f);
+    EXPECT_EQ(fall->update - rise->update, 21u);   // 20.0 frames counted down past 0
+    EXPECT_EQ(land->mot_l, 5);
+    EXPECT_EQ(land->speed, 0.0f);
+    EXPECT_EQ(d.snaps.back().mode_l, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Type02, LeapingSlash, ::testing::Values(LeapCase{50.0f, 50.0f}, LeapCase{20.0f, 35.0f}));
+
+}  // namespace
