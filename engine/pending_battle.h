@@ -71,8 +71,7 @@ struct PendingFlowChoices {
 extern PendingFlowChoices pending_flow;
 void pending_flow_defaults();
 
-// Unit set-up, motion and pose: the type files' set-up hooks, the unit
-// driver's first move, hit registration, the lock-on marker, the campaign's
+// Unit set-up, motion and pose: the unit driver's first move, hit registration, the lock-on marker, the campaign's
 // vital and CPU level, the floor check and queries (a flat floor at y 0), the
 // slit eye, sand smoke and the Brontar motion setter.
 void PlVitalSet1(PlWork* unit);
@@ -90,8 +89,9 @@ void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal,
 // The common actions stand in with the least movement: footwork, run, jump,
 // boost, fall, landing, air dash, step, swim and the stance set the air and
 // locomotion states, move the unit and play the stand (motion 0) or the run
-// (motion 1); the unit types' own modes 48 to 63 run an attack for 20 frames
-// and end it. The checks follow the conditions the transition chains rely on.
+// (motion 1); type 0x00's own modes 48 to 63 run an attack for 20 frames and
+// end it, and the hooks of the types whose files are not built log their
+// calls (unit/ground/pl_type.h). The checks follow the conditions the transition chains rely on.
 using PlActFn = void (*)(PlWork* unit);
 #define KX_COMMON_ACTIONS(X)                                                                                  \
     X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(aqua_bgn) X(aqua_run) X(aqua_end)
