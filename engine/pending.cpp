@@ -148,3 +148,21 @@ KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot
 // No space mechs or Brontar set-up yet: the call is logged.
 KX_PENDING void Pl_Init_Space(PlWork* u) { KX_TRACE("Pl_Init_Space slot %d", u->cfg.slot); }
 KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }
+
+// No blade, part, bazooka or hammer objects yet: the calls are logged.
+KX_PENDING ObjWork* Shl00Set(ObjWork* owner, ObjWork*, s32 kind) {
+    KX_TRACE("Shl00Set slot %d kind %d", owner ? owner->root_slot : -1, kind);
+    return nullptr;
+}
+KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
+    KX_TRACE("Set05Set slot %d variant %d", u->cfg.slot, variant);
+    return nullptr;
+}
+KX_PENDING ObjWork* Shl05Set(ObjWork* shooter, s32 row) {
+    KX_TRACE("Shl05Set slot %d row %d", shooter ? shooter->root_slot : -1, row);
+    return nullptr;
+}
+KX_PENDING ObjWork* Shl15Set(PlWork* u, s32 variant) {
+    KX_TRACE("Shl15Set slot %d variant %d", u->cfg.slot, variant);
+    return nullptr;
+}

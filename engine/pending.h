@@ -86,3 +86,11 @@ void WeaponMat(PlWork* unit);
 // The set-up of a space mech and of a Brontar on a ground or space stage.
 void Pl_Init_Space(PlWork* unit);
 void Ma_Init_Space(PlWork* unit);
+// The persistent parts and weapons of the unit types: the blade object of a
+// unit (owner, parent, blade kind), the part object of kind 05 (variant), the
+// bazooka shell (row) and the chained hammer (owner, variant); the stand-ins
+// log the call and create nothing (null).
+ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
+ObjWork* Set05Set(PlWork* unit, s32 variant);
+ObjWork* Shl05Set(ObjWork* shooter, s32 row);
+ObjWork* Shl15Set(PlWork* unit, s32 variant);

@@ -35,6 +35,7 @@
 #include "unit/pl_trans.h"
 #include "unit/pl_turn.h"
 #include "unit/pl_work.h"
+#include "unit/ground/pl_type.h"
 #include "unit/unit_model_tbl.h"
 #include "world/camera_work.h"
 #include "world/view.h"
@@ -148,28 +149,10 @@ KX_PENDING void DemoCinescoTrans() {}
 
 
 // ---- unit set-up, motion and pose -------------------------------------------------------------
-#define KX_SETUP_HOOK(name) \
-    KX_PENDING void name(PlWork* unit) { KX_TRACE(#name " slot %d", unit->cfg.slot); }
-KX_SETUP_HOOK(Pl00_SetUp)
-KX_SETUP_HOOK(Pl01_SetUp)
-KX_SETUP_HOOK(Pl02_SetUp)
-KX_SETUP_HOOK(Pl03_SetUp)
-KX_SETUP_HOOK(Pl04_SetUp)
-KX_SETUP_HOOK(Pl05_SetUp)
-KX_SETUP_HOOK(Pl06_SetUp)
-KX_SETUP_HOOK(Pl07_SetUp)
-KX_SETUP_HOOK(Pl09_SetUp)
-KX_SETUP_HOOK(Pl0a_SetUp)
-KX_SETUP_HOOK(Pl0b_SetUp)
-KX_SETUP_HOOK(Pl0c_SetUp)
-KX_SETUP_HOOK(Pl0d_SetUp)
-KX_SETUP_HOOK(Pl0e_SetUp)
-KX_SETUP_HOOK(Pl0f_SetUp)
-KX_SETUP_HOOK(Pl10_SetUp)
-KX_SETUP_HOOK(Pl11_SetUp)
-KX_SETUP_HOOK(Pl12_SetUp)
-KX_SETUP_HOOK(Pl13_SetUp)
-KX_SETUP_HOOK(Pl14_SetUp)
+// The hooks of the types whose files are not built log their calls.
+#define KX_SETUP_HOOK(t) \
+    KX_PENDING void Pl##t##_SetUp(PlWork* unit) { KX_TRACE("Pl" #t "_SetUp slot %d", unit->cfg.slot); }
+KX_TYPES_WITHOUT_FILE(KX_SETUP_HOOK)
 #undef KX_SETUP_HOOK
 KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
@@ -402,19 +385,20 @@ KX_PENDING void pldmg_damage(PlWork* u) {
 }
 KX_PENDING void pldie_die(PlWork* u) { PlDieMov(u); }
 
-#define KX_TYPE_STANDIN(t)                                                                              \
+#define KX_HOOK_STANDIN(t)                                                                              \
     KX_PENDING void Pl##t##_Init(PlWork* u) { KX_TRACE("Pl" #t "_Init slot %d", u->cfg.slot); }         \
     KX_PENDING void Pl##t##_EffMoveBefore(PlWork*) {}                                                  \
     KX_PENDING void Pl##t##_EffMoveAfter(PlWork*) {}                                                   \
-    KX_PENDING void Pl##t##_DamageInit(PlWork* u) { KX_TRACE("Pl" #t "_DamageInit slot %d", u->cfg.slot); } \
-    KX_PENDING extern const PlActFn Pl##t##U_jmp_tbl[16] = {                                            \
-        type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, \
-        type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper}; \
-    KX_PENDING extern const PlActFn Pl##t##L_jmp_tbl[16] = {                                            \
-        type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, \
-        type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower};
-KX_UNIT_TYPES(KX_TYPE_STANDIN)
-#undef KX_TYPE_STANDIN
+    KX_PENDING void Pl##t##_DamageInit(PlWork* u) { KX_TRACE("Pl" #t "_DamageInit slot %d", u->cfg.slot); }
+KX_TYPES_WITHOUT_FILE(KX_HOOK_STANDIN)
+#undef KX_HOOK_STANDIN
+// Type 0x00's attacks run their frames and end.
+KX_PENDING extern const PlActFn Pl00U_jmp_tbl[16] = {
+    type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper,
+    type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper};
+KX_PENDING extern const PlActFn Pl00L_jmp_tbl[16] = {
+    type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower,
+    type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower};
 
 KX_PENDING void PlayerMoveSpace() { KX_TRACE_CALL("PlayerMoveSpace"); }
 

@@ -15,6 +15,7 @@
 #include "heavy/brontar/ma_motion.h"   // MaMakeMatNow, MaMotSet
 #include "heavy/brontar/ma_states.h"   // BrontarMainGround
 #include "heavy/battleship/bs_main.h"   // BattleShipMain, BsDamageSet
+#include "unit/ground/pl_type.h"       // the unit types' hooks and action tables
 
 struct PlWork;
 struct ObjWork;
@@ -67,30 +68,9 @@ struct PendingFlowChoices {
 extern PendingFlowChoices pending_flow;
 void pending_flow_defaults();
 
-// Unit set-up, motion and pose: the type files' set-up hooks, the unit
-// driver's first move, hit registration, the lock-on marker, the campaign's
+// Unit set-up, motion and pose: the unit driver's first move, hit registration, the lock-on marker, the campaign's
 // vital and CPU level, the floor check and queries (a flat floor at y 0), the
 // slit eye, sand smoke and the Brontar motion setter.
-void Pl00_SetUp(PlWork* unit);
-void Pl01_SetUp(PlWork* unit);
-void Pl02_SetUp(PlWork* unit);
-void Pl03_SetUp(PlWork* unit);
-void Pl04_SetUp(PlWork* unit);
-void Pl05_SetUp(PlWork* unit);
-void Pl06_SetUp(PlWork* unit);
-void Pl07_SetUp(PlWork* unit);
-void Pl09_SetUp(PlWork* unit);
-void Pl0a_SetUp(PlWork* unit);
-void Pl0b_SetUp(PlWork* unit);
-void Pl0c_SetUp(PlWork* unit);
-void Pl0d_SetUp(PlWork* unit);
-void Pl0e_SetUp(PlWork* unit);
-void Pl0f_SetUp(PlWork* unit);
-void Pl10_SetUp(PlWork* unit);
-void Pl11_SetUp(PlWork* unit);
-void Pl12_SetUp(PlWork* unit);
-void Pl13_SetUp(PlWork* unit);
-void Pl14_SetUp(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
@@ -106,8 +86,9 @@ void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal,
 // The common actions stand in with the least movement: footwork, run, jump,
 // boost, fall, landing, air dash, step, swim and the stance set the air and
 // locomotion states, move the unit and play the stand (motion 0) or the run
-// (motion 1); the unit types' own modes 48 to 63 run an attack for 20 frames
-// and end it. The checks follow the conditions the transition chains rely on.
+// (motion 1); type 0x00's own modes 48 to 63 run an attack for 20 frames and
+// end it, and the hooks of the types whose files are not built log their
+// calls (unit/ground/pl_type.h). The checks follow the conditions the transition chains rely on.
 using PlActFn = void (*)(PlWork* unit);
 #define KX_COMMON_ACTIONS(X)                                                                                  \
     X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(aqua_bgn) X(aqua_run) X(aqua_end)
@@ -116,15 +97,6 @@ KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
 #undef KX_DECLARE_COMMON
 void pldmg_damage(PlWork* unit);
 void pldie_die(PlWork* unit);
-// The unit types' hooks and their tables of modes 48 to 63 (type 8 uses 7's).
-#define KX_UNIT_TYPES(X) \
-    X(00) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
-#define KX_DECLARE_TYPE(t)                                                                            \
-    void Pl##t##_Init(PlWork* unit); void Pl##t##_EffMoveBefore(PlWork* unit);                        \
-    void Pl##t##_EffMoveAfter(PlWork* unit); void Pl##t##_DamageInit(PlWork* unit);                   \
-    extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
-KX_UNIT_TYPES(KX_DECLARE_TYPE)
-#undef KX_DECLARE_TYPE
 void PlayerMoveSpace();
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);

@@ -5,6 +5,7 @@
 
 #include "battle/cock_lock.h"
 #include "engine/pending_battle.h"
+#include "unit/ground/pl_type.h"
 #include "engine/system_work.h"
 #include "engine/util.h"
 #include "platform/log.h"

@@ -62,6 +62,7 @@ constexpr int kPlMotDamageEntries = 74;
 extern const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants];
 extern const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants];
 extern const PlMotList Plmot_damage;     // ground damage group, 74 entries
+extern const PlMotList Plmot_common;     // groups 0 and 1 of the types without lists of their own
 extern const PlMotList Spmot_damage;     // space damage group, 74 entries
 extern const PlMotList Pldm_Mot_Tbl[kMechTypes];   // demo motions (group 5 of DmMotSetAll)
 // Shield set of a damage motion: [type x 2 + weapon in hand][weapon kind,

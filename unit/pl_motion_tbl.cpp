@@ -9,6 +9,8 @@
 // reaction the first one mirrored; the demo list's stand and a file 7 motion.
 #include "unit/pl_motion.h"
 
+#include "unit/ground/pl02.h"
+
 namespace {
 
 // Both halves of one motion; the lower mirror switch follows byte 3 unless
@@ -99,9 +101,13 @@ const PlMotEntry pldm_cmn[] = {
 
 }  // namespace
 
+const PlMotList Plmot_common = {plmot_cmn, kCmnEntries};
+
 const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp
-    ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+#define ROW02 &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl
+    ROW, ROW, ROW02, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+#undef ROW02
 };
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,

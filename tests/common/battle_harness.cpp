@@ -1,5 +1,7 @@
 #include "tests/common/battle_harness.h"
 
+#include "unit/ground/pl_type.h"
+
 #include "engine/random.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +238,7 @@ void update_end() {
     if (!active) return;
     run_calls(HarnessPoint::kUpdateEnd);
     unit_lines();
+    PlTypeTraceLines();
     EffectTraceLines();
     ShellTraceLines();
     active->count_update();

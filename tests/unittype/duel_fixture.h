@@ -1,0 +1,201 @@
+// The duel of the unit-type tests: a scripted human unit in slot 0 and a
+// standing type-0x00 dummy in slot 1 (a CPU unit whose pilot is switched off
+// once the battle runs, so that it has no pad bits), placed on stage 0 a
+// chosen distance ahead of the human. Every update from the placement on is
+// recorded (both units' attack state) for the assertions, and the harness
+// trace carries the attack-state lines of the type files.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/stage_work.h"
+#include "engine/gmath.h"
+#include "engine/system_work.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/ground/pl_type.h"
+#include "unit/pl_input.h"
+#include "unit/pl_work.h"
+
+namespace duel {
+
+// The update at whose start the two units are placed; the scripts start at
+// frame 300 (script frame k is update k + 1), when the pads reach the units.
+constexpr u32 kPlace = 280;
+constexpr u32 kRecord = 299;
+
+struct Snap {
+    u32 update = 0;
+    s8 mode_u = 0, mode_l = 0;
+    u8 act_u = 0, phase_u = 0, act_l = 0, phase_l = 0;
+    s16 grp_u = 0, mot_u = 0, grp_l = 0, mot_l = 0;
+    f32 key_u = 0, key_l = 0, speed = 0, speed_y = 0, timer = 0;
+    s16 combo = 0, aux = 0;
+    s8 hand = 0;
+    u8 melee = 0, lit = 0;
+    u32 parts = 0;
+    s32 yaw = 0;
+    f32 pos[3] = {};
+    s8 air = 0;
+    u32 cmd = 0;
+    bool locked = false;
+    f32 dist = 0;
+    s16 rounds = 0, sub_rounds = 0;
+    // the dummy
+    s16 vital = 0;
+    u8 dmg = 0;
+    s8 dummy_mode_l = 0;
+};
+
+inline f32 flat_distance(const PlWork* a, const PlWork* b) {
+    const f32 dx = a->obj.pos[0] - b->obj.pos[0], dz = a->obj.pos[2] - b->obj.pos[2];
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+inline Snap snap_of(u32 n) {
+    const PlWork* u = pl_work(0);
+    const PlWork* d = pl_work(1);
+    Snap s;
+    s.update = n;
+    s.mode_u = u->mode_u;
+    s.mode_l = u->mode_l;
+    s.act_u = u->act_u.action;
+    s.phase_u = u->act_u.phase;
+    s.act_l = u->act_l.action;
+    s.phase_l = u->act_l.phase;
+    s.grp_u = u->mot_u.group;
+    s.mot_u = u->mot_u.motion;
+    s.grp_l = u->mot_l.group;
+    s.mot_l = u->mot_l.motion;
+    s.key_u = u->mot_u.key_time;
+    s.key_l = u->mot_l.key_time;
+    s.speed = u->obj.speed;
+    s.speed_y = u->obj.vec[1];
+    s.timer = u->act_timer;
+    s.combo = u->obj.timer[0];
+    s.aux = u->obj.timer[1];
+    s.hand = u->weapon_in_hand;
+    s.melee = u->weapon_set;
+    s.lit = u->glow_state;
+    s.parts = u->part_bits;
+    s.yaw = u->obj.ang[1] & 0xffff;
+    for (int i = 0; i < 3; i++) s.pos[i] = u->obj.pos[i];
+    s.air = u->air_state;
+    s.cmd = u->cmd;
+    s.locked = u->lock_target == &d->obj;
+    s.dist = flat_distance(u, d);
+    s.rounds = u->weapon[0].rounds;
+    s.sub_rounds = u->weapon[1].rounds;
+    s.vital = d->obj.vital;
+    s.dmg = d->obj.dmg_kind;
+    s.dummy_mode_l = d->mode_l;
+    return s;
+}
+
+// Places the dummy `distance` ahead of slot 0 (along slot 0's facing plus
+// `side` turn units), facing it.
+inline void place(f32 distance, s32 side) {
+    PlWork* u = pl_work(0);
+    PlWork* d = pl_work(1);
+    const s32 a = (u->obj.ang[1] + side) & 0xffff;
+    d->obj.pos[0] = u->obj.pos[0] + gSin(a) * distance;
+    d->obj.pos[2] = u->obj.pos[2] + gCos(a) * distance;
+    d->obj.pos[1] = u->obj.pos[1];
+    for (int i = 0; i < 3; i++) d->obj.old_pos[i] = d->obj.pos[i];
+    d->obj.ang[1] = (a + 0x8000) & 0xffff;
+}
+
+// A melee (or shot) press injected at the start of an update: the driver
+// sees it as pressed in the previous frame, so the command word carries the
+// request bit in that update.
+struct Press {
+    std::function<bool(const PlWork*)> when;   // checked at each update start
+    u16 pad;
+    bool once = true;
+    bool done = false;
+    u32 at = 0;                                // the update it was given in
+};
+
+class Duel {
+public:
+    HarnessConfig config;
+    std::vector<Snap> snaps;
+    std::vector<Press> presses;
+    std::vector<std::string> trace;
+    bool lock = true;   // the human locks on the dummy
+
+    Duel(s8 type, u8 variant, f32 distance, s32 side = 0) {
+        config.stage = 0;
+        config.sixty_hz = true;
+        config.units[0] = {type, variant, 0, 0, 0};
+        config.units[1] = {0x00, 0, 0, 1, 1};
+        config.calls.push_back({1, HarnessPoint::kUnitMove, [] {
+                                    Sys2->progress = 107;
+                                    StageWork.stage_centre[0] = StageWork.stage_centre[2] = 970.0f;
+                                }});
+        config.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [distance, side] { place(distance, side); }});
+    }
+    // Runs the battle to update `last`, recording from the placement on.
+    void run(u32 last, const std::function<void(u32)>& each_start = {}) {
+        for (u32 n = 2; n <= last; n++) {
+            config.calls.push_back({n, HarnessPoint::kUpdateStart, [this, n, each_start] {
+                                        // The dummy's pilot stays off: no pad bits.
+                                        PlWork* d = pl_work(1);
+                                        d->cfg.cpu_pilot = 0;
+                                        d->pad_off = 1;
+                                        d->pad.held = 0;
+                                        if (n < kPlace) return;
+                                        // The human's lock-on is switched on and its sight, whose
+                                        // object is not built, has reached the candidate.
+                                        PlWork* u = pl_work(0);
+                                        u->lock_on_sw = lock ? 1 : 0;
+                                        // While the lock-on switch is on, a target-check request
+                                        // waits for the camera's swing to close; the camera is not
+                                        // run here, so the human's shots choose by the lever.
+                                        u->cfg.main_sel = u->cfg.sub_sel = 0;
+                                        if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
+                                        if (n < kRecord) return;
+                                        for (Press& p : presses) {
+                                            if (p.done || !p.when(pl_work(0))) continue;
+                                            pl_work(0)->pad.press |= p.pad;
+                                            p.at = n;
+                                            if (p.once) p.done = true;
+                                        }
+                                        if (each_start) each_start(n);
+                                    }});
+            if (n >= kRecord)
+                config.calls.push_back({n, HarnessPoint::kUpdateEnd, [this, n] { snaps.push_back(snap_of(n)); }});
+        }
+        pl_type_trace_on = true;
+        BattleHarness h;
+        h.start(config);
+        h.run_updates(last);
+        trace = h.trace;
+        h.stop();
+        pl_type_trace_on = false;
+    }
+    const Snap* at(u32 update) const {
+        for (const Snap& s : snaps)
+            if (s.update == update) return &s;
+        return nullptr;
+    }
+    // The first recorded update matching, or null.
+    const Snap* first(const std::function<bool(const Snap&)>& f, u32 from = 0) const {
+        for (const Snap& s : snaps)
+            if (s.update >= from && f(s)) return &s;
+        return nullptr;
+    }
+    // Trace lines starting with the prefix (after the two-space indent).
+    std::vector<std::string> lines(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& l : trace)
+            if (l.find(prefix) != std::string::npos) out.push_back(l);
+        return out;
+    }
+};
+
+}  // namespace duel

@@ -1,0 +1,239 @@
+// Type 0x02 in the duel on stage 0: the ground combo from the rifle on a
+// dummy beyond the combo's reach, the rifle standing, from the blade, on an
+// empty gun and at a target behind, and the head guns held and tapped. The
+// combo run goes into a golden trace.
+#include <string>
+
+#include "tests/unittype/duel_fixture.h"
+#include "unit/ground/pl02.h"
+#include "unit/pl_act.h"
+
+namespace {
+
+using duel::Duel;
+using duel::Snap;
+
+bool melee_phase(const Snap& s, u8 phase) { return s.mode_l == 48 && s.act_l == 0 && s.phase_l == phase; }
+
+struct ComboCase {
+    f32 press_at;        // upper frame of the first slash at which melee is pressed again
+    bool second;         // the second slash follows
+};
+
+class GroundCombo : public ::testing::TestWithParam<ComboCase> {};
+
+TEST_P(GroundCombo, FromTheRifleOnADummyBeyondReach) {
+    const ComboCase c = GetParam();
+    Duel d(0x02, 0, 20.0f);
+    d.config.script = "300 1 triangle\n";
+    d.presses.push_back({[f = c.press_at](const PlWork* u) {
+                             return u->mode_l == 48 && u->act_l.phase == 4 && u->mot_u.key_time >= f;
+                         },
+                         kPadMelee});
+    d.run(420);
+
+    // The exchange: the saber drawn in the update the upper frame reaches 6.
+    const Snap* drawn = d.first([](const Snap& s) { return s.melee == 1; });
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_TRUE(melee_phase(*drawn, 1));
+    EXPECT_FLOAT_EQ(drawn->key_u, 6.0f);
+    EXPECT_EQ(drawn->hand, 0);
+    EXPECT_EQ(drawn->lit, 1);
+    EXPECT_EQ(drawn->parts & kPl02RifleBit, 0u);
+    EXPECT_NE(d.at(drawn->update - 1)->parts & kPl02RifleBit, 0u);
+
+    // Beyond 16: the turn (at most 10 frames), the dash at the dash speed.
+    const Snap* turn = d.first([](const Snap& s) { return melee_phase(s, 2); });
+    const Snap* dash = d.first([](const Snap& s) { return melee_phase(s, 3); });
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(dash, nullptr);
+    EXPECT_LE(dash->update - turn->update, 10u);
+    EXPECT_FLOAT_EQ(dash->speed, 1.6f);
+    const Snap* slash = d.first([](const Snap& s) { return melee_phase(s, 4); });
+    ASSERT_NE(slash, nullptr);
+    EXPECT_EQ(slash->mot_l, 2);
+    EXPECT_LT(slash->dist, 16.0f + 1.6f);
+
+    const Snap* second = d.first([](const Snap& s) { return melee_phase(s, 5); });
+    if (c.second) {
+        ASSERT_NE(second, nullptr);
+        const Snap* before = d.at(second->update - 1);
+        EXPECT_LT(before->key_u, 19.0f);
+        EXPECT_EQ(second->mot_u, 3);
+        EXPECT_FLOAT_EQ(second->speed, 0.8333f);
+        EXPECT_EQ(second->combo, 1);
+    } else {
+        EXPECT_EQ(second, nullptr);
+        // Lower frame 19 on: the first slash plays out standing.
+        for (const Snap& s : d.snaps)
+            if (melee_phase(s, 4) && s.key_l >= 19.0f) EXPECT_EQ(s.speed, 0.0f) << s.update;
+    }
+    // The action ends in footwork with the blade out.
+    const Snap& last = d.snaps.back();
+    EXPECT_EQ(last.mode_l, 0);
+    EXPECT_EQ(last.melee, 1);
+    // The dummy is hit by the swing(s).
+    EXPECT_LT(last.vital, d.snaps.front().vital);
+    if (c.second && !harness_compare_trace(d.trace, "type02_combo", "unittype"))
+        GTEST_SKIP() << "trace baseline written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Type02, GroundCombo, ::testing::Values(ComboCase{10.0f, true}, ComboCase{19.0f, false}));
+
+// The upper shot while the lower half stands: raise, aim 2 + k, fire 5 + k;
+// one round, the shell row 2, the light of kind 1.
+TEST(Type02Rifle, StandingShotFiresOneRound) {
+    Duel d(0x02, 0, 40.0f);
+    d.config.script = "300 1 square\n";
+    d.run(380);
+    const Snap* raise = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 1; });
+    const Snap* aim = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 2; });
+    const Snap* fire = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 3; });
+    ASSERT_NE(raise, nullptr);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(raise->grp_u, 3);
+    EXPECT_EQ(raise->mot_u, 1);
+    EXPECT_EQ(aim->mot_u, 2);      // the dummy ahead: k = 0
+    EXPECT_EQ(fire->mot_u, 5);
+    EXPECT_EQ(fire->rounds, d.snaps.front().rounds - 1);
+    EXPECT_EQ(raise->mode_l, 0);   // the legs keep their action
+    EXPECT_EQ(d.lines("light3 row 1 slot 0").size(), 1u);
+    EXPECT_EQ(d.snaps.back().mode_u, 0);
+    EXPECT_EQ(d.snaps.back().rounds, fire->rounds);
+}
+
+// An empty rifle clicks and hands the upper half back at once.
+TEST(Type02Rifle, AnEmptyRifleClicksAndFiresNothing) {
+    Duel d(0x02, 0, 40.0f);
+    d.config.script = "300 1 square\n";
+    d.run(360, [](u32 n) {
+        if (n == duel::kRecord) pl_work(0)->weapon[0].rounds = 0;
+    });
+    const Snap* aim = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 2; });
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(d.lines("light3 row 1").size(), 0u);
+    const Snap* back = d.first([](const Snap& s) { return s.mode_u != 49; }, aim->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->rounds, 0);
+}
+
+// From the blade the rifle goes out at once: the blade off in the shot's
+// first update, the rifle in hand at upper 6; the aim at upper 11 only with
+// a target (held here as the attack lock would hold it), else the action
+// ends with the exchange motion.
+class FromTheBlade : public ::testing::TestWithParam<bool> {};
+TEST_P(FromTheBlade, TheRifleIsDrawnFirst) {
+    const bool target = GetParam();
+    Duel d(0x02, 0, 40.0f);
+    d.config.script = "300 1 square\n";
+    d.run(380, [target](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) {
+            u->weapon_in_hand = 0;
+            u->weapon_set = 1;
+            u->glow_state = 1;
+            u->part_bits &= ~kPl02RifleBit;
+        }
+        if (target && u->mode_u == 49) u->lock_target = &pl_work(1)->obj;
+    });
+    const Snap* xchg = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 4; });
+    ASSERT_NE(xchg, nullptr);
+    EXPECT_EQ(xchg->lit, 0);
+    EXPECT_EQ(xchg->mot_u, 0);
+    EXPECT_EQ(xchg->melee, 1);
+    const Snap* drawn = d.first([](const Snap& s) { return s.hand == 1; }, xchg->update);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->key_u, 6.0f);
+    EXPECT_EQ(drawn->melee, 0);
+    EXPECT_NE(drawn->parts & kPl02RifleBit, 0u);
+    const Snap* aim = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 2; });
+    const Snap* fire = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 3; });
+    if (target) {
+        ASSERT_NE(aim, nullptr);
+        EXPECT_FLOAT_EQ(d.at(aim->update - 1)->key_u, 10.0f);
+        EXPECT_NE(fire, nullptr);
+    } else {
+        EXPECT_EQ(aim, nullptr);
+        EXPECT_EQ(fire, nullptr);
+        const Snap* back = d.first([](const Snap& s) { return s.mode_u != 49; }, xchg->update);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->rounds, d.snaps.front().rounds);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Type02Rifle, FromTheBlade, ::testing::Bool());
+
+// The head guns: the chord held gives five volleys ten frames apart, a tap
+// gives one.
+struct BurstCase {
+    const char* script;
+    s16 volleys;
+};
+class HeadGuns : public ::testing::TestWithParam<BurstCase> {};
+TEST_P(HeadGuns, VolleysByTheChord) {
+    const BurstCase c = GetParam();
+    Duel d(0x02, 0, 40.0f);
+    d.config.script = c.script;
+    d.run(400);
+    const Snap* start = d.first([](const Snap& s) { return s.mode_u == 50; });
+    ASSERT_NE(start, nullptr);
+    std::vector<u32> shots;
+    for (std::size_t i = 1; i < d.snaps.size(); i++)
+        if (d.snaps[i].sub_rounds < d.snaps[i - 1].sub_rounds) {
+            EXPECT_EQ(d.snaps[i - 1].sub_rounds - d.snaps[i].sub_rounds, 2);
+            shots.push_back(d.snaps[i].update);
+        }
+    ASSERT_EQ(shots.size(), std::size_t(c.volleys));
+    EXPECT_EQ(shots[0] - start->update, 10u);
+    for (std::size_t i = 1; i < shots.size(); i++) EXPECT_EQ(shots[i] - shots[i - 1], 10u);
+    EXPECT_EQ(d.snaps.back().mode_u, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Type02, HeadGuns,
+                         ::testing::Values(BurstCase{"300-380 1 r1\n", 5}, BurstCase{"300 1 r1\n", 1}));
+
+}  // namespace
+
+namespace {
+
+// The leaping slash (melee with jump on the ground) from the rifle: the
+// exchange, the crouch, then a leap of at least 35.0 toward the target, 70
+// percent of it in the 20 rising frames, the descent with the rest, the
+// landing slash on touch-down.
+struct LeapCase {
+    f32 distance;
+    f32 leap;   // the leap distance it takes
+};
+class LeapingSlash : public ::testing::TestWithParam<LeapCase> {};
+TEST_P(LeapingSlash, CoversSeventyPercentRising) {
+    const LeapCase c = GetParam();
+    Duel d(0x02, 0, c.distance);
+    d.config.script = "300 1 r2\n";
+    d.run(500, [](u32) {
+        PlWork* u = pl_work(0);
+        const PlWork* t = pl_work(1);
+        if (u->mode_l == 48) {   // the attack lock holds the dummy
+            u->lock_target = const_cast<ObjWork*>(&t->obj);
+            for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+        }
+    });
+    auto leap = [](u8 phase) { return [phase](const Snap& s) { return s.mode_l == 48 && s.act_l == 3 && s.phase_l == phase; }; };
+    const Snap* crouch = d.first(leap(2));
+    const Snap* rise = d.first(leap(3));
+    const Snap* fall = d.first(leap(4));
+    const Snap* land = d.first(leap(5));
+    ASSERT_NE(crouch, nullptr);
+    ASSERT_NE(rise, nullptr);
+    ASSERT_NE(fall, nullptr);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(rise->mot_l, 4);
+    EXPECT_NEAR(rise->speed, 0.7f * c.leap / 20.0f, 1e-3f);
+    EXPECT_NEAR(fall->speed, 0.3f * c.leap / 20.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(fall->speed_y, -0.8f);
+    EXPECT_EQ(fall->update - rise->update, 21u);   // 20.0 frames counted down past 0
+    EXPECT_EQ(land->mot_l, 5);
+    EXPECT_EQ(land->speed, 0.0f);
+    EXPECT_EQ(d.snaps.back().mode_l, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Type02, LeapingSlash, ::testing::Values(LeapCase{50.0f, 50.0f}, LeapCase{20.0f, 35.0f}));
+
+}  // namespace

@@ -1,0 +1,20 @@
+// The unit types' own disc content: the melee (file 2) and shot (file 3)
+// motions of type 0x02's list in the mech motion packs, each the stand held
+// over the length its families need (longer than the latest frame they
+// test), and the attack hit sets of its melee motions.
+#pragma once
+#include "platform/types.h"
+#include "tools/lib/disc_motion.h"
+
+#include <vector>
+
+// The motion `motion` of file `file` in mech list `list`, or null when the
+// list's files there are the common ones.
+const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion);
+
+// The collision blocks (the hit pack's entry 0) with the attack hit sets the
+// melee motions of type 0x02 register: lists 32 to 39 of collision group 1 in
+// block 0x02, each a sphere on the right hand large enough to reach a unit
+// within the melee reach. The block's group-1 table moves to 0x4000 so that
+// it holds 64 lists (lists 0 to 15 copied unchanged).
+std::vector<u8> unittype_hit_lists(std::vector<u8> blocks);

@@ -1,0 +1,114 @@
+// The shared part of the type files: the action tables of the types whose
+// files are not built yet, the attack-table index by type, the draws of the
+// melee weapon and the gun the exchanges share, and the attack-state trace.
+#include "unit/ground/pl_type.h"
+
+#include "engine/trace.h"
+#include "unit/ground/pl02.h"
+#include "unit/pl_attack.h"
+#include "unit/pl_common.h"
+#include "unit/pl_turn_act.h"
+#include "unit/pl_work.h"
+
+// ---- types whose files are not built yet ------------------------------------------------------
+
+#define FU plnmU_footwork
+#define FL plnmL_footwork
+#define KX_FOOTWORK_TABLES(t)                                                                           \
+    extern const PlActFn Pl##t##U_jmp_tbl[16] = {FU, FU, FU, FU, FU, FU, FU, FU,                         \
+                                                 FU, FU, FU, FU, FU, FU, FU, FU};                        \
+    extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, platL_turn_norm, platL_turn_jump, \
+                                                 FL, FL, FL, FL, FL, FL, FL, FL};
+// Types 0x0c, 0x0d, 0x10 and 0x11 have no turn slots.
+#define KX_FOOTWORK_NO_TURN(t)                                                                          \
+    extern const PlActFn Pl##t##U_jmp_tbl[16] = {FU, FU, FU, FU, FU, FU, FU, FU,                         \
+                                                 FU, FU, FU, FU, FU, FU, FU, FU};                        \
+    extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, FL, FL,                         \
+                                                 FL, FL, FL, FL, FL, FL, FL, FL};
+KX_FOOTWORK_TABLES(01)
+KX_FOOTWORK_TABLES(03)
+KX_FOOTWORK_TABLES(04)
+KX_FOOTWORK_TABLES(05)
+KX_FOOTWORK_TABLES(06)
+KX_FOOTWORK_TABLES(07)
+KX_FOOTWORK_TABLES(09)
+KX_FOOTWORK_TABLES(0a)
+KX_FOOTWORK_TABLES(0b)
+KX_FOOTWORK_NO_TURN(0c)
+KX_FOOTWORK_NO_TURN(0d)
+KX_FOOTWORK_TABLES(0e)
+KX_FOOTWORK_TABLES(0f)
+KX_FOOTWORK_NO_TURN(10)
+KX_FOOTWORK_NO_TURN(11)
+KX_FOOTWORK_TABLES(12)
+KX_FOOTWORK_TABLES(13)
+KX_FOOTWORK_TABLES(14)
+#undef KX_FOOTWORK_TABLES
+#undef KX_FOOTWORK_NO_TURN
+#undef FU
+#undef FL
+
+// ---- attack tables by type --------------------------------------------------------------------
+
+namespace {
+constexpr PlAtckEntry kNone = {-1, kAtckEmpty, -1, 0, -1, 0};
+#define ROW {kNone, kNone, kNone, kNone, kNone}
+// The table of a type without a file: every entry empty.
+const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW}};
+#undef ROW
+}  // namespace
+
+// Type 0x00's own file is not built: it keeps the unit core's stand-in
+// attacks (engine/pending_battle.cpp) with these tables.
+#define N (&pl_atck_none)
+const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
+    &Pl00_Atck_Norm_Dat, N, &Pl02_Atck_Norm_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
+};
+const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
+    &Pl00_Atck_Sshl_Dat, N, &Pl02_Atck_Sshl_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
+};
+#define N5 N, N, N, N, N
+#define M02 &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat
+const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
+    M02, N5, M02, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+};
+#undef M02
+#undef N5
+#undef N
+
+// ---- weapon draws -----------------------------------------------------------------------------
+
+void pl_melee_draw(PlWork* u, u32 gun_bit) {
+    u->weapon_set = 1;
+    u->weapon_in_hand = 0;
+    u->shield_pos = 1;
+    u->glow_state = 1;
+    u->part_bits &= ~gun_bit;
+}
+
+void pl_gun_draw(PlWork* u, u32 gun_bit, s8 guard) {
+    u->weapon_set = 0;
+    u->weapon_in_hand = 1;
+    u->shield_pos = guard;
+    u->part_bits |= gun_bit;
+}
+
+// ---- trace ------------------------------------------------------------------------------------
+
+bool pl_type_trace_on = false;
+
+void PlTypeTraceLines() {
+    if (!kx_trace_sink || !pl_type_trace_on) return;
+    for (s32 slot = 0; slot < kPlayerWorkCount; slot++) {
+        PlWork* u = pl_work(slot);
+        if (u->obj.alive != 1 || !unit_is_mech(u->cfg.unit_type)) continue;
+        KX_TRACE("atk %d act_u %u/%u/%u act_l %u/%u/%u motu %d/%d %.2f motl %d/%d %.2f speed %.4f count %d/%d "
+                 "timer %.3f hand %d melee %u lit %02x parts %08x refuse %02x rounds %d/%d vital %d dmg %u",
+                 slot, u->act_u.action, u->act_u.phase, u->act_u.sub, u->act_l.action, u->act_l.phase, u->act_l.sub,
+                 u->mot_u.group, u->mot_u.motion, double(u->mot_u.key_time), u->mot_l.group, u->mot_l.motion,
+                 double(u->mot_l.key_time), double(u->obj.speed), u->obj.timer[0], u->obj.timer[1],
+                 double(u->act_timer), u->weapon_in_hand, u->weapon_set, u->glow_state, u->part_bits,
+                 u->attack_lock, u->weapon[0].rounds, u->weapon[1].rounds, u->obj.vital,
+                 u->obj.dmg_kind);
+    }
+}

@@ -1,0 +1,44 @@
+// The action files of the ground mech types: per type five hooks, the tables
+// of the type's own modes 48 to 63 for each body half, and the attack tables
+// attack selection reads. Type 0x08 has no file: its hooks and action tables
+// are type 0x07's. A type whose file is not built yet has empty hooks,
+// footwork in every slot (the common turns in lower slots 6 and 7 where the
+// type has them) and empty attack tables, so that a request does nothing.
+//
+// Every attack action follows one phase protocol: the slot routine reads the
+// half's action byte and runs the family; the family reads the phase byte
+// and runs the phase; phase 0 is the family's init and runs one frame; a
+// phase writes the phase byte and starts the next phase's motion in the same
+// frame.
+#pragma once
+#include "platform/types.h"
+#include "services/load_tables.h"
+
+struct PlWork;
+using PlActFn = void (*)(PlWork* unit);
+
+#define KX_UNIT_TYPES(X) \
+    X(00) X(01) X(02) X(03) X(04) X(05) X(06) X(07) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
+#define KX_DECLARE_TYPE(t)                                                                            \
+    void Pl##t##_SetUp(PlWork* unit); void Pl##t##_Init(PlWork* unit);                                \
+    void Pl##t##_EffMoveBefore(PlWork* unit); void Pl##t##_EffMoveAfter(PlWork* unit);                \
+    void Pl##t##_DamageInit(PlWork* unit);                                                            \
+    extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
+KX_UNIT_TYPES(KX_DECLARE_TYPE)
+#undef KX_DECLARE_TYPE
+// The types whose files are not built yet (type 0x00's is built in part): their
+// hooks are the logging stand-ins of engine/pending_battle.cpp, their action
+// slots footwork.
+#define KX_TYPES_WITHOUT_FILE(X) \
+    X(00) X(01) X(03) X(04) X(05) X(06) X(07) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
+
+// The saber draw of the melee exchanges and the gun draw of the shot
+// exchanges; `gun_bit` is the type's bit in partBits of the gun in the hand.
+void pl_melee_draw(PlWork* unit, u32 gun_bit);
+void pl_gun_draw(PlWork* unit, u32 gun_bit, s8 guard);
+
+// Trace lines of the attack state of every live mech (engine/trace.h), one
+// per unit: "  atk S act_u A/P/Q act_l A/P/Q motu G/N F motl G/N F speed ..."
+// written only while pl_type_trace_on is set (the unit-type tests set it).
+extern bool pl_type_trace_on;
+void PlTypeTraceLines();
