@@ -47,7 +47,6 @@ ObjWork* Set0aSet(ObjWork* record, s32 kind);
 
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.
-void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 void BsDamageSet(PlWork* unit);
@@ -103,8 +102,6 @@ extern s8 net_boost_flag;
 // Unit core helpers: the XZ distance of a record to a point, the position row
 // of a unit's space base matrix, and the turn of a vector toward a goal in
 // the horizontal plane of the unit's camera by a rate.
-void SpMakePlBaseMat(PlWork* unit);
-void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal, f32 rate);
 // ---- what the unit driver calls until its neighbours land --------------------------------
 // The common actions stand in with the least movement: footwork, run, jump,
 // boost, fall, landing, air dash, step, swim and the stance set the air and
@@ -128,7 +125,6 @@ void pldie_die(PlWork* unit);
     extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
 KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
-void PlayerMoveSpace();
 void BattleShipMain(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
@@ -171,3 +167,9 @@ void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);
 void MaVitalSet1(PlWork* unit);
+// The space aim pose (the arc code of the aim point, the pose bundles) and
+// the space near-target search.
+s32 SpShotMotCk(PlWork* unit, s32 mode);
+void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags);
+void SpMakeUpCHG_GT(PlWork* unit, s32 flags);
+s32 SpSearchNearRange(PlWork* unit);

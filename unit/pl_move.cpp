@@ -1,6 +1,7 @@
 // The per-frame unit driver of the ground battle and the life cycle of a mech.
 #include "unit/pl_floor.h"
 #include "unit/pl_move.h"
+#include "unit/sp_move.h"
 #include "world/camera.h"
 
 #include <cmath>
