@@ -13,6 +13,7 @@
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/pl_work.h"
+#include "unit/sp_common.h"
 #include "unit/sp_move.h"
 #include "world/camera_work.h"
 
@@ -111,4 +112,52 @@ TEST(SpaceUnitHarness, FlyInByItsOwnPadBits) {
     for (size_t i = 1; i < steps.size(); i++)
         EXPECT_TRUE(steps[i] == steps[i - 1] + 1 || steps[i] == steps[i - 1] - 1) << steps[i - 1] << " " << steps[i];
     EXPECT_EQ(steps.back(), 6);
+}
+
+// After the fly-in, the pad moves the unit: a double tap to the left steps
+// (each frame of the step costing the gauge); a move begun straight ahead
+// lasts the frames of its lever octant (21 ahead, 53 behind); a rise with the button let go lasts its ten frames; a
+// double tap behind during the rise's end winds a forward boost up for 24.
+TEST(SpaceUnitHarness, StepMoveRiseAndBoostByScriptedPads) {
+    HarnessConfig c = space_duel();
+    c.script =
+        "432 1 left\n"         // a double tap to the left: a step
+        "435-447 1 left\n"
+        "660-739 1 up\n"       // move, then let go
+        "780-785 1 cross\n"    // a short press: rise begin, then the rise
+        "900 1 down\n"         // a double tap behind in the rise's end
+        "903-940 1 down\n";
+    add_lines(c, 1000);
+    std::vector<int> acts(1002, -1);
+    std::vector<int> boost(1002, 0), octant(1002, 0);
+    for (u32 n = 1; n <= 1000; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [&acts, &boost, &octant, n] {
+                               acts[n] = pl_work(0)->act;
+                               boost[n] = pl_work(0)->boost;
+                               octant[n] = (pl_work(0)->target_octant >> 13) & 7;
+                           }});
+    run(c, {{440, "step_440"}, {670, "move_670"}, {930, "boost_930"}}, 1000, "moves", [](u32) {});
+    // The length of the first run of `act` from update `from` on.
+    auto run_of = [&](int act, u32 from) {
+        u32 n = from;
+        while (n <= 1000 && acts[n] != act) n++;
+        int k = 0;
+        while (n <= 1000 && acts[n] == act) k++, n++;
+        return k;
+    };
+    EXPECT_GT(run_of(8, 430), 0);
+    // 240 a frame of the step, less the frame's gain on the gauge (210).
+    for (u32 n = 431; n <= 520; n++)
+        if (acts[n] == 8 && acts[n - 1] == 8 && boost[n - 1] + 210 <= 4000) EXPECT_EQ(boost[n], boost[n - 1] - 240 + 210) << n;
+    // The begin lasts the frames of the lever's octant at its start, plus one
+    // (21 straight ahead, 53 behind).
+    u32 move = 650;
+    while (move < 1000 && acts[move] != 1) move++;
+    EXPECT_EQ(run_of(1, 650), plsp_move_parm[0][4 + octant[move]] + 1);
+    // The act changes in the begin's last frame; the rise runs ten frames after it.
+    EXPECT_EQ(run_of(5, 770), 11);
+    // The wind-up lasts twice the wait of the lever's octant at its start.
+    u32 start = 890;
+    while (start < 1000 && acts[start] != 10) start++;
+    EXPECT_EQ(run_of(10, 890), 2 * plsp_f_bst_wait[octant[start]]);
 }
