@@ -66,32 +66,9 @@ void space::pl_appear_init(PlWork* u) {
     ObjWork& o = u->obj;
     const s32 type = u->cfg.unit_type;
     // 1. The entry's movement set.
-    u->max_air_speed = PlApMaxAirSpeed[0];
-    u->max_rise_speed = PlApMaxAirSpeed[1];
-    u->jump_power = PlApJumpPower[0];
-    u->jump_thrust = PlApJumpPower[1];
-    u->gravity = PlApJumpPower[2];
-    u->land_ang = PlApLandAngle[0];
-    u->land_ang2 = PlApLandAngle[1];
-    u->air_slide = PlApAirFallSpeed;
-    u->air_dash_speed = PlApAirDashPara[0];
-    u->air_dash_accel = PlApAirDashPara[1];
-    u->air_dash_time = PlApAirDashPara[2];
-    std::memcpy(u->jump_ang, PlApJumpAngle, sizeof u->jump_ang);
-    u->run_speed = PlApNmlRunSpeed;
-    std::memcpy(u->start_run_speed, PlApStartRunSpeed, sizeof u->start_run_speed);
-    u->aqua_move_speed = PlApAquaMoveSpeed;
-    std::memcpy(u->start_aqua_speed, PlApStartAquaSpeed, sizeof u->start_aqua_speed);
-    std::memcpy(u->roll_speed, PlApStartRollRate, sizeof u->roll_speed);
+    PlApParmSet(u);
     u->roll_max = SpMaxRollSpeed[type];
     u->roll_z = SpRollSpeedZ[type];
-    u->boost_max = u->boost = PlApBoostData[0];
-    u->boost_regen = PlApBoostData[1];
-    u->boost_regen_air = PlApBoostData[2];
-    u->boost_delay = PlApBoostData[3];
-    for (int i = 0; i < 5; i++) u->boost_cost[i] = PlApBoostData[4 + i];
-    std::memcpy(u->slow_rate, PlSlowRate[type], sizeof u->slow_rate);
-    u->aqua_float_speed = PlAquafloatSpeed[type];
     u->pad_off = 1;
     // 2. The position.
     if (Sys2->game_kind == 2) {

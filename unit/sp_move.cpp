@@ -52,13 +52,6 @@ bool ai_driven(const PlWork* u) { return u->cfg.cpu_pilot || (link_play() && u->
 
 void pad_clear(PlWork* u) { u->pad = PadSwWork{}; }
 
-void lock_for_result(PlWork* u) {
-    u->obj.hit_off = 1;
-    pad_clear(u);
-    u->pad_off = 1;
-    u->pad_press_prev = 0;
-}
-
 void end_test(PlWork* u) {
     if (!decided()) return;
     u->obj.step = PLMV_CLEAR;
@@ -70,23 +63,7 @@ void keep_bit7(PlWork* u) {
     u->entry_flags_b &= 0x80;
 }
 
-void remove_unit(PlWork* u) {
-    PushHitWork(&u->obj);
-    std::memset(static_cast<void*>(u), 0, offsetof(PlWork, cfg));
-    u->obj.kind = 0;
-    u->obj.pool = -1;
-}
 
-void keep_previous(PlWork* u) {
-    ObjWork& o = u->obj;
-    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos2);
-    std::memcpy(o.old_pos, o.pos, sizeof o.old_pos);
-    std::memcpy(u->prev_ang, o.ang, sizeof u->prev_ang);
-    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
-        c->elapsed_prev = c->elapsed;
-        c->key_time_prev = c->key_time;
-    }
-}
 
 void pose_update(PlWork* u) {
     PlTrnDataToWork(u);
@@ -206,10 +183,7 @@ void Pl_Init_Space(PlWork* u) {
     if ((type == 0x04 && kind == 2) || (type == 0x13 && kind == 3)) u->cfg.can_stance = 1;
     // 6.
     o.team = u->cfg.team;
-    const PlParamRow& p = PlParamData[type];
-    u->armor_max = o.stagger = p.value_a;
-    u->guard_limit = p.value_b;
-    o.dmg_class = u8(p.body_class);
+    pl_param_data(u, type);
     u->contrast_bits = PlContrastModel[type];
     // 7, 8.
     PlCollisionInit(&o, type);
@@ -229,7 +203,7 @@ void Pl_Init_Space(PlWork* u) {
 }
 
 void space::pl_move(PlWork* u) {
-    keep_previous(u);
+    pl_keep_previous(u);
     if (u->obj.step > PLMV_CLEAR) kx_log("units", "slot %d: space step %d is not run", u->cfg.slot, u->obj.step);
     else plmove_jmp[u->obj.step](u);
     SpMakePlBaseMat(u);
@@ -248,7 +222,7 @@ void space::pl_die(PlWork* u) {
         space::pl_erase(u);
         return;
     }
-    keep_previous(u);
+    pl_keep_previous(u);
     space::plmv_move(u);
     pose_update(u);
     u->obj.trans_req = 1;
@@ -261,7 +235,7 @@ void space::pl_erase(PlWork* u) {
         if (Sys->time_over || u->cfg.cpu_pilot || Sys->result != u->cfg.team + 1) return;
     }
     if (Sys->tutorial) {
-        remove_unit(u);
+        pl_remove_unit(u);
         return;
     }
     const s32 side = u->cfg.team & 1;
@@ -273,7 +247,7 @@ void space::pl_erase(PlWork* u) {
             Sys->cpu_alive[side]--;
         }
         KX_TRACE("pl_erase slot %d removed side %d count %d", u->cfg.slot, side, Sys->cpu_alive[side]);
-        remove_unit(u);
+        pl_remove_unit(u);
         if (campaign()) u->cfg.mission_role = 0;
         return;
     }
@@ -374,7 +348,7 @@ void space::plmv_init(PlWork* u) {
 }
 
 void space::plmv_appear(PlWork* u) {
-    if (decided()) lock_for_result(u);
+    if (decided()) pl_lock_for_result(u);
     u->invul_time = 10.0f;
     u->pad.prev = u->pad.held;
     SpAppearSub(u);
@@ -389,7 +363,7 @@ void space::plmv_appear(PlWork* u) {
 }
 
 void space::plmv_wait(PlWork* u) {
-    if (decided()) lock_for_result(u);
+    if (decided()) pl_lock_for_result(u);
     u->obj.step = PLMV_MOVE;
     space::pl_parmset1(u);
     u->cam_mode = 1;
@@ -404,7 +378,7 @@ void space::plmv_wait(PlWork* u) {
 }
 
 void space::plmv_move(PlWork* u) {
-    if (decided()) lock_for_result(u);
+    if (decided()) pl_lock_for_result(u);
     u->pad.prev = u->pad.held;
     if (ai_driven(u)) EmMoveSpace(u);
     if (u->auto_pilot) SpAutoSub(u);

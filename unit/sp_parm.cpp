@@ -17,22 +17,13 @@ s32 loadout(const PlWork* u) {
     return u->cfg.weapon_level >= 0 && u->cfg.weapon_level < 5 ? u->cfg.weapon_level : 0;
 }
 
-void weapon_block(PlWeaponWork& w, s16 mode, s16 capacity, s16 step) {
-    w.kind = mode;
-    w.capacity = w.rounds = w.rounds_shown = capacity;
-    w.reload_step = step;
-    w.reload_count = 0;
-}
 
 }  // namespace
 
 void space::pl_parmset(PlWork* u) {
     const s32 type = u->cfg.unit_type;
     if (!unit_is_mech(type)) return;
-    const PlParamRow& p = PlParamData[type];
-    u->armor_max = u->obj.stagger = p.value_a;
-    u->guard_limit = p.value_b;
-    u->obj.dmg_class = u8(p.body_class);
+    pl_param_data(u, type);
     u->unit_height = PlHeightData[type][0];
     u->sole_height = PlHeightData[type][1];
     u->step_height = PlHeightData[type][2];
@@ -48,8 +39,8 @@ void space::pl_parmset(PlWork* u) {
     const s32 kind = (type == 0x04 && u->cfg.sub_kind == 1) ? 3 : (u->cfg.variant < kVariants ? u->cfg.variant : 0);
     const PlWeaponRec* w = campaign() ? PlWeaponParam1[type * kVariants + kind] + loadout(u)
                                       : PlWeaponParam[type * kVariants + kind];
-    weapon_block(u->weapon[0], w->main_mode, w->main_capacity, w->main_step);
-    weapon_block(u->weapon[1], w->sub_mode, w->sub_capacity, w->sub_step);
+    pl_weapon_block(u->weapon[0], w->main_mode, w->main_capacity, w->main_step);
+    pl_weapon_block(u->weapon[1], w->sub_mode, w->sub_capacity, w->sub_step);
     if (Sys2->game_kind == 4) {
         const s16 mode = net_reload_flag == -1 ? 2 : net_reload_flag == 1 ? 3 : -1;
         if (mode >= 0) u->weapon[0].kind = u->weapon[1].kind = mode;

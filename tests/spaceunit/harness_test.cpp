@@ -148,7 +148,9 @@ TEST(SpaceUnitHarness, StepMoveRiseAndBoostByScriptedPads) {
     EXPECT_GT(run_of(8, 430), 0);
     // 240 a frame of the step, less the frame's gain on the gauge (210).
     for (u32 n = 431; n <= 520; n++)
-        if (acts[n] == 8 && acts[n - 1] == 8 && boost[n - 1] + 210 <= 4000) EXPECT_EQ(boost[n], boost[n - 1] - 240 + 210) << n;
+        if (acts[n] == 8 && acts[n - 1] == 8 && boost[n - 1] + 210 <= 4000) {
+            EXPECT_EQ(boost[n], boost[n - 1] - 240 + 210) << n;
+        }
     // The begin lasts the frames of the lever's octant at its start, plus one
     // (21 straight ahead, 53 behind).
     u32 move = 650;
