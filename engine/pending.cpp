@@ -26,6 +26,9 @@
 #include "world/view_work.h"
 #include "battle/stage_work.h"
 #include "battle/one_work.h"
+#include "unit/pl_act.h"
+#include "unit/pl_motion.h"
+#include "unit/sp_move.h"
 
 #define KX_PENDING __attribute__((weak))
 
@@ -145,8 +148,7 @@ KX_PENDING MisnConvRec MisnConvTblZ[kMissionsZ];
 
 // No hand weapon models yet: the call is logged.
 KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot); }
-// No space mechs or Brontar set-up yet: the call is logged.
-KX_PENDING void Pl_Init_Space(PlWork* u) { KX_TRACE("Pl_Init_Space slot %d", u->cfg.slot); }
+// No space Brontar set-up yet: the call is logged.
 KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }
 
 // No blade, part, bazooka or hammer objects yet: the calls are logged.
@@ -166,3 +168,52 @@ KX_PENDING ObjWork* Shl15Set(PlWork* u, s32 variant) {
     KX_TRACE("Shl15Set slot %d variant %d", u->cfg.slot, variant);
     return nullptr;
 }
+
+// ---- what the space unit frame calls until its neighbours land -------------------------------
+// The space CPU pilot: it writes no pad bits yet.
+KX_PENDING void EmMoveSpace(PlWork* u) { KX_TRACE("EmMoveSpace slot %d", u->cfg.slot); }
+KX_PENDING void BrontarMainSpace(PlWork* u) { KX_TRACE("BrontarMainSpace slot %d", u->cfg.slot); }
+KX_PENDING void Pl11ChestDir(PlWork* u, s32 ramp) { KX_TRACE("Pl11ChestDir slot %d ramp %d", u->cfg.slot, ramp); }
+KX_PENDING void Sp11_CannonDirCalc(PlWork* u) { KX_TRACE("Sp11_CannonDirCalc slot %d", u->cfg.slot); }
+// Type 0x04's weapon change-over: done at once.
+KX_PENDING s32 Sp04_NicelyExchage(PlWork* u) {
+    KX_TRACE("Sp04_NicelyExchage slot %d", u->cfg.slot);
+    return 1;
+}
+// The space type files' modes 48 to 63: a slot plays the standing motion of
+// its half once and hands the half back to footwork at its end.
+namespace {
+void sp_type_lower(PlWork* u) {
+    if (u->act_l.action < 0x80) {
+        KX_TRACE("space type slot lower mode %d action %d slot %d", u->mode_l, u->act_l.action, u->cfg.slot);
+        u->act_l.action = 0x80;
+        PlMotSetLower(u, 0, 0, 5, 0.0f);
+        return;
+    }
+    if (PlMotMoveLower(u)) {
+        SpSetFWorkL(u, 5);
+        if (u->mode_u == kModeNone) SpSetFWorkU(u);
+    }
+}
+void sp_type_upper(PlWork* u) {
+    if (u->act_u.action < 0x80) {
+        KX_TRACE("space type slot upper mode %d action %d slot %d", u->mode_u, u->act_u.action, u->cfg.slot);
+        u->act_u.action = 0x80;
+        PlMotSetUpper(u, 0, 0, 5, 0.0f);
+        return;
+    }
+    if (PlMotMoveUpper(u)) SpSetFWorkU(u);
+}
+const PlActFn sp_type_lower_tbl[16] = {sp_type_lower, sp_type_lower, sp_type_lower, sp_type_lower,
+                                       sp_type_lower, sp_type_lower, sp_type_lower, sp_type_lower,
+                                       sp_type_lower, sp_type_lower, sp_type_lower, sp_type_lower,
+                                       sp_type_lower, sp_type_lower, sp_type_lower, sp_type_lower};
+const PlActFn sp_type_upper_tbl[16] = {sp_type_upper, sp_type_upper, sp_type_upper, sp_type_upper,
+                                       sp_type_upper, sp_type_upper, sp_type_upper, sp_type_upper,
+                                       sp_type_upper, sp_type_upper, sp_type_upper, sp_type_upper,
+                                       sp_type_upper, sp_type_upper, sp_type_upper, sp_type_upper};
+}  // namespace
+#define KX_SP_TYPES(t) t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t
+KX_PENDING extern const PlActFn* const SpMoveL_jmp[21] = {KX_SP_TYPES(sp_type_lower_tbl)};
+KX_PENDING extern const PlActFn* const SpMoveU_jmp[21] = {KX_SP_TYPES(sp_type_upper_tbl)};
+#undef KX_SP_TYPES

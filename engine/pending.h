@@ -83,8 +83,7 @@ extern const s8* EmZkLoadPtr;
 void TutoReplay(PlWork* unit);
 // The hand-held weapon models placed at the hand matrices of a drawn mech.
 void WeaponMat(PlWork* unit);
-// The set-up of a space mech and of a Brontar on a ground or space stage.
-void Pl_Init_Space(PlWork* unit);
+// The set-up of a Brontar on a space stage.
 void Ma_Init_Space(PlWork* unit);
 // The persistent parts and weapons of the unit types: the blade object of a
 // unit (owner, parent, blade kind), the part object of kind 05 (variant), the
@@ -94,3 +93,13 @@ ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
 ObjWork* Set05Set(PlWork* unit, s32 variant);
 ObjWork* Shl05Set(ObjWork* shooter, s32 row);
 ObjWork* Shl15Set(PlWork* unit, s32 variant);
+
+// ---- the space unit frame's neighbours --------------------------------------------------------
+// The space CPU pilot (writes the pad word of a CPU unit), the space Brontar
+// driver, type 0x11's chest turn and cannon elevation, type 0x04's weapon
+// change-over for the stance (1 when done).
+void EmMoveSpace(PlWork* unit);
+void BrontarMainSpace(PlWork* unit);
+void Pl11ChestDir(PlWork* unit, s32 ramp);
+void Sp11_CannonDirCalc(PlWork* unit);
+s32 Sp04_NicelyExchage(PlWork* unit);

@@ -77,7 +77,6 @@ KX_PENDING void campaign_win_condition_load() {}
 // ---- battle end: overlays and cues only report their calls ----------------------
 KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
 
-KX_PENDING void SpDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 
@@ -159,27 +158,6 @@ KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;
 KX_PENDING s8 net_boost_flag = 0;
 
-// ---- stage queries and unit core helpers ---------------------------------------------------
-KX_PENDING void SpMakePlBaseMat(PlWork* unit) {
-    for (int i = 0; i < 3; i++) unit->base_mat[3][i] = unit->obj.pos[i];
-    unit->base_mat[3][3] = 1.0f;
-}
-// The vector and the goal in the camera's frame, turned about its Y axis.
-KX_PENDING void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* v, const f32* goal, f32 rate) {
-    const f32(*m)[4] = CameraWork[unit->cfg.slot % 5].mtx;
-    f32 a[3], b[3];
-    for (int i = 0; i < 3; i++) {
-        a[i] = v[0] * m[i][0] + v[1] * m[i][1] + v[2] * m[i][2];
-        b[i] = goal[0] * m[i][0] + goal[1] * m[i][1] + goal[2] * m[i][2];
-    }
-    const s32 from = gArcTan2(a[0], a[2]), to = gArcTan2(b[0], b[2]);
-    const s32 turn = s32(f32(s16(to - from)) * rate);
-    const f32 s = gSin(turn), c = gCos(turn);
-    const f32 x = a[0] * c + a[2] * s, z = -a[0] * s + a[2] * c;
-    a[0] = x;
-    a[2] = z;
-    for (int i = 0; i < 3; i++) v[i] = a[0] * m[0][i] + a[1] * m[1][i] + a[2] * m[2][i];
-}
 // ---- what the unit driver calls until its neighbours land ------------------------------------
 namespace {
 
@@ -400,7 +378,6 @@ KX_PENDING extern const PlActFn Pl00L_jmp_tbl[16] = {
     type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower,
     type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower};
 
-KX_PENDING void PlayerMoveSpace() { KX_TRACE_CALL("PlayerMoveSpace"); }
 
 
 
@@ -572,3 +549,21 @@ KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speak
 KX_SHIP_STANDIN(34) KX_SHIP_STANDIN(35) KX_SHIP_STANDIN(36) KX_SHIP_STANDIN(37) KX_SHIP_STANDIN(38)
 KX_SHIP_STANDIN(39) KX_SHIP_STANDIN(3a) KX_SHIP_STANDIN(3b) KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
 #undef KX_SHIP_STANDIN
+
+// ---- the space aim pose and the near-target search, until they land ------------------------------
+// The arc code of the aim point: 0, the front arc.
+KX_PENDING s32 SpShotMotCk(PlWork* unit, s32 mode) {
+    KX_TRACE("SpShotMotCk slot %d mode %d", unit->cfg.slot, mode);
+    return 0;
+}
+KX_PENDING void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags) {
+    KX_TRACE("SpMakeUpCHG slot %d hand %d flags %d", unit->cfg.slot, hand, flags);
+}
+KX_PENDING void SpMakeUpCHG_GT(PlWork* unit, s32 flags) { KX_TRACE("SpMakeUpCHG_GT slot %d flags %d", unit->cfg.slot, flags); }
+// No melee target within reach.
+KX_PENDING s32 SpSearchNearRange(PlWork* unit) {
+    KX_TRACE("SpSearchNearRange slot %d", unit->cfg.slot);
+    unit->near_target = nullptr;
+    unit->near_hit = nullptr;
+    return 0;
+}

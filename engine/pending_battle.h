@@ -46,7 +46,6 @@ void Cock07_Set(s32 kind);
 
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.
-void SpDamageSet(PlWork* unit, ObjWork* attacker);
 void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 // The unit core's act setters and common-action hand-overs the reactions
@@ -80,8 +79,6 @@ extern s8 net_boost_flag;
 // Unit core helpers: the XZ distance of a record to a point, the position row
 // of a unit's space base matrix, and the turn of a vector toward a goal in
 // the horizontal plane of the unit's camera by a rate.
-void SpMakePlBaseMat(PlWork* unit);
-void SpPlVectorTurnToVectorCamXZRate(PlWork* unit, f32* vector, const f32* goal, f32 rate);
 // ---- what the unit driver calls until its neighbours land --------------------------------
 // The common actions stand in with the least movement: footwork, run, jump,
 // boost, fall, landing, air dash, step, swim and the stance set the air and
@@ -97,7 +94,6 @@ KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
 #undef KX_DECLARE_COMMON
 void pldmg_damage(PlWork* unit);
 void pldie_die(PlWork* unit);
-void PlayerMoveSpace();
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
 // Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.
@@ -151,3 +147,9 @@ ObjWork* Shl1dSet(ObjWork* shooter, s32 row);
 void Shl0cSet(PlWork* ship);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);
+// The space aim pose (the arc code of the aim point, the pose bundles) and
+// the space near-target search.
+s32 SpShotMotCk(PlWork* unit, s32 mode);
+void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags);
+void SpMakeUpCHG_GT(PlWork* unit, s32 flags);
+s32 SpSearchNearRange(PlWork* unit);

@@ -15,7 +15,7 @@ const s8* act_pair(const PlWork* u, s32 act) {
         kx_log("units", "slot %d: act %d of unit type 0x%02x refused", u->cfg.slot, act, type);
         return nullptr;
     }
-    return PLAYER_ACT_TBL[act][type];
+    return (u->in_space ? PLAYER_SPC_TBL : PLAYER_ACT_TBL)[act][type];
 }
 
 }  // namespace

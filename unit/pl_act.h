@@ -13,6 +13,8 @@ constexpr s8 kActAbsent = -1;     // the act does not exist for the type
 
 // [act] -> 21 pairs (upper mode, lower mode) by unit type.
 extern const s8 (*const PLAYER_ACT_TBL[kPlActs])[2];
+// The same for a space unit (in_space set; unit/sp_parm_tbl.cpp).
+extern const s8 (*const PLAYER_SPC_TBL[kPlActs])[2];
 
 // The lower body to `act`: 0 (nothing changed) when the act does not exist
 // for the type; else the act is stored and, unless the lower mode already is

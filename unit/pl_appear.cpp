@@ -338,10 +338,9 @@ bool push_out_of(f32* p, const PlResArea& a) {
 
 // ---- entry set-up -------------------------------------------------------------------------
 
-void pl_appear_init(PlWork* u) {
-    ObjWork& o = u->obj;
+// The entry's own movement values.
+void PlApParmSet(PlWork* u) {
     const s32 type = u->cfg.unit_type;
-    // 1. The entry's own movement values.
     u->max_air_speed = PlApMaxAirSpeed[0];
     u->max_rise_speed = PlApMaxAirSpeed[1];
     u->jump_power = PlApJumpPower[0];
@@ -368,6 +367,13 @@ void pl_appear_init(PlWork* u) {
         std::memcpy(u->slow_rate, PlSlowRate[type], sizeof u->slow_rate);
         u->aqua_float_speed = PlAquafloatSpeed[type];
     }
+}
+
+void pl_appear_init(PlWork* u) {
+    ObjWork& o = u->obj;
+    const s32 type = u->cfg.unit_type;
+    // 1.
+    PlApParmSet(u);
     // 2.
     u->pad_off = 1;
     // 3. The position.

@@ -79,6 +79,8 @@ extern const PlResAreaList pl_res_area_tbl[kAppStages];
 constexpr f32 kFieldLo = 488.0f, kFieldHi = 1448.0f;
 constexpr f32 kMarginLo = 468.0f, kMarginHi = 1468.0f;
 
+// The entry's movement values (PlAp* tables), also loaded by the space entry.
+void PlApParmSet(PlWork* unit);
 void pl_appear_init(PlWork* unit);
 void PlRestartPosSet(PlWork* unit);
 void pl_restart_pos_ck(PlWork* unit);

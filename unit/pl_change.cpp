@@ -8,6 +8,7 @@
 #include "engine/system_work.h"
 #include "unit/pl_init.h"
 #include "unit/pl_change.h"
+#include "unit/sp_move.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
 #include "world/hit_set.h"

@@ -38,21 +38,21 @@ s32 weapon_set(const PlWork* u) {
     return u->cfg.variant < kVariants ? u->cfg.variant : 0;
 }
 
-void param_data(PlWork* u, s32 type) {
+}  // namespace
+
+void pl_param_data(PlWork* u, s32 type) {
     const PlParamRow& p = PlParamData[type];
     u->armor_max = u->obj.stagger = p.value_a;
     u->guard_limit = p.value_b;
     u->obj.dmg_class = u8(p.body_class);
 }
 
-void weapon_block(PlWeaponWork& w, s16 mode, s16 capacity, s16 step) {
+void pl_weapon_block(PlWeaponWork& w, s16 mode, s16 capacity, s16 step) {
     w.kind = mode;
     w.capacity = w.rounds = w.rounds_shown = capacity;
     w.reload_step = step;
     w.reload_count = 0;
 }
-
-}  // namespace
 
 void Pl_Init_Ground(PlWork* u) {
     ObjWork& o = u->obj;
@@ -109,7 +109,7 @@ void Pl_Init_Ground(PlWork* u) {
     const s32 stage = Sys->stage_no >= 0 && Sys->stage_no < kStageCount ? Sys->stage_no : 0;
     u->ceil_y = KxStageLimitTbl[stage][0];
     u->ceil_y2 = KxStageLimitTbl[stage][1];
-    param_data(u, type);
+    pl_param_data(u, type);
     u->contrast_bits = PlContrastModel[type];
 
     // 12. Collision and attack data.
@@ -135,7 +135,7 @@ void Pl_Init_Ground(PlWork* u) {
 void pl_parmset(PlWork* u) {
     const s32 type = u->cfg.unit_type;
     if (!unit_is_mech(type)) return;
-    param_data(u, type);
+    pl_param_data(u, type);
     u->unit_height = PlHeightData[type][0];
     u->sole_height = PlHeightData[type][1];
     u->step_height = PlHeightData[type][2];
@@ -155,8 +155,8 @@ void pl_parmset(PlWork* u) {
         const s32 level = u->cfg.weapon_level >= 0 && u->cfg.weapon_level < 5 ? u->cfg.weapon_level : 0;
         w = PlWeaponParam1[type * kVariants + set] + level;
     }
-    weapon_block(u->weapon[0], w->main_mode, w->main_capacity, w->main_step);
-    weapon_block(u->weapon[1], w->sub_mode, w->sub_capacity, w->sub_step);
+    pl_weapon_block(u->weapon[0], w->main_mode, w->main_capacity, w->main_step);
+    pl_weapon_block(u->weapon[1], w->sub_mode, w->sub_capacity, w->sub_step);
     if (Sys2->game_kind == kGameLink) {
         const s16 mode = net_reload_flag == -1 ? 2 : net_reload_flag == 1 ? 3 : -1;
         if (mode >= 0) u->weapon[0].kind = u->weapon[1].kind = mode;

@@ -6,6 +6,7 @@
 #include "services/load_tables.h"
 
 struct PlWork;
+struct PlWeaponWork;
 
 constexpr int kStageCount = 23;
 
@@ -65,5 +66,8 @@ using PlHookFn = void (*)(PlWork* unit);
 extern const PlHookFn PlSetUp_jmp[kMechTypes];
 
 void Pl_Init_Ground(PlWork* unit);
+// Armour, guard limit and body class from PlParamData; one weapon block.
+void pl_param_data(PlWork* unit, s32 type);
+void pl_weapon_block(PlWeaponWork& block, s16 mode, s16 capacity, s16 step);
 void pl_parmset(PlWork* unit);
 void pl_parmset1(PlWork* unit);

@@ -1,6 +1,7 @@
 // The per-frame unit driver of the ground battle and the life cycle of a mech.
 #include "unit/pl_floor.h"
 #include "unit/pl_move.h"
+#include "unit/sp_move.h"
 #include "world/camera.h"
 
 #include <cmath>
@@ -49,8 +50,10 @@ bool ai_driven(const PlWork* u) { return u->cfg.cpu_pilot || (link_play() && u->
 
 void pad_clear(PlWork* u) { u->pad = PadSwWork{}; }
 
+}  // namespace
+
 // The battle is decided: no more hits, input or pad.
-void lock_for_result(PlWork* u) {
+void pl_lock_for_result(PlWork* u) {
     u->obj.hit_off = 1;
     pad_clear(u);
     u->pad_off = 1;
@@ -60,7 +63,7 @@ void lock_for_result(PlWork* u) {
 void to_battle_over(PlWork* u) {
     u->obj.step = PLMV_CLEAR;
     u->obj.step2 = 0;
-    lock_for_result(u);
+    pl_lock_for_result(u);
 }
 
 void end_appearance_shot(PlWork* u) {
@@ -69,7 +72,7 @@ void end_appearance_shot(PlWork* u) {
 }
 
 // Clears a record up to its configuration: the unit is gone.
-void remove_unit(PlWork* u) {
+void pl_remove_unit(PlWork* u) {
     PushHitWork(&u->obj);
     std::memset(static_cast<void*>(u), 0, offsetof(PlWork, cfg));
     u->obj.kind = 0;
@@ -77,7 +80,7 @@ void remove_unit(PlWork* u) {
 }
 
 // The previous positions and angles, the motion times' previous values.
-void keep_previous(PlWork* u) {
+void pl_keep_previous(PlWork* u) {
     ObjWork& o = u->obj;
     std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos2);
     std::memcpy(o.old_pos, o.pos, sizeof o.old_pos);
@@ -87,6 +90,8 @@ void keep_previous(PlWork* u) {
         c->key_time_prev = c->key_time;
     }
 }
+
+namespace {
 
 void pose_update(PlWork* u) {
     PlTrnDataToWork(u);
@@ -220,7 +225,7 @@ void player_main(PlWork* u) {
 // ---- the phases ------------------------------------------------------------------------
 
 void pl_move(PlWork* u) {
-    keep_previous(u);
+    pl_keep_previous(u);
     if (u->obj.step > PLMV_CLEAR) {
         kx_log("units", "slot %d: step %d of the move phase is not run", u->cfg.slot, u->obj.step);
     } else {
@@ -241,7 +246,7 @@ void pl_die(PlWork* u) {
         pl_erase(u);
         return;
     }
-    keep_previous(u);
+    pl_keep_previous(u);
     plmv_move(u);
     pose_update(u);
     u->obj.trans_req = 1;
@@ -253,7 +258,7 @@ void pl_erase(PlWork* u) {
         if (Sys->time_over || u->cfg.cpu_pilot || Sys->result != u->cfg.team + 1) return;
     }
     if (Sys->tutorial) {
-        remove_unit(u);
+        pl_remove_unit(u);
         return;
     }
     const s32 side = u->cfg.team & 1;
@@ -265,7 +270,7 @@ void pl_erase(PlWork* u) {
             Sys->cpu_alive[side]--;
         }
         KX_TRACE("pl_erase slot %d removed side %d count %d", u->cfg.slot, side, Sys->cpu_alive[side]);
-        remove_unit(u);
+        pl_remove_unit(u);
         if (campaign()) u->cfg.mission_role = 0;
         return;
     }
@@ -341,7 +346,7 @@ void plmv_init(PlWork* u) {
 }
 
 void plmv_appear(PlWork* u) {
-    if (decided()) lock_for_result(u);
+    if (decided()) pl_lock_for_result(u);
     u->invul_time = 10.0f;
     u->pad.prev = u->pad.held;
     PlAppearSub(u);
@@ -370,7 +375,7 @@ void plmv_wait(PlWork* u) {
 }
 
 void plmv_move(PlWork* u) {
-    if (decided()) lock_for_result(u);
+    if (decided()) pl_lock_for_result(u);
     u->pad.prev = u->pad.held;
     if (ai_driven(u)) EmMove(u);
     if (u->auto_pilot) PlAutoSub(u);

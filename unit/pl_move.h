@@ -44,5 +44,11 @@ void plmv_clear(PlWork* unit);
 void pl_move_sub(PlWork* unit);
 void ck_counter(PlWork* unit);
 void CheckGroundPlayer(PlWork* unit);
+// The battle is decided: out of the hit system, pad cleared and locked.
+void pl_lock_for_result(PlWork* unit);
+// Frees the hit entries and clears the record up to its configuration.
+void pl_remove_unit(PlWork* unit);
+// The previous positions and angles, the motion times' previous values.
+void pl_keep_previous(PlWork* unit);
 // The lower action of the unit's current lower mode.
 void pl_lower_action(PlWork* unit);

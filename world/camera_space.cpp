@@ -8,6 +8,7 @@
 
 #include "engine/geometry.h"
 #include "engine/pending_battle.h"
+#include "unit/sp_move.h"
 #include "engine/system_work.h"
 #include "world/camera.h"
 #include "world/camera_util.h"

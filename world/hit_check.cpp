@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/pending_battle.h"
+#include "unit/sp_move.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "unit/pl_damage.h"

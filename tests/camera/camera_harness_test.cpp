@@ -312,6 +312,16 @@ TEST(CameraHarness, SpaceModesWithARollingUnit) {
         place(1, 60, 20, 150, 0x8000);
         fresh_camera(0);
     });
+    // No fly-in and no entry shot: the units are in place at once (entry kind 15).
+    at(c, 1, [] {
+        for (int i = 0; i < 2; i++) {
+            PlWork* u = pl_work(i);
+            u->app_kind = 15;
+            u->event_req = u->event_shown = 0;
+            std::memset(u->base_mat, 0, sizeof u->base_mat);
+            for (int k = 0; k < 4; k++) u->base_mat[k][k] = 1.0f;
+        }
+    }, HarnessPoint::kUpdateStart);
     at(c, 2, [] { CamModeSet(pl_work(0), 2); });
     // Every update: the unit's base frame rolled by 0x100 more, at its place.
     for (u32 n = 2; n <= 160; n++)
