@@ -9,6 +9,8 @@ void unit_matrix(f32 (*m)[4]) {
     for (int i = 0; i < 4; i++) m[i][i] = 1.0f;
 }
 
+}  // namespace
+
 // Until the view set-up runs, every view looks from the origin along +z with
 // unit matrices, dry and unlit.
 ViewBlock start_view_block() {
@@ -32,8 +34,6 @@ ViewBlock start_view_block() {
     b.view_dir[2] = 1.0f;
     return b;
 }
-
-}  // namespace
 
 ViewBlock view_block = start_view_block();
 ViewWork* crr_view = &view_block.view[0];

@@ -47,4 +47,6 @@ struct alignas(16) ViewBlock {
 };
 
 extern ViewBlock view_block;
+// The view block as the program starts with it.
+ViewBlock start_view_block();
 extern ViewWork* crr_view;   // the view record being drawn

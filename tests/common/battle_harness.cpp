@@ -37,6 +37,7 @@
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
+#include "world/view_work.h"
 
 namespace {
 
@@ -276,6 +277,10 @@ void BattleHarness::start(const HarnessConfig& c) {
     // Nor on the entry points an earlier run's units took.
     std::memset(AppRndPos, 0, sizeof AppRndPos);
     AppRndPosPtr[0] = AppRndPosPtr[1] = 0;
+    // Nor on the eye an earlier run's last view left: the battle set-up's
+    // first view move reads it for the under-water light choice.
+    view_block = start_view_block();
+    crr_view = &view_block.view[0];
 
     InputScript script;
     std::string err;

@@ -59,8 +59,10 @@ s32 turn_between(const std::string& a, const std::string& b) {
 
 TEST(BeamRun, HomesOnAWalkingTargetAndStopsOnTheFloor) {
     HarnessConfig c = duel();
-    c.script = "150-300 2 left\n";
-    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { place_pair(160.0f, -40.0f); }});
+    c.script = "150-300 2 up\n";
+    // Beyond the homing's reach of 600: the beam turns after the walker and
+    // misses it.
+    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { walking_target(680.0f); }});
     for (u32 k = kFire - 20; k < kFire; k++) c.calls.push_back({k, HarnessPoint::kUnitMove, lock_and_aim});
     c.calls.push_back({kFire, HarnessPoint::kUnitMove, [] {
                            lock_and_aim();

@@ -34,8 +34,9 @@ void raise_cannon() {
 
 TEST(GunRun, BulletsAPairAndACannonShellAtAWalkingTarget) {
     HarnessConfig c = duel();
-    c.script = "150-330 2 left\n";   // the target stops before the cannon shot
-    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { place_pair(160.0f, -40.0f); }});
+    c.script = "150-330 2 up\n";   // the target stops before the cannon shot
+    // Beyond the bullet's homing reach of 300.
+    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { walking_target(400.0f); }});
     for (u32 k = kBullet - 20; k <= kCannon; k++) c.calls.push_back({k, HarnessPoint::kUnitMove, lock_and_aim});
     c.calls.push_back({kBullet, HarnessPoint::kUnitMove, [] { Shl02Set(&pl_work(0)->obj, 6); }});
     c.calls.push_back({kPair, HarnessPoint::kUnitMove, [] { Shl02Set2(&pl_work(0)->obj, 0); }});

@@ -27,6 +27,18 @@
 
 namespace shells_test {
 
+// Slot 0 moved to (x, ground, z) facing `yaw`, its camera set up again
+// behind it.
+inline void place_shooter(f32 x, f32 z, s32 yaw) {
+    PlWork* a = pl_work(0);
+    a->obj.pos[0] = x;
+    a->obj.pos[2] = z;
+    std::memcpy(a->obj.old_pos, a->obj.pos, sizeof a->obj.pos);
+    a->obj.ang[1] = yaw & 0xffff;
+    a->move_dir = a->obj.ang[1];
+    CameraWork[0].state = 0;
+}
+
 // Slot 1 `ahead` in front of slot 0 and `side` to its right, both facing
 // each other's line; slot 1 gets its target shapes.
 inline void place_pair(f32 ahead, f32 side, f32 rise = 0.0f) {
@@ -39,6 +51,27 @@ inline void place_pair(f32 ahead, f32 side, f32 rise = 0.0f) {
     std::memcpy(b->obj.old_pos, b->obj.pos, sizeof b->obj.pos);
     b->obj.ang[1] = (yaw + 0x8000) & 0xffff;
     PlHitSet(&b->obj, 0, kxtools::kHitTargetList);
+}
+
+// Turns slot 1 to face `turn` off slot 0's line of fire (0x4000 to its
+// right, -0x4000 to its left) and puts its camera behind it, so that the
+// lever held ahead walks it straight along that heading: the camera follows
+// the moving direction, and ahead stays ahead.
+inline void face_across(s32 turn) {
+    PlWork* b = pl_work(1);
+    b->obj.ang[1] = (pl_work(0)->obj.ang[1] + turn) & 0xffff;
+    b->move_dir = b->obj.ang[1];
+    CameraWork[1].state = 0;   // the camera's set-up runs again behind the unit
+}
+
+// A walking target on open ground: the shooter on the far side of the
+// stage's ramps, wall, block and bridge, facing the far corner along the
+// stage's longest clear line; the target `ahead` on that line, turned to its
+// right, walks straight across it while its pad holds the lever ahead.
+inline void walking_target(f32 ahead) {
+    place_shooter(480.0f, 680.0f, 0x2000);
+    place_pair(ahead, 0.0f);
+    face_across(0x4000);
 }
 
 // The unit types' attack motions, which raise a weapon arm toward the aim
