@@ -26,6 +26,8 @@ s16 cock01_rnd_data[3];
 
 namespace {
 
+using namespace result_draw;
+
 constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
 
 // A sprite entry: texture (left, top, dx, dy) and screen (x, y, width, height).
@@ -97,30 +99,6 @@ const Spr type05_param[4] = {{256, 128, 255, 31, 0, 88, 256, 16},
 // ---- helpers ---------------------------------------------------------------------------------
 
 s32 pidx(const ObjWork* w) { return (result_param(w) - 1) & 3; }
-bool skip() { return Sys->skip_req != 0; }
-void draw_req(ObjWork* w) { w->trans_req = 2; }
-void rise(f32& f, f32 by) { f = f + by > 1.0f ? 1.0f : f + by; }
-void fall(f32& f, f32 by) { f = f - by < 0.0f ? 0.0f : f - by; }
-
-s32 ofs[4];
-u32 colour_word;
-
-void begin(s32 tex_slot, s32 depth) {
-    DrawParamRec& p = DrawParam;
-    p.texture = tex_slot >= 0 ? result_texture(tex_slot) : nullptr;
-    p.layer = Ot_Cockpit;
-    p.depth = u16(depth);
-    p.alpha_mode = 1;
-    p.offset = nullptr;
-}
-void set_offset(s32 x, s32 y) {
-    ofs[0] = x, ofs[1] = y, ofs[2] = ofs[3] = 0;
-    DrawParam.offset = ofs;
-}
-void set_colour(u32 c) {
-    colour_word = c;
-    DrawParam.colours = &colour_word;
-}
 
 // One sprite: texels (l, t)-(l + dx, t + dy) onto (x, y)-(x + w, y + h).
 void sprite(s32 l, s32 t, s32 dx, s32 dy, s32 x, s32 y, s32 w, s32 h) {
@@ -197,26 +175,8 @@ void type01_trans(ObjWork* w) {
 
 // ---- types 2 and 4 ---------------------------------------------------------------------------
 
-void slide_main(ObjWork* w) {
-    if (result_state(result_player(w)) != 0) {
-        w->phase = PHASE_DIE;
-        return;
-    }
-    if (w->step == 0) {
-        w->pos[1] = 480.0f;
-        w->step = 1;
-    } else if (w->step == 1) {
-        w->pos[1] -= 24.0f;
-        if (w->pos[1] <= 0.0f || skip()) {
-            w->pos[1] = 0.0f;
-            w->step = 2;
-            if (w->type == 2) spawn_child(w, 3);
-        }
-    }
-    draw_req(w);
-}
-void type02_main(ObjWork* w) { slide_main(w); }
-void type04_main(ObjWork* w) { slide_main(w); }
+void type02_main(ObjWork* w) { slide_main(w, spawn_child); }
+void type04_main(ObjWork* w) { slide_main(w, spawn_child); }
 
 void type02_trans(ObjWork* w) {
     begin(0, 7);

@@ -30,6 +30,8 @@ s16 cock04_rnd_data[3];
 
 namespace {
 
+using namespace result_draw;
+
 using namespace result_layout;
 
 constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
@@ -129,60 +131,19 @@ const s16 type08_ofs_tbl[2][3] = {{113, 124, 114}, {125, 136, 126}};
 
 s32 side_of(const ObjWork* w) { return result_param(w) == 2 ? 1 : 0; }
 s32 page_x(const ObjWork* w) { return result_param(w) == 2 ? 320 : 0; }
-bool skip() { return Sys->skip_req != 0; }
 bool full_page() { return Sys2->versus == 0 && Sys2->game_kind != 1; }
 s32 lang() { return Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0; }
-void draw_req(ObjWork* w) { w->trans_req = 2; }
 
 // The counter element of a side (the rows' blink cycle is read by the ranking page).
 s16 counter_cycle[2];
 
 // ---- drawing helpers -------------------------------------------------------------------------
 
-s32 ofs[4];
-u32 colour_word;
-
-void begin(s32 tex_slot, s32 depth) {
-    DrawParamRec& p = DrawParam;
-    p.texture = tex_slot >= 0 ? result_texture(tex_slot) : nullptr;
-    p.layer = Ot_Cockpit;
-    p.depth = u16(depth);
-    p.alpha_mode = 1;
-    p.offset = nullptr;
-}
-
-void set_offset(s32 x, s32 y) {
-    ofs[0] = x, ofs[1] = y, ofs[2] = ofs[3] = 0;
-    DrawParam.offset = ofs;
-}
-
-void set_colour(u32 c) {
-    colour_word = c;
-    DrawParam.colours = &colour_word;
-}
-
 void Sprite_disp(DrawParamRec* p, s32 uv, s32 pos) {
     if (!p->texture || uv < 0 || uv >= kUvCount || pos < 0 || pos >= kPosCount) return;
     p->uvs = reinterpret_cast<const u32*>(cock4_uv_tbl[uv]);
     p->vertices = cock4_pos_tbl[pos];
     DrawSprite2D2(p);
-}
-
-void cock_waku_disp(DrawParamRec* p, s32 frame) {
-    if (frame < 0 || frame >= 86) return;
-    const s16* row = waku_param_tbl[frame];
-    for (s32 i = 0; i < row[2]; i++) {
-        p->vertices = cock_waku_pos[row[0] + i];
-        p->tile_size = reinterpret_cast<const u32*>(cock_waku_wh[row[1] + i]);
-        DrawTile2D(p);
-    }
-}
-
-void strip(const s32 (*v)[4], s32 n, const u32* colours) {
-    DrawParam.vertices = v;
-    DrawParam.count = u16(n);
-    DrawParam.colours = colours;
-    DrawStripG2D(&DrawParam);
 }
 
 // One digit sprite at a screen rectangle moved by (dx, dy) on top of the page offset.
@@ -302,31 +263,9 @@ void type01_trans(ObjWork* w) {
 
 // ---- types 2 and 4: captions and rules -------------------------------------------------------
 
-void slide_main(ObjWork* w) {
-    if (result_state(result_player(w)) != 0) {
-        w->phase = PHASE_DIE;
-        return;
-    }
-    switch (w->step) {
-        case 0:
-            w->pos[1] = 480.0f;
-            w->step = 1;
-            break;
-        case 1:
-            w->pos[1] -= 24.0f;
-            if (w->pos[1] <= 0.0f || skip()) {
-                w->pos[1] = 0.0f;
-                w->step = 2;
-                if (w->type == 2) spawn_child(w, 3);
-            }
-            break;
-        default: break;
-    }
-    draw_req(w);
-}
 
-void type02_main(ObjWork* w) { slide_main(w); }
-void type04_main(ObjWork* w) { slide_main(w); }
+void type02_main(ObjWork* w) { slide_main(w, spawn_child); }
+void type04_main(ObjWork* w) { slide_main(w, spawn_child); }
 
 void slide_begin(ObjWork* w) {
     begin(0, 5);
@@ -583,8 +522,6 @@ void type03_trans(ObjWork* w) {
 
 // ---- type 5: continue prompt -----------------------------------------------------------------
 
-void rise(f32& f, f32 by) { f = f + by > 1.0f ? 1.0f : f + by; }
-void fall(f32& f, f32 by) { f = f - by < 0.0f ? 0.0f : f - by; }
 
 void type05_main(ObjWork* w) {
     const s32 pl = result_player(w);

@@ -3,9 +3,12 @@
 // the small unit pictures.
 #include "frontend/result_work.h"
 
+#include "battle/cockpit_tbl.h"
 #include "battle/game_body.h"
 #include "battle/stage_model_tbl.h"
+#include "engine/ordering_table.h"
 #include "engine/pending_battle.h"
+#include "engine/prim2d.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/vram.h"
@@ -159,3 +162,72 @@ void result_check(s32 count) {
     result_order_set(count);
     Result_Kx_load(Sys->result_pic);
 }
+
+namespace result_draw {
+
+namespace {
+s32 ofs[4];
+u32 colour_word;
+}  // namespace
+
+bool skip() { return Sys->skip_req != 0; }
+void draw_req(ObjWork* w) { w->trans_req = 2; }
+void rise(f32& f, f32 by) { f = f + by > 1.0f ? 1.0f : f + by; }
+void fall(f32& f, f32 by) { f = f - by < 0.0f ? 0.0f : f - by; }
+
+void begin(s32 tex_slot, s32 depth) {
+    DrawParamRec& p = DrawParam;
+    p.texture = tex_slot >= 0 ? result_texture(tex_slot) : nullptr;
+    p.layer = Ot_Cockpit;
+    p.depth = u16(depth);
+    p.alpha_mode = 1;
+    p.offset = nullptr;
+}
+
+void set_offset(s32 x, s32 y) {
+    ofs[0] = x, ofs[1] = y, ofs[2] = ofs[3] = 0;
+    DrawParam.offset = ofs;
+}
+
+void set_colour(u32 c) {
+    colour_word = c;
+    DrawParam.colours = &colour_word;
+}
+
+void cock_waku_disp(DrawParamRec* p, s32 frame) {
+    if (frame < 0 || frame >= 86) return;
+    const s16* row = waku_param_tbl[frame];
+    for (s32 i = 0; i < row[2]; i++) {
+        p->vertices = cock_waku_pos[row[0] + i];
+        p->tile_size = reinterpret_cast<const u32*>(cock_waku_wh[row[1] + i]);
+        DrawTile2D(p);
+    }
+}
+
+void strip(const s32 (*v)[4], s32 n, const u32* colours) {
+    DrawParam.vertices = v;
+    DrawParam.count = u16(n);
+    DrawParam.colours = colours;
+    DrawStripG2D(&DrawParam);
+}
+
+void slide_main(ObjWork* w, ObjWork* (*spawn_child)(const ObjWork*, s32)) {
+    if (result_state(result_player(w)) != 0) {
+        w->phase = PHASE_DIE;
+        return;
+    }
+    if (w->step == 0) {
+        w->pos[1] = 480.0f;
+        w->step = 1;
+    } else if (w->step == 1) {
+        w->pos[1] -= 24.0f;
+        if (w->pos[1] <= 0.0f || skip()) {
+            w->pos[1] = 0.0f;
+            w->step = 2;
+            if (w->type == 2) spawn_child(w, 3);
+        }
+    }
+    draw_req(w);
+}
+
+}  // namespace result_draw

@@ -64,3 +64,22 @@ struct VramW;
 VramW* result_texture(s32 slot);
 
 extern const u8 (&kx_model_no)[32][2][5][2];
+
+// Drawing and element helpers every result set uses. The draw state lives in
+// the shared DrawParam; begin() resets it for one element's draws.
+namespace result_draw {
+bool skip();                        // the battle-end skip request is up
+void draw_req(ObjWork* w);          // ask for the element's draw this frame
+void rise(f32& f, f32 by);          // fade up, held at 1.0
+void fall(f32& f, f32 by);          // fade down, held at 0.0
+// Texture slot (-1 none) and depth on the cockpit layer, no offset.
+void begin(s32 tex_slot, s32 depth);
+void set_offset(s32 x, s32 y);
+void set_colour(u32 c);
+// The window frame of animation frame 0..85.
+void cock_waku_disp(DrawParamRec* p, s32 frame);
+void strip(const s32 (*v)[4], s32 n, const u32* colours);
+// Types 2 and 4: the page slides up from below at 24 a frame (at once on a
+// skip); type 2 then spawns the counter (type 3) through the set's spawner.
+void slide_main(ObjWork* w, ObjWork* (*spawn_child)(const ObjWork*, s32));
+}  // namespace result_draw

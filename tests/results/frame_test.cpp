@@ -74,8 +74,9 @@ TEST_F(Frames, AlphaScalesEveryStrokeAndZeroDrawsThemTransparent) {
         ASSERT_EQ(s.size(), 13u);
         EXPECT_EQ(s[0].right >> 24, u32(0x80 * a));
         EXPECT_EQ(s[11].left >> 24, u32(0x40 * a));
-        if (a == 0.0f)
+        if (a == 0.0f) {
             for (const Strip& k : s) EXPECT_EQ((k.left | k.right) >> 24, 0u);
+        }
     }
     Prim_reset();
     GFlameTrans(4, 1.0f);   // no such type
