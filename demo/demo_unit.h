@@ -5,8 +5,14 @@
 
 struct PlWork;
 
+struct ObjWork;
+
+// Builds the five unit records from the scene cast of SystemWork.
+void SbyPlWorkInit();
 // Runs every live scene actor for one update.
 void SbyPlayerMoveMain();
+// Draw routine of a scene mech: the battle's mech draw.
+void DemoPlayerTrans(ObjWork* w);
 
 namespace sby {
 // Command routines by the motion, turn and move command bytes.
@@ -24,4 +30,7 @@ void pl_die(PlWork* unit);
 void pl_erase(PlWork* unit);
 // The thruster sound on the update the thrusters light or go out.
 void ck_counter(PlWork* unit);
+// Demo 6: water entry and exit of an actor (bubbles, splashes, ripples).
+void demo_check_aqua(PlWork* unit);
+void pl_parmset(PlWork* unit);
 }  // namespace sby
