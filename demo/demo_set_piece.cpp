@@ -1,12 +1,14 @@
 #include "demo/demo_set_piece.h"
 
+#include "demo/sort_common.h"
+
 namespace {
 // A family not built yet: the record stays on its list without moving.
 void sr_demo_set_idle(ObjWork*) {}
 }  // namespace
 
 const ObjFunc SrDemoSetRoutineTbl[kSrDemoRoutines] = {
-    sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle,
+    Sort00Move, Sort01Move, Sort02Move, sr_demo_set_idle, sr_demo_set_idle,
     sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle,
     sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle,
     sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle,

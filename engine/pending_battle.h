@@ -171,3 +171,5 @@ void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);
 void MaVitalSet1(PlWork* unit);
+// The catapult's steam puff at a point, on the left (side 0) or right (1).
+void CatapultSmokeSet(const f32* point, s32 side);
