@@ -28,3 +28,8 @@ void sort_put_object(const ObjWork* w, s32 i);
 void Sort00Move(ObjWork* w);
 void Sort01Move(ObjWork* w);
 void Sort02Move(ObjWork* w);
+// Eye flash, light bloom, vulcan-fire and dash-smoke emitters.
+void Sort04Move(ObjWork* w);
+void Sort0CMove(ObjWork* w);
+void Sort0DMove(ObjWork* w);
+void Sort10Move(ObjWork* w);

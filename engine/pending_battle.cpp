@@ -529,3 +529,4 @@ KX_PENDING void SpMaSetNormalU(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalU"); 
 KX_PENDING void SpMaSetNormalL(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalL"); }
 KX_PENDING void MaVitalSet1(PlWork* u) { KX_TRACE("MaVitalSet1 slot %d", u->cfg.slot); }
 KX_PENDING void CatapultSmokeSet(const f32*, s32) { KX_TRACE_CALL("CatapultSmokeSet"); }
+KX_PENDING void DemoVulcanSet(ObjWork*) { KX_TRACE_CALL("DemoVulcanSet"); }

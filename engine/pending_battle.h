@@ -173,3 +173,5 @@ void SpMaSetNormalL(PlWork* unit, s32 blend);
 void MaVitalSet1(PlWork* unit);
 // The catapult's steam puff at a point, on the left (side 0) or right (1).
 void CatapultSmokeSet(const f32* point, s32 side);
+// A burst of the scenes' vulcan fire along a set piece's axis.
+void DemoVulcanSet(ObjWork* piece);
