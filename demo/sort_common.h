@@ -33,3 +33,6 @@ void Sort04Move(ObjWork* w);
 void Sort0CMove(ObjWork* w);
 void Sort0DMove(ObjWork* w);
 void Sort10Move(ObjWork* w);
+// The splash at unit 0 and the footstep dust.
+void Sort0AMove(ObjWork* w);
+void Sort0BMove(ObjWork* w);
