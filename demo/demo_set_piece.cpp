@@ -8,7 +8,7 @@ void sr_demo_set_idle(ObjWork*) {}
 }  // namespace
 
 const ObjFunc SrDemoSetRoutineTbl[kSrDemoRoutines] = {
-    Sort00Move,       Sort01Move,       Sort02Move,       sr_demo_set_idle, Sort04Move,
+    Sort00Move,       Sort01Move,       Sort02Move,       Sort03Move,       Sort04Move,
     sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle,
     Sort0AMove,       Sort0BMove,       Sort0CMove,       Sort0DMove,       sr_demo_set_idle,
     sr_demo_set_idle, Sort10Move,       sr_demo_set_idle, sr_demo_set_idle,

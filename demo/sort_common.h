@@ -36,3 +36,5 @@ void Sort10Move(ObjWork* w);
 // The splash at unit 0 and the footstep dust.
 void Sort0AMove(ObjWork* w);
 void Sort0BMove(ObjWork* w);
+// Clouds, floats and distant flashes.
+void Sort03Move(ObjWork* w);
