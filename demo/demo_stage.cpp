@@ -7,8 +7,6 @@
 #include "engine/system_work.h"
 #include "world/view.h"
 
-const StageLightRow* SrDemoFogTbl[kDemoCount];
-const DemoStageRow* P_SrDemoStgTbl[kDemoCount];
 
 void SbyStageTrans() {
     DemoCinescoTrans();

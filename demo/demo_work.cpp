@@ -12,12 +12,7 @@
 
 // ---- per-demo data sets (filled by the scene sources) ---------------------------------
 
-const u8* SrDemoSetTbl[kDemoCount];
-const u8* const* SrDemoGotoTbl[kDemoCount];
-const f32 (*SrDemoPointTbl[kDemoCount])[4];
-const s32 (*SrDemoAngleTbl[kDemoCount])[3];
-const f32* SrDemoFloatTbl[kDemoCount];
-const DemoPersRow* SrDemoPersTbl[kDemoCount];
+// (the tables themselves are in demo/demo_scenes.cpp)
 
 namespace {
 const VoiceLine* const nr_none[1] = {nullptr};

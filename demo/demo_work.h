@@ -34,6 +34,13 @@ extern const s32 (*SrDemoAngleTbl[kDemoCount])[3];   // pitch, yaw, roll
 extern const f32* SrDemoFloatTbl[kDemoCount];
 extern const DemoPersRow* SrDemoPersTbl[kDemoCount];
 
+// The row counts of each demo's tables (the data check walks the scripts
+// against them).
+struct DemoTableCounts {
+    u8 points, angles, numbers, pers, jumps, looks;
+};
+extern const DemoTableCounts SrDemoCountTbl[kDemoCount];
+
 // The current demo's rows.
 const f32* demo_point(s32 i);
 const s32* demo_angle(s32 i);
