@@ -60,6 +60,39 @@ void plmv_move01(PlWork* u) { Pl_RateXYZ(u, u->obj.ang[1]); }
 void plmv_move02(PlWork* u) { Pl_RateXYZ(u, u->move_dir); }
 
 namespace {
+
+// The scenes' copies of the per-type hooks: the battle's, except these.
+void Pl12_Init_DEMO(PlWork* u) { CpSnd_pl_vo_loop_start(&u->obj, 5, 0); }
+void Pl07_EffMoveAfter_DEMO(PlWork*) {}
+void count_loop_down(PlWork* u, s32 loop) {
+    if (u->hover_hold == 0) return;
+    if (--u->hover_hold == 0) CpSnd_pl_vo_loop_stop(&u->obj, loop, 0);
+}
+void Pl10_EffMoveAfter_DEMO(PlWork* u) { count_loop_down(u, 4); }
+void Pl11_EffMoveAfter_DEMO(PlWork* u) { count_loop_down(u, 7); }
+void Pl12_EffMoveAfter_DEMO(PlWork*) {}
+
+struct HookTables {
+    PlHookFn init[kMechTypes];
+    PlHookFn before[kMechTypes];
+    PlHookFn after[kMechTypes];
+};
+HookTables scene_hooks() {
+    HookTables t{};
+    for (int i = 0; i < kMechTypes; i++) {
+        t.init[i] = PlInit_jmp[i];
+        t.before[i] = PlEffMvBefore_jmp[i];
+        t.after[i] = PlEffMvAfter_jmp[i];
+    }
+    t.init[0x12] = Pl12_Init_DEMO;
+    t.after[7] = t.after[8] = Pl07_EffMoveAfter_DEMO;
+    t.after[0x10] = Pl10_EffMoveAfter_DEMO;
+    t.after[0x11] = Pl11_EffMoveAfter_DEMO;
+    t.after[0x12] = Pl12_EffMoveAfter_DEMO;
+    return t;
+}
+const HookTables sby_hooks = scene_hooks();
+
 const UnitFn pl_mot_jmp[2] = {plmv_none, plmv_mot01};
 const UnitFn pl_turn_jmp[3] = {plmv_none, plmv_turn01, plmv_turn02};
 const UnitFn pl_move_jmp[3] = {plmv_none, plmv_move01, plmv_move02};
@@ -191,7 +224,7 @@ void pl_init(PlWork* u) {
     for (int i = 0; i < 4; i++) u->base_mat[i][i] = 1.0f;
     DmMotSetAll(u, 0, 0, 0, 0.0f);
     std::memset(&u->pad, 0, sizeof u->pad);
-    PlInit_jmp[type](u);
+    sby_hooks.init[type](u);
 }
 
 void demo_check_aqua(PlWork* u) {
@@ -250,12 +283,12 @@ void pl_move(PlWork* u) {
     sby::ck_counter(u);
     sby::demo_check_aqua(u);
     const bool mech = o.kind != OBJ_BRONTAR && unit_is_mech(u->cfg.unit_type);
-    if (mech) PlEffMvBefore_jmp[u->cfg.unit_type](u);
+    if (mech) sby_hooks.before[u->cfg.unit_type](u);
     const PlHead& h = *pl_head(u);
     run(pl_mot_jmp, 2, h.demo_cmd[1], u);
     run(pl_turn_jmp, 3, h.demo_cmd[2], u);
     run(pl_move_jmp, 3, h.demo_cmd[3], u);
-    if (mech) PlEffMvAfter_jmp[u->cfg.unit_type](u);
+    if (mech) sby_hooks.after[u->cfg.unit_type](u);
     PlSeMoveCheck(u);
     if (o.kind == OBJ_BRONTAR) {
         MaTrnDataToWork(u);

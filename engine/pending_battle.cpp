@@ -167,7 +167,6 @@ KX_PENDING s32 Standby() {
     KX_TRACE("Standby done");
     return 1;
 }
-KX_PENDING void DemoCinescoTrans() {}
 
 
 

@@ -62,7 +62,6 @@ void BsDamageSet(PlWork* unit);
 // pending_flow.frames frames.
 s32 BriefingDemo();
 s32 Standby();
-void DemoCinescoTrans();
 
 struct PendingFlowChoices {
     s16 frames;           // frames each screen runs (at least 1)
