@@ -63,3 +63,23 @@ TEST_F(Actors, ThrustersLightingPlayTheirSoundOnceAndAMotionEndWithNothingQueued
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Actors, TheScenesOwnAfterMoveHooksOverrideTheBattles) {
+    // Type 7's scene hook does nothing; type 0x10's counts the loop down.
+    PlWork* a = actor(0, 0x07);
+    PlWork* b = actor(1, 0x10);
+    a->hover_hold = 3;
+    b->hover_hold = 3;
+    SbyPlayerMoveMain();
+    EXPECT_EQ(a->hover_hold, 3);
+    EXPECT_EQ(b->hover_hold, 2);
+    SbyPlayerMoveMain();
+    SbyPlayerMoveMain();
+    EXPECT_EQ(b->hover_hold, 0);
+    SbyPlayerMoveMain();
+    EXPECT_EQ(b->hover_hold, 0);
+}
+
+}  // namespace
