@@ -8,6 +8,7 @@
 #include "battle/game_setup.h"
 #include "battle/nando.h"
 #include "battle/rank_work.h"
+#include "demo/demo_work.h"
 #include "engine/dma_queue.h"
 #include "engine/fade.h"
 #include "engine/ordering_table.h"

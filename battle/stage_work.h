@@ -24,7 +24,9 @@ struct alignas(16) StageWork {
     const StageLightRow* light_row[2]; // +0x020 the stage's two light rows
     u8 star_dust[2][20][8];            // +0x030 two pools of 20 entries for the space star dust
     const u8* set_list;   // +0x170 the stage's placement list
-    u8 _178[kStageWorkSize - 0x178];
+    u8 _178[0x5f8 - 0x178];
+    s16 light_ang[3];     // +0x5f8 light pitch and yaw (16-bit), third angle (the scenes set them)
+    u8 _5fe[2];
 };
 static_assert(offsetof(struct StageWork, stage_centre) == 0x10);
 static_assert(offsetof(struct StageWork, set_list) == 0x170);

@@ -143,7 +143,6 @@ KX_PENDING s32 Standby() {
     KX_TRACE("Standby done");
     return 1;
 }
-KX_PENDING void DemoCinescoTrans() {}
 
 
 
@@ -567,3 +566,5 @@ KX_PENDING s32 SpSearchNearRange(PlWork* unit) {
     unit->near_hit = nullptr;
     return 0;
 }
+KX_PENDING void CatapultSmokeSet(const f32*, s32) { KX_TRACE_CALL("CatapultSmokeSet"); }
+KX_PENDING void DemoVulcanSet(ObjWork*) { KX_TRACE_CALL("DemoVulcanSet"); }

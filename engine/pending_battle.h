@@ -59,7 +59,6 @@ void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 // pending_flow.frames frames.
 s32 BriefingDemo();
 s32 Standby();
-void DemoCinescoTrans();
 
 struct PendingFlowChoices {
     s16 frames;           // frames each screen runs (at least 1)
@@ -153,3 +152,7 @@ s32 SpShotMotCk(PlWork* unit, s32 mode);
 void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags);
 void SpMakeUpCHG_GT(PlWork* unit, s32 flags);
 s32 SpSearchNearRange(PlWork* unit);
+// The catapult's steam puff at a point, on the left (side 0) or right (1).
+void CatapultSmokeSet(const f32* point, s32 side);
+// A burst of the scenes' vulcan fire along a set piece's axis.
+void DemoVulcanSet(ObjWork* piece);

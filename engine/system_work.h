@@ -143,7 +143,8 @@ struct SystemWork {
     s8 demo_face[6];      // +0x19a face types
     f32 game_fade[3];     // +0x1a0 model fade colour of the game overlays (1.0 normal)
     f32 cockpit_fade[3];  // +0x1ac model fade colour of the cockpit overlays
-    u8 _1b8[0x200 - 0x1b8];
+    u8 demo_look_req;     // +0x1b8 scene stage-look request: row | 0x80, 0 none
+    u8 _1b9[0x200 - 0x1b9];
 
     // ---- bytes 512-767: cleared at every round start ----
     alignas(16) f32 space_centre[4];  // +0x200 centre of the battle area (space stages)

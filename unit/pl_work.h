@@ -154,10 +154,22 @@ struct PlHead {
     s8 splash_down;       // water: the splash-down is armed (feet out of the water)
     s8 splash_up;         // water: the rising splash is armed (body point went under)
     s8 ripple_air;        // water: the air state at the last ripple or splash
-    u8 _24[0x80 - 0x24];
+    // The scene actors' orders (the cutscene script writes them).
+    s8 demo_cmd[4];       // +0x24 action byte, motion command, turn command, move command
+    s16 demo_group;       // +0x28 demo motion group and number last started by the script
+    s16 demo_motion;      // +0x2a
+    s8 demo_blend;        // +0x2c
+    s8 demo_queue[4];     // +0x2d queued motion: flag, group, number, blend frames
+    s8 thrust_state;      // +0x31 scene thrusters: 0 idle, 2 burning
+    s8 thrust_kind;       // +0x32 flame kind
+    s8 thrust_prev;       // +0x33 thrust_state of the last update
+    f32 turn_frames;      // +0x34 updates left for turn command 2
+    s8 type_state;        // +0x38 per-type state byte of the scene actors
+    u8 _39[0x80 - 0x39];
     alignas(16) u8 type_area[kTypeAreaSize];   // the unit type's own bytes (type_area_of)
 };
 static_assert(offsetof(PlHead, type_area) % 16 == 0 && offsetof(PlHead, lie_timer) == 0x0c);
+static_assert(offsetof(PlHead, demo_cmd) == 0x24 && offsetof(PlHead, turn_frames) == 0x34);
 
 struct alignas(16) PlWork {
     // 1. object header, hit tail and family tail

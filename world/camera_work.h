@@ -62,6 +62,25 @@ struct CamEventUse {
     ObjWork* subject;     // stage clear: who was finished
 };
 
+// Per-use fields of the scripted scenes' camera (record 0 while a scene runs).
+struct CamDemoUse {
+    f32 eye_vel[3];       // per-update change of the eye and of that change
+    f32 eye_acc[3];
+    f32 at_vel[3];        // the same for the look-at point; target mode 3: at_vel[1] is the
+    f32 at_acc[3];        // height above unit 0
+    f32 distance;         // length of eye - look-at point
+    f32 dist_vel;
+    f32 dist_acc;
+    s16 ang_vel[3];       // pitch, yaw, roll rates shared by both orbits
+    s16 ang_acc[3];
+    s8 eye_mode, eye_mode_x;   // 0 none, 1 move, 2 orbit the look-at point
+    s8 at_mode, at_mode_x;     // 0 none, 1 move, 2 orbit the eye, 3 follow unit 0
+    s8 dist_mode, dist_mode_x; // 0 none, 1 move
+    s16 eye_frames;
+    s16 at_frames;
+    s16 dist_frames;
+};
+
 struct alignas(16) CameraWork {
     s8 slot;              // +0x00 unit slot the record belongs to
     s8 state;             // +0x01 phase index; 0 set up on the next pass
@@ -87,11 +106,13 @@ struct alignas(16) CameraWork {
     union {               // +0xe0
         CamMainUse main;
         CamEventUse event;
+        CamDemoUse demo;
     } use;
 };
 static_assert(offsetof(CameraWork, eye) == 0x10);
 static_assert(offsetof(CameraWork, view) == 0x50);
 static_assert(offsetof(CameraWork, use) == 0xe0);
+static_assert(sizeof(CamDemoUse) <= sizeof(CamEventUse));
 
 // The records share the record's name; the type is then `struct CameraWork`.
 extern CameraWork CameraWork[kCameraWorkCount];

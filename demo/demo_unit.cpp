@@ -1,0 +1,355 @@
+#include "demo/demo_unit.h"
+
+#include <cstring>
+
+#include "battle/game_setup.h"
+#include "engine/model_env.h"
+#include "engine/pending.h"
+#include "engine/pending_battle.h"
+#include "engine/util.h"
+#include "services/load_tables.h"
+#include "services/unit_loaders.h"
+#include "unit/pl_floor.h"
+#include "unit/pl_init.h"
+#include "unit/pl_move.h"
+#include "unit/pl_se.h"
+#include "unit/pl_trans.h"
+#include "unit/unit_model_tbl.h"
+#include "weapons/effects/effect.h"
+#include "world/hit_set.h"
+#include "engine/system_work.h"
+#include "heavy/brontar/ma_motion.h"
+#include "services/sound.h"
+#include "unit/pl_ik.h"
+#include "unit/pl_turn.h"
+#include "unit/pl_motion.h"
+#include "unit/pl_work.h"
+#include "world/pose.h"
+
+namespace sby {
+
+using UnitFn = void (*)(PlWork*);
+
+void plmv_none(PlWork*) {}
+
+void plmv_mot01(PlWork* u) {
+    const s32 st = u->obj.kind == OBJ_BRONTAR ? MaMotMove(u) : PlMotMoveAll(u);
+    if (st != 2) return;
+    PlHead& h = *pl_head(u);
+    if (h.demo_queue[0]) {
+        h.demo_queue[0] = 0;
+        DmMotSetAll(u, h.demo_queue[1], h.demo_queue[2], h.demo_queue[3], 0.0f);
+    } else {
+        h.demo_cmd[1] = 0;
+        h.demo_queue[1] = h.demo_queue[2] = h.demo_queue[3] = 0;
+    }
+}
+
+void plmv_turn01(PlWork* u) {
+    for (int i = 0; i < 3; i++) u->obj.ang[i] += u->obj.turn[i];
+}
+
+void plmv_turn02(PlWork* u) {
+    plmv_turn01(u);
+    PlHead& h = *pl_head(u);
+    h.turn_frames -= 1.0f;
+    if (h.turn_frames <= 0.0f) h.demo_cmd[2] = 0;
+}
+
+void plmv_move01(PlWork* u) { Pl_RateXYZ(u, u->obj.ang[1]); }
+void plmv_move02(PlWork* u) { Pl_RateXYZ(u, u->move_dir); }
+
+namespace {
+
+// The scenes' copies of the per-type hooks: the battle's, except these.
+void Pl12_Init_DEMO(PlWork* u) { CpSnd_pl_vo_loop_start(&u->obj, 5, 0); }
+void Pl07_EffMoveAfter_DEMO(PlWork*) {}
+void count_loop_down(PlWork* u, s32 loop) {
+    if (u->hover_hold == 0) return;
+    if (--u->hover_hold == 0) CpSnd_pl_vo_loop_stop(&u->obj, loop, 0);
+}
+void Pl10_EffMoveAfter_DEMO(PlWork* u) { count_loop_down(u, 4); }
+void Pl11_EffMoveAfter_DEMO(PlWork* u) { count_loop_down(u, 7); }
+void Pl12_EffMoveAfter_DEMO(PlWork*) {}
+
+struct HookTables {
+    PlHookFn init[kMechTypes];
+    PlHookFn before[kMechTypes];
+    PlHookFn after[kMechTypes];
+};
+HookTables scene_hooks() {
+    HookTables t{};
+    for (int i = 0; i < kMechTypes; i++) {
+        t.init[i] = PlInit_jmp[i];
+        t.before[i] = PlEffMvBefore_jmp[i];
+        t.after[i] = PlEffMvAfter_jmp[i];
+    }
+    t.init[0x12] = Pl12_Init_DEMO;
+    t.after[7] = t.after[8] = Pl07_EffMoveAfter_DEMO;
+    t.after[0x10] = Pl10_EffMoveAfter_DEMO;
+    t.after[0x11] = Pl11_EffMoveAfter_DEMO;
+    t.after[0x12] = Pl12_EffMoveAfter_DEMO;
+    return t;
+}
+const HookTables sby_hooks = scene_hooks();
+
+const UnitFn pl_mot_jmp[2] = {plmv_none, plmv_mot01};
+const UnitFn pl_turn_jmp[3] = {plmv_none, plmv_turn01, plmv_turn02};
+const UnitFn pl_move_jmp[3] = {plmv_none, plmv_move01, plmv_move02};
+
+void run(const UnitFn* table, s32 n, s8 cmd, PlWork* u) {
+    if (cmd >= 0 && cmd < n) table[cmd](u);
+}
+}  // namespace
+
+void pl_parmset(PlWork* u);
+void ck_counter(PlWork* u) {
+    if (u->water_latch) u->water_latch--;
+    PlHead& h = *pl_head(u);
+    if (h.thrust_state && !h.thrust_prev) {
+        if (Sys->demo_no == 2) CpSnd_pl_vo_loop_start(&u->obj, 0, 3);
+        else CpSnd_comn_se(&u->obj, 12);
+    } else if (!h.thrust_state && h.thrust_prev && Sys->demo_no == 2) {
+        CpSnd_pl_vo_loop_stop(&u->obj, 0, 3);
+    }
+    h.thrust_prev = h.thrust_state;
+}
+
+// The movement and combat parameters as the battle set-up takes them, from
+// the plain tables (the campaign's weapon and boost rows are not used).
+void pl_parmset(PlWork* u) {
+    const s32 type = u->cfg.unit_type;
+    const s32 set = u->cfg.variant < kVariants ? u->cfg.variant : 0;
+    u->armor_max = PlParamData[type].value_a;
+    u->obj.stagger = PlParamData[type].value_a;
+    u->guard_limit = PlParamData[type].value_b;
+    u->obj.dmg_class = u8(PlParamData[type].body_class);
+    u->unit_height = PlHeightData[type][0];
+    u->sole_height = PlHeightData[type][1];
+    u->step_height = PlHeightData[type][2];
+    const s16 v = PlVitalData[type][u->cfg.cpu_pilot ? 1 : 0];
+    u->obj.vital = u->obj.vital_shown = u->obj.vital_max = v;
+    const PlWeaponRec* w = PlWeaponParam[type * kVariants + set];
+    u->weapon[0].kind = w->main_mode;
+    u->weapon[1].kind = w->sub_mode;
+    u->cfg.sight_scale = PlSightData[type * kVariants + set];
+    u->max_air_speed = PlMaxAirSpeed[type][0];
+    u->max_rise_speed = PlMaxAirSpeed[type][1];
+    u->jump_power = PlJumpPower[type][0];
+    u->jump_thrust = PlJumpPower[type][1];
+    u->gravity = PlJumpPower[type][2];
+    if (Sys->class_flag) u->gravity *= 0.4f;
+    u->land_ang = PlLandAngle[type][0];
+    u->land_ang2 = PlLandAngle[type][1];
+    u->air_slide = PlAirFallSpeed[type];
+    u->air_dash_speed = PlAirDashParaTbl[type][0];
+    u->air_dash_accel = PlAirDashParaTbl[type][1];
+    u->air_dash_time = PlAirDashParaTbl[type][2];
+    std::memcpy(u->jump_ang, PlJumpAngle[type], sizeof u->jump_ang);
+    u->run_speed = PlNmlRunSpeed[type];
+    std::memcpy(u->start_run_speed, PlStartRunSpeed[type], sizeof u->start_run_speed);
+    u->aqua_move_speed = PlAquaMoveSpeed[type];
+    std::memcpy(u->start_aqua_speed, PlStartAquaSpeed[type], sizeof u->start_aqua_speed);
+    u->aqua_float_speed = PlAquafloatSpeed[type];
+    std::memcpy(u->roll_speed, PlRollSpeed[type], sizeof u->roll_speed);
+    const s16* b = PlBoostData[type];
+    u->boost_max = u->boost = b[0];
+    u->boost_regen = b[1];
+    u->boost_regen_air = b[2];
+    u->boost_delay = b[3];
+    u->step_near = PlStepData[type][0];
+    u->step_mid = PlStepData[type][1];
+    u->step_ang_mid = s16(s32(PlStepData[type][2] * 65536.0f / 360.0f));
+    u->step_ang_far = s16(s32(PlStepData[type][3] * 65536.0f / 360.0f));
+}
+
+void pl_init(PlWork* u) {
+    ObjWork& o = u->obj;
+    const s32 type = u->cfg.unit_type;
+    const s32 variant = u->cfg.variant < kVariants ? u->cfg.variant : 0;
+    const s32 team = u->cfg.team < kTeams ? u->cfg.team : 0;
+    o.phase = 1;
+    o.step = 3;
+    if (!unit_is_mech(type)) return;   // a Brontar scene actor is not set up here yet
+
+    u->dmg_mot_pack = Sys->motion_area;
+    u->mot_pack = DemoPlayerMotionTbl[type] ? DemoPlayerMotionTbl[type][variant].data : 0;
+    o.root_bank = Pl_PackNo_Tbl[type];
+    if (SbyPlayerModelTbl[team][type])
+        WorkModelSet(&o, ee_ptr(SbyPlayerModelTbl[team][type].addr + 32u * u32(variant)), 0, 0);
+    PlayerMdlSet(u);
+    u->cfg.weapon_model = SbyWeaponModelTbl[team][type] ? SbyWeaponModelTbl[team][type].addr + 32u * u32(variant) : 0;
+
+    u->cfg.opt_data = PlOptDataOf(type);
+    u->part_count = PlPartsSuu[type];
+    u->opt_part_count = PlOpPartsSuu[type];
+    const s8* tt = PlTypeTable[type];
+    u->cfg.aqua_type = tt[0];
+    u->cfg.drive_kind = tt[1];
+    u->cfg.can_stance = tt[2];
+    u->cfg.melee_sel = tt[3];
+    u->cfg.main_sel = tt[4];
+    u->cfg.sub_sel = tt[5];
+    u->ceil_y = 5000.0f;
+    u->ceil_y2 = -5000.0f;
+    u->contrast_bits = PlContrastModel[type];
+    PlCollisionInit(&o, type);
+    PlAtckDataInit(&o, type);
+    o.root_slot = u->cfg.slot;
+    o.root_kind = o.kind;
+    o.root = &o;
+    PlMotTransInit(u);
+    if (Sys->demo_no != 10) PlSetUp_jmp[type](u);
+    sby::pl_parmset(u);
+
+    for (int i = 0; i < 4; i++) o.pos[i] = 0.0f;
+    o.ang[0] = o.ang[2] = 0;
+    o.speed = o.accel = 0.0f;
+    o.trans = DemoPlayerTrans;
+    o.search_class = 15;
+    u->act_u = u->act_l = PlActWord{};
+    u->act = u->upper_act = 0;
+    u->mode_u = u->mode_l = 0;
+    u->act_flags = 0;
+    u->air_state = 0;
+    u->move_kind = 0;
+    u->hand_model[0] = u->hand_model[1] = 0xff;
+    u->weapon_set = 0;
+    u->weapon_in_hand = 1;
+    pl_head(u)->thrust_state = 0;
+    u->part_bits = PlTransBit[type];
+    u->mot_u.rate = u->mot_l.rate = 1.0f;
+    u->time_rate = u->slow_factor = u->env_rate = 1.0f;
+    std::memset(u->base_mat, 0, sizeof u->base_mat);
+    for (int i = 0; i < 4; i++) u->base_mat[i][i] = 1.0f;
+    DmMotSetAll(u, 0, 0, 0, 0.0f);
+    std::memset(&u->pad, 0, sizeof u->pad);
+    sby_hooks.init[type](u);
+}
+
+void demo_check_aqua(PlWork* u) {
+    if (Sys->demo_no != 6) return;
+    PlHead& h = *pl_head(u);
+    const f32* pos = u->obj.pos;
+    const f32 head[4] = {pos[0], pos[1] + u->unit_height, pos[2], 0.0f};
+    if (u->act_flags & 0x200) {
+        if (!WaterInCheck(head)) {
+            u->act_flags = u16(u->act_flags & ~0x200u);
+            u->gravity = PlJumpPower[u->cfg.unit_type][2];
+        } else {
+            PlBubbleSet(u);
+        }
+        return;
+    }
+    if (WaterInCheck(head)) {
+        u->act_flags = u16(u->act_flags | 0x200u);
+        u->obj.speed *= 0.01f;
+        u->obj.vec[1] *= 0.01f;
+        h.splash_up = 1;   // head under
+    }
+    if (!WaterInCheck(pos)) {
+        h.splash_down = 1;   // feet out
+    } else {
+        if (u->water_latch == 0) {
+            if (u->air_state == 1 || u->air_state == 2) PlSplashSet(u, pos);
+            else PlRippleSet(u, pos);
+        }
+        u->water_latch = 2;
+    }
+    const f32 body[4] = {u->parts_mtx[1][3][0], 0.0f, u->parts_mtx[1][3][2], 0.0f};
+    const f32 body_at[4] = {u->parts_mtx[1][3][0], u->parts_mtx[1][3][1], u->parts_mtx[1][3][2], 0.0f};
+    if (WaterInCheck(body_at)) {
+        if (h.splash_down) {
+            h.splash_down = 0;
+            PlSplashDownSet(u, body);
+        }
+    } else if (h.splash_up) {
+        h.splash_up = 0;
+        PlSplashUpSet(u, body);
+    }
+}
+
+void pl_move(PlWork* u) {
+    ObjWork& o = u->obj;
+    for (int i = 0; i < 4; i++) {
+        o.old_pos2[i] = o.old_pos[i];
+        o.old_pos[i] = o.pos[i];
+    }
+    for (int i = 0; i < 3; i++) u->prev_ang[i] = o.ang[i];
+    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
+        c->elapsed_prev = c->elapsed;
+        c->key_time_prev = c->key_time;
+    }
+    sby::ck_counter(u);
+    sby::demo_check_aqua(u);
+    const bool mech = o.kind != OBJ_BRONTAR && unit_is_mech(u->cfg.unit_type);
+    if (mech) sby_hooks.before[u->cfg.unit_type](u);
+    const PlHead& h = *pl_head(u);
+    run(pl_mot_jmp, 2, h.demo_cmd[1], u);
+    run(pl_turn_jmp, 3, h.demo_cmd[2], u);
+    run(pl_move_jmp, 3, h.demo_cmd[3], u);
+    if (mech) sby_hooks.after[u->cfg.unit_type](u);
+    PlSeMoveCheck(u);
+    if (o.kind == OBJ_BRONTAR) {
+        MaTrnDataToWork(u);
+    } else {
+        PlTrnDataToWorkDM(u);
+        PlIKposToWorldDM(u);
+        PlMakeMat1(u);
+        PlOptMakeMat(u);
+    }
+    o.trans_req = 1;
+}
+
+void pl_die(PlWork* u) {
+    u->obj.phase = 3;
+}
+
+void pl_erase(PlWork* u) { u->obj.alive = 0; }
+
+namespace {
+const UnitFn plmain_jmp[4] = {pl_init, pl_move, pl_die, pl_erase};
+}
+
+void player_main(PlWork* u) {
+    if (u->obj.phase < 4) plmain_jmp[u->obj.phase](u);
+}
+
+}  // namespace sby
+
+void DemoPlayerTrans(ObjWork* w) { PlayerTrans(w); }
+
+void SbyPlWorkInit() {
+    for (int s = 0; s < kPlayerWorkCount; s++) {
+        PlWorkInit1(s);
+        PlWork* u = pl_work(s);
+        const s8 type = Sys->demo_type[s];
+        u->cfg.unit_type = u8(type);
+        if (type == -1) {
+            u->obj.alive = 0;
+            continue;
+        }
+        u->obj.alive = 1;
+        u->obj.kind = type >= 0x20 && type < 0x30 ? OBJ_BRONTAR : OBJ_MECH;
+        u->obj.pool = -1;
+        u->cfg.cpu_pilot = 0;
+        u->cfg.slot = u8(s);
+        u->cfg.team = u8(Sys->demo_team[s]);
+        u->cfg.variant = u8(Sys->demo_var[s]);
+        u->cfg.sub_kind = s8(s == 0 ? StorePlWork[Sys2->local_slot & 3].weapon_set : 0);
+        if (u8(type) >= 0x30) u->obj.type = 0xff;
+    }
+}
+
+void SbyPlayerMoveMain() {
+    for (int s = 0; s < kPlayerWorkCount; s++) {
+        PlWork* u = pl_work(s);
+        u->obj.trans_req = 0;
+        if (u->obj.alive == 1 && u->cfg.unit_type >= 0x30) BattleShipMain(u);
+    }
+    for (int s = 0; s < kPlayerWorkCount; s++) {
+        PlWork* u = pl_work(s);
+        if (u->obj.alive != 1 || u->cfg.unit_type >= 0x30) continue;
+        sby::player_main(u);
+    }
+}
