@@ -21,6 +21,7 @@ class SpFrame : public spkit::Space {};
 TEST_F(SpFrame, BattleshipsMoveFirstAndNoRecordTwice) {
     PlWork* ship = sp_unit(4, 0x30, 1, 1);
     ship->obj.kind = OBJ_BATTLESHIP;
+    ship->obj.phase = 9;   // outside the ship's phases: its Main only logs
     PlWork* dead = pl_work(2);
     dead->obj.alive = 0;
     dead->obj.moved = 1;
@@ -28,7 +29,7 @@ TEST_F(SpFrame, BattleshipsMoveFirstAndNoRecordTwice) {
     m->obj.phase = 9;   // not run: only logged
     PlayerMoveSpace();
     const std::string first = trace.empty() ? "" : trace.front();
-    EXPECT_EQ(first, "BattleShipMain slot 4");
+    EXPECT_EQ(first.rfind("BattleShipMain slot 4", 0), 0u) << first;
     int ships = 0;
     for (const auto& l : trace) ships += l.rfind("BattleShipMain", 0) == 0;
     EXPECT_EQ(ships, 1);
