@@ -10,6 +10,7 @@
 #include "unit/pl_motion.h"
 
 #include "unit/ground/pl02.h"
+#include "unit/space/sp_type.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #undef ROW02
 };
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
-    ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Sp00_Mot_Tbl, &Sp00B_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00_Mot_Tbl, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW
 };
 

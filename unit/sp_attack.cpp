@@ -11,6 +11,7 @@
 #include "unit/pl_work.h"
 #include "unit/sp_attack.h"
 #include "unit/sp_move.h"
+#include "unit/space/sp_type.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr PlAtckTable make_norm02() {
     return t;
 }
 
-constexpr PlAtckTable make_mshl00() {
+constexpr PlAtckTable make_mshl_stub() {
     PlAtckTable t{};
     for (int r = 0; r < kAtckSituations; r++)
         for (int c = 0; c < kAtckDirections; c++) {
@@ -36,12 +37,14 @@ constexpr PlAtckTable make_mshl00() {
     return t;
 }
 
-constexpr PlAtckTable make_sshl00() {
+constexpr PlAtckTable make_sshl_stub() {
     PlAtckTable t{};
     for (int r = 0; r < kAtckSituations; r++)
         for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = {-1, 0x1, 50, 0, -1, 0};
     return t;
 }
+constexpr PlAtckTable kMshlStub = make_mshl_stub();
+constexpr PlAtckTable kSshlStub = make_sshl_stub();
 
 bool melee_jump(const PlWork* u) { return u->atk_kind == 0 && (u->cmd & kCmdMeleeJump); }
 bool main_jump(const PlWork* u) { return u->atk_kind == 1 && (u->cmd & kCmdShotJump); }
@@ -70,37 +73,27 @@ const PlAtckEntry& cell(const PlAtckTable* t, s32 row, s32 col) { return t->entr
 }  // namespace
 
 const PlAtckTable Sp02_Atck_Norm_Dat = make_norm02();
-const PlAtckTable Sp00_Atck_Mshl_Dat = make_mshl00();
-const PlAtckTable Sp00_Atck_Sshl_Dat = make_sshl00();
 
-// Until the space type files bring their own tables, every type takes the
-// three tables above.
+// Type 0x00's tables are its space file's; the types whose space file is not
+// built yet take the stand-in tables (a melee combo, the rifle's and the
+// head guns' shapes).
+#define N &Sp02_Atck_Norm_Dat
 const PlAtckTable* const SpAtDat_Normal[kMechTypes] = {
-    &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat,
-    &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat,
-    &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat,
-    &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat,
-    &Sp02_Atck_Norm_Dat,
+    &Sp00_Atck_Norm_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
 };
+#undef N
+#define N &kSshlStub
 const PlAtckTable* const SpAtDat_Sshl[kMechTypes] = {
-    &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat,
-    &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat,
-    &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat,
-    &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat, &Sp00_Atck_Sshl_Dat,
-    &Sp00_Atck_Sshl_Dat,
+    &Sp00_Atck_Sshl_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
 };
-namespace {
-struct MshlIndex {
-    const PlAtckTable* t[kMechTypes * kVariants];
+#undef N
+#define N5 &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub
+const PlAtckTable* const SpAtDat_Mshl_tbl[kMechTypes * kVariants] = {
+    &Sp00_Atck_Mshl_Dat, &Sp00B_Atck_Mshl_Dat, &Sp00H_Atck_Mshl_Dat, &Sp00H_Atck_Mshl_Dat, &Sp00_Atck_Mshl_Dat,
+    N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
-constexpr MshlIndex make_mshl_index() {
-    MshlIndex m{};
-    for (const PlAtckTable*& p : m.t) p = &Sp00_Atck_Mshl_Dat;
-    return m;
-}
-constexpr MshlIndex kMshlIndex = make_mshl_index();
-}  // namespace
-const PlAtckTable* const (&SpAtDat_Mshl)[kMechTypes * kVariants] = kMshlIndex.t;
+#undef N5
+const PlAtckTable* const (&SpAtDat_Mshl)[kMechTypes * kVariants] = SpAtDat_Mshl_tbl;
 
 const f32 SpAtckDashData[kMechTypes][4] = {
     {1.9f, 23, 2.25f, 15},   {1.4f, 23, 1.78f, 15}, {1.6f, 23, 2.047f, 15}, {1.48f, 23, 2.25f, 15},

@@ -1,10 +1,9 @@
 // Space attack selection and its tables.
 #pragma once
 #include "unit/pl_attack.h"
+#include "unit/space/sp_type.h"
 
 extern const PlAtckTable Sp02_Atck_Norm_Dat;
-extern const PlAtckTable Sp00_Atck_Mshl_Dat;
-extern const PlAtckTable Sp00_Atck_Sshl_Dat;
 extern const PlAtckTable* const SpAtDat_Normal[kMechTypes];
 extern const PlAtckTable* const (&SpAtDat_Mshl)[kMechTypes * kVariants];
 extern const PlAtckTable* const SpAtDat_Sshl[kMechTypes];

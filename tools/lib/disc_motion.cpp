@@ -1,4 +1,5 @@
 #include "tools/lib/disc_motion.h"
+#include "tools/lib/disc_spacetypes.h"
 #include "tools/lib/disc_unittypes.h"
 
 #include <cstring>
@@ -281,7 +282,9 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
             if (load_tables_detail::mech_motion_list(t) == list) add_refs(refs, Pldm_Mot_Tbl[t]);
     // File 0: 0 the stand, 1 the walk; file 7 the stand-by motion; any other
     // motion the tables name holds the stand.
-    Bytes b = build(refs, [list](const Ref& r) {
+    Bytes b = build(refs, [list, kind](const Ref& r) {
+        if (kind == MechPack::space)
+            if (const MotionDesc* own = spacetype_motion(list, r.first, r.second)) return *own;
         if (const MotionDesc* own = unittype_motion(list, r.first, r.second)) return *own;
         if (r.first == 0 && r.second == 1) return disc_motion_walk();
         if (r.first == 7) return disc_motion_demo7();

@@ -1,0 +1,292 @@
+// Type 0x00's attacks in space end to end through the battle-update harness
+// on stage 12: the human unit of slot 0 flies in, then melee and shot presses
+// are injected at chosen states, every update from then on is recorded, and
+// the combo run goes into a golden trace with the attack-state columns.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/trace.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/pl_input.h"
+#include "unit/pl_work.h"
+#include "unit/space/sp00.h"
+
+namespace {
+
+constexpr u32 kFlown = 450;   // the fly-in is over and the pad is the unit's own
+
+struct Snap {
+    u32 update = 0;
+    s8 mode_u = 0, mode_l = 0;
+    u8 act_l = 0, step_l = 0, sub_l = 0, act_u = 0, step_u = 0;
+    s16 grp_l = 0, mot_l = 0, grp_u = 0, mot_u = 0;
+    f32 key_l = 0, key_u = 0, speed = 0, timer = 0;
+    s16 combo = 0, aux = 0;
+    s8 hand = 0, hammer = 0;
+    u8 melee = 0, lit = 0, guard = 0;
+    u32 parts = 0;
+    f32 pos[3] = {}, up[3] = {}, front[3] = {};
+    u16 flags = 0;
+};
+
+Snap snap_of(u32 n) {
+    const PlWork* u = pl_work(0);
+    Snap s;
+    s.update = n;
+    s.mode_u = u->mode_u;
+    s.mode_l = u->mode_l;
+    s.act_l = u->act_l.action;
+    s.step_l = u->act_l.phase;
+    s.sub_l = u->act_l.sub;
+    s.act_u = u->act_u.action;
+    s.step_u = u->act_u.phase;
+    s.grp_l = u->mot_l.group;
+    s.mot_l = u->mot_l.motion;
+    s.grp_u = u->mot_u.group;
+    s.mot_u = u->mot_u.motion;
+    s.key_l = u->mot_l.key_time;
+    s.key_u = u->mot_u.key_time;
+    s.speed = u->obj.speed;
+    s.timer = u->act_timer;
+    s.combo = u->obj.timer[0];
+    s.aux = u->obj.timer[1];
+    s.hand = u->weapon_in_hand;
+    s.melee = u->weapon_set;
+    s.lit = u->glow_state;
+    s.guard = u8(u->shield_pos);
+    s.parts = u->part_bits;
+    s.hammer = reinterpret_cast<const Sp00Private*>(pl_head(const_cast<PlWork*>(u))->type_area)->hammer_state;
+    for (int i = 0; i < 3; i++) {
+        s.pos[i] = u->obj.pos[i];
+        s.up[i] = u->base_mat[1][i];
+        s.front[i] = u->base_mat[2][i];
+    }
+    s.flags = u->act_flags;
+    return s;
+}
+
+void attack_line() {
+    const PlWork* u = pl_work(0);
+    KX_TRACE("  spatk act %u/%u/%u %u/%u/%u modes %d/%d motu %d/%d %.2f motl %d/%d %.2f dir %d turn %d combo %d "
+             "timer %.3f speed %.4f up %.3f %.3f %.3f front %.3f %.3f %.3f hand %d lit %02x parts %08x",
+             u->act_u.action, u->act_u.phase, u->act_u.sub, u->act_l.action, u->act_l.phase, u->act_l.sub, u->mode_u,
+             u->mode_l, u->mot_u.group, u->mot_u.motion, double(u->mot_u.key_time), u->mot_l.group, u->mot_l.motion,
+             double(u->mot_l.key_time), u->shot_pose, u->shot_rerun, u->obj.timer[0], double(u->act_timer),
+             double(u->obj.speed), double(u->base_mat[1][0]), double(u->base_mat[1][1]), double(u->base_mat[1][2]),
+             double(u->base_mat[2][0]), double(u->base_mat[2][1]), double(u->base_mat[2][2]), u->weapon_in_hand,
+             u->glow_state, u->part_bits);
+}
+
+struct Press {
+    std::function<bool(const PlWork*)> when;
+    u16 pad;
+    bool done = false;
+    u32 at = 0;
+};
+
+class SpaceRun {
+public:
+    HarnessConfig config;
+    std::vector<Snap> snaps;
+    std::vector<Press> presses;
+    std::vector<std::string> trace;
+    std::function<void(PlWork*)> held;   // buttons held from kFlown on, given each update
+
+    explicit SpaceRun(u8 variant) {
+        config.stage = 12;
+        config.space = true;
+        config.units[0] = {0x00, variant, 0, 0, 0};
+        config.units[1] = {0x00, 0, 0, 1, 1};
+    }
+    void run(u32 last, const char* golden = nullptr) {
+        for (u32 n = kFlown; n <= last; n++) {
+            config.calls.push_back({n, HarnessPoint::kUpdateStart, [this, n] {
+                                        PlWork* u = pl_work(0);
+                                        if (held) held(u);
+                                        for (Press& p : presses) {
+                                            if (p.done || !p.when(u)) continue;
+                                            u->pad.press |= p.pad;
+                                            u->pad.held |= p.pad;
+                                            p.at = n;
+                                            p.done = true;
+                                        }
+                                    }});
+            config.calls.push_back({n, HarnessPoint::kUpdateEnd, [this, n] {
+                                        snaps.push_back(snap_of(n));
+                                        attack_line();
+                                    }});
+        }
+        BattleHarness h;
+        h.start(config);
+        h.run_updates(last);
+        trace = h.trace;
+        h.stop();
+        if (golden && !harness_compare_trace(trace, golden, "spacetype"))
+            ADD_FAILURE() << "trace baseline written: " << golden;
+    }
+    const Snap* first(const std::function<bool(const Snap&)>& f, u32 from = 0) const {
+        for (const Snap& s : snaps)
+            if (s.update >= from && f(s)) return &s;
+        return nullptr;
+    }
+    const Snap* at(u32 n) const {
+        for (const Snap& s : snaps)
+            if (s.update == n) return &s;
+        return nullptr;
+    }
+};
+
+bool melee(const Snap& s, u8 family, u8 step) { return s.mode_l == 48 && s.act_l == family && s.step_l == step; }
+
+}  // namespace
+
+// From the gun: the change-over swaps at upper frame 5; without a target the
+// draw plays out and ends. A second press strikes at once, presses inside the
+// windows chain the second hit at lower frame 23 and the third at 38.
+TEST(SpaceType00, PlainComboFromTheGun) {
+    SpaceRun r(0);
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && u->weapon_in_hand == 1; }, kPadMelee});
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && u->weapon_in_hand == 0 && !(u->act_flags & 3); },
+                         kPadMelee});
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l == 48 && u->act_l.phase == 4 && u->mot_u.key_time >= 8.0f; },
+                         kPadMelee});
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l == 48 && u->act_l.phase == 5 && u->mot_u.key_time >= 8.0f; },
+                         kPadMelee});
+    r.run(620, "combo");
+    ASSERT_NE(r.presses[0].at, 0u);
+
+    const Snap* xchg = r.first([](const Snap& s) { return melee(s, 0, 1); });
+    ASSERT_NE(xchg, nullptr);
+    EXPECT_EQ(xchg->mot_l, 0);
+    const Snap* swapped = r.first([](const Snap& s) { return s.hand == 0; });
+    ASSERT_NE(swapped, nullptr);
+    EXPECT_FLOAT_EQ(swapped->key_u, 5.0f);
+    EXPECT_EQ(swapped->melee, 1);
+    EXPECT_EQ(swapped->guard, 1);
+    EXPECT_EQ(swapped->lit, 1);
+    EXPECT_EQ(swapped->parts & kSp00GunBit, 0u);
+    ASSERT_NE(r.at(swapped->update - 1), nullptr);
+    EXPECT_NE(r.at(swapped->update - 1)->parts & kSp00GunBit, 0u);
+
+    const Snap* hit1 = r.first([](const Snap& s) { return melee(s, 0, 4); });
+    const Snap* hit2 = r.first([](const Snap& s) { return melee(s, 0, 5); });
+    const Snap* hit3 = r.first([](const Snap& s) { return melee(s, 0, 6); });
+    ASSERT_NE(hit1, nullptr);
+    ASSERT_NE(hit2, nullptr);
+    ASSERT_NE(hit3, nullptr);
+    EXPECT_EQ(hit1->mot_l, 3);
+    EXPECT_EQ(hit2->mot_l, 4);
+    EXPECT_EQ(hit3->mot_l, 5);
+    // The branch: in the update the lower channel passes 23 (38) the next hit starts.
+    EXPECT_GE(r.at(hit2->update - 1)->key_l, 22.0f);
+    EXPECT_LT(r.at(hit2->update - 1)->key_l, 23.0f);
+    EXPECT_GE(r.at(hit3->update - 1)->key_l, 37.0f);
+    EXPECT_LT(r.at(hit3->update - 1)->key_l, 38.0f);
+    EXPECT_FLOAT_EQ(hit2->speed, 1.0f);
+    const Snap* back = r.first([](const Snap& s) { return s.mode_l < 48; }, hit3->update);
+    ASSERT_NE(back, nullptr);
+}
+
+struct WindowCase {
+    f32 press_at;   // upper frame of hit 1 at which melee is pressed again
+    bool second;
+};
+class SpaceWindow : public ::testing::TestWithParam<WindowCase> {};
+
+// A request counts inside [2, 16) of the upper channel: 15 does, 16 does not, 1 does not.
+TEST_P(SpaceWindow, OfHitOne) {
+    const WindowCase c = GetParam();
+    SpaceRun r(0);
+    r.held = [](PlWork* u) {
+        if (u->weapon_in_hand == 1 && u->mode_l < 48) u->weapon_in_hand = 0;
+    };
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && u->weapon_in_hand == 0 && !(u->act_flags & 3); },
+                         kPadMelee});
+    r.presses.push_back({[f = c.press_at](const PlWork* u) {
+                             return u->mode_l == 48 && u->act_l.phase == 4 && u->mot_u.key_time >= f;
+                         },
+                         kPadMelee});
+    r.run(560);
+    EXPECT_EQ(r.first([](const Snap& s) { return melee(s, 0, 5); }) != nullptr, c.second) << c.press_at;
+}
+INSTANTIATE_TEST_SUITE_P(Frames, SpaceWindow,
+                         ::testing::Values(WindowCase{1.0f, false}, WindowCase{2.0f, true}, WindowCase{15.0f, true},
+                                           WindowCase{16.0f, false}));
+
+// The leap without a target: 25 updates, then 7.5 up the unit's own axis and
+// 25 x |L| / 30 = 41.67 along its front (L = 50 ahead).
+TEST(SpaceType00, LeapWithoutATarget) {
+    SpaceRun r(0);
+    r.held = [](PlWork* u) {
+        if (u->weapon_in_hand == 1 && u->mode_l < 48) u->weapon_in_hand = 0;
+    };
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && !(u->act_flags & 3); },
+                         u16(kPadMelee | kPadJump)});
+    r.run(560);
+    const Snap* leap = r.first([](const Snap& s) { return melee(s, 4, 3); });
+    ASSERT_NE(leap, nullptr);
+    const Snap* start = r.at(leap->update - 1);
+    const Snap* end = r.first([](const Snap& s) { return melee(s, 4, 4); });
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->update - leap->update, 25u);
+    const Snap* before = r.at(leap->update - 1);
+    f32 d[3];
+    for (int i = 0; i < 3; i++) d[i] = r.at(end->update - 1)->pos[i] - before->pos[i];
+    (void)start;
+    // The leap's own moves: up and front of the unit at the leap's start (no target: no yaw).
+    f32 up = 0, ahead = 0;
+    for (int i = 0; i < 3; i++) {
+        up += d[i] * before->up[i];
+        ahead += d[i] * before->front[i];
+    }
+    EXPECT_NEAR(up, 7.5f, 0.05f);
+    EXPECT_NEAR(ahead, 25.0f * 50.0f / 30.0f, 0.05f);
+}
+
+// A rifle shot with the gun in hand: raise, aim, recoil, hand-back; no target
+// is needed once the gun is up.
+TEST(SpaceType00, RifleShotStanding) {
+    SpaceRun r(0);
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && u->mode_u < 48 && !(u->act_flags & 3); },
+                         kPadShot});
+    r.run(560);
+    const Snap* base = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 2; });
+    const Snap* aim = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 3; });
+    const Snap* recoil = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 4; });
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(recoil, nullptr);
+    EXPECT_EQ(base->mot_u, 1);
+    EXPECT_EQ(aim->mot_u, 2);
+    EXPECT_EQ(recoil->mot_u, 5);
+    const Snap* back = r.first([](const Snap& s) { return s.mode_u != 49; }, recoil->update);
+    ASSERT_NE(back, nullptr);
+    bool shell = false;
+    for (const auto& l : r.trace)
+        if (l.find("Shl01Set") != std::string::npos || l.find("MuzzleFlash") != std::string::npos) shell = true;
+    (void)shell;
+}
+
+// The hammer without a hammer object: the answers come at once, so the throw
+// launches (4 then 0 at once), the catch starts at once and the attack ends.
+TEST(SpaceType00, HammerThrowWithoutAHammerObject) {
+    SpaceRun r(2);
+    r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && !(u->act_flags & 3); }, kPadShot});
+    r.run(600);
+    const Snap* thr = r.first([](const Snap& s) { return s.mode_l == 49 && s.step_l == 4; });
+    ASSERT_NE(thr, nullptr);
+    EXPECT_EQ(thr->mot_l, 1);
+    const Snap* pull = r.first([](const Snap& s) { return s.mode_l == 49 && s.step_l == 5; });
+    ASSERT_NE(pull, nullptr);
+    EXPECT_EQ(pull->mot_l, 2);
+    EXPECT_EQ(pull->hammer, 0);
+    ASSERT_NE(r.at(pull->update + 1), nullptr);
+    EXPECT_EQ(r.at(pull->update + 1)->combo, 1);   // the catch starts in the launch's next update
+    EXPECT_EQ(r.at(pull->update + 1)->mot_u, 3);
+    const Snap* done = r.first([](const Snap& s) { return s.mode_l < 48 && s.mode_u < 48; }, pull->update);
+    ASSERT_NE(done, nullptr);
+}
