@@ -559,12 +559,5 @@ KX_PENDING void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags) {
     KX_TRACE("SpMakeUpCHG slot %d hand %d flags %d", unit->cfg.slot, hand, flags);
 }
 KX_PENDING void SpMakeUpCHG_GT(PlWork* unit, s32 flags) { KX_TRACE("SpMakeUpCHG_GT slot %d flags %d", unit->cfg.slot, flags); }
-// No melee target within reach.
-KX_PENDING s32 SpSearchNearRange(PlWork* unit) {
-    KX_TRACE("SpSearchNearRange slot %d", unit->cfg.slot);
-    unit->near_target = nullptr;
-    unit->near_hit = nullptr;
-    return 0;
-}
 KX_PENDING void CatapultSmokeSet(const f32*, s32) { KX_TRACE_CALL("CatapultSmokeSet"); }
 KX_PENDING void DemoVulcanSet(ObjWork*) { KX_TRACE_CALL("DemoVulcanSet"); }

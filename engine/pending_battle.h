@@ -146,12 +146,10 @@ ObjWork* Shl1dSet(ObjWork* shooter, s32 row);
 void Shl0cSet(PlWork* ship);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);
-// The space aim pose (the arc code of the aim point, the pose bundles) and
-// the space near-target search.
+// The space aim pose (the arc code of the aim point, the pose bundles).
 s32 SpShotMotCk(PlWork* unit, s32 mode);
 void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags);
 void SpMakeUpCHG_GT(PlWork* unit, s32 flags);
-s32 SpSearchNearRange(PlWork* unit);
 // The catapult's steam puff at a point, on the left (side 0) or right (1).
 void CatapultSmokeSet(const f32* point, s32 side);
 // A burst of the scenes' vulcan fire along a set piece's axis.

@@ -6,6 +6,9 @@
 #include "unit/pl_work.h"
 #include "unit/sp_approach.h"
 #include "unit/sp_move.h"
+#include "unit/pl_target.h"
+#include "world/hit_set.h"
+#include "world/hit_work.h"
 #include "world/obj_work.h"
 
 namespace {
@@ -178,4 +181,90 @@ s32 SpTargetLength(const PlWork* u, f32 reach) {
     if (!t || !t->alive || t->phase >= PHASE_DIE) return 0;
     if ((t->kind == OBJ_BRONTAR || t->kind == OBJ_BATTLESHIP) && (u->obj.contact & 0x80)) return 1;
     return dist3(u->obj.pos, t->pos) < reach ? 1 : 2;
+}
+
+// ---- the melee target search ------------------------------------------------------------------
+
+namespace {
+
+// [type][attack row]: the melee search reach.
+struct NearRange {
+    f32 v[kMechTypes][16];
+};
+constexpr NearRange make_near_range() {
+    constexpr f32 base[16] = {60, 60, 60, 100, 0, 0, 60, 120, 60, 60, 60, 100, 100, 60, 0, 0};
+    NearRange t{};
+    for (int ty = 0; ty < kMechTypes; ty++) {
+        const bool none = (ty >= 0x0c && ty <= 0x10) || ty == 0x13 || ty == 0x14;
+        for (int r = 0; r < 16; r++) t.v[ty][r] = none ? 0.0f : base[r];
+    }
+    t.v[0x02][8] = 100;
+    t.v[0x03][13] = t.v[0x04][13] = t.v[0x11][13] = t.v[0x12][13] = 100;
+    t.v[0x05][8] = t.v[0x05][12] = 80;
+    t.v[0x05][13] = 100;
+    t.v[0x11][7] = 100;
+    return t;
+}
+constexpr NearRange kNearRange = make_near_range();
+
+constexpr u16 kActStepping = 0x0080, kActKnockedDown = 0x2000;
+
+const PlWork* mech_of(const ObjWork* o) {
+    return o && o->pool == -1 && o->kind == OBJ_MECH ? reinterpret_cast<const PlWork*>(o) : nullptr;
+}
+
+// Whether a later candidate `o` replaces the best so far `b`.
+bool replaces(const ObjWork* b, const ObjWork* o) {
+    if (b == o) return true;
+    if (o->search_class != b->search_class) return o->search_class < b->search_class;
+    const PlWork* bp = mech_of(b);
+    const PlWork* op = mech_of(o);
+    if (!bp || !op) return true;
+    if (!(bp->act_flags & kActKnockedDown) && (op->act_flags & kActKnockedDown)) return false;
+    if (bp->cfg.cpu_pilot == 0 && op->cfg.cpu_pilot != 0) return false;
+    return true;
+}
+
+}  // namespace
+
+const f32 (&SpPlNearAtckRange)[kMechTypes][16] = kNearRange.v;
+
+s32 SpSearchNearRange(PlWork* u) {
+    const u8 type = u->cfg.unit_type;
+    f32 reach = 0.0f;
+    if (u->obj.kind == OBJ_BRONTAR && type >= 0x20 && type <= 0x2a) reach = 200.0f;
+    else if (type < kMechTypes) reach = kNearRange.v[type][u->atk_row & 15];
+    const f32* q = pl_bone_pos(u, 1);
+    if (u->obj.target && dist3(q, u->obj.target->shape.centre) <= reach) {
+        u->near_target = u->lock_target;
+        u->near_hit = u->obj.target;
+        for (int i = 0; i < 4; i++) u->near_pos[i] = u->lock_point[i];
+        return 1;
+    }
+    u->near_target = nullptr;
+    u->near_hit = nullptr;
+    const s32 half = HitDbi ^ 1;
+    const s32 n = DamgStackPtr[half];
+    HitEntry* best = nullptr;
+    for (s32 i = 0; i < n; i++) {
+        HitEntry* e = DamgStack[half][i];
+        if (!e) continue;
+        const ObjWork* o = e->owner;
+        if (!o || !o->alive || o->kind == OBJ_SHELL || o == &u->obj) continue;
+        if (o->team == u->obj.team || o->team == 0xff) continue;
+        if (o->kind <= OBJ_BATTLESHIP && o->phase >= PHASE_DIE) continue;
+        const CollisionRow* row = hit_row(e);
+        if (!row || !(row->flags & kHitBody)) continue;
+        const PlWork* op = mech_of(o);
+        if (op && (op->act_flags & kActStepping)) continue;
+        if (!search_screen_range(u, e)) continue;
+        if (dist3(q, e->shape.centre) > reach) continue;
+        if (!best || replaces(best->owner, o)) best = e;
+    }
+    if (!best) return 0;
+    u->near_hit = best;
+    u->near_target = best->owner;
+    for (int i = 0; i < 3; i++) u->near_pos[i] = best->shape.centre[i];
+    u->near_pos[3] = 1.0f;
+    return 1;
 }

@@ -14,3 +14,8 @@ extern const s32 SpAtckMoveAng[43][5];
 s32 SpPlMoveVector(PlWork* unit, s32 mode, s32 flags);
 // 0 no usable target, 1 within reach (or touching a large target), 2 beyond.
 s32 SpTargetLength(const PlWork* unit, f32 reach);
+// [type][attack row]: the melee search reach in space.
+extern const f32 (&SpPlNearAtckRange)[21][16];
+// The melee target: 1 with near_target, near_hit and near_pos filled when a
+// target lies within the row's reach, else 0 with the first two cleared.
+s32 SpSearchNearRange(PlWork* unit);

@@ -9,6 +9,7 @@
 #include "unit/pl_input.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
+#include "unit/sp_approach.h"
 #include "unit/sp_attack.h"
 #include "unit/sp_move.h"
 #include "unit/space/sp_type.h"
