@@ -229,15 +229,13 @@ TEST(SpaceType00, LeapWithoutATarget) {
     r.run(560);
     const Snap* leap = r.first([](const Snap& s) { return melee(s, 4, 3); });
     ASSERT_NE(leap, nullptr);
-    const Snap* start = r.at(leap->update - 1);
     const Snap* end = r.first([](const Snap& s) { return melee(s, 4, 4); });
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->update - leap->update, 25u);
-    const Snap* before = r.at(leap->update - 1);
+    // The 25 updates after the set-up: up and front of the unit at the leap's start (no target: no yaw).
+    const Snap* before = leap;
     f32 d[3];
-    for (int i = 0; i < 3; i++) d[i] = r.at(end->update - 1)->pos[i] - before->pos[i];
-    (void)start;
-    // The leap's own moves: up and front of the unit at the leap's start (no target: no yaw).
+    for (int i = 0; i < 3; i++) d[i] = end->pos[i] - before->pos[i];
     f32 up = 0, ahead = 0;
     for (int i = 0; i < 3; i++) {
         up += d[i] * before->up[i];
