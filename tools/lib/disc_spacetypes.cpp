@@ -1,5 +1,7 @@
 #include "tools/lib/disc_spacetypes.h"
 
+#include "tools/lib/disc_unittypes.h"
+
 #include <iterator>
 #include <map>
 
@@ -24,19 +26,6 @@ s32 pick(const s32 (&t)[N], s32 i) {
     return i >= 0 && i < s32(N) ? t[i] : 0;
 }
 
-// The stand with its key frames scaled to `length` frames.
-MotionDesc stand_of(s32 length) {
-    MotionDesc m = disc_motion_stand();
-    const s32 base = m.trn[8][1].back().frame;
-    for (auto& track : m.trn)
-        for (auto& keys : track)
-            for (MotTrnKey& k : keys) k.frame = k.frame * length / base;
-    for (auto& track : m.ang)
-        for (auto& keys : track)
-            for (MotAngKey& k : keys) k.frame = s16(k.frame * length / base);
-    return m;
-}
-
 }  // namespace
 
 const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
@@ -51,6 +40,6 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
     if (!length) return nullptr;
     static std::map<s32, MotionDesc> made;
     auto it = made.find(length);
-    if (it == made.end()) it = made.emplace(length, stand_of(length)).first;
+    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
     return &it->second;
 }

@@ -12,8 +12,10 @@ namespace {
 constexpr s32 kLen02Melee[] = {16, 40, 40, 32, 40, 60, 32, 30, 30, 32, 72};
 constexpr s32 kLen02Shot[] = {20, 8, 10, 10, 10, 16, 16, 16};
 
+}  // namespace
+
 // The stand with its key frames scaled to `length` frames.
-MotionDesc stand_of(s32 length) {
+MotionDesc unittype_stand_of(s32 length) {
     MotionDesc m = disc_motion_stand();
     const s32 base = m.trn[8][1].back().frame;
     for (auto& track : m.trn)
@@ -25,8 +27,6 @@ MotionDesc stand_of(s32 length) {
     return m;
 }
 
-}  // namespace
-
 const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion) {
     s32 length = 0;
     if (list == 2 && file == 2 && motion >= 0 && motion < s32(std::size(kLen02Melee))) length = kLen02Melee[motion];
@@ -34,7 +34,7 @@ const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion) {
     if (!length) return nullptr;
     static std::map<s32, MotionDesc> made;
     auto it = made.find(length);
-    if (it == made.end()) it = made.emplace(length, stand_of(length)).first;
+    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
     return &it->second;
 }
 

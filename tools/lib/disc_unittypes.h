@@ -12,6 +12,9 @@
 // list's files there are the common ones.
 const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion);
 
+// The stand with its key frames scaled to `length` frames.
+MotionDesc unittype_stand_of(s32 length);
+
 // The collision blocks (the hit pack's entry 0) with the attack hit sets the
 // melee motions of type 0x02 register: lists 32 to 39 of collision group 1 in
 // block 0x02, each a sphere on the right hand large enough to reach a unit
