@@ -41,6 +41,25 @@ f32 hdist(const f32* a, const f32* b) {
     return std::sqrt(dx * dx + dz * dz);
 }
 
+// The wait step's count-down and search: the enemy found (the follow state
+// begun), or null.
+ObjWork* wait_step(PlWork* u, s8 factor) {
+    EmCtrlWork& e = u->em;
+    if (e.wait_timer) {
+        if (--e.wait_timer == 1) press(u, kEmTarget);
+        return nullptr;
+    }
+    ObjWork* n = NearEmCk(&u->obj);
+    if (!n) {
+        e.wait_timer = 3;
+        return nullptr;
+    }
+    e.target = n;
+    e.state = 1;
+    e.follow_timer = s16(300 * factor);
+    return n;
+}
+
 // An attackable lock-on target: set, not knocked down, hittable.
 bool attackable(const PlWork* u) {
     const ObjWork* t = u->lock_target;
@@ -259,18 +278,8 @@ void ma_wait(PlWork* u, s8 factor, f32 scale) {
 
 void ma_wait2(PlWork* u, s8 factor, f32 scale) {
     EmCtrlWork& e = u->em;
-    if (e.wait_timer) {
-        if (--e.wait_timer == 1) press(u, kEmTarget);
-        return;
-    }
-    ObjWork* n = NearEmCk(&u->obj);
-    if (!n) {
-        e.wait_timer = 3;
-        return;
-    }
-    e.target = n;
-    e.state = 1;
-    e.follow_timer = s16(300 * factor);
+    ObjWork* n = wait_step(u, factor);
+    if (!n) return;
     e.tp_radius = EmTpXzTbl[Rnd() & 15] * scale;
     e.tp_angle = EmTpDirYTbl[Rnd() & 15];
     const s32 a = (n->ang[1] + e.tp_angle) & 0xffff;
@@ -404,48 +413,127 @@ void ma20_sub(PlWork* u) {
 void ma21_sub(PlWork*) {}
 void ma29_sub(PlWork*) {}
 
+namespace {
+
+const u16 kComboLever[4] = {kEmLeverLeft, kEmLeverRight, kEmLeverDown, kEmLeverUp};
+
+// Kind 0x22's four part bytes (0 home, 48 left alone, else out).
+s8 part_state(PlWork* u, int i) { return type_area_of<s8>(u)[i]; }
+
+// Kind 0x22, the attack timer ran out with a combo running: the next press,
+// or the part launch once the presses are spent.
+void ma22_combo_expiry(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    if (e.count == 0) {
+        e.state = 3;
+        e.sub_state = 0;
+        e.jump_step = 0;
+        e.count = 0;
+        e.jump_count = s8((Rnd() & 3) + 1);
+        return;
+    }
+    if (e.jump_count >= 0 && e.jump_count < 4) press(u, u16(kEmMelee | kComboLever[e.jump_count]));
+    e.count--;
+    e.jump_count++;
+    u->obj.param[0] = 1;
+}
+
+// Kind 0x22, the timer ran out without a combo: a shot, or a combo to come.
+void ma22_choice(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    if (!attackable(u)) return;
+    e.target = u->lock_target;
+    int out = 0;
+    for (int i = 0; i < 4; i++) out += part_state(u, i) != 0;
+    const s8 k = ck(Ma22CkTypeTbl, u);
+    if (k == 0 || out) {
+        press(u, kEmShot);
+        start_attack(u, 2);
+    } else {
+        e.jump_step = 1;
+        e.count = k;
+        e.jump_count = 0;
+    }
+}
+
+// Kind 0x22's part launch (state 3); `jump` is held in the later steps on the ground.
+void ma22_launch(PlWork* u, u16 jump) {
+    EmCtrlWork& e = u->em;
+    switch (e.sub_state) {
+    case 0:
+        if (!u->lock_target) {
+            if (e.count) e.count--;
+            if (e.count == 0) {
+                e.count = 45;
+                press(u, kEmTarget);
+            }
+        } else {
+            press(u, kEmSubWeapon);
+            e.sub_state = 1;
+            e.count = 60;
+        }
+        break;
+    case 1:
+        if (e.count) e.count--;
+        if (busy(u) || e.count == 0) e.sub_state = 2;
+        break;
+    case 2:
+        press(u, jump);
+        if (!busy(u)) {
+            if (--e.jump_count <= 0) e.sub_state = 3;
+            else e.sub_state = 0, e.count = 0;
+        }
+        break;
+    case 3: {
+        press(u, jump);
+        e.sub_state = 5;
+        for (int i : {2, 3, 1, 0}) {
+            const s8 p = part_state(u, i);
+            if (p != 0 && p != 48) {
+                press(u, kEmMelee);
+                e.sub_state = 4;
+                break;
+            }
+        }
+        break;
+    }
+    case 4: {
+        press(u, jump);
+        u16 lever = kEmLeverUp;
+        for (int i : {2, 3, 1}) {
+            if (part_state(u, i) != 0) {
+                lever = i == 2 ? kEmLeverLeft : i == 3 ? kEmLeverRight : kEmLeverDown;
+                break;
+            }
+        }
+        press(u, lever);
+        e.sub_state = 3;
+        break;
+    }
+    case 5:
+        press(u, jump);
+        if (!part_state(u, 0) && !part_state(u, 1) && !part_state(u, 2) && !part_state(u, 3)) e.state = 1, e.sub_state = 0;
+        break;
+    default: break;
+    }
+}
+
+}  // namespace
+
 void ma22_sub(PlWork* u) {
     EmCtrlWork& e = u->em;
-    static const u16 combo_lever[4] = {kEmLeverLeft, kEmLeverRight, kEmLeverDown, kEmLeverUp};
-    auto part_state = [u](int i) -> s8 { return type_area_of<s8>(u)[i]; };
     switch (e.state) {
     case 0: ma_wait2(u, 1, 4.0f); break;
     case 1:
         follow_end_check(u, 25.0f, true);
         if (e.at_ck0_timer == 0) {
             MaAtTimerSet(u);
-            if (e.jump_step) {
-                if (e.count == 0) {
-                    e.state = 3;
-                    e.sub_state = 0;
-                    e.jump_step = 0;
-                    e.count = 0;
-                    e.jump_count = s8((Rnd() & 3) + 1);
-                } else {
-                    if (e.jump_count >= 0 && e.jump_count < 4) press(u, u16(kEmMelee | combo_lever[e.jump_count]));
-                    e.count--;
-                    e.jump_count++;
-                    u->obj.param[0] = 1;
-                }
-                break;
-            }
-            if (!attackable(u)) break;
-            e.target = u->lock_target;
-            int out = 0;
-            for (int i = 0; i < 4; i++) out += part_state(i) != 0;
-            const s8 k = ck(Ma22CkTypeTbl, u);
-            if (k == 0 || out) {
-                press(u, kEmShot);
-                start_attack(u, 2);
-            } else {
-                e.jump_step = 1;
-                e.count = k;
-                e.jump_count = 0;
-            }
+            if (e.jump_step) ma22_combo_expiry(u);
+            else ma22_choice(u);
         } else if (u->obj.param[0]) {
             u->obj.param[0] = 0;
             press(u, kEmJump);
-            if (e.jump_count >= 1 && e.jump_count <= 4) press(u, u16(kEmMelee | combo_lever[e.jump_count - 1]));
+            if (e.jump_count >= 1 && e.jump_count <= 4) press(u, u16(kEmMelee | kComboLever[e.jump_count - 1]));
         } else {
             e.at_ck0_timer--;
             const f32 h = stage_cap(EmFloorGet(u, 20.0f), 320.0f);
@@ -455,65 +543,7 @@ void ma22_sub(PlWork* u) {
         }
         break;
     case 2: attack_step(u, -1, false); break;
-    case 3:
-        switch (e.sub_state) {
-        case 0:
-            if (!u->lock_target) {
-                if (e.count) e.count--;
-                if (e.count == 0) {
-                    e.count = 45;
-                    press(u, kEmTarget);
-                }
-            } else {
-                press(u, kEmSubWeapon);
-                e.sub_state = 1;
-                e.count = 60;
-            }
-            break;
-        case 1:
-            if (e.count) e.count--;
-            if (busy(u) || e.count == 0) e.sub_state = 2;
-            break;
-        case 2:
-            press(u, kEmJump);
-            if (!busy(u)) {
-                if (--e.jump_count <= 0) e.sub_state = 3;
-                else e.sub_state = 0, e.count = 0;
-            }
-            break;
-        case 3: {
-            press(u, kEmJump);
-            e.sub_state = 5;
-            for (int i : {2, 3, 1, 0}) {
-                const s8 p = part_state(i);
-                if (p != 0 && p != 48) {
-                    press(u, kEmMelee);
-                    e.sub_state = 4;
-                    break;
-                }
-            }
-            break;
-        }
-        case 4: {
-            press(u, kEmJump);
-            u16 lever = kEmLeverUp;
-            for (int i : {2, 3, 1}) {
-                if (part_state(i) != 0) {
-                    lever = i == 2 ? kEmLeverLeft : i == 3 ? kEmLeverRight : kEmLeverDown;
-                    break;
-                }
-            }
-            press(u, lever);
-            e.sub_state = 3;
-            break;
-        }
-        case 5:
-            press(u, kEmJump);
-            if (!part_state(0) && !part_state(1) && !part_state(2) && !part_state(3)) e.state = 1, e.sub_state = 0;
-            break;
-        default: break;
-        }
-        break;
+    case 3: ma22_launch(u, kEmJump); break;
     default: break;
     }
     evasion(u, 25);
@@ -923,18 +953,8 @@ void ma_wait(PlWork* u, s8 factor, f32 scale) {
 
 void ma_wait2(PlWork* u, s8 factor, f32 scale) {
     EmCtrlWork& e = u->em;
-    if (e.wait_timer) {
-        if (--e.wait_timer == 1) press(u, kEmTarget);
-        return;
-    }
-    ObjWork* n = NearEmCk(&u->obj);
-    if (!n) {
-        e.wait_timer = 3;
-        return;
-    }
-    e.target = n;
-    e.state = 1;
-    e.follow_timer = s16(300 * factor);
+    ObjWork* n = wait_step(u, factor);
+    if (!n) return;
     e.tp_radius = 60.0f * scale;
     e.tp_angle = (Rnd() & 15) * 0x1000;
     em_space::ma_t_pt_set_sub(u, n);
@@ -1037,8 +1057,6 @@ void ma20_sub(PlWork* u) {
 
 void ma22_sub(PlWork* u) {
     EmCtrlWork& e = u->em;
-    static const u16 combo_lever[4] = {kEmLeverLeft, kEmLeverRight, kEmLeverDown, kEmLeverUp};
-    auto part_state = [u](int i) -> s8 { return type_area_of<s8>(u)[i]; };
     switch (e.state) {
     case 0:
         em_space::ma_wait2(u, 1, 1.0f);
@@ -1052,37 +1070,11 @@ void ma22_sub(PlWork* u) {
         }
         if (e.at_ck0_timer == 0) {
             MaAtTimerSet(u);
-            if (e.jump_step) {
-                if (e.count == 0) {
-                    e.state = 3;
-                    e.sub_state = 0;
-                    e.jump_step = 0;
-                    e.count = 0;
-                    e.jump_count = s8((Rnd() & 3) + 1);
-                } else {
-                    if (e.jump_count >= 0 && e.jump_count < 4) press(u, u16(kEmMelee | combo_lever[e.jump_count]));
-                    e.count--;
-                    e.jump_count++;
-                    u->obj.param[0] = 1;
-                }
-                break;
-            }
-            if (!attackable(u)) break;
-            e.target = u->lock_target;
-            int out = 0;
-            for (int i = 0; i < 4; i++) out += part_state(i) != 0;
-            const s8 k = ck(Ma22CkTypeTbl, u);
-            if (k == 0 || out) {
-                press(u, kEmShot);
-                start_attack(u, 2);
-            } else {
-                e.jump_step = 1;
-                e.count = k;
-                e.jump_count = 0;
-            }
+            if (e.jump_step) ma22_combo_expiry(u);
+            else ma22_choice(u);
         } else if (u->obj.param[0]) {
             u->obj.param[0] = 0;
-            if (e.jump_count >= 1 && e.jump_count <= 4) press(u, u16(kEmMelee | combo_lever[e.jump_count - 1]));
+            if (e.jump_count >= 1 && e.jump_count <= 4) press(u, u16(kEmMelee | kComboLever[e.jump_count - 1]));
         } else {
             e.at_ck0_timer--;
             em_space::ma_follow_sub(u);
@@ -1090,60 +1082,7 @@ void ma22_sub(PlWork* u) {
         }
         break;
     case 2: attack_step(u, -1, false); break;
-    case 3:
-        switch (e.sub_state) {
-        case 0:
-            if (!u->lock_target) {
-                if (e.count) e.count--;
-                if (e.count == 0) {
-                    e.count = 45;
-                    press(u, kEmTarget);
-                }
-            } else {
-                press(u, kEmSubWeapon);
-                e.sub_state = 1;
-                e.count = 60;
-            }
-            break;
-        case 1:
-            if (e.count) e.count--;
-            if (busy(u) || e.count == 0) e.sub_state = 2;
-            break;
-        case 2:
-            if (!busy(u)) {
-                if (--e.jump_count <= 0) e.sub_state = 3;
-                else e.sub_state = 0, e.count = 0;
-            }
-            break;
-        case 3:
-            e.sub_state = 5;
-            for (int i : {2, 3, 1, 0}) {
-                const s8 p = part_state(i);
-                if (p != 0 && p != 48) {
-                    press(u, kEmMelee);
-                    e.sub_state = 4;
-                    break;
-                }
-            }
-            break;
-        case 4: {
-            u16 lever = kEmLeverUp;
-            for (int i : {2, 3, 1}) {
-                if (part_state(i) != 0) {
-                    lever = i == 2 ? kEmLeverLeft : i == 3 ? kEmLeverRight : kEmLeverDown;
-                    break;
-                }
-            }
-            press(u, lever);
-            e.sub_state = 3;
-            break;
-        }
-        case 5:
-            if (!part_state(0) && !part_state(1) && !part_state(2) && !part_state(3)) e.state = 1, e.sub_state = 0;
-            break;
-        default: break;
-        }
-        break;
+    case 3: ma22_launch(u, 0); break;
     default: break;
     }
     evasion(u, 45);

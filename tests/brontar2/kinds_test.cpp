@@ -57,8 +57,12 @@ TEST_F(Kinds, CannonDirCalcStepsAtMost0x200AndHoldsItsLimits) {
         u->cannon_elev = from;
         const s32 r = cannon_dir_calc(u);
         EXPECT_LE(u->cannon_elev - from, 0x200) << k;
-        if (k >= 2) EXPECT_EQ(r, 0) << k;
-        if (k <= -2) EXPECT_EQ(r, 1) << k;
+        if (k >= 2) {
+            EXPECT_EQ(r, 0) << k;
+        }
+        if (k <= -2) {
+            EXPECT_EQ(r, 1) << k;
+        }
         EXPECT_EQ(r == 1, u->cannon_elev - from == 0x200) << k;
     }
     // The body pitched down 45 degrees: the barrel would have to rise past
@@ -212,6 +216,49 @@ TEST_F(Kinds, Kind20MountStepsAtMost768WithinItsRange) {
     u->lock_point[1] = -1000.0f;
     for (int i = 0; i < 40; i++) ma20_cannon_angle(u);
     EXPECT_EQ(u->cannon_elev, -0x800);
+}
+
+TEST_F(Kinds, Kind21StandingShotFiresOnThe17thMainUpdateThenWaits70) {
+    for (int rounds : {3, 0}) {
+        PlWork* u = kind(0x21);
+        b2::lines().clear();
+        u->weapon[0].rounds = s16(rounds);
+        u->weapon[0].capacity = 10;
+        u->cannon_elev = 0x1000;   // already at the default elevation
+        u->mode_u = 1;
+        u->act_u = PlActWord{};
+        u->act_flags = 1;
+        int n = 0, shot_at = -1, main_from = -1;
+        while (u->mode_u == 1 && n < 200) {
+            if (main_from < 0 && u->act_u.phase == 3) main_from = n;
+            ma21_atck_mshl(u);
+            n++;
+            if (shot_at < 0 && u->act_u.phase == 4) shot_at = n;
+        }
+        SCOPED_TRACE(rounds);
+        EXPECT_EQ(shot_at - main_from, 17);
+        EXPECT_EQ(n - shot_at, 70);
+        EXPECT_EQ(count("ma21 shot"), rounds ? 1 : 0);
+        EXPECT_EQ(u->weapon[0].rounds, rounds ? rounds - 1 : 0);
+        EXPECT_EQ(u->mode_u, -2);
+    }
+}
+
+TEST_F(Kinds, Kind21StanceHoldTurnsTheBodyAtMost2560AndTheBarrel0x100) {
+    PlWork* u = kind(0x21);
+    ObjWork t{};
+    t.alive = 1;
+    u->lock_target = &t;
+    u->lock_point[0] = 100.0f;   // far to the right and high
+    u->lock_point[1] = 100.0f;
+    u->lock_point[2] = 1.0f;
+    u->obj.ang[1] = 0;
+    u->cannon_elev = 0;
+    ma21_gnicely_set(u);
+    EXPECT_EQ(u->obj.ang[1], 2560);
+    EXPECT_EQ(u->cannon_elev, 0x100);
+    EXPECT_EQ(thrust_hold(u), 2);
+    EXPECT_EQ(u->act_l.phase, 1);
 }
 
 }  // namespace
