@@ -77,7 +77,6 @@ KX_PENDING void campaign_win_condition_load() {}
 // ---- battle end: overlays and cues only report their calls ----------------------
 KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
 
-KX_PENDING void MaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("MaDamageSet slot %d", unit->cfg.slot); }
 KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 
 
@@ -455,7 +454,14 @@ KX_PENDING void MakePadInfo(MenuPadRec* rec, u16 held) {
 #define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
 KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
 #undef KX_DEFINE_BRONTAR
-KX_PENDING s32 Ckma_ToAttack(PlWork*) { return 0; }
+namespace em_space {
+KX_PENDING void em_ma_escape_sub(PlWork*) { KX_TRACE_CALL("em_space::em_ma_escape_sub"); }
+KX_PENDING void t_pt_range_check(PlWork*) { KX_TRACE_CALL("em_space::t_pt_range_check"); }
+}  // namespace em_space
+KX_PENDING ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch) {
+    KX_TRACE("Shl11Set slot %d number %d hatch %d", carrier->cfg.slot, number, hatch);
+    return nullptr;
+}
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.

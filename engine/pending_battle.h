@@ -14,6 +14,8 @@
 #include "weapons/effects/effect.h"
 #include "heavy/brontar/ma_motion.h"   // MaMakeMatNow, MaMotSet
 #include "heavy/brontar/ma_states.h"   // BrontarMainGround
+#include "heavy/brontar/ma_attack.h"   // Ckma_ToAttack
+#include "heavy/brontar/ma_damage.h"   // MaDamageSet, MaDamageL, MaDieSet, MaDieMov
 #include "heavy/battleship/bs_main.h"   // BattleShipMain, BsDamageSet
 #include "unit/ground/pl_type.h"       // the unit types' hooks and action tables
 
@@ -46,7 +48,6 @@ void Cock07_Set(s32 kind);
 
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.
-void MaDamageSet(PlWork* unit, ObjWork* attacker);
 void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
@@ -110,14 +111,13 @@ void MakePadInfo(MenuPadRec* rec, u16 held);
 // pilot and the movement helpers of the unit core they call (the stand-ins
 // log; the helpers move the least).
 #define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
-    X(Ma##k##_DamageInit) X(ma##k##_die_set) X(ma##k##_die_mov)
+    X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
-    KX_BRONTAR_KIND_HOOKS(X, 20) KX_BRONTAR_KIND_HOOKS(X, 21) KX_BRONTAR_KIND_HOOKS(X, 22)                       \
+    KX_BRONTAR_KIND_HOOKS(X, 22)                                                                                 \
     KX_BRONTAR_KIND_HOOKS(X, 23) KX_BRONTAR_KIND_HOOKS(X, 24) KX_BRONTAR_KIND_HOOKS(X, 25)                       \
     KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 28)                       \
     KX_BRONTAR_KIND_HOOKS(X, 29) KX_BRONTAR_KIND_HOOKS(X, 2a)                                                    \
-    X(ma20_atck_norm) X(ma20_atck_mshl) X(ma20_atck_sshl) X(ma21_atck_norm) X(ma21_atck_mshl) X(ma21_atck_sshl)  \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(ma21_nicely) X(ma21_gnicely_set) X(sp21_nicely) X(ma22_atck_norm)      \
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma22_atck_norm)                                         \
     X(ma22_atck_mshl) X(ma22_atck_sshl) X(ma23_norm_atck) X(ma23_main_shot) X(ma23_sub_shot) X(ma24_norm_atck)   \
     X(ma24_main_shot) X(ma24_sub_shot) X(sma24_norm_atck) X(sma24_sub_shot) X(ma25_norm_atck) X(ma25_main_shot)  \
     X(ma25_sub_shot) X(sma25_norm_atck) X(sma25_sub_shot) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)  \
@@ -125,11 +125,19 @@ void MakePadInfo(MenuPadRec* rec, u16 held);
     X(sp29_atck_mshl) X(ma2a_atck_norm) X(ma2a_atck_mshl)                                                        \
     X(manm_qz_run_bgn) X(manm_qz_run) X(manm_qz_run_end) X(manm_qz_jump_bgn) X(manm_qz_jump_boost)               \
     X(manm_qz_jump_fall) X(manm_qz_jump_end) X(manm_qz_jump_reboost) X(manm_qz_fall)                             \
-    X(MaFloorCheck) X(MaDamageL) X(MaDieSet) X(MaDieMov) X(EmMaMove)
+    X(MaFloorCheck)
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
-s32 Ckma_ToAttack(PlWork* unit);
+// The space CPU pilot's routines that the space Brontar AI calls: its retreat
+// of a Brontar and the tracking point's range check.
+namespace em_space {
+void em_ma_escape_sub(PlWork* unit);
+void t_pt_range_check(PlWork* unit);
+}  // namespace em_space
+// The remote weapon of kind 0x20 (shell kind 0x11): number 0 to 7 out of a
+// hatch 0 or 1; null when none was made.
+ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch);
 void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);

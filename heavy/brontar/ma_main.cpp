@@ -22,6 +22,7 @@
 #include "engine/util.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
+#include "opponents/em_ma.h"
 #include "heavy/brontar/ma_states.h"
 #include "heavy/brontar/ma_tbl.h"
 #include "heavy/heavy_model_tbl.h"

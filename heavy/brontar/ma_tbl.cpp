@@ -11,6 +11,8 @@
 #include "unit/pl_trans.h"
 #include "unit/pl_turn.h"
 #include "heavy/brontar/ma_states.h"
+#include "heavy/brontar/ma20.h"
+#include "heavy/brontar/ma21.h"
 #include "unit/pl_work.h"
 
 s32 ma_kind(const PlWork* u) {
@@ -27,7 +29,9 @@ const MaFn MAEffMvBefore_jmp[kMaKinds] = KINDS(Ma, _EffMoveBefore);
 const MaFn MAEffMvAfter_jmp[kMaKinds] = KINDS(Ma, _EffMoveAfter);
 const MaFn MaDamageInit_jmp[kMaKinds] = KINDS(Ma, _DamageInit);
 const MaFn ma_die_set_jmp[kMaKinds] = KINDS(ma, _die_set);
-const MaFn ma_die_mov_jmp[kMaKinds] = KINDS(ma, _die_mov);
+const MaFn ma_die_mov_jmp[kMaKinds + 2] = {ma20_die_mov, ma21_die_mov, ma22_die_mov, ma23_die_mov, ma24_die_mov,
+                                           ma25_die_mov, ma26_die_mov, ma27_die_mov, ma28_die_mov, ma29_die_mov,
+                                           ma2a_die_mov, brontar::die_over_mov, brontar::die_mov_typeXX};
 #undef KINDS
 
 namespace {

@@ -26,7 +26,7 @@ extern const MaFn MAEffMvBefore_jmp[kMaKinds];
 extern const MaFn MAEffMvAfter_jmp[kMaKinds];
 extern const MaFn MaDamageInit_jmp[kMaKinds];
 extern const MaFn ma_die_set_jmp[kMaKinds];
-extern const MaFn ma_die_mov_jmp[kMaKinds];
+extern const MaFn ma_die_mov_jmp[kMaKinds + 2];   // 11 the final wait, 12 the immediate removal
 extern const MaFn* const MAMove_jmp[kMaKinds];
 extern const MaFn Macm_jmp_tbl[kMaLowerSlots];
 
