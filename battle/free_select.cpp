@@ -2,6 +2,7 @@
 // entry, the stage list, the four battle slots edited by both players at
 // once, the ready prompt; then the choices written into the game records and,
 // at the round set-up, into the unit records.
+#include <cstdio>
 #include <cstring>
 
 #include "battle/free_main.h"
@@ -703,10 +704,18 @@ s32 FreeModeSelect() {
     }
     const u8 step = Sys->step4;
     const s32 r = step < 4 ? free_mode_jmp[step](f) : 0;
-    if (kx_trace_sink)
-        KX_TRACE("free s%u.%u.%u item %x/%x types %u.%u %u.%u slots %x/%x stage %d ready %u", Sys->step4, Sys->step5,
-                 Sys->step6, f->item_open, f->item_flash, f->type[0].step, f->type[0].row, f->type[1].step,
-                 f->type[1].row, f->slot_open, f->slot_opening, f->stage_sel, f->load_done);
+    if (kx_trace_sink) {
+        // One line whenever the screen's state changes.
+        static char last[128];
+        char now[128];
+        std::snprintf(now, sizeof now, "free s%u.%u.%u item %x/%x types %u.%u %u.%u slots %x/%x stage %d ready %u",
+                      Sys->step4, Sys->step5, Sys->step6, f->item_open, f->item_flash, f->type[0].step, f->type[0].row,
+                      f->type[1].step, f->type[1].row, f->slot_open, f->slot_opening, f->stage_sel, f->load_done);
+        if (std::strcmp(now, last) != 0) {
+            std::memcpy(last, now, sizeof last);
+            KX_TRACE("%s", now);
+        }
+    }
     return r;
 }
 
