@@ -122,9 +122,10 @@ void free_init_load() {
     f->stage_random = 1;
     if (f->entry_bits & 1) f->slot_ctrl[0][0] = 0;
     if (f->entry_bits & 2) f->slot_ctrl[3][0] = 1;
-    Sys->difficulty = Sys->opt_difficulty;
+    // The option copies may come from a saved image: keep them in their tables.
+    Sys->difficulty = s8(nando_row(Sys->opt_difficulty));
     Sys->damage_level = Sys->opt_damage_level;
-    Sys2->time_limit_no = Sys->opt_timer;
+    Sys2->time_limit_no = s8(limit_time_row(Sys->opt_timer));
     nando_init();
     PlayerWorkInit();
     Reset_stage_work();

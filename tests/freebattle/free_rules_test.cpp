@@ -189,4 +189,54 @@ TEST_F(FreeRules, WatchBattleEntryMaskAndRandomUnitsFitSideAndStage) {
     }
 }
 
+
+// The mode's first frame: names (the language's defaults for empty saved
+// names; a 16-byte saved name whole, without a terminator) and the slots:
+// joined pads take slot 0 (pad 0) and slot 3 (pad 1), the rest are CPU units.
+TEST_F(FreeRules, ModeStartNamesAndSlotDefaults) {
+    struct Case {
+        s8 language;
+        u8 entry;
+        const char* saved0;
+        const char* name0;
+        const char* name1;
+        s8 len0, ctrl0, ctrl3;
+    };
+    const char* kPilote1 = "\x82\x6f\x82\x68\x82\x6b\x82\x6e\x82\x73\x82\x64\x82\x50";
+    const char* kPilote2 = "\x82\x6f\x82\x68\x82\x6b\x82\x6e\x82\x73\x82\x64\x82\x51";
+    const char* kLong = "\x82\x60\x82\x61\x82\x62\x82\x63\x82\x64\x82\x65\x82\x66\x82\x67";
+    const Case cases[] = {
+        {1, 1, "", kPilote1, kPilote2, 7, 0, -1},
+        {1, 2, kLong, kLong, kPilote2, 8, -1, 1},
+        {1, 3, "", kPilote1, kPilote2, 7, 0, 1},
+    };
+    for (const Case& c : cases) {
+        Sys->language = c.language;
+        Sys->entry_mask = c.entry;
+        std::memset(Sys2->pl_name_saved, 0, sizeof Sys2->pl_name_saved);
+        std::memcpy(Sys2->pl_name_saved[0], c.saved0, std::strlen(c.saved0));
+        std::memset(Sys2->pl_name[0], 0x55, 16);
+        Sys->step1 = Sys->step2 = 0;
+        MainFree();
+        EXPECT_EQ(Sys2->progress, 96);
+        EXPECT_EQ(Sys->step2, 1);
+        EXPECT_EQ(std::memcmp(Sys2->pl_name[0], c.name0, std::strlen(c.name0)), 0);
+        if (std::strlen(c.name0) < 16) {
+            EXPECT_EQ(Sys2->pl_name[0][std::strlen(c.name0)], 0);
+        }
+        EXPECT_EQ(std::memcmp(Sys2->pl_name[1], c.name1, std::strlen(c.name1)), 0);
+        EXPECT_EQ(Sys2->pl_name_len[0], c.len0);
+        EXPECT_EQ(FreeWork()->entry_bits, c.entry);
+        EXPECT_EQ(std::memcmp(FreeWork()->name_copy, Sys2->pl_name_saved, 32), 0);
+        EXPECT_EQ(FreeWork()->stage_random, 1);
+        const FreeWorkRec* w = FreeWork();
+        for (int k = 0; k < 4; k++) {
+            EXPECT_EQ(w->slot_side[k][0], k / 2);
+            EXPECT_EQ(w->slot_sel[k][0], 32);
+            EXPECT_EQ(w->slot_level[k][0], 2);
+            EXPECT_EQ(w->slot_ctrl[k][0], k == 0 ? c.ctrl0 : k == 3 ? c.ctrl3 : -1) << k;
+        }
+    }
+}
+
 }  // namespace
