@@ -703,10 +703,12 @@ s32 FreeModeSelect() {
         KX_TRACE("free pad %d joins", p);
     }
     const u8 step = Sys->step4;
+    const bool entering = step == 0 && Sys->step5 == 0;
     const s32 r = step < 4 ? free_mode_jmp[step](f) : 0;
     if (kx_trace_sink) {
-        // One line whenever the screen's state changes.
+        // One line whenever the screen's state changes (and on each entry).
         static char last[128];
+        if (entering) last[0] = 0;
         char now[128];
         std::snprintf(now, sizeof now, "free s%u.%u.%u item %x/%x types %u.%u %u.%u slots %x/%x stage %d ready %u",
                       Sys->step4, Sys->step5, Sys->step6, f->item_open, f->item_flash, f->type[0].step, f->type[0].row,

@@ -5,6 +5,7 @@
 #include "engine/gs_method.h"
 
 #include "engine/ordering_table.h"
+#include "battle/free_main.h"
 #include "engine/pending.h"
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"
