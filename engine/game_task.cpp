@@ -11,6 +11,7 @@
 #include "engine/pending.h"
 #include "frontend/main_menu.h"
 #include "battle/game_main.h"
+#include "battle/free_main.h"
 #include "world/view.h"
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"

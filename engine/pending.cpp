@@ -57,7 +57,6 @@ KX_PENDING void GameOption() {
     kx_log("pending", "options screen: back to the main menu");
     MenuReturn();
 }
-KX_PENDING void MainFree() {}
 KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
 

@@ -10,14 +10,13 @@
 // ---- archives, modules and the background loader -------------------------------------
 
 // ---- game task ------------------------------------------------------------------------
-// Mode functions 1, 4 and 5 of the mode table (attract, free battle,
-// campaign); each is called once per task frame. The attract stand-in
+// Mode functions 1 and 5 of the mode table (attract, campaign); each is
+// called once per task frame. The attract stand-in
 // leads a pad script into the main menu: START opens it.
 void MainDemo();
 // The options screen, run by the main menu's jump step every frame; it
 // leaves through MenuReturn.
 void GameOption();
-void MainFree();
 void MainOne();
 // Start of the task: ranking defaults.
 void StartRankSet();

@@ -431,25 +431,7 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
 
 // ---- what the CPU pilot and the small enemies call ----------------------------------------------
 KX_PENDING void EmKxSet1stMove() { KX_TRACE_CALL("EmKxSet1stMove"); }
-// The menu pad record of a pad from its held word: pressed and released
-// bits, and the repeat word: the pressed bits, then every bit held for 31
-// frames, and again every 5 frames after that.
-KX_PENDING void MakePadInfo(MenuPadRec* rec, u16 held) {
-    rec->prev = rec->cur;
-    rec->cur = held;
-    rec->pressed = u16(held & ~rec->prev);
-    rec->released = u16(rec->prev & ~held);
-    rec->repeat = rec->pressed;
-    for (s32 b = 0; b < 16; b++) {
-        if (!(held >> b & 1)) {
-            rec->hold[b] = 0;
-            continue;
-        }
-        if (rec->hold[b] < 36) rec->hold[b]++;
-        if (rec->hold[b] == 36) rec->hold[b] = 31;
-        if (rec->hold[b] == 31) rec->repeat = u16(rec->repeat | 1u << b);
-    }
-}
+KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
 // ---- the Brontars' kind routines, attacks, damage and death --------------------------------------
 #define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
 KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)

@@ -104,9 +104,9 @@ void ApCamSet(PlWork* unit, s32 kind);
 // the campaign's event lists (the stand-in logs). The shell spawners are in
 // weapons/shells/shell.h.
 void EmKxSet1stMove();
-// The menu pad record of a pad, rebuilt every frame from its held word.
-struct MenuPadRec;
-void MakePadInfo(MenuPadRec* rec, u16 held);
+// The free-battle screen's panel objects of a screen variant: 0 the
+// selection screen, 1 the name-entry keyboard panel, 2 the ready prompt.
+void Pset00Set(s32 variant);
 // The Brontars' kind routines, attacks, damage and death, the CPU's Brontar
 // pilot and the movement helpers of the unit core they call (the stand-ins
 // log; the helpers move the least).

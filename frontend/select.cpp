@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "battle/free_main.h"
 #include "battle/game_setup.h"
 #include "battle/nando.h"
 #include "engine/fade.h"

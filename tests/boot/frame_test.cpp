@@ -5,6 +5,7 @@
 #include "engine/gs_method.h"
 
 #include "engine/ordering_table.h"
+#include "battle/free_main.h"
 #include "engine/pending.h"
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"
@@ -170,8 +171,9 @@ TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     g_main_demo_hook = nullptr;
     EXPECT_EQ(main_loop_jmp[2], &MainMenu);
     EXPECT_EQ(main_loop_jmp[3], &MainGame);
+    EXPECT_EQ(main_loop_jmp[4], &MainFree);
     for (u8 mode = 1; mode <= 5; mode++) {
-        if (mode == 2 || mode == 3) continue;   // the main menu and the arcade game themselves
+        if (mode >= 2 && mode <= 4) continue;   // the main menu, the arcade game and the free battle themselves
         g_trace.clear();
         Sys->mode = mode;
         main_loop();
