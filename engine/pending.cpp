@@ -217,3 +217,9 @@ const PlActFn sp_type_upper_tbl[16] = {sp_type_upper, sp_type_upper, sp_type_upp
 KX_PENDING extern const PlActFn* const SpMoveL_jmp[21] = {KX_SP_TYPES(sp_type_lower_tbl)};
 KX_PENDING extern const PlActFn* const SpMoveU_jmp[21] = {KX_SP_TYPES(sp_type_upper_tbl)};
 #undef KX_SP_TYPES
+// No weapon-draw motion of type 0x04 yet: the gun is put in hand at once.
+KX_PENDING s32 Pl04_NicelyExchage(PlWork* u) {
+    KX_TRACE("Pl04_NicelyExchage slot %d", u->cfg.slot);
+    u->weapon_in_hand = 1;
+    return 1;
+}
