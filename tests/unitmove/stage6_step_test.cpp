@@ -175,4 +175,20 @@ TEST(StepTables, RowsOfTheStep) {
     EXPECT_EQ(plnm_step_smoke[0x00], 0);
 }
 
+// Each type's circling distances and angles reach the unit at its set-up.
+TEST_F(StageSix, CirclingDistancesAndAnglesByType) {
+    const struct {
+        u8 type;
+        f32 near, mid, ang_mid, ang_far;
+    } cases[] = {{0x00, 40, 200, 70, 80}, {0x01, 45, 150, 85, 80}, {0x0c, 50, 100, 80, 75},
+                 {0x10, 80, 200, 110, 90}, {0x11, 90, 150, 120, 95}, {0x14, 35, 200, 75, 85}};
+    for (const auto& c : cases) {
+        PlWork* u = unit_at(kX, 0.0f, kZ, 0x4000, c.type);
+        EXPECT_FLOAT_EQ(u->step_near, c.near) << int(c.type);
+        EXPECT_FLOAT_EQ(u->step_mid, c.mid) << int(c.type);
+        EXPECT_EQ(u->step_ang_mid, s16(s32(65536.0f * c.ang_mid / 360.0f))) << int(c.type);
+        EXPECT_EQ(u->step_ang_far, s16(s32(65536.0f * c.ang_far / 360.0f))) << int(c.type);
+    }
+}
+
 }  // namespace
