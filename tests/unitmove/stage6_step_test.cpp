@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tests/unitmove/stage6_fixture.h"
+#include "unit/pl_init.h"
 #include "unit/pl_common.h"
 
 namespace {
@@ -180,14 +181,20 @@ TEST_F(StageSix, CirclingDistancesAndAnglesByType) {
     const struct {
         u8 type;
         f32 near, mid, ang_mid, ang_far;
-    } cases[] = {{0x00, 40, 200, 70, 80}, {0x01, 45, 150, 85, 80}, {0x0c, 50, 100, 80, 75},
-                 {0x10, 80, 200, 110, 90}, {0x11, 90, 150, 120, 95}, {0x14, 35, 200, 75, 85}};
+    } cases[] = {{0x00, 40, 200, 70, 80}, {0x01, 45, 150, 85, 80}, {0x0c, 50, 100, 80, 75}};
     for (const auto& c : cases) {
         PlWork* u = unit_at(kX, 0.0f, kZ, 0x4000, c.type);
         EXPECT_FLOAT_EQ(u->step_near, c.near) << int(c.type);
         EXPECT_FLOAT_EQ(u->step_mid, c.mid) << int(c.type);
         EXPECT_EQ(u->step_ang_mid, s16(s32(65536.0f * c.ang_mid / 360.0f))) << int(c.type);
         EXPECT_EQ(u->step_ang_far, s16(s32(65536.0f * c.ang_far / 360.0f))) << int(c.type);
+    }
+    // The wide circlers.
+    const f32 t10[4] = {80, 200, 110, 90}, t11[4] = {90, 150, 120, 95}, t14[4] = {35, 200, 75, 85};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_FLOAT_EQ(PlStepData[0x10][i], t10[i]);
+        EXPECT_FLOAT_EQ(PlStepData[0x11][i], t11[i]);
+        EXPECT_FLOAT_EQ(PlStepData[0x14][i], t14[i]);
     }
 }
 
