@@ -223,60 +223,6 @@ void gravity(PlWork* u) {
 }
 void motion_l(PlWork* u, s32 motion) { PlMotSetLower(u, MOT_COMMON, motion, 6, 0.0f); }
 
-void act_step(PlWork* u, s32 part) {
-    if (first_frame(u->act_l)) {
-        u->act_flags |= 0x80;
-        if (part == 0) {
-            u->step_guard = 1;
-            u->obj.speed = 3.0f;
-        }
-    }
-    u->move_kind = 9;
-    move(u);
-    const s32 f = frames(u->act_l);
-    if (part == 0 && f >= 2) PlActSetL(u, 17);
-    if (part == 1 && f >= 10) PlActSetL(u, 18);
-    if (part == 2) {
-        u->obj.speed *= 0.6f;
-        u->step_guard = 0;
-        if (f >= 4) {
-            u->act_flags &= ~0x80;
-            PlSetFWorkL(u, 6);
-        }
-    }
-}
-void act_aqua(PlWork* u, s32 part) {
-    ObjWork& o = u->obj;
-    if (first_frame(u->act_l)) motion_l(u, part == 1 ? 1 : 0);
-    u->air_state = 3;
-    u->move_kind = part == 1 ? 14 : 13;
-    if (part == 1) {
-        steer(u, u->aqua_move_speed * kSwimStride);
-        o.vec[1] = (u->pad.held & kPadJump) ? 0.5f : -0.2f;
-    } else {
-        o.speed *= 0.8f;
-        o.vec[1] = 0.0f;
-    }
-    move(u);
-    const f32 fl = PlGetFloorHit(&o, o.pos);
-    if (o.pos[1] < fl) o.pos[1] = fl;
-    const s32 f = frames(u->act_l);
-    if (!(u->act_flags & 0x200)) PlSetFallL(u);
-    else if (part == 0 && f >= 4) PlActSetL(u, 27);
-    else if (part == 2 && f >= 4) PlSetFallL(u);
-}
-void act_stance(PlWork* u, s32 part) {
-    first_frame(u->act_l);
-    u->obj.speed = 0.0f;
-    const s32 f = frames(u->act_l);
-    if (part == 0) {
-        u->act_flags |= 0x20;
-        if (f >= 4) PlActSetL(u, 11);
-    } else if (f >= 4) {
-        u->act_flags &= ~0x20;
-        PlSetFWorkL(u, 6);
-    }
-}
 // The motions step on while a motion is set.
 void step_lower(PlWork* u) {
     if (u->mot_l.record) PlMotMoveLower(u);
@@ -338,28 +284,6 @@ PlWork* nearest_enemy(PlWork* u, f32 range) {
 }
 
 }  // namespace
-
-#define KX_COMMON_STANDIN(a, upper_motion, lower_body)                                \
-    KX_PENDING void plnmU_##a(PlWork* u) { upper_common(u, upper_motion); }          \
-    KX_PENDING void plnmL_##a(PlWork* u) {                                            \
-        lower_body;                                                                   \
-        step_lower(u);                                                                \
-    }
-KX_COMMON_STANDIN(step_bgn, 0, act_step(u, 0))
-KX_COMMON_STANDIN(step, 0, act_step(u, 1))
-KX_COMMON_STANDIN(step_end, 0, act_step(u, 2))
-KX_COMMON_STANDIN(aqua_bgn, 0, act_aqua(u, 0))
-KX_COMMON_STANDIN(aqua_run, 1, act_aqua(u, 1))
-KX_COMMON_STANDIN(aqua_end, 0, act_aqua(u, 2))
-KX_COMMON_STANDIN(sht_g_bgn, 0, act_stance(u, 0))
-KX_COMMON_STANDIN(sht_g, 0, act_stance(u, 1))
-KX_COMMON_STANDIN(sht_g_end, 0, act_stance(u, 2))
-#undef KX_COMMON_STANDIN
-KX_PENDING void pldmg_damage(PlWork* u) {
-    if (first_frame(u->act_l)) PlDamageInit_jmp[u->cfg.unit_type](u);
-    PlDamageL(u);
-}
-KX_PENDING void pldie_die(PlWork* u) { PlDieMov(u); }
 
 #define KX_HOOK_STANDIN(t)                                                                              \
     KX_PENDING void Pl##t##_Init(PlWork* u) { KX_TRACE("Pl" #t "_Init slot %d", u->cfg.slot); }         \

@@ -80,20 +80,10 @@ extern s8 net_boost_flag;
 // of a unit's space base matrix, and the turn of a vector toward a goal in
 // the horizontal plane of the unit's camera by a rate.
 // ---- what the unit driver calls until its neighbours land --------------------------------
-// The common actions stand in with the least movement: footwork, run, jump,
-// boost, fall, landing, air dash, step, swim and the stance set the air and
-// locomotion states, move the unit and play the stand (motion 0) or the run
-// (motion 1); type 0x00's own modes 48 to 63 run an attack for 20 frames and
-// end it, and the hooks of the types whose files are not built log their
-// calls (unit/ground/pl_type.h). The checks follow the conditions the transition chains rely on.
+// Type 0x00's own modes 48 to 63 run an attack for 20 frames and end it, and
+// the hooks of the types whose files are not built log their calls
+// (unit/ground/pl_type.h).
 using PlActFn = void (*)(PlWork* unit);
-#define KX_COMMON_ACTIONS(X)                                                                                  \
-    X(sht_g_bgn) X(sht_g) X(sht_g_end) X(step_bgn) X(step) X(step_end) X(aqua_bgn) X(aqua_run) X(aqua_end)
-#define KX_DECLARE_COMMON(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
-KX_COMMON_ACTIONS(KX_DECLARE_COMMON)
-#undef KX_DECLARE_COMMON
-void pldmg_damage(PlWork* unit);
-void pldie_die(PlWork* unit);
 void PlPos1stSet(PlWork* unit);
 s32 kx_norikae_ck(PlWork* unit);
 // Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.

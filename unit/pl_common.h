@@ -35,7 +35,8 @@ void pl_air_control(PlWork* unit);
 // The handlers of the common modes (upper and lower half).
 #define KX_COMMON_REAL(X)                                                                                  \
     X(footwork) X(run_bgn) X(run) X(run_end) X(jump_bgn) X(jump_boost) X(jump_fall) X(jump_end)           \
-    X(jump_reboost) X(air_dash_bgn) X(air_dash) X(air_dash_end) X(fall)
+    X(jump_reboost) X(air_dash_bgn) X(air_dash) X(air_dash_end) X(fall) X(step_bgn) X(step) X(step_end)      \
+    X(sht_g_bgn) X(sht_g) X(sht_g_end) X(aqua_bgn) X(aqua_run) X(aqua_end)
 #define KX_DECLARE_COMMON_REAL(a) void plnmU_##a(PlWork* unit); void plnmL_##a(PlWork* unit);
 KX_COMMON_REAL(KX_DECLARE_COMMON_REAL)
 #undef KX_DECLARE_COMMON_REAL
@@ -61,3 +62,33 @@ void plnmU_run2(PlWork* unit);
 void plnmL_run2(PlWork* unit);
 void plnmU_run2_end(PlWork* unit);
 void plnmL_run2_end(PlWork* unit);
+
+// A step's row: blend frames of the step motion and of its end (also the end's
+// glide frames), the motion times t1 to t3 of the second to fourth speed and
+// t4 of the stop, the guard time, the freeze time and the least and most
+// frames the freeze lasts, and the four speeds.
+struct PlStepPara {
+    s8 blend, end_blend, t1, t2, t3, t4, guard, hold_at;
+    s16 min_hold, max_hold;
+    f32 sp[4];
+};
+static_assert(sizeof(PlStepPara) == 28);
+// [type][quadrant: 0 ahead, 1 side +0x4000, 2 back, 3 side -0x4000].
+extern const PlStepPara PlStepParaTbl[kMechTypes][4];
+// [type]: bit q smoke on a step of quadrant q, bit q + 4 full nozzles.
+extern const u8 plnm_step_smoke[kMechTypes];
+
+// [type]: blend frames of the stance's turn and stand-up, of the sinking
+// motion, the under-water landing and what follows it.
+extern const s8 plnm_sht_g_bgn_hokan[kMechTypes];
+extern const s8 plnm_sht_g_end_hokan[kMechTypes];
+extern const s8 plnm_aqua_end_hokan[kMechTypes];
+extern const s8 plnm_aqua_end_hokan2[kMechTypes];
+extern const s8 plnm_aqua_land_hokan[kMechTypes];
+// [type]: the stance turn per frame is PlRollSpdToNice (unit/sp_common.h).
+// [type][lever octant]: {start frame, frames} of a swim begin.
+extern const s8 aqua_bgn_parm_tbl[kMechTypes][8][2];
+
+// The lower-body entries of damage (mode 46) and death (mode 47).
+void pldmg_damage(PlWork* unit);
+void pldie_die(PlWork* unit);

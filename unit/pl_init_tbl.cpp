@@ -390,7 +390,17 @@ const f32 PlAquafloatSpeed[kMechTypes] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.
 
 const f32 PlRollSpeed[kMechTypes][3] = {ALL21({0.03333f, 0.025f, 0.025f})};
 const f32 PlSlowRate[kMechTypes][2] = {ALL21({0.6f, 0.6f})};
-const f32 PlStepData[kMechTypes][4] = {ALL21({40.0f, 200.0f, 70.0f, 80.0f})};
+// [type]: a circling side step's near and mid distances and its angles (degrees)
+// off the camera yaw at mid and far range.
+const f32 PlStepData[kMechTypes][4] = {
+    {40.0f, 200.0f, 70.0f, 80.0f},  {45.0f, 150.0f, 85.0f, 80.0f},  {35.0f, 200.0f, 75.0f, 85.0f},   // 0x00-0x02
+    {30.0f, 100.0f, 70.0f, 85.0f},  {30.0f, 100.0f, 80.0f, 85.0f},  {30.0f, 100.0f, 80.0f, 85.0f},   // 0x03-0x05
+    {40.0f, 200.0f, 60.0f, 70.0f},  {40.0f, 200.0f, 85.0f, 85.0f},  {40.0f, 200.0f, 85.0f, 85.0f},   // 0x06-0x08
+    {40.0f, 200.0f, 70.0f, 80.0f},  {40.0f, 200.0f, 70.0f, 80.0f},  {30.0f, 200.0f, 60.0f, 75.0f},   // 0x09-0x0b
+    {50.0f, 100.0f, 80.0f, 75.0f},  {40.0f, 100.0f, 80.0f, 85.0f},  {20.0f, 200.0f, 60.0f, 70.0f},   // 0x0c-0x0e
+    {20.0f, 200.0f, 60.0f, 70.0f},  {80.0f, 200.0f, 110.0f, 90.0f}, {90.0f, 150.0f, 120.0f, 95.0f},  // 0x0f-0x11
+    {60.0f, 200.0f, 90.0f, 80.0f},  {30.0f, 200.0f, 80.0f, 80.0f},  {35.0f, 200.0f, 75.0f, 85.0f},   // 0x12-0x14
+};
 const u32 PlContrastModel[kMechTypes] = {ALL21(0u)};
 
 // Bits 0 to 18 the body (13 to 18 off for the legless types 0x11 and 0x12),

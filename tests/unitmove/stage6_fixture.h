@@ -25,9 +25,10 @@ public:
         std::memcpy(ee_ptr(kStageFloorArea), f.data(), f.size());
         StageHitInit(kStageFloorArea);
     }
-    // A type 0 unit at (x, z) on the floor, its camera looking along `yaw`.
-    PlWork* unit_at(f32 x, f32 y, f32 z, s32 yaw) {
-        PlWork* u = mech(0, 0, 0, 0, x, z);
+    // A unit of `type` (0 unless named) at (x, z) on the floor, its camera
+    // looking along `yaw`.
+    PlWork* unit_at(f32 x, f32 y, f32 z, s32 yaw, u8 type = 0) {
+        PlWork* u = mech(0, type, 0, 0, x, z);
         u->obj.pos[1] = y;
         u->obj.pos[1] = GetFloorHit(u->obj.pos);
         u->obj.old_pos[1] = u->obj.pos[1];
