@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr s8 kGameKindCampaign = 2;
 constexpr s8 kResultTimeOver = s8(0xfc);
 constexpr s8 kOutcomeWon = 1, kOutcomeLost = 2;
 constexpr s8 kConditionRetire = 12;

@@ -909,28 +909,7 @@ void FreeKXTypeSet() {
     PlAppRndPosSet();
     for (s8& c : Sys->app_count) c = 0;
     for (AppDemoEntry& e : AppDemoWork) e.present = 0;
-    s32 order[2] = {0, 0};
-    for (s32 pass = 0; pass < 2; pass++) {
-        for (s32 u = 0; u < kPlayerWorkCount; u++) {
-            const PlWork* w = pl_work(u);
-            const u8 type = w->cfg.unit_type;
-            const bool brontar = type >= 0x20 && type < 0x30;
-            if (!w->obj.alive || (pass == 0 ? !brontar : type >= 0x20)) continue;
-            PlKxAppSet(u, order[w->cfg.team & 1]);
-            AppDemoWork[u].cpu = s16(w->cfg.cpu_pilot);
-            order[w->cfg.team & 1]++;
-        }
-    }
+    GameAppOrderSet(true);
     EmKxAppSet();
-    for (s32 u = 0; u < kPlayerWorkCount; u++) {
-        const PlWork* w = pl_work(u);
-        StorePlRec& r = StorePlWork[u];
-        r.live = s8(w->obj.alive);
-        r.cpu_pilot = s8(w->cfg.cpu_pilot);
-        r.unit_type = s8(w->cfg.unit_type);
-        r.cfg_team = s8(w->cfg.team);
-        r.variant = s8(w->cfg.variant);
-        r.weapon_set = w->cfg.sub_kind;
-        r.unit_level = w->cfg.unit_level;
-    }
+    GameStorePlSet();
 }

@@ -37,7 +37,6 @@ namespace {
 constexpr s8 kProgressSetUp = 104;
 constexpr s8 kProgressOpening = 106;
 constexpr s8 kProgressRunning = 107;
-constexpr s8 kGameKindCampaign = 2;
 constexpr s16 kOpeningFrames = 120;
 constexpr s32 kThirtySecondsLeft = 1859;
 

@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr s8 kGameKindArcade = 0;
-constexpr s8 kGameKindCampaign = 2;
 constexpr s8 kProgressBattleEnd = 109;
 constexpr s8 kPathOut = 1, kPathOn = 2;
 

@@ -32,7 +32,6 @@
 namespace {
 
 constexpr u8 kModeAttract = 1, kModeMenu = 2;
-constexpr s8 kGameKindArcade = 0;
 constexpr u32 kStandbyStages = 0x8089;   // stages 0, 3, 7 and 15
 constexpr s16 kBannerFrames = 175;
 

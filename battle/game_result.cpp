@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr s8 kGameKindArcade = 0;
-constexpr s8 kGameKindCampaign = 2;
 constexpr u16 kSkipButtons = 0x8360;   // START, decide, cancel, circle, square
 
 bool taking_part(s32 slot) { return (Sys->entry_mask >> slot & 1) != 0; }

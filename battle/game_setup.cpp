@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr s8 kGameKindFree = 1;
-constexpr s8 kGameKindCampaign = 2;
 
 bool stage_in(u32 mask) {
     const s32 s = Sys->stage_no;
@@ -284,6 +282,16 @@ void GameKXTypeSet() {
     PlAppRndPosSet();
     for (s8& c : Sys->app_count) c = 0;
     for (AppDemoEntry& e : AppDemoWork) e = AppDemoEntry{};
+    GameAppOrderSet(false);
+    EmKxAppSet();
+    GameStorePlSet();
+    Sys->dual_play = Sys->side_humans[0] + Sys->side_humans[1] >= 2 ? 1 : 0;
+}
+
+// The units' appearance order: the Brontars of each side first, then the
+// mechs, each side counting on its own. With `with_cpu` the appearance entry
+// also keeps the unit's CPU pilot.
+void GameAppOrderSet(bool with_cpu) {
     s32 order[2] = {0, 0};
     for (s32 pass = 0; pass < 2; pass++) {
         for (s32 i = 0; i < kPlayerWorkCount; i++) {
@@ -292,10 +300,13 @@ void GameKXTypeSet() {
             const bool brontar = type >= 0x20 && type < 0x30;
             if (!u->obj.alive || (pass == 0 ? !brontar : type >= 0x20)) continue;
             PlKxAppSet(i, order[u->cfg.team & 1]++);
+            if (with_cpu) AppDemoWork[i].cpu = s16(u->cfg.cpu_pilot);
         }
     }
-    EmKxAppSet();
+}
 
+// The copies of the unit records the stand-by scene rebuilds the units from.
+void GameStorePlSet() {
     for (s32 i = 0; i < kPlayerWorkCount; i++) {
         const PlWork* u = pl_work(i);
         StorePlRec& r = StorePlWork[i];
@@ -307,7 +318,6 @@ void GameKXTypeSet() {
         r.weapon_set = u->cfg.sub_kind;
         r.unit_level = u->cfg.unit_level;
     }
-    Sys->dual_play = Sys->side_humans[0] + Sys->side_humans[1] >= 2 ? 1 : 0;
 }
 
 void GameFaceTypeSet() {

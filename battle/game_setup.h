@@ -58,4 +58,7 @@ extern StorePlRec StorePlWork[5];
 void GameStageNoSet(s8 versus);
 void GameKXTypeSet();
 void GameFaceTypeSet();
+// Shared by the round set-ups of every game kind.
+void GameAppOrderSet(bool with_cpu);
+void GameStorePlSet();
 void GameBgmSet();

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr s8 kGameKindCampaign = 2;
 
 bool campaign() { return Sys2->game_kind == kGameKindCampaign; }
 bool both_sides_human() { return Sys->side_humans[0] && Sys->side_humans[1]; }

@@ -46,6 +46,21 @@ struct RowEval {
 // mission won, closed never won, closed, event come due.
 void range(RowEval& r, s32 value, u16 lo, u16 hi) { r.test(value >= s32(lo) && value <= s32(hi)); }
 
+// Columns 0 to 7 read alike in the mission and the event rows: sortie and
+// point ranges, then won, lost, closed and event-due tests. True when the
+// column was one of them.
+bool common_cond(RowEval& r, s32 c, u16 v, const u16* row) {
+    switch (c) {
+        case 0: range(r, ow().sorties, v, row[1]); return true;
+        case 2: range(r, ow().points, v, row[3]); return true;
+        case 4: r.test(won(v)); return true;
+        case 5: r.test(closed(v) && !won(v)); return true;
+        case 6: r.test(closed(v)); return true;
+        case 7: r.test(due(v)); return true;
+        default: return false;
+    }
+}
+
 // The delay column: counts while the row holds (or once counting), and
 // decides the row on its own.
 void delay(RowEval& r, s8* count, u16 v) {
@@ -89,13 +104,8 @@ void mission_start_ck() {
         for (s32 c = 0; c < kStartCols; c++) {
             const u16 v = row[c];
             if (v == kNoCond) continue;
+            if (common_cond(r, c, v, row)) continue;
             switch (c) {
-                case 0: range(r, ow().sorties, v, row[1]); break;
-                case 2: range(r, ow().points, v, row[3]); break;
-                case 4: r.test(won(v)); break;
-                case 5: r.test(closed(v) && !won(v)); break;
-                case 6: r.test(closed(v)); break;
-                case 7: r.test(due(v)); break;
                 case 8: {
                     // A period of 0 would divide by zero: such a column is skipped.
                     if (v == 0 || ow().sorties == 0 || ow().sorties % v != 0) break;
@@ -189,13 +199,8 @@ void event_start_ck() {
         for (s32 c = 0; c < kEventCols; c++) {
             const u16 v = row[c];
             if (v == kNoCond) continue;
+            if (common_cond(r, c, v, row)) continue;
             switch (c) {
-                case 0: range(r, ow().sorties, v, row[1]); break;
-                case 2: range(r, ow().points, v, row[3]); break;
-                case 4: r.test(won(v)); break;
-                case 5: r.test(closed(v) && !won(v)); break;
-                case 6: r.test(closed(v)); break;
-                case 7: r.test(due(v)); break;
                 case 8: r.test(!unit_of_type(v)); break;
                 case 9: delay(r, &ow().misn_state[e].event_delay, v); break;
                 case 12: r.test(v == 4); break;

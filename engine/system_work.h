@@ -202,6 +202,11 @@ struct SystemWork {
 };
 static_assert(sizeof(SystemWork) == kSysWorkSize);
 
+// SystemWork2::game_kind values.
+constexpr s8 kGameKindArcade = 0;
+constexpr s8 kGameKindFree = 1;
+constexpr s8 kGameKindCampaign = 2;
+
 // ---- SystemWork2 (768 bytes) ------------------------------------------------
 struct SystemWork2 {
     // ---- bytes 0-255: cleared by system_work2_init ----

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr u8 kGameKindFree = 1;
 
 constexpr ZenName face_names[15] = {
     zen_name("TESKO"), zen_name("OXA"),    zen_name("SULVEN"), zen_name("VUX"),   zen_name("KELPA"),

@@ -75,20 +75,7 @@ s32 set_lower(PlWork* u, const PlAtckEntry& e) {
 s32 kind_check(PlWork* u, const AttackKind& k, const PlAtckTable* table) {
     if (u->attack_lock & (1u << k.kind)) return 0;
     const s8 variant = variant_of(u, k);
-    if (u->lock_on_sw) {
-        if (variant == 1) {
-            if (u->pending_req == 0 && (u->cmd & k.request)) {
-                u->pending_req = u8(u->cmd & k.buffered);
-                u->cmd &= ~kCmdRequests;
-            }
-            return 0;
-        }
-        if (u->pending_req) return 0;
-    }
-    if (u->pending_req & k.request) u->cmd |= u->pending_req;
-    else if (!(u->cmd & k.request)) return 0;
-    u->pending_req = 0;
-    u->atk_kind = k.kind;
+    if (!PlAtckRequestTake(u, variant, k.request, k.buffered, k.kind)) return 0;
     return variant == 0 ? at_type_check0(u, table) : at_type_check1(u, table);
 }
 
@@ -96,6 +83,25 @@ bool melee_jump(const PlWork* u) { return u->atk_kind == 0 && (u->cmd & kCmdMele
 bool main_jump(const PlWork* u) { return u->atk_kind == 1 && (u->cmd & kCmdMainJump); }
 
 }  // namespace
+
+bool PlAtckRequestTake(PlWork* u, s8 variant, u8 request, u8 buffered, u8 kind) {
+    if (u->lock_on_sw) {
+        if (variant == 1) {
+            // The request waits for the end of the camera's swing; a second one is dropped.
+            if (u->pending_req == 0 && (u->cmd & request)) {
+                u->pending_req = u8(u->cmd & buffered);
+                u->cmd &= ~kCmdRequests;
+            }
+            return false;
+        }
+        if (u->pending_req) return false;
+    }
+    if (u->pending_req & request) u->cmd |= u->pending_req;
+    else if (!(u->cmd & request)) return false;
+    u->pending_req = 0;
+    u->atk_kind = kind;
+    return true;
+}
 
 s32 Ckpl_ToAttack(PlWork* u) {
     if ((u->act_flags & 3) || u->auto_pilot) return 0;

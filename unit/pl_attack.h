@@ -45,6 +45,11 @@ extern const f32 PlAtckDashData[kMechTypes][2][3];
 
 // 1 when an attack was started this frame (sub weapon, then main weapon,
 // then melee), else 0.
+// The request side of an attack check for one kind (melee, main, sub): a
+// request of choice 1 made while the lock-on camera swings is kept for after
+// the swing, a held request is replayed once it ends. True when the request
+// goes on to the table check, with `atk_kind` set.
+bool PlAtckRequestTake(PlWork* unit, s8 variant, u8 request, u8 buffered, u8 kind);
 s32 Ckpl_ToAttack(PlWork* unit);
 s32 Ckpl_ToAtSubWeap(PlWork* unit);
 s32 Ckpl_ToAtMainWeap(PlWork* unit);

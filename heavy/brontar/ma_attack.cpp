@@ -5,6 +5,7 @@
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_tbl.h"
 #include "unit/pl_aim.h"
+#include "unit/pl_attack.h"
 #include "unit/pl_work.h"
 
 namespace {
@@ -50,20 +51,7 @@ s8 choice_type(const PlWork* u, const Family& f) {
 s32 family_check(PlWork* u, const Family& f, const MaAtckDat* tables) {
     if (u->attack_lock & f.lock) return 0;
     const s8 t = choice_type(u, f);
-    if (u->lock_on_sw) {
-        if (t == 1) {
-            // The request waits for the end of the camera's swing; a second one is dropped.
-            if (!(u->cmd & f.request) || u->pending_req) return 0;
-            u->pending_req = u8(u->cmd & f.hold);
-            u->cmd &= ~kCmdRequests;
-            return 0;
-        }
-        if (u->pending_req) return 0;
-    }
-    if (u->pending_req & f.request) u->cmd |= u->pending_req;
-    else if (!(u->cmd & f.request)) return 0;
-    u->pending_req = 0;
-    u->atk_kind = f.kind;
+    if (!PlAtckRequestTake(u, t, f.request, f.hold, f.kind)) return 0;
     const MaAtckDat& table = tables[ma_kind(u)];
     return t ? brontar::at_type_check1(u, table) : brontar::at_type_check0(u, table);
 }
