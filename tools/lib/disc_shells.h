@@ -10,9 +10,12 @@ namespace kxtools {
 constexpr int kHitShellLists = 13;
 constexpr u8 kHitIdShell = 30;
 constexpr float kHitShellRadius = 2.0f;
+// Lists 3 and 4 (the rocket of type 0x00, the missiles of type 0x04, the
+// cracker fragments) also hold a damage sphere of the same radius.
+constexpr u8 kHitIdShellBody = 31;
 
 // The collision blocks with every mech block's group 3 lists 0 to 12 holding
-// one attack sphere at the shell's head.
+// one attack sphere at the shell's head, lists 3 and 4 a damage sphere too.
 std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
 
 }  // namespace kxtools
