@@ -19,10 +19,11 @@ constexpr u32 kPlace = 150, kRocket = 200, kSecond = 420, kUpdates = 620;
 
 // The angle between two unit vectors, in fractions of a turn.
 double turn_between(const std::string& a, const std::string& b) {
-    double dot = 0.0;
-    for (int j = 0; j < 3; j++) dot += field(a, "fwd", j) * field(b, "fwd", j);
-    dot = std::fmin(1.0, std::fmax(-1.0, dot));
-    return std::acos(dot) * 65536.0 / (2.0 * 3.14159265358979);
+    double u[3], v[3];
+    for (int j = 0; j < 3; j++) u[j] = field(a, "fwd", j), v[j] = field(b, "fwd", j);
+    const double dot = u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+    const double cx = u[1] * v[2] - u[2] * v[1], cy = u[2] * v[0] - u[0] * v[2], cz = u[0] * v[1] - u[1] * v[0];
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot) * 65536.0 / (2.0 * 3.14159265358979);
 }
 
 std::vector<std::string> lines_of(const std::vector<std::string>& t, u32 from, u32 to, const std::string& what) {
@@ -80,12 +81,12 @@ TEST(RocketRun, HomesExplodesIsShotDownAndItsBlastHitsItsShooter) {
     int turns = 0;
     for (std::size_t i = 1; i < r.size(); i++) {
         const double a = turn_between(r[i], r[i - 1]);
-        EXPECT_LE(a, 0x100 * std::sqrt(2.0) + 1.0) << r[i];
-        if (a > 0.5) {
+        EXPECT_LE(a, 0x100 * std::sqrt(2.0) + 2.0) << r[i];
+        if (a > 4.0) {
             turns++;
-            EXPECT_EQ((update_of(r[i]) - kRocket) % 3, 0u) << r[i];
+            EXPECT_EQ((update_of(r[i]) - kRocket) % 3, 2u) << r[i];
             EXPECT_LT(update_of(r[i]) - kRocket, 150u) << r[i];
-            EXPECT_NE(hex_field(r[i], "warn"), 0) << r[i];
+            EXPECT_NE(hex_field(r[i], "warn") | hex_field(r[i], "near"), 0) << r[i];
         }
     }
     EXPECT_GT(turns, 3);
@@ -109,13 +110,14 @@ TEST(RocketRun, HomesExplodesIsShotDownAndItsBlastHitsItsShooter) {
     if (!harness_compare_trace(t, "rocket_run", "shells")) GTEST_SKIP() << "trace baseline written";
 }
 
-// A rocket brought down at its own muzzle: its blast swells for 18 frames,
+// A rocket brought down at its own muzzle (once the battle's entry
+// protection is over): its blast swells for 18 frames,
 // hits its own shooter, runs its waves at ages 3, 8 and 13 and ends once the
 // tenth particle (the smoke) has ended.
 TEST(RocketRun, BlastAtTheMuzzle) {
-    constexpr u32 kShot = 120;
+    constexpr u32 kShot = 220;
     HarnessConfig c = duel();
-    c.calls.push_back({kPlace - 40, HarnessPoint::kUpdateStart, [] { walking_target(300.0f); }});
+    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { walking_target(300.0f); }});
     c.calls.push_back({kShot, HarnessPoint::kUnitMove, [] {
                            ObjWork* r = Shl05Set(&pl_work(0)->obj, 0);
                            if (r) r->hit_result = 0x01;

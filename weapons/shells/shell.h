@@ -415,3 +415,42 @@ void shl1c_init(ObjWork* w);
 void shl1c_main(ObjWork* w);
 void shl1c_die(ObjWork* w);
 void shl1c_erase(ObjWork* w);
+
+// The hand blast (family 0x04) of types 0x07 and 0x08: a hit shape and a
+// burst of sprites riding on the hand for 24 frames, eight particles at most.
+struct Shl04Param {
+    s16 bone;
+    s16 life;
+    s16 hit_list;
+    f32 offset[4];
+};
+constexpr int kShl04Rows = 2;
+constexpr int kHandParticles = 8;
+extern const std::array<Shl04Param, kShl04Rows> shl04_param_tbl;
+ObjWork* Shl04Set(ObjWork* shooter, s32 row);
+void shl04_move(ObjWork* w);
+void shl04_trans(ObjWork* w);
+// The live particles of a hand blast, and a slot's kind (-1 free), age and
+// width and height scales.
+s32 shl04_live(const ObjWork* w);
+s32 shl04_kind(const ObjWork* w, s32 slot);
+s32 shl04_age(const ObjWork* w, s32 slot);
+const f32* shl04_wh(const ObjWork* w, s32 slot);
+
+// The cracker grenade (family 0x07): row 0 the grenade, row 1 a fragment.
+struct CrackerWork : ShellWork {   // launch: the orientation at release; range: the throw range;
+    f32 arc_speed;                 // dist: flown since release; gravity: the fall step
+    f32 arc_gravity;
+    s16 mot_group, mot_no;         // the thrower's motion when the grenade was made
+    s8 thrower_type;
+};
+static_assert(sizeof(CrackerWork) <= kObjFamilySize);
+inline CrackerWork* cracker_of(ObjWork* w) { return family_of<CrackerWork>(w); }
+inline const CrackerWork* cracker_of(const ObjWork* w) { return family_of<CrackerWork>(w); }
+// The release byte of each unit slot: the cracker actions clear it at the
+// start of a throw and set it at the release frame (1 the standing throw,
+// 2 the jumping throw); the grenade in the hand waits for it.
+extern u8 CrackerRelease[5];
+extern const s32 shl07_init_ang[6][3];
+ObjWork* Shl07Set(ObjWork* mech);
+void shl07_move(ObjWork* w);
