@@ -126,7 +126,8 @@ TEST(RocketRun, BlastAtTheMuzzle) {
     for (u32 age : {3u, 8u, 13u, 40u})
         c.calls.push_back({kShot + age, HarnessPoint::kUpdateEnd, [] {
                                ObjWork* w = newest_shell(0x06);
-                               if (w) set_camera(w->pos, 20.0f, 10.0f, -60.0f);
+                               const s32 yaw = pl_work(0)->obj.ang[1];   // from in front of the shooter
+                               if (w) set_camera(w->pos, 50.0f * gSin(yaw), 12.0f, 50.0f * gCos(yaw));
                            }});
     c.calls.push_back({kShot + 30, HarnessPoint::kUpdateEnd, [] { KX_TRACE("shooter vital %d", pl_work(0)->obj.vital); }});
     BattleHarness h;

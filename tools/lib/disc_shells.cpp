@@ -40,7 +40,7 @@ std::vector<u8> shell_hit_lists(std::vector<u8> b) {
             std::memset(ids, 0, 16);
             // Registered in order and each linked at the head of the list:
             // the attack sphere, last, heads it (the blast swells the first).
-            const bool body = list == 3 || list == 4;
+            const bool body = (list == 3 && (n == 0x00 || n == 0x13)) || (list == 4 && (n == 0x04 || n == 0x05));
             if (body) ids[0] = kHitIdShellBody;
             ids[body ? 1 : 0] = kHitIdShell;
         }

@@ -186,6 +186,7 @@ void shl07_main00(ObjWork* w) {
             gRotateAX(w->ang[0]);
             gGetMatrix(w->mtx);
             gPopMatrix(1);
+            for (int j = 0; j < 3; j++) w->pos[j] = w->mtx[3][j];
             if (u->mot_u.group != c->mot_group || u->mot_u.motion != c->mot_no || u->obj.phase != PHASE_MAIN) {
                 w->phase++;   // the throw was broken off: no blast
                 break;
