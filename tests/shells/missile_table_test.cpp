@@ -117,6 +117,26 @@ TEST_F(GuidedTable, TheLaunchTurnIsLimited) {
     EXPECT_LT(y[1], 0.03f);
 }
 
+// A rocket brought down explodes at once: its shapes freed, its blast of
+// list 2 at scale 1.0, nothing drawn in that frame.
+TEST_F(GuidedTable, ARocketBroughtDownExplodesAtOnce) {
+    ObjWork* w = Shl05Set(&shooter->obj, 0);
+    move_all();
+    ASSERT_NE(w->hit_list, nullptr);
+    w->hit_result = 0x01;
+    w->trans_req = 0;
+    move_all();
+    EXPECT_EQ(w->phase, PHASE_DIE);
+    EXPECT_EQ(w->hit_list, nullptr);
+    EXPECT_EQ(w->trans_req, 0);
+    ObjWork* b = shell(0x06);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->type, 2);
+    EXPECT_FLOAT_EQ(shl06_scale(b), 1.0f);
+    EXPECT_EQ(b->atck_mask, 0x44);
+    EXPECT_NE(effect(0x0b), nullptr);   // the spark burst
+}
+
 // The fixed missile of type 0x0c: two launchers, no exhaust flame, a homing
 // turn every fifth frame while its 150 frames last, a blast of list 1.
 TEST_F(GuidedTable, TheFixedMissileHomesWithoutAFlame) {

@@ -138,7 +138,10 @@ void shl04_init(ObjWork* w) {
     w->atck_mask = 0x40;
     w->defence_mask = 0xe0;
     w->given_hit = 0;
-    if (r.hit_list != -1) PlHitSet(w, 3, r.hit_list & 0x7f);
+    if (r.hit_list != -1) {
+        PlHitSet(w, 3, r.hit_list & 0x7f);
+        if (!w->hit_list) kx_log("shell", "hand blast: hit list %d gave no shape", r.hit_list);
+    }
     placement(w);
     w->timer[0] = r.life;
     w->timer[1] = s16((Rnd() & 3) + 3);

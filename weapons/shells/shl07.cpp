@@ -257,11 +257,13 @@ void shl07_init(ObjWork* w) {
     if (w->type == kGrenade) {
         w->atck_mask = 0x20;
         PlHitSet(w, 3, 2);
+        if (!w->hit_list) kx_log("shell", "cracker: hit list 2 gave no shape");
         w->hit_off = 1;
     } else {
         const ObjWork* g = w->parent;
         w->atck_mask = 0x24;
         PlHitSet(w, 3, 3);
+        if (!w->hit_list) kx_log("shell", "cracker fragment: hit list 3 gave no shape");
         const s32* a = shl07_init_ang[w->param[0] % 6];
         gPushMatrix(g->mtx);
         gRotateAZ(a[2]);

@@ -72,6 +72,7 @@ void shl1d_init(ObjWork* w) {
     if (r.hit_list != -1) {
         if (r.registration) PlHitSet(w, 3, r.hit_list & 0x7f);
         else ObjHitSet(w, r.hit_list);
+        if (!w->hit_list) kx_log("shell", "missile row %d: hit list %d gave no shape", w->type, r.hit_list);
     }
     g->interval = r.interval;
     g->step = r.step;
@@ -133,6 +134,7 @@ void shl1c_init(ObjWork* w) {
     w->timer[1] = 4;
     w->given_hit = 0;
     PlHitSet(w, 3, 0);
+    if (!w->hit_list) kx_log("shell", "fixed missile: hit list 0 gave no shape");
     w->ang[0] = w->ang[1] = w->ang[2] = 0;
     g->interval = 4;
     g->step = 0x100;
