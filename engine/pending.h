@@ -5,6 +5,7 @@
 #pragma once
 #include "platform/memory.h"
 #include "platform/types.h"
+#include "weapons/shells/shell.h"   // Shl05Set
 
 
 // ---- archives, modules and the background loader -------------------------------------
@@ -85,12 +86,11 @@ void WeaponMat(PlWork* unit);
 // The set-up of a Brontar on a space stage.
 void Ma_Init_Space(PlWork* unit);
 // The persistent parts and weapons of the unit types: the blade object of a
-// unit (owner, parent, blade kind), the part object of kind 05 (variant), the
-// bazooka shell (row) and the chained hammer (owner, variant); the stand-ins
-// log the call and create nothing (null).
+// unit (owner, parent, blade kind), the part object of kind 05 (variant) and
+// the chained hammer (owner, variant); the stand-ins log the call and create
+// nothing (null). The bazooka rocket, Shl05Set, is in weapons/shells/shell.h.
 ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
 ObjWork* Set05Set(PlWork* unit, s32 variant);
-ObjWork* Shl05Set(ObjWork* shooter, s32 row);
 ObjWork* Shl15Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------

@@ -136,11 +136,11 @@ void MaVitalSet1(PlWork* unit);
 // What the battleships call of their neighbours: the turret objects (set
 // object 6: one row per kind of node, hit list and vitals; the stand-in makes
 // the object, follows the ship's node, counts its vitals and dies as the
-// object would, without an explosion), the missile and hung-missile shells,
+// object would, without an explosion), the hung-missile shell (the missiles,
+// Shl1dSet, are in weapons/shells/shell.h),
 // the radio lines of a ship's speaker, and the hooks of types 0x34 to 0x3d
 // (their Die moves the record on to the erase phase).
 ObjWork* Set06Set(PlWork* ship, s32 kind);
-ObjWork* Shl1dSet(ObjWork* shooter, s32 row);
 void Shl0cSet(PlWork* ship);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);

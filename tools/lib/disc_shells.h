@@ -10,9 +10,16 @@ namespace kxtools {
 constexpr int kHitShellLists = 13;
 constexpr u8 kHitIdShell = 30;
 constexpr float kHitShellRadius = 2.0f;
+// The rockets and missiles that other shots can bring down also hold a
+// damage sphere of the same radius: list 3 of types 0x00 and 0x13 (their
+// rockets), list 4 of types 0x04 and 0x05 (the missiles of 0x04, the rocket
+// of 0x05). The cracker's lists hold none: its fragments, born together,
+// would hit one another.
+constexpr u8 kHitIdShellBody = 31;
 
 // The collision blocks with every mech block's group 3 lists 0 to 12 holding
-// one attack sphere at the shell's head.
+// one attack sphere at the shell's head, the rockets' and missiles' lists a
+// damage sphere too.
 std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
 
 }  // namespace kxtools

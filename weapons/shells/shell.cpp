@@ -230,12 +230,55 @@ int slot_of(const ObjWork* o) {
     return 9;
 }
 
+// The families past the guns: rockets and missiles (timer B, the fuse in
+// space), the blast (age, particles ended, live particles) and the cracker.
+bool guided_trace_line(const ObjWork* w) {
+    const ObjWork* t = w->target ? w->target->owner : nullptr;
+    const PlWork* tu = t && t->pool == -1 && t->kind < OBJ_BATTLESHIP ? reinterpret_cast<const PlWork*>(t) : nullptr;
+    const u8 warn = tu ? tu->danger_dir : 0, near = tu ? tu->danger_near : 0;
+    char extra[96];
+    switch (w->number) {
+        case 0x05:
+        case 0x1c:
+        case 0x1d: {
+            const GuidedWork* g = guided_of(w);
+            const f32* c = shell_target_centre(w);
+            std::snprintf(extra, sizeof extra, "tb %d fuse %u fwd %.6f %.6f %.6f tdist %.2f", w->timer[1], g->fuse,
+                          double(g->launch[1][0]), double(g->launch[1][1]), double(g->launch[1][2]),
+                          c ? double(gLength(c, w->pos)) : -1.0);
+            break;
+        }
+        case 0x06:
+            std::snprintf(extra, sizeof extra, "ended %d live %d scale %.2f", w->timer[1], shl06_live(w),
+                          double(shl06_scale(w)));
+            break;
+        case 0x07: {
+            const CrackerWork* k = cracker_of(w);
+            std::snprintf(extra, sizeof extra, "fall %.3f range %.2f arc %.4f off %u idx %u", double(k->gravity),
+                          double(k->range), double(k->arc_speed), w->hit_off, w->param[0]);
+            break;
+        }
+        case 0x04:
+            std::snprintf(extra, sizeof extra, "tb %d live %d", w->timer[1], shl04_live(w));
+            break;
+        default: return false;
+    }
+    KX_TRACE("  shl %02x row %u phase %u step %u pos %.2f %.2f %.2f vel %.3f %.3f %.3f spd %.3f dist %.2f ta %d "
+             "%s tgt %d lost %u hit %02x/%02x warn %02x near %02x",
+             w->number, w->type, w->phase, w->step, double(w->pos[0]), double(w->pos[1]), double(w->pos[2]),
+             double(w->vec[0]), double(w->vec[1]), double(w->vec[2]), double(w->speed),
+             w->number == 0x06 || w->number == 0x04 ? 0.0 : double(shell_of(w)->dist), w->timer[0], extra, slot_of(t), w->homing_lost, w->given_hit, w->hit_result,
+             warn, near);
+    return true;
+}
+
 }  // namespace
 
 void ShellTraceLines() {
     if (!kx_trace_sink) return;
     for (ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next) {
         if (!w->alive || w->kind != OBJ_SHELL) continue;
+        if (guided_trace_line(w)) continue;
         const ShellWork* s = shell_of(w);
         const ObjWork* t = w->target ? w->target->owner : nullptr;
         const u8 warn = t && t->pool == -1 && t->kind < OBJ_BATTLESHIP ? reinterpret_cast<const PlWork*>(t)->danger_dir

@@ -294,3 +294,163 @@ s32 shl0d_homing_end_ck(ObjWork* w);
 // 128 frames and draws nothing.
 ObjWork* Efct0fSet(ObjWork* beam, s32 team);
 void efct0f_move(ObjWork* w);
+
+// ---- rockets and missiles (families 0x05, 0x1c, 0x1d) -----------------------------------------
+// What a guided shell keeps past the common shell fields: its orientation is
+// the launch matrix (local Y its forward axis), the travelled distance counts
+// as for every shell.
+struct GuidedWork : ShellWork {
+    s16 interval;         // frames between homing turns
+    s16 step;             // the largest yaw and pitch turn of one
+    f32 fly_speed;
+    f32 end_range;        // no turn this close to the target shape's centre
+    s8 blast;             // the blast's hit list (rockets) or explosion kind (missiles); -1 none
+    s8 smoke;             // smoke variant 0 or 1
+    u16 fuse;             // space stages: frames left
+};
+static_assert(sizeof(GuidedWork) <= kObjFamilySize);
+inline GuidedWork* guided_of(ObjWork* w) { return family_of<GuidedWork>(w); }
+inline const GuidedWork* guided_of(const ObjWork* w) { return family_of<GuidedWork>(w); }
+
+// The launch of a guided shell: the muzzle frame of `bone` (the world matrix
+// for a negative bone), the position at the muzzle offset through it, the
+// orientation its rotation turned by the angles Z, Y, X, the velocity along
+// the orientation's Y axis; then, with a launch turn, one HomingY toward the
+// target (the velocity follows a reported turn).
+void guided_launch(ObjWork* w, s32 bone, const f32* muzzle, const s16* ang, s32 launch_turn);
+// The life test of a flight step: 1 when the shell leaves the field (ground:
+// outside `lo` to `hi` in x or z; space: 700 from the space centre) and ends
+// silently (phase die); 2 when it must explode (the floor reached on ground,
+// the fuse run out in space, its hit result or damage result set); 0 flies on.
+// `space`: the space stage's tests (a family without them passes false).
+s32 guided_life(ObjWork* w, f32 lo, f32 hi, bool space);
+// The explosion: phase die, sound 0x13 at the shell, its hit entries freed,
+// and the blast of `list` (none for -1) at scale 1.0.
+void guided_explode(ObjWork* w, s32 list);
+// One homing turn: unless the target shape's centre lies within
+// HomingRangeCalc (target, end range), HomingY by at most the step, and the
+// velocity along the new Y axis.
+void guided_turn(ObjWork* w);
+// Position += velocity; the world matrix is the orientation placed at the
+// position; draw request.
+void guided_fly(ObjWork* w);
+
+// Bazooka rockets (family 0x05).
+struct Shl05Param {
+    s16 bone;
+    s16 hit_list;
+    s16 interval;
+    s16 step;
+    s32 launch_turn;
+    f32 speed;
+    f32 muzzle[4];
+    s16 ang[3];
+    s16 homing_frames;
+    f32 end_range;
+    s8 blast;
+};
+constexpr int kShl05Rows = 6;
+extern const std::array<Shl05Param, kShl05Rows> shl05_param00_tbl;
+extern const std::array<Shl05Param, kShl05Rows> shl05_param01_tbl;
+// The rocket's field on ground stages.
+constexpr f32 kRocketFieldMin = 8.0f;
+constexpr f32 kRocketFieldMax = 1928.0f;
+
+ObjWork* Shl05Set(ObjWork* shooter, s32 row);
+void shl05_move(ObjWork* w);
+void shl05_init(ObjWork* w);
+void shl05_main(ObjWork* w);
+void shl05_die(ObjWork* w);
+void shl05_erase(ObjWork* w);
+
+// The explosion blast (family 0x06): a swelling hit sphere for 18 frames, three
+// waves of fireballs, smoke and flares, and the spark burst (pefct 0x0b).
+constexpr int kBlastParticles = 12;
+constexpr int kBlastChars = 10;
+ObjWork* Shl06Set(ObjWork* shell, const f32* pos, s32 list, f32 scale);
+void shl06_move(ObjWork* w);
+void shl06_trans(ObjWork* w);
+// A live blast's particle count, and the character of a live particle slot
+// (-1 free).
+s32 shl06_live(const ObjWork* w);
+f32 shl06_scale(const ObjWork* w);
+s32 shl06_char(const ObjWork* w, s32 slot);
+ObjWork* Pefct0bSet(const f32* pos, f32 scale);
+void pefct0b_move(ObjWork* w);
+void pefct0b_trans(ObjWork* w);
+s32 pefct0b_live(const ObjWork* w);
+
+// Missiles (family 0x1d) and the fixed missile of type 0x0c (family 0x1c).
+struct Shl1dParam {
+    s16 bone;             // -1: the shooter's world matrix
+    s16 hit_list;         // -1: none
+    s16 interval;         // a turn every interval + 1 frames
+    s16 step;
+    s32 launch_turn;      // 0: none
+    f32 speed;
+    f32 muzzle[4];
+    s16 ang[3];
+    s16 homing_frames;    // in space the fuse is this + 30
+    f32 end_range;
+    s8 explosion;         // the blast's list, -1 none
+    s8 spare;
+    s16 registration;     // nonzero: PlHitSet (group 3), 0: ObjHitSet
+};
+constexpr int kShl1dRows = 82;
+extern const std::array<Shl1dParam, kShl1dRows> shl1d_param00_tbl;
+extern const std::array<Shl1dParam, kShl1dRows> shl1d_param01_tbl;
+// Rows 0 to 23 (the battleships' tubes) end outside this field on the ground.
+constexpr f32 kShipMissileFieldMin = 288.0f;
+constexpr f32 kShipMissileFieldMax = 1648.0f;
+
+ObjWork* Shl1dSet(ObjWork* shooter, s32 row);
+ObjWork* Shl1cSet(ObjWork* shooter, s32 launcher, s32 variant);
+void shl1d_move(ObjWork* w);
+void shl1d_init(ObjWork* w);
+void shl1d_main(ObjWork* w);
+void shl1d_die(ObjWork* w);
+void shl1d_erase(ObjWork* w);
+void shl1c_move(ObjWork* w);
+void shl1c_init(ObjWork* w);
+void shl1c_main(ObjWork* w);
+void shl1c_die(ObjWork* w);
+void shl1c_erase(ObjWork* w);
+
+// The hand blast (family 0x04) of types 0x07 and 0x08: a hit shape and a
+// burst of sprites riding on the hand for 24 frames, eight particles at most.
+struct Shl04Param {
+    s16 bone;
+    s16 life;
+    s16 hit_list;
+    f32 offset[4];
+};
+constexpr int kShl04Rows = 2;
+constexpr int kHandParticles = 8;
+extern const std::array<Shl04Param, kShl04Rows> shl04_param_tbl;
+ObjWork* Shl04Set(ObjWork* shooter, s32 row);
+void shl04_move(ObjWork* w);
+void shl04_trans(ObjWork* w);
+// The live particles of a hand blast, and a slot's kind (-1 free), age and
+// width and height scales.
+s32 shl04_live(const ObjWork* w);
+s32 shl04_kind(const ObjWork* w, s32 slot);
+s32 shl04_age(const ObjWork* w, s32 slot);
+const f32* shl04_wh(const ObjWork* w, s32 slot);
+
+// The cracker grenade (family 0x07): row 0 the grenade, row 1 a fragment.
+struct CrackerWork : ShellWork {   // launch: the orientation at release; range: the throw range;
+    f32 arc_speed;                 // dist: flown since release; gravity: the fall step
+    f32 arc_gravity;
+    s16 mot_group, mot_no;         // the thrower's motion when the grenade was made
+    s8 thrower_type;
+};
+static_assert(sizeof(CrackerWork) <= kObjFamilySize);
+inline CrackerWork* cracker_of(ObjWork* w) { return family_of<CrackerWork>(w); }
+inline const CrackerWork* cracker_of(const ObjWork* w) { return family_of<CrackerWork>(w); }
+// The release byte of each unit slot: the cracker actions clear it at the
+// start of a throw and set it at the release frame (1 the standing throw,
+// 2 the jumping throw); the grenade in the hand waits for it.
+extern u8 CrackerRelease[5];
+extern const s32 shl07_init_ang[6][3];
+ObjWork* Shl07Set(ObjWork* mech);
+void shl07_move(ObjWork* w);
