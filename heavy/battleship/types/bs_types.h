@@ -99,3 +99,63 @@ struct Bs33Work {
 };
 extern const BsRouteTbl bs33_routes[3];
 extern const BsRouteParam bs33_route;
+
+// ---- type 0x34 ----
+constexpr s32 kBs34Turrets = 21;
+struct Bs34Work {
+    BsRoute route;           // wp_index, climb_step, wp_table, order_table
+    s8 route_on, ride_centre;
+    s8 last_wp, carry_centre;
+    s8 escape_on, escape_step, cruise_on;
+    ObjWork* turret_obj[kBs34Turrets];
+    u32 turret_take[kBs34Turrets];
+    s16 tur_wait[kBs34Turrets];
+    s32 elev_aim[kBs34Turrets];
+    s32 tur_aim[kBs34Turrets];
+    s32 elev_rate[kBs34Turrets];
+    s32 tur_rate[kBs34Turrets];
+    s8 tur_state[kBs34Turrets];
+    s8 tur_cool[kBs34Turrets];
+    s8 shot_count[kBs34Turrets];
+    f32 travelled, erase_dist;
+    ObjWork* tur_target[kBs34Turrets];
+};
+extern const s16 bs34_vital_tbl[2][8];
+extern const f32 bs34_tar_tbl0[4][4];
+extern const s8 bs34_mv_tbl0[4][4];
+extern const f32 bs34_tar_tbl3[7][4];
+extern const s8 bs34_mv_tbl3[7][4];
+extern const BsRouteParam bs34_route;
+extern const BsEscapeParam bs34_escape;
+// Turret k: its machine's settings and the model parts its object carries.
+BsTurretDef2 bs34_turret_def(s32 k);
+u32 bs34_turret_parts(s32 k);
+
+// ---- type 0x35 ----
+constexpr s32 kBs35Turrets = 10;   // weapons 0 to 9 on turret objects
+constexpr s32 kBs35Weapons = 14;   // and 10 to 13 in the hull
+struct Bs35Work {
+    BsRoute route;
+    s8 route_on, ride_centre;
+    s8 escape_on, escape_step, cruise_on, carry_centre;
+    ObjWork* turret_obj[kBs35Turrets];
+    u32 turret_take[kBs35Turrets];
+    s16 tur_wait[kBs35Weapons];
+    s32 elev_aim[12];
+    s32 tur_aim[12];
+    s32 elev_rate[12];
+    s32 tur_rate[12];
+    s8 tur_state[kBs35Weapons];
+    s8 tur_cool[kBs35Weapons];
+    s8 shot_count[kBs35Weapons];
+    s8 launcher[kBs35Weapons];
+    f32 travelled, erase_dist;
+    ObjWork* tur_target[kBs35Weapons];
+};
+extern const s16 bs35_vital_tbl[3][8];
+extern const f32 bs35_tar_tbl0[4][4];
+extern const s8 bs35_mv_tbl0[4][4];
+extern const f32 bs35_tar_tbl3[7][4];
+extern const s8 bs35_mv_tbl3[7][4];
+extern const BsTurretDef2 bs35_weapon_tbl[12];   // weapons 0 to 11
+extern const BsArc bs35_battery_arc[2];          // weapons 12 and 13
