@@ -462,6 +462,10 @@ KX_PENDING ObjWork* Shl1dSet(ObjWork* shooter, s32 row) {
     KX_TRACE("Shl1dSet slot %d row %d", shooter->root_slot, row);
     return nullptr;
 }
+KX_PENDING ObjWork* Shl19Set(ObjWork* shooter, s32 launcher) {
+    KX_TRACE("Shl19Set slot %d launcher %d", shooter->root_slot, launcher);
+    return nullptr;
+}
 KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.slot); }
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
@@ -472,7 +476,7 @@ KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speak
         KX_TRACE("BattleShip" #t "Die slot %d", u->cfg.slot);                                       \
         u->obj.phase++;                                                                             \
     }
-KX_SHIP_STANDIN(36) KX_SHIP_STANDIN(37) KX_SHIP_STANDIN(38)
+KX_SHIP_STANDIN(37) KX_SHIP_STANDIN(38)
 KX_SHIP_STANDIN(39) KX_SHIP_STANDIN(3a) KX_SHIP_STANDIN(3b) KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
 #undef KX_SHIP_STANDIN
 

@@ -149,6 +149,14 @@ void bs_spin_move(PlWork* u) {
     EmRateXZ2(&o);
 }
 
+void bs_straight_move(PlWork* u) {
+    ObjWork& o = u->obj;
+    if (o.step != 1) return;
+    o.pos[0] += o.speed * gSin(o.ang[1] & 0xffff);
+    o.pos[1] += o.vec[1];
+    o.pos[2] += o.speed * gCos(o.ang[1] & 0xffff);
+}
+
 bool bs_depart(PlWork* u, s8 carry, f32* travelled, f32 erase_dist) {
     ObjWork& o = u->obj;
     if (!bs_held(u)) EmRateXZ2(&o);
@@ -285,13 +293,14 @@ void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot) {
 }
 
 ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row) {
-    static const char* const names[5] = {"Shl01Set", "Shl02Set2", "Shl03Set", "Shl1dSet", "Shl02Set"};
+    static const char* const names[6] = {"Shl01Set", "Shl02Set2", "Shl03Set", "Shl1dSet", "Shl02Set", "Shl19Set"};
     KX_TRACE("bs shot slot %d %s %#x", ship->cfg.slot, names[family], row);
     switch (family) {
     case kBsBeam: return Shl01Set(&ship->obj, row);
     case kBsBullets: return Shl02Set2(&ship->obj, row);
     case kBsCannon: return Shl03Set(&ship->obj, row);
     case kBsBullet: return Shl02Set(&ship->obj, row);
+    case kBsBay: return Shl19Set(&ship->obj, row);
     default: return Shl1dSet(&ship->obj, row);
     }
 }
@@ -357,12 +366,12 @@ void bs_turret2(PlWork* ship, const BsTurretDef2& d, const BsTurretState& t, s32
             break;
         }
         *t.wait = bs_campaign() ? d.wait_campaign : d.wait_other;
-        ObjWork* e = bs_search(ship, d.range, d.arc, 0x2000, d.search_node);
+        ObjWork* e = bs_search(ship, d.range, d.arc, d.limit, d.search_node);
         if (!e) break;
         *t.target = e;
         *t.state = 1;
         f32 p[3] = {e->pos[0], e->pos[1], e->pos[2]};
-        if (!Sys->space_stage) p[1] += 15.0f;
+        if (!Sys->space_stage || d.raise_always) p[1] += 15.0f;
         f32 l[3];
         if (d.bearing.node >= 0) {
             const s32 cur = axis_angle(ship, d.bearing) & 0xffff;

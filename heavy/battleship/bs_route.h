@@ -49,6 +49,9 @@ bool bs_depart(PlWork* unit, s8 carry, f32* travelled, f32 erase_dist);
 // Rides at its offset track_pt from the area centre.
 void bs_ride_centre(PlWork* unit);
 
+// The stand-by prop's straight move along its heading while `step` is 1.
+void bs_straight_move(PlWork* unit);
+
 // ---- campaign escape ------------------------------------------------------------------------
 // Entry margin E, exit margin X, slow speed V, fast speed W, step D; `rise`
 // nonzero: step 1 raises a speed below V by `rise` instead of lowering it.
@@ -75,7 +78,7 @@ ObjWork* bs_search(PlWork* ship, f32 range, const BsArc& a, s32 limit, s32 node)
 s32 bs_turret_alive(PlWork* ship, ObjWork** slot, u32* take, u32 parts);
 
 // ---- turret machines ------------------------------------------------------------------------
-enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile, kBsBullet };
+enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile, kBsBullet, kBsBay };
 using BsYawLimit = s32 (*)(s32 aim);
 struct BsTurretDef {
     s32 node;             // yaw node (single axis), or the node of the search
@@ -104,7 +107,8 @@ void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot);
 void bs_aim_shells(PlWork* ship, ObjWork* target);
 
 // ---- shells and the engine loop (traced) -------------------------------------------------------
-// Shl01Set, Shl02Set2, Shl03Set, Shl1dSet or Shl02Set of a row.
+// Shl01Set, Shl02Set2, Shl03Set, Shl1dSet or Shl02Set of a row, or Shl19Set
+// of a bay launcher.
 ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row);
 // The type's engine loop on channel 0.
 void bs_loop_start(PlWork* ship, s32 loop);
@@ -141,6 +145,8 @@ struct BsTurretDef2 {
     BsShell shell;
     s32 row, rows;        // volley: rows row to row + rows - 1; burst: row
     s32 sound;            // -1: none
+    s32 limit = 0x2000;   // the search's elevation limit
+    bool raise_always = false;   // the aim point 15.0 up in space too
 };
 // Where one turret keeps its state (fields of the type's block).
 struct BsTurretState {

@@ -1,5 +1,5 @@
-// End to end in the battle-update harness: battleships of types 0x34 and
-// 0x35 in slot 1, placed as the mission spawner writes them, beside a mech of
+// End to end in the battle-update harness: battleships of types 0x34 to
+// 0x36 in slot 1, placed as the mission spawner writes them, beside a mech of
 // the other side in slot 0. Each update adds the ship's pose, parts, area
 // centre, escapes and every weapon's state, wait, aim and node angles.
 #include <string>
@@ -79,6 +79,11 @@ void trace_ship() {
         KX_TRACE("  bs35 wp %d climb %d escape %d travelled %.2f banks %d/%d", w->route.wp_index,
                  w->route.climb_step, w->escape_step, double(w->travelled), w->launcher[12], w->launcher[13]);
         trace_weapons("bs35", u, w, kBs35Weapons);
+    } else if (u->cfg.unit_type == 0x36) {
+        const Bs36Work* w = bs_type_work<Bs36Work>(u);
+        KX_TRACE("  bs36 wp %d climb %d loop %d escape %d layout %d bay %d", w->route.wp_index, w->route.climb_step,
+                 w->loop_count, w->escape_step, bs_work(u)->layout, w->launcher[3]);
+        trace_weapons("bs36", u, w, 4);
     }
 }
 
@@ -86,8 +91,9 @@ HarnessConfig config(const ShipRun& r) {
     HarnessConfig c;
     c.stage = 0;
     c.game_kind = 1;
-    c.units[0] = {0x00, 0, 0, 1, 0};
-    c.units[1] = {s8(r.type), 0, 0, 0, 1};
+    const u8 ship_side = r.type >= 0x36 ? 1 : 0;   // the side of the type's row
+    c.units[0] = {0x00, 0, 0, u8(1 - ship_side), 0};
+    c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, place_ship});
     for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_ship});
     return c;
@@ -111,11 +117,13 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
-                         ::testing::Values(ShipRun{"s34_sc6", 0x34, 6, 400, {200}, {968, 60, 1100}, 0x4000},
+                         ::testing::Values(ShipRun{"s34_sc6", 0x34, 6, 960, {200}, {968, 60, 1100}, 0x4000},
                                            ShipRun{"s34_sc0", 0x34, 0, 300, {}, {968, 1000, 700}, 0},
                                            ShipRun{"s34_sc4", 0x34, 4, 300, {}, {968, 60, 1100}, 0x4000},
                                            ShipRun{"s35_sc0", 0x35, 0, 400, {200}, {968, 100, 1100}, 0xc000},
-                                           ShipRun{"s35_scm1", 0x35, -1, 300, {}, {968, 60, 1100}, 0x4000}),
+                                           ShipRun{"s35_scm1", 0x35, -1, 300, {}, {968, 60, 1100}, 0x4000},
+                                           ShipRun{"s36_sc5", 0x36, 5, 700, {300}, {1200, 140, 1200}, 0x8000},
+                                           ShipRun{"s36_scm1", 0x36, -1, 120, {}, {968, 60, 1100}, 0x4000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

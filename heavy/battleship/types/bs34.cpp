@@ -278,11 +278,7 @@ void BattleShip34Main(PlWork* u) {
     ObjWork& o = u->obj;
     Bs34Work* w = bs_type_work<Bs34Work>(u);
     if (bs_scenario(u) == -1) {
-        if (o.step == 1) {
-            o.pos[0] += o.speed * gSin(o.ang[1] & 0xffff);
-            o.pos[1] += o.vec[1];
-            o.pos[2] += o.speed * gCos(o.ang[1] & 0xffff);
-        }
+        bs_straight_move(u);
         return;
     }
     if (w->route_on) {

@@ -159,3 +159,33 @@ extern const f32 bs35_tar_tbl3[7][4];
 extern const s8 bs35_mv_tbl3[7][4];
 extern const BsTurretDef2 bs35_weapon_tbl[12];   // weapons 0 to 11
 extern const BsArc bs35_battery_arc[2];          // weapons 12 and 13
+
+// ---- type 0x36 ----
+struct Bs36Work {
+    BsRoute route;
+    ObjWork* turret_obj[3];
+    u32 turret_take[3];
+    s8 tur_state[4];
+    s8 tur_cool[4];
+    s8 shot_count[4];
+    s8 launcher[4];
+    s32 elev_aim[3];
+    s32 tur_aim[3];
+    s32 elev_rate[3], tur_rate[3];
+    s16 tur_wait[4];
+    s8 loop_count, loop_wp, jump_wp, last_wp;
+    s8 escape_on, escape_step;
+    ObjWork* tur_target[4];
+};
+struct Bs36Route {
+    const f32 (*wp)[4];
+    const s8 (*order)[4];
+    s32 count;
+    f32 speed;
+    s8 loop_wp, loop_count, jump_wp, last_wp;   // campaign events (-1 none)
+};
+extern const s16 bs36_vital_tbl[2][8];
+extern const u32 bs36_type_tbl[2];
+extern const Bs36Route bs36_routes[8];
+extern const BsRouteParam bs36_route;
+extern const BsTurretDef2 bs36_cannon;
