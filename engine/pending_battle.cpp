@@ -383,8 +383,8 @@ struct Set06Row {
     s16 list;
     s16 vital_other, vital_campaign;
 };
-// By kind: 0 to 11 types 0x30 and 0x32, 0x0c to 0x15 type 0x35, 0x23 to 0x37
-// type 0x34; a row with no vitals is no row.
+// By kind: 0 to 11 types 0x30, 0x32 and 0x36, 0x0c to 0x15 type 0x35, 0x16 to
+// 0x18 type 0x37, 0x23 to 0x37 type 0x34; a row with no vitals is no row.
 constexpr s32 kSet06Rows = 0x38;
 constexpr Set06Row set06_rows[kSet06Rows] = {
     {7, 13, 200, 500},  {10, 14, 200, 500}, {12, 14, 200, 500}, {9, 15, 200, 700},
@@ -394,7 +394,9 @@ constexpr Set06Row set06_rows[kSet06Rows] = {
     {3, 19, 200, 500},  {5, 19, 200, 500},  {7, 19, 200, 500},  {9, 19, 200, 500},
     {11, 19, 200, 500}, {13, 19, 200, 500}, {15, 20, 100, 200}, {17, 20, 100, 200},
     {19, 20, 100, 200}, {21, 20, 100, 200},
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    // 0x16: type 0x37
+    {3, 19, 100, 200},  {5, 19, 100, 200},  {7, 19, 200, 500},
+    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
     // 0x23: type 0x34
     {1, 33, 200, 500},  {3, 34, 200, 500},  {5, 33, 200, 500},  {7, 35, 200, 500},
     {9, 36, 200, 500},  {11, 35, 200, 500}, {13, 36, 200, 500}, {15, 19, 100, 200},
@@ -476,7 +478,7 @@ KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speak
         KX_TRACE("BattleShip" #t "Die slot %d", u->cfg.slot);                                       \
         u->obj.phase++;                                                                             \
     }
-KX_SHIP_STANDIN(37) KX_SHIP_STANDIN(38)
+KX_SHIP_STANDIN(38)
 KX_SHIP_STANDIN(39) KX_SHIP_STANDIN(3a) KX_SHIP_STANDIN(3b) KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
 #undef KX_SHIP_STANDIN
 

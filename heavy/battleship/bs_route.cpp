@@ -16,6 +16,8 @@
 #include "unit/pl_target.h"
 #include "engine/pending_battle.h"
 #include "weapons/shells/shell.h"
+#include "weapons/effects/effect.h"
+#include "world/floor.h"
 #include "world/hit_set.h"
 
 namespace {
@@ -147,6 +149,39 @@ void bs_spin_move(PlWork* u) {
     o.ang[1] = (o.ang[1] + spin_y(u)) & 0xffff;
     o.ang[2] = (o.ang[2] + spin_z(u)) & 0xffff;
     EmRateXZ2(&o);
+}
+
+void bs_floor_tilt(PlWork* u, f32 rear_drop) {
+    ObjWork& o = u->obj;
+    auto floor_at = [](f32 x, f32 y, f32 z) {
+        const f32 p[4] = {x, y, z, 1.0f};
+        return GetFloorHit(p);
+    };
+    const s32 ay = o.ang[1];
+    const s32 back = (ay + 0x8000) & 0xffff;
+    const f32 rear = floor_at(o.pos[0] + 50.0f * gSin(back), o.pos[1] - rear_drop, o.pos[2] + 50.0f * gCos(back));
+    const s32 a1 = (ay + 0x1605) & 0xffff, a2 = (ay - 0x1605) & 0xffff;
+    const f32 h1 = floor_at(o.pos[0] + 58.3f * gSin(a1), rear, o.pos[2] + 58.3f * gCos(a1));
+    const f32 h2 = floor_at(o.pos[0] + 58.3f * gSin(a2), rear, o.pos[2] + 58.3f * gCos(a2));
+    o.ang[2] = gArcTan2(h1 - h2, 60.0f) & 0xffff;
+    o.ang[0] = gArcTan2(rear - (h1 + h2) * 0.5f, 100.0f) & 0xffff;
+}
+
+void bs_spray(PlWork* u, s8* timers, const BsSprayGroup* groups, s32 n, const char* tag) {
+    for (s32 g = 0; g < n; g++) {
+        if (timers[g] != 0) {
+            timers[g]--;
+            continue;
+        }
+        timers[g] = 16;
+        gLoadMatrix(u->parts_mtx[0]);
+        for (s32 i = 0; i < groups[g].count; i++) {
+            f32 p[4];
+            gCalcPoint(groups[g].pts[i], p);
+            DashSmokeSet2(u, p);
+        }
+        KX_TRACE("%s slot %d group %d", tag, u->cfg.slot, g);
+    }
 }
 
 void bs_straight_move(PlWork* u) {
@@ -420,7 +455,7 @@ void bs_turret2(PlWork* ship, const BsTurretDef2& d, const BsTurretState& t, s32
         bs_shell(ship, d.shell, d.row);
         if (d.sound >= 0) CpSnd_bs_vo(&ship->obj, d.sound);
         KX_TRACE("bs turret %d slot %d fires %d", slot, ship->cfg.slot, *t.shots);
-        if (++*t.shots >= 4) {
+        if (++*t.shots >= d.burst) {
             *t.state = 3;
             *t.cool = 30;
         }

@@ -52,6 +52,19 @@ void bs_ride_centre(PlWork* unit);
 // The stand-by prop's straight move along its heading while `step` is 1.
 void bs_straight_move(PlWork* unit);
 
+// Ground ships: the attitude from three floor probes (the rear one 50.0
+// astern from `rear_drop` under the hull, two 58.3 ahead at +-31 degrees).
+void bs_floor_tilt(PlWork* unit, f32 rear_drop);
+// Spray or dust points of one group in node 0's frame.
+struct BsSprayGroup {
+    const f32 (*pts)[4];
+    s32 count;
+};
+// Each group whose count-down ran out puffs at its points and reloads 16 (so
+// a group puffs every 17 updates); the others count down. `tag` names the
+// trace line.
+void bs_spray(PlWork* unit, s8* timers, const BsSprayGroup* groups, s32 n, const char* tag);
+
 // ---- campaign escape ------------------------------------------------------------------------
 // Entry margin E, exit margin X, slow speed V, fast speed W, step D; `rise`
 // nonzero: step 1 raises a speed below V by `rise` instead of lowering it.
@@ -146,6 +159,7 @@ struct BsTurretDef2 {
     s32 row, rows;        // volley: rows row to row + rows - 1; burst: row
     s32 sound;            // -1: none
     s32 limit = 0x2000;   // the search's elevation limit
+    s8 burst = 4;         // shots of a burst
     bool raise_always = false;   // the aim point 15.0 up in space too
 };
 // Where one turret keeps its state (fields of the type's block).

@@ -1,5 +1,5 @@
 // End to end in the battle-update harness: battleships of types 0x34 to
-// 0x36 in slot 1, placed as the mission spawner writes them, beside a mech of
+// 0x37 in slot 1, placed as the mission spawner writes them, beside a mech of
 // the other side in slot 0. Each update adds the ship's pose, parts, area
 // centre, escapes and every weapon's state, wait, aim and node angles.
 #include <string>
@@ -84,6 +84,11 @@ void trace_ship() {
         KX_TRACE("  bs36 wp %d climb %d loop %d escape %d layout %d bay %d", w->route.wp_index, w->route.climb_step,
                  w->loop_count, w->escape_step, bs_work(u)->layout, w->launcher[3]);
         trace_weapons("bs36", u, w, 4);
+    } else if (u->cfg.unit_type == 0x37) {
+        const Bs37Work* w = bs_type_work<Bs37Work>(u);
+        KX_TRACE("  bs37 wp %d hover %.2f stop %d spray %d/%d/%d/%d", w->route.wp_index, double(w->hover_height),
+                 w->stop_wait, w->smoke_timer[0], w->smoke_timer[1], w->smoke_timer[2], w->smoke_timer[3]);
+        trace_weapons("bs37", u, w, 3);
     }
 }
 
@@ -123,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                                            ShipRun{"s35_sc0", 0x35, 0, 400, {200}, {968, 100, 1100}, 0xc000},
                                            ShipRun{"s35_scm1", 0x35, -1, 300, {}, {968, 60, 1100}, 0x4000},
                                            ShipRun{"s36_sc5", 0x36, 5, 700, {300}, {1200, 140, 1200}, 0x8000},
-                                           ShipRun{"s36_scm1", 0x36, -1, 120, {}, {968, 60, 1100}, 0x4000}),
+                                           ShipRun{"s36_scm1", 0x36, -1, 120, {}, {968, 60, 1100}, 0x4000},
+                                           ShipRun{"s37_sc0", 0x37, 0, 500, {250}, {968, 10, 1100}, 0x8000},
+                                           ShipRun{"s37_sc1", 0x37, 1, 960, {}, {968, 10, 1100}, 0x8000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

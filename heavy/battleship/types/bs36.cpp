@@ -79,6 +79,7 @@ const BsTurretDef2 bs36_cannon = {7,
                                   2,
                                   -1,
                                   0x2000,
+                                  4,
                                   true};
 
 namespace {

@@ -189,3 +189,29 @@ extern const u32 bs36_type_tbl[2];
 extern const Bs36Route bs36_routes[8];
 extern const BsRouteParam bs36_route;
 extern const BsTurretDef2 bs36_cannon;
+
+// ---- type 0x37 ----
+struct Bs37Work {
+    ObjWork* turret_obj[3];
+    u32 turret_take[3];
+    BsRoute route;           // wp_index, wp_table, order_table
+    s32 elev_aim[3];
+    s32 tur_aim[3];
+    s32 elev_rate[3];
+    s32 tur_rate[3];
+    s8 tur_state[3];
+    s8 tur_cool[3];
+    s8 shot_count[3];
+    s16 tur_wait[3];
+    s8 smoke_timer[4];
+    f32 hover_height;
+    s16 stop_wait;
+    ObjWork* tur_target[3];
+};
+extern const u32 bs37_type_tbl[2];
+extern const f32 bs37_tar_tbl0[7][4];
+extern const s8 bs37_mv_tbl0[7][4];
+extern const f32 bs37_tar_tbl2[8][4];
+extern const s8 bs37_mv_tbl2[8][4];
+extern const f32 bs37_smoke_pos[13][4];
+extern const BsTurretDef2 bs37_turret_tbl[3];
