@@ -212,6 +212,65 @@ void bs_ride_centre(PlWork* u) {
     for (int k = 0; k < 3; k++) u->obj.pos[k] = track_pt(u)[k] + Sys->space_centre[k];
 }
 
+s32 bs_route_fly(PlWork* u, BsRoute* r, const BsRouteParam& p, bool escape_on, s32 last_wp) {
+    if (TptDisCheck(u, p.arrive)) {
+        if (bs_campaign() && last_wp >= 0 && r->wp_index == last_wp) {
+            u->obj.phase = PHASE_DIE;
+            PushHitWork(&u->obj);
+            KX_TRACE("bs slot %d leaves at waypoint %d", u->cfg.slot, last_wp);
+            return 1;
+        }
+        bs_route_arrive(u, r, p.arrive);
+    }
+    bs_route_steer(u, p, true);
+    bs_route_height(u, r, p, bs_campaign() && escape_on);
+    return 0;
+}
+
+void bs_cruise_start(PlWork* u, BsTravel* t, const BsEscapeParam& p) {
+    u->obj.speed = TarEreaInCk(&u->obj, p.enter) ? p.slow : p.fast;
+    u->obj.vec[1] = 0.0f;
+    t->travelled = 0.0f;
+}
+
+bool bs_travel(PlWork* u, BsTravel* t, BsRouteFn route, bool leave_on_escape) {
+    ObjWork& o = u->obj;
+    if (t->route_on) {
+        if (!bs_held(u)) {
+            route(u);
+            bs_spin_move(u);
+        }
+    } else if (t->cruise_on) {
+        if (!bs_held(u)) EmRateXZ2(&o);
+        if (t->carry_centre == 1) {
+            for (int k = 0; k < 4; k++) Sys->space_centre[k] = o.pos[k];
+            return false;
+        }
+        const f32 dx = o.pos[0] - o.old_pos[0], dy = o.pos[1] - o.old_pos[1], dz = o.pos[2] - o.old_pos[2];
+        t->travelled += std::sqrt(dx * dx + dy * dy + dz * dz);
+        if (t->to_centre) {
+            if (t->travelled < t->start_dist) return false;
+            if (t->carry_centre != 0) {
+                t->carry_centre = 1;
+                KX_TRACE("bs slot %d carries the centre", u->cfg.slot);
+            } else {
+                t->cruise_on = 0;
+                o.speed = 0.0f;
+                KX_TRACE("bs slot %d stops at the centre", u->cfg.slot);
+            }
+            return false;
+        }
+        if (t->travelled < t->erase_dist || (leave_on_escape && !t->escape_on)) return false;
+        o.phase = PHASE_DIE;
+        PushHitWork(&o);
+        KX_TRACE("bs slot %d gone after %.1f", u->cfg.slot, double(t->travelled));
+        return true;
+    } else if (t->ride_centre) {
+        bs_ride_centre(u);
+    }
+    return false;
+}
+
 void bs_escape(PlWork* u, s8* step, const BsEscapeParam& p) {
     ObjWork& o = u->obj;
     if (!bs_campaign() || !o.mission_unit) return;
@@ -405,6 +464,13 @@ void bs_turret2(PlWork* ship, const BsTurretDef2& d, const BsTurretState& t, s32
         if (!e) break;
         *t.target = e;
         *t.state = 1;
+        if (d.bearing.node < 0 && d.elev.node < 0) {
+            // A fixed weapon fires from the next update.
+            *t.state = 2;
+            if (d.fire == kBsBurst) *t.cool = *t.shots = 0;
+            KX_TRACE("bs turret %d slot %d found slot %d", slot, ship->cfg.slot, e->root_slot);
+            break;
+        }
         f32 p[3] = {e->pos[0], e->pos[1], e->pos[2]};
         if (!Sys->space_stage || d.raise_always) p[1] += 15.0f;
         f32 l[3];

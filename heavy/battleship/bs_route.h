@@ -6,6 +6,7 @@
 
 struct PlWork;
 struct ObjWork;
+struct BsEscapeParam;
 
 // ---- routes ---------------------------------------------------------------------------------
 using BsWaypoints = const f32 (*)[4];
@@ -64,6 +65,30 @@ struct BsSprayGroup {
 // a group puffs every 17 updates); the others count down. `tag` names the
 // trace line.
 void bs_spray(PlWork* unit, s8* timers, const BsSprayGroup* groups, s32 n, const char* tag);
+
+// A route update with the campaign end: on arriving at `last_wp` (-1 none)
+// in the campaign the ship leaves play (phase die, hit entries pushed) and
+// nothing else of the route runs; else the next waypoint, the steering and
+// the height (the escape form while `escape_on`). 1 when the ship left.
+s32 bs_route_fly(PlWork* unit, BsRoute* r, const BsRouteParam& p, bool escape_on, s32 last_wp);
+
+// The travel modes of the flying types: route, straight cruise (to the
+// centre, carrying it, or away), ride at an offset from the centre, or none.
+struct BsTravel {
+    s8 route_on, cruise_on, ride_centre;
+    s8 carry_centre;      // 1 carries the centre; 2 from start_dist on
+    s8 to_centre;         // the cruise ends at start_dist, else at erase_dist
+    s8 escape_on, escape_step;
+    f32 travelled, start_dist, erase_dist;
+};
+using BsRouteFn = s32 (*)(PlWork* unit);
+// The cruise's start: the slow speed inside the area widened by `enter`, else
+// the fast one; no climb, nothing travelled yet.
+void bs_cruise_start(PlWork* unit, BsTravel* t, const BsEscapeParam& p);
+// One update of the travel mode, before the weapons. True when the ship left
+// play at the end of its cruise (the update ends there). `leave_on_escape`:
+// the cruise away ends only while escape_on is set.
+bool bs_travel(PlWork* unit, BsTravel* t, BsRouteFn route, bool leave_on_escape);
 
 // ---- campaign escape ------------------------------------------------------------------------
 // Entry margin E, exit margin X, slow speed V, fast speed W, step D; `rise`

@@ -209,7 +209,7 @@ TEST_F(BsTest, CarrierRouteThreeLeavesInTheCampaignAndCirclesOutside) {
         }
         if (camp) {
             EXPECT_GT(left, 0);
-            EXPECT_EQ(count("bs34 slot 0 leaves at waypoint 6"), 1);
+            EXPECT_EQ(count("bs slot 0 leaves at waypoint 6"), 1);
             update(2);
             EXPECT_EQ(u->obj.pool, -1);
             EXPECT_EQ(count("bs loop stop slot 0 loop 15"), 1);

@@ -1,5 +1,5 @@
 // End to end in the battle-update harness: battleships of types 0x34 to
-// 0x37 in slot 1, placed as the mission spawner writes them, beside a mech of
+// 0x38 in slot 1, placed as the mission spawner writes them, beside a mech of
 // the other side in slot 0. Each update adds the ship's pose, parts, area
 // centre, escapes and every weapon's state, wait, aim and node angles.
 #include <string>
@@ -89,6 +89,13 @@ void trace_ship() {
         KX_TRACE("  bs37 wp %d hover %.2f stop %d spray %d/%d/%d/%d", w->route.wp_index, double(w->hover_height),
                  w->stop_wait, w->smoke_timer[0], w->smoke_timer[1], w->smoke_timer[2], w->smoke_timer[3]);
         trace_weapons("bs37", u, w, 3);
+    } else if (u->cfg.unit_type == 0x38) {
+        const Bs38Work* w = bs_type_work<Bs38Work>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs38 wp %d climb %d stop %d modes %d/%d/%d carry %d travelled %.2f escape %d thrust %d",
+                 w->route.wp_index, w->route.climb_step, w->stop_wait, t.route_on, t.cruise_on, t.ride_centre,
+                 t.carry_centre, double(t.travelled), t.escape_step, u->obj.boost_count);
+        trace_weapons("bs38", u, w, 7);
     }
 }
 
@@ -130,7 +137,10 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                                            ShipRun{"s36_sc5", 0x36, 5, 700, {300}, {1200, 140, 1200}, 0x8000},
                                            ShipRun{"s36_scm1", 0x36, -1, 120, {}, {968, 60, 1100}, 0x4000},
                                            ShipRun{"s37_sc0", 0x37, 0, 500, {250}, {968, 10, 1100}, 0x8000},
-                                           ShipRun{"s37_sc1", 0x37, 1, 960, {}, {968, 10, 1100}, 0x8000}),
+                                           ShipRun{"s37_sc1", 0x37, 1, 960, {}, {968, 10, 1100}, 0x8000},
+                                           ShipRun{"s38_sc6", 0x38, 6, 600, {300}, {1340, 300, 1200}, 0},
+                                           ShipRun{"s38_sc5", 0x38, 5, 400, {}, {200, 80, 968}, 0x4000},
+                                           ShipRun{"s38_sc0", 0x38, 0, 700, {}, {968, 60, 1100}, 0x8000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

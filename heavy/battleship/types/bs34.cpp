@@ -182,18 +182,7 @@ void run_turret(PlWork* u, s32 k) {
 // The route machine: arrival (in the campaign scenario 3 leaves play at its
 // last waypoint), steering with bank, climb.
 void bs34_mv_sub(PlWork* u, Bs34Work* w) {
-    ObjWork& o = u->obj;
-    if (TptDisCheck(u, bs34_route.arrive)) {
-        if (bs_campaign() && bs_scenario(u) == 3 && w->route.wp_index == w->last_wp) {
-            o.phase = PHASE_DIE;
-            PushHitWork(&o);
-            KX_TRACE("bs34 slot %d leaves at waypoint %d", u->cfg.slot, w->route.wp_index);
-            return;
-        }
-        bs_route_arrive(u, &w->route, bs34_route.arrive);
-    }
-    bs_route_steer(u, bs34_route, true);
-    bs_route_height(u, &w->route, bs34_route, bs_campaign() && w->escape_on);
+    bs_route_fly(u, &w->route, bs34_route, w->escape_on, bs_scenario(u) == 3 ? w->last_wp : -1);
 }
 
 }  // namespace

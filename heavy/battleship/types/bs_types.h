@@ -215,3 +215,28 @@ extern const f32 bs37_tar_tbl2[8][4];
 extern const s8 bs37_mv_tbl2[8][4];
 extern const f32 bs37_smoke_pos[13][4];
 extern const BsTurretDef2 bs37_turret_tbl[3];
+
+// ---- type 0x38 ----
+struct Bs38Work {
+    ObjWork* turret_obj[6];
+    u32 turret_take[6];
+    s8 tur_state[7];
+    s8 tur_cool[7];
+    s8 shot_count[7];
+    s16 tur_wait[7];
+    s32 elev_aim[7];
+    s32 tur_aim[7];
+    s32 elev_rate[7];
+    s32 tur_rate[7];
+    BsRoute route;
+    u16 stop_wait;
+    s8 last_wp;
+    s8 loop_on;              // the engine loop was started
+    BsTravel travel;
+    ObjWork* tur_target[7];
+};
+extern const u32 bs38_type_tbl[2];
+extern const BsRouteTbl bs38_routes[8];   // scenarios 2, 3, 6 and 7
+extern const BsTurretDef2 bs38_weapon_tbl[7];
+extern const BsRouteParam bs38_route;
+extern const BsEscapeParam bs38_escape;
