@@ -384,8 +384,9 @@ struct Set06Row {
     s16 vital_other, vital_campaign;
 };
 // By kind: 0 to 11 types 0x30, 0x32 and 0x36, 0x0c to 0x15 type 0x35, 0x16 to
-// 0x18 type 0x37, 0x19 to 0x1e type 0x38, 0x23 to 0x37 type 0x34; a row with no vitals is no row.
-constexpr s32 kSet06Rows = 0x38;
+// 0x18 type 0x37, 0x19 to 0x1e type 0x38, 0x1f to
+// 0x22 type 0x3a, 0x23 to 0x37 type 0x34, 0x38 to 0x3a types 0x39 and 0x3b; a row with no vitals is no row.
+constexpr s32 kSet06Rows = 0x3b;
 constexpr Set06Row set06_rows[kSet06Rows] = {
     {7, 13, 200, 500},  {10, 14, 200, 500}, {12, 14, 200, 500}, {9, 15, 200, 700},
     {11, 16, 200, 700}, {13, 16, 200, 700}, {15, 17, 200, 700}, {17, 17, 200, 700},
@@ -399,7 +400,8 @@ constexpr Set06Row set06_rows[kSet06Rows] = {
     // 0x19: type 0x38
     {7, 19, 200, 800},  {5, 19, 200, 800},  {13, 19, 200, 1000}, {9, 19, 200, 200},
     {10, 19, 200, 200}, {11, 19, 200, 200},
-    {}, {}, {}, {},
+    // 0x1f: type 0x3a
+    {1, 19, 200, 600},  {2, 19, 200, 600},  {3, 19, 200, 300},  {5, 19, 200, 300},
     // 0x23: type 0x34
     {1, 33, 200, 500},  {3, 34, 200, 500},  {5, 33, 200, 500},  {7, 35, 200, 500},
     {9, 36, 200, 500},  {11, 35, 200, 500}, {13, 36, 200, 500}, {15, 19, 100, 200},
@@ -407,6 +409,8 @@ constexpr Set06Row set06_rows[kSet06Rows] = {
     {23, 19, 100, 200}, {24, 19, 100, 200}, {25, 19, 100, 200}, {26, 19, 100, 200},
     {27, 19, 100, 200}, {28, 19, 100, 200}, {29, 19, 100, 200}, {30, 19, 100, 200},
     {31, 19, 100, 200},
+    // 0x38: types 0x39 and 0x3b
+    {3, 19, 200, 500},  {4, 19, 200, 500},  {5, 19, 200, 500},
 };
 void set06_die(ObjWork* w) {
     PushHitWork(w);
@@ -481,7 +485,7 @@ KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speak
         KX_TRACE("BattleShip" #t "Die slot %d", u->cfg.slot);                                       \
         u->obj.phase++;                                                                             \
     }
-KX_SHIP_STANDIN(39) KX_SHIP_STANDIN(3a) KX_SHIP_STANDIN(3b) KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
+KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
 #undef KX_SHIP_STANDIN
 
 // ---- the space aim pose and the near-target search, until they land ------------------------------

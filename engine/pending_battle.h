@@ -137,7 +137,7 @@ void MaVitalSet1(PlWork* unit);
 // object 6: one row per kind of node, hit list and vitals; the stand-in makes
 // the object, follows the ship's node, counts its vitals and dies as the
 // object would, without an explosion), the missile and hung-missile shells,
-// the radio lines of a ship's speaker, and the hooks of types 0x39 to 0x3d
+// the radio lines of a ship's speaker, and the hooks of types 0x3c and 0x3d
 // (their Die moves the record on to the erase phase).
 ObjWork* Set06Set(PlWork* ship, s32 kind);
 ObjWork* Shl1dSet(ObjWork* shooter, s32 row);

@@ -1,5 +1,5 @@
 // End to end in the battle-update harness: battleships of types 0x34 to
-// 0x38 in slot 1, placed as the mission spawner writes them, beside a mech of
+// 0x3b in slot 1, placed as the mission spawner writes them, beside a mech of
 // the other side in slot 0. Each update adds the ship's pose, parts, area
 // centre, escapes and every weapon's state, wait, aim and node angles.
 #include <string>
@@ -96,6 +96,15 @@ void trace_ship() {
                  w->route.wp_index, w->route.climb_step, w->stop_wait, t.route_on, t.cruise_on, t.ride_centre,
                  t.carry_centre, double(t.travelled), t.escape_step, u->obj.boost_count);
         trace_weapons("bs38", u, w, 7);
+    } else if (u->cfg.unit_type == 0x39 || u->cfg.unit_type == 0x3b) {
+        const Bs39Work* w = bs_type_work<Bs39Work>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs39 wp %d climb %d modes %d/%d/%d carry %d travelled %.2f escape %d rows %d/%d",
+                 w->route.wp_index, w->route.climb_step, t.route_on, t.cruise_on, t.ride_centre, t.carry_centre,
+                 double(t.travelled), t.escape_step, w->volley_row[3], w->volley_row[4]);
+        trace_weapons("bs39", u, w, 5);
+    } else if (u->cfg.unit_type == 0x3a) {
+        trace_weapons("bs3a", u, bs_type_work<Bs3aWork>(u), 4);
     }
 }
 
@@ -140,7 +149,11 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                                            ShipRun{"s37_sc1", 0x37, 1, 960, {}, {968, 10, 1100}, 0x8000},
                                            ShipRun{"s38_sc6", 0x38, 6, 600, {300}, {1340, 300, 1200}, 0},
                                            ShipRun{"s38_sc5", 0x38, 5, 400, {}, {200, 80, 968}, 0x4000},
-                                           ShipRun{"s38_sc0", 0x38, 0, 700, {}, {968, 60, 1100}, 0x8000}),
+                                           ShipRun{"s38_sc0", 0x38, 0, 700, {}, {968, 60, 1100}, 0x8000},
+                                           ShipRun{"s39_sc5", 0x39, 5, 500, {250}, {580, 275, 270}, 0},
+                                           ShipRun{"s39_sc0", 0x39, 0, 700, {}, {968, 60, 800}, 0x8000},
+                                           ShipRun{"s3a_sc0", 0x3a, 0, 700, {300}, {700, 30, 530}, 0},
+                                           ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

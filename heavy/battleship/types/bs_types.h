@@ -240,3 +240,47 @@ extern const BsRouteTbl bs38_routes[8];   // scenarios 2, 3, 6 and 7
 extern const BsTurretDef2 bs38_weapon_tbl[7];
 extern const BsRouteParam bs38_route;
 extern const BsEscapeParam bs38_escape;
+
+// ---- type 0x3a ----
+struct Bs3aWork {
+    ObjWork* turret_obj[4];
+    u32 turret_take[4];
+    s8 tur_state[4];
+    s8 tur_cool[4];
+    s8 shot_count[4];
+    s32 elev_aim[4];
+    s32 tur_aim[4];
+    s32 elev_rate[4];
+    s32 tur_rate[4];
+    s16 tur_wait[4];
+    ObjWork* tur_target[4];
+};
+extern const BsTurretDef2 bs3a_turret_tbl[4];
+
+// ---- types 0x39 and 0x3b (one hull) ----
+struct Bs39Work {
+    ObjWork* turret_obj[3];
+    u32 turret_take[3];
+    s32 tur_aim[3];
+    s32 tur_rate[3];
+    s32 elev_aim[3];         // (no elevation axis)
+    s32 elev_rate[3];
+    s16 tur_wait[5];         // turrets 0 to 2, launchers 3 and 4
+    s8 tur_state[5];
+    s8 tur_cool[5];
+    s8 shot_count[5];
+    s8 volley_row[5];        // launchers: 0 or 2 on the row base
+    BsRoute route;
+    BsTravel travel;
+    ObjWork* tur_target[5];
+};
+extern const u32 bs39_type_tbl[5];
+extern const f32 bs39_tar_tbl5[4][4];
+extern const f32 bs39_tar_tblb[4][4];
+extern const s8 bs39_mv_tbl5[4][4];
+extern const f32 bs3b_tar_tbl2[4][4];
+extern const s8 bs3b_mv_tbl2[4][4];
+extern const BsArc bs39_launcher_arc[2];
+extern const BsRouteParam bs39_route;
+extern const BsEscapeParam bs39_escape;
+BsTurretDef2 bs39_turret_def(s32 k, s32 row);
