@@ -385,8 +385,9 @@ struct Set06Row {
 };
 // By kind: 0 to 11 types 0x30, 0x32 and 0x36, 0x0c to 0x15 type 0x35, 0x16 to
 // 0x18 type 0x37, 0x19 to 0x1e type 0x38, 0x1f to
-// 0x22 type 0x3a, 0x23 to 0x37 type 0x34, 0x38 to 0x3a types 0x39 and 0x3b; a row with no vitals is no row.
-constexpr s32 kSet06Rows = 0x3b;
+// 0x22 type 0x3a, 0x23 to 0x37 type 0x34, 0x38 to 0x3a types 0x39 and 0x3b, 0x3b
+// and 0x3c type 0x3c; a row with no vitals is no row.
+constexpr s32 kSet06Rows = 0x3d;
 constexpr Set06Row set06_rows[kSet06Rows] = {
     {7, 13, 200, 500},  {10, 14, 200, 500}, {12, 14, 200, 500}, {9, 15, 200, 700},
     {11, 16, 200, 700}, {13, 16, 200, 700}, {15, 17, 200, 700}, {17, 17, 200, 700},
@@ -411,6 +412,8 @@ constexpr Set06Row set06_rows[kSet06Rows] = {
     {31, 19, 100, 200},
     // 0x38: types 0x39 and 0x3b
     {3, 19, 200, 500},  {4, 19, 200, 500},  {5, 19, 200, 500},
+    // 0x3b: type 0x3c
+    {1, 19, 200, 500},  {2, 19, 200, 500},
 };
 void set06_die(ObjWork* w) {
     PushHitWork(w);
@@ -475,18 +478,13 @@ KX_PENDING ObjWork* Shl19Set(ObjWork* shooter, s32 launcher) {
     KX_TRACE("Shl19Set slot %d launcher %d", shooter->root_slot, launcher);
     return nullptr;
 }
+KX_PENDING ObjWork* Shl09Set(ObjWork* shooter, s32 row) {
+    KX_TRACE("Shl09Set slot %d row %d", shooter->root_slot, row);
+    return nullptr;
+}
 KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.slot); }
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
-#define KX_SHIP_STANDIN(t)                                                                          \
-    KX_PENDING void BattleShip##t##Init(PlWork* u) { KX_TRACE("BattleShip" #t "Init slot %d", u->cfg.slot); } \
-    KX_PENDING void BattleShip##t##Main(PlWork*) {}                                                 \
-    KX_PENDING void BattleShip##t##Die(PlWork* u) {                                                 \
-        KX_TRACE("BattleShip" #t "Die slot %d", u->cfg.slot);                                       \
-        u->obj.phase++;                                                                             \
-    }
-KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
-#undef KX_SHIP_STANDIN
 
 // ---- the space aim pose and the near-target search, until they land ------------------------------
 // The arc code of the aim point: 0, the front arc.

@@ -387,7 +387,8 @@ void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot) {
 }
 
 ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row) {
-    static const char* const names[6] = {"Shl01Set", "Shl02Set2", "Shl03Set", "Shl1dSet", "Shl02Set", "Shl19Set"};
+    static const char* const names[7] = {"Shl01Set", "Shl02Set2", "Shl03Set", "Shl1dSet",
+                                         "Shl02Set", "Shl19Set",  "Shl09Set"};
     KX_TRACE("bs shot slot %d %s %#x", ship->cfg.slot, names[family], row);
     switch (family) {
     case kBsBeam: return Shl01Set(&ship->obj, row);
@@ -395,6 +396,7 @@ ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row) {
     case kBsCannon: return Shl03Set(&ship->obj, row);
     case kBsBullet: return Shl02Set(&ship->obj, row);
     case kBsBay: return Shl19Set(&ship->obj, row);
+    case kBsSub: return Shl09Set(&ship->obj, row);
     default: return Shl1dSet(&ship->obj, row);
     }
 }
@@ -472,7 +474,7 @@ void bs_turret2(PlWork* ship, const BsTurretDef2& d, const BsTurretState& t, s32
             break;
         }
         f32 p[3] = {e->pos[0], e->pos[1], e->pos[2]};
-        if (!Sys->space_stage || d.raise_always) p[1] += 15.0f;
+        if (d.raise == kBsRaiseAlways || (d.raise == kBsRaiseGround && !Sys->space_stage)) p[1] += 15.0f;
         f32 l[3];
         if (d.bearing.node >= 0) {
             const s32 cur = axis_angle(ship, d.bearing) & 0xffff;

@@ -116,7 +116,7 @@ ObjWork* bs_search(PlWork* ship, f32 range, const BsArc& a, s32 limit, s32 node)
 s32 bs_turret_alive(PlWork* ship, ObjWork** slot, u32* take, u32 parts);
 
 // ---- turret machines ------------------------------------------------------------------------
-enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile, kBsBullet, kBsBay };
+enum BsShell : u8 { kBsBeam, kBsBullets, kBsCannon, kBsMissile, kBsBullet, kBsBay, kBsSub };
 using BsYawLimit = s32 (*)(s32 aim);
 struct BsTurretDef {
     s32 node;             // yaw node (single axis), or the node of the search
@@ -145,8 +145,8 @@ void bs_turret1(PlWork* ship, const BsTurretDef& d, BsTurret t, s32 slot);
 void bs_aim_shells(PlWork* ship, ObjWork* target);
 
 // ---- shells and the engine loop (traced) -------------------------------------------------------
-// Shl01Set, Shl02Set2, Shl03Set, Shl1dSet or Shl02Set of a row, or Shl19Set
-// of a bay launcher.
+// Shl01Set, Shl02Set2, Shl03Set, Shl1dSet, Shl02Set or Shl09Set of a row, or
+// Shl19Set of a bay launcher.
 ObjWork* bs_shell(PlWork* ship, BsShell family, s32 row);
 // The type's engine loop on channel 0.
 void bs_loop_start(PlWork* ship, s32 loop);
@@ -163,6 +163,7 @@ enum BsFire : u8 {
     kBsBurst,    // four shots of the row 5 updates apart
 };
 enum BsAxisKind : u8 { kBsAxisZ = 0, kBsAxisY = 1, kBsAxisX = 2 };
+enum BsRaise : s8 { kBsRaiseGround = 0, kBsRaiseAlways = 1, kBsRaiseNever = 2 };
 struct BsAxis {
     s8 node;              // -1: no such axis
     BsAxisKind kind;      // the node angle it turns (a bearing axis always turns Y)
@@ -185,7 +186,7 @@ struct BsTurretDef2 {
     s32 sound;            // -1: none
     s32 limit = 0x2000;   // the search's elevation limit
     s8 burst = 4;         // shots of a burst
-    bool raise_always = false;   // the aim point 15.0 up in space too
+    s8 raise = kBsRaiseGround;   // the aim point 15.0 above the target
 };
 // Where one turret keeps its state (fields of the type's block).
 struct BsTurretState {

@@ -1,5 +1,5 @@
 // End to end in the battle-update harness: battleships of types 0x34 to
-// 0x3b in slot 1, placed as the mission spawner writes them, beside a mech of
+// 0x3d in slot 1, placed as the mission spawner writes them, beside a mech of
 // the other side in slot 0. Each update adds the ship's pose, parts, area
 // centre, escapes and every weapon's state, wait, aim and node angles.
 #include <string>
@@ -105,6 +105,17 @@ void trace_ship() {
         trace_weapons("bs39", u, w, 5);
     } else if (u->cfg.unit_type == 0x3a) {
         trace_weapons("bs3a", u, bs_type_work<Bs3aWork>(u), 4);
+    } else if (u->cfg.unit_type == 0x3c) {
+        const Bs3cWork* w = bs_type_work<Bs3cWork>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs3c modes %d carry %d travelled %.2f escape %d tubes %d/%d", t.cruise_on, t.carry_centre,
+                 double(t.travelled), t.escape_step, w->tube[2], w->tube[3]);
+        trace_weapons("bs3c", u, w, 4);
+    } else if (u->cfg.unit_type == 0x3d) {
+        const Bs3dWork* w = bs_type_work<Bs3dWork>(u);
+        KX_TRACE("  bs3d wp %d climb %d stop %d escape %d states %d/%d waits %d/%d row %d salvo %d shots %d",
+                 w->route.wp_index, w->route.climb_step, w->stop_wait, w->escape_step, w->tur_state[0],
+                 w->tur_state[1], w->tur_wait[0], w->tur_wait[1], w->volley_row, w->salvo, w->shot_count);
     }
 }
 
@@ -153,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                                            ShipRun{"s39_sc5", 0x39, 5, 500, {250}, {580, 275, 270}, 0},
                                            ShipRun{"s39_sc0", 0x39, 0, 700, {}, {968, 60, 800}, 0x8000},
                                            ShipRun{"s3a_sc0", 0x3a, 0, 700, {300}, {700, 30, 530}, 0},
-                                           ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0}),
+                                           ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0},
+                                           ShipRun{"s3c_sc1", 0x3c, 1, 700, {300}, {968, 60, 800}, 0x8000},
+                                           ShipRun{"s3c_sc0", 0x3c, 0, 400, {}, {968, 60, 100}, 0},
+                                           ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,7 +80,7 @@ const BsTurretDef2 bs36_cannon = {7,
                                   -1,
                                   0x2000,
                                   4,
-                                  true};
+                                  kBsRaiseAlways};
 
 namespace {
 

@@ -31,14 +31,14 @@ namespace {
 constexpr BsAxis kNone = {-1, kBsAxisY, 0, 0, 0, 0, 0, false};
 constexpr BsTurretDef2 bow_gun(s32 node, BsArc arc, s32 row) {
     return {node, arc, 300.0f, 600, 1200, kNone, {s8(node), kBsAxisX, 0, -4551, 3640, 64, 0, false},
-            kBsBurst, kBsBullets, row, 1, 4, 0x2000, 5, true};
+            kBsBurst, kBsBullets, row, 1, 4, 0x2000, 5, kBsRaiseAlways};
 }
 }  // namespace
 const BsTurretDef2 bs37_turret_tbl[3] = {
     bow_gun(4, {0, 0x1000, 0xf800, 0xffff}, 0x5d),
     bow_gun(6, {0, 0x800, 0xf000, 0xffff}, 0x5f),
     {7, {0x5000, 0xb000, 0x5000, 0xb000}, 400.0f, 300, 600, {7, kBsAxisY, 0x8000, -0x2aab, 0x2aaa, 128, 0, false},
-     {8, kBsAxisX, 0x888, -0x4fa, 0x4fa, 64, 0, true}, kBsVolley, kBsCannon, 0x31, 2, 5, 0x2000, 4, true},
+     {8, kBsAxisX, 0x888, -0x4fa, 0x4fa, 64, 0, true}, kBsVolley, kBsCannon, 0x31, 2, 5, 0x2000, 4, kBsRaiseAlways},
 };
 
 namespace {

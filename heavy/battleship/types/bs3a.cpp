@@ -16,13 +16,13 @@ constexpr BsArc kPort = {0xb000, 0xd000, 0xb000, 0xd000};
 
 const BsTurretDef2 bs3a_turret_tbl[4] = {
     {1, kStarboard, 400.0f, 300, 600, kNone, {1, kBsAxisZ, 0xe38, -0xe38, 0xe38, 64, 0, true}, kBsVolley, kBsCannon,
-     0x35, 2, 1, 0x2000, 4, true},
+     0x35, 2, 1, 0x2000, 4, kBsRaiseAlways},
     {2, kPort, 400.0f, 300, 600, kNone, {2, kBsAxisZ, -0xe38, -0xe38, 0xe38, 64, 0, false}, kBsVolley, kBsCannon,
-     0x37, 2, 1, 0x2000, 4, true},
+     0x37, 2, 1, 0x2000, 4, kBsRaiseAlways},
     {3, kStarboard, 400.0f, 600, 1800, {3, kBsAxisY, -0x4000, -0x71c, 0xe38, 128, 0, false},
-     {4, kBsAxisZ, 0xe38, 0, 0x18e3, 64, 0, true}, kBsBurst, kBsBullets, 0x6b, 1, 2, 0x2000, 4, true},
+     {4, kBsAxisZ, 0xe38, 0, 0x18e3, 64, 0, true}, kBsBurst, kBsBullets, 0x6b, 1, 2, 0x2000, 4, kBsRaiseAlways},
     {5, kPort, 400.0f, 600, 1800, {5, kBsAxisY, 0x4000, -0xe38, 0x71c, 128, 0, false},
-     {6, kBsAxisZ, -0xe38, -0x18e3, 0, 64, 0, false}, kBsBurst, kBsBullets, 0x6d, 1, 2, 0x2000, 4, true},
+     {6, kBsAxisZ, -0xe38, -0x18e3, 0, 64, 0, false}, kBsBurst, kBsBullets, 0x6d, 1, 2, 0x2000, 4, kBsRaiseAlways},
 };
 
 namespace {

@@ -284,3 +284,40 @@ extern const BsArc bs39_launcher_arc[2];
 extern const BsRouteParam bs39_route;
 extern const BsEscapeParam bs39_escape;
 BsTurretDef2 bs39_turret_def(s32 k, s32 row);
+
+// ---- type 0x3c ----
+struct Bs3cWork {
+    ObjWork* turret_obj[2];
+    u32 turret_take[2];
+    s8 tur_state[4];         // turrets 0 and 1, batteries 2 and 3
+    s8 tur_cool[4];
+    s8 shot_count[4];
+    s8 tube[4];              // batteries: the next tube
+    s32 tur_aim[2];
+    s32 tur_rate[2];
+    s32 elev_aim[2];         // (no elevation axis)
+    s32 elev_rate[2];
+    s16 tur_wait[4];
+    BsTravel travel;
+    ObjWork* tur_target[4];
+};
+extern const BsTurretDef2 bs3c_turret_tbl[2];
+extern const BsEscapeParam bs3c_escape;
+
+// ---- type 0x3d ----
+struct Bs3dWork {
+    BsRoute route;
+    s8 tur_state[2];
+    s8 volley_row;           // weapon 0: 0 or 1
+    s8 salvo;                // weapon 1: 0 to 2
+    s8 tur_cool;
+    s8 shot_count;
+    s16 tur_wait[2];
+    s16 stop_wait;
+    s8 escape_on, escape_step;
+    ObjWork* tur_target[2];
+};
+extern const u32 bs3d_type_tbl[4];
+extern const BsRouteTbl bs3d_routes[3];
+extern const BsRouteParam bs3d_route;
+extern const BsEscapeParam bs3d_escape;
