@@ -383,10 +383,37 @@ struct Set06Row {
     s16 list;
     s16 vital_other, vital_campaign;
 };
-constexpr Set06Row set06_rows[12] = {
+// By kind: 0 to 11 types 0x30, 0x32 and 0x36, 0x0c to 0x15 type 0x35, 0x16 to
+// 0x18 type 0x37, 0x19 to 0x1e type 0x38, 0x1f to
+// 0x22 type 0x3a, 0x23 to 0x37 type 0x34, 0x38 to 0x3a types 0x39 and 0x3b, 0x3b
+// and 0x3c type 0x3c; a row with no vitals is no row.
+constexpr s32 kSet06Rows = 0x3d;
+constexpr Set06Row set06_rows[kSet06Rows] = {
     {7, 13, 200, 500},  {10, 14, 200, 500}, {12, 14, 200, 500}, {9, 15, 200, 700},
     {11, 16, 200, 700}, {13, 16, 200, 700}, {15, 17, 200, 700}, {17, 17, 200, 700},
     {0, 31, 200, 500},  {1, 18, 200, 500},  {5, 32, 200, 500},  {3, 32, 200, 500},
+    // 0x0c: type 0x35
+    {3, 19, 200, 500},  {5, 19, 200, 500},  {7, 19, 200, 500},  {9, 19, 200, 500},
+    {11, 19, 200, 500}, {13, 19, 200, 500}, {15, 20, 100, 200}, {17, 20, 100, 200},
+    {19, 20, 100, 200}, {21, 20, 100, 200},
+    // 0x16: type 0x37
+    {3, 19, 100, 200},  {5, 19, 100, 200},  {7, 19, 200, 500},
+    // 0x19: type 0x38
+    {7, 19, 200, 800},  {5, 19, 200, 800},  {13, 19, 200, 1000}, {9, 19, 200, 200},
+    {10, 19, 200, 200}, {11, 19, 200, 200},
+    // 0x1f: type 0x3a
+    {1, 19, 200, 600},  {2, 19, 200, 600},  {3, 19, 200, 300},  {5, 19, 200, 300},
+    // 0x23: type 0x34
+    {1, 33, 200, 500},  {3, 34, 200, 500},  {5, 33, 200, 500},  {7, 35, 200, 500},
+    {9, 36, 200, 500},  {11, 35, 200, 500}, {13, 36, 200, 500}, {15, 19, 100, 200},
+    {17, 19, 100, 200}, {20, 19, 100, 200}, {21, 19, 100, 200}, {22, 19, 100, 200},
+    {23, 19, 100, 200}, {24, 19, 100, 200}, {25, 19, 100, 200}, {26, 19, 100, 200},
+    {27, 19, 100, 200}, {28, 19, 100, 200}, {29, 19, 100, 200}, {30, 19, 100, 200},
+    {31, 19, 100, 200},
+    // 0x38: types 0x39 and 0x3b
+    {3, 19, 200, 500},  {4, 19, 200, 500},  {5, 19, 200, 500},
+    // 0x3b: type 0x3c
+    {1, 19, 200, 500},  {2, 19, 200, 500},
 };
 void set06_die(ObjWork* w) {
     PushHitWork(w);
@@ -428,7 +455,7 @@ void set06_move(ObjWork* w) {
 }  // namespace
 
 KX_PENDING ObjWork* Set06Set(PlWork* ship, s32 kind) {
-    if (kind < 0 || kind >= 12) {
+    if (kind < 0 || kind >= kSet06Rows || set06_rows[kind].vital_other == 0) {
         KX_TRACE("Set06Set slot %d kind %d: no row", ship->cfg.slot, kind);
         return nullptr;
     }
@@ -443,19 +470,17 @@ KX_PENDING ObjWork* Set06Set(PlWork* ship, s32 kind) {
     w->move = set06_move;
     return w;
 }
+KX_PENDING ObjWork* Shl19Set(ObjWork* shooter, s32 launcher) {
+    KX_TRACE("Shl19Set slot %d launcher %d", shooter->root_slot, launcher);
+    return nullptr;
+}
+KX_PENDING ObjWork* Shl09Set(ObjWork* shooter, s32 row) {
+    KX_TRACE("Shl09Set slot %d row %d", shooter->root_slot, row);
+    return nullptr;
+}
 KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.slot); }
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
-#define KX_SHIP_STANDIN(t)                                                                          \
-    KX_PENDING void BattleShip##t##Init(PlWork* u) { KX_TRACE("BattleShip" #t "Init slot %d", u->cfg.slot); } \
-    KX_PENDING void BattleShip##t##Main(PlWork*) {}                                                 \
-    KX_PENDING void BattleShip##t##Die(PlWork* u) {                                                 \
-        KX_TRACE("BattleShip" #t "Die slot %d", u->cfg.slot);                                       \
-        u->obj.phase++;                                                                             \
-    }
-KX_SHIP_STANDIN(34) KX_SHIP_STANDIN(35) KX_SHIP_STANDIN(36) KX_SHIP_STANDIN(37) KX_SHIP_STANDIN(38)
-KX_SHIP_STANDIN(39) KX_SHIP_STANDIN(3a) KX_SHIP_STANDIN(3b) KX_SHIP_STANDIN(3c) KX_SHIP_STANDIN(3d)
-#undef KX_SHIP_STANDIN
 
 // ---- the space aim pose and the near-target search, until they land ------------------------------
 // The arc code of the aim point: 0, the front arc.

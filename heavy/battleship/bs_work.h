@@ -9,7 +9,7 @@
 #include "services/load_tables.h"
 #include "unit/pl_work.h"
 
-constexpr std::size_t kBsTypeWorkSize = 256;
+constexpr std::size_t kBsTypeWorkSize = 1024;   // the largest: type 0x34's
 
 struct BsWork {
     s8 layout;            // turret layout chosen by the type's set-up

@@ -69,45 +69,20 @@ constexpr BsYawLimit kYawLimit[4] = {nullptr, bs32_yaw1, bs32_yaw2, bs32_yaw3};
 
 bool driving_stopped() { return Sys->result != 0 && Sys2->clear_demo == 0; }
 
-f32 floor_at(PlWork* u, f32 x, f32 y, f32 z) {
-    const f32 p[4] = {x, y, z, 1.0f};
-    return GetFloorHit(p);
-}
-
 void bs32_mv_sub(PlWork* u, Bs32Work* w) {
-    ObjWork& o = u->obj;
     if (TptDisCheck(u, bs32_route.arrive)) {
         bs_route_arrive(u, &w->route, bs32_route.arrive);
         bs_loop_stop(u, 21);
         w->stop_wait = 300;
     }
     bs_route_steer(u, bs32_route, false);
-    // Terrain attitude from three floor probes.
-    const s32 ay = o.ang[1];
-    const s32 back = (ay + 0x8000) & 0xffff;
-    const f32 rear = floor_at(u, o.pos[0] + 50.0f * gSin(back), o.pos[1] - 1.25f, o.pos[2] + 50.0f * gCos(back));
-    const s32 a1 = (ay + 0x1605) & 0xffff, a2 = (ay - 0x1605) & 0xffff;
-    const f32 h1 = floor_at(u, o.pos[0] + 58.3f * gSin(a1), rear, o.pos[2] + 58.3f * gCos(a1));
-    const f32 h2 = floor_at(u, o.pos[0] + 58.3f * gSin(a2), rear, o.pos[2] + 58.3f * gCos(a2));
-    o.ang[2] = gArcTan2(h1 - h2, 60.0f) & 0xffff;
-    o.ang[0] = gArcTan2(rear - (h1 + h2) * 0.5f, 100.0f) & 0xffff;
+    bs_floor_tilt(u, 1.25f);
 }
 
 void bs32_smoke_sub(PlWork* u, Bs32Work* w) {
-    for (s32 g = 0; g < 4; g++) {
-        if (w->dust_wait[g] != 0) {
-            w->dust_wait[g]--;
-            continue;
-        }
-        w->dust_wait[g] = 16;
-        gLoadMatrix(u->parts_mtx[0]);
-        for (s32 i = 0; i < 4; i++) {
-            f32 p[4];
-            gCalcPoint(bs32_smoke_pos[g][i], p);
-            DashSmokeSet2(u, p);
-        }
-        KX_TRACE("bs32 dust slot %d group %d", u->cfg.slot, g);
-    }
+    static const BsSprayGroup groups[4] = {
+        {bs32_smoke_pos[0], 4}, {bs32_smoke_pos[1], 4}, {bs32_smoke_pos[2], 4}, {bs32_smoke_pos[3], 4}};
+    bs_spray(u, w->dust_wait, groups, 4, "bs32 dust");
 }
 
 void fire(PlWork* u, s32 i) {

@@ -1,0 +1,173 @@
+// End to end in the battle-update harness: battleships of types 0x34 to
+// 0x3d in slot 1, placed as the mission spawner writes them, beside a mech of
+// the other side in slot 0. Each update adds the ship's pose, parts, area
+// centre, escapes and every weapon's state, wait, aim and node angles.
+#include <string>
+
+#include "battle/one_work.h"
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "heavy/battleship/bs_work.h"
+#include "heavy/battleship/types/bs_types.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/pl_work.h"
+
+namespace {
+
+struct ShipRun {
+    const char* name;
+    u8 type;
+    s8 scenario;
+    u32 updates;
+    std::vector<u32> frames;
+    f32 at[3];
+    s32 yaw;
+};
+const ShipRun* g_run = nullptr;
+
+void place_ship() {
+    PlWork* u = pl_work(1);
+    u->obj.type = u8(g_run->scenario);
+    u->cfg.speaker = -1;
+    u->cfg.weapon_level = 0;
+    u->obj.mission_unit = 0;
+    for (int k = 0; k < 3; k++) u->obj.pos[k] = g_run->at[k];
+    u->obj.pos[3] = 1.0f;
+    u->obj.ang[1] = g_run->yaw;
+    u->obj.phase = PHASE_INIT;
+}
+
+template <class W>
+void trace_weapons(const char* tag, const PlWork* u, const W* w, int n) {
+    std::string s = "  ";
+    s += tag;
+    char b[96];
+    for (int k = 0; k < n; k++) {
+        std::snprintf(b, sizeof b, " %d:%d/%d/%d/%d", k, w->tur_state[k], w->tur_wait[k], w->tur_cool[k],
+                      w->shot_count[k]);
+        s += b;
+    }
+    KX_TRACE("%s", s.c_str());
+    s = "  nodes";
+    for (int k = 1; k < 32; k++) {
+        if (!u->node_ang[k][0] && !u->node_ang[k][1] && !u->node_ang[k][2]) continue;
+        std::snprintf(b, sizeof b, " %d:%04x/%04x/%04x", k, unsigned(u->node_ang[k][0] & 0xffff),
+                      unsigned(u->node_ang[k][1] & 0xffff), unsigned(u->node_ang[k][2] & 0xffff));
+        s += b;
+    }
+    KX_TRACE("%s", s.c_str());
+}
+
+void trace_ship() {
+    PlWork* u = pl_work(1);
+    if (u->obj.alive != 1) return;
+    const ObjWork& o = u->obj;
+    KX_TRACE("  bs phase %d pos %.2f/%.2f/%.2f ang %04x/%04x/%04x spin %d/%d/%d spd %.3f dy %.3f mask %08x "
+             "centre %.2f/%.2f/%.2f escaped %d/%d vital %d",
+             o.phase, double(o.pos[0]), double(o.pos[1]), double(o.pos[2]), unsigned(o.ang[0]), unsigned(o.ang[1]),
+             unsigned(o.ang[2]), spin_x(u), spin_y(u), spin_z(u), double(o.speed), double(o.vec[1]), u->part_bits,
+             double(Sys->space_centre[0]), double(Sys->space_centre[1]), double(Sys->space_centre[2]),
+             OneWork.target_escaped[0], OneWork.target_escaped[1], o.vital);
+    if (u->cfg.unit_type == 0x34) {
+        const Bs34Work* w = bs_type_work<Bs34Work>(u);
+        KX_TRACE("  bs34 wp %d climb %d escape %d travelled %.2f", w->route.wp_index, w->route.climb_step,
+                 w->escape_step, double(w->travelled));
+        trace_weapons("bs34", u, w, kBs34Turrets);
+    } else if (u->cfg.unit_type == 0x35) {
+        const Bs35Work* w = bs_type_work<Bs35Work>(u);
+        KX_TRACE("  bs35 wp %d climb %d escape %d travelled %.2f banks %d/%d", w->route.wp_index,
+                 w->route.climb_step, w->escape_step, double(w->travelled), w->launcher[12], w->launcher[13]);
+        trace_weapons("bs35", u, w, kBs35Weapons);
+    } else if (u->cfg.unit_type == 0x36) {
+        const Bs36Work* w = bs_type_work<Bs36Work>(u);
+        KX_TRACE("  bs36 wp %d climb %d loop %d escape %d layout %d bay %d", w->route.wp_index, w->route.climb_step,
+                 w->loop_count, w->escape_step, bs_work(u)->layout, w->launcher[3]);
+        trace_weapons("bs36", u, w, 4);
+    } else if (u->cfg.unit_type == 0x37) {
+        const Bs37Work* w = bs_type_work<Bs37Work>(u);
+        KX_TRACE("  bs37 wp %d hover %.2f stop %d spray %d/%d/%d/%d", w->route.wp_index, double(w->hover_height),
+                 w->stop_wait, w->smoke_timer[0], w->smoke_timer[1], w->smoke_timer[2], w->smoke_timer[3]);
+        trace_weapons("bs37", u, w, 3);
+    } else if (u->cfg.unit_type == 0x38) {
+        const Bs38Work* w = bs_type_work<Bs38Work>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs38 wp %d climb %d stop %d modes %d/%d/%d carry %d travelled %.2f escape %d thrust %d",
+                 w->route.wp_index, w->route.climb_step, w->stop_wait, t.route_on, t.cruise_on, t.ride_centre,
+                 t.carry_centre, double(t.travelled), t.escape_step, u->obj.boost_count);
+        trace_weapons("bs38", u, w, 7);
+    } else if (u->cfg.unit_type == 0x39 || u->cfg.unit_type == 0x3b) {
+        const Bs39Work* w = bs_type_work<Bs39Work>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs39 wp %d climb %d modes %d/%d/%d carry %d travelled %.2f escape %d rows %d/%d",
+                 w->route.wp_index, w->route.climb_step, t.route_on, t.cruise_on, t.ride_centre, t.carry_centre,
+                 double(t.travelled), t.escape_step, w->volley_row[3], w->volley_row[4]);
+        trace_weapons("bs39", u, w, 5);
+    } else if (u->cfg.unit_type == 0x3a) {
+        trace_weapons("bs3a", u, bs_type_work<Bs3aWork>(u), 4);
+    } else if (u->cfg.unit_type == 0x3c) {
+        const Bs3cWork* w = bs_type_work<Bs3cWork>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs3c modes %d carry %d travelled %.2f escape %d tubes %d/%d", t.cruise_on, t.carry_centre,
+                 double(t.travelled), t.escape_step, w->tube[2], w->tube[3]);
+        trace_weapons("bs3c", u, w, 4);
+    } else if (u->cfg.unit_type == 0x3d) {
+        const Bs3dWork* w = bs_type_work<Bs3dWork>(u);
+        KX_TRACE("  bs3d wp %d climb %d stop %d escape %d states %d/%d waits %d/%d row %d salvo %d shots %d",
+                 w->route.wp_index, w->route.climb_step, w->stop_wait, w->escape_step, w->tur_state[0],
+                 w->tur_state[1], w->tur_wait[0], w->tur_wait[1], w->volley_row, w->salvo, w->shot_count);
+    }
+}
+
+HarnessConfig config(const ShipRun& r) {
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    const u8 ship_side = r.type >= 0x36 ? 1 : 0;   // the side of the type's row
+    c.units[0] = {0x00, 0, 0, u8(1 - ship_side), 0};
+    c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, place_ship});
+    for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_ship});
+    return c;
+}
+
+class ShipHarness34 : public ::testing::TestWithParam<ShipRun> {};
+
+TEST_P(ShipHarness34, GoldenTraceAndFrames) {
+    const ShipRun& r = GetParam();
+    g_run = &r;
+    BattleHarness h;
+    h.start(config(r));
+    for (u32 at : r.frames) {
+        h.run_updates(at);
+        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+    }
+    h.run_updates(r.updates);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
+                         ::testing::Values(ShipRun{"s34_sc6", 0x34, 6, 960, {200}, {968, 60, 1100}, 0x4000},
+                                           ShipRun{"s34_sc0", 0x34, 0, 300, {}, {968, 1000, 700}, 0},
+                                           ShipRun{"s34_sc4", 0x34, 4, 300, {}, {968, 60, 1100}, 0x4000},
+                                           ShipRun{"s35_sc0", 0x35, 0, 400, {200}, {968, 100, 1100}, 0xc000},
+                                           ShipRun{"s35_scm1", 0x35, -1, 300, {}, {968, 60, 1100}, 0x4000},
+                                           ShipRun{"s36_sc5", 0x36, 5, 700, {300}, {1200, 140, 1200}, 0x8000},
+                                           ShipRun{"s36_scm1", 0x36, -1, 120, {}, {968, 60, 1100}, 0x4000},
+                                           ShipRun{"s37_sc0", 0x37, 0, 500, {250}, {968, 10, 1100}, 0x8000},
+                                           ShipRun{"s37_sc1", 0x37, 1, 960, {}, {968, 10, 1100}, 0x8000},
+                                           ShipRun{"s38_sc6", 0x38, 6, 600, {300}, {1340, 300, 1200}, 0},
+                                           ShipRun{"s38_sc5", 0x38, 5, 400, {}, {200, 80, 968}, 0x4000},
+                                           ShipRun{"s38_sc0", 0x38, 0, 700, {}, {968, 60, 1100}, 0x8000},
+                                           ShipRun{"s39_sc5", 0x39, 5, 500, {250}, {580, 275, 270}, 0},
+                                           ShipRun{"s39_sc0", 0x39, 0, 700, {}, {968, 60, 800}, 0x8000},
+                                           ShipRun{"s3a_sc0", 0x3a, 0, 700, {300}, {700, 30, 530}, 0},
+                                           ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0},
+                                           ShipRun{"s3c_sc1", 0x3c, 1, 700, {300}, {968, 60, 800}, 0x8000},
+                                           ShipRun{"s3c_sc0", 0x3c, 0, 400, {}, {968, 60, 100}, 0},
+                                           ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
