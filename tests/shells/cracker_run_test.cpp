@@ -34,12 +34,12 @@ TEST(CrackerRun, ThrowReleaseSplitAndFragments) {
     c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { walking_target(150.0f); }});
     for (u32 k = kThrow - 20; k <= kRelease; k++) c.calls.push_back({k, HarnessPoint::kUnitMove, lock_and_aim});
     c.calls.push_back({kThrow, HarnessPoint::kUnitMove, [] {
-                           CrackerRelease[0] = 0;
+                           CrackerRelease(pl_work(0)) = 0;
                            Shl07Set(&pl_work(0)->obj);
                        }});
-    c.calls.push_back({kRelease, HarnessPoint::kUnitMove, [] { CrackerRelease[0] = 1; }});
+    c.calls.push_back({kRelease, HarnessPoint::kUnitMove, [] { CrackerRelease(pl_work(0)) = 1; }});
     c.calls.push_back({kBroken, HarnessPoint::kUnitMove, [] {
-                           CrackerRelease[0] = 0;
+                           CrackerRelease(pl_work(0)) = 0;
                            Shl07Set(&pl_work(0)->obj);
                        }});
     BattleHarness h;

@@ -8,10 +8,10 @@ using namespace shells_table;
 class CrackerTable : public ShellTable {
 protected:
     ObjWork* throw_with(u8 how) {
-        CrackerRelease[0] = 0;
+        CrackerRelease(shooter) = 0;
         ObjWork* w = Shl07Set(&shooter->obj);
         move();
-        CrackerRelease[0] = how;
+        CrackerRelease(shooter) = how;
         move();
         return w;
     }
@@ -61,7 +61,7 @@ TEST_F(CrackerTable, ASpaceGrenadeAimedAtItselfTakesTheDefaultAim) {
 // The thrower's motion changing before the release ends the grenade without
 // a blast.
 TEST_F(CrackerTable, ABrokenThrowEndsWithoutABlast) {
-    CrackerRelease[0] = 0;
+    CrackerRelease(shooter) = 0;
     ObjWork* w = Shl07Set(&shooter->obj);
     move();
     shooter->mot_u.motion++;

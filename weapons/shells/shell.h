@@ -447,10 +447,10 @@ struct CrackerWork : ShellWork {   // launch: the orientation at release; range:
 static_assert(sizeof(CrackerWork) <= kObjFamilySize);
 inline CrackerWork* cracker_of(ObjWork* w) { return family_of<CrackerWork>(w); }
 inline const CrackerWork* cracker_of(const ObjWork* w) { return family_of<CrackerWork>(w); }
-// The release byte of each unit slot: the cracker actions clear it at the
-// start of a throw and set it at the release frame (1 the standing throw,
-// 2 the jumping throw); the grenade in the hand waits for it.
-extern u8 CrackerRelease[5];
+// The thrower's release byte (byte 16 of its type area): the cracker actions
+// clear it at the start of a throw and set it at the release frame (1 the
+// standing throw, 2 the jumping throw); the grenade in the hand waits for it.
+u8& CrackerRelease(PlWork* thrower);
 extern const s32 shl07_init_ang[6][3];
 ObjWork* Shl07Set(ObjWork* mech);
 void shl07_move(ObjWork* w);

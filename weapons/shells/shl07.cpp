@@ -18,7 +18,7 @@
 #include "world/work.h"
 #include "world/work_trans.h"
 
-u8 CrackerRelease[5];
+u8& CrackerRelease(PlWork* thrower) { return pl_head(thrower)->type_area[16]; }
 
 const s32 shl07_init_ang[6][3] = {{0, 0, 0},      {0, 0, 0x4000}, {0, 0, 0x8000},
                                   {0, 0, 0xc000}, {0x4000, 0, 0}, {0xc000, 0, 0}};
@@ -191,7 +191,7 @@ void shl07_main00(ObjWork* w) {
                 w->phase++;   // the throw was broken off: no blast
                 break;
             }
-            const u8 how = u->cfg.slot < 5 ? CrackerRelease[u->cfg.slot] : 0;
+            const u8 how = CrackerRelease(u);
             if (how != 0) release(w, u, how);
             break;
         }
