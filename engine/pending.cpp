@@ -163,6 +163,10 @@ KX_PENDING ObjWork* Shl05Set(ObjWork* shooter, s32 row) {
     KX_TRACE("Shl05Set slot %d row %d", shooter ? shooter->root_slot : -1, row);
     return nullptr;
 }
+KX_PENDING ObjWork* Shl04Set(ObjWork* shooter, s32 variant) {
+    KX_TRACE("Shl04Set slot %d variant %d", shooter ? shooter->root_slot : -1, variant);
+    return nullptr;
+}
 KX_PENDING ObjWork* Shl15Set(PlWork* u, s32 variant) {
     KX_TRACE("Shl15Set slot %d variant %d", u->cfg.slot, variant);
     return nullptr;

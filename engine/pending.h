@@ -92,6 +92,9 @@ ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
 ObjWork* Set05Set(PlWork* unit, s32 variant);
 ObjWork* Shl05Set(ObjWork* shooter, s32 row);
 ObjWork* Shl15Set(PlWork* unit, s32 variant);
+// The sub weapon shell of types 0x07 and 0x08 (variant: the type - 7); the
+// stand-in logs the call and creates nothing (null).
+ObjWork* Shl04Set(ObjWork* shooter, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
 // The space CPU pilot (writes the pad word of a CPU unit), the space Brontar
