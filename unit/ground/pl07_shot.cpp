@@ -264,11 +264,9 @@ void sub_shot00_calc(PlWork* u) {
         return;
     }
     PlMakeMatNow(u);
-    const f32(&m)[4][4] = u->obj.mtx;
-    const f32 v[3] = {u->lock_point[0] - m[3][0], u->lock_point[1] - m[3][1], u->lock_point[2] - m[3][2]};
-    const f32 x = v[0] * m[0][0] + v[1] * m[0][1] + v[2] * m[0][2];
-    const f32 z = v[0] * m[2][0] + v[1] * m[2][1] + v[2] * m[2][2];
-    s32 a = gArcTan2(x, z);
+    // The target in the unit's own frame: its yaw off the unit's facing.
+    const f32 dx = u->lock_point[0] - u->obj.pos[0], dz = u->lock_point[2] - u->obj.pos[2];
+    s32 a = (gArcTan2(dx, dz) - u->obj.ang[1]) & 0xffff;
     if (a >= 0x8000) a -= 0x10000;
     const s32 t = u->cfg.unit_type < kMechTypes ? u->cfg.unit_type : 7;
     const s32* row = PlChestAnglePtr[u->cfg.variant % kVariants][t];
