@@ -227,6 +227,8 @@ TEST(Type07Spin, TurnsBy63488AndSlidesTwenty) {
     EXPECT_EQ(charge->mot_l, 6);
     EXPECT_EQ(charge->speed, 0.0f);
     EXPECT_EQ(recovery->mot_l, 7);
+    ASSERT_NE(r.at(kSpinFrame), nullptr);
+    EXPECT_TRUE(spin_phase(*r.at(kSpinFrame), 4));   // the picture is taken mid-spin
     // The update that ends the charge sets the spin up; the spin moves from the next.
     const Rec* start = spin;
     EXPECT_EQ(start->rot_speed, -2048);
