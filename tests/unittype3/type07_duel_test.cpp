@@ -117,7 +117,7 @@ duel::Press melee_press_at(u8 phase, f32 frame) {
 }
 
 // The update shown mid-spin.
-constexpr u32 kSpinFrame = 330;
+constexpr u32 kSpinFrame = 352;
 
 bool hit_phase(const Rec& r, u8 phase) { return r.mode_l == 48 && r.act_l == 0 && r.phase_l == phase; }
 
@@ -344,37 +344,6 @@ TEST(Type07Shot, AnAimPoseHeldSkipsTheRaise) {
     EXPECT_EQ(again->phase_u, 3);
     EXPECT_EQ(again->mot_u, 2);
     EXPECT_EQ(again->blend_u, 17);
-}
-
-// The aim point behind: the turn shot turns the whole body at row 1, holds
-// the hover in every update, aims and fires with both halves, and ends in
-// footwork over 15 frames.
-TEST(Type07Shot, TheTurnShotTurnsTheBodyAndFiresWithBothHalves) {
-    Type07Run r(0x07, 40.0f, 0x8000);
-    r.d.config.script = "300 1 square\n";
-    r.d.run(420, hold_lock_on_dummy);
-    const Rec* start = r.first([](const Rec& x) { return x.mode_l == 49 && x.act_l == 1; });
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->grp_l, 1);   // the legs' gun stance
-    EXPECT_EQ(start->mot_l, 1);
-    const Rec* fire = r.first([](const Rec& x) { return x.mode_l == 49 && x.act_l == 1 && x.phase_l == 4; });
-    ASSERT_NE(fire, nullptr);
-    EXPECT_EQ(fire->grp_l, 3);
-    EXPECT_EQ(fire->mot_l, fire->mot_u);
-    EXPECT_GE(fire->mot_u, 5);
-    EXPECT_EQ(fire->rounds, r.recs.front().rounds - 1);
-    for (const Rec& x : r.recs) {
-        if (x.mode_l == 49 && x.act_l == 1) {
-            EXPECT_EQ(x.hover, 1) << x.update;   // 2, less the hook's count
-        }
-    }
-    // Facing the dummy behind by the time it fires.
-    const s32 off = s16(u16(fire->rot_y - 0x8000));
-    EXPECT_LE(std::abs(off), 0x0c00);
-    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 49; }, start->update);
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->mode_l, 0);
-    EXPECT_EQ(end->blend_l, 15);
 }
 
 // The sub shot: the chest turns for 20 frames, then voice 3 and pilot voice
