@@ -134,5 +134,4 @@ void stop_loop_when_idle(PlWork* u, s32 se) {
 }
 }  // namespace
 
-void Pl07_EffMoveAfter(PlWork* u) { stop_loop_when_idle(u, hover_loop_se(u->cfg.unit_type)); }
 void Pl10_EffMoveAfter(PlWork* u) { stop_loop_when_idle(u, hover_loop_se(u->cfg.unit_type)); }

@@ -10,6 +10,7 @@
 #include "unit/pl_motion.h"
 
 #include "unit/ground/pl02.h"
+#include "unit/ground/pl07.h"
 #include "unit/space/sp_type.h"
 
 namespace {
@@ -107,7 +108,9 @@ const PlMotList Plmot_common = {plmot_cmn, kCmnEntries};
 const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp
 #define ROW02 &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl
-    ROW, ROW, ROW02, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+#define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
+    ROW, ROW, ROW02, ROW, ROW, ROW, ROW, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+#undef ROW07
 #undef ROW02
 };
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {

@@ -18,6 +18,7 @@
 #include "unit/pl_act.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_check.h"
+#include "unit/pl_common.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_change.h"
@@ -106,7 +107,12 @@ void dispatch_upper(PlWork* u) {
     if (m == kModeNone) return;
     if (m >= 0 && m < 48) PlcmU_jmp_tbl[m](u);
     else if (m >= 48 && m < 64) PlMoveU_jmp[u->cfg.unit_type][m - 48](u);
-    else kx_log("units", "slot %d: upper mode %d has no action", u->cfg.slot, m);
+    else {
+        kx_log("units", "slot %d: upper mode %d has no action, footwork", u->cfg.slot, m);
+        KX_TRACE("level out of range slot %d upper mode %d", u->cfg.slot, m);
+        PlSetFWorkU2(u, 8);
+        plnmU_footwork(u);
+    }
 }
 
 // ---- the battle-over step ------------------------------------------------------------
@@ -409,7 +415,12 @@ void pl_lower_action(PlWork* u) {
     const s8 m = u->mode_l;
     if (m >= 0 && m < 48) PlcmL_jmp_tbl[m](u);
     else if (m >= 48 && m < 64) PlMoveL_jmp[u->cfg.unit_type][m - 48](u);
-    else kx_log("units", "slot %d: lower mode %d has no action", u->cfg.slot, m);
+    else {
+        kx_log("units", "slot %d: lower mode %d has no action, footwork", u->cfg.slot, m);
+        KX_TRACE("level out of range slot %d lower mode %d", u->cfg.slot, m);
+        PlSetFWorkL(u, 8);
+        plnmL_footwork(u);
+    }
 }
 
 void pl_move_sub(PlWork* u) {

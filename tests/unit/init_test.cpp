@@ -104,8 +104,10 @@ TEST_F(Init, TheStanceOfTheKneelingVariants) {
     }
     PlWork* u = configured(0x08);
     Pl_Init_Ground(u);
-    // Type 8 shares type 7's hooks.
-    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Pl07_SetUp slot 1"), g_trace.end());
+    // Type 8 shares type 7's hooks: its set-up spawns type 7's blade (kind 8).
+    EXPECT_NE(std::find_if(g_trace.begin(), g_trace.end(),
+                           [](const std::string& l) { return l.rfind("Shl00Set", 0) == 0 && l.find("kind 8") != std::string::npos; }),
+              g_trace.end());
     EXPECT_EQ(u->cfg.aqua_type, 3);
     EXPECT_EQ(u->cfg.drive_kind, 1);
 }

@@ -127,6 +127,14 @@ public:
     std::vector<Press> presses;
     std::vector<std::string> trace;
     bool lock = true;   // the human locks on the dummy
+    // Called at the end of every recorded update (after the snapshot), for
+    // the tests that read more of the unit than a snapshot holds.
+    std::function<void(u32)> each_end;
+    // Frames compared with golden pictures (tests/data/<folder>/<name>_<update>)
+    // once the battle has run to each listed update.
+    std::vector<u32> frames_at;
+    const char* frames_folder = "unittype";
+    std::string frames_name;
 
     Duel(s8 type, u8 variant, f32 distance, s32 side = 0) {
         config.stage = 0;
@@ -168,11 +176,19 @@ public:
                                         if (each_start) each_start(n);
                                     }});
             if (n >= kRecord)
-                config.calls.push_back({n, HarnessPoint::kUpdateEnd, [this, n] { snaps.push_back(snap_of(n)); }});
+                config.calls.push_back({n, HarnessPoint::kUpdateEnd, [this, n] {
+                                            snaps.push_back(snap_of(n));
+                                            if (each_end) each_end(n);
+                                        }});
         }
         pl_type_trace_on = true;
         BattleHarness h;
         h.start(config);
+        for (u32 at : frames_at) {
+            h.run_updates(at);
+            kx_golden_compare(h.shown_after_next_frame(), frames_folder,
+                              (frames_name + "_" + std::to_string(at)).c_str());
+        }
         h.run_updates(last);
         trace = h.trace;
         h.stop();

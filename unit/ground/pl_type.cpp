@@ -5,6 +5,7 @@
 
 #include "engine/trace.h"
 #include "unit/ground/pl02.h"
+#include "unit/ground/pl07.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
@@ -30,7 +31,6 @@ KX_FOOTWORK_TABLES(03)
 KX_FOOTWORK_TABLES(04)
 KX_FOOTWORK_TABLES(05)
 KX_FOOTWORK_TABLES(06)
-KX_FOOTWORK_TABLES(07)
 KX_FOOTWORK_TABLES(09)
 KX_FOOTWORK_TABLES(0a)
 KX_FOOTWORK_TABLES(0b)
@@ -62,16 +62,20 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 // attacks (engine/pending_battle.cpp) with these tables.
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
-    &Pl00_Atck_Norm_Dat, N, &Pl02_Atck_Norm_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
+    &Pl00_Atck_Norm_Dat, N, &Pl02_Atck_Norm_Dat, N, N, N, N, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
+    N, N, N, N, N, N, N, N, N, N, N, N,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
-    &Pl00_Atck_Sshl_Dat, N, &Pl02_Atck_Sshl_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
+    &Pl00_Atck_Sshl_Dat, N, &Pl02_Atck_Sshl_Dat, N, N, N, N, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
+    N, N, N, N, N, N, N, N, N, N, N, N,
 };
 #define N5 N, N, N, N, N
+#define M07 &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat
 #define M02 &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M02, N5, M02, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    M02, N5, M02, N5, N5, N5, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
+#undef M07
 #undef M02
 #undef N5
 #undef N

@@ -1,0 +1,435 @@
+// Type 0x07 (and 0x08) in the duel on stage 0: the keyframed three-hit combo
+// with its windows and branch frames, the charged spin, the main, turn and
+// sub shots, and the bounded dispatch of the type's tables.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/unittype/duel_fixture.h"
+#include "unit/ground/pl07.h"
+#include "unit/pl_work.h"
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+using duel::Duel;
+
+// What the type's own code leaves in the unit at the end of an update.
+struct Rec {
+    u32 update;
+    s8 mode_u, mode_l;
+    u8 act_l, phase_l, sub_l, act_u, phase_u;
+    f32 key_l, key_u, elapsed_l;
+    s8 blend_l, blend_u;
+    s16 grp_l, mot_l, grp_u, mot_u;
+    f32 speed, accel, timer, timer2, timer3, clock;
+    s32 rot_y, rot_speed;
+    f32 pos[3];
+    s8 combo, aim;
+    s8 hover;
+    u8 hand_l, hand_r;
+    u32 parts;
+    s8 in_hand;
+    u8 saber;
+    s16 sub_rounds, rounds;
+    s16 vital;
+    s32 chest;
+};
+Rec rec_of(u32 n) {
+    PlWork* u = pl_work(0);
+    const Pl07Area* a = type_area_of<Pl07Area>(u);
+    Rec r{};
+    r.update = n;
+    r.mode_u = u->mode_u;
+    r.mode_l = u->mode_l;
+    r.act_l = u->act_l.action;
+    r.phase_l = u->act_l.phase;
+    r.sub_l = u->act_l.sub;
+    r.act_u = u->act_u.action;
+    r.phase_u = u->act_u.phase;
+    r.key_l = u->mot_l.key_time;
+    r.key_u = u->mot_u.key_time;
+    r.elapsed_l = u->mot_l.elapsed;
+    r.blend_l = u->mot_l.blend;
+    r.blend_u = u->mot_u.blend;
+    r.grp_l = u->mot_l.group;
+    r.mot_l = u->mot_l.motion;
+    r.grp_u = u->mot_u.group;
+    r.mot_u = u->mot_u.motion;
+    r.speed = u->obj.speed;
+    r.accel = u->obj.accel;
+    r.timer = u->act_timer;
+    r.timer2 = u->act_timer2;
+    r.timer3 = u->act_timer3;
+    r.clock = u->act_clock;
+    r.rot_y = u->obj.ang[1] & 0xffff;
+    r.rot_speed = u->obj.turn[1];
+    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
+    r.combo = a->combo_presses;
+    r.aim = a->shot_aim;
+    r.hover = u->hover_hold;
+    r.hand_l = u->hand_model[0];
+    r.hand_r = u->hand_model[1];
+    r.parts = u->part_bits;
+    r.in_hand = u->weapon_in_hand;
+    r.saber = u->glow_state;
+    r.sub_rounds = u->weapon[1].rounds;
+    r.rounds = u->weapon[0].rounds;
+    r.vital = pl_work(1)->obj.vital;
+    r.chest = u->chest_yaw;
+    return r;
+}
+
+struct Type07Run {
+    Duel d;
+    std::vector<Rec> recs;
+    Type07Run(s8 type, f32 distance, s32 side = 0) : d(type, 0, distance, side) {
+        d.each_end = [this](u32 n) { recs.push_back(rec_of(n)); };
+    }
+    ~Type07Run() {
+        if (const char* f = std::getenv("KX_DUMP_TRACE")) {
+            std::ofstream o(f);
+            for (const auto& l : d.trace) o << l << "\n";
+        }
+    }
+    const Rec* first(const std::function<bool(const Rec&)>& f, u32 from = 0) const {
+        for (const Rec& r : recs)
+            if (r.update >= from && f(r)) return &r;
+        return nullptr;
+    }
+    const Rec* at(u32 n) const {
+        for (const Rec& r : recs)
+            if (r.update == n) return &r;
+        return nullptr;
+    }
+};
+
+// A press given at the start of the update whose motion step brings the lower
+// frame of phase `phase` of the melee action to `frame` (at rate 1 the frame
+// the check sees is the last update's plus one).
+duel::Press melee_press_at(u8 phase, f32 frame) {
+    return {[phase, frame](const PlWork* u) {
+                return u->mode_l == 48 && u->act_l.action == 0 && u->act_l.phase == phase &&
+                       u->mot_l.blend == 0 && u->mot_l.key_time + 1.0f >= frame;
+            },
+            kPadMelee};
+}
+
+// The update shown mid-spin.
+constexpr u32 kSpinFrame = 352;
+
+bool hit_phase(const Rec& r, u8 phase) { return r.mode_l == 48 && r.act_l == 0 && r.phase_l == phase; }
+
+// ---- the combo --------------------------------------------------------------------------------
+
+struct ComboCase {
+    f32 first_press;    // lower frame of the first hit the press lands on (0 none)
+    f32 second_press;   // of the second hit
+    int hits;
+    s8 end_blend;
+};
+class Type07Combo : public ::testing::TestWithParam<ComboCase> {};
+
+TEST_P(Type07Combo, ChainsExactlyAtTheBranchFrames) {
+    const ComboCase c = GetParam();
+    Type07Run r(0x07, 12.0f);
+    r.d.config.script = "300 1 triangle\n";
+    if (c.first_press > 0.0f) r.d.presses.push_back(melee_press_at(4, c.first_press));
+    if (c.second_press > 0.0f) r.d.presses.push_back(melee_press_at(5, c.second_press));
+    r.d.run(470);
+
+    const Rec* first = r.first([](const Rec& x) { return hit_phase(x, 4); });
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->grp_l, 2);
+    EXPECT_EQ(first->mot_l, 2);
+    // The first hit's keyframes: 1.5936 over frames 0 to 5, then 6.0098 over 5 to 13.
+    for (const Rec& x : r.recs) {
+        if (!hit_phase(x, 4)) continue;
+        if (x.key_l < 5.0f) {
+            EXPECT_FLOAT_EQ(x.speed, 1.5936f / 5.0f) << x.update;
+        } else if (x.key_l < 13.0f) {
+            EXPECT_FLOAT_EQ(x.speed, (7.6034f - 1.5936f) / 8.0f) << x.update;
+        }
+    }
+    const Rec* second = r.first([](const Rec& x) { return hit_phase(x, 5); });
+    const Rec* third = r.first([](const Rec& x) { return hit_phase(x, 6); });
+    EXPECT_EQ(second != nullptr, c.hits >= 2);
+    EXPECT_EQ(third != nullptr, c.hits >= 3);
+    if (second) {
+        // Taken in the update that crossed frame 18 of the first hit.
+        const Rec* before = r.at(second->update - 1);
+        ASSERT_NE(before, nullptr);
+        EXPECT_TRUE(hit_phase(*before, 4));
+        EXPECT_LT(before->key_l, 18.0f);
+        EXPECT_GE(before->key_l + 1.0f, 18.0f);
+        EXPECT_EQ(second->mot_l, 3);
+        EXPECT_EQ(second->combo, 0);
+        EXPECT_FLOAT_EQ(second->speed, 7.759f / 11.0f);
+    }
+    if (third) {
+        const Rec* before = r.at(third->update - 1);
+        ASSERT_NE(before, nullptr);
+        EXPECT_TRUE(hit_phase(*before, 5));
+        EXPECT_LT(before->key_l, 16.0f);
+        EXPECT_GE(before->key_l + 1.0f, 16.0f);
+        EXPECT_EQ(third->mot_l, 4);
+        // The third hit moves back between its frames 38 and 64.
+        for (const Rec& x : r.recs) {
+            if (hit_phase(x, 6) && x.key_l >= 38.0f && x.key_l < 64.0f) {
+                EXPECT_FLOAT_EQ(x.speed, (14.3031f - 16.6839f) / 26.0f) << x.update;
+            }
+        }
+    }
+    // The end: footwork with the hit's blend.
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, first->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->blend_l, c.end_blend);
+    EXPECT_EQ(end->in_hand, 0);
+    EXPECT_EQ(end->saber, 1);
+    EXPECT_EQ(end->hand_r, 7);
+    EXPECT_EQ(end->hand_l, 2);
+    EXPECT_EQ(end->parts & kPl07GunBit, 0u);
+    // The blade reaches the dummy.
+    EXPECT_LT(r.recs.back().vital, r.recs.front().vital);
+    if (c.first_press == 12.0f && c.second_press == 9.0f && !harness_compare_trace(r.d.trace, "type07_combo", "unittype3"))
+        GTEST_SKIP() << "trace baseline written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Type07, Type07Combo,
+                         ::testing::Values(ComboCase{12.0f, 9.0f, 3, 16},    // presses inside both windows
+                                           ComboCase{17.0f, 15.0f, 3, 16},   // on the windows' last frames
+                                           ComboCase{18.0f, 0.0f, 1, 8},     // on the first branch frame
+                                           ComboCase{12.0f, 16.0f, 2, 4},    // on the second branch frame
+                                           ComboCase{9.0f, 0.0f, 1, 8}));    // before the first window
+
+// ---- the charged spin -------------------------------------------------------------------------
+
+bool spin_phase(const Rec& r, u8 phase) { return r.mode_l == 48 && r.act_l == 2 && r.phase_l == phase; }
+
+// Melee with jump on the ground: the charge to frame 5, then 31 updates of
+// -2048 (frames 6 to 36, 2048 short of a whole turn) while the unit slides 20
+// along the heading it had when the spin began, then the recovery.
+TEST(Type07Spin, TurnsBy63488AndSlidesTwenty) {
+    Type07Run r(0x07, 40.0f);
+    r.d.config.script = "300 1 r2\n";
+    r.d.frames_at = {kSpinFrame};
+    r.d.frames_folder = "unittype3";
+    r.d.frames_name = "type07_spin";
+    r.d.run(420);
+    const Rec* charge = r.first([](const Rec& x) { return spin_phase(x, 3); });
+    const Rec* spin = r.first([](const Rec& x) { return spin_phase(x, 4); });
+    const Rec* recovery = r.first([](const Rec& x) { return spin_phase(x, 5); });
+    ASSERT_NE(charge, nullptr);
+    ASSERT_NE(spin, nullptr);
+    ASSERT_NE(recovery, nullptr);
+    EXPECT_EQ(charge->mot_l, 6);
+    EXPECT_EQ(charge->speed, 0.0f);
+    EXPECT_EQ(recovery->mot_l, 7);
+    ASSERT_NE(r.at(kSpinFrame), nullptr);
+    EXPECT_TRUE(spin_phase(*r.at(kSpinFrame), 4));   // the picture is taken mid-spin
+    // The update that ends the charge sets the spin up; the spin moves from the next.
+    const Rec* start = spin;
+    EXPECT_EQ(start->rot_speed, -2048);
+    EXPECT_FLOAT_EQ(start->speed, 20.0f / 32.0f);
+    s32 turned = 0, turning_updates = 0;
+    for (const Rec& x : r.recs) {
+        if (x.update == spin->update) continue;
+        if (!spin_phase(x, 4) && !(spin_phase(x, 5) && x.update == recovery->update)) continue;
+        const Rec* before = r.at(x.update - 1);
+        const s32 d = s16(u16(x.rot_y - before->rot_y));
+        if (d != 0) {
+            EXPECT_EQ(d, -2048) << x.update;
+            turning_updates++;
+        }
+        turned += d;
+    }
+    EXPECT_EQ(turning_updates, 31);
+    EXPECT_EQ(turned, -63488);
+    const f32 dx = recovery->pos[0] - start->pos[0], dz = recovery->pos[2] - start->pos[2];
+    EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 20.0f, 1e-3f);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, recovery->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->blend_l, 6);
+}
+
+// The lock-on of the fixture waits for its sight (not built) before an
+// upper-body attack takes it: the human's attack target is held on the dummy.
+void hold_lock_on_dummy(u32) {
+    PlWork* u = pl_work(0);
+    const PlWork* t = pl_work(1);
+    u->lock_target = const_cast<ObjWork*>(&t->obj);
+    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+}
+
+// ---- shots ------------------------------------------------------------------------------------
+
+// The lines of one update's block that name one of the given calls, in order.
+std::vector<std::string> calls_in(const std::vector<std::string>& trace, u32 update,
+                                  const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& l : harness_update_block(trace, update))
+        for (const std::string& n : names)
+            if (l.find(n) != std::string::npos) out.push_back(l.substr(l.find_first_not_of(' ')));
+    return out;
+}
+
+// The main shot with the gun in hand: the raise, the aim pose for the dummy
+// ahead, then one round with voice 0, the bazooka round 4, vibration 14 and
+// light 0, in that order, the firing motion on the upper body only.
+TEST(Type07Shot, MainShotFiresOneRoundFromTheUpperBody) {
+    Type07Run r(0x07, 40.0f);
+    r.d.config.script = "300 1 square\n";
+    r.d.run(400);
+    const Rec* raise = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 2; });
+    const Rec* aim = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 3; });
+    const Rec* fire = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 4; });
+    ASSERT_NE(raise, nullptr);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(raise->grp_u, 3);
+    EXPECT_EQ(raise->mot_u, 1);
+    EXPECT_EQ(aim->mot_u, 2);
+    EXPECT_EQ(aim->aim, 0);
+    EXPECT_EQ(fire->mot_u, 5);
+    EXPECT_EQ(fire->rounds, r.recs.front().rounds - 1);
+    EXPECT_NE(fire->mode_l, 49);   // the legs keep their own action
+    const std::vector<std::string> calls =
+        calls_in(r.d.trace, fire->update, {"pi_voice_set", "Shl05Set", "VibReq", "light3"});
+    const std::vector<std::string> want = {"pi_voice_set slot 0 event 0", "Shl05Set slot 0 row 4",
+                                           "VibReq player 0 pattern 14", "light3 row 0 slot 0"};
+    EXPECT_EQ(calls, want);
+    const Rec* back = r.first([](const Rec& x) { return x.mode_u != 49; }, fire->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(r.recs.back().rounds, fire->rounds);
+}
+
+// From the blade the main shot draws the gun at upper frame 5 of the draw
+// motion: hand models 6 and 0 and the gun bit in that update.
+TEST(Type07Shot, TheGunIsDrawnAtUpperFrameFive) {
+    Type07Run r(0x07, 40.0f);
+    r.d.config.script = "300 1 triangle\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->mode_l == 0 && u->weapon_in_hand == 0 && u->mode_u == 0 && u->atk_hold == 0 && u->mot_l.blend == 0; },
+                           kPadShot});
+    r.d.run(480, hold_lock_on_dummy);
+    const Rec* draw = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 1; });
+    ASSERT_NE(draw, nullptr);
+    EXPECT_EQ(draw->in_hand, 0);
+    const Rec* drawn = r.first([](const Rec& x) { return x.mode_u == 49 && x.in_hand == 1; }, draw->update);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_FLOAT_EQ(drawn->key_u, 5.0f);
+    EXPECT_EQ(drawn->hand_r, 6);
+    EXPECT_EQ(drawn->hand_l, 0);
+    EXPECT_NE(drawn->parts & kPl07GunBit, 0u);
+    EXPECT_EQ(drawn->saber, 0);
+    EXPECT_NE(r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 4; }, drawn->update), nullptr);
+}
+
+// The aim pose held: a second shot blends straight into the aim pose over 17
+// frames (no raise).
+TEST(Type07Shot, AnAimPoseHeldSkipsTheRaise) {
+    Type07Run r(0x07, 40.0f);
+    r.d.config.script = "300 1 square\n";
+    r.d.presses.push_back({[](const PlWork* u) {
+                               return u->mode_u != 49 && u->atk_hold == 0 && u->mot_u.blend == 0 &&
+                                      u->mot_u.group == 3 && u->mot_u.motion >= 2 && u->mot_u.motion <= 4;
+                           },
+                           kPadShot});
+    r.d.run(440);
+    const Rec* first_fire = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 4; });
+    ASSERT_NE(first_fire, nullptr);
+    const Rec* again = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u != 4; }, first_fire->update + 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->phase_u, 3);
+    EXPECT_EQ(again->mot_u, 2);
+    EXPECT_EQ(again->blend_u, 17);
+}
+
+// The sub shot: the chest turns for 20 frames, then voice 3 and pilot voice
+// 1, the sub shell of the type's variant and light 1, then a hold of 30.
+struct SubCase {
+    s8 type;
+    s32 variant;
+};
+class Type07SubShot : public ::testing::TestWithParam<SubCase> {};
+TEST_P(Type07SubShot, FiresAtTwentyAndHoldsThirty) {
+    const SubCase c = GetParam();
+    Type07Run r(c.type, 40.0f, 0x1800);
+    r.d.config.script = "300 1 r1\n";
+    r.d.run(400, hold_lock_on_dummy);
+    const Rec* aim = r.first([](const Rec& x) { return x.mode_u == 50 && x.phase_u == 1; });
+    const Rec* hold = r.first([](const Rec& x) { return x.mode_u == 50 && x.phase_u == 2; });
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(hold, nullptr);
+    EXPECT_EQ(hold->update - aim->update, 20u);
+    EXPECT_EQ(hold->sub_rounds, r.recs.front().sub_rounds - 1);
+    const std::vector<std::string> calls = calls_in(r.d.trace, hold->update, {"pi_voice_set", "Shl04Set", "light3"});
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "pi_voice_set slot 0 event 1");
+    // The hand blast of the type's own row.
+    EXPECT_EQ(calls[1].rfind("Shl04Set type ", 0), 0u) << calls[1];
+    EXPECT_NE(calls[1].find(" row " + std::to_string(c.variant) + " at "), std::string::npos) << calls[1];
+    EXPECT_EQ(calls[2], "light3 row 1 slot 0");
+    const Rec* end = r.first([](const Rec& x) { return x.mode_u != 50; }, hold->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->update - hold->update, 30u);
+    // The chest turned toward the dummy off to the side, within an eighth of a turn.
+    // Fed its previous value, the yaw settles near half the aim (0x1800 off the facing).
+    EXPECT_GT(std::abs(hold->chest), 0x1800 / 3);
+    EXPECT_LT(std::abs(hold->chest), 2 * 0x1800 / 3);
+}
+INSTANTIATE_TEST_SUITE_P(Type07, Type07SubShot, ::testing::Values(SubCase{0x07, 0}, SubCase{0x08, 1}));
+
+// ---- bounded dispatch -------------------------------------------------------------------------
+
+// A byte outside its table ends the half in footwork with a log line instead
+// of jumping through memory: the lower mode, the melee action, a phase, and
+// the upper action of the main shot.
+struct LevelCase {
+    const char* name;
+    const char* line;   // the trace line the level writes
+};
+class Type07Levels : public ::testing::TestWithParam<LevelCase> {};
+TEST_P(Type07Levels, OutOfRangeRunsFootworkAndLogs) {
+    const LevelCase c = GetParam();
+    const std::string name = c.name;
+    Type07Run r(0x07, 12.0f);
+    r.d.config.script = name == "upper action" ? "300 1 square\n" : "300 1 triangle\n";
+    u32 broken = 0;
+    r.d.run(400, [&](u32 n) {
+        PlWork* u = pl_work(0);
+        if (broken) return;
+        if (name == "upper action" && u->mode_u == 49) u->act_u.action = 3;
+        else if (name != "upper action" && u->mode_l == 48 && u->act_l.phase == 2) {
+            if (name == "lower mode") u->mode_l = 70;
+            if (name == "melee action") u->act_l.action = 6;
+            if (name == "phase") u->act_l.phase = 0x80;
+        } else {
+            return;
+        }
+        broken = n;
+    });
+    ASSERT_NE(broken, 0u);
+    const std::vector<std::string> block = harness_update_block(r.d.trace, broken);
+    bool logged = false;
+    for (const std::string& l : block) logged |= l.find(c.line) != std::string::npos;
+    EXPECT_TRUE(logged) << c.line;
+    const Rec* after = r.at(broken);
+    ASSERT_NE(after, nullptr);
+    if (name == "upper action") {
+        EXPECT_EQ(after->mode_u, 0);
+    } else {
+        EXPECT_EQ(after->mode_l, 0);
+    }
+    // Back in footwork, the half logs once, not in every later update.
+    EXPECT_EQ(r.d.lines("level out of range").size(), 1u);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Type07, Type07Levels,
+    ::testing::Values(LevelCase{"lower mode", "level out of range slot 0 lower mode 70"},
+                      LevelCase{"melee action", "level out of range slot 0 pl07L_norm_atck action 6 count 6"},
+                      LevelCase{"phase", "level out of range slot 0 pl07_norm_atck00 phase -128 count 7"},
+                      LevelCase{"upper action", "level out of range slot 0 pl07U_main_shot action 3 count 3"}));
+
+}  // namespace
