@@ -139,6 +139,8 @@ TEST(SpaceType01, CannonsAfterTheRaiseAndTheTurn) {
     ASSERT_EQ(shells.size(), 2u);
     EXPECT_NE(shells[0].find("row 0"), std::string::npos);
     EXPECT_NE(shells[1].find("row 1"), std::string::npos);
+    EXPECT_TRUE(r.lines("no cannon nodes").empty());
+    EXPECT_NE(fired->pitch, 0);   // stepped toward the aim point from the pivot of nodes 20 and 22
     for (const Snap& s : r.snaps) {
         if (s.update == r.snaps.front().update) continue;
         EXPECT_LE(std::abs(s.pitch - r.at(s.update - 1)->pitch), 0x400) << s.update;
