@@ -114,7 +114,9 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #undef ROW02
 };
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
-    &Sp00_Mot_Tbl, &Sp00B_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00_Mot_Tbl, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Sp00_Mot_Tbl, &Sp00B_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00_Mot_Tbl,
+    &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl,
+    &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW
 };
 

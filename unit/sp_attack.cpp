@@ -16,18 +16,6 @@
 
 namespace {
 
-constexpr PlAtckEntry kEmpty = {-1, 0xffff, -1, 0, -1, 0};
-
-constexpr PlAtckEntry melee(s8 action) { return {0, 0x3, -2, 0, 48, action}; }
-
-constexpr PlAtckTable make_norm02() {
-    PlAtckTable t{};
-    constexpr s8 row_action[kAtckSituations] = {0, 0, 0, 1, -1, 0, 4, 5, 3, 0, 0, 2, 3, 3};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = row_action[r] < 0 ? kEmpty : melee(row_action[r]);
-    return t;
-}
-
 constexpr PlAtckTable make_mshl_stub() {
     PlAtckTable t{};
     for (int r = 0; r < kAtckSituations; r++)
@@ -73,25 +61,25 @@ const PlAtckEntry& cell(const PlAtckTable* t, s32 row, s32 col) { return t->entr
 
 }  // namespace
 
-const PlAtckTable Sp02_Atck_Norm_Dat = make_norm02();
-
-// Type 0x00's tables are its space file's; the types whose space file is not
-// built yet take the stand-in tables (a melee combo, the rifle's and the
-// head guns' shapes).
+// Types 0x00 to 0x02 take their space files' tables; the types whose space
+// file is not built yet take stand-in tables (type 0x02's melee table, the
+// rifle's and the head guns' shapes).
 #define N &Sp02_Atck_Norm_Dat
 const PlAtckTable* const SpAtDat_Normal[kMechTypes] = {
-    &Sp00_Atck_Norm_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
+    &Sp00_Atck_Norm_Dat, &Sp01_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
 };
 #undef N
 #define N &kSshlStub
 const PlAtckTable* const SpAtDat_Sshl[kMechTypes] = {
-    &Sp00_Atck_Sshl_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
+    &Sp00_Atck_Sshl_Dat, &Sp01_Atck_Sshl_Dat, &Sp02_Atck_Sshl_Dat, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N, N,
 };
 #undef N
 #define N5 &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub
 const PlAtckTable* const SpAtDat_Mshl_tbl[kMechTypes * kVariants] = {
     &Sp00_Atck_Mshl_Dat, &Sp00B_Atck_Mshl_Dat, &Sp00H_Atck_Mshl_Dat, &Sp00H_Atck_Mshl_Dat, &Sp00_Atck_Mshl_Dat,
-    N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    &Sp01_Atck_Mshl_Dat, &Sp01_Atck_Mshl_Dat, &Sp01_Atck_Mshl_Dat, &Sp01_Atck_Mshl_Dat, &Sp01_Atck_Mshl_Dat,
+    &Sp02_Atck_Mshl_Dat, &Sp02_Atck_Mshl_Dat, &Sp02_Atck_Mshl_Dat, &Sp02_Atck_Mshl_Dat, &Sp02_Atck_Mshl_Dat,
+    N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
 #undef N5
 const PlAtckTable* const (&SpAtDat_Mshl)[kMechTypes * kVariants] = SpAtDat_Mshl_tbl;

@@ -13,6 +13,7 @@
 #include "unit/sp_move.h"
 #include "unit/sp_shot_turn.h"
 #include "unit/space/sp00.h"
+#include "unit/pl_aim.h"
 #include "unit/space/sp_type.h"
 
 namespace {
@@ -40,6 +41,35 @@ PlAtckEntry bazooka_rule(int r, int c) {
 PlAtckEntry hammer_rule(int r, int) { return {0, 0x3, -2, 0, 49, s8(r == 5 || r == 13 ? 1 : 0)}; }
 PlAtckEntry vulcan_rule(int, int) { return {-1, 0x1, 50, 0, -1, 0}; }
 
+constexpr PlAtckEntry kNoCell = {-1, kAtckEmpty, -2, 0, -1, 0};
+PlAtckEntry melee_cell(s8 family) { return {0, 0x3, -2, 0, 48, family}; }
+// Type 0x01: the two-hit combo, the jump slash (rising, diving, boosting;
+// 13), the step combo (11, 12), the spin combo (6), the rush (7).
+PlAtckEntry norm01_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 3, 4, 0, 0, 0, 2, 2, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+// The upper rifle (boosting form in row 7) or the turning rifle by zone; the stance rifle in row 4.
+PlAtckEntry rifle01_rule(int r, int c) {
+    if (r == 4) return {-1, 0x3, -2, 0, 51, 0};
+    if (c <= 2) return {-1, 0x1, 49, s8(r == 7 ? 1 : 0), -1, 0};
+    return {0, 0x3, -2, 0, 49, 2};
+}
+PlAtckEntry cannon01_rule(int r, int) {
+    if (r == 4) return {-1, 0x3, -2, 0, 51, 1};
+    return {0, 0x3, -2, 0, 50, 0};
+}
+// Type 0x02: two-hit (0 to 2, 5, 9, 10), jump (3), step (11), dive (8, 12,
+// 13), reverse (6), rush (7).
+PlAtckEntry norm02_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 4, 5, 3, 0, 0, 2, 3, 3};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+PlAtckEntry spray02_rule(int r, int c) {
+    if (c <= 2) return {-1, 0x1, 49, s8(r == 7 ? 1 : 0), -1, 0};
+    return {0, 0x3, -2, 0, 49, 2};
+}
+
 struct TableCase {
     const char* name;
     const PlAtckTable* table;
@@ -61,7 +91,13 @@ INSTANTIATE_TEST_SUITE_P(All, Sp00Tables,
                                            TableCase{"rifle", &Sp00_Atck_Mshl_Dat, rifle_rule},
                                            TableCase{"bazooka", &Sp00B_Atck_Mshl_Dat, bazooka_rule},
                                            TableCase{"hammer", &Sp00H_Atck_Mshl_Dat, hammer_rule},
-                                           TableCase{"vulcan", &Sp00_Atck_Sshl_Dat, vulcan_rule}),
+                                           TableCase{"vulcan", &Sp00_Atck_Sshl_Dat, vulcan_rule},
+                                           TableCase{"norm01", &Sp01_Atck_Norm_Dat, norm01_rule},
+                                           TableCase{"rifle01", &Sp01_Atck_Mshl_Dat, rifle01_rule},
+                                           TableCase{"cannon01", &Sp01_Atck_Sshl_Dat, cannon01_rule},
+                                           TableCase{"norm02", &Sp02_Atck_Norm_Dat, norm02_rule},
+                                           TableCase{"spray02", &Sp02_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"vulcan02", &Sp02_Atck_Sshl_Dat, vulcan_rule}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
@@ -75,6 +111,21 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
         EXPECT_EQ(SpAtDat_Mshl[k], mshl[k]) << k;
         EXPECT_EQ(SpMotionTable[k], mot[k]) << k;
     }
+    for (int t = 1; t <= 2; t++) {
+        const PlAtckTable* norm[3] = {nullptr, &Sp01_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat};
+        const PlAtckTable* main[3] = {nullptr, &Sp01_Atck_Mshl_Dat, &Sp02_Atck_Mshl_Dat};
+        const PlAtckTable* sub[3] = {nullptr, &Sp01_Atck_Sshl_Dat, &Sp02_Atck_Sshl_Dat};
+        const PlMotGroupTbl* mots[3] = {nullptr, &Sp01_Mot_Tbl, &Sp02_Mot_Tbl};
+        EXPECT_EQ(SpAtDat_Normal[t], norm[t]);
+        EXPECT_EQ(SpAtDat_Sshl[t], sub[t]);
+        for (int k = 0; k < kVariants; k++) {
+            EXPECT_EQ(SpAtDat_Mshl[t * kVariants + k], main[t]) << t << " " << k;
+            EXPECT_EQ(SpMotionTable[t * kVariants + k], mots[t]) << t << " " << k;
+        }
+    }
+    // The weapon hand's pivots in space: type 0x01's and 0x02's own blocks.
+    EXPECT_EQ(SpShotCalcPtr[0][1], sp01_calc_pos);
+    EXPECT_EQ(SpShotCalcPtr[4][2], sp02_calc_pos);
     // Types 0x07 and 0x08 share every space table.
     EXPECT_EQ(SpAtDat_Normal[8], SpAtDat_Normal[7]);
     EXPECT_EQ(SpAtDat_Sshl[8], SpAtDat_Sshl[7]);
@@ -83,20 +134,33 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
 TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(SpMoveL_jmp[0], Sp00L_jmp_tbl);
     EXPECT_EQ(SpMoveU_jmp[0], Sp00U_jmp_tbl);
-    for (int t = 1; t < kMechTypes; t++) {
+    EXPECT_EQ(SpMoveL_jmp[1], Sp01L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[1], Sp01U_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[2], Sp02L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[2], Sp02U_jmp_tbl);
+    for (int t = 3; t < kMechTypes; t++) {
         EXPECT_EQ(SpMoveL_jmp[t], sp_type_stub_L) << t;
         EXPECT_EQ(SpMoveU_jmp[t], sp_type_stub_U) << t;
     }
     EXPECT_EQ(SpMoveL_jmp[8], SpMoveL_jmp[7]);
     EXPECT_EQ(SpMoveU_jmp[8], SpMoveU_jmp[7]);
-    // Type 0x00 fills upper slots 1 and 2 and lower slots 0, 1 and 6 (the
-    // shot turn); the others stand.
-    for (int s = 0; s < 16; s++) {
-        const bool upper = s == 1 || s == 2, lower = s == 0 || s == 1 || s == 6;
-        EXPECT_EQ(Sp00U_jmp_tbl[s] == plnmU_footwork, !upper) << s;
-        EXPECT_EQ(Sp00L_jmp_tbl[s] == plnmL_footwork, !lower) << s;
-    }
+    // The slots each type fills (upper, lower; bit n slot n); the others stand.
+    struct Filled {
+        const PlActFn* u;
+        const PlActFn* l;
+        u16 upper, lower;
+    };
+    const Filled filled[] = {{Sp00U_jmp_tbl, Sp00L_jmp_tbl, 0x06, 0x43},
+                             {Sp01U_jmp_tbl, Sp01L_jmp_tbl, 0x02, 0x4f},
+                             {Sp02U_jmp_tbl, Sp02L_jmp_tbl, 0x06, 0x43}};
+    for (const Filled& f : filled)
+        for (int s = 0; s < 16; s++) {
+            EXPECT_EQ(f.u[s] == plnmU_footwork, !(f.upper >> s & 1)) << s;
+            EXPECT_EQ(f.l[s] == plnmL_footwork, !(f.lower >> s & 1)) << s;
+        }
     EXPECT_EQ(Sp00L_jmp_tbl[6], spatL_turn_norm);
+    EXPECT_EQ(Sp01L_jmp_tbl[6], spatL_turn_norm);
+    EXPECT_EQ(Sp02L_jmp_tbl[6], spatL_turn_norm);
 }
 
 struct UnitBox {

@@ -2,6 +2,7 @@
 
 #include "tools/lib/disc_unittypes.h"
 
+#include <cstring>
 #include <iterator>
 #include <map>
 
@@ -21,6 +22,19 @@ constexpr s32 kLen00Rifle[] = {16, 8, 10, 10, 10, 12, 12, 12, 16, 8, 10, 10, 10,
 constexpr s32 kLen00Bazooka[] = {16, 10, 12, 12, 12, 14, 14, 14, 16, 10, 12, 12, 12, 14, 14, 14};
 constexpr s32 kLen00Hammer[] = {16, 20, 40, 12};
 
+// Type 0x01: melee (approach pose, the two-hit combo branching at 22, the
+// jump slash, the step combo branching at 33, the spin combo turning until
+// 48, its second hit, the rush holding at 17) and weapons (raise, aims,
+// recoils, the boosting forms, the cannons, the stance shots).
+constexpr s32 kLen01Melee[] = {20, 34, 30, 30, 44, 30, 56, 30, 30};
+constexpr s32 kLen01Shot[] = {8, 8, 10, 10, 10, 12, 12, 12, 8, 8, 10, 10, 10, 12, 12, 12, 10, 14, 12, 10, 14};
+// Type 0x02: melee (change-over, approach pose, the two-hit combo branching
+// at 19, the step slash, the jump combo branching at 14, the reverse combo
+// branching at 19, the rush braking at 25, the dive holding at 14) and the
+// spray gun.
+constexpr s32 kLen02Melee[] = {16, 20, 30, 30, 30, 24, 30, 30, 30, 36, 40};
+constexpr s32 kLen02Shot[] = {16, 8, 10, 10, 10, 12, 12, 12, 16, 8, 10, 10, 10, 12, 12, 12};
+
 template <std::size_t N>
 s32 pick(const s32 (&t)[N], s32 i) {
     return i >= 0 && i < s32(N) ? t[i] : 0;
@@ -29,17 +43,78 @@ s32 pick(const s32 (&t)[N], s32 i) {
 }  // namespace
 
 const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
-    if (list != 0) return nullptr;
     s32 length = 0;
-    if (file == 2) length = pick(kLen00Melee, motion);
-    if (file == 3) {
+    if (list == 0 && file == 2) length = pick(kLen00Melee, motion);
+    if (list == 0 && file == 3) {
         if (motion < 32) length = pick(kLen00Rifle, motion);
         else if (motion < 64) length = pick(kLen00Bazooka, motion - 32);
         else length = pick(kLen00Hammer, motion - 64);
     }
+    if (list == 1 && file == 2) length = pick(kLen01Melee, motion);
+    if (list == 1 && file == 3) length = pick(kLen01Shot, motion);
+    if (list == 2 && file == 2) length = pick(kLen02Melee, motion);
+    if (list == 2 && file == 3) length = pick(kLen02Shot, motion);
     if (!length) return nullptr;
     static std::map<s32, MotionDesc> made;
     auto it = made.find(length);
     if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
     return &it->second;
+}
+
+namespace {
+
+constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTableSize = 0x100;
+constexpr u32 kWideTable = 0x4000;   // a group-1 table of 64 lists
+constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1, kFirstId = 100;
+constexpr f32 kReachRadius = 12.0f;
+
+struct SpaceHitSet {
+    u8 list;
+    s16 start, length;   // the motion frames the sphere is live
+};
+// Type 0x01: the two-hit combo, the step combo, the spin combo, the jump
+// slash and the rush (lists 16 to 23).
+constexpr SpaceHitSet kSets01[] = {{16, 4, 14}, {17, 4, 14}, {18, 4, 16}, {19, 4, 14},
+                                   {20, 4, 20}, {21, 4, 14}, {22, 2, 16}, {23, 0, 30}};
+// Type 0x02: the rush and the dive (23, 24), the two-hit combo, the step
+// slash, the jump combo and the reverse combo (48 to 54).
+constexpr SpaceHitSet kSets02[] = {{23, 0, 36}, {24, 0, 40}, {48, 4, 14}, {49, 4, 14}, {50, 4, 14},
+                                   {51, 2, 12}, {52, 2, 14}, {53, 4, 14}, {54, 4, 14}};
+
+void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
+
+template <std::size_t N>
+void add_sets(std::vector<u8>& b, s32 type, const SpaceHitSet (&sets)[N]) {
+    const std::size_t k = std::size_t(type) * kBlock;
+    if (b.size() < k + kBlock) return;
+    u32 table = 0;
+    std::memcpy(&table, b.data() + k + 4, 4);
+    if (table != kWideTable) {
+        std::memcpy(b.data() + k + kWideTable, b.data() + k + table, kTableSize);
+        put(b, k + 4, &kWideTable, 4);
+    }
+    for (std::size_t i = 0; i < N; i++) {
+        const SpaceHitSet& s = sets[i];
+        const u8 id = u8(kFirstId + i);
+        const std::size_t row = k + kRows + kRowSize * id;
+        std::memset(b.data() + row, 0, kRowSize);
+        const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
+        put(b, row, head, 4);
+        put(b, row + 4, &s.start, 2);
+        put(b, row + 6, &s.length, 2);
+        const f32 centre[3] = {0.0f, -2.0f, 0.0f};
+        put(b, row + 0x10, centre, 12);
+        put(b, row + 0x20, &kReachRadius, 4);
+        u8* list = b.data() + k + kWideTable + 16 * std::size_t(s.list);
+        std::memset(list, 0, 16);
+        list[0] = id;
+    }
+}
+
+}  // namespace
+
+std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
+    add_sets(b, 0x01, kSets01);
+    add_sets(b, 0x02, kSets02);
+    return b;
 }

@@ -15,6 +15,7 @@
 #include "services/load_tables.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/hit_write.h"
+#include "tools/lib/disc_spacetypes.h"
 #include "tools/lib/disc_unittypes.h"
 #include "tools/lib/disc_unittypes3.h"
 #include "world/pose.h"
@@ -108,10 +109,19 @@ const OptPartRec* option_part(s32 type, s32 node) {
 // An option part's box: plates following a limb (kinds 3, 6, 7, 8) sit at
 // the limb's joint and take no offset of their own; the others hang a little
 // in front of their node, or behind it on the chest.
-FigurePart option_figure(const OptPartRec& o) {
+FigurePart option_figure(s32 type, const OptPartRec& o) {
     const bool plate = o.kind == 3 || o.kind == 6 || o.kind == 7 || o.kind == 8;
     if (plate) return {{0, 0, 0}, {0, -1.0f, 0}, {2.2f, 1.2f, 2.2f}};
-    const float side = o.node % 2 ? 2.5f : -2.5f;
+    float side = o.node % 2 ? 2.5f : -2.5f;
+    // Shoulder cannons (kind 5) pair up across the back, the first on one
+    // side and the second on the other, so the midpoint of the pair lies on
+    // the axis the cannons pitch about.
+    if (o.kind == 5) {
+        int before = 0;
+        for (const OptPartRec* r = PlOptList(PlOptDataOf(type)); r && r->node != -1 && r->node != o.node; r++)
+            if (r->kind == 5) before++;
+        side = before % 2 ? 2.5f : -2.5f;
+    }
     if (o.ref == 2) return {{side, 2.0f, -4.5f}, {0, 0, -0.5f}, {1.5f, 2.0f, 1.0f}};
     return {{0, 0, 1.5f}, {0, 0, 0.5f}, {1.0f, 1.0f, 1.0f}};
 }
@@ -148,7 +158,7 @@ const Bytes& unit_model(s32 type, bool second) {
             } else if (i < 19) {
                 f = kFigure[i];
             } else if (const OptPartRec* o = option_part(type, i)) {
-                f = option_figure(*o);
+                f = option_figure(type, *o);
             } else {
                 const int k = i - 19;
                 f = {{float(k % 3 - 1) * 3.0f, 16.0f + float(k / 3) * 2.0f, -5.0f}, {0, 0, -1}, {1.0f, 1.0f, 1.0f}};
@@ -612,7 +622,7 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
                                [](int) {
                                    DiscContent c;
-                                   c.entries.push_back({unittype3_hit_lists(unittype_hit_lists(shell_hit_lists(hit_collision_blocks()))), Packing::meltw, false});
+                                   c.entries.push_back({spacetype_hit_lists(unittype3_hit_lists(unittype_hit_lists(shell_hit_lists(hit_collision_blocks())))), Packing::meltw, false});
                                    c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});
                                    return c;
                                }));

@@ -31,21 +31,16 @@ using namespace sptype;
 
 namespace {
 
-using Step = void (*)(PlWork*);
-
 Sp00Private* priv(PlWork* u) { return type_area_of<Sp00Private>(u); }
 u8& stepL(PlWork* u) { return u->act_l.phase; }
 u8& stepU(PlWork* u) { return u->act_u.phase; }
 s16& combo(PlWork* u) { return u->obj.timer[0]; }
 s16& impact(PlWork* u) { return u->obj.timer[1]; }   // shot_dir_cur
-bool reached(PlWork* u, f32 reach) { return SpTargetLength(u, reach) < 2; }
-bool has_target(const PlWork* u) { return SpTargetLength(u, 1.0e30f) != 0; }
 
 constexpr f32 kReach = 18.0f, kBoostReach = 22.0f, kTurnTime = 10.0f;
 constexpr f32 kLunge = 1.0f, kLungeBrake = -0.03125f;
 
 void melee_mot(PlWork* u, s32 m, s32 blend = 0, f32 start = 0.0f) { PlMotSetAll(u, MOT_MELEE, m, blend, start); }
-void brake(PlWork* u, f32 div) { u->obj.accel = -u->obj.speed / div; }
 void melee_init_common(PlWork* u) {
     thrust(u, 7, 0, 0);
     u->obj.given_hit = 0;

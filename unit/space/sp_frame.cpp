@@ -1,7 +1,13 @@
 // The space attack frame: the slot-table pairs by unit type and the stand-in
 // pair of the types whose space file is not built yet, and the helpers the
 // type files share.
+#include <cmath>
+
+#include "engine/pending_battle.h"
 #include "engine/trace.h"
+#include "unit/pl_se.h"
+#include "unit/pl_input.h"
+#include "unit/sp_approach.h"
 #include "unit/pl_act.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
@@ -44,12 +50,12 @@ const PlActFn sp_type_stub_U[16] = {L16(stub_upper)};
 // Types 0x00 to 0x14; 0x08 shares 0x07's pair.
 #define S sp_type_stub_L
 const PlActFn* const SpMoveL_jmp[kMechTypes] = {
-    Sp00L_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S,
+    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S,
 };
 #undef S
 #define S sp_type_stub_U
 const PlActFn* const SpMoveU_jmp[kMechTypes] = {
-    Sp00U_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S,
+    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S,
 };
 #undef S
 
@@ -76,5 +82,46 @@ f32 rate(const PlWork* u) { return u->time_rate; }
 f32 rate_u(const PlWork* u) { return u->mot_u.rate; }
 
 void coast(PlWork* u) { Sp_Rate_G(u, u->move_vec); }
+
+void run_missing(const PlWork* u, const char* what, u32 i) {
+    KX_TRACE("space type %d %s: no entry %u slot %d", u->cfg.unit_type, what, i, u->cfg.slot);
+}
+bool reached(const PlWork* u, f32 reach) { return SpTargetLength(u, reach) < 2; }
+bool has_target(const PlWork* u) { return SpTargetLength(u, 1.0e30f) != 0; }
+void brake(PlWork* u, f32 div) { u->obj.accel = -u->obj.speed / div; }
+void lunge(PlWork* u, f32 s) {
+    u->obj.speed = s;
+    u->obj.accel = -s / 32.0f;
+}
+s32 combo_window(PlWork* u, f32 from, f32 to) { return PlComboSwCk(u, 0, from, to, kCmdMelee); }
+s32 aim_variant(PlWork* u) {
+    u->shot_pose = s8(SpShotMotCk(u, -4));
+    return u->shot_pose;
+}
+
+void turn_up_onto(PlWork* u, const f32* dir) {
+    f32 a[3] = {u->base_mat[1][0], u->base_mat[1][1], u->base_mat[1][2]};
+    f32 d[3] = {dir[0], dir[1], dir[2]};
+    const f32 la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const f32 ld = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    if (!(la > 0.0f) || !(ld > 0.0f)) return;
+    for (int i = 0; i < 3; i++) {
+        a[i] /= la;
+        d[i] /= ld;
+    }
+    f32 k[3] = {a[1] * d[2] - a[2] * d[1], a[2] * d[0] - a[0] * d[2], a[0] * d[1] - a[1] * d[0]};
+    const f32 s = std::sqrt(k[0] * k[0] + k[1] * k[1] + k[2] * k[2]);
+    if (!(s > 0.0f)) return;   // already along it (or exactly against it: no axis to turn about)
+    for (f32& x : k) x /= s;
+    f32 c = a[0] * d[0] + a[1] * d[1] + a[2] * d[2];
+    c = c > 1.0f ? 1.0f : c < -1.0f ? -1.0f : c;
+    const f32 cs = c, sn = s;
+    for (int r = 0; r < 3; r++) {
+        f32* v = u->base_mat[r];
+        const f32 kv[3] = {k[1] * v[2] - k[2] * v[1], k[2] * v[0] - k[0] * v[2], k[0] * v[1] - k[1] * v[0]};
+        const f32 kd = (k[0] * v[0] + k[1] * v[1] + k[2] * v[2]) * (1.0f - cs);
+        for (int i = 0; i < 3; i++) v[i] = v[i] * cs + kv[i] * sn + k[i] * kd;
+    }
+}
 
 }  // namespace sptype

@@ -1,0 +1,197 @@
+// The space attack runs of the type tests: a human unit of slot 0 on stage 12
+// facing a CPU unit of slot 1, presses injected at chosen states from the
+// end of the fly-in, one snapshot and one attack-state trace line per update.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/trace.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
+#include "unit/pl_input.h"
+#include "unit/pl_work.h"
+#include "unit/sp_approach.h"
+#include "unit/sp_attack.h"
+#include "unit/space/sp00.h"
+
+namespace spacerun {
+
+constexpr u32 kFlown = 450;   // the fly-in is over and the pad is the unit's own
+
+struct Snap {
+    u32 update = 0;
+    s8 mode_u = 0, mode_l = 0;
+    u8 act_l = 0, step_l = 0, sub_l = 0, act_u = 0, step_u = 0;
+    s16 grp_l = 0, mot_l = 0, grp_u = 0, mot_u = 0;
+    f32 key_l = 0, key_u = 0, speed = 0, timer = 0;
+    s16 combo = 0, aux = 0;
+    s8 hand = 0, hammer = 0;
+    u8 melee = 0, lit = 0, guard = 0;
+    u32 parts = 0;
+    s32 pitch = 0;
+    s16 grp_l_raw = 0;
+    u8 hit = 0;
+    f32 rate = 0;
+    f32 pos[3] = {}, up[3] = {}, front[3] = {};
+    u16 flags = 0;
+};
+
+inline Snap snap_of(u32 n) {
+    const PlWork* u = pl_work(0);
+    Snap s;
+    s.update = n;
+    s.mode_u = u->mode_u;
+    s.mode_l = u->mode_l;
+    s.act_l = u->act_l.action;
+    s.step_l = u->act_l.phase;
+    s.sub_l = u->act_l.sub;
+    s.act_u = u->act_u.action;
+    s.step_u = u->act_u.phase;
+    s.grp_l = u->mot_l.group;
+    s.mot_l = u->mot_l.motion;
+    s.grp_u = u->mot_u.group;
+    s.mot_u = u->mot_u.motion;
+    s.key_l = u->mot_l.key_time;
+    s.key_u = u->mot_u.key_time;
+    s.speed = u->obj.speed;
+    s.timer = u->act_timer;
+    s.combo = u->obj.timer[0];
+    s.aux = u->obj.timer[1];
+    s.hand = u->weapon_in_hand;
+    s.melee = u->weapon_set;
+    s.lit = u->glow_state;
+    s.guard = u8(u->shield_pos);
+    s.parts = u->part_bits;
+    if (u->cfg.unit_type == 0)
+        s.hammer = reinterpret_cast<const Sp00Private*>(pl_head(const_cast<PlWork*>(u))->type_area)->hammer_state;
+    s.pitch = u->cannon_elev;
+    s.hit = u->obj.given_hit;
+    for (int i = 0; i < 3; i++) {
+        s.pos[i] = u->obj.pos[i];
+        s.up[i] = u->base_mat[1][i];
+        s.front[i] = u->base_mat[2][i];
+    }
+    s.flags = u->act_flags;
+    return s;
+}
+
+inline void attack_line() {
+    const PlWork* u = pl_work(0);
+    KX_TRACE("  spatk act %u/%u/%u %u/%u/%u modes %d/%d motu %d/%d %.2f motl %d/%d %.2f dir %d turn %d combo %d "
+             "timer %.3f speed %.4f up %.3f %.3f %.3f front %.3f %.3f %.3f hand %d lit %02x parts %08x",
+             u->act_u.action, u->act_u.phase, u->act_u.sub, u->act_l.action, u->act_l.phase, u->act_l.sub, u->mode_u,
+             u->mode_l, u->mot_u.group, u->mot_u.motion, double(u->mot_u.key_time), u->mot_l.group, u->mot_l.motion,
+             double(u->mot_l.key_time), u->shot_pose, u->shot_rerun, u->obj.timer[0], double(u->act_timer),
+             double(u->obj.speed), double(u->base_mat[1][0]), double(u->base_mat[1][1]), double(u->base_mat[1][2]),
+             double(u->base_mat[2][0]), double(u->base_mat[2][1]), double(u->base_mat[2][2]), u->weapon_in_hand,
+             u->glow_state, u->part_bits);
+    if (u->cfg.unit_type != 0)
+        KX_TRACE("  spatk+ pitch %d hit %u clock %.2f go %d", u->cannon_elev, u->obj.given_hit, double(u->act_clock),
+                 u->obj.timer[1]);
+}
+
+struct Press {
+    std::function<bool(const PlWork*)> when;
+    u16 pad;
+    bool done = false;
+    u32 at = 0;
+};
+
+class SpaceRun {
+public:
+    HarnessConfig config;
+    std::vector<Snap> snaps;
+    std::vector<Press> presses;
+    std::vector<std::string> trace;
+    std::function<void(PlWork*)> held;   // buttons held from kFlown on, given each update
+
+    // Whole-body cells applied through the attack set-up at chosen states.
+    std::vector<Press> starts;
+    std::vector<const PlAtckEntry*> cells;
+
+    explicit SpaceRun(u8 variant, s8 type = 0x00) {
+        config.stage = 12;
+        config.space = true;
+        config.units[0] = {type, variant, 0, 0, 0};
+        config.units[1] = {0x00, 0, 0, 1, 1};
+    }
+    void run(u32 last, const char* golden = nullptr) {
+        for (u32 n = kFlown; n <= last; n++) {
+            config.calls.push_back({n, HarnessPoint::kUpdateStart, [this, n] {
+                                        PlWork* u = pl_work(0);
+                                        if (held) held(u);
+                                        for (Press& p : presses) {
+                                            if (p.done || !p.when(u)) continue;
+                                            u->pad.press |= p.pad;
+                                            u->pad.held |= p.pad;
+                                            p.at = n;
+                                            p.done = true;
+                                        }
+                                        for (std::size_t i = 0; i < starts.size(); i++) {
+                                            Press& p = starts[i];
+                                            if (p.done || !p.when(u)) continue;
+                                            SpacePlAttackSet(u, cells[i], 0);
+                                            p.at = n;
+                                            p.done = true;
+                                        }
+                                    }});
+            config.calls.push_back({n, HarnessPoint::kUpdateEnd, [this, n] {
+                                        snaps.push_back(snap_of(n));
+                                        attack_line();
+                                    }});
+        }
+        BattleHarness h;
+        h.start(config);
+        h.run_updates(last);
+        trace = h.trace;
+        h.stop();
+        if (golden && !harness_compare_trace(trace, golden, "spacetype"))
+            ADD_FAILURE() << "trace baseline written: " << golden;
+    }
+    // Starts the attack of row `row` (column 0) of table `t` once `when`
+    // holds, with the target set-up of attack selection; for the rows whose
+    // movement state a pad cannot make in a short run (steps, boosts).
+    void begin(std::function<bool(const PlWork*)> when, const PlAtckTable* t, s8 row) {
+        presses.push_back({[when, t, row](const PlWork* u) {
+                               if (!when(u)) return false;
+                               PlWork* w = const_cast<PlWork*>(u);
+                               w->atk_row = row;
+                               w->atk_col = 0;
+                               if (space::AttackNumSet(w, t) != 2) return true;
+                               SpSearchNearRange(w);
+                               w->lock_target = w->near_target;
+                               w->obj.target = w->obj.target2 = w->near_hit;
+                               for (int i = 0; i < 4; i++) w->lock_point[i] = w->near_pos[i];
+                               const f32* d = SpAtckDashData[w->cfg.unit_type];
+                               w->dash_speed = w->air_state ? d[2] : d[0];
+                               w->dash_time = w->air_state ? d[3] : d[1];
+                               return true;
+                           },
+                           0});
+    }
+    // Starts the attack of `cell` (as attack selection would) once `when` holds.
+    void start(std::function<bool(const PlWork*)> when, const PlAtckEntry* cell) {
+        starts.push_back({std::move(when), 0});
+        cells.push_back(cell);
+    }
+    // Trace lines holding `what`, from update `from` on.
+    std::vector<std::string> lines(const std::string& what) const {
+        std::vector<std::string> out;
+        for (const auto& l : trace)
+            if (l.find(what) != std::string::npos) out.push_back(l);
+        return out;
+    }
+    const Snap* first(const std::function<bool(const Snap&)>& f, u32 from = 0) const {
+        for (const Snap& s : snaps)
+            if (s.update >= from && f(s)) return &s;
+        return nullptr;
+    }
+    const Snap* at(u32 n) const {
+        for (const Snap& s : snaps)
+            if (s.update == n) return &s;
+        return nullptr;
+    }
+};
+
+}  // namespace spacerun
