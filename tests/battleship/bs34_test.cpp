@@ -74,7 +74,8 @@ TEST_F(BsTest, ShipTurretsFindTargetsInTheirArcsOnly) {
         bool finds;
     };
     for (const Case& c : {Case{0, 0x4700, true}, Case{0, 0x5000, false}, Case{0, 0x8000, false},
-                          Case{4, 0xf000, true}, Case{4, 0x1000, false}, Case{8, 0xe000, true},
+                          Case{4, 0xf000, true}, Case{4, 0x1000, false}, Case{5, 0x7000, true},
+                          Case{5, 0x9000, false}, Case{6, 0x8800, true}, Case{6, 0x7800, false}, Case{8, 0xe000, true},
                           Case{8, 0x2000, false}, Case{9, 0x3900, true}, Case{9, 0x4700, true},
                           Case{9, 0x0000, false}, Case{9, 0x8000, false}, Case{10, 0xc000, true},
                           Case{10, 0x4000, false}, Case{18, 0xb900, true}, Case{18, 0x8000, false}}) {
@@ -84,6 +85,15 @@ TEST_F(BsTest, ShipTurretsFindTargetsInTheirArcsOnly) {
         target_at(1, c.bearing, 200.0f);
         update(2);
         EXPECT_EQ(count(found(c.k)), c.finds ? 1 : 0) << c.k << " " << std::hex << c.bearing;
+        if (!c.finds || (c.k != 5 && c.k != 6)) continue;
+        // The astern corner cannons turn half a turn from the bearing and
+        // keep their side: 5 within [-0xe38, 0], 6 within [0, 0xe38].
+        const s32 aim = s16(bs_type_work<Bs34Work>(u)->tur_aim[c.k]);
+        EXPECT_GE(aim, c.k == 5 ? -0xe38 : 0) << c.k;
+        EXPECT_LE(aim, c.k == 5 ? 0 : 0xe38) << c.k;
+        update(100);
+        EXPECT_EQ(s16(node_ang_y(u, c.k == 5 ? 12 : 14)), aim);
+        EXPECT_EQ(count("bs turret " + std::to_string(c.k) + " slot 0 fires"), 1) << c.k;
     }
 }
 

@@ -27,6 +27,7 @@ struct ShipRun {
 const ShipRun* g_run = nullptr;
 
 void place_ship() {
+    OneWork.target_escaped[0] = OneWork.target_escaped[1] = 0;   // nothing left over from an earlier battle
     PlWork* u = pl_work(1);
     u->obj.type = u8(g_run->scenario);
     u->cfg.speaker = -1;
