@@ -59,7 +59,7 @@ Snap snap_of(u32 n) {
     s.lit = u->glow_state;
     s.guard = u8(u->shield_pos);
     s.parts = u->part_bits;
-    s.hammer = reinterpret_cast<const Sp00Private*>(pl_head(const_cast<PlWork*>(u))->type_area)->hammer_state;
+    s.hammer = reinterpret_cast<const Pl00Private*>(pl_head(const_cast<PlWork*>(u))->type_area)->hammer_cmd;
     for (int i = 0; i < 3; i++) {
         s.pos[i] = u->obj.pos[i];
         s.up[i] = u->base_mat[1][i];
