@@ -281,7 +281,11 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
     std::vector<HammerSnap> hs;
     d.run(420, [&](u32 n) {
         PlWork* u = pl_work(0);
-        if (n == duel::kRecord && !object) type_area_of<Pl00Private>(u)->hammer_obj = nullptr;
+        Pl00Private* p = pl00_private(u);
+        if (n == duel::kRecord && !object) {   // the set-up's hammer object is taken away
+            p->hammer_obj->owner = nullptr;
+            p->hammer_obj = nullptr;
+        }
         hs.push_back({n, hammer_cmd(u), u->attack_lock});
     });
     const Snap* wind = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 3; });
