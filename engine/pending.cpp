@@ -18,6 +18,7 @@
 #include "services/mc_server.h"
 #include "services/pad.h"
 #include "unit/pl_work.h"
+#include "unit/pl00_private.h"
 #include "services/unit_model.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
@@ -159,9 +160,66 @@ KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
     KX_TRACE("Set05Set slot %d variant %d", u->cfg.slot, variant);
     return nullptr;
 }
+// The hammer object answers the owner's hammer_cmd (unit/pl00_private.h):
+// a spin ended by 2 winds down in kHammerWindDown frames and answers 3; one
+// ended by 6 winds down as long and answers 0; a thrown hammer (4) flies
+// until the recall (5) or the end of the owner's attack, comes back in
+// kHammerReturn frames and answers 0; a dead owner or a spin whose attack
+// ended resets it to 0 at once.
+namespace {
+constexpr s16 kHammerWindDown = 8, kHammerReturn = 24;
+enum : u8 { kHammerHand, kHammerWinding, kHammerFlying, kHammerBack };
+void hammer_trans(ObjWork*) {}
+void hammer_move(ObjWork* w) {
+    PlWork* u = reinterpret_cast<PlWork*>(w->owner);
+    if (!u) return;
+    s8& cmd = pl00_private(u)->hammer_cmd;
+    const bool attacking = (u->act_flags & 0x3) != 0;
+    const s8 was = cmd;
+    if (u->obj.alive != 1 || u->obj.vital <= 0) {
+        w->step = kHammerHand;
+        cmd = 0;
+    } else if (w->step == kHammerWinding) {
+        if (--w->timer[0] <= 0) {
+            w->step = kHammerHand;
+            cmd = w->timer[1] == 2 ? 3 : 0;
+        }
+    } else if (w->step == kHammerBack) {
+        if (--w->timer[0] <= 0) {
+            w->step = kHammerHand;
+            cmd = 0;
+        }
+    } else if (w->step == kHammerFlying) {
+        if (cmd == 5 || !attacking) {
+            w->step = kHammerBack;
+            w->timer[0] = kHammerReturn;
+        }
+    } else if (cmd == 2 || cmd == 6) {
+        w->step = kHammerWinding;
+        w->timer[0] = kHammerWindDown;
+        w->timer[1] = cmd;
+    } else if (cmd == 4) {
+        w->step = kHammerFlying;
+    } else if (cmd == 1 && !attacking) {
+        cmd = 0;
+    }
+    if (cmd != was) KX_TRACE("hammer slot %d answers %d", u->cfg.slot, cmd);
+}
+}  // namespace
 KX_PENDING ObjWork* Shl15Set(PlWork* u, s32 variant) {
     KX_TRACE("Shl15Set slot %d variant %d", u->cfg.slot, variant);
-    return nullptr;
+    ObjWork* w = PulWork(1, 1, 1);
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = OBJ_SHELL;
+    w->number = 0x15;
+    w->type = u8(variant);
+    w->owner = &u->obj;
+    w->parent = &u->obj;
+    w->move = hammer_move;
+    w->trans = hammer_trans;
+    w->step = kHammerHand;
+    return w;
 }
 
 // ---- what the space unit frame calls until its neighbours land -------------------------------

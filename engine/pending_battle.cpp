@@ -167,7 +167,6 @@ constexpr s8 kLeverDir[16] = {0, 7, 3, -1, 5, 6, 4, -1, 1, 8, 2, -1, -1, -1, -1,
 s32 lever_of(u16 held) { return kLeverDir[(held >> 10) & 15]; }
 // The stand-in strides: ground and air speed factors of the least movement.
 constexpr f32 kRunStride = 2.5f, kSwimStride = 0.5f;
-constexpr s32 kTypeActionFrames = 20;
 
 f32 yaw_rad(s32 a) { return f32(a & 0xffff) * (6.2831853f / 65536.0f); }
 s32 yaw_toward(const f32* from, const f32* to) {
@@ -236,38 +235,6 @@ void upper_common(PlWork* u, s32 motion) {
     step_upper(u);
 }
 
-// A unit type's own mode: the attack runs its frames and ends.
-void type_lower(PlWork* u) {
-    if (first_frame(u->act_l)) {
-        KX_TRACE("type action slot %d lower mode %d action %d", u->cfg.slot, u->mode_l, u->act_l.action);
-        PlMotSetLower(u, MOT_GUN, 0, 4, 0.0f);
-    }
-    step_lower(u);
-    ObjWork& o = u->obj;
-    o.speed *= 0.8f;
-    if (u->air_state) gravity(u);
-    move(u);
-    if (u->air_state) land(u, false);
-    if (frames(u->act_l) < kTypeActionFrames) return;
-    u->act_flags &= ~0x3;
-    if (u->air_state) {
-        PlSetFallL(u);
-    } else {
-        PlSetFWorkL(u, 6);
-        PlSetFWorkU(u);
-    }
-}
-void type_upper(PlWork* u) {
-    if (first_frame(u->act_u)) {
-        KX_TRACE("type action slot %d upper mode %d action %d", u->cfg.slot, u->mode_u, u->act_u.action);
-        PlMotSetUpper(u, MOT_GUN, 0, 4, 0.0f);
-    }
-    step_upper(u);
-    if (frames(u->act_u) < kTypeActionFrames || (u->act_flags & 0x2)) return;
-    u->act_flags &= ~0x1;
-    PlSetFWorkU(u);
-}
-
 PlWork* nearest_enemy(PlWork* u, f32 range) {
     PlWork* best = nullptr;
     f32 best_d = range * range;
@@ -292,19 +259,6 @@ PlWork* nearest_enemy(PlWork* u, f32 range) {
     KX_PENDING void Pl##t##_DamageInit(PlWork* u) { KX_TRACE("Pl" #t "_DamageInit slot %d", u->cfg.slot); }
 KX_TYPES_WITHOUT_FILE(KX_HOOK_STANDIN)
 #undef KX_HOOK_STANDIN
-// Type 0x00's attacks run their frames and end.
-KX_PENDING extern const PlActFn Pl00U_jmp_tbl[16] = {
-    type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper,
-    type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper, type_upper};
-KX_PENDING extern const PlActFn Pl00L_jmp_tbl[16] = {
-    type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower,
-    type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower, type_lower};
-
-
-
-
-
-
 KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
 KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
 // The campaign's vital presets of a changed unit by type and variant, {human,

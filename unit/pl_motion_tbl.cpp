@@ -9,6 +9,7 @@
 // reaction the first one mirrored; the demo list's stand and a file 7 motion.
 #include "unit/pl_motion.h"
 
+#include "unit/ground/pl00.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl07.h"
 #include "unit/space/sp_type.h"
@@ -109,7 +110,7 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp
 #define ROW02 &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
-    ROW, ROW, ROW02, ROW, ROW, ROW, ROW, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW, ROW02, ROW, ROW, ROW, ROW, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW07
 #undef ROW02
 };

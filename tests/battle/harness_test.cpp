@@ -26,8 +26,8 @@ HarnessConfig two_units() {
     c.script =
         "200-239 1 up\n"        // walk forward for 40 updates once the battle runs
         "300 1 square\n"        // main weapon
-        "330 1 triangle\n"      // melee
-        "360 1 r1\n";           // sub weapon
+        "400 1 triangle\n"      // melee
+        "500 1 r1\n";           // sub weapon
     return c;
 }
 
@@ -106,7 +106,7 @@ TEST(BattleHarness, TwoScriptedUnitsOnAGroundStage) {
     const struct {
         u32 update;
         const char* prefix;
-    } presses[] = {{302, "  attack slot 0 kind 1 "}, {332, "  attack slot 0 kind 0 "}, {361, "  attack slot 0 kind 2 "}};
+    } presses[] = {{302, "  attack slot 0 kind 1 "}, {402, "  attack slot 0 kind 0 "}, {501, "  attack slot 0 kind 2 "}};
     for (const auto& p : presses) {
         int count = 0;
         for (const auto& l : t) count += l.rfind(p.prefix, 0) == 0;

@@ -318,14 +318,11 @@ TEST(Effects2Harness, WaterOnTheBasin) {
 
 namespace {
 
-// Thrusters on unit 0 (type 0x00, ids 0 to 5): ignition with its flare,
-// burning, going out, re-igniting; the owner's boost bytes are set as the
-// boost actions would.
+// Thrusters on unit 0 (type 0x00, ids 0 to 5, spawned by its set-up):
+// ignition with its flare, burning, going out, re-igniting; the owner's
+// boost bytes are set as the boost actions would.
 TEST(Effects2Harness, ThrusterFlames) {
     HarnessConfig c = two_units();
-    c.calls.push_back({5, HarnessPoint::kUnitMove, [] {
-                           for (s32 id = 0; id <= 5; id++) BoostSet(pl_work(0), id);
-                       }});
     for (u32 n = 6; n <= 100; n++) {
         c.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
                                ObjWork& o = pl_work(0)->obj;

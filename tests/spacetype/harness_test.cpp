@@ -143,6 +143,20 @@ TEST(SpaceType00, RifleShotStanding) {
 // launches (4 then 0 at once), the catch starts at once and the attack ends.
 TEST(SpaceType00, HammerThrowWithoutAHammerObject) {
     SpaceRun r(2);
+    // The set-up made a hammer object: it is taken away.
+    r.held = [](PlWork* u) {
+        Pl00Private* p = pl00_private(u);
+        if (!p->hammer_obj) return;
+        p->hammer_obj->owner = nullptr;
+        p->hammer_obj = nullptr;
+    };
+    // The set-up made a hammer object: it is taken away.
+    r.held = [](PlWork* u) {
+        Pl00Private* p = pl00_private(u);
+        if (!p->hammer_obj) return;
+        p->hammer_obj->owner = nullptr;
+        p->hammer_obj = nullptr;
+    };
     r.presses.push_back({[](const PlWork* u) { return u->mode_l < 48 && !(u->act_flags & 3); }, kPadShot});
     r.run(600);
     const Snap* thr = r.first([](const Snap& s) { return s.mode_l == 49 && s.step_l == 4; });

@@ -64,7 +64,7 @@ inline Snap snap_of(u32 n) {
     s.guard = u8(u->shield_pos);
     s.parts = u->part_bits;
     if (u->cfg.unit_type == 0)
-        s.hammer = reinterpret_cast<const Sp00Private*>(pl_head(const_cast<PlWork*>(u))->type_area)->hammer_state;
+        s.hammer = reinterpret_cast<const Pl00Private*>(pl_head(const_cast<PlWork*>(u))->type_area)->hammer_cmd;
     s.pitch = u->cannon_elev;
     s.hit = u->obj.given_hit;
     for (int i = 0; i < 3; i++) {

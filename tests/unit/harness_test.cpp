@@ -191,7 +191,7 @@ TEST(UnitHarness, AMechWalksTakesAHitAndWalksOn) {
         first.push_back(l);
     }
     EXPECT_NE(line(first, "  RockOnSet slot 0"), "");
-    EXPECT_NE(line(first, "  Pl00_SetUp slot 0"), "");
+    EXPECT_NE(line(first, "  Set05Set slot 0 variant 0"), "");   // type 0x00's set-up: its shield
     // The blend: motion time 0 through update 7, the walk's frame 0 at update 8.
     EXPECT_NE(line(block(t, 7), "  U group 0 motion 1 frame 7.00 time 0.00 status 0 blend 8"), "");
     EXPECT_NE(line(block(t, 8), "  U group 0 motion 1 frame 8.00 time 0.00 status 0 blend 0"), "");

@@ -83,8 +83,9 @@ TEST_F(Init, GroundSetUpRunsItsStepsInOrder) {
     // The set-up hook, then the first move: the entry set-up and the type's entry hook.
     ASSERT_GE(g_trace.size(), 4u);
     EXPECT_EQ(g_trace[0], "RockOnSet slot 1");
-    EXPECT_EQ(g_trace[1], "Pl00_SetUp slot 1");
-    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Pl00_Init slot 1"), g_trace.end());
+    // Type 0x00's set-up starts with its six thruster flames.
+    EXPECT_EQ(g_trace[1], "dlight slot 1 id 0");
+    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Set05Set slot 1 variant 0"), g_trace.end());
     EXPECT_EQ(u->obj.step, 1);   // the first move ran the entry set-up
     // Collision and attack blocks of type 0.
     EXPECT_EQ(u->obj.collision, kHitCollisionArea);

@@ -51,9 +51,11 @@ TEST_F(Driver, ABattleFrameRunsCommandCountersChecksThenActions) {
     pl_move_sub(u);
     EXPECT_EQ(u->mode_l, 48);
     EXPECT_EQ(u->act_flags & 3, 3);
-    // The lower action ran after the checks: the type's action has its first frame.
-    EXPECT_EQ(u->act_l.phase, 1);
-    EXPECT_EQ(u->act_l.sub, 1);
+    // The lower action ran after the checks: the standing combo's init left
+    // its phase and started its blade motion in the same frame.
+    EXPECT_EQ(u->act_l.action, 0);
+    EXPECT_NE(u->act_l.phase, 0);
+    EXPECT_EQ(u->mot_l.group, MOT_MELEE);
 }
 
 TEST_F(Driver, LowerActionTwiceWithTheRepeatByteAndNoUpperForModeMinus2) {
@@ -64,21 +66,30 @@ TEST_F(Driver, LowerActionTwiceWithTheRepeatByteAndNoUpperForModeMinus2) {
         u->mode_u = kModeNone;
         u->mode_l = 48;
         u->act_flags = 3;
+        // The boost dive's swing held at its frame 25: each run counts the
+        // hold down by one frame.
         u->act_l = PlActWord{};
+        u->act_l.action = 8;
+        u->act_l.phase = 4;
+        u->act_timer = 10.0f;
+        u->mot_u.key_time = u->mot_l.key_time = 30.0f;
         u->act_u = PlActWord{};
         u->lower_again = again;
         pl_move_sub(u);
-        EXPECT_EQ(u->act_l.sub, again ? 2 : 1) << again;
+        EXPECT_EQ(u->act_l.phase, 4) << again;
+        EXPECT_FLOAT_EQ(u->act_timer, again ? 8.0f : 9.0f) << again;
         EXPECT_EQ(u->lower_again, 0);
         EXPECT_EQ(u->act_u.phase, 0) << "no upper routine for mode -2";
     }
-    // With an upper mode of the type's own, the upper routine runs.
+    // With an upper mode of the type's own, the upper routine runs (the
+    // rifle's init).
     PlWork* u = mech(0);
-    u->mode_u = 48;
+    u->mode_u = 49;
     u->act_u = PlActWord{};
     u->act_flags = 1;
     pl_move_sub(u);
-    EXPECT_EQ(u->act_u.phase, 1);
+    EXPECT_NE(u->act_u.phase, 0);
+    EXPECT_EQ(u->mot_u.group, MOT_SHOT);
 }
 
 TEST_F(Driver, TheChecksFollowTheActNotTheMode) {
@@ -160,6 +171,7 @@ TEST_F(Driver, AutoPilotStartsThirtyPastTheBorder) {
         u->mode_l = c.flags & 3 ? 48 : 0;
         u->obj.speed = 2.0f;
         u->obj.vec[1] = 1.0f;
+        u->hand_model[0] = 6;   // the second blade in the hand
         ck_counter(u);
         EXPECT_EQ(u->auto_pilot, c.mode) << c.past << " " << c.flags;
         if (!c.mode) continue;
@@ -170,7 +182,7 @@ TEST_F(Driver, AutoPilotStartsThirtyPastTheBorder) {
         }
         if ((c.flags & 3) == 3) {
             // The attack is broken off: the damage hook, and the legs to the fall or the footwork.
-            EXPECT_TRUE(traced("Pl00_DamageInit slot 0"));
+            EXPECT_EQ(u->hand_model[0], 1);   // the damage hook put the second blade away
             if (c.air) {
                 EXPECT_EQ(u->act, 23);
                 EXPECT_FLOAT_EQ(u->obj.speed, 1.0f);

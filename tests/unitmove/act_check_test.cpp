@@ -51,9 +51,10 @@ TEST_F(Acts, FallKeepsAnUpperAttackEndsABothHalvesAttack) {
     // Both halves attacking: the hands come back through the damage hook.
     u->act_flags = 0x3 | 0x4 | 0x200;
     u->atk_hold = 0;
+    u->hand_model[0] = 6;   // the second blade in the hand
     g_frame_trace.clear();
     PlSetFallL(u);
-    EXPECT_TRUE(traced("Pl00_DamageInit slot 0"));
+    EXPECT_EQ(u->hand_model[0], 1);   // put away by the damage hook
     EXPECT_EQ(u->act_flags, 0x200);
     EXPECT_EQ(u->atk_hold, 13);   // the fall blend (12) and one
     EXPECT_EQ(u->act, 23);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -192,6 +194,13 @@ public:
         h.run_updates(last);
         trace = h.trace;
         h.stop();
+        if (std::getenv("KX_DUEL_DUMP"))
+            for (const Snap& s : snaps)
+                std::printf("%u m %d/%d a %u/%u %u/%u mot %d/%d %.1f %d/%d %.1f sp %.4f vy %.3f t %.2f c %d/%d h %d m %u lit %x r %d/%d air %d cmd %x d %.1f\n",
+                            s.update, s.mode_u, s.mode_l, s.act_u, s.phase_u, s.act_l, s.phase_l, s.grp_u, s.mot_u,
+                            double(s.key_u), s.grp_l, s.mot_l, double(s.key_l), double(s.speed), double(s.speed_y),
+                            double(s.timer), s.combo, s.aux, s.hand, s.melee, s.lit, s.rounds, s.sub_rounds, s.air,
+                            s.cmd, double(s.dist));
         pl_type_trace_on = false;
     }
     const Snap* at(u32 update) const {

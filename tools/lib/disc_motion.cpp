@@ -286,8 +286,10 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
     Bytes b = build(refs, [list, kind](const Ref& r) {
         if (kind == MechPack::space)
             if (const MotionDesc* own = spacetype_motion(list, r.first, r.second)) return *own;
-        if (const MotionDesc* own = unittype_motion(list, r.first, r.second)) return *own;
-        if (const MotionDesc* own = unittype3_motion(list, r.first, r.second)) return *own;
+        if (kind != MechPack::space) {
+            if (const MotionDesc* own = unittype_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype3_motion(list, r.first, r.second)) return *own;
+        }
         if (r.first == 0 && r.second == 1) return disc_motion_walk();
         if (r.first == 7) return disc_motion_demo7();
         return disc_motion_stand();

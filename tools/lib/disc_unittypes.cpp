@@ -11,6 +11,21 @@ namespace {
 // motions (file 3, by group-3 entry).
 constexpr s32 kLen02Melee[] = {16, 40, 40, 32, 40, 60, 32, 30, 30, 32, 72};
 constexpr s32 kLen02Shot[] = {20, 8, 10, 10, 10, 16, 16, 16};
+// Type 0x00's: the exchanges hand over at 9; the standing combo branches at
+// 23 and 38 and its third hit sounds at 72; the leap's rise outlasts its
+// 30-frame flight; the boost dive lands from 44; the two-blade hits act at
+// 31 and 44; the hammer spin loops (file 2, 29 to 31). File 3: the rifle (1
+// to 13), the bazooka (16 to 22), the hammer's wind-up, throw (recall at 28)
+// and catch (24 to 26).
+constexpr s32 kLen00Melee[] = {20, 20, 40, 50, 80, 40, 30, 30, 50, 35, 32, 20, 56, 20, 30, 70,
+                               35, 24, 40, 24, 56, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20};
+constexpr s32 kLen00Shot[] = {20, 8,  10, 10, 10, 16, 16, 16, 16, 10, 16, 16, 10, 16, 10, 10,
+                              12, 12, 12, 12, 16, 16, 16, 10, 24, 48, 16, 10, 10, 10, 10, 10};
+
+template <std::size_t N>
+s32 pick(const s32 (&t)[N], s32 i) {
+    return i >= 0 && i < s32(N) ? t[i] : 0;
+}
 
 }  // namespace
 
@@ -29,8 +44,10 @@ MotionDesc unittype_stand_of(s32 length) {
 
 const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion) {
     s32 length = 0;
-    if (list == 2 && file == 2 && motion >= 0 && motion < s32(std::size(kLen02Melee))) length = kLen02Melee[motion];
-    if (list == 2 && file == 3 && motion >= 0 && motion < s32(std::size(kLen02Shot))) length = kLen02Shot[motion];
+    if (list == 2 && file == 2) length = pick(kLen02Melee, motion);
+    if (list == 2 && file == 3) length = pick(kLen02Shot, motion);
+    if (list == 0 && file == 2) length = pick(kLen00Melee, motion);
+    if (list == 0 && file == 3) length = pick(kLen00Shot, motion);
     if (!length) return nullptr;
     static std::map<s32, MotionDesc> made;
     auto it = made.find(length);
@@ -52,23 +69,28 @@ struct HitSet {
 // first rising slash, air slash, entry 8, step slash, second rising slash.
 constexpr HitSet kSets02[] = {{32, 6, 12}, {33, 5, 12}, {34, 0, 12}, {35, 1, 14},
                               {36, 4, 12}, {37, 5, 10}, {38, 6, 12}, {39, 10, 14}};
-constexpr u8 kFirstId = 30;
+// Type 0x00's: the hammer spin loop (whole loop), the standing combo's three
+// hits, the landing blow, the landing slash, the rising slash's two hits, the
+// air melee swing, the boost dive swing, the stepping combo's two hits.
+constexpr HitSet kSets00[] = {{0x0d, 0, 20}, {0x20, 6, 14}, {0x21, 16, 14}, {0x22, 5, 30}, {0x23, 0, 12},
+                              {0x24, 2, 16}, {0x25, 5, 14}, {0x26, 14, 12}, {0x27, 3, 14}, {0x29, 8, 36},
+                              {0x2a, 5, 12}, {0x2b, 6, 18}};
+// The shape ids of the type sets: 40 on, after the shells' (30 and below).
+constexpr u8 kFirstId02 = 40, kFirstId00 = kFirstId02 + u8(std::size(kSets02));
 constexpr f32 kReachRadius = 12.0f;
 
 void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
 
-}  // namespace
-
-std::vector<u8> unittype_hit_lists(std::vector<u8> b) {
-    const std::size_t k = 0x02 * kBlock;
-    if (b.size() < k + kBlock) return b;
+template <std::size_t N>
+void add_sets(std::vector<u8>& b, std::size_t block, const HitSet (&sets)[N], u8 first_id) {
+    const std::size_t k = block * kBlock;
     const std::size_t old_table = k + kTables + kTableSize;
     std::memcpy(b.data() + k + kGroup1Table, b.data() + old_table, kTableSize);
     const u32 table = kGroup1Table;
     put(b, k + 4, &table, 4);
-    for (std::size_t i = 0; i < std::size(kSets02); i++) {
-        const HitSet& s = kSets02[i];
-        const u8 id = u8(kFirstId + i);
+    for (std::size_t i = 0; i < N; i++) {
+        const HitSet& s = sets[i];
+        const u8 id = u8(first_id + i);
         const std::size_t row = k + kRows + kRowSize * id;
         const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
         put(b, row, head, 4);
@@ -79,5 +101,15 @@ std::vector<u8> unittype_hit_lists(std::vector<u8> b) {
         put(b, row + 0x20, &kReachRadius, 4);
         b[k + kGroup1Table + 16 * std::size_t(s.list)] = id;
     }
+}
+
+}  // namespace
+
+u8 unittype_first_shape_id(s32 type) { return type == 0x00 ? kFirstId00 : type == 0x02 ? kFirstId02 : 0; }
+
+std::vector<u8> unittype_hit_lists(std::vector<u8> b) {
+    if (b.size() < 0x03 * kBlock) return b;
+    add_sets(b, 0x00, kSets00, kFirstId00);
+    add_sets(b, 0x02, kSets02, kFirstId02);
     return b;
 }

@@ -16,8 +16,12 @@ const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion);
 MotionDesc unittype_stand_of(s32 length);
 
 // The collision blocks (the hit pack's entry 0) with the attack hit sets the
-// melee motions of type 0x02 register: lists 32 to 39 of collision group 1 in
-// block 0x02, each a sphere on the right hand large enough to reach a unit
-// within the melee reach. The block's group-1 table moves to 0x4000 so that
-// it holds 64 lists (lists 0 to 15 copied unchanged).
+// motions of types 0x00 and 0x02 register: in block 0x00 lists 0x0d, 0x20 to
+// 0x27 and 0x29 to 0x2b of collision group 1, in block 0x02 lists 32 to 39,
+// each a sphere on the right hand large enough to reach a unit within the
+// melee reach. Each block's group-1 table moves to 0x4000 so that it holds 64
+// lists (lists 0 to 15 copied unchanged). The sets' shape ids are their own
+// (type 0x02 from 40, type 0x00 after it), apart from the shells' ids.
 std::vector<u8> unittype_hit_lists(std::vector<u8> blocks);
+// The first shape id of a type's hit sets (0 for a type without sets).
+u8 unittype_first_shape_id(s32 type);

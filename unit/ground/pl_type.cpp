@@ -4,6 +4,7 @@
 #include "unit/ground/pl_type.h"
 
 #include "engine/trace.h"
+#include "unit/ground/pl00.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl07.h"
 #include "unit/pl_attack.h"
@@ -58,8 +59,6 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 #undef ROW
 }  // namespace
 
-// Type 0x00's own file is not built: it keeps the unit core's stand-in
-// attacks (engine/pending_battle.cpp) with these tables.
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
     &Pl00_Atck_Norm_Dat, N, &Pl02_Atck_Norm_Dat, N, N, N, N, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
@@ -72,11 +71,13 @@ const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
 #define N5 N, N, N, N, N
 #define M07 &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat
 #define M02 &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat
+#define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M02, N5, M02, N5, N5, N5, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    M00, N5, M02, N5, N5, N5, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
 #undef M07
 #undef M02
+#undef M00
 #undef N5
 #undef N
 

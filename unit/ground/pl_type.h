@@ -26,11 +26,10 @@ using PlActFn = void (*)(PlWork* unit);
     extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
 KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
-// The types whose files are not built yet (type 0x00's is built in part): their
-// hooks are the logging stand-ins of engine/pending_battle.cpp, their action
-// slots footwork.
+// The types whose files are not built yet: their hooks are the logging
+// stand-ins of engine/pending_battle.cpp, their action slots footwork.
 #define KX_TYPES_WITHOUT_FILE(X) \
-    X(00) X(01) X(03) X(04) X(05) X(06) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
+    X(01) X(03) X(04) X(05) X(06) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
 
 // The saber draw of the melee exchanges and the gun draw of the shot
 // exchanges; `gun_bit` is the type's bit in partBits of the gun in the hand.

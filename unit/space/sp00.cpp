@@ -31,7 +31,7 @@ using namespace sptype;
 
 namespace {
 
-Sp00Private* priv(PlWork* u) { return type_area_of<Sp00Private>(u); }
+Pl00Private* priv(PlWork* u) { return pl00_private(u); }
 u8& stepL(PlWork* u) { return u->act_l.phase; }
 u8& stepU(PlWork* u) { return u->act_u.phase; }
 s16& combo(PlWork* u) { return u->obj.timer[0]; }
@@ -206,7 +206,7 @@ void move00_start_turn(PlWork* u) {
     melee_mot(u, 16, 4);
 }
 void move00_init(PlWork* u) {
-    if (priv(u)->alt_melee && u->atk_row == 12) {
+    if (priv(u)->shield_lost && u->atk_row == 12) {
         u->act_l.action = 3;
         step01_init(u);
         return;
@@ -390,7 +390,7 @@ void step01_term(PlWork* u) {
 void boost00_turn_start(PlWork* u) {
     stepL(u) = 2;
     u->act_timer = kTurnTime;
-    melee_mot(u, priv(u)->alt_melee ? 13 : 12);
+    melee_mot(u, priv(u)->shield_lost ? 13 : 12);
 }
 void boost00_init(PlWork* u) {
     melee_init_common(u);
@@ -959,18 +959,8 @@ namespace {
 constexpr u8 kMainBlock = 0x02;
 constexpr u8 kSpinHitMode = 0x04;
 
-bool hammer_live(PlWork* u) {
-    const ObjWork* h = priv(u)->hammer;
-    return h && h->alive && h->owner == &u->obj;
-}
-s8& hammer_state(PlWork* u) { return priv(u)->hammer_state; }
-// The state the unit writes; without a hammer object the answer follows at once.
-void hammer_req(PlWork* u, s8 v) {
-    hammer_state(u) = v;
-    if (hammer_live(u)) return;
-    if (v == 2) hammer_state(u) = 3;
-    else if (v == 4 || v == 5 || v == 6) hammer_state(u) = 0;
-}
+s8& hammer_state(PlWork* u) { return priv(u)->hammer_cmd; }
+void hammer_req(PlWork* u, s8 v) { pl00_hammer_req(u, v); }
 
 void hammer_throw(PlWork* u) {
     stepL(u) = 4;
@@ -1135,7 +1125,7 @@ const Step atck_mshlU_02_jmp[] = {normU_hammer, normU_hammer, normU_hammer};
 
 // ---- head vulcan ----------------------------------------------------------------------------------
 
-void vulcan_init(PlWork* u, Sp00Private* p) {
+void vulcan_init(PlWork* u, Pl00Private* p) {
     stepU(u) = 1;
     u->act_clock = 10.0f;
     combo(u) = 5;
@@ -1143,7 +1133,7 @@ void vulcan_init(PlWork* u, Sp00Private* p) {
     p->follow_group = u8(u->mot_l.group);
     p->follow_motion = u8(u->mot_l.motion);
 }
-void vulcan_main(PlWork* u, Sp00Private* p) {
+void vulcan_main(PlWork* u, Pl00Private* p) {
     PlMotMoveUpper(u);
     if (u->mot_l.group != p->follow_group || u->mot_l.motion != p->follow_motion) {
         p->follow_group = u8(u->mot_l.group);
@@ -1177,7 +1167,7 @@ void vulcan_main(PlWork* u, Sp00Private* p) {
     u->act_clock = 10.0f;
     impact(u) = 0;
 }
-using VulcanStep = void (*)(PlWork*, Sp00Private*);
+using VulcanStep = void (*)(PlWork*, Pl00Private*);
 const VulcanStep sp00U_atck_sshl_jmp[] = {vulcan_init, vulcan_main};
 void sp00U_atck_sshl(PlWork* u) {
     const u8 s = stepU(u);
