@@ -9,6 +9,7 @@
 // reaction the first one mirrored; the demo list's stand and a file 7 motion.
 #include "unit/pl_motion.h"
 
+#include "unit/ground/pl01.h"
 #include "unit/ground/pl02.h"
 #include "unit/space/sp_type.h"
 
@@ -106,9 +107,11 @@ const PlMotList Plmot_common = {plmot_cmn, kCmnEntries};
 
 const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp
+#define ROW01 &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl
 #define ROW02 &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl
-    ROW, ROW, ROW02, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    ROW, ROW01, ROW02, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW02
+#undef ROW01
 };
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     &Sp00_Mot_Tbl, &Sp00B_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00_Mot_Tbl, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,

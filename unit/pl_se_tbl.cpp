@@ -3,6 +3,7 @@
 // (own sound 10 when the motion starts) and the boost roar (common 11).
 #include "unit/pl_se.h"
 
+#include "unit/ground/pl01.h"
 #include "unit/ground/pl02.h"
 
 namespace {
@@ -22,14 +23,14 @@ constexpr PlSeEntry kBrontar[] = {
 #define M kMech
 #define B kBrontar
 const PlSeEntry* const PlSeTbl[kPlSeTypes] = {
-    M, M, pl02_se_tbl, M, M, M, M, M, M, M, M, M, M, M, M, M,   // 0x00-0x0f
+    M, pl01_se_tbl, pl02_se_tbl, M, M, M, M, M, M, M, M, M, M, M, M, M,   // 0x00-0x0f
     M, M, M, M, M, M, M, M, M, M, M, M, M, M, M, M,   // 0x10-0x14 mechs; 0x15-0x1f type 0's
     B, B, B, B, B, B, B, B, B, M, M, M,               // 0x20-0x28 Brontars; 0x29-0x2b type 0's
 };
 #define NM u8(sizeof kMech / sizeof kMech[0])
 #define NB u8(sizeof kBrontar / sizeof kBrontar[0])
 const u8 PlSeTblCount[kPlSeTypes] = {
-    NM, NM, pl02_se_count, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
+    NM, pl01_se_count, pl02_se_count, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
     NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
     NB, NB, NB, NB, NB, NB, NB, NB, NB, NM, NM, NM,
 };

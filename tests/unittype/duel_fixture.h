@@ -45,6 +45,13 @@ struct Snap {
     bool locked = false;
     f32 dist = 0;
     s16 rounds = 0, sub_rounds = 0;
+    s32 cannon_elev = 0, chest_pitch = 0;
+    u8 burst = 0, tp0 = 0, tp16 = 0;
+    u16 act_flags = 0;
+    s32 lever_rel = 0;
+    s32 move_dir = 0;
+    u8 grip = 0, atk_row = 0;
+    s16 act = 0;
     // the dummy
     s16 vital = 0;
     u8 dmg = 0;
@@ -89,6 +96,17 @@ inline Snap snap_of(u32 n) {
     s.locked = u->lock_target == &d->obj;
     s.dist = flat_distance(u, d);
     s.rounds = u->weapon[0].rounds;
+    s.cannon_elev = u->cannon_elev;
+    s.chest_pitch = u->chest_pitch;
+    s.burst = u->obj.type;
+    s.tp0 = pl_head(const_cast<PlWork*>(u))->type_area[0];
+    s.tp16 = pl_head(const_cast<PlWork*>(u))->type_area[16];
+    s.act_flags = u->act_flags;
+    s.lever_rel = u->target_dir;
+    s.move_dir = u->move_dir & 0xffff;
+    s.grip = u->gun_aim;
+    s.atk_row = u8(u->atk_row);
+    s.act = s16(u->act);
     s.sub_rounds = u->weapon[1].rounds;
     s.vital = d->obj.vital;
     s.dmg = d->obj.dmg_kind;
@@ -127,6 +145,7 @@ public:
     std::vector<Press> presses;
     std::vector<std::string> trace;
     bool lock = true;   // the human locks on the dummy
+    bool aim_trace = false;   // the trace carries the aim lines too
 
     Duel(s8 type, u8 variant, f32 distance, s32 side = 0) {
         config.stage = 0;
@@ -171,12 +190,14 @@ public:
                 config.calls.push_back({n, HarnessPoint::kUpdateEnd, [this, n] { snaps.push_back(snap_of(n)); }});
         }
         pl_type_trace_on = true;
+        pl_type_trace_ext = aim_trace;
         BattleHarness h;
         h.start(config);
         h.run_updates(last);
         trace = h.trace;
         h.stop();
         pl_type_trace_on = false;
+        pl_type_trace_ext = false;
     }
     const Snap* at(u32 update) const {
         for (const Snap& s : snaps)
