@@ -51,6 +51,7 @@ struct Snap {
     s32 lever_rel = 0;
     s32 move_dir = 0;
     u8 grip = 0, atk_row = 0;
+    s32 thrust = 0;
     s16 act = 0;
     // the dummy
     s16 vital = 0;
@@ -105,6 +106,7 @@ inline Snap snap_of(u32 n) {
     s.lever_rel = u->target_dir;
     s.move_dir = u->move_dir & 0xffff;
     s.grip = u->gun_aim;
+    s.thrust = u->obj.boost_count;
     s.atk_row = u8(u->atk_row);
     s.act = s16(u->act);
     s.sub_rounds = u->weapon[1].rounds;
@@ -146,6 +148,10 @@ public:
     std::vector<std::string> trace;
     bool lock = true;   // the human locks on the dummy
     bool aim_trace = false;   // the trace carries the aim lines too
+    // Golden frames: after each of these updates the next shown picture is
+    // compared with tests/data/<frames_area>/<frames_name>_<update>.
+    std::vector<u32> frames_at;
+    std::string frames_name, frames_area = "unittype";
 
     Duel(s8 type, u8 variant, f32 distance, s32 side = 0) {
         config.stage = 0;
@@ -193,6 +199,11 @@ public:
         pl_type_trace_ext = aim_trace;
         BattleHarness h;
         h.start(config);
+        for (u32 at : frames_at) {
+            h.run_updates(at);
+            kx_golden_compare(h.shown_after_next_frame(), frames_area.c_str(),
+                              (frames_name + "_" + std::to_string(at)).c_str());
+        }
         h.run_updates(last);
         trace = h.trace;
         h.stop();

@@ -12,7 +12,7 @@ namespace {
 // entry) and the gun motions (file 3, by group-3 entry).
 // The stance poses (file 0 motions 16 to 18).
 constexpr s32 kLen01Stance = 20;
-constexpr s32 kLen01Melee[] = {40, 48, 46, 30, 30, 30, 44, 30, 56, 36, 54};
+constexpr s32 kLen01Melee[] = {40, 48, 46, 30, 30, 30, 72, 48, 56, 36, 54};
 constexpr s32 kLen01Shot[] = {12, 10, 10, 10, 14, 14, 14, 16, 20, 8, 20, 10, 10, 10, 10, 10, 10, 16, 12, 12, 20};
 
 const MotionDesc* held(s32 length) {
