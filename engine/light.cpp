@@ -61,8 +61,22 @@ constexpr PlightRow kFlash2Z[3] = {
     kFlashZ[2],
 };
 
+// Type 1 adds rows 3 and 4: the flashes of its shoulder cannons, at the
+// right and the left shoulder of the chest node.
+constexpr PlightRow kFlash1R[5] = {
+    kFlashR[0], kFlashR[1], kFlashR[2],
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, -3.5f, -4, 1),
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, 3.5f, -4, 1),
+};
+constexpr PlightRow kFlash1Z[5] = {
+    kFlashZ[0], kFlashZ[1], kFlashZ[2],
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, -3.5f, -4, 1),
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, 3.5f, -4, 1),
+};
+
 constexpr PlightList list_for(int type, bool z) {
     if (type >= 0x15 && type <= 0x1F) return {0, nullptr};  // no such units
+    if (type == 1) return {5, z ? kFlash1Z : kFlash1R};
     if (type == 2) return {3, z ? kFlash2Z : kFlash2R};
     return {3, z ? kFlashZ : kFlashR};
 }

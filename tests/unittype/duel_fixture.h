@@ -47,6 +47,14 @@ struct Snap {
     bool locked = false;
     f32 dist = 0;
     s16 rounds = 0, sub_rounds = 0;
+    s32 cannon_elev = 0, chest_pitch = 0;
+    u8 burst = 0, tp0 = 0, tp16 = 0;
+    u16 act_flags = 0;
+    s32 lever_rel = 0;
+    s32 move_dir = 0;
+    u8 grip = 0, atk_row = 0;
+    s32 thrust = 0;
+    s16 act = 0;
     // the dummy
     s16 vital = 0;
     u8 dmg = 0;
@@ -91,6 +99,18 @@ inline Snap snap_of(u32 n) {
     s.locked = u->lock_target == &d->obj;
     s.dist = flat_distance(u, d);
     s.rounds = u->weapon[0].rounds;
+    s.cannon_elev = u->cannon_elev;
+    s.chest_pitch = u->chest_pitch;
+    s.burst = u->obj.type;
+    s.tp0 = pl_head(const_cast<PlWork*>(u))->type_area[0];
+    s.tp16 = pl_head(const_cast<PlWork*>(u))->type_area[16];
+    s.act_flags = u->act_flags;
+    s.lever_rel = u->target_dir;
+    s.move_dir = u->move_dir & 0xffff;
+    s.grip = u->gun_aim;
+    s.thrust = u->obj.boost_count;
+    s.atk_row = u8(u->atk_row);
+    s.act = s16(u->act);
     s.sub_rounds = u->weapon[1].rounds;
     s.vital = d->obj.vital;
     s.dmg = d->obj.dmg_kind;
@@ -132,11 +152,11 @@ public:
     // Called at the end of every recorded update (after the snapshot), for
     // the tests that read more of the unit than a snapshot holds.
     std::function<void(u32)> each_end;
-    // Frames compared with golden pictures (tests/data/<folder>/<name>_<update>)
-    // once the battle has run to each listed update.
+    bool aim_trace = false;   // the trace carries the aim lines too
+    // Golden frames: after each of these updates the next shown picture is
+    // compared with tests/data/<frames_area>/<frames_name>_<update>.
     std::vector<u32> frames_at;
-    const char* frames_folder = "unittype";
-    std::string frames_name;
+    std::string frames_name, frames_area = "unittype";
 
     Duel(s8 type, u8 variant, f32 distance, s32 side = 0) {
         config.stage = 0;
@@ -184,11 +204,12 @@ public:
                                         }});
         }
         pl_type_trace_on = true;
+        pl_type_trace_ext = aim_trace;
         BattleHarness h;
         h.start(config);
         for (u32 at : frames_at) {
             h.run_updates(at);
-            kx_golden_compare(h.shown_after_next_frame(), frames_folder,
+            kx_golden_compare(h.shown_after_next_frame(), frames_area.c_str(),
                               (frames_name + "_" + std::to_string(at)).c_str());
         }
         h.run_updates(last);
@@ -202,6 +223,7 @@ public:
                             double(s.timer), s.combo, s.aux, s.hand, s.melee, s.lit, s.rounds, s.sub_rounds, s.air,
                             s.cmd, double(s.dist));
         pl_type_trace_on = false;
+        pl_type_trace_ext = false;
     }
     const Snap* at(u32 update) const {
         for (const Snap& s : snaps)

@@ -215,7 +215,7 @@ TEST(Type07Spin, TurnsBy63488AndSlidesTwenty) {
     Type07Run r(0x07, 40.0f);
     r.d.config.script = "300 1 r2\n";
     r.d.frames_at = {kSpinFrame};
-    r.d.frames_folder = "unittype3";
+    r.d.frames_area = "unittype3";
     r.d.frames_name = "type07_spin";
     r.d.run(420);
     const Rec* charge = r.first([](const Rec& x) { return spin_phase(x, 3); });

@@ -5,6 +5,7 @@
 
 #include "engine/trace.h"
 #include "unit/ground/pl00.h"
+#include "unit/ground/pl01.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl07.h"
 #include "unit/pl_attack.h"
@@ -27,7 +28,6 @@
                                                  FU, FU, FU, FU, FU, FU, FU, FU};                        \
     extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, FL, FL,                         \
                                                  FL, FL, FL, FL, FL, FL, FL, FL};
-KX_FOOTWORK_TABLES(01)
 KX_FOOTWORK_TABLES(03)
 KX_FOOTWORK_TABLES(04)
 KX_FOOTWORK_TABLES(05)
@@ -61,23 +61,25 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
-    &Pl00_Atck_Norm_Dat, N, &Pl02_Atck_Norm_Dat, N, N, N, N, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
+    &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, N, N, N, N, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
     N, N, N, N, N, N, N, N, N, N, N, N,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
-    &Pl00_Atck_Sshl_Dat, N, &Pl02_Atck_Sshl_Dat, N, N, N, N, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
+    &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, N, N, N, N, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
     N, N, N, N, N, N, N, N, N, N, N, N,
 };
 #define N5 N, N, N, N, N
 #define M07 &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat
+#define M01 &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat
 #define M02 &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat
 #define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M00, N5, M02, N5, N5, N5, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    M00, M01, M02, N5, N5, N5, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
 #undef M07
 #undef M02
 #undef M00
+#undef M01
 #undef N5
 #undef N
 
@@ -101,6 +103,7 @@ void pl_gun_draw(PlWork* u, u32 gun_bit, s8 guard) {
 // ---- trace ------------------------------------------------------------------------------------
 
 bool pl_type_trace_on = false;
+bool pl_type_trace_ext = false;
 
 void PlTypeTraceLines() {
     if (!kx_trace_sink || !pl_type_trace_on) return;
@@ -115,5 +118,10 @@ void PlTypeTraceLines() {
                  double(u->act_timer), u->weapon_in_hand, u->weapon_set, u->glow_state, u->part_bits,
                  u->attack_lock, u->weapon[0].rounds, u->weapon[1].rounds, u->obj.vital,
                  u->obj.dmg_kind);
+        if (pl_type_trace_ext) {
+            const u8* tp = pl_head(u)->type_area;
+            KX_TRACE("aim %d elev %d chest %d burst %u tp0 %u tp16 %u", slot, u->cannon_elev, u->chest_pitch,
+                     u->obj.type, tp[0], tp[16]);
+        }
     }
 }

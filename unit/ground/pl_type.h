@@ -13,6 +13,7 @@
 #pragma once
 #include "platform/types.h"
 #include "services/load_tables.h"
+#include "unit/pl_motion.h"
 
 struct PlWork;
 using PlActFn = void (*)(PlWork* unit);
@@ -29,7 +30,26 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 // The types whose files are not built yet: their hooks are the logging
 // stand-ins of engine/pending_battle.cpp, their action slots footwork.
 #define KX_TYPES_WITHOUT_FILE(X) \
-    X(01) X(03) X(04) X(05) X(06) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
+    X(03) X(04) X(05) X(06) X(09) X(0a) X(0b) X(0c) X(0d) X(0e) X(0f) X(10) X(11) X(12) X(13) X(14)
+
+// A motion entry of a type's own lists: file `file` motion `index` on both
+// channels, hand models kept, no aim sets.
+constexpr PlMotEntry pl_type_mot(u8 file, u8 index, bool loop, u8 hit, u8 se_u, u8 se_l, s8 guard, s8 weapon,
+                                 u8 floor_mode, u8 camera) {
+    PlMotEntry e{};
+    e.file_u = e.file_l = file;
+    e.motion_u = e.motion_l = index;
+    e.loop_u = e.loop_l = loop ? 1 : 0;
+    e.hand_l = e.hand_r = 0xfe;
+    e.hit_list = hit;
+    e.se_u = se_u;
+    e.se_l = se_l;
+    e.shield = guard;
+    e.weapon_in_hand = weapon;
+    e.floor_mode = floor_mode;
+    e.ex_cam = camera;
+    return e;
+}
 
 // The saber draw of the melee exchanges and the gun draw of the shot
 // exchanges; `gun_bit` is the type's bit in partBits of the gun in the hand.
@@ -39,5 +59,8 @@ void pl_gun_draw(PlWork* unit, u32 gun_bit, s8 guard);
 // Trace lines of the attack state of every live mech (engine/trace.h), one
 // per unit: "  atk S act_u A/P/Q act_l A/P/Q motu G/N F motl G/N F speed ..."
 // written only while pl_type_trace_on is set (the unit-type tests set it).
+// With pl_type_trace_ext also set, a second line per mech carries the aim
+// state: "  aim S elev E chest C burst B tp0 X tp16 Y".
 extern bool pl_type_trace_on;
+extern bool pl_type_trace_ext;
 void PlTypeTraceLines();
