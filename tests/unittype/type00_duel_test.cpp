@@ -229,7 +229,7 @@ TEST(Type00Bazooka, DrawsAtFourGoesOnAtTheExchangeEnd) {
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->mot_u, 20);
     EXPECT_EQ(fire->rounds, d.snaps.front().rounds - 1);
-    EXPECT_EQ(d.lines("Shl05Set slot 0 row 0").size(), 1u);
+    EXPECT_EQ(d.lines("Shl05Set type 0 row 0 at").size(), 1u);
     EXPECT_EQ(d.lines("light3 row 2 slot 0").size(), 1u);
     EXPECT_EQ(d.snaps.back().mode_u, 0);
 }

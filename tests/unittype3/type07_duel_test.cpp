@@ -295,9 +295,11 @@ TEST(Type07Shot, MainShotFiresOneRoundFromTheUpperBody) {
     EXPECT_EQ(fire->mot_u, 5);
     EXPECT_EQ(fire->rounds, r.recs.front().rounds - 1);
     EXPECT_NE(fire->mode_l, 49);   // the legs keep their own action
-    const std::vector<std::string> calls =
+    std::vector<std::string> calls =
         calls_in(r.d.trace, fire->update, {"pi_voice_set", "Shl05Set", "VibReq", "light3"});
-    const std::vector<std::string> want = {"pi_voice_set slot 0 event 0", "Shl05Set slot 0 row 4",
+    for (std::string& c : calls)   // the rocket's line ends with its start point
+        if (c.rfind("Shl05Set", 0) == 0 && c.find(" at ") != std::string::npos) c.resize(c.find(" at "));
+    const std::vector<std::string> want = {"pi_voice_set slot 0 event 0", "Shl05Set type 0 row 4",
                                            "VibReq player 0 pattern 14", "light3 row 0 slot 0"};
     EXPECT_EQ(calls, want);
     const Rec* back = r.first([](const Rec& x) { return x.mode_u != 49; }, fire->update);
