@@ -32,22 +32,11 @@ using namespace sptype;
 namespace {
 
 Pl00Private* priv(PlWork* u) { return pl00_private(u); }
-u8& stepL(PlWork* u) { return u->act_l.phase; }
-u8& stepU(PlWork* u) { return u->act_u.phase; }
-s16& combo(PlWork* u) { return u->obj.timer[0]; }
 s16& impact(PlWork* u) { return u->obj.timer[1]; }   // shot_dir_cur
 
 constexpr f32 kReach = 18.0f, kBoostReach = 22.0f, kTurnTime = 10.0f;
 constexpr f32 kLunge = 1.0f, kLungeBrake = -0.03125f;
 
-void melee_mot(PlWork* u, s32 m, s32 blend = 0, f32 start = 0.0f) { PlMotSetAll(u, MOT_MELEE, m, blend, start); }
-void melee_init_common(PlWork* u) {
-    thrust(u, 7, 0, 0);
-    u->obj.given_hit = 0;
-    brake(u, 64.0f);
-    coast(u);
-}
-void set_front_move(PlWork* u) { front(u, u->move_vec); }
 s32 combo_req(PlWork* u, f32 from, f32 to) { return PlComboSwCk(u, 0, from, to, kCmdMelee); }
 
 // ---- the combo families: plain, rise/dive, step, getting-up ---------------------------------------
@@ -92,16 +81,12 @@ void start_turn(PlWork* u, const Combo& c) {
 
 void combo_init(PlWork* u) {
     const Combo& c = combo_of(u);
-    melee_init_common(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        melee_mot(u, 0, 4);
-        return;
-    }
+    melee_start(u);
+    if (xchg_first(u)) return;
     if (c.revs) {
         melee_mot(u, 10);
         if (!has_target(u) || reached(u, kReach)) {
-            set_front_move(u);
+            face_front(u);
             start_hit(u, c, 0, 0.0f, false);
         } else {
             stepL(u) = 2;
@@ -110,7 +95,7 @@ void combo_init(PlWork* u) {
         return;
     }
     if (reached(u, kReach)) {
-        set_front_move(u);
+        face_front(u);
         start_hit(u, c, 0, 0.0f);
     } else {
         start_turn(u, c);
@@ -133,7 +118,7 @@ void combo_xchg(PlWork* u) {
     } else if (r == 2) {
         start_turn(u, c);
     } else if (r == 1) {
-        set_front_move(u);
+        face_front(u);
         start_hit(u, c, 0, c.xchg_start);
     }
 }
@@ -142,30 +127,17 @@ void combo_turn(PlWork* u) {
     PlMotMoveAll(u);
     u->act_timer -= rate(u);
     if (SpPlMoveVector(u, 0, 1) || u->act_timer < 0.0f) {
-        set_front_move(u);
+        face_front(u);
         if (c.revs || reached(u, kReach)) {
             start_hit(u, c, 0, 0.0f, !c.revs);
         } else {
-            stepL(u) = 3;
-            u->act_timer = u->dash_time;
-            u->obj.speed = u->dash_speed;
-            u->obj.accel = 0.0f;
-            u->match_roll = 1;
-            thrust(u, 7, 0, 7);
+            dash_start(u, 3);
         }
     }
     coast(u);
 }
 void combo_dash(PlWork* u) {
-    const Combo& c = combo_of(u);
-    PlMotMoveAll(u);
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    u->act_timer -= rate(u);
-    if (reached(u, kReach) || u->act_timer < 0.0f) {
-        thrust(u, 7, 0, 0);
-        start_hit(u, c, 0, 0.0f);
-    }
+    if (dash_tick(u, kReach)) start_hit(u, combo_of(u), 0, 0.0f);
 }
 void combo_hit(PlWork* u) {
     const Combo& c = combo_of(u);
@@ -211,13 +183,8 @@ void move00_init(PlWork* u) {
         step01_init(u);
         return;
     }
-    melee_init_common(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        melee_mot(u, 0, 4);
-    } else {
-        move00_start_turn(u);
-    }
+    melee_start(u);
+    if (!xchg_first(u)) move00_start_turn(u);
 }
 void move00_xchg(PlWork* u) {
     SpPlMoveVector(u, 0, 1);
@@ -293,13 +260,8 @@ void step01_lunge(PlWork* u) {
     u->obj.accel = kLungeBrake;
 }
 void step01_init(PlWork* u) {
-    u->obj.given_hit = 0;
-    brake(u, 64.0f);
-    coast(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        melee_mot(u, 0, 4);
-    } else {
+    melee_start(u, false);
+    if (!xchg_first(u)) {
         stepL(u) = 2;
         u->act_timer = kTurnTime;
         melee_mot(u, 17);
@@ -328,7 +290,7 @@ void step01_turn(PlWork* u) {
     if (SpPlMoveVector(u, 0, 1) || u->act_timer < 0.0f) {
         stepL(u) = 3;
         step01_lunge(u);
-        set_front_move(u);
+        face_front(u);
     }
     coast(u);
 }
@@ -393,13 +355,8 @@ void boost00_turn_start(PlWork* u) {
     melee_mot(u, priv(u)->shield_lost ? 13 : 12);
 }
 void boost00_init(PlWork* u) {
-    melee_init_common(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        melee_mot(u, 1, 4);
-    } else {
-        boost00_turn_start(u);
-    }
+    melee_start(u);
+    if (!xchg_first(u, 1)) boost00_turn_start(u);
 }
 void boost00_xchg(PlWork* u) {
     SpPlMoveVector(u, 2, 1);
@@ -420,7 +377,7 @@ void boost00_turn(PlWork* u) {
         u->act_timer = 30.0f;
         u->obj.speed = 2.0f;
         u->obj.accel = 0.0f;
-        set_front_move(u);
+        face_front(u);
         u->match_roll = 1;
     }
 }
@@ -529,47 +486,23 @@ void sp00_change_mode(PlWork* u, s32 mode) {
 // ---- attack tables --------------------------------------------------------------------------------
 
 namespace {
+// The empty rows keep the upper mode.
 constexpr PlAtckEntry kNone = {-1, kAtckEmpty, -1, 0, -1, 0};
-constexpr PlAtckTable make_norm() {
-    constexpr s8 action[kAtckSituations] = {0, 0, 0, 1, -1, 0, 5, 6, 4, 0, 0, 2, 4, 4};
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++)
-            t.entry[r][c] = action[r] < 0 ? kNone : PlAtckEntry{0, 0x3, -2, 0, 48, action[r]};
-    return t;
-}
-constexpr PlAtckTable make_mshl(bool bazooka) {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) {
-            if (c <= 2) {
-                t.entry[r][c] = {-1, 0x1, 49, s8(r == 7 ? 1 : 0), -1, 0};
-            } else {
-                const s8 a = bazooka ? 2 : (r == 3 || r == 7) ? 4 : s8(c - 1);
-                t.entry[r][c] = {0, 0x3, -2, 0, 49, a};
-            }
-        }
-    return t;
+constexpr s8 kNormAction[kAtckSituations] = {0, 0, 0, 1, -1, 0, 5, 6, 4, 0, 0, 2, 4, 4};
+// The rifle's whole-body shots take the lever's direction, the turn shot behind.
+constexpr PlAtckTable make_rifle() {
+    return atck_table([](int r, int c) { return c <= 2 ? upper(49, s8(r == 7 ? 1 : 0)) : whole(49, (r == 3 || r == 7) ? 4 : s8(c - 1)); });
 }
 constexpr PlAtckTable make_hammer() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = {0, 0x3, -2, 0, 49, s8(r == 5 || r == 13 ? 1 : 0)};
-    return t;
-}
-constexpr PlAtckTable make_sshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = {-1, 0x1, 50, 0, -1, 0};
-    return t;
+    return atck_table([](int r, int) { return whole(49, s8(r == 5 || r == 13 ? 1 : 0)); });
 }
 }  // namespace
 
-const PlAtckTable Sp00_Atck_Norm_Dat = make_norm();
-const PlAtckTable Sp00_Atck_Mshl_Dat = make_mshl(false);
-const PlAtckTable Sp00B_Atck_Mshl_Dat = make_mshl(true);
+const PlAtckTable Sp00_Atck_Norm_Dat = atck_norm_table(kNormAction, kNone);
+const PlAtckTable Sp00_Atck_Mshl_Dat = make_rifle();
+const PlAtckTable Sp00B_Atck_Mshl_Dat = atck_mshl_table();
 const PlAtckTable Sp00H_Atck_Mshl_Dat = make_hammer();
-const PlAtckTable Sp00_Atck_Sshl_Dat = make_sshl();
+const PlAtckTable Sp00_Atck_Sshl_Dat = atck_fill(upper(50, 0));
 
 // ---- rifle and bazooka --------------------------------------------------------------------------
 
@@ -579,8 +512,6 @@ constexpr s32 kAimFirst = 2, kRecoilFirst = 5;
 
 s8& shot_dir(PlWork* u) { return u->shot_pose; }
 void pick_dir(PlWork* u, s32 mode) { shot_dir(u) = s8(SpShotMotCk(u, mode)); }
-void shot_mot_u(PlWork* u, s32 m, s32 blend) { PlMotSetUpper(u, MOT_SHOT, m, blend, 0.0f); }
-void shot_mot_all(PlWork* u, s32 m, s32 blend) { PlMotSetAll(u, MOT_SHOT, m, blend, 0.0f); }
 
 void rifle_shot_set(PlWork* u, s32 light) {
     MuzzleFlashSet(&u->obj, 0);
@@ -978,10 +909,7 @@ void hammer_spin(PlWork* u) {
     melee_mot(u, 29);
 }
 void hammer_init(PlWork* u) {
-    thrust(u, 7, 0, 0);
-    u->obj.given_hit = 0;
-    brake(u, 64.0f);
-    coast(u);
+    melee_start(u);
     if (u->weapon_in_hand == 0) {
         stepL(u) = 1;
         u->glow_state = 0;
@@ -1058,7 +986,7 @@ void hammer_wait(PlWork* u) {
     hammer_steer(u);
     PlMotMoveAll(u);
     if (hammer_state(u) != 3) return;
-    set_front_move(u);
+    face_front(u);
     hammer_throw(u);
 }
 void hammer_main(PlWork* u) {

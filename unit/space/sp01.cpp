@@ -31,20 +31,8 @@ using sp01::cannon_dir_calc;
 namespace {
 
 Sp01Private* priv(PlWork* u) { return type_area_of<Sp01Private>(u); }
-u8& stepL(PlWork* u) { return u->act_l.phase; }
-u8& stepU(PlWork* u) { return u->act_u.phase; }
-s16& combo(PlWork* u) { return u->obj.timer[0]; }
-void face_front(PlWork* u) { front(u, u->move_vec); }
-void melee_mot(PlWork* u, s32 m, s32 blend) { PlMotSetAll(u, MOT_MELEE, m, blend, 0.0f); }
 
 constexpr f32 kReach = 18.0f, kTurnTime = 10.0f;
-
-void melee_start(PlWork* u) {
-    thrust(u, 7, 0, 0);
-    u->obj.given_hit = 0;
-    brake(u, 64.0f);
-    coast(u);
-}
 
 // ---- the approach families: two-hit combo, jump slash, step combo -----------------------------
 
@@ -98,37 +86,19 @@ void appr_turn(PlWork* u) {
         if (reached(u, kReach)) {
             first_hit(u, a);
         } else {
-            stepL(u) = kDash;
-            u->act_timer = u->dash_time;
-            u->obj.speed = u->dash_speed;
-            u->obj.accel = 0.0f;
-            u->match_roll = 1;
-            thrust(u, 7, 0, 7);
+            dash_start(u, kDash);
             if (a.dash_restart) melee_mot(u, 0, 0);
         }
     }
     coast(u);
 }
 void appr_dash(PlWork* u) {
-    const Approach& a = approach_of(u);
-    PlMotMoveAll(u);
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    u->act_timer -= rate(u);
-    if (reached(u, kReach) || u->act_timer < 0.0f) {
-        thrust(u, 7, 0, 0);
-        first_hit(u, a);
-    }
+    if (dash_tick(u, kReach)) first_hit(u, approach_of(u));
 }
 void appr_main(PlWork* u) {
     const Approach& a = approach_of(u);
     if (a.branch > 0.0f) combo(u) = s16(combo(u) + combo_window(u));
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) {
-        end_whole(u, a.end1);
-        return;
-    }
+    if (hit_tick(u, a.end1)) return;
     if (a.branch > 0.0f && PlTime2CkL(u, a.branch) && combo(u)) {
         lunge(u, a.lunge2);
         if (a.clear_combo2) combo(u) = 0;
@@ -136,12 +106,7 @@ void appr_main(PlWork* u) {
         stepL(u) = kTerm;
     }
 }
-void appr_term(PlWork* u) {
-    const Approach& a = approach_of(u);
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) end_whole(u, a.end2);
-}
+void appr_term(PlWork* u) { hit_term(u, approach_of(u).end2); }
 
 // ---- the spin combo ---------------------------------------------------------------------------
 
@@ -175,20 +140,11 @@ void revs00_main(PlWork* u) {
         end_whole(u, 7);
         return;
     }
-    if (PlTime2CkL(u, 25.0f) && combo(u)) {
-        lunge(u, 1.0f);
-        combo(u) = 0;
-        melee_mot(u, 7, 0);
-        stepL(u) = 3;
-    }
+    if (PlTime2CkL(u, 25.0f) && combo(u)) next_hit(u, 1.0f, 7, 3);
     // Held as written: the half turn is not scaled by the time step.
     if (u->mot_l.key_time >= 27.0f && u->mot_l.key_time < 48.0f) SpPlTurnAY(u, kRevsTurn);
 }
-void revs00_term(PlWork* u) {
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) end_whole(u, 4);
-}
+void revs00_term(PlWork* u) { hit_term(u, 4); }
 
 // ---- the boost rush ---------------------------------------------------------------------------
 
@@ -273,20 +229,17 @@ const Step atck_step00_jmp[] = {appr_init, appr_turn, appr_dash, appr_main, appr
 const Step atck_revs00_jmp[] = {revs00_init, revs00_turn, revs00_main, revs00_term};
 const Step atck_boost00_jmp[] = {boost00_init, boost00_turn, boost00_dash, boost00_main};
 
-void held_thrust(PlWork* u) { u->obj.boost_count = 2; }
-void atck_norm00(PlWork* u) { held_thrust(u); run(u, atck_norm00_jmp, stepL(u), "atck_norm00"); }
-void atck_jump00(PlWork* u) { held_thrust(u); run(u, atck_jump00_jmp, stepL(u), "atck_jump00"); }
-void atck_step00(PlWork* u) { held_thrust(u); run(u, atck_step00_jmp, stepL(u), "atck_step00"); }
-void atck_revs00(PlWork* u) { held_thrust(u); run(u, atck_revs00_jmp, stepL(u), "atck_revs00"); }
-void atck_boost00(PlWork* u) { held_thrust(u); run(u, atck_boost00_jmp, stepL(u), "atck_boost00"); }
+void atck_norm00(PlWork* u) { run_held(u, atck_norm00_jmp, "atck_norm00"); }
+void atck_jump00(PlWork* u) { run_held(u, atck_jump00_jmp, "atck_jump00"); }
+void atck_step00(PlWork* u) { run_held(u, atck_step00_jmp, "atck_step00"); }
+void atck_revs00(PlWork* u) { run_held(u, atck_revs00_jmp, "atck_revs00"); }
+void atck_boost00(PlWork* u) { run_held(u, atck_boost00_jmp, "atck_boost00"); }
 const Step atck_norm_jmp[] = {atck_norm00, atck_jump00, atck_step00, atck_revs00, atck_boost00};
 
 void sp01L_atck_norm(PlWork* u) { run(u, atck_norm_jmp, u->act_l.action, "atck_norm"); }
 
 // ---- the rifle --------------------------------------------------------------------------------
 
-void shot_mot_u(PlWork* u, s32 m, s32 blend) { PlMotSetUpper(u, MOT_SHOT, m, blend, 0.0f); }
-void shot_mot_all(PlWork* u, s32 m, s32 blend) { PlMotSetAll(u, MOT_SHOT, m, blend, 0.0f); }
 void click(PlWork* u) {
     KX_TRACE("sp01 click slot %d", u->cfg.slot);
     CpSnd_tamagire(&u->obj);
@@ -312,33 +265,16 @@ void rifle_base(PlWork* u) {
     shot_mot_u(u, (boost_form ? 10 : 2) + aim_variant(u), 18);
 }
 void rifle_shot(PlWork* u) {
-    if (!ended(PlMotMoveUpper(u))) {
-        SpShotTurnSet(u, 2);
-        SpMakeUpCHG(u, 1, 1);
-        return;
-    }
+    if (shot_aiming(u, false)) return;
     stepU(u) = 3;
-    if (!PlWeaponCheck(u, 0)) {
-        u->lower_again = u->shot_rerun;
-        PlSetUsyncL(u, 16);
-        click(u);
-        return;
-    }
+    if (shot_dry(u, click)) return;
     rifle_fire(u, 0, 0);
     const s32 first = boost_form && !u->shot_rerun ? 13 : 5;
     shot_mot_u(u, first + aim_variant(u), 0);
     SpShotTurnSet(u, 5);
     SpMakeUpCHG(u, 1, 0);
 }
-void rifle_term(PlWork* u) {
-    if (!ended(PlMotMoveUpper(u))) {
-        SpSyncShotMotion(u, 5, 1);
-        return;
-    }
-    u->lower_again = u->shot_rerun;
-    PlSetUsyncL(u, 32);
-}
-const Step rifle_jmp[] = {rifle_init, rifle_base, rifle_shot, rifle_term};
+const Step rifle_jmp[] = {rifle_init, rifle_base, rifle_shot, shot_term};
 void norm_rifle(PlWork* u) {
     boost_form = false;
     run(u, rifle_jmp, stepU(u), "norm_rifle");
@@ -370,11 +306,7 @@ void turn_rifle_shot(PlWork* u) {
         return;
     }
     stepL(u) = 3;
-    if (!PlWeaponCheck(u, 0)) {
-        PlSetUsyncL(u, 16);
-        click(u);
-        return;
-    }
+    if (shot_dry(u, click, false)) return;
     rifle_fire(u, 0, 2);
     shot_mot_u(u, 5 + aim_variant(u), 0);
     SpMakeUpCHG(u, 1, 0);
@@ -539,37 +471,13 @@ void sp01::cannon_dir_calc(PlWork* u) {
 // ---- attack tables ----------------------------------------------------------------------------
 
 namespace {
-constexpr PlAtckEntry kNone = {-1, kAtckEmpty, -2, 0, -1, 0};
-constexpr PlAtckTable make_norm() {
-    constexpr s8 action[kAtckSituations] = {0, 0, 0, 1, -1, 0, 3, 4, 0, 0, 0, 2, 2, 1};
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++)
-            t.entry[r][c] = action[r] < 0 ? kNone : PlAtckEntry{0, 0x3, -2, 0, 48, action[r]};
-    return t;
-}
-constexpr PlAtckTable make_mshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) {
-            if (r == 4) t.entry[r][c] = {-1, 0x3, -2, 0, 51, 0};
-            else if (c <= 2) t.entry[r][c] = {-1, 0x1, 49, s8(r == 7 ? 1 : 0), -1, 0};
-            else t.entry[r][c] = {0, 0x3, -2, 0, 49, 2};
-        }
-    return t;
-}
-constexpr PlAtckTable make_sshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++)
-            t.entry[r][c] = r == 4 ? PlAtckEntry{-1, 0x3, -2, 0, 51, 1} : PlAtckEntry{0, 0x3, -2, 0, 50, 0};
-    return t;
-}
+constexpr s8 kNormAction[kAtckSituations] = {0, 0, 0, 1, -1, 0, 3, 4, 0, 0, 0, 2, 2, 1};
 }  // namespace
 
-const PlAtckTable Sp01_Atck_Norm_Dat = make_norm();
-const PlAtckTable Sp01_Atck_Mshl_Dat = make_mshl();
-const PlAtckTable Sp01_Atck_Sshl_Dat = make_sshl();
+// Situation 4 takes the stance shots (mode 51): the rifle, else the cannons.
+const PlAtckTable Sp01_Atck_Norm_Dat = atck_norm_table(kNormAction);
+const PlAtckTable Sp01_Atck_Mshl_Dat = atck_row(atck_mshl_table(), 4, {-1, 0x3, -2, 0, 51, 0});
+const PlAtckTable Sp01_Atck_Sshl_Dat = atck_row(atck_fill(whole(50, 0)), 4, {-1, 0x3, -2, 0, 51, 1});
 
 // ---- slot tables ------------------------------------------------------------------------------
 

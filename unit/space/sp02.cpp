@@ -30,12 +30,7 @@ using namespace sptype;
 
 namespace {
 
-u8& stepL(PlWork* u) { return u->act_l.phase; }
-u8& stepU(PlWork* u) { return u->act_u.phase; }
-s16& combo(PlWork* u) { return u->obj.timer[0]; }
 s16& go_on(PlWork* u) { return u->obj.timer[1]; }   // shot_dir_cur: the vulcan's go-on requests
-void face_front(PlWork* u) { front(u, u->move_vec); }
-void melee_mot(PlWork* u, s32 m, s32 blend, f32 start = 0.0f) { PlMotSetAll(u, MOT_MELEE, m, blend, start); }
 void click(PlWork* u) {
     KX_TRACE("sp02 click slot %d", u->cfg.slot);
     CpSnd_tamagire(&u->obj);
@@ -60,17 +55,22 @@ void gun_out(PlWork* u) {
     u->glow_state = 0;
 }
 
-// Every init: the hit results cleared, braking to rest, one move. `thrust`
-// first sets the flame request.
-bool melee_start(PlWork* u, bool thrust_first) {
-    if (thrust_first) thrust(u, 7, 0, 0);
-    u->obj.given_hit = 0;
-    brake(u, 64.0f);
-    coast(u);
-    if (u->weapon_in_hand != 1) return false;
-    stepL(u) = 1;
-    melee_mot(u, 0, 4);
-    return true;
+// One update of the change-over to the saber: false once it ended (the
+// whole body handed back with `blend`), true on upper frame 9, the saber out.
+bool saber_xchg(PlWork* u, s32 blend) {
+    PlMotMoveAll(u);
+    if (upper_end(u)) {
+        end_whole(u, blend);
+        return false;
+    }
+    if (PlTime2CkU(u, 5.0f)) saber_out(u);
+    return PlTime2CkU(u, 9.0f);
+}
+
+// Every init, with the change-over first while the gun is in hand.
+bool melee_init(PlWork* u, bool flame) {
+    melee_start(u, flame);
+    return xchg_first(u);
 }
 
 // ---- two-hit combo and jump combo -------------------------------------------------------------
@@ -88,10 +88,7 @@ constexpr u8 kTwoTurn = 2, kTwoDash = 3, kTwoMain = 4, kTwoTerm = 5;
 
 void two_first(PlWork* u, const TwoHit& t, f32 start) {
     face_front(u);
-    lunge(u, 0.89f);
-    combo(u) = 0;
-    melee_mot(u, t.mot1, 0, start);
-    stepL(u) = kTwoMain;
+    next_hit(u, 0.89f, t.mot1, kTwoMain, start);
 }
 void two_turn_start(PlWork* u) {
     stepL(u) = kTwoTurn;
@@ -99,7 +96,7 @@ void two_turn_start(PlWork* u) {
     melee_mot(u, 1, 8);
 }
 void two_init(PlWork* u) {
-    if (melee_start(u, false)) return;
+    if (melee_init(u, false)) return;
     thrust(u, 7, 0, 0);
     if (reached(u, kReach)) two_first(u, two_of(u), 0.0f);
     else two_turn_start(u);
@@ -108,13 +105,7 @@ void two_xchg(PlWork* u) {
     const TwoHit& t = two_of(u);
     SpPlMoveVector(u, 0, 1);
     coast(u);
-    PlMotMoveAll(u);
-    if (upper_end(u)) {
-        end_whole(u, u->act_l.action == 0 ? 12 : 9);
-        return;
-    }
-    if (PlTime2CkU(u, 5.0f)) saber_out(u);
-    if (!PlTime2CkU(u, 9.0f)) return;
+    if (!saber_xchg(u, u->act_l.action == 0 ? 12 : 9)) return;
     thrust(u, 7, 0, 0);
     const s32 r = SpTargetLength(u, kReach);
     if (r == 2) two_turn_start(u);
@@ -129,51 +120,25 @@ void two_turn(PlWork* u) {
         if (reached(u, kReach)) {
             two_first(u, t, 0.0f);
         } else {
-            stepL(u) = kTwoDash;
-            u->act_timer = u->dash_time;
-            u->obj.speed = u->dash_speed;
-            u->obj.accel = 0.0f;
-            u->match_roll = 1;
-            thrust(u, 7, 0, 7);
+            dash_start(u, kTwoDash);
         }
     }
     coast(u);
 }
 void two_dash(PlWork* u) {
-    const TwoHit& t = two_of(u);
-    PlMotMoveAll(u);
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    u->act_timer -= rate(u);
-    if (reached(u, kReach) || u->act_timer < 0.0f) {
-        thrust(u, 7, 0, 0);
-        lunge(u, 0.89f);
-        combo(u) = 0;
-        melee_mot(u, t.mot1, 0);
-        stepL(u) = kTwoMain;
-    }
+    if (dash_tick(u, kReach)) next_hit(u, 0.89f, two_of(u).mot1, kTwoMain);
 }
 void two_main(PlWork* u) {
     const TwoHit& t = two_of(u);
     combo(u) = s16(combo(u) + combo_window(u));
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) {
-        end_whole(u, t.end1);
-        return;
-    }
+    if (hit_tick(u, t.end1)) return;
     if (PlTime2CkL(u, t.branch) && combo(u)) {
         lunge(u, t.lunge2);
         melee_mot(u, t.mot2, 0);
         stepL(u) = kTwoTerm;
     }
 }
-void two_term(PlWork* u) {
-    const TwoHit& t = two_of(u);
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) end_whole(u, t.end2);
-}
+void two_term(PlWork* u) { hit_term(u, two_of(u).end2); }
 
 // ---- step slash and reverse combo -------------------------------------------------------------
 
@@ -198,7 +163,7 @@ void one_turn_start(PlWork* u, const OneTurn& o) {
 }
 void one_init(PlWork* u) {
     const OneTurn& o = one_of(u);
-    if (melee_start(u, true)) return;
+    if (melee_init(u, true)) return;
     if (u->lock_target) {
         stepL(u) = 2;
         u->act_timer = kTurnTime;
@@ -212,13 +177,7 @@ void one_xchg(PlWork* u) {
     SpPlMoveVector(u, 0, 1);
     if (u->act_l.action == 2) Sp_Rate(u, u->move_vec);
     else coast(u);
-    PlMotMoveAll(u);
-    if (upper_end(u)) {
-        end_whole(u, 9);
-        return;
-    }
-    if (PlTime2CkU(u, 5.0f)) saber_out(u);
-    if (PlTime2CkU(u, 9.0f) && u->lock_target) one_turn_start(u, o);
+    if (saber_xchg(u, 9) && u->lock_target) one_turn_start(u, o);
 }
 void one_turn(PlWork* u) {
     const OneTurn& o = one_of(u);
@@ -227,31 +186,13 @@ void one_turn(PlWork* u) {
     if (SpPlMoveVector(u, 0, 1) || u->act_timer < 0.0f) one_hit(u, o);
     coast(u);
 }
-void step00_main(PlWork* u) {
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) end_whole(u, 8);
-}
+void step00_main(PlWork* u) { hit_term(u, 8); }
 void revs00_main(PlWork* u) {
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) {
-        end_whole(u, 7);
-        return;
-    }
+    if (hit_tick(u, 7)) return;
     // The second hit always follows.
-    if (PlTime2CkL(u, 19.0f)) {
-        lunge(u, 1.1f);
-        combo(u) = 0;
-        melee_mot(u, 8, 0);
-        stepL(u) = 4;
-    }
+    if (PlTime2CkL(u, 19.0f)) next_hit(u, 1.1f, 8, 4);
 }
-void revs00_term(PlWork* u) {
-    SpPlMoveVector(u, 0, 3);
-    coast(u);
-    if (ended(PlMotMoveAll(u))) end_whole(u, 4);
-}
+void revs00_term(PlWork* u) { hit_term(u, 4); }
 
 // ---- boost rush -------------------------------------------------------------------------------
 
@@ -272,19 +213,13 @@ void rush_pick(PlWork* u) {
     else rush_main_start(u);
 }
 void boost00_init(PlWork* u) {
-    if (melee_start(u, true)) return;
+    if (melee_init(u, true)) return;
     rush_pick(u);
 }
 void boost00_xchg(PlWork* u) {
     SpPlMoveVector(u, 2, 1);
     coast(u);
-    PlMotMoveAll(u);
-    if (upper_end(u)) {
-        end_whole(u, 9);
-        return;
-    }
-    if (PlTime2CkU(u, 5.0f)) saber_out(u);
-    if (PlTime2CkU(u, 9.0f)) rush_pick(u);
+    if (saber_xchg(u, 9)) rush_pick(u);
 }
 void boost00_turn(PlWork* u) {
     coast(u);
@@ -332,18 +267,12 @@ void move_start(PlWork* u) {
     melee_mot(u, 10, 4);
 }
 void move00_init(PlWork* u) {
-    if (melee_start(u, true)) return;
+    if (melee_init(u, true)) return;
     move_start(u);
 }
 void move00_xchg(PlWork* u) {
     coast(u);
-    PlMotMoveAll(u);
-    if (upper_end(u)) {
-        end_whole(u, 9);
-        return;
-    }
-    if (PlTime2CkU(u, 5.0f)) saber_out(u);
-    if (PlTime2CkU(u, 9.0f) && u->lock_target) move_start(u);
+    if (saber_xchg(u, 9) && u->lock_target) move_start(u);
 }
 // The climb point: 40 up the unit's own axis from the target (or from 50 ahead).
 void climb_point(const PlWork* u, f32* out) {
@@ -417,20 +346,18 @@ const Step atck_move00_jmp[] = {move00_init, move00_xchg, move00_move, move00_wa
 const Step atck_revs00_jmp[] = {one_init, one_xchg, one_turn, revs00_main, revs00_term};
 const Step atck_boost00_jmp[] = {boost00_init, boost00_xchg, boost00_turn, boost00_dash, boost00_main};
 
-void held_thrust(PlWork* u) { u->obj.boost_count = 2; }
-void atck_norm00(PlWork* u) { held_thrust(u); run(u, atck_norm00_jmp, stepL(u), "atck_norm00"); }
-void atck_jump00(PlWork* u) { held_thrust(u); run(u, atck_jump00_jmp, stepL(u), "atck_jump00"); }
-void atck_step00(PlWork* u) { held_thrust(u); run(u, atck_step00_jmp, stepL(u), "atck_step00"); }
-void atck_move00(PlWork* u) { held_thrust(u); run(u, atck_move00_jmp, stepL(u), "atck_move00"); }
-void atck_revs00(PlWork* u) { held_thrust(u); run(u, atck_revs00_jmp, stepL(u), "atck_revs00"); }
-void atck_boost00(PlWork* u) { held_thrust(u); run(u, atck_boost00_jmp, stepL(u), "atck_boost00"); }
+void atck_norm00(PlWork* u) { run_held(u, atck_norm00_jmp, "atck_norm00"); }
+void atck_jump00(PlWork* u) { run_held(u, atck_jump00_jmp, "atck_jump00"); }
+void atck_step00(PlWork* u) { run_held(u, atck_step00_jmp, "atck_step00"); }
+void atck_move00(PlWork* u) { run_held(u, atck_move00_jmp, "atck_move00"); }
+void atck_revs00(PlWork* u) { run_held(u, atck_revs00_jmp, "atck_revs00"); }
+void atck_boost00(PlWork* u) { run_held(u, atck_boost00_jmp, "atck_boost00"); }
 const Step atck_norm_jmp[] = {atck_norm00, atck_jump00, atck_step00, atck_move00, atck_revs00, atck_boost00};
 
 void sp02L_atck_norm(PlWork* u) { run(u, atck_norm_jmp, u->act_l.action, "atck_norm"); }
 
 // ---- the spray gun ----------------------------------------------------------------------------
 
-void shot_mot_u(PlWork* u, s32 m, s32 blend) { PlMotSetUpper(u, MOT_SHOT, m, blend, 0.0f); }
 void spray_fire(PlWork* u) {
     KX_TRACE("sp02 spray muzzle 0 row 2 light 1 voice 0");
     MuzzleFlashSet(&u->obj, 0);
@@ -467,33 +394,15 @@ void spray_base(PlWork* u) {
     if (ended(PlMotMoveUpper(u))) spray_aim(u);
 }
 void spray_shot(PlWork* u) {
-    if (!ended(PlMotMoveUpper(u))) {
-        aim_variant(u);
-        SpShotTurnSet(u, 2);
-        SpMakeUpCHG(u, 1, 1);
-        return;
-    }
+    if (shot_aiming(u, true)) return;
     stepU(u) = 4;
-    if (!PlWeaponCheck(u, 0)) {
-        u->lower_again = u->shot_rerun;
-        PlSetUsyncL(u, 16);
-        click(u);
-        return;
-    }
+    if (shot_dry(u, click)) return;
     spray_fire(u);
     shot_mot_u(u, (boost_form ? 13 : 5) + aim_variant(u), 0);
     SpShotTurnSet(u, 5);
     SpMakeUpCHG(u, 1, 0);
 }
-void spray_term(PlWork* u) {
-    if (!ended(PlMotMoveUpper(u))) {
-        SpSyncShotMotion(u, 5, 1);
-        return;
-    }
-    u->lower_again = u->shot_rerun;
-    PlSetUsyncL(u, 32);
-}
-const Step spray_jmp[] = {spray_init, spray_xchg, spray_base, spray_shot, spray_term};
+const Step spray_jmp[] = {spray_init, spray_xchg, spray_base, spray_shot, shot_term};
 void norm_spray(PlWork* u) {
     boost_form = false;
     run(u, spray_jmp, stepU(u), "norm_spray");
@@ -548,11 +457,7 @@ void turn_spray_shot(PlWork* u) {
         return;
     }
     stepL(u) = 4;
-    if (!PlWeaponCheck(u, 0)) {
-        PlSetUsyncL(u, 16);
-        click(u);
-        return;
-    }
+    if (shot_dry(u, click, false)) return;
     spray_fire(u);
     shot_mot_u(u, 5 + aim_variant(u), 0);
     PlMotSetLower(u, MOT_COMMON, 0, 18, 0.0f);
@@ -634,33 +539,12 @@ void sp02U_atck_sshl(PlWork* u) {
 // ---- attack tables ----------------------------------------------------------------------------
 
 namespace {
-constexpr PlAtckEntry kNone = {-1, kAtckEmpty, -2, 0, -1, 0};
-constexpr PlAtckTable make_norm() {
-    constexpr s8 action[kAtckSituations] = {0, 0, 0, 1, -1, 0, 4, 5, 3, 0, 0, 2, 3, 3};
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++)
-            t.entry[r][c] = action[r] < 0 ? kNone : PlAtckEntry{0, 0x3, -2, 0, 48, action[r]};
-    return t;
-}
-constexpr PlAtckTable make_mshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++)
-            t.entry[r][c] = c <= 2 ? PlAtckEntry{-1, 0x1, 49, s8(r == 7 ? 1 : 0), -1, 0} : PlAtckEntry{0, 0x3, -2, 0, 49, 2};
-    return t;
-}
-constexpr PlAtckTable make_sshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = {-1, 0x1, 50, 0, -1, 0};
-    return t;
-}
+constexpr s8 kNormAction[kAtckSituations] = {0, 0, 0, 1, -1, 0, 4, 5, 3, 0, 0, 2, 3, 3};
 }  // namespace
 
-const PlAtckTable Sp02_Atck_Norm_Dat = make_norm();
-const PlAtckTable Sp02_Atck_Mshl_Dat = make_mshl();
-const PlAtckTable Sp02_Atck_Sshl_Dat = make_sshl();
+const PlAtckTable Sp02_Atck_Norm_Dat = atck_norm_table(kNormAction);
+const PlAtckTable Sp02_Atck_Mshl_Dat = atck_mshl_table();
+const PlAtckTable Sp02_Atck_Sshl_Dat = atck_fill(upper(50, 0));
 
 // ---- slot tables ------------------------------------------------------------------------------
 

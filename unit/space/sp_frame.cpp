@@ -10,8 +10,10 @@
 #include "unit/sp_approach.h"
 #include "unit/pl_act.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_reload.h"
 #include "unit/pl_work.h"
 #include "unit/sp_move.h"
+#include "unit/sp_shot_turn.h"
 #include "unit/space/sp_type.h"
 
 // ---- the stand-in slots -----------------------------------------------------------------------
@@ -124,4 +126,76 @@ void turn_up_onto(PlWork* u, const f32* dir) {
     }
 }
 
+void melee_start(PlWork* u, bool flame) {
+    if (flame) thrust(u, 7, 0, 0);
+    u->obj.given_hit = 0;
+    brake(u, 64.0f);
+    coast(u);
+}
+
+bool xchg_first(PlWork* u, s32 mot) {
+    if (u->weapon_in_hand != 1) return false;
+    stepL(u) = 1;
+    melee_mot(u, mot, 4);
+    return true;
+}
+
+void dash_start(PlWork* u, u8 step) {
+    stepL(u) = step;
+    u->act_timer = u->dash_time;
+    u->obj.speed = u->dash_speed;
+    u->obj.accel = 0.0f;
+    u->match_roll = 1;
+    thrust(u, 7, 0, 7);
+}
+
+bool dash_tick(PlWork* u, f32 reach) {
+    PlMotMoveAll(u);
+    SpPlMoveVector(u, 0, 3);
+    coast(u);
+    u->act_timer -= rate(u);
+    if (!reached(u, reach) && !(u->act_timer < 0.0f)) return false;
+    thrust(u, 7, 0, 0);
+    return true;
+}
+
+bool hit_tick(PlWork* u, s32 blend) {
+    SpPlMoveVector(u, 0, 3);
+    coast(u);
+    if (!ended(PlMotMoveAll(u))) return false;
+    end_whole(u, blend);
+    return true;
+}
+
+void next_hit(PlWork* u, f32 slide, s32 mot, u8 step, f32 start) {
+    lunge(u, slide);
+    combo(u) = 0;
+    melee_mot(u, mot, 0, start);
+    stepL(u) = step;
+}
+
+bool shot_aiming(PlWork* u, bool track) {
+    if (ended(PlMotMoveUpper(u))) return false;
+    if (track) aim_variant(u);
+    SpShotTurnSet(u, 2);
+    SpMakeUpCHG(u, 1, 1);
+    return true;
+}
+
+bool shot_dry(PlWork* u, void (*click)(PlWork*), bool rerun) {
+    if (PlWeaponCheck(u, 0)) return false;
+    if (rerun) u->lower_again = u->shot_rerun;
+    PlSetUsyncL(u, 16);
+    click(u);
+    return true;
+}
+
+void shot_term(PlWork* u) {
+    if (!ended(PlMotMoveUpper(u))) {
+        SpSyncShotMotion(u, 5, 1);
+        return;
+    }
+    u->lower_again = u->shot_rerun;
+    PlSetUsyncL(u, 32);
+}
 }  // namespace sptype

@@ -17,6 +17,7 @@
 #include "services/load_tables.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_work.h"
 
 struct PlWork;
 using PlActFn = void (*)(PlWork* unit);
@@ -91,4 +92,91 @@ s32 aim_variant(PlWork* unit);
 inline bool ended(s32 status) { return (status & 2) != 0; }
 // The up axis (row 1) of the base matrix turned onto `dir` in one call.
 void turn_up_onto(PlWork* unit, const f32* dir);
+
+// ---- the bytes every type file reads the same way
+// The step bytes of the two halves.
+inline u8& stepL(PlWork* unit) { return unit->act_l.phase; }
+inline u8& stepU(PlWork* unit) { return unit->act_u.phase; }
+// The melee request count of a combo.
+inline s16& combo(PlWork* unit) { return unit->obj.timer[0]; }
+// The travel direction set to the unit's front.
+inline void face_front(PlWork* unit) { front(unit, unit->move_vec); }
+inline void melee_mot(PlWork* unit, s32 m, s32 blend = 0, f32 start = 0.0f) { PlMotSetAll(unit, MOT_MELEE, m, blend, start); }
+inline void shot_mot_u(PlWork* unit, s32 m, s32 blend) { PlMotSetUpper(unit, MOT_SHOT, m, blend, 0.0f); }
+inline void shot_mot_all(PlWork* unit, s32 m, s32 blend) { PlMotSetAll(unit, MOT_SHOT, m, blend, 0.0f); }
+
+// ---- melee steps shared by the type files
+// The start of every melee init: the flame request (when `flame`), the hit
+// results cleared, braking to rest, one coasting move.
+void melee_start(PlWork* unit, bool flame = true);
+// With the gun in hand the change-over to the saber (melee motion `mot`)
+// runs first as step 1: true when it starts.
+bool xchg_first(PlWork* unit, s32 mot = 0);
+// The turn has run out into a dash: step `step`, the dash's time and speed,
+// the roll matched and the big flames lit.
+void dash_start(PlWork* unit, u8 step);
+// One update of a dash toward the target: true (and the flames back to
+// small) once within `reach` or out of time.
+bool dash_tick(PlWork* unit, f32 reach);
+// One update of a hit steering ahead: true (and the whole body handed back
+// with `blend`) when its motion ended.
+bool hit_tick(PlWork* unit, s32 blend);
+// A hit's last step: steer ahead until the motion ends.
+inline void hit_term(PlWork* unit, s32 blend) { hit_tick(unit, blend); }
+// The next hit of a combo: the slide, the request count cleared, its motion
+// (from frame `start`), its step.
+void next_hit(PlWork* unit, f32 slide, s32 mot, u8 step, f32 start = 0.0f);
+// A melee family's step run with the thrusters held.
+template <std::size_t N>
+void run_held(PlWork* unit, const Step (&tbl)[N], const char* what) {
+    unit->obj.boost_count = 2;
+    run(unit, tbl, stepL(unit), what);
+}
+
+// ---- upper-body shots
+// The aim step while its motion runs: the pose (and, when `track`, the aim
+// variant) follows; true until the motion ended.
+bool shot_aiming(PlWork* unit, bool track);
+// The shot with the gun dry: the lower half gets its re-run request (when
+// `rerun`), the upper half is handed back and `click` plays; true when the
+// gun was dry.
+bool shot_dry(PlWork* unit, void (*click)(PlWork*), bool rerun = true);
+// The shot's last step: the pose follows the motion; at its end the lower
+// half gets its re-run request and the upper half is handed back.
+void shot_term(PlWork* unit);
+
+// ---- attack tables
+// The empty entry of the type files.
+constexpr PlAtckEntry kAtckNone = {-1, kAtckEmpty, -2, 0, -1, 0};
+// A whole-body attack: lower mode `mode`, lower action `action`.
+constexpr PlAtckEntry whole(s8 mode, s8 action) { return {0, 0x3, -2, 0, mode, action}; }
+// An upper-body attack: upper mode `mode`, upper action `action`.
+constexpr PlAtckEntry upper(s8 mode, s8 action) { return {-1, 0x1, mode, action, -1, 0}; }
+// A table of `entry_of(situation, direction)`.
+template <class F>
+constexpr PlAtckTable atck_table(F entry_of) {
+    PlAtckTable t{};
+    for (int r = 0; r < kAtckSituations; r++)
+        for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = entry_of(r, c);
+    return t;
+}
+// Every cell `e`.
+constexpr PlAtckTable atck_fill(PlAtckEntry e) {
+    return atck_table([e](int, int) { return e; });
+}
+// Situation `r` (every direction) set to `e`.
+constexpr PlAtckTable atck_row(PlAtckTable t, int r, PlAtckEntry e) {
+    for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = e;
+    return t;
+}
+// The melee table (mode 48): the lower action by situation, -1 `none`.
+constexpr PlAtckTable atck_norm_table(const s8 (&action)[kAtckSituations], PlAtckEntry none = kAtckNone) {
+    return atck_table([&action, none](int r, int) { return action[r] < 0 ? none : whole(48, action[r]); });
+}
+// The main-weapon table (mode 49): the upper shot ahead and to the left
+// (situation 7 its second form), the whole-body turn shot (action 2) behind
+// and to the right.
+constexpr PlAtckTable atck_mshl_table() {
+    return atck_table([](int r, int c) { return c <= 2 ? upper(49, s8(r == 7 ? 1 : 0)) : whole(49, 2); });
+}
 }  // namespace sptype
