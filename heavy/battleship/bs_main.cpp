@@ -174,6 +174,21 @@ void wreck_hold(PlWork* u) {
 
 bool bs_campaign() { return Sys2->game_kind == kCampaign; }
 
+void bs_turrets_make(PlWork* u, ObjWork** obj, u32* take, s32 first, s32 count) {
+    for (s32 k = 0; k < count; k++) {
+        ObjWork* t = Set06Set(u, first + k);
+        obj[k] = t;
+        take[k] = t ? t->take_count : 0;
+    }
+}
+
+void bs_free_vital(PlWork* u, s8 sc, const s16 (*tbl)[8], s32 rows) {
+    if (bs_campaign()) return;
+    ObjWork& o = u->obj;
+    const s32 col = (u->cfg.unit_level >> 2) & 7;
+    o.vital_max = o.vital = o.vital_shown = sc >= 0 && sc < rows ? tbl[sc][col] : 1000;
+}
+
 void BattleShipMain(PlWork* unit) {
     switch (unit->obj.phase) {
     case PHASE_INIT: bs_init(unit); break;

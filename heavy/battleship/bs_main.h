@@ -5,6 +5,7 @@
 #include "platform/types.h"
 
 struct PlWork;
+struct ObjWork;
 
 // One battle update of a ship record (unit type 0x30 to 0x3d).
 void BattleShipMain(PlWork* unit);
@@ -26,3 +27,11 @@ f32 BsEraseDist(PlWork* unit);
 
 // The game kinds the ships tell apart.
 bool bs_campaign();
+
+// ---- set-up steps the types share
+// Turret objects of kinds first, first + 1, ... into obj[0 .. count), with
+// the take count of each when made (0 where none could be made).
+void bs_turrets_make(PlWork* unit, ObjWork** obj, u32* take, s32 first, s32 count);
+// Outside the campaign the vital is the scenario's row of `tbl` (`rows`
+// rows) at the level's column, 1000 for a scenario past the table.
+void bs_free_vital(PlWork* unit, s8 scenario, const s16 (*tbl)[8], s32 rows);

@@ -24,6 +24,11 @@ namespace {
 s32 s16angle(s32 a) { return s32(s16(a & 0xffff)); }
 }  // namespace
 
+void bs_route_begin(PlWork* u, BsRoute* r, BsWaypoints wp, BsOrders order, s32 count) {
+    spin_x(u) = spin_y(u) = spin_z(u) = 0;
+    bs_route_start(u, r, wp, order, count, 0);
+}
+
 void bs_route_start(PlWork* u, BsRoute* r, BsWaypoints wp, BsOrders order, s32 count, s32 start) {
     if (start < 0 || start >= count) {
         KX_TRACE("bs route start %d past the end of a %d-point route: from 0", start, count);

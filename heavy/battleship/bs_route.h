@@ -30,6 +30,8 @@ struct BsRouteParam {
 // Starts a route at waypoint `start` (a start past its end starts at 0, with a
 // log line): track_pt = the waypoint, climb_step 0.
 void bs_route_start(PlWork* unit, BsRoute* r, BsWaypoints wp, BsOrders order, s32 count, s32 start);
+// A ship's first route: the spins stopped, the route started at waypoint 0.
+void bs_route_begin(PlWork* unit, BsRoute* r, BsWaypoints wp, BsOrders order, s32 count);
 // Arrival: within the radius takes the next waypoint by a random column of
 // the order row; 1 on arrival.
 s32 bs_route_arrive(PlWork* unit, BsRoute* r, f32 radius);
@@ -49,6 +51,24 @@ void bs_spin_move(PlWork* unit);
 bool bs_depart(PlWork* unit, s8 carry, f32* travelled, f32 erase_dist);
 // Rides at its offset track_pt from the area centre.
 void bs_ride_centre(PlWork* unit);
+
+// One update of the mode a ship's work `w` has on: its route (`route_move`
+// then the spins; nothing while held), the departure, or the ride at the
+// centre. False when the departure took the ship out of play.
+template <class W>
+bool bs_move_mode(PlWork* unit, W* w, void (*route_move)(PlWork*, W*)) {
+    if (w->route_on) {
+        if (!bs_held(unit)) {
+            route_move(unit, w);
+            bs_spin_move(unit);
+        }
+    } else if (w->cruise_on) {
+        if (bs_depart(unit, w->carry_centre, &w->travelled, w->erase_dist)) return false;
+    } else if (w->ride_centre) {
+        bs_ride_centre(unit);
+    }
+    return true;
+}
 
 // The stand-by prop's straight move along its heading while `step` is 1.
 void bs_straight_move(PlWork* unit);

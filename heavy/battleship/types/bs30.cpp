@@ -217,8 +217,7 @@ void BattleShip30Init(PlWork* u) {
     u->part_bits = bs30_type_tbl[b->layout];
     if (w->route_on) {
         o.speed = 0.8f;
-        spin_x(u) = spin_y(u) = spin_z(u) = 0;
-        bs_route_start(u, &w->route, bs30_tar_tbl7, bs30_mv_tbl7, 6, 0);
+        bs_route_begin(u, &w->route, bs30_tar_tbl7, bs30_mv_tbl7, 6);
         w->escape_step = 0;
     }
     if (b->layout > 0) {

@@ -224,11 +224,7 @@ void BattleShip32Init(PlWork* u) {
         bs_loop_start(u, 21);
     }
     u->part_bits = 0x7f;
-    for (s32 i = 0; i < 4; i++) {
-        ObjWork* t = Set06Set(u, 8 + i);
-        w->turret_obj[i] = t;
-        w->turret_take[i] = t ? t->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 8, 4);
     KX_TRACE("BattleShip32Init slot %d scenario %d y %.2f", u->cfg.slot, sc, o.pos[1]);
 }
 

@@ -215,10 +215,7 @@ void BattleShip34Init(PlWork* u) {
         KX_TRACE("BattleShip34Init slot %d stand-by", u->cfg.slot);
         return;
     }
-    if (!bs_campaign()) {
-        const s32 col = (u->cfg.unit_level >> 2) & 7;
-        o.vital_max = o.vital = o.vital_shown = sc >= 0 && sc < 2 ? bs34_vital_tbl[sc][col] : 1000;
-    }
+    bs_free_vital(u, sc, bs34_vital_tbl, 2);
     for (s32 k = 0; k < kBs34Turrets; k++) w->tur_wait[k] = s16(60 * k);
     w->route_on = w->ride_centre = w->escape_on = w->escape_step = w->cruise_on = w->carry_centre = 0;
     switch (sc) {
@@ -251,15 +248,10 @@ void BattleShip34Init(PlWork* u) {
     bs_loop_start(u, 15);
     if (w->route_on) {
         o.speed = 0.8f;
-        spin_x(u) = spin_y(u) = spin_z(u) = 0;
-        if (sc == 0) bs_route_start(u, &w->route, bs34_tar_tbl0, bs34_mv_tbl0, 4, 0);
-        else bs_route_start(u, &w->route, bs34_tar_tbl3, bs34_mv_tbl3, 7, 0);
+        if (sc == 0) bs_route_begin(u, &w->route, bs34_tar_tbl0, bs34_mv_tbl0, 4);
+        else bs_route_begin(u, &w->route, bs34_tar_tbl3, bs34_mv_tbl3, 7);
     }
-    for (s32 k = 0; k < kBs34Turrets; k++) {
-        ObjWork* t = Set06Set(u, 0x23 + k);
-        w->turret_obj[k] = t;
-        w->turret_take[k] = t ? t->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x23, kBs34Turrets);
     KX_TRACE("BattleShip34Init slot %d scenario %d speed %.2f vital %d", u->cfg.slot, sc, o.speed, o.vital);
 }
 
@@ -270,16 +262,7 @@ void BattleShip34Main(PlWork* u) {
         bs_straight_move(u);
         return;
     }
-    if (w->route_on) {
-        if (!bs_held(u)) {
-            bs34_mv_sub(u, w);
-            bs_spin_move(u);
-        }
-    } else if (w->cruise_on) {
-        if (bs_depart(u, w->carry_centre, &w->travelled, w->erase_dist)) return;
-    } else if (w->ride_centre) {
-        bs_ride_centre(u);
-    }
+    if (!bs_move_mode(u, w, bs34_mv_sub)) return;
     if (o.vital > 0) {
         for (s32 k = 0; k < kBs34Turrets; k++) {
             if (!bs_turret_alive(u, &w->turret_obj[k], &w->turret_take[k], bs34_turret_parts(k))) continue;

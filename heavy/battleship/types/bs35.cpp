@@ -159,10 +159,7 @@ void BattleShip35Init(PlWork* u) {
     Bs35Work* w = bs_type_work<Bs35Work>(u);
     BsBoostSet(u, 12);
     const s8 sc = bs_scenario(u);
-    if (!bs_campaign()) {
-        const s32 col = (u->cfg.unit_level >> 2) & 7;
-        o.vital_max = o.vital = o.vital_shown = sc >= 0 && sc < 3 ? bs35_vital_tbl[sc][col] : 1000;
-    }
+    bs_free_vital(u, sc, bs35_vital_tbl, 3);
     for (s32 k = 0; k < kBs35Weapons; k++) w->tur_wait[k] = s16(120 * k);
     w->route_on = w->ride_centre = w->escape_on = w->escape_step = w->cruise_on = w->carry_centre = 0;
     switch (sc) {
@@ -188,32 +185,18 @@ void BattleShip35Init(PlWork* u) {
     bs_loop_start(u, 16);
     if (w->route_on) {
         o.speed = 0.8f;
-        spin_x(u) = spin_y(u) = spin_z(u) = 0;
-        if (sc == 0) bs_route_start(u, &w->route, bs35_tar_tbl0, bs35_mv_tbl0, 4, 0);
-        else bs_route_start(u, &w->route, bs35_tar_tbl3, bs35_mv_tbl3, 7, 0);
+        if (sc == 0) bs_route_begin(u, &w->route, bs35_tar_tbl0, bs35_mv_tbl0, 4);
+        else bs_route_begin(u, &w->route, bs35_tar_tbl3, bs35_mv_tbl3, 7);
     }
     u->part_bits = 0x7fffff;
-    for (s32 k = 0; k < kBs35Turrets; k++) {
-        ObjWork* t = Set06Set(u, 0x0c + k);
-        w->turret_obj[k] = t;
-        w->turret_take[k] = t ? t->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x0c, kBs35Turrets);
     KX_TRACE("BattleShip35Init slot %d scenario %d speed %.2f vital %d", u->cfg.slot, sc, o.speed, o.vital);
 }
 
 void BattleShip35Main(PlWork* u) {
     ObjWork& o = u->obj;
     Bs35Work* w = bs_type_work<Bs35Work>(u);
-    if (w->route_on) {
-        if (!bs_held(u)) {
-            bs35_mv_sub(u, w);
-            bs_spin_move(u);
-        }
-    } else if (w->cruise_on) {
-        if (bs_depart(u, w->carry_centre, &w->travelled, w->erase_dist)) return;
-    } else if (w->ride_centre) {
-        bs_ride_centre(u);
-    }
+    if (!bs_move_mode(u, w, bs35_mv_sub)) return;
     if (o.vital > 0) {
         for (s32 k = 0; k < kBs35Weapons; k++) {
             if (k < kBs35Turrets) {

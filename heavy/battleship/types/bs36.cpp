@@ -300,10 +300,7 @@ void BattleShip36Init(PlWork* u) {
         KX_TRACE("BattleShip36Init slot %d stand-by", u->cfg.slot);
         return;
     }
-    if (!bs_campaign()) {
-        const s32 col = (u->cfg.unit_level >> 2) & 7;
-        o.vital_max = o.vital = o.vital_shown = sc >= 0 && sc < 2 ? bs36_vital_tbl[sc][col] : 1000;
-    }
+    bs_free_vital(u, sc, bs36_vital_tbl, 2);
     for (s32 k = 0; k < 4; k++) {
         w->tur_wait[k] = s16(300 * k);
         w->tur_state[k] = 0;
@@ -321,14 +318,9 @@ void BattleShip36Init(PlWork* u) {
     w->jump_wp = r.jump_wp;
     w->last_wp = r.last_wp;
     u->part_bits = bs36_type_tbl[b->layout];
-    spin_x(u) = spin_y(u) = spin_z(u) = 0;
-    bs_route_start(u, &w->route, r.wp, r.order, r.count, 0);
+    bs_route_begin(u, &w->route, r.wp, r.order, r.count);
     w->escape_step = 0;
-    for (s32 k = 0; k < 3; k++) {
-        ObjWork* t = Set06Set(u, k);
-        w->turret_obj[k] = t;
-        w->turret_take[k] = t ? t->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0, 3);
     bs_loop_start(u, 11);
     KX_TRACE("BattleShip36Init slot %d scenario %d speed %.2f vital %d", u->cfg.slot, sc, o.speed, o.vital);
 }

@@ -96,11 +96,7 @@ void BattleShip37Init(PlWork* u) {
     o.speed = 0.8f;
     spin_x(u) = spin_y(u) = spin_z(u) = 0;
     o.pos[1] = PlGetFloorHit(&o, o.pos) + w->hover_height;
-    for (s32 k = 0; k < 3; k++) {
-        ObjWork* t = Set06Set(u, 0x16 + k);
-        w->turret_obj[k] = t;
-        w->turret_take[k] = t ? t->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x16, 3);
     for (s32 g = 0; g < 4; g++) w->smoke_timer[g] = s8(4 * g);
     bs_loop_start(u, 12);
     KX_TRACE("BattleShip37Init slot %d scenario %d y %.2f", u->cfg.slot, sc, o.pos[1]);

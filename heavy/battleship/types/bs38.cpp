@@ -112,8 +112,7 @@ void BattleShip38Init(PlWork* u) {
         w->stop_wait = sc == 2 ? 16200 : 10500;
         t.escape_on = 1;
         w->last_wp = 2;
-        spin_x(u) = spin_y(u) = spin_z(u) = 0;
-        bs_route_start(u, &w->route, bs38_routes[sc].wp, bs38_routes[sc].order, bs38_routes[sc].count, 0);
+        bs_route_begin(u, &w->route, bs38_routes[sc].wp, bs38_routes[sc].order, bs38_routes[sc].count);
         break;
     case 3: case 6:
         t.escape_on = sc == 3;
@@ -135,15 +134,10 @@ void BattleShip38Init(PlWork* u) {
     }
     if (t.route_on) {
         o.speed = 1.0f;
-        spin_x(u) = spin_y(u) = spin_z(u) = 0;
-        bs_route_start(u, &w->route, bs38_routes[sc].wp, bs38_routes[sc].order, bs38_routes[sc].count, 0);
+        bs_route_begin(u, &w->route, bs38_routes[sc].wp, bs38_routes[sc].order, bs38_routes[sc].count);
     }
     u->part_bits = bs38_type_tbl[bs_work(u)->layout];
-    for (s32 k = 0; k < 6; k++) {
-        ObjWork* obj = Set06Set(u, 0x19 + k);
-        w->turret_obj[k] = obj;
-        w->turret_take[k] = obj ? obj->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x19, 6);
     KX_TRACE("BattleShip38Init slot %d scenario %d speed %.2f", u->cfg.slot, sc, o.speed);
 }
 

@@ -146,15 +146,10 @@ void init(PlWork* u) {
     u->part_bits = bs39_type_tbl[b->layout];
     if (t.route_on) {
         o.speed = 0.8f;
-        spin_x(u) = spin_y(u) = spin_z(u) = 0;
-        bs_route_start(u, &w->route, wp, h.type == 0x39 ? bs39_mv_tbl5 : bs3b_mv_tbl2, 4, 0);
+        bs_route_begin(u, &w->route, wp, h.type == 0x39 ? bs39_mv_tbl5 : bs3b_mv_tbl2, 4);
         t.escape_step = 0;
     }
-    for (s32 k = 0; k < 3; k++) {
-        ObjWork* obj = Set06Set(u, 0x38 + k);
-        w->turret_obj[k] = obj;
-        w->turret_take[k] = obj ? obj->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x38, 3);
     KX_TRACE("BattleShip%xInit slot %d scenario %d speed %.2f", h.type, u->cfg.slot, sc, o.speed);
 }
 

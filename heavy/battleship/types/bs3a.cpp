@@ -49,12 +49,8 @@ void BattleShip3aInit(PlWork* u) {
     if (!bs_campaign()) o.vital_max = o.vital = o.vital_shown = 1000;
     o.pos[1] = PlGetFloorHit(&o, o.pos) + 0.1f;
     u->part_bits = 0x7f;
-    for (s32 k = 0; k < 4; k++) {
-        ObjWork* t = Set06Set(u, 0x1f + k);
-        w->turret_obj[k] = t;
-        w->turret_take[k] = t ? t->take_count : 0;
-        w->tur_wait[k] = s16(300 * k);
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x1f, 4);
+    for (s32 k = 0; k < 4; k++) w->tur_wait[k] = s16(300 * k);
     KX_TRACE("BattleShip3aInit slot %d y %.2f", u->cfg.slot, o.pos[1]);
 }
 

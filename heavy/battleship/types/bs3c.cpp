@@ -116,11 +116,7 @@ void BattleShip3cInit(PlWork* u) {
         o.boost_count = 1;
     }
     bs_loop_start(u, kLoop);
-    for (s32 k = 0; k < 2; k++) {
-        ObjWork* obj = Set06Set(u, 0x3b + k);
-        w->turret_obj[k] = obj;
-        w->turret_take[k] = obj ? obj->take_count : 0;
-    }
+    bs_turrets_make(u, w->turret_obj, w->turret_take, 0x3b, 2);
     KX_TRACE("BattleShip3cInit slot %d scenario %d speed %.2f", u->cfg.slot, bs_scenario(u), o.speed);
 }
 

@@ -113,8 +113,7 @@ void BattleShip3dInit(PlWork* u) {
     w->escape_on = sc == 1;
     o.speed = sc == 1 ? (TarEreaInCk(&o, bs3d_escape.enter) ? bs3d_escape.slow : bs3d_escape.fast) : 0.8f;
     bs_work(u)->layout = 2;
-    spin_x(u) = spin_y(u) = spin_z(u) = 0;
-    bs_route_start(u, &w->route, bs3d_routes[sc].wp, bs3d_routes[sc].order, bs3d_routes[sc].count, 0);
+    bs_route_begin(u, &w->route, bs3d_routes[sc].wp, bs3d_routes[sc].order, bs3d_routes[sc].count);
     u->part_bits = bs3d_type_tbl[bs_work(u)->layout];
     KX_TRACE("BattleShip3dInit slot %d scenario %d speed %.2f", u->cfg.slot, sc, o.speed);
 }
