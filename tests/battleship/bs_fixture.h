@@ -23,6 +23,9 @@
 #include "world/work.h"
 #include "world/floor.h"
 #include "services/battle_loaders.h"
+#include "battle/one_work.h"
+#include "tests/common/battle_harness.h"
+#include "tests/common/golden.h"
 #include "tools/lib/floor_write.h"
 
 inline std::vector<std::string> bs_lines;
@@ -128,3 +131,61 @@ public:
         return v;
     }
 };
+
+// ---- harness runs: a ship in slot 1 beside a mech of the other side in slot 0
+// placed as the mission spawner writes it; golden frames and per-update trace.
+
+struct ShipRun {
+    const char* name;
+    u8 type;
+    s8 scenario;
+    u32 updates;
+    std::vector<u32> frames;   // updates after which a frame is compared
+    f32 at[3];
+    s32 yaw;
+};
+inline const ShipRun* g_ship_run = nullptr;
+// Whether the set-up first clears the escape counts an earlier battle left.
+inline bool g_ship_clear_escapes = false;
+
+inline void ship_place() {
+    if (g_ship_clear_escapes) OneWork.target_escaped[0] = OneWork.target_escaped[1] = 0;
+    PlWork* u = pl_work(1);
+    u->obj.type = u8(g_ship_run->scenario);
+    u->cfg.speaker = -1;
+    u->cfg.weapon_level = 0;
+    u->obj.mission_unit = 0;
+    for (int k = 0; k < 3; k++) u->obj.pos[k] = g_ship_run->at[k];
+    u->obj.pos[3] = 1.0f;
+    u->obj.ang[1] = g_ship_run->yaw;
+    u->obj.phase = PHASE_INIT;
+}
+
+// The free-battle config of a run: the ship on side `ship_side`, the mech on
+// the other, `trace` called at the end of every update.
+inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()) {
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, u8(1 - ship_side), 0};
+    c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, ship_place});
+    for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace});
+    return c;
+}
+
+// Runs `c`, comparing the frames of `r` with their baselines; the harness is
+// stopped and the trace of every update handed back.
+inline std::vector<std::string> ship_run(const ShipRun& r, const HarnessConfig& c) {
+    g_ship_run = &r;
+    BattleHarness h;
+    h.start(c);
+    for (u32 at : r.frames) {
+        h.run_updates(at);
+        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+    }
+    h.run_updates(r.updates);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    return t;
+}

@@ -9,35 +9,10 @@
 #include "engine/trace.h"
 #include "heavy/battleship/bs_work.h"
 #include "heavy/battleship/types/bs_types.h"
-#include "tests/common/battle_harness.h"
-#include "tests/common/golden.h"
+#include "tests/battleship/bs_fixture.h"
 #include "unit/pl_work.h"
 
 namespace {
-
-struct ShipRun {
-    const char* name;
-    u8 type;
-    s8 scenario;
-    u32 updates;
-    std::vector<u32> frames;
-    f32 at[3];
-    s32 yaw;
-};
-const ShipRun* g_run = nullptr;
-
-void place_ship() {
-    OneWork.target_escaped[0] = OneWork.target_escaped[1] = 0;   // nothing left over from an earlier battle
-    PlWork* u = pl_work(1);
-    u->obj.type = u8(g_run->scenario);
-    u->cfg.speaker = -1;
-    u->cfg.weapon_level = 0;
-    u->obj.mission_unit = 0;
-    for (int k = 0; k < 3; k++) u->obj.pos[k] = g_run->at[k];
-    u->obj.pos[3] = 1.0f;
-    u->obj.ang[1] = g_run->yaw;
-    u->obj.phase = PHASE_INIT;
-}
 
 template <class W>
 void trace_weapons(const char* tag, const PlWork* u, const W* w, int n) {
@@ -120,32 +95,12 @@ void trace_ship() {
     }
 }
 
-HarnessConfig config(const ShipRun& r) {
-    HarnessConfig c;
-    c.stage = 0;
-    c.game_kind = 1;
-    const u8 ship_side = r.type >= 0x36 ? 1 : 0;   // the side of the type's row
-    c.units[0] = {0x00, 0, 0, u8(1 - ship_side), 0};
-    c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
-    c.calls.push_back({1, HarnessPoint::kSetUp, place_ship});
-    for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_ship});
-    return c;
-}
-
 class ShipHarness34 : public ::testing::TestWithParam<ShipRun> {};
 
 TEST_P(ShipHarness34, GoldenTraceAndFrames) {
     const ShipRun& r = GetParam();
-    g_run = &r;
-    BattleHarness h;
-    h.start(config(r));
-    for (u32 at : r.frames) {
-        h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_" + std::to_string(at)).c_str());
-    }
-    h.run_updates(r.updates);
-    const std::vector<std::string> t = h.trace;
-    h.stop();
+    g_ship_clear_escapes = true;
+    const std::vector<std::string> t = ship_run(r, ship_config(r, r.type >= 0x36 ? 1 : 0, trace_ship));   // the side of the type's row
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 

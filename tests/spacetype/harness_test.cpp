@@ -32,13 +32,8 @@ TEST(SpaceType00, PlainComboFromTheGun) {
     const Snap* xchg = r.first([](const Snap& s) { return melee(s, 0, 1); });
     ASSERT_NE(xchg, nullptr);
     EXPECT_EQ(xchg->mot_l, 0);
-    const Snap* swapped = r.first([](const Snap& s) { return s.hand == 0; });
+    const Snap* swapped = r.saber_out(kSp00GunBit);
     ASSERT_NE(swapped, nullptr);
-    EXPECT_FLOAT_EQ(swapped->key_u, 5.0f);
-    EXPECT_EQ(swapped->melee, 1);
-    EXPECT_EQ(swapped->guard, 1);
-    EXPECT_EQ(swapped->lit, 1);
-    EXPECT_EQ(swapped->parts & kSp00GunBit, 0u);
     ASSERT_NE(r.at(swapped->update - 1), nullptr);
     EXPECT_NE(r.at(swapped->update - 1)->parts & kSp00GunBit, 0u);
 
@@ -52,10 +47,8 @@ TEST(SpaceType00, PlainComboFromTheGun) {
     EXPECT_EQ(hit2->mot_l, 4);
     EXPECT_EQ(hit3->mot_l, 5);
     // The branch: in the update the lower channel passes 23 (38) the next hit starts.
-    EXPECT_GE(r.at(hit2->update - 1)->key_l, 22.0f);
-    EXPECT_LT(r.at(hit2->update - 1)->key_l, 23.0f);
-    EXPECT_GE(r.at(hit3->update - 1)->key_l, 37.0f);
-    EXPECT_LT(r.at(hit3->update - 1)->key_l, 38.0f);
+    r.expect_branch(hit2, 23.0f);
+    r.expect_branch(hit3, 38.0f);
     EXPECT_FLOAT_EQ(hit2->speed, 1.0f);
     const Snap* back = r.first([](const Snap& s) { return s.mode_l < 48; }, hit3->update);
     ASSERT_NE(back, nullptr);

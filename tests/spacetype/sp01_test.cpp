@@ -15,11 +15,6 @@ using namespace spacerun;
 
 namespace {
 
-bool idle(const PlWork* u) { return u->mode_l < 48 && u->mode_u < 48 && !(u->act_flags & 3); }
-bool at(const Snap& s, s8 mode, u8 family, u8 step) { return s.mode_l == mode && s.act_l == family && s.step_l == step; }
-bool in_step(const PlWork* u, s8 mode, u8 family, u8 step) {
-    return u->mode_l == mode && u->act_l.action == family && u->act_l.phase == step;
-}
 f32 angle_between(const f32* a, const f32* b) {
     f32 d = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
     d = d > 1.0f ? 1.0f : d < -1.0f ? -1.0f : d;
@@ -34,18 +29,17 @@ constexpr f32 kTurnRad = f32(0x618) * 6.28318531f / 65536.0f;
 TEST(SpaceType01, TwoHitComboBranchesAt22) {
     SpaceRun r(0, 0x01);
     r.presses.push_back({idle, kPadMelee});
-    r.presses.push_back({[](const PlWork* u) { return in_step(u, 48, 0, 3) && u->mot_u.key_time >= 8.0f; }, kPadMelee});
+    r.combo_press(0, 3);
     r.run(620, "sp01_combo");
-    const Snap* hit1 = r.first([](const Snap& s) { return at(s, 48, 0, 3); });
-    const Snap* hit2 = r.first([](const Snap& s) { return at(s, 48, 0, 4); });
+    const Snap* hit1 = r.first_step(0, 3);
+    const Snap* hit2 = r.first_step(0, 4);
     ASSERT_NE(hit1, nullptr);
     ASSERT_NE(hit2, nullptr);
     EXPECT_EQ(hit1->mot_l, 1);
     EXPECT_FLOAT_EQ(hit1->speed, 0.8f);
     EXPECT_EQ(hit2->mot_l, 2);
     EXPECT_FLOAT_EQ(hit2->speed, 1.0f);
-    EXPECT_GE(r.at(hit2->update - 1)->key_l, 21.0f);
-    EXPECT_LT(r.at(hit2->update - 1)->key_l, 22.0f);
+    r.expect_branch(hit2, 22.0f);
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit2->update), nullptr);
 }
 
@@ -53,18 +47,17 @@ TEST(SpaceType01, TwoHitComboBranchesAt22) {
 TEST(SpaceType01, StepComboBranchesAt33) {
     SpaceRun r(0, 0x01);
     r.begin(idle, &Sp01_Atck_Norm_Dat, 11);
-    r.presses.push_back({[](const PlWork* u) { return in_step(u, 48, 2, 3) && u->mot_u.key_time >= 8.0f; }, kPadMelee});
+    r.combo_press(2, 3);
     r.run(600);
-    const Snap* hit1 = r.first([](const Snap& s) { return at(s, 48, 2, 3); });
-    const Snap* hit2 = r.first([](const Snap& s) { return at(s, 48, 2, 4); });
+    const Snap* hit1 = r.first_step(2, 3);
+    const Snap* hit2 = r.first_step(2, 4);
     ASSERT_NE(hit1, nullptr);
     ASSERT_NE(hit2, nullptr);
     EXPECT_FLOAT_EQ(hit1->speed, 0.9f);
     EXPECT_EQ(hit2->mot_l, 5);
     EXPECT_FLOAT_EQ(hit2->speed, 1.2f);
     EXPECT_EQ(hit2->combo, 0);
-    EXPECT_GE(r.at(hit2->update - 1)->key_l, 32.0f);
-    EXPECT_LT(r.at(hit2->update - 1)->key_l, 33.0f);
+    r.expect_branch(hit2, 33.0f);
 }
 
 // Without a second request the spin combo's hit plays on and turns the body
@@ -73,7 +66,7 @@ TEST(SpaceType01, SpinComboTurnsHalfAround) {
     SpaceRun r(0, 0x01);
     r.begin(idle, &Sp01_Atck_Norm_Dat, 6);
     r.run(600);
-    const Snap* main = r.first([](const Snap& s) { return at(s, 48, 3, 2); });
+    const Snap* main = r.first_step(3, 2);
     ASSERT_NE(main, nullptr);
     int turns = 0;
     f32 total = 0.0f;
@@ -91,7 +84,7 @@ TEST(SpaceType01, SpinComboTurnsHalfAround) {
     }
     EXPECT_EQ(turns, 21);
     EXPECT_NEAR(total, f32(0x7ff8) * 6.28318531f / 65536.0f, 0.02f);
-    EXPECT_EQ(r.first([](const Snap& s) { return at(s, 48, 3, 3); }), nullptr);
+    EXPECT_EQ(r.first_step(3, 3), nullptr);
 }
 
 // The rush holds its pose at frame 17 for 10 updates unless it has hit, which
@@ -100,7 +93,7 @@ TEST(SpaceType01, RushHoldsAt17UnlessItHits) {
     SpaceRun r(0, 0x01);
     r.begin(idle, &Sp01_Atck_Norm_Dat, 7);
     r.run(600);
-    const Snap* main = r.first([](const Snap& s) { return at(s, 48, 4, 3); });
+    const Snap* main = r.first_step(4, 3);
     ASSERT_NE(main, nullptr);
     int held = 0;
     bool hit = false;

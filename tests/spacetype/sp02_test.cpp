@@ -14,11 +14,6 @@ using namespace spacerun;
 
 namespace {
 
-bool idle(const PlWork* u) { return u->mode_l < 48 && u->mode_u < 48 && !(u->act_flags & 3); }
-bool at(const Snap& s, s8 mode, u8 family, u8 step) { return s.mode_l == mode && s.act_l == family && s.step_l == step; }
-bool in_step(const PlWork* u, s8 mode, u8 family, u8 step) {
-    return u->mode_l == mode && u->act_l.action == family && u->act_l.phase == step;
-}
 // The saber in the hand from the start, so the melee families skip the change-over.
 void saber(PlWork* u) {
     if (u->weapon_in_hand == 1 && u->mode_l < 48) u->weapon_in_hand = 0;
@@ -32,28 +27,22 @@ TEST(SpaceType02, TwoHitComboFromTheGun) {
     SpaceRun r(0, 0x02);
     r.presses.push_back({[](const PlWork* u) { return idle(u) && u->weapon_in_hand == 1; }, kPadMelee});
     r.presses.push_back({[](const PlWork* u) { return idle(u) && u->weapon_in_hand == 0; }, kPadMelee});
-    r.presses.push_back({[](const PlWork* u) { return in_step(u, 48, 0, 4) && u->mot_u.key_time >= 8.0f; }, kPadMelee});
+    r.combo_press(0, 4);
     r.run(640, "sp02_combo");
-    const Snap* xchg = r.first([](const Snap& s) { return at(s, 48, 0, 1); });
+    const Snap* xchg = r.first_step(0, 1);
     ASSERT_NE(xchg, nullptr);
     EXPECT_EQ(xchg->mot_l, 0);
-    const Snap* swapped = r.first([](const Snap& s) { return s.hand == 0; });
+    const Snap* swapped = r.saber_out(kPl02RifleBit);
     ASSERT_NE(swapped, nullptr);
-    EXPECT_FLOAT_EQ(swapped->key_u, 5.0f);
-    EXPECT_EQ(swapped->melee, 1);
-    EXPECT_EQ(swapped->guard, 1);
-    EXPECT_EQ(swapped->lit, 1);
-    EXPECT_EQ(swapped->parts & kPl02RifleBit, 0u);
-    const Snap* hit1 = r.first([](const Snap& s) { return at(s, 48, 0, 4); });
-    const Snap* hit2 = r.first([](const Snap& s) { return at(s, 48, 0, 5); });
+    const Snap* hit1 = r.first_step(0, 4);
+    const Snap* hit2 = r.first_step(0, 5);
     ASSERT_NE(hit1, nullptr);
     ASSERT_NE(hit2, nullptr);
     EXPECT_EQ(hit1->mot_l, 2);
     EXPECT_FLOAT_EQ(hit1->speed, 0.89f);
     EXPECT_EQ(hit2->mot_l, 3);
     EXPECT_FLOAT_EQ(hit2->speed, 0.82f);
-    EXPECT_GE(r.at(hit2->update - 1)->key_l, 18.0f);
-    EXPECT_LT(r.at(hit2->update - 1)->key_l, 19.0f);
+    r.expect_branch(hit2, 19.0f);
 }
 
 // The reverse combo plays both hits without a request: the second at 19.
@@ -62,15 +51,14 @@ TEST(SpaceType02, ReverseComboPlaysBothHits) {
     r.held = saber;
     r.begin(idle, &Sp02_Atck_Norm_Dat, 6);
     r.run(600);
-    const Snap* hit1 = r.first([](const Snap& s) { return at(s, 48, 4, 3); });
-    const Snap* hit2 = r.first([](const Snap& s) { return at(s, 48, 4, 4); });
+    const Snap* hit1 = r.first_step(4, 3);
+    const Snap* hit2 = r.first_step(4, 4);
     ASSERT_NE(hit1, nullptr);
     ASSERT_NE(hit2, nullptr);
     EXPECT_FLOAT_EQ(hit1->speed, 1.2f);
     EXPECT_EQ(hit2->mot_l, 8);
     EXPECT_FLOAT_EQ(hit2->speed, 1.1f);
-    EXPECT_GE(r.at(hit2->update - 1)->key_l, 18.0f);
-    EXPECT_LT(r.at(hit2->update - 1)->key_l, 19.0f);
+    r.expect_branch(hit2, 19.0f);
 }
 
 // The rush dashes at 1.9 until the target is within 40 (or 20 frames pass),
@@ -90,8 +78,8 @@ TEST(SpaceType02, RushDashesTo40) {
                          },
                          0});
     r.run(600);
-    const Snap* dash = r.first([](const Snap& s) { return at(s, 48, 5, 3); });
-    const Snap* main = r.first([](const Snap& s) { return at(s, 48, 5, 4); });
+    const Snap* dash = r.first_step(5, 3);
+    const Snap* main = r.first_step(5, 4);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->mot_l, 9);
     if (dash) {
@@ -111,10 +99,10 @@ TEST(SpaceType02, DiveClimbsWaitsAndDrops) {
     r.held = saber;
     r.presses.push_back({idle, u16(kPadMelee | kPadJump)});
     r.run(600);
-    const Snap* move = r.first([](const Snap& s) { return at(s, 48, 3, 2); });
-    const Snap* wait = r.first([](const Snap& s) { return at(s, 48, 3, 3); });
-    const Snap* drop = r.first([](const Snap& s) { return at(s, 48, 3, 4); });
-    const Snap* term = r.first([](const Snap& s) { return at(s, 48, 3, 5); });
+    const Snap* move = r.first_step(3, 2);
+    const Snap* wait = r.first_step(3, 3);
+    const Snap* drop = r.first_step(3, 4);
+    const Snap* term = r.first_step(3, 5);
     ASSERT_NE(move, nullptr);
     ASSERT_NE(wait, nullptr);
     ASSERT_NE(drop, nullptr);

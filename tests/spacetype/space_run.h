@@ -91,6 +91,14 @@ inline void attack_line() {
                  u->obj.timer[1]);
 }
 
+// No attack runs and both halves are free: a press starts one.
+inline bool idle(const PlWork* u) { return u->mode_l < 48 && u->mode_u < 48 && !(u->act_flags & 3); }
+// The lower half is at step `step` of family `family` of mode `mode`.
+inline bool at(const Snap& s, s8 mode, u8 family, u8 step) { return s.mode_l == mode && s.act_l == family && s.step_l == step; }
+inline bool in_step(const PlWork* u, s8 mode, u8 family, u8 step) {
+    return u->mode_l == mode && u->act_l.action == family && u->act_l.phase == step;
+}
+
 struct Press {
     std::function<bool(const PlWork*)> when;
     u16 pad;
@@ -191,6 +199,38 @@ public:
         for (const Snap& s : snaps)
             if (s.update == n) return &s;
         return nullptr;
+    }
+    // The first update at step `step` of melee family `family`.
+    const Snap* first_step(u8 family, u8 step) const {
+        return first([family, step](const Snap& s) { return spacerun::at(s, 48, family, step); });
+    }
+    // A melee press once the upper channel of step `step` of melee family `family` passes 8.
+    void combo_press(u8 family, u8 step) {
+        presses.push_back({[family, step](const PlWork* u) { return in_step(u, 48, family, step) && u->mot_u.key_time >= 8.0f; },
+                           kPadMelee});
+    }
+    // The change-over from the gun: the first update with the gun put away
+    // is at upper frame 5 with the saber set, lit and guarding and the gun's
+    // part `gun_bit` hidden; null (a failure) when it never came.
+    const Snap* saber_out(u32 gun_bit) const {
+        const Snap* s = first([](const Snap& x) { return x.hand == 0; });
+        if (!s) {
+            ADD_FAILURE() << "the gun was never put away";
+            return nullptr;
+        }
+        EXPECT_FLOAT_EQ(s->key_u, 5.0f);
+        EXPECT_EQ(s->melee, 1);
+        EXPECT_EQ(s->guard, 1);
+        EXPECT_EQ(s->lit, 1);
+        EXPECT_EQ(s->parts & gun_bit, 0u);
+        return s;
+    }
+    // `hit` started in the update the lower channel passed `frame`.
+    void expect_branch(const Snap* hit, f32 frame) const {
+        const Snap* before = at(hit->update - 1);
+        ASSERT_NE(before, nullptr);
+        EXPECT_GE(before->key_l, frame - 1.0f);
+        EXPECT_LT(before->key_l, frame);
     }
 };
 
