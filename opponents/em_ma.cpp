@@ -135,6 +135,40 @@ void attack_step(PlWork* u, s32 reload, bool count_first) {
     }
 }
 
+// The press of attack kind `k` of the type-0x20 choice: the shot, a melee
+// with a lever (kept for the step), a plain melee or the sub weapon.
+void ma20_press(PlWork* u, s32 k) {
+    EmCtrlWork& e = u->em;
+    switch (k) {
+    case 0: press(u, kEmShot), e.step_lever = 0; break;
+    case 1: press(u, kEmMelee | kEmLeverUp), e.step_lever = kEmLeverUp; break;
+    case 2: press(u, kEmMelee | kEmLeverRight), e.step_lever = kEmLeverRight; break;
+    case 3: press(u, kEmMelee | kEmLeverLeft), e.step_lever = kEmLeverLeft; break;
+    case 4: press(u, kEmMelee), e.step_lever = 0; break;
+    case 5: press(u, kEmSubWeapon), e.step_lever = 0; break;
+    default: break;
+    }
+}
+
+// The combo state: the first hit's attack step; then, while the attack runs,
+// a melee press every seventh update; once it ends, back to following.
+void combo_presses(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    if (e.sub_state == 0) {
+        attack_step(u, 1, false);
+    } else if (busy(u)) {
+        if (e.count == 0) {
+            e.count = 6;
+            press(u, kEmMelee);
+        } else {
+            e.count--;
+        }
+    } else {
+        e.state = 1;
+        e.sub_state = 0;
+    }
+}
+
 void evasion(PlWork* u, s16 length) {
     EmCtrlWork& e = u->em;
     if (e.armor_level) {
@@ -379,15 +413,7 @@ void ma20_sub(PlWork* u) {
             MaAtTimerSet(u);
             if (!attackable(u)) break;
             e.target = u->lock_target;
-            switch (ck(Ma20CkTypeTbl, u)) {
-            case 0: press(u, kEmShot), e.step_lever = 0; break;
-            case 1: press(u, kEmMelee | kEmLeverUp), e.step_lever = kEmLeverUp; break;
-            case 2: press(u, kEmMelee | kEmLeverRight), e.step_lever = kEmLeverRight; break;
-            case 3: press(u, kEmMelee | kEmLeverLeft), e.step_lever = kEmLeverLeft; break;
-            case 4: press(u, kEmMelee), e.step_lever = 0; break;
-            case 5: press(u, kEmSubWeapon), e.step_lever = 0; break;
-            default: break;
-            }
+            ma20_press(u, ck(Ma20CkTypeTbl, u));
             start_attack(u, 2);
         } else if (e.retreat_state >= 2) {
             press(u, kEmLeverDown);
@@ -680,19 +706,7 @@ void ma24_25(PlWork* u, bool k25) {
         break;
     case 4:
         press(u, kEmJump);
-        if (e.sub_state == 0) {
-            attack_step(u, 1, false);
-        } else if (busy(u)) {
-            if (e.count == 0) {
-                e.count = 6;
-                press(u, kEmMelee);
-            } else {
-                e.count--;
-            }
-        } else {
-            e.state = 1;
-            e.sub_state = 0;
-        }
+        combo_presses(u);
         break;
     default: break;
     }
@@ -900,19 +914,7 @@ void ma24_25(PlWork* u, bool k25) {
     case 2: attack_step(u, k25 ? -1 : 64, !k25); break;
     case 3: attack_step(u, k25 ? 64 : -1, k25); break;
     case 4:
-        if (e.sub_state == 0) {
-            attack_step(u, 1, false);
-        } else if (busy(u)) {
-            if (e.count == 0) {
-                e.count = 6;
-                press(u, kEmMelee);
-            } else {
-                e.count--;
-            }
-        } else {
-            e.state = 1;
-            e.sub_state = 0;
-        }
+        combo_presses(u);
         break;
     default: break;
     }
@@ -1035,15 +1037,7 @@ void ma20_sub(PlWork* u) {
     case 1:
         if (!follow_common(u, 30.0f, 60.0f) || !attackable(u)) break;
         e.target = u->lock_target;
-        switch (ck(Ma20CkTypeTbl, u)) {
-        case 0: press(u, kEmShot), e.step_lever = 0; break;
-        case 1: press(u, kEmMelee | kEmLeverUp), e.step_lever = kEmLeverUp; break;
-        case 2: press(u, kEmMelee | kEmLeverRight), e.step_lever = kEmLeverRight; break;
-        case 3: press(u, kEmMelee | kEmLeverLeft), e.step_lever = kEmLeverLeft; break;
-        case 4: press(u, kEmMelee), e.step_lever = 0; break;
-        case 5: press(u, kEmSubWeapon), e.step_lever = 0; break;
-        default: break;
-        }
+        ma20_press(u, ck(Ma20CkTypeTbl, u));
         start_attack(u, 2);
         break;
     case 2:
