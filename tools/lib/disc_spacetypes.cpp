@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <map>
 
 namespace {
 
@@ -55,10 +54,7 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
     if (list == 2 && file == 2) length = pick(kLen02Melee, motion);
     if (list == 2 && file == 3) length = pick(kLen02Shot, motion);
     if (!length) return nullptr;
-    static std::map<s32, MotionDesc> made;
-    auto it = made.find(length);
-    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
-    return &it->second;
+    return unittype_stand_held(length);
 }
 
 namespace {

@@ -42,6 +42,13 @@ MotionDesc unittype_stand_of(s32 length) {
     return m;
 }
 
+const MotionDesc* unittype_stand_held(s32 length) {
+    static std::map<s32, MotionDesc> made;
+    auto it = made.find(length);
+    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
+    return &it->second;
+}
+
 const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion) {
     s32 length = 0;
     if (list == 2 && file == 2) length = pick(kLen02Melee, motion);
@@ -49,10 +56,7 @@ const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion) {
     if (list == 0 && file == 2) length = pick(kLen00Melee, motion);
     if (list == 0 && file == 3) length = pick(kLen00Shot, motion);
     if (!length) return nullptr;
-    static std::map<s32, MotionDesc> made;
-    auto it = made.find(length);
-    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
-    return &it->second;
+    return unittype_stand_held(length);
 }
 
 namespace {

@@ -14,6 +14,8 @@ const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion);
 
 // The stand with its key frames scaled to `length` frames.
 MotionDesc unittype_stand_of(s32 length);
+// The same, made once for each length and kept for the whole build.
+const MotionDesc* unittype_stand_held(s32 length);
 
 // The collision blocks (the hit pack's entry 0) with the attack hit sets the
 // motions of types 0x00 and 0x02 register: in block 0x00 lists 0x0d, 0x20 to

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <map>
 
 #include "tools/lib/disc_unittypes.h"
 
@@ -14,13 +13,6 @@ namespace {
 constexpr s32 kLen01Stance = 20;
 constexpr s32 kLen01Melee[] = {40, 48, 46, 30, 30, 30, 72, 48, 56, 36, 54};
 constexpr s32 kLen01Shot[] = {12, 10, 10, 10, 14, 14, 14, 16, 20, 8, 20, 10, 10, 10, 10, 10, 10, 16, 12, 12, 20};
-
-const MotionDesc* held(s32 length) {
-    static std::map<s32, MotionDesc> made;
-    auto it = made.find(length);
-    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
-    return &it->second;
-}
 
 constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTables = 0x10, kTableSize = 0x100;
 constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1;
@@ -43,9 +35,9 @@ void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std
 
 const MotionDesc* unittype2_motion(s32 list, s32 file, s32 motion) {
     if (list != 1 || motion < 0) return nullptr;
-    if (file == 0 && motion >= 16 && motion <= 18) return held(kLen01Stance);
-    if (file == 2 && motion < s32(std::size(kLen01Melee))) return held(kLen01Melee[motion]);
-    if (file == 3 && motion < s32(std::size(kLen01Shot))) return held(kLen01Shot[motion]);
+    if (file == 0 && motion >= 16 && motion <= 18) return unittype_stand_held(kLen01Stance);
+    if (file == 2 && motion < s32(std::size(kLen01Melee))) return unittype_stand_held(kLen01Melee[motion]);
+    if (file == 3 && motion < s32(std::size(kLen01Shot))) return unittype_stand_held(kLen01Shot[motion]);
     return nullptr;
 }
 

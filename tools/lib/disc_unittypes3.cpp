@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <iterator>
-#include <map>
 
 #include "tools/lib/disc_unittypes.h"
 
@@ -21,10 +20,7 @@ const MotionDesc* unittype3_motion(s32 list, s32 file, s32 motion) {
     if (list == 7 && file == 2 && motion >= 0 && motion < s32(std::size(kLen07Melee))) length = kLen07Melee[motion];
     if (list == 7 && file == 3 && motion >= 0 && motion < s32(std::size(kLen07Shot))) length = kLen07Shot[motion];
     if (!length) return nullptr;
-    static std::map<s32, MotionDesc> made;
-    auto it = made.find(length);
-    if (it == made.end()) it = made.emplace(length, unittype_stand_of(length)).first;
-    return &it->second;
+    return unittype_stand_held(length);
 }
 
 namespace {
