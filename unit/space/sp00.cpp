@@ -1125,7 +1125,7 @@ const PlActFn Sp00L_jmp_tbl[16] = {sp00L_atck_norm, sp00L_atck_mshl, FL, FL, FL,
 
 namespace {
 
-constexpr u8 kNoHit = 0x80, kKeep = 2, kMelee = 0, kGun = 1;
+constexpr u8 kMelee = 0, kGun = 1;
 constexpr PlMotEntry sp_entry(u8 file, u8 index, bool loop, u8 hit, s8 weapon, u8 camera, u8 column) {
     PlMotEntry e{};
     e.file_u = e.file_l = file;
@@ -1188,10 +1188,6 @@ const PlMotEntry plmot_tbl03B[] = {
 };
 const PlMotEntry plmot_tbl03H[] = {m3(64, kKeep), m3(65, kGun), m3(66, kGun), m3(67, kGun)};
 
-template <std::size_t N>
-constexpr PlMotList list_of(const PlMotEntry (&l)[N]) {
-    return {l, s32(N)};
-}
 
 }  // namespace
 

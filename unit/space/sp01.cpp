@@ -508,23 +508,8 @@ const f32 sp01_calc_pos[14][4] = {
 
 namespace {
 
-constexpr u8 kNoHit = 0x80;
-constexpr s8 kKeep = 2;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon, u8 camera, u8 aim) {
-    PlMotEntry e{};
-    e.file_u = e.file_l = file;
-    e.motion_u = e.motion_l = index;
-    e.hand_l = e.hand_r = 0xfe;
-    e.hit_list = hit;
-    e.se_u = e.se_l = 0xff;
-    e.shield = 0;
-    e.weapon_in_hand = weapon;
-    e.aim_u = e.aim_l = aim;
-    e.ex_cam = camera;
-    return e;
-}
-constexpr PlMotEntry m2(u8 i, u8 hit, s8 weapon, u8 camera) { return entry(2, i, hit, weapon, camera, 0); }
-constexpr PlMotEntry m3(u8 i, s8 weapon, u8 aim = 0) { return entry(3, i, kNoHit, weapon, 0, aim); }
+constexpr PlMotEntry m2(u8 i, u8 hit, s8 weapon, u8 camera) { return mot_entry(2, i, hit, weapon, 0, camera, 0); }
+constexpr PlMotEntry m3(u8 i, s8 weapon, u8 aim = 0) { return mot_entry(3, i, kNoHit, weapon, 0, 0, aim); }
 
 const PlMotEntry plmot_tbl02[] = {
     m2(0, kNoHit, kKeep, 0),   // approach pose
@@ -552,10 +537,6 @@ const PlMotEntry plmot_tbl03[] = {
     m3(19, kKeep),                                         // stance cannon ready
     m3(20, kKeep),                                         // stance cannon fire
 };
-template <std::size_t N>
-constexpr PlMotList list_of(const PlMotEntry (&l)[N]) {
-    return {l, s32(N)};
-}
 
 }  // namespace
 

@@ -574,23 +574,8 @@ const f32 sp02_calc_pos[14][4] = {
 
 namespace {
 
-constexpr u8 kNoHit = 0x80;
-constexpr s8 kKeep = 2;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon, s8 guard, u8 camera, u8 aim) {
-    PlMotEntry e{};
-    e.file_u = e.file_l = file;
-    e.motion_u = e.motion_l = index;
-    e.hand_l = e.hand_r = 0xfe;
-    e.hit_list = hit;
-    e.se_u = e.se_l = 0xff;
-    e.shield = guard;
-    e.weapon_in_hand = weapon;
-    e.aim_u = e.aim_l = aim;
-    e.ex_cam = camera;
-    return e;
-}
-constexpr PlMotEntry m2(u8 i, u8 hit, s8 weapon, s8 guard, u8 camera) { return entry(2, i, hit, weapon, guard, camera, 0); }
-constexpr PlMotEntry m3(u8 i, s8 weapon, u8 aim = 0) { return entry(3, i, kNoHit, weapon, i == 0 ? 0 : 1, 0, aim); }
+constexpr PlMotEntry m2(u8 i, u8 hit, s8 weapon, s8 guard, u8 camera) { return mot_entry(2, i, hit, weapon, guard, camera, 0); }
+constexpr PlMotEntry m3(u8 i, s8 weapon, u8 aim = 0) { return mot_entry(3, i, kNoHit, weapon, i == 0 ? 0 : 1, 0, aim); }
 
 const PlMotEntry plmot_tbl02[] = {
     m2(0, kNoHit, kKeep, 1, 0),   // change-over to the saber
@@ -615,10 +600,6 @@ const PlMotEntry plmot_tbl03[] = {
     m3(10, 1, 0xc0), m3(11, 1, 0xc1), m3(12, 1, 0xc2),     // boosting aim
     m3(13, 1, 0xc0), m3(14, 1, 0xc1), m3(15, 1, 0xc2),     // boosting recoil
 };
-template <std::size_t N>
-constexpr PlMotList list_of(const PlMotEntry (&l)[N]) {
-    return {l, s32(N)};
-}
 
 }  // namespace
 

@@ -145,6 +145,30 @@ bool shot_dry(PlWork* unit, void (*click)(PlWork*), bool rerun = true);
 // half gets its re-run request and the upper half is handed back.
 void shot_term(PlWork* unit);
 
+// ---- motion lists
+constexpr u8 kNoHit = 0x80;   // hit byte: the hit shapes left alone
+constexpr s8 kKeep = 2;       // weapon byte: the hand kept
+// An entry playing motion `index` of file `file` on both channels: hit set
+// `hit`, weapon in hand `weapon`, shield set `guard`, camera `camera`, aim
+// byte `aim` on both channels.
+constexpr PlMotEntry mot_entry(u8 file, u8 index, u8 hit, s8 weapon, s8 guard, u8 camera, u8 aim) {
+    PlMotEntry e{};
+    e.file_u = e.file_l = file;
+    e.motion_u = e.motion_l = index;
+    e.hand_l = e.hand_r = 0xfe;
+    e.hit_list = hit;
+    e.se_u = e.se_l = 0xff;
+    e.shield = guard;
+    e.weapon_in_hand = weapon;
+    e.aim_u = e.aim_l = aim;
+    e.ex_cam = camera;
+    return e;
+}
+template <std::size_t N>
+constexpr PlMotList list_of(const PlMotEntry (&l)[N]) {
+    return {l, s32(N)};
+}
+
 // ---- attack tables
 // The empty entry of the type files.
 constexpr PlAtckEntry kAtckNone = {-1, kAtckEmpty, -2, 0, -1, 0};
