@@ -137,7 +137,8 @@ void combo_turn(PlWork* u) {
     coast(u);
 }
 void combo_dash(PlWork* u) {
-    if (dash_tick(u, kReach)) start_hit(u, combo_of(u), 0, 0.0f);
+    const Combo& c = combo_of(u);
+    if (dash_tick(u, kReach)) start_hit(u, c, 0, 0.0f);
 }
 void combo_hit(PlWork* u) {
     const Combo& c = combo_of(u);

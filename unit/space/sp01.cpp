@@ -93,7 +93,8 @@ void appr_turn(PlWork* u) {
     coast(u);
 }
 void appr_dash(PlWork* u) {
-    if (dash_tick(u, kReach)) first_hit(u, approach_of(u));
+    const Approach& a = approach_of(u);
+    if (dash_tick(u, kReach)) first_hit(u, a);
 }
 void appr_main(PlWork* u) {
     const Approach& a = approach_of(u);

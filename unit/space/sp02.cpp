@@ -126,7 +126,8 @@ void two_turn(PlWork* u) {
     coast(u);
 }
 void two_dash(PlWork* u) {
-    if (dash_tick(u, kReach)) next_hit(u, 0.89f, two_of(u).mot1, kTwoMain);
+    const TwoHit& t = two_of(u);
+    if (dash_tick(u, kReach)) next_hit(u, 0.89f, t.mot1, kTwoMain);
 }
 void two_main(PlWork* u) {
     const TwoHit& t = two_of(u);
