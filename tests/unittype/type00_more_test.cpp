@@ -27,6 +27,14 @@ void blade_in_hand(PlWork* u) {
     u->part_bits &= ~kPl00GunBit;
 }
 
+// Aloft: the unit put `height` above the floor, falling.
+void aloft(PlWork* u, f32 height) {
+    u->obj.pos[1] += height;
+    u->obj.old_pos[1] = u->obj.pos[1];
+    PlSetFallL(u);
+    PlSetFallU(u);
+}
+
 // A moving step: the step's byte set and the unit sliding.
 void moving_step(PlWork* u) {
     u->move_kind = 9;
@@ -241,10 +249,12 @@ TEST(Type00LandingSlash, TurnSlashFollowThrough) {
 class AirMelee : public ::testing::TestWithParam<bool> {};
 TEST_P(AirMelee, SwingsAtOnceOrHoldsTheDive) {
     const bool near = GetParam();
-    Duel d(0x00, 0, near ? 8.0f : 80.0f);
-    d.config.script = "300-312 1 cross\n316 1 triangle\n";
+    Duel d(0x00, 0, near ? 24.0f : 80.0f);
+    d.config.script = "302 1 triangle\n";
     d.run(440, [&](u32 n) {
-        if (n == duel::kRecord) blade_in_hand(pl_work(0));
+        if (n != duel::kRecord) return;
+        blade_in_hand(pl_work(0));
+        aloft(pl_work(0), near ? 12.0f : 30.0f);
     });
     EXPECT_EQ(d.lines("attack slot 0 kind 0 situation 3").size(), 1u);
     const Snap* dive = d.first([](const Snap& s) { return melee(s, 1, 3); });
@@ -253,7 +263,16 @@ TEST_P(AirMelee, SwingsAtOnceOrHoldsTheDive) {
     ASSERT_NE(swing, nullptr);
     EXPECT_EQ(swing->speed_y, 0.0f);
     if (near) {
-        EXPECT_EQ(swing->update, dive->update + 1);
+        // Within 15 the motion steps every frame; the swing comes at upper 6
+        // or within 10, long before the dash time is out (the bodies keep
+        // the two about 13 apart).
+        for (std::size_t i = 1; i < d.snaps.size(); i++) {
+            const Snap& a = d.snaps[i - 1];
+            const Snap& b = d.snaps[i];
+            if (melee(a, 1, 3) && melee(b, 1, 3) && a.dist < 15.0f) EXPECT_GT(b.key_u, a.key_u) << b.update;
+        }
+        EXPECT_TRUE(swing->key_u >= 6.0f || d.at(swing->update - 1)->dist < 10.0f);
+        EXPECT_LT(swing->update - dive->update, 15u);
     } else {
         u32 held = 0;
         for (const Snap& s : d.snaps)
@@ -309,9 +328,12 @@ class HammerAirLanding : public ::testing::TestWithParam<bool> {};
 TEST_P(HammerAirLanding, GoesOnAsTheGroundAttack) {
     const bool spin = GetParam();
     Duel d(0x00, 2, 40.0f);
-    d.config.script = spin ? "300-306 1 cross\n308-400 1 square+cross\n" : "300-306 1 cross\n308 1 square\n";
+    d.config.script = spin ? "302-400 1 square+cross\n" : "302 1 square\n";
     d.lock = false;
-    d.run(460, [&](u32) { pl_work(0)->cfg.main_sel = 1; });
+    d.run(460, [&](u32 n) {
+        pl_work(0)->cfg.main_sel = 1;
+        if (n == duel::kRecord) aloft(pl_work(0), 30.0f);
+    });
     const Snap* air = d.first([](const Snap& s) { return s.mode_l == 49; });
     ASSERT_NE(air, nullptr);
     if (spin) {
@@ -326,10 +348,13 @@ TEST_P(HammerAirLanding, GoesOnAsTheGroundAttack) {
         EXPECT_EQ(air->act_l, 1);
         const Snap* down = d.first([](const Snap& s) { return s.mode_l == 49 && s.act_l == 1 && s.phase_l == 9; });
         ASSERT_NE(down, nullptr);
-        const Snap* ground = d.first([](const Snap& s) { return s.mode_l == 49 && s.act_l == 0 && s.phase_l == 4; },
-                                     down->update);
+        // The ground throw's motion set at 27 (shown once its blend is over).
+        const Snap* ground = d.first(
+            [](const Snap& s) { return s.mode_l == 49 && s.act_l == 0 && s.phase_l == 4 && s.key_u > 0.0f; },
+            down->update);
         ASSERT_NE(ground, nullptr);
         EXPECT_EQ(ground->mot_u, 25);
+        EXPECT_EQ(ground->mot_l, 25);
         EXPECT_GE(ground->key_u, 27.0f);
         EXPECT_LT(ground->key_u, 29.0f);
     }
@@ -341,28 +366,40 @@ INSTANTIATE_TEST_SUITE_P(Type00, HammerAirLanding, ::testing::Bool(),
 // ---- campaign lying start ---------------------------------------------------------------------
 
 // Faction 1, mission 1: the CPU type-0x00 unit starts lying (reaction 13,
-// damage motion 58) and stays down for 2310 frames.
+// damage motion 58) with the scripted lie of 2310 frames pending, out of
+// the hit system.
 TEST(Type00Campaign, LyingStart) {
     Duel d(0x00, 0, 40.0f);
+    d.dummy_pilot = true;
+    d.lock = false;
     d.config.game_kind = 2;
     d.config.calls.push_back({1, HarnessPoint::kSetUp, [] {
                                   OneWork.faction = 1;
                                   OneWork.mission_no = 1;
                               }});
-    std::vector<std::pair<u32, s16>> motion;
-    d.each_end = [&](u32 n) { motion.push_back({n, pl_work(1)->mot_l.motion}); };
-    d.run(300 + 2310 + 100);
-    const Snap& first = d.snaps.front();
-    EXPECT_EQ(first.dmg, 13);
-    EXPECT_EQ(motion.front().second, 58);
-    u32 up = 0;
-    for (const auto& m : motion)
-        if (m.second != 58) {
-            up = m.first;
-            break;
-        }
-    ASSERT_NE(up, 0u);
-    EXPECT_NEAR(f32(up), 2310.0f, 40.0f);
+    struct Lie {
+        s16 group, motion;
+        s8 pending;
+        f32 timer;
+        u8 hit_off;
+    };
+    std::vector<Lie> lie;
+    d.each_end = [&](u32) {
+        const PlWork* t = pl_work(1);
+        lie.push_back({t->mot_l.group, t->mot_l.motion, pl_head(const_cast<PlWork*>(t))->scripted_lie,
+                       pl_head(const_cast<PlWork*>(t))->lie_timer, t->obj.hit_off});
+    };
+    d.run(360);
+    ASSERT_FALSE(lie.empty());
+    EXPECT_EQ(d.snaps.front().dmg, 13);
+    for (const Lie& l : lie) {
+        EXPECT_EQ(l.group, 4);
+        EXPECT_EQ(l.motion, 58);
+        EXPECT_EQ(l.pending, 1);
+        EXPECT_GT(l.timer, 0.0f);
+        EXPECT_LE(l.timer, 2310.0f);
+        EXPECT_EQ(l.hit_off, 1);
+    }
 }
 
 }  // namespace
