@@ -163,7 +163,8 @@ KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
 // The hammer object answers the owner's hammer_cmd (unit/pl00_private.h):
 // a spin ended by 2 winds down in kHammerWindDown frames and answers 3; one
 // ended by 6 winds down as long and answers 0; a thrown hammer (4) flies
-// until the recall (5) or the end of the owner's attack, comes back in
+// until the recall (5), its own hit (a hit given or taken, written into its
+// record by the hit system) or the end of the owner's attack, comes back in
 // kHammerReturn frames and answers 0; a dead owner or a spin whose attack
 // ended resets it to 0 at once.
 namespace {
@@ -190,7 +191,9 @@ void hammer_move(ObjWork* w) {
             cmd = 0;
         }
     } else if (w->step == kHammerFlying) {
-        if (cmd == 5 || !attacking) {
+        const bool hit = w->given_hit != 0 || w->hit_result != 0;
+        if (hit) KX_TRACE("hammer slot %d hit", u->cfg.slot);
+        if (cmd == 5 || hit || !attacking) {
             w->step = kHammerBack;
             w->timer[0] = kHammerReturn;
         }
@@ -200,9 +203,10 @@ void hammer_move(ObjWork* w) {
         w->timer[1] = cmd;
     } else if (cmd == 4) {
         w->step = kHammerFlying;
-    } else if (cmd == 1 && !attacking) {
-        cmd = 0;
+    } else if ((cmd == 1 && !attacking) || cmd == 5) {
+        cmd = 0;   // a recall finds the hammer in the hand already
     }
+    w->given_hit = w->hit_result = 0;
     if (cmd != was) KX_TRACE("hammer slot %d answers %d", u->cfg.slot, cmd);
 }
 }  // namespace

@@ -15,7 +15,6 @@ struct Pl00Private {
     u8 follow_group;       // the lower channel's motion group the head vulcan last copied
     u8 follow_motion;      // and its motion number
     u8 shield_lost;        // the shield part has been destroyed
-    u8 mission_pose;       // the campaign's lying start is pending
     ObjWork* hammer_obj;   // the hammer object made by the set-up, null without one
 };
 

@@ -81,12 +81,29 @@ namespace {
 // a sub-weapon magazine of 50 refilled in 360.
 const PlWeaponRec wpn_std = {1, 10, 480, 0, 50, 360};
 const PlWeaponRec wpn_campaign[5] = {wpn_std, wpn_std, wpn_std, wpn_std, wpn_std};
+// The campaign's upgrade levels 0 to 4 of types 0x00 and 0x02 (the head
+// guns' rows alike in every set of type 0x00).
+constexpr s16 M = 0, R = 1;
+const PlWeaponRec pl00_wpn1_rifle[5] = {{R, 14, 240, M, 50, 360}, {R, 16, 240, M, 60, 340}, {R, 18, 240, M, 70, 320},
+                                        {R, 20, 240, M, 80, 300}, {R, 40, 240, M, 120, 200}};
+const PlWeaponRec pl00_wpn1_bazooka[5] = {{M, 30, 900, M, 50, 360}, {M, 35, 840, M, 60, 340}, {M, 40, 780, M, 70, 320},
+                                          {M, 45, 720, M, 80, 300}, {M, 80, 660, M, 120, 200}};
+const PlWeaponRec pl00_wpn1_hammer[5] = {{M, 1, 180, M, 50, 360}, {M, 1, 180, M, 60, 340}, {M, 1, 180, M, 70, 320},
+                                         {M, 1, 180, M, 80, 300}, {M, 1, 180, M, 120, 200}};
+const PlWeaponRec pl02_wpn1[5] = {{R, 12, 240, M, 50, 360}, {R, 14, 240, M, 60, 360}, {R, 16, 240, M, 70, 360},
+                                  {R, 18, 240, M, 80, 360}, {R, 22, 240, M, 90, 360}};
 }  // namespace
 
 #define ROW5(...) __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__
 #define ALL21(...) ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), __VA_ARGS__
 
-const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants] = {ALL21(ROW5(wpn_campaign))};
+const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants] = {
+    pl00_wpn1_rifle, pl00_wpn1_bazooka, pl00_wpn1_hammer, pl00_wpn1_hammer, pl00_wpn1_rifle,  // 0x00
+    ROW5(wpn_campaign),                                                                       // 0x01
+    ROW5(pl02_wpn1),                                                                          // 0x02
+    ROW5(ROW5(wpn_campaign)), ROW5(ROW5(wpn_campaign)), ROW5(ROW5(wpn_campaign)),             // 0x03 to 0x11
+    ROW5(wpn_campaign), ROW5(wpn_campaign), ROW5(wpn_campaign),                               // 0x12 to 0x14
+};
 const f32 PlSightData[kMechTypes * kVariants] = {ALL21(ROW5(1.4f))};
 
 const f32 PlBoundaryData[kMechTypes][2] = {

@@ -149,6 +149,7 @@ public:
     std::vector<Press> presses;
     std::vector<std::string> trace;
     bool lock = true;   // the human locks on the dummy
+    bool dummy_pilot = false;   // the dummy's CPU pilot stays on
     // Called at the end of every recorded update (after the snapshot), for
     // the tests that read more of the unit than a snapshot holds.
     std::function<void(u32)> each_end;
@@ -175,9 +176,11 @@ public:
             config.calls.push_back({n, HarnessPoint::kUpdateStart, [this, n, each_start] {
                                         // The dummy's pilot stays off: no pad bits.
                                         PlWork* d = pl_work(1);
-                                        d->cfg.cpu_pilot = 0;
-                                        d->pad_off = 1;
-                                        d->pad.held = 0;
+                                        if (!dummy_pilot) {
+                                            d->cfg.cpu_pilot = 0;
+                                            d->pad_off = 1;
+                                            d->pad.held = 0;
+                                        }
                                         if (n < kPlace) return;
                                         // The human's lock-on is switched on and its sight, whose
                                         // object is not built, has reached the candidate.

@@ -272,19 +272,29 @@ struct HammerSnap {
 // of 0.3462 and the recall at upper 28; the legs finish before the hammer is
 // back, so hammer_after catches it, main requests refused until then.
 // Without a hammer object the answers come at once and the throw is caught
-// within the throw.
-class HammerThrow : public ::testing::TestWithParam<bool> {};
+// within the throw. A hammer that hits something early in its flight (the
+// hit bits written into its record, as the hit system does for a hammer
+// with a hit shape) comes back by itself before the recall and is caught
+// in the throw too.
+enum class Hammer { kObject, kNone, kHit };
+class HammerThrow : public ::testing::TestWithParam<Hammer> {};
 TEST_P(HammerThrow, WindUpThrowRecallCatch) {
-    const bool object = GetParam();
+    const Hammer mode = GetParam();
     Duel d(0x00, 2, 40.0f);
     d.config.script = "300 1 square\n";
     std::vector<HammerSnap> hs;
+    u32 thrown_at = 0, hit_at = 0;
     d.run(420, [&](u32 n) {
         PlWork* u = pl_work(0);
         Pl00Private* p = pl00_private(u);
-        if (n == duel::kRecord && !object) {   // the set-up's hammer object is taken away
+        if (n == duel::kRecord && mode == Hammer::kNone) {   // the set-up's hammer object is taken away
             p->hammer_obj->owner = nullptr;
             p->hammer_obj = nullptr;
+        }
+        if (!thrown_at && hammer_cmd(u) == 4) thrown_at = n;
+        if (mode == Hammer::kHit && thrown_at && !hit_at && n == thrown_at) {
+            p->hammer_obj->given_hit = 0x01;
+            hit_at = n;
         }
         hs.push_back({n, hammer_cmd(u), u->attack_lock});
     });
@@ -301,7 +311,7 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
             if (h.update == n + 1) return h;   // the state at the next update's start
         return HammerSnap{};
     };
-    if (object) {
+    if (mode == Hammer::kObject) {
         const Snap* step = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 4 && s.speed > 0.3f; });
         ASSERT_NE(step, nullptr);
         EXPECT_FLOAT_EQ(step->speed, 0.3462f);
@@ -321,10 +331,21 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
         EXPECT_EQ(state(caught->update).refuse & kPl00HammerRefuse, 0);
         if (!harness_compare_trace(d.trace, "type00_hammer_throw", "unittype")) GTEST_SKIP() << "trace baseline written";
     } else {
-        // No object: the throw is answered at once and caught in the throw phase.
+        // No object, or a hammer back early from its hit: caught in the throw
+        // phase, the upper half never waiting in hammer_after.
         EXPECT_EQ(d.first([](const Snap& s) { return s.mode_u == 49 && s.act_u == 4; }), nullptr);
         const Snap* caught = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 4 && s.mot_u == 26; });
         ASSERT_NE(caught, nullptr);
+        if (mode == Hammer::kHit) {
+            ASSERT_NE(hit_at, 0u);
+            EXPECT_EQ(d.lines("hammer slot 0 hit").size(), 1u);
+            // back in the hand 24 frames after the hit, before the recall at upper 28
+            EXPECT_LT(d.at(caught->update - 1)->key_u, 28.0f);
+            EXPECT_EQ(d.lines("hammer slot 0 answers 5").size(), 0u);
+            for (const HammerSnap& h : hs)
+                if (h.update > hit_at && h.update <= caught->update) EXPECT_EQ(h.cmd == 5, false) << h.update;
+            if (!harness_compare_trace(d.trace, "type00_hammer_hit", "unittype")) GTEST_SKIP() << "trace baseline written";
+        }
     }
     const Snap& last = d.snaps.back();
     EXPECT_EQ(last.mode_l, 0);
@@ -332,7 +353,12 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
     EXPECT_EQ(hs.back().cmd, 0);
     EXPECT_EQ(hs.back().refuse & kPl00HammerRefuse, 0);
 }
-INSTANTIATE_TEST_SUITE_P(Type00, HammerThrow, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Type00, HammerThrow, ::testing::Values(Hammer::kObject, Hammer::kNone, Hammer::kHit),
+                         [](const auto& i) {
+                             return std::string(i.param == Hammer::kObject ? "object"
+                                                : i.param == Hammer::kNone ? "no_object"
+                                                                           : "hit");
+                         });
 
 // The spin: shot and jump held keep it up to 240 frames; the 30-frame window
 // then throws on a shot request (commands 2, 3) or stops without one (6, 0).

@@ -34,7 +34,7 @@ void Pl00_SetUp(PlWork* u) {
 
 void Pl00_Init(PlWork* u) {
     Pl00Private* p = pl00_private(u);
-    p->mission_pose = 0;
+    pl_head(u)->scripted_lie = 0;
     p->hammer_cmd = 0;
     p->shield_lost = 0;
     if (!campaign_cpu(u)) return;
@@ -44,10 +44,12 @@ void Pl00_Init(PlWork* u) {
     } else if (mission(0, 72)) {
         u->part_bits = 0xffff04;
     } else if (mission(1, 1)) {
-        p->mission_pose = 1;
+        // The lie and its length are the damage reaction's scripted-lie
+        // fields, which the get-up reaction counts down.
+        pl_head(u)->scripted_lie = 1;
+        pl_head(u)->lie_timer = 2310.0f;
         u->obj.hit_off = 1;
         u->invul_time = 10.0f;
-        u->act_work3 = 2310.0f;
         u->obj.dmg_kind = 13;
         u->act_flags = u16((u->act_flags & 0x8e00) | 0x1000);
         u->hand_model[0] = 1;

@@ -354,53 +354,7 @@ const Phase jump_bazooka_tbl[] = {jump_bazooka_init, jump_bazooka_xchg, jump_baz
 
 // ---- head vulcan ------------------------------------------------------------------------------
 
-constexpr u32 kCmdSubNew = 0x4, kCmdChord = 0x400;
-
-void vulcan_init(PlWork* u, Pl00Private* p) {
-    u->act_u.phase = 1;
-    u->act_clock = 10.0f;
-    u->obj.timer[0] = 5;
-    u->obj.timer[1] = -1;
-    p->follow_group = u8(u->mot_l.group);
-    p->follow_motion = u8(u->mot_l.motion);
-}
-void vulcan_main(PlWork* u, Pl00Private* p) {
-    PlMotMoveUpper(u);
-    const PlMotChannel& l = u->mot_l;
-    if (u8(l.group) != p->follow_group || u8(l.motion) != p->follow_motion) {
-        p->follow_group = u8(l.group);
-        p->follow_motion = u8(l.motion);
-        PlMotSetUpper(u, l.group, l.motion, l.blend, l.key_time);
-    }
-    s16& left = u->obj.timer[0];
-    s16& more = u->obj.timer[1];
-    if (u->cmd & kCmdSubNew) more++;
-    u->act_clock -= u->mot_u.rate;
-    if (u->act_clock > 0.0f) return;
-    if (u->cmd & kCmdChord) more++;
-    const s32 n = PlWeaponCheck(u, 1) + PlWeaponCheck(u, 1);
-    ObjWork* o = &u->obj;
-    if (n == 0) {
-        CpSnd_tamagire(o);
-        PlSetUsyncL(u, 10);
-        return;
-    }
-    if (n == 2) {
-        MuzzleFlashSet(o, 2);
-        MuzzleFlashSet(o, 3);
-        Shl02Set2(o, 0);
-        cpEntryPlight3(0, u->cfg.slot);
-    }
-    VibReq(u->cfg.slot, 12);
-    pi_voice_set(o, 1);
-    CpSnd_pl_vo(o, 4);
-    if (--left != 0 && more > 0) {
-        u->act_clock = 10.0f;
-        more = 0;
-    } else {
-        PlSetUsyncL(u, 10);
-    }
-}
+PlHeadGun head_gun(Pl00Private* p) { return {p->follow_group, p->follow_motion, 4, false}; }
 
 #define KX_COUNT(t) u8(sizeof t / sizeof t[0])
 
@@ -420,7 +374,7 @@ void jump_bazooka(PlWork* u) {
 }
 void pl00U_atck_sshl(PlWork* u) {
     Pl00Private* p = pl00_private(u);
-    if (u->act_u.phase == 0) vulcan_init(u, p);
-    else if (u->act_u.phase == 1) vulcan_main(u, p);
+    if (u->act_u.phase == 0) pl_head_gun_init(u, head_gun(p));
+    else if (u->act_u.phase == 1) pl_head_gun_main(u, head_gun(p));
     else pl00_refuse_upper(u);
 }

@@ -160,53 +160,7 @@ void jump_mshl_air(PlWork* u) {
 
 // ---- head guns -------------------------------------------------------------------------------
 
-constexpr u32 kCmdSubNew = 0x4, kCmdSubHeld = 0x400;
-
-void vulcan_init(PlWork* u, Pl02Private* pv) {
-    u->act_u.phase = 1;
-    u->act_clock = 10.0f;
-    u->obj.timer[0] = 5;
-    u->obj.timer[1] = -1;
-    pv->follow_group = u8(u->mot_l.group);
-    pv->follow_motion = u8(u->mot_l.motion);
-}
-void vulcan_main(PlWork* u, Pl02Private* pv) {
-    PlMotMoveUpper(u);
-    const PlMotChannel& l = u->mot_l;
-    if (u8(l.group) != pv->follow_group || u8(l.motion) != pv->follow_motion) {
-        pv->follow_group = u8(l.group);
-        pv->follow_motion = u8(l.motion);
-        PlMotSetUpper(u, l.group, l.motion, l.blend, l.key_time);
-    }
-    s16& left = u->obj.timer[0];
-    s16& more = u->obj.timer[1];
-    if (u->cmd & kCmdSubNew) more++;
-    u->act_clock -= u->mot_u.rate;
-    if (u->act_clock > 0.0f) return;
-    if (u->cmd & kCmdSubHeld) more++;
-    const s32 a = PlWeaponCheck(u, 1), b = PlWeaponCheck(u, 1);
-    if (!a || !b) {
-        CpSnd_tamagire(&u->obj);
-        PlSetUsyncL(u, 10);
-        return;
-    }
-    ObjWork* o = &u->obj;
-    MuzzleFlashSet(o, 2);
-    MuzzleFlashSet(o, 3);
-    Shl02Set2(o, 0);
-    cpEntryPlight3(0, u->cfg.slot);
-    VibReq(u->cfg.slot, 12);
-    pi_voice_set(o, 1);
-    CpSnd_pl_vo(o, 2);
-    if (--left == 0) {
-        PlSetUsyncL(u, 10);
-    } else if (more > 0) {
-        u->act_clock = 10.0f;
-        more = 0;
-    } else {
-        PlSetUsyncL(u, 10);
-    }
-}
+PlHeadGun head_gun(Pl02Private* pv) { return {pv->follow_group, pv->follow_motion, 2, true}; }
 
 // Ends an action whose action or phase byte lies beyond its tables.
 void refuse_upper(PlWork* u) { PlSetUsyncL(u, 8); }
@@ -238,7 +192,7 @@ void pl02L_atck_mshl(PlWork* u) {
 }
 void pl02U_atck_sshl(PlWork* u) {
     Pl02Private* pv = type_area_of<Pl02Private>(u);
-    if (u->act_u.phase == 0) vulcan_init(u, pv);
-    else if (u->act_u.phase == 1) vulcan_main(u, pv);
+    if (u->act_u.phase == 0) pl_head_gun_init(u, head_gun(pv));
+    else if (u->act_u.phase == 1) pl_head_gun_main(u, head_gun(pv));
     else refuse_upper(u);
 }

@@ -3,15 +3,22 @@
 // melee weapon and the gun the exchanges share, and the attack-state trace.
 #include "unit/ground/pl_type.h"
 
+#include "engine/light.h"
 #include "engine/trace.h"
+#include "services/pad.h"
+#include "services/sound.h"
 #include "unit/ground/pl00.h"
 #include "unit/ground/pl01.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl07.h"
+#include "unit/pl_act.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_common.h"
+#include "unit/pl_reload.h"
 #include "unit/pl_turn_act.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
+#include "weapons/shells/shell.h"
 
 // ---- types whose files are not built yet ------------------------------------------------------
 
@@ -98,6 +105,59 @@ void pl_gun_draw(PlWork* u, u32 gun_bit, s8 guard) {
     u->weapon_in_hand = 1;
     u->shield_pos = guard;
     u->part_bits |= gun_bit;
+}
+
+// ---- head guns ------------------------------------------------------------------------------
+
+namespace {
+constexpr u32 kCmdSubNew = 0x4, kCmdChord = 0x400;
+}
+
+void pl_head_gun_init(PlWork* u, const PlHeadGun& g) {
+    u->act_u.phase = 1;
+    u->act_clock = 10.0f;
+    u->obj.timer[0] = 5;
+    u->obj.timer[1] = -1;
+    g.follow_group = u8(u->mot_l.group);
+    g.follow_motion = u8(u->mot_l.motion);
+}
+
+void pl_head_gun_main(PlWork* u, const PlHeadGun& g) {
+    PlMotMoveUpper(u);
+    const PlMotChannel& l = u->mot_l;
+    if (u8(l.group) != g.follow_group || u8(l.motion) != g.follow_motion) {
+        g.follow_group = u8(l.group);
+        g.follow_motion = u8(l.motion);
+        PlMotSetUpper(u, l.group, l.motion, l.blend, l.key_time);
+    }
+    s16& left = u->obj.timer[0];
+    s16& more = u->obj.timer[1];
+    if (u->cmd & kCmdSubNew) more++;
+    u->act_clock -= u->mot_u.rate;
+    if (u->act_clock > 0.0f) return;
+    if (u->cmd & kCmdChord) more++;
+    const s32 n = PlWeaponCheck(u, 1) + PlWeaponCheck(u, 1);
+    ObjWork* o = &u->obj;
+    if (n == 0 || (g.pair_only && n < 2)) {
+        CpSnd_tamagire(o);
+        PlSetUsyncL(u, 10);
+        return;
+    }
+    if (n == 2) {
+        MuzzleFlashSet(o, 2);
+        MuzzleFlashSet(o, 3);
+        Shl02Set2(o, 0);
+        cpEntryPlight3(0, u->cfg.slot);
+    }
+    VibReq(u->cfg.slot, 12);
+    pi_voice_set(o, 1);
+    CpSnd_pl_vo(o, g.voice_sound);
+    if (--left != 0 && more > 0) {
+        u->act_clock = 10.0f;
+        more = 0;
+    } else {
+        PlSetUsyncL(u, 10);
+    }
 }
 
 // ---- trace ------------------------------------------------------------------------------------

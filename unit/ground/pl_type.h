@@ -56,6 +56,22 @@ constexpr PlMotEntry pl_type_mot(u8 file, u8 index, bool loop, u8 hit, u8 se_u, 
 void pl_melee_draw(PlWork* unit, u32 gun_bit);
 void pl_gun_draw(PlWork* unit, u32 gun_bit, s8 guard);
 
+// The head guns' burst in the upper slot (types 0x00 and 0x02): the upper
+// half follows the lower half's motion, remembered in the type's follow
+// bytes, while pairs go out 10 frames apart, at most 5, the burst going on
+// past a pair only with a sub-weapon request (or the chord held) since the
+// last one. `voice_sound` is the unit sound of each pair; with `pair_only`
+// a pair that finds fewer than two rounds clicks empty and fires nothing,
+// else one round still counts as a pair fired (without the shell).
+struct PlHeadGun {
+    u8& follow_group;
+    u8& follow_motion;
+    s32 voice_sound;
+    bool pair_only;
+};
+void pl_head_gun_init(PlWork* unit, const PlHeadGun& g);
+void pl_head_gun_main(PlWork* unit, const PlHeadGun& g);
+
 // Trace lines of the attack state of every live mech (engine/trace.h), one
 // per unit: "  atk S act_u A/P/Q act_l A/P/Q motu G/N F motl G/N F speed ..."
 // written only while pl_type_trace_on is set (the unit-type tests set it).
