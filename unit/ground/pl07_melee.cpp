@@ -34,7 +34,11 @@ void Pl07_EffMoveBefore(PlWork*) {}
 void Pl07_EffMoveAfter(PlWork* u) {
     if (u->hover_hold != 0) {
         u->hover_hold = s8(u->hover_hold - 1);
-        if (u->hover_hold <= 0) CpSnd_pl_vo_loop_stop(&u->obj, u->cfg.unit_type == 0x07 ? 1 : 2, 0);
+        if (u->hover_hold <= 0) {
+            const s32 loop = u->cfg.unit_type == 0x07 ? 1 : 2;
+            if (pl_type_trace_on) KX_TRACE("CpSnd_pl_vo_loop_stop slot %d loop %d", u->cfg.slot, loop);
+            CpSnd_pl_vo_loop_stop(&u->obj, loop, 0);
+        }
     }
     if (!pl_type_trace_on) return;
     const Pl07Area* a = type_area_of<Pl07Area>(u);
