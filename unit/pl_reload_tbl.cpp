@@ -15,6 +15,7 @@ constexpr PlWeaponRec w04a = {M, 140, 600, M, 2, 240}, w04b = {M, 15, 780, M, 2,
 constexpr PlWeaponRec w05a = {M, 140, 660, M, 2, 198}, w05b = {M, 15, 858, M, 2, 198};
 constexpr PlWeaponRec w06 = {M, 40, 180, M, 1, 60};
 constexpr PlWeaponRec w07 = {M, 10, 600, M, 1, 300};
+constexpr PlWeaponRec w08 = w07;   // type 0x08's own record, equal to type 0x07's
 constexpr PlWeaponRec w09 = {R, 10, 540, M, 0, 180};
 constexpr PlWeaponRec w0a = {R, 10, 528, M, 0, 198};
 constexpr PlWeaponRec w0b = {M, 10, 120, M, 10, 180};
@@ -38,7 +39,7 @@ const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants] = {
     &w03a, &w03b, &w03a, &w03a, &w03a,  // 0x03
     &w04a, &w04b, &w04c, &w04d, &w04a,  // 0x04
     &w05a, &w05b, &w05a, &w05a, &w05a,  // 0x05
-    ALL5(w06), ALL5(w07), ALL5(w07), ALL5(w09), ALL5(w0a), ALL5(w0b), ALL5(w0c), ALL5(w0d), ALL5(w0e), ALL5(w0f),
+    ALL5(w06), ALL5(w07), ALL5(w08), ALL5(w09), ALL5(w0a), ALL5(w0b), ALL5(w0c), ALL5(w0d), ALL5(w0e), ALL5(w0f),
     ALL5(w10), ALL5(w11), ALL5(w12),
     &w13a, &w13b, &w13c, &w13d, &w13e,  // 0x13
     &w14a, &w14b, &w14b, &w14b, &w14b,  // 0x14

@@ -7,7 +7,11 @@
 
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl07.h"
+#include "unit/pl_init.h"
 #include "unit/pl_work.h"
+#include "world/floor.h"
+#include <cstring>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -35,6 +39,12 @@ struct Rec {
     s16 sub_rounds, rounds;
     s16 vital;
     s32 chest;
+    s16 act;
+    s8 air;
+    u8 atk_row;
+    f32 vel_y, rise, base;
+    s32 thrust;
+    f32 floor;
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
@@ -78,6 +88,14 @@ Rec rec_of(u32 n) {
     r.rounds = u->weapon[0].rounds;
     r.vital = pl_work(1)->obj.vital;
     r.chest = u->chest_yaw;
+    r.act = u->act;
+    r.air = u->air_state;
+    r.atk_row = u->atk_row;
+    r.vel_y = u->obj.vec[1];
+    r.rise = u->obj.vec2[1];
+    r.base = a->jump_base_y;
+    r.thrust = u->obj.boost_count;
+    r.floor = GetFloorHit(u->obj.pos);
     return r;
 }
 
@@ -88,6 +106,15 @@ struct Type07Run {
         d.each_end = [this](u32 n) { recs.push_back(rec_of(n)); };
     }
     ~Type07Run() {
+        if (std::getenv("KX_DUMP_RECS"))
+            for (const Rec& x : recs)
+                std::printf("%u act %d air %d row %u m %d/%d a %u/%u/%u %u/%u motl %d/%d %.2f b%d motu %d/%d %.2f b%d "
+                            "sp %.4f ac %.5f vy %.4f ry %.4f t %.3f/%.3f pos %.3f %.3f %.3f base %.3f th %d hov %d\n",
+                            x.update, x.act, x.air, x.atk_row, x.mode_u, x.mode_l, x.act_l, x.phase_l, x.sub_l,
+                            x.act_u, x.phase_u, x.grp_l, x.mot_l, double(x.key_l), x.blend_l, x.grp_u, x.mot_u,
+                            double(x.key_u), x.blend_u, double(x.speed), double(x.accel), double(x.vel_y),
+                            double(x.rise), double(x.timer), double(x.timer2), double(x.pos[0]), double(x.pos[1]),
+                            double(x.pos[2]), double(x.base), x.thrust, x.hover);
         if (const char* f = std::getenv("KX_DUMP_TRACE")) {
             std::ofstream o(f);
             for (const auto& l : d.trace) o << l << "\n";
@@ -433,5 +460,177 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{"melee action", "level out of range slot 0 pl07L_norm_atck action 6 count 6"},
                       LevelCase{"phase", "level out of range slot 0 pl07_norm_atck00 phase -128 count 7"},
                       LevelCase{"upper action", "level out of range slot 0 pl07U_main_shot action 3 count 3"}));
+
+// ---- aerial melee -----------------------------------------------------------------------------
+
+bool air_phase(const Rec& r, u8 action, u8 phase) { return r.mode_l == 48 && r.act_l == action && r.phase_l == phase; }
+
+// Melee on landing with no target: the run-up keyframes, then from lower frame 20 a rise of
+// 1/9 per update for 9 frames above the higher of the floor and the take-off
+// height, the fall braking over 16 frames, the blow on touch-down and
+// footwork with blend 8.
+TEST(Type07Air, LandingStrikeRisesANinthPerUpdate) {
+    // No target: the strike runs on the spot, clear of the dummy.
+    Type07Run r(0x07, 300.0f);
+    r.d.lock = false;
+    r.d.config.script = "300-330 1 cross\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->act == 8; }, kPadMelee});
+    r.d.run(480);
+    const Rec* run_up = r.first([](const Rec& x) { return air_phase(x, 3, 3); });
+    const Rec* rise = r.first([](const Rec& x) { return air_phase(x, 3, 4); });
+    const Rec* fall = r.first([](const Rec& x) { return air_phase(x, 3, 5); });
+    const Rec* blow = r.first([](const Rec& x) { return air_phase(x, 3, 6); });
+    ASSERT_NE(run_up, nullptr);
+    ASSERT_NE(rise, nullptr);
+    ASSERT_NE(fall, nullptr);
+    ASSERT_NE(blow, nullptr);
+    EXPECT_EQ(run_up->atk_row, 9);
+    EXPECT_EQ(run_up->mot_l, 8);
+    // Frames 4 to 38 cover 27.3.
+    const Rec* keyed = r.first([](const Rec& x) { return air_phase(x, 3, 3) && x.sub_l == 1; });
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_FLOAT_EQ(keyed->speed, 27.3f / 34.0f);
+    EXPECT_FLOAT_EQ(rise->key_l, 20.0f);
+    EXPECT_EQ(rise->act, 7);
+    EXPECT_FLOAT_EQ(rise->vel_y, 1.0f / 9.0f);
+    EXPECT_EQ(rise->rise, 0.0f);
+    EXPECT_FLOAT_EQ(rise->base, rise->pos[1]);
+    // Nine updates of 1/9, each above the higher of the floor and the take-off.
+    for (u32 n = rise->update + 1; n <= fall->update; n++) {
+        const Rec* x = r.at(n);
+        ASSERT_NE(x, nullptr);
+        EXPECT_NEAR(x->rise, f32(n - rise->update) / 9.0f, 1e-5f) << n;
+        EXPECT_NEAR(x->pos[1], std::max(x->floor, rise->base) + x->rise, 1e-4f) << n;
+    }
+    EXPECT_EQ(fall->update - rise->update, 9u);
+    EXPECT_FLOAT_EQ(fall->accel, -fall->speed / 16.0f);
+    EXPECT_EQ(blow->mot_l, 9);
+    EXPECT_EQ(blow->act, 0);
+    EXPECT_EQ(blow->speed, 0.0f);
+    EXPECT_NEAR(blow->pos[1], blow->floor, 2e-3f);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, blow->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->blend_l, 8);
+}
+
+// Melee in a jump: the blade drawn on the upper body, the turn, a boost of
+// 15 frames at 2.4, then a quarter of the speed braking to 0 over 16 frames.
+TEST(Type07Air, JumpAttackBrakesOverSixteen) {
+    Type07Run r(0x07, 60.0f);
+    r.d.config.script = "300-330 1 cross\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->air_state != 0 && u->obj.pos[1] > 5.0f; }, kPadMelee});
+    r.d.run(480);
+    const Rec* draw = r.first([](const Rec& x) { return air_phase(x, 4, 1); });
+    const Rec* boost = r.first([](const Rec& x) { return air_phase(x, 4, 3); });
+    const Rec* main = r.first([](const Rec& x) { return air_phase(x, 4, 4); });
+    ASSERT_NE(draw, nullptr);
+    ASSERT_NE(boost, nullptr);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(draw->atk_row, 3);
+    EXPECT_EQ(draw->grp_u, 2);
+    EXPECT_EQ(draw->mot_u, 0);
+    EXPECT_FLOAT_EQ(boost->timer, 15.0f);
+    EXPECT_FLOAT_EQ(boost->speed, 2.4f);
+    const Rec* before = r.at(main->update - 1);
+    ASSERT_NE(before, nullptr);
+    EXPECT_FLOAT_EQ(main->speed, before->speed / 4.0f);
+    EXPECT_FLOAT_EQ(main->accel, -main->speed / 16.0f);
+    EXPECT_EQ(main->vel_y, 0.0f);
+    // The motion waits at frame 7 through the boost.
+    for (const Rec& x : r.recs)
+        if (air_phase(x, 4, 3)) EXPECT_LE(x.key_l, 7.0f) << x.update;
+    // Braking: 0 after 16 updates, not before.
+    const Rec* b15 = r.at(main->update + 15);
+    const Rec* b16 = r.at(main->update + 16);
+    ASSERT_NE(b15, nullptr);
+    ASSERT_NE(b16, nullptr);
+    EXPECT_GT(b15->speed, 0.0f);
+    EXPECT_NEAR(b16->speed, 0.0f, 1e-5f);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, main->update);
+    ASSERT_NE(end, nullptr);
+    // The fall (the unit core lands it at once where it meets the floor).
+    EXPECT_TRUE(end->mode_l == 23 || end->act == 8) << end->mode_l;
+}
+
+constexpr f32 kLedge = 40.0f;
+// Melee in an air dash toward a target 200 away and 40 up (the climb is
+// capped at 30): the boost is planned for
+// the clamped 80 (80 / 2.4 frames, climbing the height difference + 20
+// over them), then the dive whose motion waits at frame 13 until the unit
+// touches down, the landing and footwork with blend 5.
+TEST(Type07Air, DashAttackPlansEightyAndHoldsTheDive) {
+    Type07Run r(0x07, 200.0f);
+    r.d.config.script = "300-400 1 cross\n372 1 up\n375-385 1 up\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->act >= 19 && u->act <= 21 && u->obj.speed > 0.5f; },
+                           kPadMelee});
+    r.d.run(520, [](u32 n) {
+        hold_lock_on_dummy(n);
+        pl_work(0)->lock_point[1] += kLedge;
+    });
+    const Rec* turn = r.first([](const Rec& x) { return air_phase(x, 5, 2); });
+    const Rec* boost = r.first([](const Rec& x) { return air_phase(x, 5, 3); });
+    const Rec* dive = r.first([](const Rec& x) { return air_phase(x, 5, 4); });
+    const Rec* land = r.first([](const Rec& x) { return air_phase(x, 5, 5); });
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(boost, nullptr);
+    ASSERT_NE(dive, nullptr);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(turn->atk_row, 7);
+    EXPECT_FLOAT_EQ(boost->speed, 2.4f);
+    EXPECT_FLOAT_EQ(boost->timer, 80.0f / 2.4f);
+    const Rec* before = r.at(boost->update - 1);
+    ASSERT_NE(before, nullptr);
+    const f32 climb = std::min(pl_work(1)->obj.pos[1] + kLedge - before->pos[1] + 20.0f, 30.0f);
+    EXPECT_FLOAT_EQ(climb, 30.0f);
+    EXPECT_NEAR(boost->vel_y, climb / (80.0f / 2.4f), 1e-4f);
+    // The boost runs out its time (the target stays far beyond 10).
+    EXPECT_EQ(dive->update - boost->update, 34u);
+    EXPECT_EQ(dive->mot_l, 11);
+    EXPECT_EQ(dive->vel_y, -1.0f);
+    for (const Rec& x : r.recs)
+        if (air_phase(x, 5, 4)) EXPECT_LE(x.key_l, 13.0f) << x.update;
+    // Touching down before frame 13 only marks move_state; the landing comes
+    // at frame 13, with one more motion step.
+    const Rec* early = r.first([](const Rec& x) { return air_phase(x, 5, 4) && x.key_l < 13.0f && x.pos[1] <= x.floor + 1e-3f; });
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->thrust, 2);
+    EXPECT_FLOAT_EQ(land->key_l, 14.0f);
+    EXPECT_NEAR(land->pos[1], land->floor, 2e-3f);
+    EXPECT_EQ(land->speed, 0.0f);
+    EXPECT_EQ(land->act, 0);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, land->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->blend_l, 5);
+}
+
+// ---- type 0x08 ------------------------------------------------------------------------------
+
+// A hover, then the combo: the hook stops the hover loop two updates after
+// the hover ends, loop 1 for type 0x07 and loop 2 for type 0x08, which runs
+// type 0x07's file with its own weapon record.
+class Type07Hover : public ::testing::TestWithParam<s8> {};
+TEST_P(Type07Hover, TheHookStopsTheTypesLoop) {
+    const s8 type = GetParam();
+    Type07Run r(type, 40.0f);
+    r.d.config.script = "300-315 1 up\n340 1 triangle\n";
+    r.d.run(470);
+    const std::string mine = "CpSnd_pl_vo_loop_stop slot 0 loop " + std::to_string(type == 0x07 ? 1 : 2);
+    EXPECT_GE(r.d.lines(mine).size(), 1u);
+    EXPECT_EQ(r.d.lines("CpSnd_pl_vo_loop_stop").size(), r.d.lines(mine).size());
+    const Rec* hit = r.first([](const Rec& x) { return hit_phase(x, 4); });
+    ASSERT_NE(hit, nullptr);
+    if (type == 0x08) {
+        // Its own record, equal in value to type 0x07's.
+        const PlWeaponRec* own = PlWeaponParam[8 * kVariants];
+        const PlWeaponRec* seven = PlWeaponParam[7 * kVariants];
+        EXPECT_NE(own, seven);
+        EXPECT_EQ(std::memcmp(own, seven, sizeof *own), 0);
+    }
+    const std::string name = type == 0x07 ? "type07_hover_combo" : "type08_hover_combo";
+    if (!harness_compare_trace(r.d.trace, name.c_str(), "unittype3")) GTEST_SKIP() << "trace baseline written";
+}
+INSTANTIATE_TEST_SUITE_P(Type07, Type07Hover, ::testing::Values(s8(0x07), s8(0x08)));
 
 }  // namespace

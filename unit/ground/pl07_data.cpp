@@ -58,17 +58,7 @@ namespace {
 
 constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
 constexpr PlMotEntry entry(u8 file, u8 index, bool loop, u8 hit, s8 weapon) {
-    PlMotEntry e{};
-    e.file_u = e.file_l = file;
-    e.motion_u = e.motion_l = index;
-    e.loop_u = e.loop_l = loop ? 1 : 0;
-    e.hand_l = e.hand_r = 0xfe;
-    e.hit_list = hit;
-    e.se_u = e.se_l = kNoSe;
-    e.shield = -1;
-    e.weapon_in_hand = weapon;
-    e.floor_mode = 6;
-    return e;
+    return pl_type_mot(file, index, loop, hit, kNoSe, kNoSe, -1, weapon, 6, 0);
 }
 // Group 2: the melee motions; the strikes register the blade's hit lists
 // 32 to 40 of collision group 1.

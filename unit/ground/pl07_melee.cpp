@@ -34,7 +34,11 @@ void Pl07_EffMoveBefore(PlWork*) {}
 void Pl07_EffMoveAfter(PlWork* u) {
     if (u->hover_hold != 0) {
         u->hover_hold = s8(u->hover_hold - 1);
-        if (u->hover_hold <= 0) CpSnd_pl_vo_loop_stop(&u->obj, u->cfg.unit_type == 0x07 ? 1 : 2, 0);
+        if (u->hover_hold <= 0) {
+            const s32 loop = u->cfg.unit_type == 0x07 ? 1 : 2;
+            if (pl_type_trace_on) KX_TRACE("CpSnd_pl_vo_loop_stop slot %d loop %d", u->cfg.slot, loop);
+            CpSnd_pl_vo_loop_stop(&u->obj, loop, 0);
+        }
     }
     if (!pl_type_trace_on) return;
     const Pl07Area* a = type_area_of<Pl07Area>(u);
@@ -156,6 +160,47 @@ bool dash(PlWork* u) {
     return TargetLengthCk(u, kStrikeRange) == 1 || u->act_timer2 <= 0.0f;
 }
 
+// The start of a family's hit after its turn or dash.
+using HitStart = void (*)(PlWork*, Pl07Area*);
+// The turn of the combo and the step attack: once facing or past the turn
+// frame the dash is set up; with no target the hit starts at once. The combo
+// marks the unit as running an attack dash (`attack_run`).
+void turn_then_dash(PlWork* u, Pl07Area* a, bool attack_run, HitStart hit) {
+    turn(u);
+    PlMotMoveAll(u);
+    PlSetFootSmoke(u);
+    if (!turn_done(u)) return;
+    dash_start(u);
+    if (attack_run) u->move_kind = 2;
+    if (GetTargetDir(u)) return;
+    phase(u)++;
+    hit(u, a);
+}
+// The dash: the hit starts in range or when the dash budget runs out.
+void dash_then_hit(PlWork* u, Pl07Area* a, HitStart hit, bool voiced) {
+    if (!dash(u)) return;
+    phase(u)++;
+    hit(u, a);
+    if (voiced) voice(u);
+}
+// Face the target, move and step the motion.
+void face_and_move(PlWork* u) {
+    GetTargetDir(u);
+    turn(u);
+    move(u);
+    PlMotMoveAll(u);
+}
+// One update of a hit: face the target, move, step the keyframes.
+void hit_update(PlWork* u, Pl07Area* a) {
+    face_and_move(u);
+    step_keys(u, a);
+}
+// The last phase of a family: plays the motion out, then footwork.
+void play_out(PlWork* u, s32 blend) {
+    PlMotMoveAll(u);
+    if (lower_ended(u)) to_footwork2(u, blend);
+}
+
 // ---- normal combo -----------------------------------------------------------------------------
 
 void first_hit(PlWork* u, Pl07Area* a) {
@@ -164,64 +209,37 @@ void first_hit(PlWork* u, Pl07Area* a) {
     u->obj.given_hit = 0;
     mot(u, 2, 0);
 }
-void norm_atck00_turn(PlWork* u, Pl07Area* a) {
-    turn(u);
-    PlMotMoveAll(u);
-    PlSetFootSmoke(u);
-    if (!turn_done(u)) return;
-    dash_start(u);
-    u->move_kind = 2;
-    if (GetTargetDir(u)) return;
-    phase(u)++;
-    first_hit(u, a);
-}
-void norm_atck00_dash(PlWork* u, Pl07Area* a) {
-    if (!dash(u)) return;
-    phase(u)++;
-    first_hit(u, a);
-    voice(u);
-}
+void norm_atck00_turn(PlWork* u, Pl07Area* a) { turn_then_dash(u, a, true, first_hit); }
+void norm_atck00_dash(PlWork* u, Pl07Area* a) { dash_then_hit(u, a, first_hit, true); }
 // One update of a combo hit: the window [branch - 8, branch) on the lower
 // frame; true when the branch frame was crossed with a press counted.
 bool combo_hit(PlWork* u, Pl07Area* a) {
-    GetTargetDir(u);
-    turn(u);
-    move(u);
-    PlMotMoveAll(u);
+    face_and_move(u);
     a->combo_presses = s8(a->combo_presses + PlComboSwCk(u, 1, u->act_timer3 - 8.0f, u->act_timer3, 1));
     return PlTime2CkL(u, u->act_timer3) && a->combo_presses != 0;
 }
-void norm_atck00_main(PlWork* u, Pl07Area* a) {
+// A hit of the combo that can chain: at its branch frame with a press the
+// next hit starts (its branch frame, keyframes and motion); else it plays
+// out and ends with `end_blend`.
+void chain_hit(PlWork* u, Pl07Area* a, f32 next_branch, const PlKfRow* next_table, s32 next_motion,
+               s32 end_blend) {
     if (combo_hit(u, a)) {
         phase(u)++;
         a->combo_presses = 0;
-        u->act_timer3 = 16.0f;
-        atck_param_set(u, a, norm_atck01_param);
+        u->act_timer3 = next_branch;
+        atck_param_set(u, a, next_table);
         u->obj.given_hit = 0;
-        mot(u, 3, 0);
+        mot(u, next_motion, 0);
         return;
     }
     step_keys(u, a);
-    if (lower_ended(u)) to_footwork(u, 8);
+    if (lower_ended(u)) to_footwork(u, end_blend);
 }
-void norm_atck01_main(PlWork* u, Pl07Area* a) {
-    if (combo_hit(u, a)) {
-        phase(u)++;
-        a->combo_presses = 0;
-        atck_param_set(u, a, norm_atck02_param);
-        u->obj.given_hit = 0;
-        mot(u, 4, 0);
-        return;
-    }
-    step_keys(u, a);
-    if (lower_ended(u)) to_footwork(u, 4);
-}
+void norm_atck00_main(PlWork* u, Pl07Area* a) { chain_hit(u, a, 16.0f, norm_atck01_param, 3, 8); }
+// The third hit keeps the branch frame of the second (it has no window).
+void norm_atck01_main(PlWork* u, Pl07Area* a) { chain_hit(u, a, u->act_timer3, norm_atck02_param, 4, 4); }
 void norm_atck02_main(PlWork* u, Pl07Area* a) {
-    GetTargetDir(u);
-    turn(u);
-    move(u);
-    PlMotMoveAll(u);
-    step_keys(u, a);
+    hit_update(u, a);
     if (lower_ended(u)) to_footwork(u, 16);
 }
 
@@ -232,28 +250,10 @@ void step_hit(PlWork* u, Pl07Area* a) {
     mot(u, 5, 2);
     u->obj.given_hit = 0;
 }
-void step_atck00_turn(PlWork* u, Pl07Area* a) {
-    turn(u);
-    PlMotMoveAll(u);
-    PlSetFootSmoke(u);
-    if (!turn_done(u)) return;
-    dash_start(u);
-    if (GetTargetDir(u)) return;
-    phase(u)++;
-    step_hit(u, a);
-}
-void step_atck00_dash(PlWork* u, Pl07Area* a) {
-    if (!dash(u)) return;
-    phase(u)++;
-    step_hit(u, a);
-    voice(u);
-}
+void step_atck00_turn(PlWork* u, Pl07Area* a) { turn_then_dash(u, a, false, step_hit); }
+void step_atck00_dash(PlWork* u, Pl07Area* a) { dash_then_hit(u, a, step_hit, true); }
 void step_atck00_main(PlWork* u, Pl07Area* a) {
-    GetTargetDir(u);
-    turn(u);
-    move(u);
-    PlMotMoveAll(u);
-    step_keys(u, a);
+    hit_update(u, a);
     if (lower_ended(u)) to_footwork2(u, 2);
 }
 
@@ -296,10 +296,7 @@ void tame_atck00_main(PlWork* u, Pl07Area* a) {
     PlSmokeSet(u, u->obj.pos);
     mot(u, 7, 5);
 }
-void tame_atck00_land(PlWork* u, Pl07Area*) {
-    PlMotMoveAll(u);
-    if (lower_ended(u)) to_footwork2(u, 6);
-}
+void tame_atck00_land(PlWork* u, Pl07Area*) { play_out(u, 6); }
 
 // ---- landing strike ---------------------------------------------------------------------------
 
@@ -324,16 +321,9 @@ void land_atck00_turn(PlWork* u, Pl07Area* a) {
     phase(u)++;
     land_run_up(u, a);
 }
-void land_atck00_dash(PlWork* u, Pl07Area* a) {
-    if (!dash(u)) return;
-    phase(u)++;
-    land_run_up(u, a);
-}
+void land_atck00_dash(PlWork* u, Pl07Area* a) { dash_then_hit(u, a, land_run_up, false); }
 void land_atck00_tame(PlWork* u, Pl07Area* a) {
-    GetTargetDir(u);
-    turn(u);
-    move(u);
-    PlMotMoveAll(u);
+    face_and_move(u);
     PlSetFootSmoke(u);
     step_keys(u, a);
     if (u->mot_l.key_time < u->act_timer2) return;
@@ -372,22 +362,26 @@ void land_atck00_fall(PlWork* u, Pl07Area* a) {
     PlLandParaSet(u);
     mot(u, 9, 0);
 }
-void land_atck00_exit(PlWork* u, Pl07Area*) {
-    PlMotMoveAll(u);
-    if (lower_ended(u)) to_footwork2(u, 8);
-}
+void land_atck00_exit(PlWork* u, Pl07Area*) { play_out(u, 8); }
 
 // ---- jump attack ------------------------------------------------------------------------------
 
-void jump_atck00_init(PlWork* u, Pl07Area*) {
+// The first update of the jump and dash attacks: the air mover and the
+// touch-down check; with the gun in hand the upper body draws the blade
+// (phase 1, true), else the family goes on to its turn (phase 2).
+bool air_init(PlWork* u) {
     phase(u) = 1;
     Pl_RateXZ2(u, u->move_dir);
     touch(u);
     if (u->weapon_in_hand == 1) {
         PlMotSetUpper(u, MOT_MELEE, 0, 4, 0.0f);
-        return;
+        return true;
     }
     phase(u) = 2;
+    return false;
+}
+void jump_atck00_init(PlWork* u, Pl07Area*) {
+    if (air_init(u)) return;
     if (!has_target(u)) {
         phase(u) = 4;
         u->obj.accel = -u->obj.speed / 16.0f;
@@ -452,15 +446,7 @@ void jump_atck00_main(PlWork* u, Pl07Area*) {
 constexpr f32 kDashDelay = 10.0f, kDiveFrame = 13.0f;
 
 void dash_atck00_init(PlWork* u, Pl07Area*) {
-    phase(u) = 1;
-    Pl_RateXZ2(u, u->move_dir);
-    touch(u);
-    if (u->weapon_in_hand == 1) {
-        PlMotSetUpper(u, MOT_MELEE, 0, 4, 0.0f);
-        return;
-    }
-    phase(u) = 2;
-    u->act_timer = kDashDelay;
+    if (!air_init(u)) u->act_timer = kDashDelay;
 }
 void dash_atck00_xchg(PlWork* u, Pl07Area*) {
     GetTargetDir(u);
@@ -540,10 +526,7 @@ void dash_atck00_main(PlWork* u, Pl07Area*) {
     PlLandParaSet(u);
     PlMotMoveAll(u);
 }
-void dash_atck00_land(PlWork* u, Pl07Area*) {
-    PlMotMoveAll(u);
-    if (lower_ended(u)) to_footwork2(u, 5);
-}
+void dash_atck00_land(PlWork* u, Pl07Area*) { play_out(u, 5); }
 
 const Phase norm_atck00[] = {norm_atck00_init, norm_atck00_xchg, norm_atck00_turn, norm_atck00_dash,
                              norm_atck00_main, norm_atck01_main, norm_atck02_main};

@@ -143,40 +143,49 @@ void main_shot00_exit(PlWork* u) {
 
 u8& lphase(PlWork* u) { return u->act_l.phase; }
 
-void turn_shot00_init(PlWork* u) {
-    lphase(u) = 1;
-    u->obj.accel = -u->obj.speed / 90.0f;
-    GetTargetDir2(u);
+// The turn shot (whole body, on the ground) and the jump shot (upper body,
+// ending in the fall while airborne) share their phases.
+struct ShotForm {
+    bool jump;
+    Setter set;                   // the aim and firing motions
+    void (*end)(PlWork*, s32);    // back to footwork, or the fall
+};
+constexpr ShotForm kTurnShot{false, PlMotSetAll, to_footwork};
+constexpr ShotForm kJumpShot{true, PlMotSetUpper, to_fall_or_footwork};
+
+// Draw the gun first, or raise it when it is in hand.
+void draw_or_raise(PlWork* u) {
     if (u->weapon_in_hand != 1) {
         PlMotSetUpper(u, MOT_SHOT, 0, 3, 0.0f);
     } else {
         lphase(u) = 2;
         PlMotSetUpper(u, MOT_SHOT, 1, 3, 0.0f);
     }
-    PlMotSetLower(u, MOT_GUN, 1, 4, 0.0f);
 }
-void turn_shot00_xchg(PlWork* u) {
+void shot_xchg(PlWork* u, const ShotForm& f) {
+    if (f.jump) GetTargetDir2(u);
     PlJumpDirY(u, 1);
     PlMotMoveAll(u);
     draw_at_frame(u);
     if (!upper_ended(u)) return;
     if (!locked(u)) {
-        to_footwork(u, 3);
+        f.end(u, 3);
         return;
     }
+    if (f.jump) GetTargetDir2(u);
     lphase(u)++;
     PlMotSetUpper(u, MOT_SHOT, 1, 3, 0.0f);
 }
-void turn_shot00_turn(PlWork* u) {
+void shot_turn(PlWork* u, const ShotForm& f) {
     GetTargetDir2(u);
     PlJumpDirY(u, 1);
     PlMotMoveAll(u);
     if (!upper_ended(u)) return;
     lphase(u)++;
     u->gun_aim = 1;
-    PlMotSetAll(u, MOT_SHOT, 2 + aim_code(u), 10, 0.0f);
+    f.set(u, MOT_SHOT, 2 + aim_code(u), 10, 0.0f);
 }
-void turn_shot00_main(PlWork* u) {
+void shot_main(PlWork* u, const ShotForm& f) {
     GetTargetDir2(u);
     PlJumpDirY(u, 1);
     PlMotMoveAll(u);
@@ -186,73 +195,44 @@ void turn_shot00_main(PlWork* u) {
     }
     if (PlWeaponCheck(u, 0)) {
         lphase(u)++;
-        fire(u, PlMotSetAll);
+        fire(u, f.set);
         PlMakeUpCHG_NU(u, 1, 0);
+    } else if (f.jump) {
+        CpSnd_tamagire(&u->obj);
+        f.end(u, 8);
     } else {
-        to_footwork(u, 8);
+        f.end(u, 8);
         CpSnd_tamagire(&u->obj);
     }
 }
-void turn_shot00_exit(PlWork* u) {
+void shot_exit(PlWork* u, const ShotForm& f) {
     PlMotMoveAll(u);
-    if (upper_ended(u)) to_footwork(u, 15);
+    if (upper_ended(u)) f.end(u, 15);
 }
+
+// The turn shot brakes to a stop over 90 frames and takes the gun stance.
+void turn_shot00_init(PlWork* u) {
+    lphase(u) = 1;
+    u->obj.accel = -u->obj.speed / 90.0f;
+    GetTargetDir2(u);
+    draw_or_raise(u);
+    PlMotSetLower(u, MOT_GUN, 1, 4, 0.0f);
+}
+void turn_shot00_xchg(PlWork* u) { shot_xchg(u, kTurnShot); }
+void turn_shot00_turn(PlWork* u) { shot_turn(u, kTurnShot); }
+void turn_shot00_main(PlWork* u) { shot_main(u, kTurnShot); }
+void turn_shot00_exit(PlWork* u) { shot_exit(u, kTurnShot); }
 
 void jump_shot00_init(PlWork* u) {
     lphase(u) = 1;
     u->gun_aim = 1;
     GetTargetDir2(u);
-    if (u->weapon_in_hand != 1) {
-        PlMotSetUpper(u, MOT_SHOT, 0, 3, 0.0f);
-    } else {
-        lphase(u) = 2;
-        PlMotSetUpper(u, MOT_SHOT, 1, 3, 0.0f);
-    }
+    draw_or_raise(u);
 }
-void jump_shot00_xchg(PlWork* u) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    draw_at_frame(u);
-    if (!upper_ended(u)) return;
-    if (!locked(u)) {
-        to_fall_or_footwork(u, 3);
-        return;
-    }
-    GetTargetDir2(u);
-    lphase(u)++;
-    PlMotSetUpper(u, MOT_SHOT, 1, 3, 0.0f);
-}
-void jump_shot00_turn(PlWork* u) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    lphase(u)++;
-    u->gun_aim = 1;
-    PlMotSetUpper(u, MOT_SHOT, 2 + aim_code(u), 10, 0.0f);
-}
-void jump_shot00_main(PlWork* u) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) {
-        PlMakeUpCHG_NU(u, 1, 1);
-        return;
-    }
-    if (PlWeaponCheck(u, 0)) {
-        lphase(u)++;
-        fire(u, PlMotSetUpper);
-        PlMakeUpCHG_NU(u, 1, 0);
-    } else {
-        CpSnd_tamagire(&u->obj);
-        to_fall_or_footwork(u, 8);
-    }
-}
-void jump_shot00_exit(PlWork* u) {
-    PlMotMoveAll(u);
-    if (upper_ended(u)) to_fall_or_footwork(u, 15);
-}
+void jump_shot00_xchg(PlWork* u) { shot_xchg(u, kJumpShot); }
+void jump_shot00_turn(PlWork* u) { shot_turn(u, kJumpShot); }
+void jump_shot00_main(PlWork* u) { shot_main(u, kJumpShot); }
+void jump_shot00_exit(PlWork* u) { shot_exit(u, kJumpShot); }
 
 // ---- sub shot (upper slot 2) -------------------------------------------------------------------
 
