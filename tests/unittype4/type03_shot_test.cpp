@@ -3,6 +3,7 @@
 // bazooka drawn from the melee weapon, and the cracker thrown standing, in
 // the air and cut short by a landing. The held burst and the standing throw
 // go into golden traces.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_attack.h"
+#include "weapons/effects/effect.h"
+#include "weapons/effects/effect_local.h"
+#include "weapons/effects/muzzle_flash.h"
+#include "world/work.h"
 
 namespace {
 
@@ -18,6 +23,13 @@ using duel::Duel;
 using duel::Snap;
 
 std::size_t count(const Duel& d, const std::string& s) { return d.lines(s).size(); }
+// The muzzles of the flashes the human's rounds spawned (each update's live
+// flash works added).
+void note_muzzles(std::set<s32>& seen) {
+    for (ObjWork* w = WorkMoveHead[kEffectList]; w; w = w->next)
+        if (w->alive && w->move == efct09_move && w->owner == &pl_work(0)->obj)
+            seen.insert(family_of<Efct09Work>(w)->muzzle);
+}
 // The updates in which the main weapon's rounds went down.
 std::vector<u32> round_updates(const Duel& d, bool sub = false) {
     std::vector<u32> out;
@@ -48,8 +60,10 @@ TEST_P(MachineBurst, TapTwoHeldFive) {
         d.frames_name = "type03_burst";
         d.frames_area = "unittype4";
     }
-    std::vector<u8> burst;
+    std::set<s32> muzzles;
+    d.each_end = [&](u32) { note_muzzles(muzzles); };
     d.run(400);
+    EXPECT_EQ(muzzles, std::set<s32>{12});
     const Snap* raise = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 1; });
     ASSERT_NE(raise, nullptr);
     EXPECT_EQ(raise->grp_u, 3);
@@ -126,6 +140,8 @@ TEST(Type03LowerBurst, ReAimsWithoutRestartingTheMotion) {
 TEST(Type03Bazooka, FromTheBladeDrawsAimsTwiceFiresOnce) {
     Duel d(0x03, 1, 40.0f);
     d.config.script = "300 1 square\n";
+    std::set<s32> muzzles;
+    d.each_end = [&](u32) { note_muzzles(muzzles); };
     d.run(420, [](u32 n) {
         PlWork* u = pl_work(0);
         if (n == duel::kRecord) {
@@ -156,6 +172,7 @@ TEST(Type03Bazooka, FromTheBladeDrawsAimsTwiceFiresOnce) {
     EXPECT_EQ(round_updates(d).size(), 1u);
     EXPECT_EQ(count(d, "Shl05Set"), 1u);
     EXPECT_EQ(count(d, "Shl05Set type 0 row 1"), 1u);
+    EXPECT_EQ(muzzles, std::set<s32>{13});
     EXPECT_EQ(count(d, "light3 row 1 slot 0"), 1u);
     EXPECT_EQ(count(d, "VibReq player 0 pattern 14"), 1u);
     EXPECT_EQ(d.snaps.back().mode_u, 0);
