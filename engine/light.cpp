@@ -74,10 +74,25 @@ constexpr PlightRow kFlash1Z[5] = {
     row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, 3.5f, -4, 1),
 };
 
+// Type 4 adds rows 3 and 4: the flashes of its missile pod's upper tubes
+// (the first volley) and lower tubes (the second), at the left shoulder of
+// the chest node.
+constexpr PlightRow kFlash4R[5] = {
+    kFlashR[0], kFlashR[1], kFlashR[2],
+    row(255, 230, 170, 4, 5, 0.16666667f, 0, 5, 50, 2, 0, 0, 3.0f, -5.0f, -1.5f),
+    row(255, 230, 170, 4, 5, 0.16666667f, 0, 5, 50, 2, 0, 0, 3.0f, -3.5f, -1.5f),
+};
+constexpr PlightRow kFlash4Z[5] = {
+    kFlashZ[0], kFlashZ[1], kFlashZ[2],
+    row(255, 230, 170, 4, 5, 0.16666667f, 0, 5, 50, 2, 0, 0, 3.0f, -5.0f, -1.5f),
+    row(255, 230, 170, 4, 5, 0.16666667f, 0, 5, 50, 2, 0, 0, 3.0f, -3.5f, -1.5f),
+};
+
 constexpr PlightList list_for(int type, bool z) {
     if (type >= 0x15 && type <= 0x1F) return {0, nullptr};  // no such units
     if (type == 1) return {5, z ? kFlash1Z : kFlash1R};
     if (type == 2) return {3, z ? kFlash2Z : kFlash2R};
+    if (type == 4) return {5, z ? kFlash4Z : kFlash4R};
     return {3, z ? kFlashZ : kFlashR};
 }
 

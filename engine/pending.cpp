@@ -237,9 +237,3 @@ KX_PENDING s32 Sp04_NicelyExchage(PlWork* u) {
     KX_TRACE("Sp04_NicelyExchage slot %d", u->cfg.slot);
     return 1;
 }
-// No weapon-draw motion of type 0x04 yet: the gun is put in hand at once.
-KX_PENDING s32 Pl04_NicelyExchage(PlWork* u) {
-    KX_TRACE("Pl04_NicelyExchage slot %d", u->cfg.slot);
-    u->weapon_in_hand = 1;
-    return 1;
-}

@@ -102,6 +102,3 @@ void BrontarMainSpace(PlWork* unit);
 void Pl11ChestDir(PlWork* unit, s32 ramp);
 void Sp11_CannonDirCalc(PlWork* unit);
 s32 Sp04_NicelyExchage(PlWork* unit);
-// Type 0x04's weapon exchange before its stance turns: nonzero once the gun
-// is in hand.
-s32 Pl04_NicelyExchage(PlWork* unit);

@@ -4,6 +4,7 @@
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "services/sound.h"
+#include "unit/ground/pl04.h"
 #include "unit/pl_act.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"

@@ -13,6 +13,7 @@
 #include "unit/ground/pl01.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl03.h"
+#include "unit/ground/pl04.h"
 #include "unit/ground/pl07.h"
 #include "unit/space/sp_type.h"
 
@@ -113,10 +114,12 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW01 &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl
 #define ROW02 &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl
 #define ROW03 &Pl03_Mot_Tbl, &Pl03B_Mot_Tbl, &Pl03_Mot_Tbl, &Pl03_Mot_Tbl, &Pl03_Mot_Tbl
+#define ROW04 &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW, ROW, ROW, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW, ROW, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW07
 #undef ROW03
+#undef ROW04
 #undef ROW02
 #undef ROW01
 };

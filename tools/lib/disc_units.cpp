@@ -20,6 +20,7 @@
 #include "tools/lib/disc_unittypes3.h"
 #include "tools/lib/disc_unittypes2.h"
 #include "tools/lib/disc_unittypes4.h"
+#include "tools/lib/disc_unittypes5.h"
 #include "world/pose.h"
 #include "tools/lib/disc_motion.h"
 #include "tools/lib/ipu_encode.h"
@@ -624,7 +625,17 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
                                [](int) {
                                    DiscContent c;
-                                   c.entries.push_back({spacetype_hit_lists(unittype4_hit_lists(unittype3_hit_lists(unittype2_hit_lists(unittype_hit_lists(shell_hit_lists(hit_collision_blocks())))))), Packing::meltw, false});
+                                   // Each builder adds its own lists to the blocks; one per line.
+                                   std::vector<u8> blocks = hit_collision_blocks();
+                                   for (auto add : {shell_hit_lists,
+                                                    unittype_hit_lists,
+                                                    unittype2_hit_lists,
+                                                    unittype3_hit_lists,
+                                                    unittype4_hit_lists,
+                                                    unittype5_hit_lists,
+                                                    spacetype_hit_lists})
+                                       blocks = add(std::move(blocks));
+                                   c.entries.push_back({std::move(blocks), Packing::meltw, false});
                                    c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});
                                    return c;
                                }));
