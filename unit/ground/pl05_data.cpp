@@ -99,13 +99,13 @@ namespace {
 
 constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
 
-constexpr PlMotEntry m2(u8 i, u8 hit, u8 se, u8 camera = 0) {
-    return pl_type_mot(kMeleeFile, i, false, hit, se, kNoSe, -1, 0, 1, camera);
+constexpr PlMotEntry m2(u8 i, u8 hit, u8 se, u8 camera = 0, s8 weapon = 0) {
+    return pl_type_mot(kMeleeFile, i, false, hit, se, kNoSe, -1, weapon, 1, camera);
 }
 // Group 2: the melee motions (the blade in hand). The hit lists are those of
 // the type's collision block.
 const PlMotEntry plmot_tbl02[] = {
-    m2(0, kNoHit, 4),        // 0 blade exchange
+    m2(0, kNoHit, 4, 0, -1), // 0 blade exchange (the hand changes at its frame 1)
     m2(1, kNoHit, 5),        // 1 turn toward the target
     m2(2, 1, 7),             // 2 first slash
     m2(3, 2, 9),             // 3 second slash
@@ -120,10 +120,12 @@ const PlMotEntry plmot_tbl02[] = {
     m2(12, kNoHit, 24),      // 12 rush bounce
     m2(13, 11, 25),          // 13 rush swing-through
 };
-constexpr PlMotEntry m3(u8 i, u8 se) { return pl_type_mot(kShotFile, i, false, kNoHit, se, kNoSe, -1, 1, 1, 0); }
+constexpr PlMotEntry m3(u8 i, u8 se, s8 weapon = 1) {
+    return pl_type_mot(kShotFile, i, false, kNoHit, se, kNoSe, -1, weapon, 1, 0);
+}
 // Group 3: the gun and grenade motions (the gun in hand).
 const PlMotEntry plmot_tbl03[] = {
-    m3(0, 26),                                  // 0 gun exchange
+    m3(0, 26, -1),                              // 0 gun exchange (the hand changes at its frame 1)
     m3(1, 27),                                  // 1 raise
     m3(2, 28), m3(3, 29), m3(4, 30),            // 2 machine-gun aim by side
     m3(5, 31), m3(6, 32), m3(7, 33),            // 5 machine-gun fire by side
