@@ -5,6 +5,7 @@
 
 #include "unit/ground/pl00.h"
 #include "unit/ground/pl01.h"
+#include "unit/ground/pl05.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl03.h"
 #include "unit/ground/pl04.h"
@@ -28,14 +29,14 @@ constexpr PlSeEntry kBrontar[] = {
 #define NP pl00_se_count
 #define B kBrontar
 const PlSeEntry* const PlSeTbl[kPlSeTypes] = {
-    P, pl01_se_tbl, pl02_se_tbl, pl03_se_tbl, pl04_se_tbl, M, M, M, M, M, M, M, M, M, M, M,   // 0x00-0x0f
+    P, pl01_se_tbl, pl02_se_tbl, pl03_se_tbl, pl04_se_tbl, pl05_se_tbl, M, M, M, M, M, M, M, M, M, M,   // 0x00-0x0f
     M, M, M, M, M, P, P, P, P, P, P, P, P, P, P, P,   // 0x10-0x14 mechs; 0x15-0x1f type 0's
     B, B, B, B, B, B, B, B, B, P, P, P,               // 0x20-0x28 Brontars; 0x29-0x2b type 0's
 };
 #define NM u8(sizeof kMech / sizeof kMech[0])
 #define NB u8(sizeof kBrontar / sizeof kBrontar[0])
 const u8 PlSeTblCount[kPlSeTypes] = {
-    NP, pl01_se_count, pl02_se_count, pl03_se_count, pl04_se_count, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
+    NP, pl01_se_count, pl02_se_count, pl03_se_count, pl04_se_count, pl05_se_count, NM, NM, NM, NM, NM, NM, NM, NM, NM, NM,
     NM, NM, NM, NM, NM, NP, NP, NP, NP, NP, NP, NP, NP, NP, NP, NP,
     NB, NB, NB, NB, NB, NB, NB, NB, NB, NP, NP, NP,
 };

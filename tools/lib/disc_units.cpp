@@ -18,6 +18,7 @@
 #include "tools/lib/disc_spacetypes.h"
 #include "tools/lib/disc_unittypes.h"
 #include "tools/lib/disc_unittypes3.h"
+#include "tools/lib/disc_unittypes6.h"
 #include "tools/lib/disc_unittypes2.h"
 #include "tools/lib/disc_unittypes4.h"
 #include "tools/lib/disc_unittypes5.h"
@@ -633,6 +634,7 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype3_hit_lists,
                                                     unittype4_hit_lists,
                                                     unittype5_hit_lists,
+                                                    unittype6_hit_lists,
                                                     spacetype_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});

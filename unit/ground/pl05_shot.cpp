@@ -1,0 +1,486 @@
+// Unit type 0x05: the main weapon (upper slot 1 from the upper half, lower
+// slot 1 for a target behind or in the air): machine-gun bursts with weapon
+// kind 0, single bazooka rounds with kind 1; and the cracker grenades (lower
+// slot 2), spawned in the hand and released by the throw byte.
+#include "engine/light.h"
+#include "services/pad.h"
+#include "services/sound.h"
+#include "unit/ground/pl05.h"
+#include "unit/pl_act.h"
+#include "unit/pl_aim.h"
+#include "unit/pl_check.h"
+#include "unit/pl_floor.h"
+#include "unit/pl_reload.h"
+#include "unit/pl_target.h"
+#include "unit/pl_turn.h"
+#include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
+#include "weapons/shells/shell.h"
+
+namespace {
+
+using Phase = void (*)(PlWork*);
+
+constexpr u32 kCmdShot = 0x2, kCmdShotHeld = 0x200;
+constexpr s32 kBurst = 5;
+constexpr f32 kBurstInterval = 6.0f;
+
+s16& combo(PlWork* u) { return u->obj.timer[0]; }
+s16& aux(PlWork* u) { return u->obj.timer[1]; }
+u8& burst_req(PlWork* u) { return u->obj.type; }
+void mot_u(PlWork* u, s32 entry, s32 blend) { PlMotSetUpper(u, MOT_SHOT, entry, blend, 0.0f); }
+void to_footwork(PlWork* u, s32 blend) {
+    PlSetFWorkL(u, blend);
+    PlSetFWorkU(u);
+}
+void to_fall(PlWork* u, s32 blend) {
+    PlSetFallL2(u, blend);
+    PlSetFallU2(u, blend);
+}
+void plain_fall(PlWork* u) {
+    PlSetFallL(u);
+    PlSetFallU(u);
+}
+// The end of a whole-body shot: the fall in the air (for the air families),
+// footwork on the ground.
+void body_end(PlWork* u, s32 blend, bool air) {
+    if (air && u->air_state) to_fall(u, blend);
+    else to_footwork(u, blend);
+}
+void upper_release(PlWork* u, s32 blend) {
+    u->lower_again = u->shot_rerun;
+    PlSetUsyncL(u, blend);
+}
+// The aim index 0 to 2 (also kept in shotSide).
+s32 side(PlWork* u) { return PlShotMotCk(u, -1); }
+// The gun taken at upper frame 1 of the exchange.
+void gun_xchg(PlWork* u) {
+    if (!PlTime2CkU(u, 1.0f)) return;
+    u->weapon_set = 0;
+    u->weapon_in_hand = 1;
+    u->glow_state = 0;
+}
+
+struct Gun {
+    s32 muzzle, shell_row, vib, light;
+    ObjWork* (*shell)(ObjWork*, s32);
+};
+constexpr Gun kMachineGun = {12, 8, 12, 0, Shl02Set};
+constexpr Gun kBazooka = {13, 3, 14, 1, Shl05Set};
+
+// One round of the main weapon: false (after the empty click) without one.
+bool shot(PlWork* u, const Gun& g, bool with_voice) {
+    ObjWork* o = &u->obj;
+    if (!PlWeaponCheck(u, 0)) {
+        CpSnd_tamagire(o);
+        return false;
+    }
+    MuzzleFlashSet(o, g.muzzle);
+    g.shell(o, g.shell_row);
+    if (with_voice) pi_voice_set(o, 0);
+    VibReq(u->cfg.slot, g.vib);
+    cpEntryPlight3(g.light, u->cfg.slot);
+    return true;
+}
+
+// ---- the burst rule ---------------------------------------------------------------------------
+
+// Main-weapon input counted during a burst: every update with the request,
+// and each interval end with the shot held.
+void count_input(PlWork* u) {
+    if ((u->cmd & kCmdShot) && burst_req(u) < 0xff) burst_req(u)++;
+}
+enum class Burst { kWait, kBullet, kEnd };
+// One update of a burst's interval `clock`: a bullet at the interval end
+// unless the burst stops there (bullets left odd and no input since the last
+// one); kEnd when it stops or the weapon is empty.
+Burst burst_step(PlWork* u, f32& clock) {
+    count_input(u);
+    clock -= u->mot_u.rate;
+    if (clock > 0.0f) return Burst::kWait;
+    if ((u->cmd & kCmdShotHeld) && burst_req(u) < 0xff) burst_req(u)++;
+    if ((combo(u) & 1) && burst_req(u) == 0) return Burst::kEnd;
+    if (!shot(u, kMachineGun, false)) return Burst::kEnd;
+    combo(u)--;
+    burst_req(u) = 0;
+    clock = kBurstInterval;
+    return Burst::kBullet;
+}
+void burst_start(PlWork* u, f32& clock) {
+    burst_req(u) = 0;
+    clock = kBurstInterval;
+    combo(u) = kBurst - 1;
+}
+
+// ---- machine gun from the upper half ----------------------------------------------------------
+
+void norm_machine_init(PlWork* u) {
+    u->gun_aim = 1;
+    if (u->weapon_in_hand == 0) {
+        u->act_u.phase = 4;
+        mot_u(u, 0, 8);
+    } else {
+        u->act_u.phase = 1;
+        mot_u(u, 1, 8);
+    }
+}
+void norm_machine_wait(PlWork* u) {
+    if (!PlMotMoveUpper(u)) return;
+    u->act_u.phase = 2;
+    mot_u(u, side(u) + 2, 8);
+}
+void norm_machine_main(PlWork* u) {
+    if (!PlMotMoveUpper(u)) {
+        PlShotTurnSet(u, 2);
+        PlMakeUpCHG_NU(u, 1, 1);
+        return;
+    }
+    if (!shot(u, kMachineGun, true)) {
+        upper_release(u, 8);
+        return;
+    }
+    u->act_u.phase = 3;
+    burst_start(u, u->act_clock);
+    mot_u(u, side(u) + 5, 0);
+    PlShotTurnSet(u, 5);
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+void norm_machine_term(PlWork* u) {
+    if (combo(u) == 0) {
+        PlSetUsyncL(u, 16);
+        return;
+    }
+    PlMotMoveUpper(u);
+    PlSyncShotMotion(u, 5, 1);
+    if (burst_step(u, u->act_clock) == Burst::kEnd) {
+        upper_release(u, 16);
+        return;
+    }
+    PlShotTurnSet(u, 5);
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+void norm_machine_xchg(PlWork* u) {
+    const s32 ended = PlMotMoveUpper(u);
+    gun_xchg(u);
+    if (!ended) return;
+    if (!u->lock_target) {
+        PlSetUsyncL(u, 8);
+        return;
+    }
+    u->act_u.phase = 1;
+    mot_u(u, 1, 8);
+}
+const Phase norm_machine[] = {norm_machine_init, norm_machine_wait, norm_machine_main, norm_machine_term,
+                              norm_machine_xchg};
+
+// ---- bazooka from the upper half --------------------------------------------------------------
+
+void norm_bazooka_init(PlWork* u) {
+    u->gun_aim = 1;
+    if (u->weapon_in_hand == 0) {
+        u->act_u.phase = 4;
+        mot_u(u, 0, 8);
+    } else {
+        u->act_u.phase = 1;
+        mot_u(u, 1, 10);
+    }
+}
+void norm_bazooka_wait(PlWork* u) {
+    if (!PlMotMoveUpper(u)) return;
+    u->act_u.phase = 2;
+    mot_u(u, side(u) + 12, 10);
+}
+void norm_bazooka_main(PlWork* u) {
+    if (!PlMotMoveUpper(u)) {
+        PlShotTurnSet(u, 12);
+        PlMakeUpCHG_NU(u, 1, 1);
+        return;
+    }
+    if (!shot(u, kBazooka, true)) {
+        upper_release(u, 5);
+        return;
+    }
+    u->act_u.phase = 3;
+    mot_u(u, side(u) + 15, 0);
+    PlShotTurnSet(u, 15);
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+void norm_bazooka_term(PlWork* u) {
+    if (PlMotMoveUpper(u)) upper_release(u, 10);
+    else PlSyncShotMotion(u, 15, 1);
+}
+// After the exchange the aim motion plays once more before the shot.
+void norm_bazooka_xchg(PlWork* u) {
+    const s32 ended = PlMotMoveUpper(u);
+    gun_xchg(u);
+    if (!ended) return;
+    if (!u->lock_target) {
+        PlSetUsyncL(u, 5);
+        return;
+    }
+    u->act_u.phase = 1;
+    mot_u(u, side(u) + 12, 10);
+}
+const Phase norm_bazooka[] = {norm_bazooka_init, norm_bazooka_wait, norm_bazooka_main, norm_bazooka_term,
+                              norm_bazooka_xchg};
+
+// ---- whole-body shots: on the ground (target behind) and in the air -------------------------
+
+s32 body_turn(PlWork* u, bool air) {
+    GetTargetDir2(u);
+    return air ? PlJumpDirY(u, 1) : PlMoveDirY(u, 1);
+}
+// In the air the air families drift, and a landing stops them (the lower
+// half lands and they finish standing).
+void air_wrap(PlWork* u) {
+    if (!u->air_state) return;
+    Pl_RateXZ2(u, u->move_dir);
+    if (PlLandCheck(u, 1)) u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f;
+}
+void body_init(PlWork* u, bool air, s32 raise_blend) {
+    u->gun_aim = 1;
+    const bool blade = u->weapon_in_hand == 0;
+    u->act_l.phase = blade ? 4 : 1;
+    mot_u(u, blade ? 0 : 1, blade ? 8 : raise_blend);
+    if (!air) PlMotSetLower(u, MOT_COMMON, 1, 18, 0.0f);
+    else if (u->air_state) PlMotSetLower(u, MOT_COMMON, 6, 18, 0.0f);
+}
+// The legs stand for the aim on the ground.
+void body_aim_start(PlWork* u, s32 entry, s32 blend) {
+    u->act_l.phase = 2;
+    mot_u(u, entry, blend);
+    if (!u->air_state) PlMotSetLower(u, MOT_COMMON, 0, 8, 0.0f);
+}
+void body_fire_mot(PlWork* u, s32 entry, bool air) {
+    if (air) mot_u(u, entry, 0);
+    else PlMotSetAll(u, MOT_SHOT, entry, 0, 0.0f);
+}
+
+void machine_init(PlWork* u, bool air) { body_init(u, air, 8); }
+void machine_turn(PlWork* u, bool air) {
+    body_turn(u, air);
+    PlMotMoveAll(u);
+    if (u->mot_u.status) body_aim_start(u, side(u) + 2, 8);
+}
+void machine_main(PlWork* u, bool air) {
+    body_turn(u, air);
+    PlMotMoveAll(u);
+    if (!u->mot_u.status) {
+        PlMakeUpCHG_NU(u, 1, 1);
+        return;
+    }
+    if (!shot(u, kMachineGun, true)) {
+        body_end(u, 8, air);
+        return;
+    }
+    u->act_l.phase = 3;
+    burst_start(u, u->act_timer);
+    aux(u) = s16(side(u));
+    body_fire_mot(u, aux(u) + 5, air);
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+// The burst re-aims when the target moves to another aim index, keeping the
+// motion time.
+void machine_term(PlWork* u, bool air) {
+    if (combo(u) == 0) {
+        body_end(u, 16, air);
+        return;
+    }
+    PlMotMoveAll(u);
+    const s32 s = PlShotMotCk(u, 1);
+    if (s >= 0 && s != aux(u)) {
+        aux(u) = s16(s);
+        u->shot_pose = s8(s);
+        const f32 at = u->mot_u.key_time;
+        if (air) PlMotSetUpper(u, MOT_SHOT, s + 5, 0, at);
+        else PlMotSetAll(u, MOT_SHOT, s + 5, 0, at);
+    }
+    if (burst_step(u, u->act_timer) == Burst::kEnd) {
+        body_end(u, 16, air);
+        return;
+    }
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+void machine_xchg(PlWork* u, bool air) {
+    body_turn(u, air);
+    PlMotMoveAll(u);
+    gun_xchg(u);
+    if (!u->mot_u.status) return;
+    if (!u->lock_target) {
+        if (air) to_fall(u, 8);
+        else to_footwork(u, 8);
+        return;
+    }
+    u->act_l.phase = 1;
+    mot_u(u, 1, 8);
+}
+
+void bazooka_init(PlWork* u, bool air) {
+    if (air) GetTargetDir2(u);
+    body_init(u, air, 10);
+}
+// Every phase after the init: aim, turn and both halves advanced first. The
+// air exchange turns on the ground rate, so that goalAngY (and the drift)
+// follows the facing.
+bool bazooka_step(PlWork* u, bool air, bool xchg) {
+    GetTargetDir2(u);
+    if (air && !xchg) PlJumpDirY(u, 1);
+    else PlMoveDirY(u, 1);
+    PlMotMoveAll(u);
+    return u->mot_u.status != 0;
+}
+void bazooka_turn(PlWork* u, bool air) {
+    if (bazooka_step(u, air, false)) body_aim_start(u, side(u) + 12, 10);
+}
+void bazooka_main(PlWork* u, bool air) {
+    if (!bazooka_step(u, air, false)) {
+        PlMakeUpCHG_NU(u, 1, 1);
+        return;
+    }
+    if (!shot(u, kBazooka, true)) {
+        body_end(u, 5, air);
+        return;
+    }
+    u->act_l.phase = 3;
+    body_fire_mot(u, side(u) + 15, air);
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+void bazooka_term(PlWork* u, bool air) {
+    if (bazooka_step(u, air, false)) body_end(u, 10, air);
+}
+void bazooka_xchg(PlWork* u, bool air) {
+    const bool ended = bazooka_step(u, air, true);
+    gun_xchg(u);
+    if (!ended) return;
+    if (!u->lock_target) {
+        body_end(u, 5, air);
+        return;
+    }
+    u->act_l.phase = 1;
+    mot_u(u, side(u) + 12, 10);
+}
+
+#define KX_BODY_FAMILY(name, fam, air)                                      \
+    void name##_init(PlWork* u) { fam##_init(u, air); }                     \
+    void name##_turn(PlWork* u) { fam##_turn(u, air); }                     \
+    void name##_main(PlWork* u) { fam##_main(u, air); }                     \
+    void name##_term(PlWork* u) { fam##_term(u, air); }                     \
+    void name##_xchg(PlWork* u) { fam##_xchg(u, air); }                     \
+    const Phase name[] = {name##_init, name##_turn, name##_main, name##_term, name##_xchg};
+KX_BODY_FAMILY(turn_machine, machine, false)
+KX_BODY_FAMILY(jump_machine, machine, true)
+KX_BODY_FAMILY(turn_bazooka, bazooka, false)
+KX_BODY_FAMILY(jump_bazooka, bazooka, true)
+#undef KX_BODY_FAMILY
+
+// ---- cracker grenades -------------------------------------------------------------------------
+
+// The throw begins only with a grenade left; the grenade is made in the hand
+// after the throw motion is set, so that it follows this throw.
+bool throw_start(PlWork* u, s32 entry) {
+    if (u->weapon[1].rounds == 0) {
+        u->act_l.phase = 2;
+        CpSnd_tamagire(&u->obj);
+        return false;
+    }
+    u->act_l.phase = 1;
+    CrackerRelease(u) = 0;
+    GetTargetDir2(u);
+    PlMotSetAll(u, MOT_SHOT, entry, 3, 0.0f);
+    Shl07Set(&u->obj);
+    return true;
+}
+// The release: the round paid, the throw byte set, the voice.
+void release(PlWork* u, u8 how) {
+    PlWeaponCheck(u, 1);
+    CrackerRelease(u) = how;
+    pi_voice_set(&u->obj, 1);
+}
+
+void norm_cracker_init(PlWork* u) {
+    if (u->weapon[1].rounds == 0) {
+        throw_start(u, 8);
+        return;
+    }
+    u->obj.speed = 0.4574f;
+    throw_start(u, 8);
+}
+void norm_cracker_main(PlWork* u) {
+    PlMoveDirY(u, 1);
+    if (PlMotMoveAll(u)) {
+        to_footwork(u, 9);
+        return;
+    }
+    const f32 t = u->mot_u.key_time;
+    if (t >= 5.0f && t < 23.0f) Pl_RateXZ(u, u->move_dir);
+    if (PlTime2CkU(u, 19.0f)) release(u, 1);
+}
+void norm_cracker_term(PlWork* u) { to_footwork(u, 9); }
+const Phase norm_cracker[] = {norm_cracker_init, norm_cracker_main, norm_cracker_term};
+
+void jump_cracker_init(PlWork* u) { throw_start(u, 9); }
+void jump_cracker_main(PlWork* u) {
+    PlJumpDirY(u, 1);
+    PlMotMoveAll(u);
+    if (PlTime2CkU(u, 9.0f)) release(u, 2);
+    if (u->mot_u.status) plain_fall(u);
+}
+void jump_cracker_term(PlWork*u) { plain_fall(u); }
+void jump_cracker_land(PlWork* u) {
+    if (PlMotMoveAll(u)) to_footwork(u, 8);
+}
+const Phase jump_cracker[] = {jump_cracker_init, jump_cracker_main, jump_cracker_term, jump_cracker_land};
+
+// A family or phase byte beyond its table ends the action where it stands.
+template <std::size_t N>
+bool run(const Phase (&t)[N], PlWork* u, u8 phase) {
+    if (phase >= N) return false;
+    t[phase](u);
+    return true;
+}
+void bad_lower(PlWork* u) {
+    if (u->air_state) PlSetFallL(u);
+    else to_footwork(u, 6);
+}
+
+}  // namespace
+
+void pl05U_atck_mshl(PlWork* u) {
+    const u8 p = u->act_u.phase;
+    const bool ok = u->act_u.action <= 2 &&
+                    (u->cfg.variant == 0 ? run(norm_machine, u, p) : u->cfg.variant == 1 && run(norm_bazooka, u, p));
+    if (!ok) PlSetUsyncL(u, 8);
+}
+
+void pl05L_atck_mshl(PlWork* u) {
+    const u8 a = u->act_l.action, p = u->act_l.phase;
+    bool ok = false;
+    if (a == 2) {
+        air_wrap(u);
+        if (u->cfg.variant == 0) ok = run(jump_machine, u, p);
+        else if (u->cfg.variant == 1) ok = run(jump_bazooka, u, p);
+    } else if (a <= 1) {
+        if (u->cfg.variant == 0) ok = run(turn_machine, u, p);
+        else if (u->cfg.variant == 1) ok = run(turn_bazooka, u, p);
+    }
+    if (!ok) bad_lower(u);
+}
+
+void pl05L_atck_sshl(PlWork* u) {
+    const u8 a = u->act_l.action, p = u->act_l.phase;
+    if (a == 1) {
+        // In the air every phase but the landing drifts and checks for it.
+        if (p <= 2) {
+            Pl_RateXZ2(u, u->move_dir);
+            if (PlLandCheck(u, 0)) {
+                u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f;
+                u->act_l.phase = 3;
+                return;
+            }
+        }
+        if (run(jump_cracker, u, p)) return;
+    } else if (a == 0 && run(norm_cracker, u, p)) {
+        return;
+    }
+    bad_lower(u);
+}
