@@ -2,6 +2,7 @@
 #include "tools/lib/disc_spacetypes.h"
 #include "tools/lib/disc_unittypes.h"
 #include "tools/lib/disc_unittypes3.h"
+#include "tools/lib/disc_unittypes7.h"
 #include "tools/lib/disc_unittypes2.h"
 
 #include <cstring>
@@ -291,6 +292,7 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
             if (const MotionDesc* own = unittype_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype2_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype3_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype7_motion(list, r.first, r.second)) return *own;
         }
         if (r.first == 0 && r.second == 1) return disc_motion_walk();
         if (r.first == 7) return disc_motion_demo7();

@@ -18,6 +18,7 @@
 #include "tools/lib/disc_spacetypes.h"
 #include "tools/lib/disc_unittypes.h"
 #include "tools/lib/disc_unittypes3.h"
+#include "tools/lib/disc_unittypes7.h"
 #include "tools/lib/disc_unittypes2.h"
 #include "world/pose.h"
 #include "tools/lib/disc_motion.h"
@@ -623,7 +624,7 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(kHitPackFile, DiscKind::pack, kHitData, kHitDataEnd, "hit data: collision and attack blocks",
                                [](int) {
                                    DiscContent c;
-                                   c.entries.push_back({spacetype_hit_lists(unittype3_hit_lists(unittype2_hit_lists(unittype_hit_lists(shell_hit_lists(hit_collision_blocks()))))), Packing::meltw, false});
+                                   c.entries.push_back({spacetype_hit_lists(unittype7_hit_lists(unittype3_hit_lists(unittype2_hit_lists(unittype_hit_lists(shell_hit_lists(hit_collision_blocks())))))), Packing::meltw, false});
                                    c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});
                                    return c;
                                }));

@@ -7,6 +7,7 @@
 #include "unit/ground/pl00.h"
 #include "unit/ground/pl01.h"
 #include "unit/ground/pl02.h"
+#include "unit/ground/pl06.h"
 #include "unit/ground/pl07.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_common.h"
@@ -31,7 +32,6 @@
 KX_FOOTWORK_TABLES(03)
 KX_FOOTWORK_TABLES(04)
 KX_FOOTWORK_TABLES(05)
-KX_FOOTWORK_TABLES(06)
 KX_FOOTWORK_TABLES(09)
 KX_FOOTWORK_TABLES(0a)
 KX_FOOTWORK_TABLES(0b)
@@ -61,22 +61,24 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
-    &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, N, N, N, N, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
+    &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, N, N, N, &Pl06_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
     N, N, N, N, N, N, N, N, N, N, N, N,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
-    &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, N, N, N, N, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
+    &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, N, N, N, &Pl06_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
     N, N, N, N, N, N, N, N, N, N, N, N,
 };
 #define N5 N, N, N, N, N
+#define M06 &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat
 #define M07 &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat
 #define M01 &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat
 #define M02 &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat
 #define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M00, M01, M02, N5, N5, N5, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    M00, M01, M02, N5, N5, N5, M06, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
 #undef M07
+#undef M06
 #undef M02
 #undef M00
 #undef M01
