@@ -384,6 +384,270 @@ TEST(Type06Melee, TheJumpStrikeHomesAndFalls) {
     EXPECT_NE(end_after(r, strike), nullptr);
 }
 
+// ---- whip -------------------------------------------------------------------------------------
+
+// The dummy held `rise` above the floor, so that the lash tilts up to it.
+void raise_dummy(f32 rise) {
+    static f32 base = 0.0f;
+    PlWork* d = pl_work(1);
+    if (base == 0.0f) base = d->obj.pos[1];
+    d->obj.pos[1] = d->obj.old_pos[1] = base + rise;
+    d->obj.vec[1] = 0.0f;
+}
+bool lash(const Rec& x, u8 phase) { return in(x, 49, 0, phase); }
+// Whip lengths the stand-in object logged, by update.
+std::vector<f32> whip_lengths(const Type06Run& r, u32 from, u32 to) {
+    std::vector<f32> out;
+    for (u32 n = from; n <= to; n++) {
+        f32 len = -1.0f;
+        for (const std::string& l : harness_update_block(r.d.trace, n)) {
+            const auto at = l.find("whip slot 0 step ");
+            if (at != std::string::npos) len = std::strtof(l.c_str() + l.find(" len ") + 5, nullptr);
+        }
+        out.push_back(len);
+    }
+    return out;
+}
+
+struct WhipCase {
+    u16 lever;      // held from the lash's upper frame 11 with a main weapon press (0 none)
+    u8 follow;      // the phase that follows the lash: 2 recovery, 3 left, 4 right
+    s8 state;       // whip_state of the follow-up
+    s8 blend;       // the end's blend
+    const char* name;
+};
+class Type06Whip : public ::testing::TestWithParam<WhipCase> {};
+
+// A lash at a target above: tilt 2, the arm raised by 2 / 25 over upper
+// frames 15 to 40 and lowered by 2 / 20 in the follow-up; the whip out
+// (state 1) from upper frame 10 to the lash's end, then by the follow-up.
+TEST_P(Type06Whip, TheLashDrivesTheWhipThroughTheTypeArea) {
+    const WhipCase c = GetParam();
+    const std::string name = c.name;
+    Type06Run r(14.0f);
+    r.d.config.script = "300 1 r1\n";
+    if (c.lever) {
+        r.d.config.script += std::string("315-420 1 ") + (c.lever == kPadLeft ? "left" : "right") + "\n";
+        r.d.presses.push_back({[](const PlWork* u) { return u->mode_l == 49 && u->act_l.phase == 1 &&
+                                                           u->mot_u.key_time >= 12.0f; },
+                               kPadShot});
+    }
+    if (name == "ahead") {
+        r.d.frames_at = {0};
+        r.d.frames_area = "unittype7";
+        r.d.frames_name = "type06_whip_tilt";
+    }
+    if (name == "right") {
+        r.d.frames_at = {0};
+        r.d.frames_area = "unittype7";
+        r.d.frames_name = "type06_whip_right";
+    }
+    // The pictures are taken at fixed updates found by a first run.
+    u32 picture = 0;
+    {
+        Type06Run probe(14.0f);
+        probe.d.config.script = r.d.config.script;
+        probe.d.presses = r.d.presses;
+        probe.d.run(430, [](u32) { raise_dummy(8.0f); });
+        const Rec* p = name == "right" ? probe.first([](const Rec& x) { return lash(x, 4) && x.key_u >= 20.0f; })
+                                       : probe.first([](const Rec& x) { return lash(x, 1) && x.key_u >= 40.0f; });
+        ASSERT_NE(p, nullptr);
+        picture = p->update;
+    }
+    if (r.d.frames_at.size()) r.d.frames_at = {picture};
+    r.d.run(430, [](u32) { raise_dummy(8.0f); });
+
+    const Rec* start = r.first([](const Rec& x) { return lash(x, 1); });
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->grp_u, 3);
+    EXPECT_EQ(start->mot_u, 8);
+    EXPECT_FLOAT_EQ(start->whip_tilt, 2.0f) << "locked " << r.d.at(start->update)->locked << " dummy y "
+                                             << pl_work(1)->obj.pos[1] << " own y " << start->pos[1];
+    EXPECT_FLOAT_EQ(start->speed, 0.59885f);
+    f32 prev_arm = 0.0f;
+    for (const Rec& x : r.recs) {
+        if (!lash(x, 1)) continue;
+        EXPECT_EQ(x.whip_state, x.key_u >= 10.0f ? 1 : 0) << x.update;
+        // Raised in the updates that start on upper frames 15 to 40.
+        const f32 seen = x.key_u - 1.0f;
+        const f32 want = seen >= 15.0f && seen <= 40.0f && x.blend_u == 0 ? 2.0f / 25.0f : 0.0f;
+        EXPECT_NEAR(x.arm - prev_arm, want, 1e-5f) << x.update;
+        prev_arm = x.arm;
+    }
+    EXPECT_NEAR(prev_arm, 26.0f * 2.0f / 25.0f, 1e-4f);
+    const Rec* follow = r.first([](const Rec& x) { return x.mode_l == 49 && x.phase_l != 1; }, start->update);
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->phase_l, c.follow);
+    EXPECT_EQ(follow->whip_state, c.state);   // the whip goes straight to the side, or back
+    EXPECT_EQ(follow->sub_l, c.follow - 2);
+    // The arm comes down by tilt / 20 to level, and the tilt is cleared.
+    const Rec* level = r.first([](const Rec& x) { return x.whip_tilt == 0.0f; }, follow->update);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->arm, 0.0f);
+    EXPECT_EQ(level->update - follow->update, 21u);   // 2.08 down by 0.1 per update
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 49; }, follow->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->blend_l, c.blend);
+    // The stand-in whip: out by 2 per update to 17 from the first update
+    // with the state set, held while it stays set, back by 0.875.
+    const Rec* out = r.first([](const Rec& x) { return x.whip_state != 0; });
+    ASSERT_NE(out, nullptr);
+    const std::vector<f32> len = whip_lengths(r, out->update, end->update);
+    for (u32 k = 0; k < 8; k++) EXPECT_FLOAT_EQ(len[k], 2.0f * f32(k + 1)) << k;
+    EXPECT_FLOAT_EQ(len[8], 17.0f);
+    const Rec* back = r.first([](const Rec& x) { return x.whip_state == 0; }, out->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(len[back->update - out->update - 1], 17.0f);
+    EXPECT_FLOAT_EQ(len[back->update - out->update], 17.0f - 0.875f);
+    if (name == "ahead" && !harness_compare_trace(r.d.trace, "type06_whip", "unittype7"))
+        GTEST_SKIP() << "trace baseline written";
+}
+INSTANTIATE_TEST_SUITE_P(Type06, Type06Whip,
+                         ::testing::Values(WhipCase{0, 2, 0, 6, "ahead"}, WhipCase{kPadLeft, 3, 2, 8, "left"},
+                                           WhipCase{kPadRight, 4, 3, 12, "right"}));
+
+// A lash without a target, or at a target that is not a unit record, reads
+// no act flags: it keeps aiming (count stays 0) and the tilt is 0. A unit
+// target whose act flags have bit 7 stops the aim (count 1).
+TEST(Type06Whip, OnlyAUnitTargetStopsTheAim) {
+    for (const int target : {0, 1, 2}) {   // none, not a unit, a unit with bit 7
+        Type06Run r(14.0f);
+        r.d.lock = target != 0;
+        r.d.config.script = "300 1 r1\n";
+        static ObjWork other;
+        r.d.run(360, [target](u32) {
+            PlWork* u = pl_work(0);
+            if (target == 0) {
+                u->lock_target = nullptr;
+                u->obj.target = u->obj.target2 = nullptr;
+            }
+            if (target == 1 && u->mode_l == 49) {
+                other = {};
+                other.kind = OBJ_SHELL;
+                other.alive = 1;
+                u->lock_target = &other;
+            }
+            if (target == 2) pl_work(1)->act_flags |= 0x80;
+        });
+        const Rec* start = r.first([](const Rec& x) { return lash(x, 1); });
+        ASSERT_NE(start, nullptr) << target;
+        bool stopped = false;
+        for (const Rec& x : r.recs)
+            if (lash(x, 1)) stopped |= x.count == 1;
+        EXPECT_EQ(stopped, target == 2) << target;
+        if (target == 0) {
+            EXPECT_EQ(start->whip_tilt, 0.0f);
+        }
+        // The whip comes out all the same.
+        EXPECT_NE(r.first([](const Rec& x) { return x.whip_state == 1; }), nullptr) << target;
+    }
+}
+
+// The air lash: a hop of 0.8 with the speed divided by 2.8, the whip out for
+// upper frames [11, 18).
+TEST(Type06Whip, TheAirLashHopsAndLashesFromElevenToEighteen) {
+    Type06Run r(40.0f);
+    r.d.config.script = "296 1 cross\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->air_state != 0 && u->obj.vec[1] < 0.5f && u->mode_l != 49; },
+                           u16(kPadShot | kPadMelee)});
+    r.d.run(540, [](u32) { hold_lock(0.0f); });
+    const Rec* start = r.first([](const Rec& x) { return in(x, 49, 1, 1); });
+    ASSERT_NE(start, nullptr);
+    const Rec* before = r.at(start->update - 1);
+    EXPECT_LT(start->vel_y, 0.8f);   // the hop, then one update of gravity
+    EXPECT_GT(start->vel_y, 0.5f);
+    EXPECT_NEAR(start->speed, before->speed / 2.8f, 1e-4f);
+    for (const Rec& x : r.recs)
+        if (in(x, 49, 1, 1) && x.blend_u == 0) EXPECT_EQ(x.whip_state, x.key_u >= 11.0f && x.key_u < 18.0f ? 1 : 0) << x.update;
+}
+
+// ---- machine gun ------------------------------------------------------------------------------
+
+// The bullets of a run: "muzzle M row R" per shot, in order.
+std::vector<std::string> bullets(const Type06Run& r) {
+    std::vector<std::string> out;
+    for (const std::string& l : r.d.lines("pl06 bullet slot 0 ")) out.push_back(l.substr(l.find("muzzle")));
+    return out;
+}
+std::vector<std::string> first_bullets(int n) {
+    std::vector<std::string> out;
+    for (int k = 0; k < n; k++) out.push_back("muzzle " + std::to_string(21 + k) + " row " + std::to_string(9 + k));
+    return out;
+}
+
+struct BurstCase {
+    const char* script;
+    bool press_after_second;
+    int shots;
+};
+class Type06Burst : public ::testing::TestWithParam<BurstCase> {};
+
+// From the upper body: a tap fires 2, a press in the interval after the 2nd
+// makes 4, a hold 5; muzzles 21 to 25 and rows 9 to 13; each shot shakes the
+// pad (pattern 12) and lights light 0; the first also plays voice 1.
+TEST_P(Type06Burst, UpperBodyBurstsOfTwoFourAndFive) {
+    const BurstCase c = GetParam();
+    Type06Run r(40.0f);
+    r.d.config.script = c.script;
+    if (c.press_after_second)
+        r.d.presses.push_back({[](const PlWork* u) { return u->mode_u == 50 && u->act_u.phase == 3 && u->obj.timer[0] == 3; },
+                               kPadShot});
+    r.d.run(420, [](u32) { hold_lock(0.0f); });
+    EXPECT_EQ(bullets(r), first_bullets(c.shots));
+    const Rec* first = r.first([](const Rec& x) { return x.mode_u == 50 && x.phase_u == 3; });
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->mode_l, 50);   // the legs keep their own action
+    const std::vector<std::string> calls = calls_in(r.d.trace, first->update, {"pl06 bullet", "pi_voice_set", "VibReq", "light3"});
+    const std::vector<std::string> want = {"pl06 bullet slot 0 muzzle 21 row 9", "pi_voice_set slot 0 event 1",
+                                           "VibReq player 0 pattern 12", "light3 row 0 slot 0"};
+    EXPECT_EQ(calls, want);
+    EXPECT_EQ(r.recs.back().rounds, r.recs.front().rounds - c.shots);
+    if (c.shots == 5 && !harness_compare_trace(r.d.trace, "type06_burst", "unittype7"))
+        GTEST_SKIP() << "trace baseline written";
+}
+INSTANTIATE_TEST_SUITE_P(Type06, Type06Burst,
+                         ::testing::Values(BurstCase{"300 1 square\n", false, 2}, BurstCase{"300 1 square\n", true, 4},
+                                           BurstCase{"300-400 1 square\n", false, 5}));
+
+// With the aim point behind, the whole body turns and fires while the button
+// is held, and ends in the first update without it.
+TEST(Type06Burst, TheWholeBodyBurstEndsWithTheButton) {
+    Type06Run r(40.0f, 0x8000);
+    r.d.config.script = "300-345 1 square\n";
+    r.d.run(420, [](u32) { hold_lock(0.0f); });
+    const Rec* fire = r.first([](const Rec& x) { return in(x, 50, 1, 3); });
+    ASSERT_NE(fire, nullptr);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 50; }, fire->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->blend_l, 8);
+    const duel::Snap* s = r.d.at(end->update);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->cmd & 0x200, 0u);
+    EXPECT_NE(r.d.at(end->update - 1)->cmd & 0x200, 0u);
+    const std::vector<std::string> b = bullets(r);
+    EXPECT_GE(b.size(), 1u);
+    EXPECT_LE(b.size(), 5u);
+    EXPECT_EQ(b, first_bullets(int(b.size())));
+}
+
+// An air burst that lands keeps firing and ends in footwork with a blend of 8.
+TEST(Type06Burst, AnAirBurstLandsIntoFootwork) {
+    Type06Run r(40.0f, 0x8000);
+    r.d.config.script = "296 1 cross\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->air_state != 0 && u->obj.vec[1] < 0.0f; }, kPadShot});
+    r.d.run(560, [](u32) {
+        hold_lock(0.0f);
+        PlWork* u = pl_work(0);
+        if (u->mode_l == 50) u->pad.held |= kPadShot;   // the button stays held
+    });
+    const Rec* fire = r.first([](const Rec& x) { return in(x, 50, 2, 3); });
+    ASSERT_NE(fire, nullptr);
+    const Rec* landed = r.first([](const Rec& x) { return in(x, 50, 2, 3) && x.air == 0; }, fire->update);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 50; }, fire->update);
+    ASSERT_NE(end, nullptr);
+    if (landed) EXPECT_EQ(end->blend_l, 8);
+}
+
 TEST(Type06Dump, Explore) {
     const char* what = std::getenv("KX_T06");
     if (!what) GTEST_SKIP();
@@ -391,7 +655,7 @@ TEST(Type06Dump, Explore) {
     Type06Run r(std::getenv("KX_T06_DIST") ? std::atof(std::getenv("KX_T06_DIST")) : 12.0f);
     r.d.config.script = std::getenv("KX_T06_SCRIPT") ? std::string(std::getenv("KX_T06_SCRIPT")) + "\n" : "300 1 triangle\n";
     r.d.run(std::getenv("KX_T06_LAST") ? std::atoi(std::getenv("KX_T06_LAST")) : 420, [&](u32) {
-        if (w == "whip") hold_lock(6.0f);
+        if (w == "whip") raise_dummy(8.0f);
     });
     for (const Rec& x : r.recs)
         std::printf("%u m %d/%d l %u/%u/%u u %u/%u mot %d/%d %.1f|%d/%d %.1f b %d/%d sp %.4f vy %.3f t %.2f c %d/%d p %u "

@@ -26,15 +26,20 @@ void lash_direction(PlWork* u, f32 dx, f32 dz) {
     u->target_octant = (dir + 0x1000) & 0xe000;
     if (u->target_dir > 0x8000) u->target_dir -= 0x10000;
 }
+// The aim origin: the chest bone, the origin the unit core's target
+// direction measures from.
+const f32* aim_origin(const PlWork* u) { return pl_bone_pos(u, 1); }
 void lash_direction(PlWork* u) {
-    lash_direction(u, u->lock_point[0] - u->body_point[0], u->lock_point[2] - u->body_point[2]);
+    const f32* o = aim_origin(u);
+    lash_direction(u, u->lock_point[0] - o[0], u->lock_point[2] - o[2]);
 }
 
 }  // namespace
 
 void thermlash_ready(PlWork* u, Pl06Area* a) {
-    const f32 dx = u->lock_point[0] - u->body_point[0], dz = u->lock_point[2] - u->body_point[2];
-    const f32 dy = u->lock_point[1] - u->body_point[1];
+    const f32* o = aim_origin(u);
+    const f32 dx = u->lock_point[0] - o[0], dz = u->lock_point[2] - o[2];
+    const f32 dy = u->lock_point[1] - o[1];
     lash_direction(u, dx, dz);
     if (!u->lock_target) {
         a->whip_tilt = 0.0f;
