@@ -12,6 +12,7 @@
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl06.h"
 #include "unit/pl_work.h"
+#include "unit/pl_common.h"
 #include "unit/pl_target.h"
 #include "unit/pl_motion.h"
 
@@ -142,9 +143,9 @@ void hold_lock(f32 rise) {
 
 // Starts a melee family as attack selection does (for rows a scripted pad
 // does not reach: after a knock-down, stepping, after a boost).
-void enter_melee(PlWork* u, u8 action, s16 act) {
+void enter_melee(PlWork* u, u8 action, s16 act, s8 mode = 48) {
     u->mode_u = -2;
-    u->mode_l = 48;
+    u->mode_l = mode;
     u->act_l.action = action;
     u->act_l.phase = 0;
     u->act_l.sub = 0;
@@ -511,7 +512,11 @@ INSTANTIATE_TEST_SUITE_P(Type06, Type06Whip,
 // target whose act flags have bit 7 stops the aim (count 1).
 TEST(Type06Whip, OnlyAUnitTargetStopsTheAim) {
     for (const int target : {0, 1, 2}) {   // none, not a unit, a unit with bit 7
-        Type06Run r(14.0f);
+        Type06Run r(target == 0 ? 400.0f : 14.0f);
+        if (target == 2) r.d.each_end = [&r](u32 n) {
+            pl_work(1)->act_flags |= 0x80;
+            r.recs.push_back(rec_of(n));
+        };
         r.d.lock = target != 0;
         r.d.config.script = "300 1 r1\n";
         static ObjWork other;
@@ -527,7 +532,10 @@ TEST(Type06Whip, OnlyAUnitTargetStopsTheAim) {
                 other.alive = 1;
                 u->lock_target = &other;
             }
-            if (target == 2) pl_work(1)->act_flags |= 0x80;
+            if (target == 2) {
+                pl_work(1)->act_flags |= 0x80;
+                if (u->mode_l == 49) u->lock_target = &pl_work(1)->obj;
+            }
         });
         const Rec* start = r.first([](const Rec& x) { return lash(x, 1); });
         ASSERT_NE(start, nullptr) << target;
@@ -554,8 +562,7 @@ TEST(Type06Whip, TheAirLashHopsAndLashesFromElevenToEighteen) {
     const Rec* start = r.first([](const Rec& x) { return in(x, 49, 1, 1); });
     ASSERT_NE(start, nullptr);
     const Rec* before = r.at(start->update - 1);
-    EXPECT_LT(start->vel_y, 0.8f);   // the hop, then one update of gravity
-    EXPECT_GT(start->vel_y, 0.5f);
+    EXPECT_FLOAT_EQ(start->vel_y, 0.8f);   // the hop
     EXPECT_NEAR(start->speed, before->speed / 2.8f, 1e-4f);
     for (const Rec& x : r.recs)
         if (in(x, 49, 1, 1) && x.blend_u == 0) EXPECT_EQ(x.whip_state, x.key_u >= 11.0f && x.key_u < 18.0f ? 1 : 0) << x.update;
@@ -614,7 +621,10 @@ INSTANTIATE_TEST_SUITE_P(Type06, Type06Burst,
 TEST(Type06Burst, TheWholeBodyBurstEndsWithTheButton) {
     Type06Run r(40.0f, 0x8000);
     r.d.config.script = "300-345 1 square\n";
-    r.d.run(420, [](u32) { hold_lock(0.0f); });
+    r.d.run(420, [](u32 n) {
+        hold_lock(0.0f);
+        if (n == 301) enter_melee(pl_work(0), 1, 0, 50);   // column 3 of the ground rows
+    });
     const Rec* fire = r.first([](const Rec& x) { return in(x, 50, 1, 3); });
     ASSERT_NE(fire, nullptr);
     const Rec* end = r.first([](const Rec& x) { return x.mode_l != 50; }, fire->update);
@@ -634,11 +644,15 @@ TEST(Type06Burst, TheWholeBodyBurstEndsWithTheButton) {
 TEST(Type06Burst, AnAirBurstLandsIntoFootwork) {
     Type06Run r(40.0f, 0x8000);
     r.d.config.script = "296 1 cross\n";
-    r.d.presses.push_back({[](const PlWork* u) { return u->air_state != 0 && u->obj.vec[1] < 0.0f; }, kPadShot});
+    r.d.config.script += "350-560 1 square\n";
+    static bool entered;
+    entered = false;
     r.d.run(560, [](u32) {
         hold_lock(0.0f);
         PlWork* u = pl_work(0);
-        if (u->mode_l == 50) u->pad.held |= kPadShot;   // the button stays held
+        if (entered || !u->air_state || u->obj.vec[1] > 0.5f) return;
+        enter_melee(u, 2, 7, 50);   // column 3 of the air rows
+        entered = true;
     });
     const Rec* fire = r.first([](const Rec& x) { return in(x, 50, 2, 3); });
     ASSERT_NE(fire, nullptr);
@@ -648,22 +662,101 @@ TEST(Type06Burst, AnAirBurstLandsIntoFootwork) {
     if (landed) EXPECT_EQ(end->blend_l, 8);
 }
 
-TEST(Type06Dump, Explore) {
-    const char* what = std::getenv("KX_T06");
-    if (!what) GTEST_SKIP();
-    const std::string w = what;
-    Type06Run r(std::getenv("KX_T06_DIST") ? std::atof(std::getenv("KX_T06_DIST")) : 12.0f);
-    r.d.config.script = std::getenv("KX_T06_SCRIPT") ? std::string(std::getenv("KX_T06_SCRIPT")) + "\n" : "300 1 triangle\n";
-    r.d.run(std::getenv("KX_T06_LAST") ? std::atoi(std::getenv("KX_T06_LAST")) : 420, [&](u32) {
-        if (w == "whip") raise_dummy(8.0f);
-    });
-    for (const Rec& x : r.recs)
-        std::printf("%u m %d/%d l %u/%u/%u u %u/%u mot %d/%d %.1f|%d/%d %.1f b %d/%d sp %.4f vy %.3f t %.2f c %d/%d p %u "
-                    "whip %d %.1f arm %.3f hand %d/%u/%u air %d r %d v %d\n",
-                    x.update, x.mode_u, x.mode_l, x.act_l, x.phase_l, x.sub_l, x.act_u, x.phase_u, x.grp_l, x.mot_l,
-                    double(x.key_l), x.grp_u, x.mot_u, double(x.key_u), x.blend_l, x.blend_u, double(x.speed),
-                    double(x.vel_y), double(x.timer), x.count, x.count2, x.presses, x.whip_state,
-                    double(x.whip_tilt), double(x.arm), x.in_hand, x.melee, x.saber, x.air, x.rounds, x.vital);
+// ---- tables and bounded dispatch --------------------------------------------------------------
+
+// The attack tables: melee by row (all columns alike), the whip on the sub
+// weapon table (lower slot 1, air rows action 1), the machine gun on the
+// main weapon table (upper slot 2; column 3 the whole body in lower slot 2).
+TEST(Type06Tables, AttackEntriesByRowAndColumn) {
+    const s8 melee[14] = {0, 0, 0, 1, 0, 0, 3, 5, 2, 2, 1, 4, 2, 1};
+    for (int row = 0; row < 14; row++) {
+        const bool air = row == 3 || row == 7 || row == 10 || row == 13;
+        for (int col = 0; col < 5; col++) {
+            const PlAtckEntry& n = Pl06_Atck_Norm_Dat.entry[row][col];
+            EXPECT_EQ(n.act, air ? 7 : 0) << row;
+            EXPECT_EQ(n.flags, 3);
+            EXPECT_EQ(n.mode_u, -2);
+            EXPECT_EQ(n.mode_l, 48);
+            EXPECT_EQ(n.action_l, melee[row]) << row;
+            const PlAtckEntry& w = Pl06_Atck_Sshl_Dat.entry[row][col];
+            EXPECT_EQ(w.mode_l, 49);
+            EXPECT_EQ(w.action_l, air ? 1 : 0) << row;
+            const PlAtckEntry& g = Pl06_Atck_Mshl_Dat.entry[row][col];
+            if (col == 3) {
+                EXPECT_EQ(g.flags, 3);
+                EXPECT_EQ(g.mode_u, -2);
+                EXPECT_EQ(g.mode_l, 50);
+                EXPECT_EQ(g.action_l, air ? 2 : 1) << row;
+            } else {
+                EXPECT_EQ(g.act, -1);
+                EXPECT_EQ(g.flags, 1);
+                EXPECT_EQ(g.mode_u, 50);
+                EXPECT_EQ(g.action_u, 0);
+                EXPECT_EQ(g.mode_l, -1);
+            }
+        }
+    }
+    // Lower slots 0 to 2 and the turns are the type's, the upper slot 2 the gun.
+    EXPECT_EQ(Pl06L_jmp_tbl[0], &pl06L_atck_norm);
+    EXPECT_EQ(Pl06L_jmp_tbl[1], &pl06L_atck_mshl);
+    EXPECT_EQ(Pl06L_jmp_tbl[2], &pl06L_atck_sshl);
+    EXPECT_EQ(Pl06U_jmp_tbl[2], &pl06U_atck_sshl);
+    EXPECT_EQ(Pl06U_jmp_tbl[1], &plnmU_footwork);
+    EXPECT_EQ(Pl06U_jmp_tbl[0], &plnmU_footwork);
 }
+
+// A byte outside its table ends the half in footwork with a log line.
+struct LevelCase {
+    const char* name;
+    const char* line;
+};
+class Type06Levels : public ::testing::TestWithParam<LevelCase> {};
+TEST_P(Type06Levels, OutOfRangeRunsFootworkAndLogs) {
+    const LevelCase c = GetParam();
+    const std::string name = c.name;
+    Type06Run r(40.0f);
+    r.d.config.script = name == "upper action"                            ? "300 1 square\n"
+                        : name == "whip action" || name == "whip follow-up" ? "300 1 r1\n"
+                                                                            : "300 1 triangle\n";
+    u32 broken = 0;
+    r.d.run(400, [&](u32 n) {
+        PlWork* u = pl_work(0);
+        hold_lock(0.0f);
+        if (broken) return;
+        if (name == "upper action" && u->mode_u == 50) u->act_u.action = 3;
+        else if (name == "whip action" && u->mode_l == 49) u->act_l.action = 2;
+        else if (name == "whip follow-up" && u->mode_l == 49 && u->act_l.phase == 1) u->act_l.sub = 0x7f;
+        else if (name != "upper action" && name != "whip action" && name != "whip follow-up" && u->mode_l == 48 &&
+                 u->act_l.phase == 6) {
+            if (name == "lower mode") u->mode_l = 70;
+            if (name == "melee action") u->act_l.action = 6;
+            if (name == "phase") u->act_l.phase = 0x80;
+        } else {
+            return;
+        }
+        broken = n;
+    });
+    ASSERT_NE(broken, 0u);
+    if (name == "whip follow-up") {
+        // Not a table index: an unknown follow-up recovers without one.
+        EXPECT_NE(r.first([](const Rec& x) { return x.mode_l == 49 && x.phase_l == 2; }), nullptr);
+        return;
+    }
+    bool logged = false;
+    for (const std::string& l : harness_update_block(r.d.trace, broken)) logged |= l.find(c.line) != std::string::npos;
+    EXPECT_TRUE(logged) << c.line;
+    const Rec* after = r.at(broken);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(name == "upper action" ? after->mode_u : after->mode_l, 0);
+    EXPECT_EQ(r.d.lines("level out of range").size(), 1u);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Type06, Type06Levels,
+    ::testing::Values(LevelCase{"lower mode", "level out of range slot 0 lower mode 70"},
+                      LevelCase{"melee action", "level out of range slot 0 pl06L_atck_norm action 6 count 6"},
+                      LevelCase{"phase", "level out of range slot 0 atck_norm00 phase -128 count 7"},
+                      LevelCase{"upper action", "level out of range slot 0 pl06U_atck_sshl action 3 count 3"},
+                      LevelCase{"whip action", "level out of range slot 0 pl06L_atck_mshl action 2 count 2"},
+                      LevelCase{"whip follow-up", ""}));
 
 }  // namespace
