@@ -19,6 +19,8 @@
 #include "services/pad.h"
 #include "unit/pl_work.h"
 #include "unit/pl00_private.h"
+#include "unit/ground/pl_frame.h"
+#include "world/hit_set.h"
 #include "services/unit_model.h"
 #include "platform/vu0.h"
 #include "engine/gs_method.h"
@@ -160,6 +162,81 @@ KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
     KX_TRACE("Set05Set slot %d variant %d", u->cfg.slot, variant);
     return nullptr;
 }
+// The whip: at rest it starts a lash on a nonzero whip_state (not in an
+// update in which the owner was hit), extends by 2 x the owner's upper rate
+// to kWhipFull whatever the state does meanwhile (it stops early once the
+// owner's attack has connected past kWhipEarly), stays out while the state
+// is nonzero (turned to the side of states 2 and 3), and draws back by
+// 0.875 x the rate when it is 0. A hit on the owner sends it back at once.
+// While out it gives the owner a new hit number every kWhipRenew updates,
+// the first kWhipRenew updates after it comes out.
+namespace {
+constexpr f32 kWhipFull = 17.0f, kWhipEarly = 8.0f, kWhipOutStep = 2.0f, kWhipBackStep = 0.875f;
+constexpr s16 kWhipRenew = 13;
+enum : u8 { kWhipRest, kWhipExtend, kWhipOut, kWhipBack };
+void whip_trans(ObjWork*) {}
+void whip_move(ObjWork* w) {
+    PlWork* u = reinterpret_cast<PlWork*>(w->owner);
+    if (!u) return;
+    const Pl06Area* a = type_area_of<Pl06Area>(u);
+    const f32 rate = u->mot_u.rate;
+    f32& length = w->speed;
+    const bool hit = (u->obj.hit_result & 0x01) != 0;
+    const u8 was = w->step;
+    if (u->obj.alive != 1 || u->obj.vital <= 0) {
+        w->step = kWhipRest;
+        length = 0.0f;
+    } else if (w->step == kWhipRest) {
+        if (a->whip_state != 0 && !hit) {
+            w->step = kWhipExtend;
+            w->timer[0] = kWhipRenew;
+        }
+    } else if (hit) {
+        w->step = kWhipBack;
+    }
+    if (w->step == kWhipExtend) {
+        length += kWhipOutStep * rate;
+        if (length >= kWhipFull || (length > kWhipEarly && u->obj.given_hit != 0)) {
+            length = length >= kWhipFull ? kWhipFull : length;
+            w->step = kWhipOut;
+        }
+    } else if (w->step == kWhipOut) {
+        if (a->whip_state == 0) w->step = kWhipBack;
+    }
+    if (w->step == kWhipBack) {
+        length -= kWhipBackStep * rate;
+        if (length <= 0.0f) {
+            length = 0.0f;
+            w->step = kWhipRest;
+        }
+    }
+    if (w->step == kWhipExtend || w->step == kWhipOut) {
+        w->ang[1] = a->whip_state == 2 ? 0x4000 : a->whip_state == 3 ? 0xc000 : 0;
+        if (--w->timer[0] <= 0) {
+            w->timer[0] = kWhipRenew;
+            KX_TRACE("whip slot %d hit number %u", u->cfg.slot, GetHitCtr());
+        }
+    }
+    if (w->step != kWhipRest || was != kWhipRest)
+        KX_TRACE("whip slot %d step %u len %.4f yaw %04x", u->cfg.slot, w->step, double(length), w->ang[1] & 0xffff);
+}
+}  // namespace
+KX_PENDING ObjWork* Shl0eSet(PlWork* u) {
+    KX_TRACE("Shl0eSet slot %d", u->cfg.slot);
+    ObjWork* w = PulWork(1, 1, 0);
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = OBJ_SHELL;
+    w->number = 0x0e;
+    w->owner = &u->obj;
+    w->parent = &u->obj;
+    w->move = whip_move;
+    w->trans = whip_trans;
+    w->step = kWhipRest;
+    w->speed = 0.0f;
+    return w;
+}
+
 // The hammer object answers the owner's hammer_cmd (unit/pl00_private.h):
 // a spin ended by 2 winds down in kHammerWindDown frames and answers 3; one
 // ended by 6 winds down as long and answers 0; a thrown hammer (4) flies

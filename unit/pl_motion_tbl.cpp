@@ -15,6 +15,7 @@
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl03.h"
 #include "unit/ground/pl04.h"
+#include "unit/ground/pl06.h"
 #include "unit/ground/pl07.h"
 #include "unit/space/sp_type.h"
 
@@ -117,12 +118,14 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW03 &Pl03_Mot_Tbl, &Pl03B_Mot_Tbl, &Pl03_Mot_Tbl, &Pl03_Mot_Tbl, &Pl03_Mot_Tbl
 #define ROW04 &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl
 #define ROW05 &Pl05_Mot_Tbl, &Pl05B_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl
+#define ROW06 &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW07
 #undef ROW03
 #undef ROW04
 #undef ROW05
+#undef ROW06
 #undef ROW02
 #undef ROW01
 };

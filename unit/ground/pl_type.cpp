@@ -13,6 +13,7 @@
 #include "unit/ground/pl03.h"
 #include "unit/ground/pl04.h"
 #include "unit/ground/pl05.h"
+#include "unit/ground/pl06.h"
 #include "unit/ground/pl07.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
@@ -38,7 +39,6 @@
                                                  FU, FU, FU, FU, FU, FU, FU, FU};                        \
     extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, FL, FL,                         \
                                                  FL, FL, FL, FL, FL, FL, FL, FL};
-KX_FOOTWORK_TABLES(06)
 KX_FOOTWORK_TABLES(09)
 KX_FOOTWORK_TABLES(0a)
 KX_FOOTWORK_TABLES(0b)
@@ -68,14 +68,15 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
-    &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, &Pl03_Atck_Norm_Dat, &Pl04_Atck_Norm_Dat, &Pl05_Atck_Norm_Dat, N, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
+    &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, &Pl03_Atck_Norm_Dat, &Pl04_Atck_Norm_Dat, &Pl05_Atck_Norm_Dat, &Pl06_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
     N, N, N, N, N, N, N, N, N, N, N, N,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
-    &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, &Pl03_Atck_Sshl_Dat, &Pl04_Atck_Sshl_Dat, &Pl05_Atck_Sshl_Dat, N, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
+    &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, &Pl03_Atck_Sshl_Dat, &Pl04_Atck_Sshl_Dat, &Pl05_Atck_Sshl_Dat, &Pl06_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
     N, N, N, N, N, N, N, N, N, N, N, N,
 };
 #define N5 N, N, N, N, N
+#define M06 &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat
 #define M07 &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat
 #define M01 &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat
 #define M02 &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat, &Pl02_Atck_Mshl_Dat
@@ -84,11 +85,12 @@ const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
 #define M05 &Pl05_Atck_Mshl_Dat, &Pl05B_Atck_Mshl_Dat, &Pl05_Atck_Mshl_Dat, &Pl05_Atck_Mshl_Dat, &Pl05_Atck_Mshl_Dat
 #define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M00, M01, M02, M03, M04, M05, N5, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    M00, M01, M02, M03, M04, M05, M06, M07, M07, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5, N5,
 };
 #undef M07
 #undef M03
 #undef M05
+#undef M06
 #undef M02
 #undef M00
 #undef M01
