@@ -1,5 +1,6 @@
 // The scene actors' set-up from the scene cast and their life cycle.
 #include "tests/demo/demo_fixture.h"
+#include "unit/ground/pl04.h"
 #include "unit/pl_init.h"
 
 namespace {
@@ -27,7 +28,9 @@ TEST_F(Actors, TheCastBuildsLiveActorsAndAnEmptySlotIsNeverMoved) {
         EXPECT_EQ(u->obj.phase, 1) << s;
         EXPECT_EQ(u->obj.trans, DemoPlayerTrans);
         EXPECT_EQ(u->obj.trans_req, 1);
-        EXPECT_EQ(u->part_bits, PlTransBit[u->cfg.unit_type]);
+        // Type 0x04's set-up shows its missile pod only with sub kind 1.
+        const u32 pod = u->cfg.unit_type == 0x04 && u->cfg.sub_kind == 0 ? kPl04PodBits : 0u;
+        EXPECT_EQ(u->part_bits, PlTransBit[u->cfg.unit_type] & ~pod);
         EXPECT_EQ(u->obj.vital_max, PlVitalData[u->cfg.unit_type][0]);
         EXPECT_FLOAT_EQ(u->ceil_y, 5000.0f);
         EXPECT_FLOAT_EQ(u->mot_l.rate, 1.0f);
