@@ -10,8 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/stage_work.h"
@@ -158,6 +160,12 @@ public:
     // compared with tests/data/<frames_area>/<frames_name>_<update>.
     std::vector<u32> frames_at;
     std::string frames_name, frames_area = "unittype";
+    // Compares the pictures after updates `at` with tests/data/<area>/<name>_<update>.
+    void golden_frames(std::vector<u32> at, const char* area, const char* name) {
+        frames_at = std::move(at);
+        frames_area = area;
+        frames_name = name;
+    }
 
     Duel(s8 type, u8 variant, f32 distance, s32 side = 0) {
         config.stage = 0;
@@ -245,6 +253,71 @@ public:
         for (const auto& l : trace)
             if (l.find(prefix) != std::string::npos) out.push_back(l);
         return out;
+    }
+};
+
+// The motion state the type's own code leaves in slot 0 at the end of an
+// update: the common part of the type tests' own records.
+struct MotionRec {
+    u32 update = 0;
+    s8 mode_u = 0, mode_l = 0;
+    u8 act_l = 0, phase_l = 0, sub_l = 0, act_u = 0, phase_u = 0;
+    f32 key_l = 0, key_u = 0, elapsed_l = 0;
+    s8 blend_l = 0, blend_u = 0;
+    s16 grp_l = 0, mot_l = 0, grp_u = 0, mot_u = 0;
+};
+inline void motion_rec_of(MotionRec& r, u32 n, const PlWork* u) {
+    r.update = n;
+    r.mode_u = u->mode_u;
+    r.mode_l = u->mode_l;
+    r.act_l = u->act_l.action;
+    r.phase_l = u->act_l.phase;
+    r.sub_l = u->act_l.sub;
+    r.act_u = u->act_u.action;
+    r.phase_u = u->act_u.phase;
+    r.key_l = u->mot_l.key_time;
+    r.key_u = u->mot_u.key_time;
+    r.elapsed_l = u->mot_l.elapsed;
+    r.blend_l = u->mot_l.blend;
+    r.blend_u = u->mot_u.blend;
+    r.grp_l = u->mot_l.group;
+    r.mot_l = u->mot_l.motion;
+    r.grp_u = u->mot_u.group;
+    r.mot_u = u->mot_u.motion;
+}
+
+// A duel of type `type` (variant 0) keeping the test's own record `R`, made by
+// `rec_of` at the end of every recorded update. KX_DUMP_TRACE names a file
+// the harness trace is written to.
+template <class R>
+struct RecRun {
+    Duel d;
+    std::vector<R> recs;
+    RecRun(s8 type, f32 distance, s32 side, R (*rec_of)(u32)) : d(type, 0, distance, side) {
+        d.each_end = [this, rec_of](u32 n) { recs.push_back(rec_of(n)); };
+    }
+    RecRun(const RecRun&) = delete;
+    RecRun& operator=(const RecRun&) = delete;
+    ~RecRun() {
+        if (const char* f = std::getenv("KX_DUMP_TRACE")) {
+            std::ofstream o(f);
+            for (const auto& l : d.trace) o << l << "\n";
+        }
+    }
+    const R* first(const std::function<bool(const R&)>& f, u32 from = 0) const {
+        for (const R& r : recs)
+            if (r.update >= from && f(r)) return &r;
+        return nullptr;
+    }
+    const R* at(u32 n) const {
+        for (const R& r : recs)
+            if (r.update == n) return &r;
+        return nullptr;
+    }
+    s32 count_of(const std::function<bool(const R&)>& f) const {
+        s32 n = 0;
+        for (const R& r : recs) n += f(r) ? 1 : 0;
+        return n;
     }
 };
 

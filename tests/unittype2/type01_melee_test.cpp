@@ -30,9 +30,7 @@ TEST_P(StandingCombo, WindowDecidedAtLower38) {
     Duel d(0x01, 0, 30.0f);
     d.config.script = "300 1 triangle\n";
     if (c.second) {
-        d.frames_at = {330, 390};
-        d.frames_name = "type01_combo";
-        d.frames_area = "unittype2";
+        d.golden_frames({330, 390}, "unittype2", "type01_combo");
     }
     d.presses.push_back({[f = c.press_at](const PlWork* u) {
                              return u->mode_l == 48 && u->act_l.phase == 3 && u->mot_u.key_time >= f;

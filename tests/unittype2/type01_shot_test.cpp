@@ -199,9 +199,7 @@ TEST(Type01Stance, CannonShotsAlternateAndTheRifleKeepsTheStance) {
     d.aim_trace = true;
     d.config.script = "300-850 1 circle\n360 1 r1\n460 1 r1\n560 1 r1\n660 1 r1\n760 1 square\n";
     stance_shots(d);
-    d.frames_at = {395, 490};
-    d.frames_name = "type01_stance";
-    d.frames_area = "unittype2";
+    d.golden_frames({395, 490}, "unittype2", "type01_stance");
     d.run(850, [](u32 n) {
         stance_sel();
         if (n == 555) pl_work(0)->weapon[1].rounds = 0;

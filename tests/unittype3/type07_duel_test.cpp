@@ -20,13 +20,7 @@ namespace {
 using duel::Duel;
 
 // What the type's own code leaves in the unit at the end of an update.
-struct Rec {
-    u32 update;
-    s8 mode_u, mode_l;
-    u8 act_l, phase_l, sub_l, act_u, phase_u;
-    f32 key_l, key_u, elapsed_l;
-    s8 blend_l, blend_u;
-    s16 grp_l, mot_l, grp_u, mot_u;
+struct Rec : duel::MotionRec {
     f32 speed, accel, timer, timer2, timer3, clock;
     s32 rot_y, rot_speed;
     f32 pos[3];
@@ -50,23 +44,7 @@ Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     const Pl07Area* a = type_area_of<Pl07Area>(u);
     Rec r{};
-    r.update = n;
-    r.mode_u = u->mode_u;
-    r.mode_l = u->mode_l;
-    r.act_l = u->act_l.action;
-    r.phase_l = u->act_l.phase;
-    r.sub_l = u->act_l.sub;
-    r.act_u = u->act_u.action;
-    r.phase_u = u->act_u.phase;
-    r.key_l = u->mot_l.key_time;
-    r.key_u = u->mot_u.key_time;
-    r.elapsed_l = u->mot_l.elapsed;
-    r.blend_l = u->mot_l.blend;
-    r.blend_u = u->mot_u.blend;
-    r.grp_l = u->mot_l.group;
-    r.mot_l = u->mot_l.motion;
-    r.grp_u = u->mot_u.group;
-    r.mot_u = u->mot_u.motion;
+    duel::motion_rec_of(r, n, u);
     r.speed = u->obj.speed;
     r.accel = u->obj.accel;
     r.timer = u->act_timer;
@@ -99,12 +77,8 @@ Rec rec_of(u32 n) {
     return r;
 }
 
-struct Type07Run {
-    Duel d;
-    std::vector<Rec> recs;
-    Type07Run(s8 type, f32 distance, s32 side = 0) : d(type, 0, distance, side) {
-        d.each_end = [this](u32 n) { recs.push_back(rec_of(n)); };
-    }
+struct Type07Run : duel::RecRun<Rec> {
+    Type07Run(s8 type, f32 distance, s32 side = 0) : RecRun(type, distance, side, rec_of) {}
     ~Type07Run() {
         if (std::getenv("KX_DUMP_RECS"))
             for (const Rec& x : recs)
@@ -115,20 +89,6 @@ struct Type07Run {
                             double(x.key_u), x.blend_u, double(x.speed), double(x.accel), double(x.vel_y),
                             double(x.rise), double(x.timer), double(x.timer2), double(x.pos[0]), double(x.pos[1]),
                             double(x.pos[2]), double(x.base), x.thrust, x.hover);
-        if (const char* f = std::getenv("KX_DUMP_TRACE")) {
-            std::ofstream o(f);
-            for (const auto& l : d.trace) o << l << "\n";
-        }
-    }
-    const Rec* first(const std::function<bool(const Rec&)>& f, u32 from = 0) const {
-        for (const Rec& r : recs)
-            if (r.update >= from && f(r)) return &r;
-        return nullptr;
-    }
-    const Rec* at(u32 n) const {
-        for (const Rec& r : recs)
-            if (r.update == n) return &r;
-        return nullptr;
     }
 };
 
@@ -241,9 +201,7 @@ bool spin_phase(const Rec& r, u8 phase) { return r.mode_l == 48 && r.act_l == 2 
 TEST(Type07Spin, TurnsBy63488AndSlidesTwenty) {
     Type07Run r(0x07, 40.0f);
     r.d.config.script = "300 1 r2\n";
-    r.d.frames_at = {kSpinFrame};
-    r.d.frames_area = "unittype3";
-    r.d.frames_name = "type07_spin";
+    r.d.golden_frames({kSpinFrame}, "unittype3", "type07_spin");
     r.d.run(420);
     const Rec* charge = r.first([](const Rec& x) { return spin_phase(x, 3); });
     const Rec* spin = r.first([](const Rec& x) { return spin_phase(x, 4); });

@@ -67,9 +67,7 @@ TEST_P(GroundCombo, WindowDecidedAtLower27) {
     Duel d(0x03, 0, 10.0f);
     d.config.script = "300 1 triangle\n";
     if (c.golden) {
-        d.frames_at = {330, 356};
-        d.frames_name = "type03_combo";
-        d.frames_area = "unittype4";
+        d.golden_frames({330, 356}, "unittype4", "type03_combo");
     }
     d.presses.push_back({[f = c.press_at](const PlWork* u) {
                              return u->mode_l == 48 && u->act_l.phase == 3 && u->mot_u.key_time >= f;

@@ -56,9 +56,7 @@ TEST_P(MachineBurst, TapTwoHeldFive) {
     d.aim_trace = true;
     d.config.script = c.script;
     if (c.golden) {
-        d.frames_at = {330};
-        d.frames_name = "type03_burst";
-        d.frames_area = "unittype4";
+        d.golden_frames({330}, "unittype4", "type03_burst");
     }
     std::set<s32> muzzles;
     d.each_end = [&](u32) { note_muzzles(muzzles); };

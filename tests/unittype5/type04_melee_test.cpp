@@ -26,9 +26,7 @@ s32 turned(s32 from, s32 to) { return s16(to - from); }
 TEST(Type04Combo, ExchangeThenTheWaitTurnsTwicePerUpdate) {
     Duel d(0x04, 0, 40.0f);
     d.config.script = "300 1 triangle\n";
-    d.frames_at = {318, 345};
-    d.frames_name = "type04_combo";
-    d.frames_area = "unittype5";
+    d.golden_frames({318, 345}, "unittype5", "type04_combo");
     bool moved = false;
     d.run(420, [&moved](u32) {
         PlWork* u = pl_work(0);

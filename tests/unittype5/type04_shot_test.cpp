@@ -144,9 +144,7 @@ TEST(Type04Stance, CannonAimsFiresAndDecays) {
     d.aim_trace = true;
     d.lock = false;
     d.config.script = "300-600 1 circle\n420 1 square\n";
-    d.frames_at = {430, 445};
-    d.frames_name = "type04_stance";
-    d.frames_area = "unittype5";
+    d.golden_frames({430, 445}, "unittype5", "type04_stance");
     bool forced = false;
     d.run(520, [&forced](u32) {
         PlWork* u = pl_work(0);

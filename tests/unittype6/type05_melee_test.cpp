@@ -52,9 +52,7 @@ TEST_P(ThreeSlashes, PressesBelowUpperTwentyDecideAtLowerTwentyFourAndTwentySix)
     d.config.script = "300 1 triangle\n";
     const bool golden = c.slashes == 3;
     if (golden) {
-        d.frames_at = {345, 400};
-        d.frames_name = "type05_combo";
-        d.frames_area = "unittype6";
+        d.golden_frames({345, 400}, "unittype6", "type05_combo");
     }
     d.presses.push_back(press_in(0, 3, c.press_at));
     d.presses.push_back(press_in(0, 4, c.press_at));

@@ -32,9 +32,7 @@ TEST_P(MachineGun, BurstsByTheInput) {
     d.aim_trace = true;
     d.config.script = c.script;
     if (c.golden) {
-        d.frames_at = {330};
-        d.frames_name = "type05_burst";
-        d.frames_area = "unittype6";
+        d.golden_frames({330}, "unittype6", "type05_burst");
     }
     d.run(420, [c](u32 n) {
         if (n == duel::kRecord) pl_work(0)->weapon[0].rounds = c.rounds;

@@ -21,13 +21,7 @@ namespace {
 using duel::Duel;
 
 // What the type's own code leaves in the unit at the end of an update.
-struct Rec {
-    u32 update;
-    s8 mode_u, mode_l;
-    u8 act_l, phase_l, sub_l, act_u, phase_u;
-    f32 key_l, key_u, elapsed_l;
-    s8 blend_l, blend_u;
-    s16 grp_l, mot_l, grp_u, mot_u;
+struct Rec : duel::MotionRec {
     f32 speed, vel_y, timer, clock;
     s32 rot_y;
     f32 pos[3];
@@ -46,23 +40,7 @@ Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     const Pl06Area* a = type_area_of<Pl06Area>(u);
     Rec r{};
-    r.update = n;
-    r.mode_u = u->mode_u;
-    r.mode_l = u->mode_l;
-    r.act_l = u->act_l.action;
-    r.phase_l = u->act_l.phase;
-    r.sub_l = u->act_l.sub;
-    r.act_u = u->act_u.action;
-    r.phase_u = u->act_u.phase;
-    r.key_l = u->mot_l.key_time;
-    r.key_u = u->mot_u.key_time;
-    r.elapsed_l = u->mot_l.elapsed;
-    r.blend_l = u->mot_l.blend;
-    r.blend_u = u->mot_u.blend;
-    r.grp_l = u->mot_l.group;
-    r.mot_l = u->mot_l.motion;
-    r.grp_u = u->mot_u.group;
-    r.mot_u = u->mot_u.motion;
+    duel::motion_rec_of(r, n, u);
     r.speed = u->obj.speed;
     r.vel_y = u->obj.vec[1];
     r.timer = u->act_timer;
@@ -85,33 +63,8 @@ Rec rec_of(u32 n) {
     return r;
 }
 
-struct Type06Run {
-    Duel d;
-    std::vector<Rec> recs;
-    Type06Run(f32 distance, s32 side = 0) : d(0x06, 0, distance, side) {
-        d.each_end = [this](u32 n) { recs.push_back(rec_of(n)); };
-    }
-    ~Type06Run() {
-        if (const char* f = std::getenv("KX_DUMP_TRACE")) {
-            std::ofstream o(f);
-            for (const auto& l : d.trace) o << l << "\n";
-        }
-    }
-    const Rec* first(const std::function<bool(const Rec&)>& f, u32 from = 0) const {
-        for (const Rec& r : recs)
-            if (r.update >= from && f(r)) return &r;
-        return nullptr;
-    }
-    const Rec* at(u32 n) const {
-        for (const Rec& r : recs)
-            if (r.update == n) return &r;
-        return nullptr;
-    }
-    s32 count_of(const std::function<bool(const Rec&)>& f) const {
-        s32 n = 0;
-        for (const Rec& r : recs) n += f(r) ? 1 : 0;
-        return n;
-    }
+struct Type06Run : duel::RecRun<Rec> {
+    Type06Run(f32 distance, s32 side = 0) : RecRun(0x06, distance, side, rec_of) {}
 };
 
 bool in(const Rec& r, s8 mode, u8 action, u8 phase) {
@@ -434,14 +387,10 @@ TEST_P(Type06Whip, TheLashDrivesTheWhipThroughTheTypeArea) {
                                kPadShot});
     }
     if (name == "ahead") {
-        r.d.frames_at = {0};
-        r.d.frames_area = "unittype7";
-        r.d.frames_name = "type06_whip_tilt";
+        r.d.golden_frames({0}, "unittype7", "type06_whip_tilt");
     }
     if (name == "right") {
-        r.d.frames_at = {0};
-        r.d.frames_area = "unittype7";
-        r.d.frames_name = "type06_whip_right";
+        r.d.golden_frames({0}, "unittype7", "type06_whip_right");
     }
     // The pictures are taken at fixed updates found by a first run.
     u32 picture = 0;

@@ -59,58 +59,24 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
 
 namespace {
 
-constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTableSize = 0x100;
+constexpr std::size_t kBlock = 0x6000;
 constexpr u32 kWideTable = 0x4000;   // a group-1 table of 64 lists
-constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1, kFirstId = 100;
+constexpr u8 kFirstId = 100;
 constexpr f32 kReachRadius = 12.0f;
 
-struct SpaceHitSet {
-    u8 list;
-    s16 start, length;   // the motion frames the sphere is live
-};
 // Type 0x01: the two-hit combo, the step combo, the spin combo, the jump
 // slash and the rush (lists 16 to 23).
-constexpr SpaceHitSet kSets01[] = {{16, 4, 14}, {17, 4, 14}, {18, 4, 16}, {19, 4, 14},
+constexpr UnitHitSet kSets01[] = {{16, 4, 14}, {17, 4, 14}, {18, 4, 16}, {19, 4, 14},
                                    {20, 4, 20}, {21, 4, 14}, {22, 2, 16}, {23, 0, 30}};
 // Type 0x02: the rush and the dive (23, 24), the two-hit combo, the step
 // slash, the jump combo and the reverse combo (48 to 54).
-constexpr SpaceHitSet kSets02[] = {{23, 0, 36}, {24, 0, 40}, {48, 4, 14}, {49, 4, 14}, {50, 4, 14},
+constexpr UnitHitSet kSets02[] = {{23, 0, 36}, {24, 0, 40}, {48, 4, 14}, {49, 4, 14}, {50, 4, 14},
                                    {51, 2, 12}, {52, 2, 14}, {53, 4, 14}, {54, 4, 14}};
-
-void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
-
-template <std::size_t N>
-void add_sets(std::vector<u8>& b, s32 type, const SpaceHitSet (&sets)[N]) {
-    const std::size_t k = std::size_t(type) * kBlock;
-    if (b.size() < k + kBlock) return;
-    u32 table = 0;
-    std::memcpy(&table, b.data() + k + 4, 4);
-    if (table != kWideTable) {
-        std::memcpy(b.data() + k + kWideTable, b.data() + k + table, kTableSize);
-        put(b, k + 4, &kWideTable, 4);
-    }
-    for (std::size_t i = 0; i < N; i++) {
-        const SpaceHitSet& s = sets[i];
-        const u8 id = u8(kFirstId + i);
-        const std::size_t row = k + kRows + kRowSize * id;
-        std::memset(b.data() + row, 0, kRowSize);
-        const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
-        put(b, row, head, 4);
-        put(b, row + 4, &s.start, 2);
-        put(b, row + 6, &s.length, 2);
-        const f32 centre[3] = {0.0f, -2.0f, 0.0f};
-        put(b, row + 0x10, centre, 12);
-        put(b, row + 0x20, &kReachRadius, 4);
-        u8* list = b.data() + k + kWideTable + 16 * std::size_t(s.list);
-        std::memset(list, 0, 16);
-        list[0] = id;
-    }
-}
 
 }  // namespace
 
 std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
-    add_sets(b, 0x01, kSets01);
-    add_sets(b, 0x02, kSets02);
+    unittype_write_hit_sets(b, 0x01, kSets01, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x02, kSets02, kFirstId, kReachRadius, kWideTable);
     return b;
 }

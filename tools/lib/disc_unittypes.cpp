@@ -61,22 +61,17 @@ const MotionDesc* unittype_motion(s32 list, s32 file, s32 motion) {
 
 namespace {
 
-constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTables = 0x10, kTableSize = 0x100;
-constexpr std::size_t kGroup1Table = 0x4000;
+constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTableSize = 0x100;
 constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1;
 
-struct HitSet {
-    u8 list;
-    s16 start, length;   // the motion frames the sphere is live
-};
 // Type 0x02's melee sets: first and second ground slash, landing slash,
 // first rising slash, air slash, entry 8, step slash, second rising slash.
-constexpr HitSet kSets02[] = {{32, 6, 12}, {33, 5, 12}, {34, 0, 12}, {35, 1, 14},
+constexpr UnitHitSet kSets02[] = {{32, 6, 12}, {33, 5, 12}, {34, 0, 12}, {35, 1, 14},
                               {36, 4, 12}, {37, 5, 10}, {38, 6, 12}, {39, 10, 14}};
 // Type 0x00's: the hammer spin loop (whole loop), the standing combo's three
 // hits, the landing blow, the landing slash, the rising slash's two hits, the
 // air melee swing, the boost dive swing, the stepping combo's two hits.
-constexpr HitSet kSets00[] = {{0x0d, 0, 20}, {0x20, 6, 14}, {0x21, 16, 14}, {0x22, 5, 30}, {0x23, 0, 12},
+constexpr UnitHitSet kSets00[] = {{0x0d, 0, 20}, {0x20, 6, 14}, {0x21, 16, 14}, {0x22, 5, 30}, {0x23, 0, 12},
                               {0x24, 2, 16}, {0x25, 5, 14}, {0x26, 14, 12}, {0x27, 3, 14}, {0x29, 8, 36},
                               {0x2a, 5, 12}, {0x2b, 6, 18}};
 // The shape ids of the type sets: 40 on, after the shells' (30 and below).
@@ -85,35 +80,41 @@ constexpr f32 kReachRadius = 12.0f;
 
 void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
 
-template <std::size_t N>
-void add_sets(std::vector<u8>& b, std::size_t block, const HitSet (&sets)[N], u8 first_id) {
+}  // namespace
+
+void unittype_write_hit_sets(std::vector<u8>& b, std::size_t block, const UnitHitSet* sets, std::size_t count,
+                             u8 first_id, f32 radius, u32 table) {
     const std::size_t k = block * kBlock;
-    const std::size_t old_table = k + kTables + kTableSize;
-    std::memcpy(b.data() + k + kGroup1Table, b.data() + old_table, kTableSize);
-    const u32 table = kGroup1Table;
-    put(b, k + 4, &table, 4);
-    for (std::size_t i = 0; i < N; i++) {
-        const HitSet& s = sets[i];
+    if (b.size() < k + kBlock) return;
+    u32 now = 0;
+    std::memcpy(&now, b.data() + k + 4, 4);
+    if (now != table) {
+        std::memcpy(b.data() + k + table, b.data() + k + now, kTableSize);
+        put(b, k + 4, &table, 4);
+    }
+    for (std::size_t i = 0; i < count; i++) {
+        const UnitHitSet& s = sets[i];
         const u8 id = u8(first_id + i);
         const std::size_t row = k + kRows + kRowSize * id;
+        std::memset(b.data() + row, 0, kRowSize);
         const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
         put(b, row, head, 4);
         put(b, row + 4, &s.start, 2);
         put(b, row + 6, &s.length, 2);
         const f32 centre[3] = {0.0f, -2.0f, 0.0f};
         put(b, row + 0x10, centre, 12);
-        put(b, row + 0x20, &kReachRadius, 4);
-        b[k + kGroup1Table + 16 * std::size_t(s.list)] = id;
+        put(b, row + 0x20, &radius, 4);
+        u8* list = b.data() + k + table + 16 * std::size_t(s.list);
+        std::memset(list, 0, 16);
+        list[0] = id;
     }
 }
-
-}  // namespace
 
 u8 unittype_first_shape_id(s32 type) { return type == 0x00 ? kFirstId00 : type == 0x02 ? kFirstId02 : 0; }
 
 std::vector<u8> unittype_hit_lists(std::vector<u8> b) {
     if (b.size() < 0x03 * kBlock) return b;
-    add_sets(b, 0x00, kSets00, kFirstId00);
-    add_sets(b, 0x02, kSets02, kFirstId02);
+    unittype_write_hit_sets(b, 0x00, kSets00, kFirstId00, kReachRadius, kUnitHitWideTable);
+    unittype_write_hit_sets(b, 0x02, kSets02, kFirstId02, kReachRadius, kUnitHitWideTable);
     return b;
 }

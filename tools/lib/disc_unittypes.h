@@ -17,6 +17,29 @@ MotionDesc unittype_stand_of(s32 length);
 // The same, made once for each length and kept for the whole build.
 const MotionDesc* unittype_stand_held(s32 length);
 
+// One attack hit set: the group-1 list it goes into and the motion frames its
+// sphere is live.
+struct UnitHitSet {
+    u8 list;
+    s16 start, length;
+};
+// The group-1 table where a collision block keeps it (16 lists) and where the
+// types that need more lists move it.
+constexpr u32 kUnitHitTable = 0x110, kUnitHitWideTable = 0x4000;
+
+// Writes `count` hit sets into collision block `block` of `blocks`: set i is
+// shape id `first_id` + i, a sphere of `radius` on the right hand live over
+// its frames, alone in its group-1 list. The block's group-1 table is first
+// moved to `table` (its 16 lists copied) when it is not there yet. A block
+// past the end of `blocks` is left out.
+void unittype_write_hit_sets(std::vector<u8>& blocks, std::size_t block, const UnitHitSet* sets, std::size_t count,
+                             u8 first_id, f32 radius, u32 table);
+template <std::size_t N>
+void unittype_write_hit_sets(std::vector<u8>& blocks, std::size_t block, const UnitHitSet (&sets)[N], u8 first_id,
+                             f32 radius, u32 table) {
+    unittype_write_hit_sets(blocks, block, sets, N, first_id, radius, table);
+}
+
 // The collision blocks (the hit pack's entry 0) with the attack hit sets the
 // motions of types 0x00 and 0x02 register: in block 0x00 lists 0x0d, 0x20 to
 // 0x27 and 0x29 to 0x2b of collision group 1, in block 0x02 lists 32 to 39,

@@ -13,22 +13,15 @@ namespace {
 constexpr s32 kLen03Melee[] = {12, 30, 36, 34, 30, 42, 30, 32, 40, 24, 56};
 constexpr s32 kLen03Shot[] = {10, 8, 8, 8, 8, 12, 12, 12, 30, 20, 10, 10, 10, 10, 10, 20, 20, 20};
 
-constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTables = 0x10, kTableSize = 0x100;
-constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1;
+constexpr std::size_t kBlock = 0x6000;
 constexpr u8 kFirstId = 80;
 constexpr f32 kReachRadius = 13.0f;
 
-struct HitSet {
-    u8 list;
-    s16 start, length;   // the motion frames the sphere is live
-};
 // Type 0x03's strikes by hit list: first ground strike, first lunging strike,
 // second ground strike, step strike, second lunging strike, rising strike,
 // air-dash strike, air slash, step sweep.
-constexpr HitSet kSets03[] = {{0, 8, 14}, {1, 6, 16}, {2, 4, 14}, {3, 4, 14}, {4, 2, 14},
+constexpr UnitHitSet kSets03[] = {{0, 8, 14}, {1, 6, 16}, {2, 4, 14}, {3, 4, 14}, {4, 2, 14},
                               {5, 6, 16}, {6, 2, 18}, {7, 4, 20}, {8, 10, 36}};
-
-void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
 
 }  // namespace
 
@@ -44,23 +37,6 @@ const MotionDesc* unittype4_motion(s32 list, s32 file, s32 motion) {
 }
 
 std::vector<u8> unittype4_hit_lists(std::vector<u8> b) {
-    const std::size_t k = 0x03 * kBlock;
-    if (b.size() < k + kBlock) return b;
-    const std::size_t group1 = k + kTables + kTableSize;
-    for (std::size_t i = 0; i < std::size(kSets03); i++) {
-        const HitSet& s = kSets03[i];
-        const u8 id = u8(kFirstId + i);
-        const std::size_t row = k + kRows + kRowSize * id;
-        const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
-        put(b, row, head, 4);
-        put(b, row + 4, &s.start, 2);
-        put(b, row + 6, &s.length, 2);
-        const f32 centre[3] = {0.0f, -2.0f, 0.0f};
-        put(b, row + 0x10, centre, 12);
-        put(b, row + 0x20, &kReachRadius, 4);
-        // The list holds this one shape.
-        std::memset(b.data() + group1 + 16 * std::size_t(s.list), 0, 16);
-        b[group1 + 16 * std::size_t(s.list)] = id;
-    }
+    unittype_write_hit_sets(b, 0x03, kSets03, kFirstId, kReachRadius, kUnitHitTable);
     return b;
 }

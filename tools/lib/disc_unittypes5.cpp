@@ -22,22 +22,14 @@ const MotionDesc* held(s32 length) {
     return &it->second;
 }
 
-constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTables = 0x10, kTableSize = 0x100;
-constexpr std::size_t kGroup1Table = 0x4000;
-constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1;
+constexpr std::size_t kBlock = 0x6000;
 constexpr u8 kFirstId = 150;
 constexpr f32 kReachRadius = 13.0f;
 
-struct HitSet {
-    u8 list;
-    s16 start, length;   // the motion frames the sphere is live
-};
 // Type 0x04's blade: standing combo's two swings, step attack's two, the
 // turning attack's two, the leap, the jump swing, the boost swing.
-constexpr HitSet kSets04[] = {{32, 8, 14}, {33, 4, 12}, {34, 6, 14}, {35, 6, 18}, {4, 6, 26},
+constexpr UnitHitSet kSets04[] = {{32, 8, 14}, {33, 4, 12}, {34, 6, 14}, {35, 6, 18}, {4, 6, 26},
                               {37, 4, 20}, {6, 10, 24}, {39, 2, 16}, {8, 6, 20}};
-
-void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
 
 }  // namespace
 
@@ -50,26 +42,6 @@ const MotionDesc* unittype5_motion(s32 list, s32 file, s32 motion) {
 }
 
 std::vector<u8> unittype5_hit_lists(std::vector<u8> b) {
-    const std::size_t k = 0x04 * kBlock;
-    if (b.size() < k + kBlock) return b;
-    const std::size_t old_table = k + kTables + kTableSize;
-    std::memcpy(b.data() + k + kGroup1Table, b.data() + old_table, kTableSize);
-    const u32 table = kGroup1Table;
-    put(b, k + 4, &table, 4);
-    for (std::size_t i = 0; i < std::size(kSets04); i++) {
-        const HitSet& s = kSets04[i];
-        const u8 id = u8(kFirstId + i);
-        const std::size_t row = k + kRows + kRowSize * id;
-        const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
-        put(b, row, head, 4);
-        put(b, row + 4, &s.start, 2);
-        put(b, row + 6, &s.length, 2);
-        const f32 centre[3] = {0.0f, -2.0f, 0.0f};
-        put(b, row + 0x10, centre, 12);
-        put(b, row + 0x20, &kReachRadius, 4);
-        // The list holds this one shape.
-        std::memset(b.data() + k + kGroup1Table + 16 * std::size_t(s.list), 0, 16);
-        b[k + kGroup1Table + 16 * std::size_t(s.list)] = id;
-    }
+    unittype_write_hit_sets(b, 0x04, kSets04, kFirstId, kReachRadius, kUnitHitWideTable);
     return b;
 }

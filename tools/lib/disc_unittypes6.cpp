@@ -27,23 +27,16 @@ const MotionDesc* held(s32 length) {
     return &it->second;
 }
 
-constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kTables = 0x10, kTableSize = 0x100;
-constexpr u8 kHandNode = 10, kAttackFlags = 0x01, kAttackRow = 1;
+constexpr std::size_t kBlock = 0x6000;
 
-struct HitSet {
-    u8 list;
-    s16 start, length;   // the motion frames the sphere is live
-};
 // Type 0x05's blade: first, second and third slash, step slash, the two
 // spinning swings, leap and dive swing, landing strike, air slash, the rush
 // (live through its held last frame) and its swing-through.
-constexpr HitSet kSets05[] = {{1, 6, 14}, {2, 6, 14}, {3, 10, 30}, {4, 4, 20},  {5, 6, 22}, {6, 2, 20},
+constexpr UnitHitSet kSets05[] = {{1, 6, 14}, {2, 6, 14}, {3, 10, 30}, {4, 4, 20},  {5, 6, 22}, {6, 2, 20},
                               {7, 10, 30}, {8, 0, 14}, {9, 2, 20}, {10, 0, 40}, {11, 0, 16}};
 constexpr u8 kFirstId = 170;
 constexpr f32 kReachRadius = 12.0f;
 static_assert(kFirstId + std::size(kSets05) <= 190);
-
-void put(std::vector<u8>& b, std::size_t at, const void* v, std::size_t n) { std::memcpy(b.data() + at, v, n); }
 
 }  // namespace
 
@@ -55,23 +48,6 @@ const MotionDesc* unittype6_motion(s32 list, s32 file, s32 motion) {
 }
 
 std::vector<u8> unittype6_hit_lists(std::vector<u8> b) {
-    const std::size_t k = 0x05 * kBlock;
-    if (b.size() < k + kBlock) return b;
-    const std::size_t group1 = k + kTables + kTableSize;
-    for (std::size_t i = 0; i < std::size(kSets05); i++) {
-        const HitSet& s = kSets05[i];
-        const u8 id = u8(kFirstId + i);
-        const std::size_t row = k + kRows + kRowSize * id;
-        const u8 head[4] = {0, kAttackFlags, kHandNode, kAttackRow};
-        put(b, row, head, 4);
-        put(b, row + 4, &s.start, 2);
-        put(b, row + 6, &s.length, 2);
-        const f32 centre[3] = {0.0f, -2.0f, 0.0f};
-        put(b, row + 0x10, centre, 12);
-        put(b, row + 0x20, &kReachRadius, 4);
-        // The list holds this one shape.
-        std::memset(b.data() + group1 + 16 * std::size_t(s.list), 0, 16);
-        b[group1 + 16 * std::size_t(s.list)] = id;
-    }
+    unittype_write_hit_sets(b, 0x05, kSets05, kFirstId, kReachRadius, kUnitHitTable);
     return b;
 }

@@ -7,6 +7,7 @@
 #include "engine/pending.h"
 #include "services/sound.h"
 #include "unit/ground/pl00.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -30,10 +31,7 @@ s32 face(PlWork* u) {
     GetTargetDir(u);
     return PlMoveDirY(u, 0);
 }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
+using pl_common::to_footwork;
 void touch_mark(PlWork* u) {
     if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
 }

@@ -1,6 +1,7 @@
 // Unit type 0x01: hooks and the five melee families of lower slot 0.
 #include "services/sound.h"
 #include "unit/ground/pl01.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -42,17 +43,11 @@ void swing(PlWork* u, s32 entry, s32 blend = 0) {
     PlMotSetAll(u, MOT_MELEE, entry, blend, 0.0f);
 }
 void approach_pose(PlWork* u) { PlMotSetAll(u, MOT_MELEE, 0, 3, 4.0f); }
-void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::count_down;
+using pl_common::land_stop;
 void stop(PlWork* u) { u->obj.speed = u->obj.accel = 0.0f; }
-void land_stop(PlWork* u) { u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f; }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
 s32 turn0(PlWork* u) {
     GetTargetDir(u);
     return PlMoveDirY(u, 0);

@@ -8,6 +8,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl01.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_check.h"
@@ -27,26 +28,13 @@ using Phase = void (*)(PlWork*);
 constexpr u16 kFlagAttack = 0x3;
 
 void shot_mot_u(PlWork* u, s32 entry, s32 blend) { PlMotSetUpper(u, MOT_SHOT, entry, blend, 0.0f); }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
-// The end of a whole-body shot: the fall in the air, footwork on the ground.
-void body_end(PlWork* u, s32 blend, bool air_family) {
-    if (air_family && u->air_state) to_fall(u, blend);
-    else to_footwork(u, blend);
-}
-void upper_release(PlWork* u, s32 blend) {
-    u->lower_again = u->shot_rerun;
-    PlSetUsyncL(u, blend);
-}
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::body_end;
+using pl_common::upper_release;
+using pl_common::count_down;
+using pl_common::land_stop;
 void stop(PlWork* u) { u->obj.speed = u->obj.accel = 0.0f; }
-void land_stop(PlWork* u) { u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f; }
-void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
 // Back in the stance after a stance shot.
 void back_to_stance(PlWork* u) {
     u->act_flags &= u16(~kFlagAttack);

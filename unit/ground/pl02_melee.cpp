@@ -5,6 +5,7 @@
 #include "engine/pending.h"
 #include "services/sound.h"
 #include "unit/ground/pl02.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -64,10 +65,7 @@ void drift(PlWork* u) {
 void saber_draw(PlWork* u) {
     if (PlTime2CkU(u, 6.0f)) pl_melee_draw(u, kPl02RifleBit);
 }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
+using pl_common::to_footwork;
 void clear_motion(PlWork* u) {
     u->obj.accel = 0.0f;
     u->obj.speed = 0.0f;

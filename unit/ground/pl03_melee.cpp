@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "services/sound.h"
 #include "unit/ground/pl03.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -62,14 +63,8 @@ void drift(PlWork* u) {
     Pl_RateXZ2(u, u->move_dir);
     touch_mark(u);
 }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
+using pl_common::to_footwork;
+using pl_common::plain_fall;
 void clear_motion(PlWork* u) {
     u->obj.accel = 0.0f;
     u->obj.speed = 0.0f;
@@ -212,7 +207,7 @@ void jump00_main(PlWork* u) {
 }
 void jump00_term(PlWork* u) {
     drift(u);
-    if (PlMotMoveAll(u) || (u->mot_l.key_time >= 32.0f && u->obj.boost_count)) to_fall(u);
+    if (PlMotMoveAll(u) || (u->mot_l.key_time >= 32.0f && u->obj.boost_count)) plain_fall(u);
 }
 void jump00_xchg(PlWork* u) {
     GetTargetDir(u);
@@ -220,7 +215,7 @@ void jump00_xchg(PlWork* u) {
     drift(u);
     if (!PlMotMoveAll(u)) return;
     if (!u->lock_target) {
-        to_fall(u);
+        plain_fall(u);
         return;
     }
     L(u).phase = 1;
@@ -492,7 +487,7 @@ void boost00_xchg(PlWork* u) {
     drift(u);
     if (!PlMotMoveAll(u)) return;
     if (!u->lock_target) {
-        to_fall(u);
+        plain_fall(u);
         return;
     }
     boost00_turn_start(u);
@@ -518,7 +513,7 @@ void pl03L_atck_norm(PlWork* u) {
     const u8 a = u->act_l.action, p = u->act_l.phase;
     if (a >= sizeof atck_norm_jmp / sizeof atck_norm_jmp[0] || p >= atck_norm_jmp[a].count) {
         kx_log("unit", "type 0x03 melee: action %u phase %u outside the tables", a, p);
-        if (u->air_state) to_fall(u);
+        if (u->air_state) plain_fall(u);
         else to_footwork(u, 6);
         return;
     }

@@ -6,6 +6,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl03.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_floor.h"
@@ -35,7 +36,6 @@ constexpr Gun kBazooka = {false, 10, 12, 10, 15, 13, 1, 14, 12, 15, 5};
 
 s16& rounds_left(PlWork* u) { return u->obj.timer[0]; }
 s16& fire_side(PlWork* u) { return u->obj.timer[1]; }
-u8& requests(PlWork* u) { return u->obj.type; }
 
 void shot_mot_u(PlWork* u, s32 entry, s32 blend) { PlMotSetUpper(u, MOT_SHOT, entry, blend, 0.0f); }
 s32 side(PlWork* u) { return PlShotMotCk(u, -1); }
@@ -48,6 +48,13 @@ void round_effects(PlWork* u, const Gun& g) {
     VibReq(u->cfg.slot, g.vibration);
     cpEntryPlight3(g.light, u->cfg.slot);
 }
+// One machine-gun round of a burst: false with the gun empty.
+bool machine_round(PlWork* u) {
+    if (!PlWeaponCheck(u, 0)) return false;
+    round_effects(u, kMachine);
+    return true;
+}
+constexpr pl_common::Burst kMachineBurst = {kCmdMainNew, kCmdMainHeld, kBurstInterval, false, machine_round};
 // The gun comes to the hand at upper frame 1 of the exchange.
 void gun_draw(PlWork* u) {
     if (!PlTime2CkU(u, 1.0f)) return;
@@ -77,40 +84,21 @@ void after_exchange(PlWork* u, PlActWord& w, const Gun& g) {
 // The first round of a burst, or the bazooka's round: false with the gun empty.
 bool first_round(PlWork* u, const Gun& g, f32& interval) {
     if (!PlWeaponCheck(u, 0)) return false;
-    if (g.burst) {
-        requests(u) = 0;
-        interval = kBurstInterval;
-        rounds_left(u) = kBurstRounds;
-    }
+    if (g.burst) pl_common::burst_start(u, interval, kMachineBurst, kBurstRounds);
     round_effects(u, g);
     pi_voice_set(&u->obj, 0);
     if (g.burst) rounds_left(u)--;
     return true;
 }
-enum class Tick { kWait, kFired, kEnd, kEmpty };
-// One frame of a burst after its first round: the requests, the interval and
-// the rounds at its end (the second and fourth unconditionally, the third and
-// fifth only with a further press or the button held).
-Tick burst_tick(PlWork* u, f32& interval) {
-    if (u->cmd & kCmdMainNew) requests(u)++;
-    interval -= u->mot_u.rate;
-    if (interval > 0.0f) return Tick::kWait;
-    if (u->cmd & kCmdMainHeld) requests(u)++;
-    if ((rounds_left(u) & 1) && requests(u) == 0) return Tick::kEnd;
-    if (!PlWeaponCheck(u, 0)) return Tick::kEmpty;
-    round_effects(u, kMachine);
-    rounds_left(u)--;
-    requests(u) = 0;
-    interval = kBurstInterval;
-    return Tick::kFired;
-}
+using Tick = pl_common::BurstStep;
+// One frame of a burst after its first round (the second and fourth rounds
+// unconditionally, the third and fifth only with a further press or the
+// button held).
+Tick burst_tick(PlWork* u, f32& interval) { return pl_common::burst_step(u, interval, kMachineBurst); }
 
 // ---- the upper families ----------------------------------------------------------------------
 
-void upper_end(PlWork* u, s32 blend) {
-    u->lower_again = u->shot_rerun;
-    PlSetUsyncL(u, blend);
-}
+using pl_common::upper_release;
 void norm_init(PlWork* u, const Gun& g) { gun_start(u, u->act_u, g); }
 void norm_wait(PlWork* u, const Gun& g) {
     if (!PlMotMoveUpper(u)) return;
@@ -137,7 +125,7 @@ void norm_main(PlWork* u, const Gun& g) {
 void norm_term(PlWork* u, const Gun& g) {
     if (!g.burst) {
         if (!PlMotMoveUpper(u)) PlSyncShotMotion(u, 15, 1);
-        else upper_end(u, 10);
+        else upper_release(u, 10);
         return;
     }
     if (rounds_left(u) == 0) {
@@ -152,8 +140,8 @@ void norm_term(PlWork* u, const Gun& g) {
         PlShotTurnSet(u, 5);
         PlMakeUpCHG_NU(u, 1, 0);
         break;
-    case Tick::kEnd:
-        upper_end(u, 16);
+    case Tick::kStop:
+        upper_release(u, 16);
         break;
     case Tick::kEmpty:
         u->lower_again = u->shot_rerun;
@@ -244,7 +232,7 @@ void lower_term(PlWork* u, const Gun& g, bool air) {
     case Tick::kFired:
         PlMakeUpCHG_NU(u, 1, 0);
         break;
-    case Tick::kEnd:
+    case Tick::kStop:
         lower_end(u, 16, air);
         break;
     case Tick::kEmpty:
@@ -295,14 +283,8 @@ void let_go(PlWork* u, u8& release, u8 how) {
     PlWeaponCheck(u, 1);
     release = how;
 }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
+using pl_common::to_footwork;
+using pl_common::plain_fall;
 
 void norm_cracker_init(PlWork* u, u8& release) {
     if (no_cracker(u, 2)) return;
@@ -327,12 +309,12 @@ void jump_cracker_init(PlWork* u, u8& release) {
 void jump_cracker_main(PlWork* u, u8& release) {
     PlJumpDirY(u, 1);
     if (PlMotMoveAll(u)) {
-        to_fall(u);
+        plain_fall(u);
         return;
     }
     if (PlTime2CkU(u, 9.0f)) let_go(u, release, 2);
 }
-void jump_cracker_term(PlWork* u, u8&) { to_fall(u); }
+void jump_cracker_term(PlWork* u, u8&) { plain_fall(u); }
 // Landed before the release frame: the grenade stays unreleased.
 void jump_cracker_land(PlWork* u, u8&) {
     if (PlMotMoveAll(u)) to_footwork(u, 8);
@@ -348,7 +330,7 @@ void refuse_upper(PlWork* u, const char* what) {
 }
 void refuse_lower(PlWork* u, const char* what) {
     kx_log("unit", "type 0x03 %s: action %u phase %u outside the tables", what, u->act_l.action, u->act_l.phase);
-    if (u->air_state) to_fall(u);
+    if (u->air_state) plain_fall(u);
     else to_footwork(u, 8);
 }
 

@@ -12,6 +12,7 @@
 #include "services/sound.h"
 #include "unit/ground/pl04.h"
 #include "unit/ground/pl_frame.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_check.h"
@@ -144,21 +145,12 @@ void swing(PlWork* u, s32 entry, s32 blend) {
     u->obj.given_hit = 0;
     PlMotSetAll(u, MOT_MELEE, entry, blend, 0.0f);
 }
-void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::plain_fall;
+using pl_common::count_down;
 void stop(PlWork* u) { u->obj.speed = u->obj.accel = 0.0f; }
 void unmirror(PlWork* u) { u->mot_u.mirror = u->mot_l.mirror = 0; }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
-void plain_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
 s32 turn0(PlWork* u) { return PlMoveDirY(u, 0); }
 // Target direction, turn 0 and the move along goalAngY.
 void aim_and_run(PlWork* u) {

@@ -7,6 +7,7 @@
 #include "services/sound.h"
 #include "unit/ground/pl04.h"
 #include "unit/ground/pl_frame.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_check.h"
@@ -29,32 +30,14 @@ PlActWord& U(PlWork* u) { return u->act_u; }
 PlActWord& L(PlWork* u) { return u->act_l; }
 s16& combo(PlWork* u) { return u->obj.timer[0]; }
 s16& aux(PlWork* u) { return u->obj.timer[1]; }
-u8& burst_req(PlWork* u) { return u->obj.type; }
 void shot_u(PlWork* u, s32 entry, s32 blend, f32 from = 0.0f) { PlMotSetUpper(u, MOT_SHOT, entry, blend, from); }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
-void plain_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
-// The end of a whole-body family: the fall in the air (for the air families),
-// footwork on the ground.
-void body_end(PlWork* u, s32 blend, bool air_family) {
-    if (air_family && u->air_state) to_fall(u, blend);
-    else to_footwork(u, blend);
-}
-void upper_release(PlWork* u, s32 blend) {
-    u->lower_again = u->shot_rerun;
-    PlSetUsyncL(u, blend);
-}
-void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
-void land_stop(PlWork* u) { u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f; }
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::plain_fall;
+using pl_common::body_end;
+using pl_common::upper_release;
+using pl_common::count_down;
+using pl_common::land_stop;
 void gun_frame(PlWork* u) {
     if (PlTime2CkU(u, 1.0f)) pl04_gun_in_hand(u);
 }
@@ -85,28 +68,15 @@ bool fire(PlWork* u, const Gun& g, bool with_voice) {
 
 // ---- the burst -------------------------------------------------------------------------------
 
-enum class Burst { kWait, kFired, kStop, kEmpty };
+bool machine_round(PlWork* u) { return fire(u, kMachineGun, false); }
+constexpr pl_common::Burst kMachineBurst = {kCmdShotReq, kCmdShotHeld, kBurstGap, false, machine_round};
+using Burst = pl_common::BurstStep;
 // Counts the requests of this update; at the interval end fires the next
 // bullet unless the burst stops there (bullets left odd and no request since
 // the last bullet).
-Burst burst_step(PlWork* u, f32& gap) {
-    if (u->cmd & kCmdShotReq) burst_req(u)++;
-    gap -= u->mot_u.rate;
-    if (gap > 0.0f) return Burst::kWait;
-    if (u->cmd & kCmdShotHeld) burst_req(u)++;
-    if ((combo(u) & 1) && burst_req(u) == 0) return Burst::kStop;
-    if (!fire(u, kMachineGun, false)) return Burst::kEmpty;
-    burst_req(u) = 0;
-    combo(u)--;
-    gap = kBurstGap;
-    return Burst::kFired;
-}
+Burst burst_step(PlWork* u, f32& gap) { return pl_common::burst_step(u, gap, kMachineBurst); }
 // The first bullet fired: four left, the interval started.
-void burst_start(PlWork* u, f32& gap) {
-    burst_req(u) = 0;
-    gap = kBurstGap;
-    combo(u) = 4;
-}
+void burst_start(PlWork* u, f32& gap) { pl_common::burst_start(u, gap, kMachineBurst, 4); }
 
 // ---- the upper-half shots ---------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "engine/pending.h"
 #include "services/sound.h"
 #include "unit/ground/pl05.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -40,7 +41,10 @@ s16& combo(PlWork* u) { return u->obj.timer[0]; }
 f32& speed(PlWork* u) { return u->obj.speed; }
 void voice(PlWork* u) { pi_voice_set(&u->obj, 2); }
 void mot(PlWork* u, s32 entry, s32 blend = 0, f32 start = 0.0f) { PlMotSetAll(u, MOT_MELEE, entry, blend, start); }
-void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::plain_fall;
+using pl_common::count_down;
 bool reach(PlWork* u, f32 r) { return TargetLengthCk(u, r) == 1; }
 // Aim, then the ground turn at rate 0: true once facing goalAngY.
 s32 turn0(PlWork* u) {
@@ -59,18 +63,6 @@ void touch_mark(PlWork* u) {
 void drift(PlWork* u) {
     Pl_RateXZ2(u, u->move_dir);
     touch_mark(u);
-}
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
-void plain_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
 }
 void window(PlWork* u) { combo(u) = s16(combo(u) + PlComboSwCk(u, kUpper, 0.0f, 20.0f, kCmdMelee)); }
 // The start of the ground families: still, unmirrored, no hit given yet.

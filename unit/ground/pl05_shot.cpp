@@ -6,6 +6,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl05.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_check.h"
@@ -27,30 +28,12 @@ constexpr f32 kBurstInterval = 6.0f;
 
 s16& combo(PlWork* u) { return u->obj.timer[0]; }
 s16& aux(PlWork* u) { return u->obj.timer[1]; }
-u8& burst_req(PlWork* u) { return u->obj.type; }
 void mot_u(PlWork* u, s32 entry, s32 blend) { PlMotSetUpper(u, MOT_SHOT, entry, blend, 0.0f); }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
-void plain_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
-// The end of a whole-body shot: the fall in the air (for the air families),
-// footwork on the ground.
-void body_end(PlWork* u, s32 blend, bool air) {
-    if (air && u->air_state) to_fall(u, blend);
-    else to_footwork(u, blend);
-}
-void upper_release(PlWork* u, s32 blend) {
-    u->lower_again = u->shot_rerun;
-    PlSetUsyncL(u, blend);
-}
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::plain_fall;
+using pl_common::body_end;
+using pl_common::upper_release;
 // The aim index 0 to 2 (also kept in shotSide).
 s32 side(PlWork* u) { return PlShotMotCk(u, -1); }
 // The gun taken at upper frame 1 of the exchange.
@@ -85,50 +68,42 @@ bool shot(PlWork* u, const Gun& g, bool with_voice) {
 
 // ---- the burst rule ---------------------------------------------------------------------------
 
-// Main-weapon input counted during a burst: every update with the request,
-// and each interval end with the shot held.
-void count_input(PlWork* u) {
-    if ((u->cmd & kCmdShot) && burst_req(u) < 0xff) burst_req(u)++;
-}
-enum class Burst { kWait, kBullet, kEnd };
+bool machine_round(PlWork* u) { return shot(u, kMachineGun, false); }
+constexpr pl_common::Burst kMachineBurst = {kCmdShot, kCmdShotHeld, kBurstInterval, true, machine_round};
 // One update of a burst's interval `clock`: a bullet at the interval end
 // unless the burst stops there (bullets left odd and no input since the last
-// one); kEnd when it stops or the weapon is empty.
-Burst burst_step(PlWork* u, f32& clock) {
-    count_input(u);
-    clock -= u->mot_u.rate;
-    if (clock > 0.0f) return Burst::kWait;
-    if ((u->cmd & kCmdShotHeld) && burst_req(u) < 0xff) burst_req(u)++;
-    if ((combo(u) & 1) && burst_req(u) == 0) return Burst::kEnd;
-    if (!shot(u, kMachineGun, false)) return Burst::kEnd;
-    combo(u)--;
-    burst_req(u) = 0;
-    clock = kBurstInterval;
-    return Burst::kBullet;
+// one); true when it stops or the weapon is empty.
+bool burst_ends(PlWork* u, f32& clock) {
+    const pl_common::BurstStep r = pl_common::burst_step(u, clock, kMachineBurst);
+    return r == pl_common::BurstStep::kStop || r == pl_common::BurstStep::kEmpty;
 }
-void burst_start(PlWork* u, f32& clock) {
-    burst_req(u) = 0;
-    clock = kBurstInterval;
-    combo(u) = kBurst - 1;
-}
+void burst_start(PlWork* u, f32& clock) { pl_common::burst_start(u, clock, kMachineBurst, kBurst - 1); }
 
-// ---- machine gun from the upper half ----------------------------------------------------------
+// ---- the main weapon from the upper half -------------------------------------------------------
 
-void norm_machine_init(PlWork* u) {
+// The init: both hands on the gun; from the melee weapon the exchange (phase
+// 4), else the raise (phase 1) blended in over `raise_blend`.
+void norm_gun_init(PlWork* u, s32 raise_blend) {
     u->gun_aim = 1;
     if (u->weapon_in_hand == 0) {
         u->act_u.phase = 4;
         mot_u(u, 0, 8);
     } else {
         u->act_u.phase = 1;
-        mot_u(u, 1, 8);
+        mot_u(u, 1, raise_blend);
     }
 }
-void norm_machine_wait(PlWork* u) {
+// The raise ended: the aim entry `aim` by aim side (phase 2).
+void norm_gun_wait(PlWork* u, s32 aim, s32 blend) {
     if (!PlMotMoveUpper(u)) return;
     u->act_u.phase = 2;
-    mot_u(u, side(u) + 2, 8);
+    mot_u(u, side(u) + aim, blend);
 }
+
+// ---- machine gun from the upper half ----------------------------------------------------------
+
+void norm_machine_init(PlWork* u) { norm_gun_init(u, 8); }
+void norm_machine_wait(PlWork* u) { norm_gun_wait(u, 2, 8); }
 void norm_machine_main(PlWork* u) {
     if (!PlMotMoveUpper(u)) {
         PlShotTurnSet(u, 2);
@@ -152,7 +127,7 @@ void norm_machine_term(PlWork* u) {
     }
     PlMotMoveUpper(u);
     PlSyncShotMotion(u, 5, 1);
-    if (burst_step(u, u->act_clock) == Burst::kEnd) {
+    if (burst_ends(u, u->act_clock)) {
         upper_release(u, 16);
         return;
     }
@@ -175,21 +150,8 @@ const Phase norm_machine[] = {norm_machine_init, norm_machine_wait, norm_machine
 
 // ---- bazooka from the upper half --------------------------------------------------------------
 
-void norm_bazooka_init(PlWork* u) {
-    u->gun_aim = 1;
-    if (u->weapon_in_hand == 0) {
-        u->act_u.phase = 4;
-        mot_u(u, 0, 8);
-    } else {
-        u->act_u.phase = 1;
-        mot_u(u, 1, 10);
-    }
-}
-void norm_bazooka_wait(PlWork* u) {
-    if (!PlMotMoveUpper(u)) return;
-    u->act_u.phase = 2;
-    mot_u(u, side(u) + 12, 10);
-}
+void norm_bazooka_init(PlWork* u) { norm_gun_init(u, 10); }
+void norm_bazooka_wait(PlWork* u) { norm_gun_wait(u, 12, 10); }
 void norm_bazooka_main(PlWork* u) {
     if (!PlMotMoveUpper(u)) {
         PlShotTurnSet(u, 12);
@@ -295,7 +257,7 @@ void machine_term(PlWork* u, bool air) {
         if (air) PlMotSetUpper(u, MOT_SHOT, s + 5, 0, at);
         else PlMotSetAll(u, MOT_SHOT, s + 5, 0, at);
     }
-    if (burst_step(u, u->act_timer) == Burst::kEnd) {
+    if (burst_ends(u, u->act_timer)) {
         body_end(u, 16, air);
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl06.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -77,18 +78,9 @@ bool lower_ended(const PlWork* u) { return u->mot_l.status != 0; }
 bool upper_ended(const PlWork* u) { return u->mot_u.status != 0; }
 bool has_target(const PlWork* u) { return u->lock_target != nullptr; }
 void voice(PlWork* u) { pi_voice_set(&u->obj, 2); }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
-void to_fall2(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
-}
+using pl_common::to_footwork;
+using pl_common::to_fall;
+using pl_common::plain_fall;
 void clear_start(PlWork* u) {
     u->obj.speed = u->obj.accel = 0.0f;
     u->mot_u.mirror = u->mot_l.mirror = 0;
@@ -140,6 +132,31 @@ bool turned(PlWork* u) {
     u->act_timer -= u->mot_l.rate;
     const s32 facing = PlMoveDirY(u, 0);
     return facing || u->act_timer < 0.0f;
+}
+
+// A swing that chains on: the presses counted up to the branch frame; at it,
+// with a press counted (`any_count`: a count other than 0, else only a
+// positive one), the next swing `next` starts at `speed` with motion
+// `next_mot`. Footwork when the motion ends first.
+template <std::size_t N>
+void chain_swing(PlWork* u, f32 branch, const Mark (&marks)[N], bool any_count, u8 next, f32 speed, s32 next_mot) {
+    count(u) = s16(count(u) + PlComboSwCk(u, 0, 0.0f, branch, 1));
+    step_in(u);
+    if (lower_ended(u)) return to_footwork(u, 12);
+    if (speed_marks(u, marks)) return;
+    if (PlTime2CkL(u, branch) && (any_count ? count(u) != 0 : count(u) > 0)) {
+        phase(u) = next;
+        u->obj.speed = speed;
+        mot(u, next_mot, 0);
+        u->obj.given_hit = 0;
+    }
+}
+// The last swing of a chain: its speed marks, footwork when it ends.
+template <std::size_t N>
+void last_swing(PlWork* u, s32 blend, const Mark (&marks)[N]) {
+    step_in(u);
+    if (lower_ended(u)) return to_footwork(u, blend);
+    speed_marks(u, marks);
 }
 
 // ---- standing combo ---------------------------------------------------------------------------
@@ -199,23 +216,8 @@ void norm00_main00(PlWork* u) {
         u->obj.given_hit = 0;
     }
 }
-void norm00_main10(PlWork* u) {
-    count(u) = s16(count(u) + PlComboSwCk(u, 0, 0.0f, kBranch10, 1));
-    step_in(u);
-    if (lower_ended(u)) return to_footwork(u, 12);
-    if (speed_marks(u, kMain10)) return;
-    if (PlTime2CkL(u, kBranch10) && count(u) != 0) {
-        phase(u) = kN0Term;
-        u->obj.speed = 0.5134919f;
-        mot(u, 12, 0);
-        u->obj.given_hit = 0;
-    }
-}
-void norm00_term(PlWork* u) {
-    step_in(u);
-    if (lower_ended(u)) return to_footwork(u, 10);
-    speed_marks(u, kTerm);
-}
+void norm00_main10(PlWork* u) { chain_swing(u, kBranch10, kMain10, true, kN0Term, 0.5134919f, 12); }
+void norm00_term(PlWork* u) { last_swing(u, 10, kTerm); }
 void norm00_xchg(PlWork* u) {
     PlMotMoveAll(u);
     PlMoveDirY(u, 0);
@@ -289,9 +291,9 @@ void jump00_main(PlWork* u) {
 void jump00_term(PlWork* u) {
     air_move(u);
     PlMotMoveAll(u);
-    if (lower_ended(u)) return to_fall2(u, 12);
+    if (lower_ended(u)) return to_fall(u, 12);
     // Touching down ends the strike at its frame 13.
-    if (floor_test(u) && PlTime2CkL(u, 13.0f)) to_fall2(u, 12);
+    if (floor_test(u) && PlTime2CkL(u, 13.0f)) to_fall(u, 12);
 }
 void jump00_xchg(PlWork* u) {
     air_move(u);
@@ -301,7 +303,7 @@ void jump00_xchg(PlWork* u) {
     PlMotMoveLower(u);
     PlMotMoveUpper(u);
     if (!upper_ended(u)) return draw_blade_at_frame(u, false);
-    if (!has_target(u)) return to_fall(u);
+    if (!has_target(u)) return plain_fall(u);
     phase(u) = kJTurn;
     u->act_timer = 10.0f;
     PlMotSetAll(u, MOT_COMMON, 6, 10, 0.0f);
@@ -464,23 +466,8 @@ void step00_turn(PlWork* u) {
 void step00_dash(PlWork* u) {
     if (dash(u)) step_swing(u, kSwingSpeed);
 }
-void step00_mv00(PlWork* u) {
-    count(u) = s16(count(u) + PlComboSwCk(u, 0, 0.0f, kStepBranch, 1));
-    step_in(u);
-    if (lower_ended(u)) return to_footwork(u, 12);
-    if (speed_marks(u, kStep00)) return;
-    if (PlTime2CkL(u, kStepBranch) && count(u) > 0) {
-        phase(u) = kSMv01;
-        u->obj.speed = 0.02047625f;
-        mot(u, 5, 0);
-        u->obj.given_hit = 0;
-    }
-}
-void step00_mv01(PlWork* u) {
-    step_in(u);
-    if (lower_ended(u)) return to_footwork(u, 5);
-    speed_marks(u, kStep01);
-}
+void step00_mv00(PlWork* u) { chain_swing(u, kStepBranch, kStep00, false, kSMv01, 0.02047625f, 5); }
+void step00_mv01(PlWork* u) { last_swing(u, 5, kStep01); }
 void step00_xchg(PlWork* u) {
     const s32 seen = GetTargetDir(u);
     PlMoveDirY(u, 0);
@@ -575,7 +562,7 @@ void boost00_main1(PlWork* u) {
     } else {
         u->obj.speed /= 2.0f;
         u->obj.vec[1] = 0.0f;
-        to_fall2(u, 8);
+        to_fall(u, 8);
     }
 }
 void boost00_term(PlWork* u) {
@@ -595,7 +582,7 @@ void boost00_term(PlWork* u) {
 void boost00_term1(PlWork* u) {
     air_move(u);
     PlMotMoveAll(u);
-    if (PlLandCheck(u, 0)) to_fall(u);
+    if (PlLandCheck(u, 0)) plain_fall(u);
 }
 void boost00_land(PlWork* u) {
     PlMotMoveAll(u);
@@ -609,7 +596,7 @@ void boost00_xchg(PlWork* u) {
     floor_test(u);
     PlMotMoveAll(u);
     if (!upper_ended(u)) return draw_blade_at_frame(u, false);
-    if (!has_target(u)) return to_fall(u);
+    if (!has_target(u)) return plain_fall(u);
     boost_turn_start(u);
 }
 const Phase atck_boost00_jmp[] = {boost00_init, boost00_turn, boost00_main, boost00_main1,

@@ -193,39 +193,36 @@ void machine_term(PlWork* u, Setter fire_set, void (*end)(PlWork*)) {
     shake_and_light(u);
 }
 
-void turn_machine_init(PlWork* u) {
+// The machine gun of a whole-body family: the raise on the upper half while
+// the lower half turns (`lower_entry` of the common motions).
+void machine_turn_init(PlWork* u, s32 lower_entry) {
     lphase(u) = kTurn;
     u->gun_aim = 0;
     PlMotSetUpper(u, MOT_SHOT, 1, 8, 0.0f);
-    PlMotSetLower(u, MOT_COMMON, 1, 18, 0.0f);
+    PlMotSetLower(u, MOT_COMMON, lower_entry, 18, 0.0f);
 }
-void turn_machine_turn(PlWork* u) {
+// Turned to the target by `turn` until the raise ends: then the aim by side
+// (true).
+bool machine_turn(PlWork* u, s32 (*turn)(PlWork*, s32)) {
     GetTargetDir2(u);
-    PlMoveDirY(u, 1);
+    turn(u, 1);
     PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
+    if (!upper_ended(u)) return false;
     lphase(u) = kMain;
     PlMotSetUpper(u, MOT_SHOT, 2 + PlShotMotCk(u, -1), 8, 0.0f);
-    PlMotSetLower(u, MOT_COMMON, 0, 8, 0.0f);
+    return true;
+}
+
+void turn_machine_init(PlWork* u) { machine_turn_init(u, 1); }
+void turn_machine_turn(PlWork* u) {
+    if (machine_turn(u, PlMoveDirY)) PlMotSetLower(u, MOT_COMMON, 0, 8, 0.0f);
 }
 void turn_machine_main(PlWork* u) { machine_main(u, PlMotSetAll, ground_end); }
 void turn_machine_term(PlWork* u) { machine_term(u, PlMotSetAll, ground_end); }
 const Phase turn_machine_jmp[] = {turn_machine_init, turn_machine_turn, turn_machine_main, turn_machine_term};
 
-void jump_machine_init(PlWork* u) {
-    lphase(u) = kTurn;
-    u->gun_aim = 0;
-    PlMotSetUpper(u, MOT_SHOT, 1, 8, 0.0f);
-    PlMotSetLower(u, MOT_COMMON, 6, 18, 0.0f);
-}
-void jump_machine_turn(PlWork* u) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    lphase(u) = kMain;
-    PlMotSetUpper(u, MOT_SHOT, 2 + PlShotMotCk(u, -1), 8, 0.0f);
-}
+void jump_machine_init(PlWork* u) { machine_turn_init(u, 6); }
+void jump_machine_turn(PlWork* u) { machine_turn(u, PlJumpDirY); }
 void air_empty(PlWork* u) {
     PlSetFallL(u);
     PlSetFallU(u);

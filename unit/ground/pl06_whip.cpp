@@ -7,6 +7,7 @@
 #include "engine/gmath.h"
 #include "services/sound.h"
 #include "unit/ground/pl06.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_floor.h"
 #include "unit/pl_input.h"
@@ -75,14 +76,8 @@ s16& count(PlWork* u) { return u->obj.timer[0]; }
 f32& arm_height(PlWork* u) { return u->hand_ofs[kWhipArm][kHeight]; }
 bool upper_ended(const PlWork* u) { return u->mot_u.status != 0; }
 bool lower_ended(const PlWork* u) { return u->mot_l.status != 0; }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
-void to_fall(PlWork* u) {
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
+using pl_common::to_footwork;
+using pl_common::plain_fall;
 void take_whip_at_frame(PlWork* u) {
     if (PlTime2CkU(u, kDrawFrame)) whip_draw(u);
 }
@@ -227,7 +222,7 @@ void jump_thermlash_main(PlWork* u, Pl06Area* a) {
 void jump_thermlash_fall(PlWork* u, Pl06Area*) {
     u->obj.boost_count = 2;
     PlMotMoveAll(u);
-    if (lower_ended(u)) to_fall(u);
+    if (lower_ended(u)) plain_fall(u);
 }
 void jump_thermlash_land(PlWork* u, Pl06Area* a) {
     a->whip_state = kWhipRest;
@@ -240,7 +235,7 @@ void jump_thermlash_xchg(PlWork* u, Pl06Area*) {
     PlMotMoveAll(u);
     take_whip_at_frame(u);
     if (!upper_ended(u)) return;
-    if (!u->lock_target) return to_fall(u);
+    if (!u->lock_target) return plain_fall(u);
     air_lash_start(u, 2);
 }
 const Phase jump_thermlash_phases[] = {jump_thermlash_init, jump_thermlash_main, jump_thermlash_fall,

@@ -9,6 +9,7 @@
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl07.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -123,17 +124,11 @@ void step_keys(PlWork* u, Pl07Area* a) {
 bool lower_ended(const PlWork* u) { return u->mot_l.status != 0; }
 bool upper_ended(const PlWork* u) { return u->mot_u.status != 0; }
 bool has_target(const PlWork* u) { return u->lock_target != nullptr; }
-void to_footwork(PlWork* u, s32 blend) {
-    PlSetFWorkL(u, blend);
-    PlSetFWorkU(u);
-}
+using pl_common::to_footwork;
+using pl_common::to_fall;
 void to_footwork2(PlWork* u, s32 blend) {
     PlSetFWorkL(u, blend);
     PlSetFWorkU2(u, blend);
-}
-void to_fall(PlWork* u, s32 blend) {
-    PlSetFallL2(u, blend);
-    PlSetFallU2(u, blend);
 }
 // The touch-down check of the jump and dash attacks: on the floor the
 // thrusters go quiet.
