@@ -19,6 +19,7 @@
 #include "engine/util.h"
 #include "services/sound.h"
 #include "unit/pl_work.h"
+#include "world/camera_util.h"
 #include "world/camera_work.h"
 #include "world/work.h"
 
@@ -424,7 +425,8 @@ void draw_tag(PlWork* u, const RockOnWork* r, const ObjWork* t, s32 view, s32 sl
         s32 k;
         if (t->kind == OBJ_SET) k = 80 + (Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0);
         else if (t->kind == OBJ_ENEMY) k = 64 + (t->number & 15);
-        else k = reinterpret_cast<const PlWork*>(t)->cfg.unit_type & 63;
+        else if (is_unit(t)) k = reinterpret_cast<const PlWork*>(t)->cfg.unit_type & 63;
+        else return;   // a shell or an effect held as target has no name row and no tag
         s32 msg = t->info_msg;
         if (msg < 0 || msg >= 48) msg = 0;
         if (msg == 0 && (k == 5 || k == 10 || k == 15 || k == 59))
