@@ -367,8 +367,10 @@ INSTANTIATE_TEST_SUITE_P(Type00, HammerAirLanding, ::testing::Bool(),
 
 // Faction 1, mission 1: the CPU type-0x00 unit starts lying (reaction 13,
 // damage motion 58) with the scripted lie of 2310 frames pending, out of
-// the hit system.
-TEST(Type00Campaign, LyingStart) {
+// the hit system; the clock runs down one a frame and at 0 the unit gets up
+// into footwork and takes hits again. The run winds the clock on at update 320
+// so that the get-up is reached in a short run.
+TEST(Type00Campaign, LyingStartRunsDownAndGetsUp) {
     Duel d(0x00, 0, 40.0f);
     d.dummy_pilot = true;
     d.lock = false;
@@ -377,29 +379,53 @@ TEST(Type00Campaign, LyingStart) {
                                   OneWork.faction = 1;
                                   OneWork.mission_no = 1;
                               }});
+    // The campaign's sortie gives the player's unit its vital; the duel skips
+    // the sortie, so without this the player would count as beaten at the
+    // first check and the battle would stop.
+    d.config.calls.push_back({1, HarnessPoint::kUnitMove, [] {
+                                  PlWork* u = pl_work(0);
+                                  if (u->obj.vital <= 0) u->obj.vital = u->obj.vital_shown = u->obj.vital_max = 520;
+                              }});
+    constexpr u32 kWind = 320;
+    constexpr f32 kLeft = 10.0f;
     struct Lie {
         s16 group, motion;
-        s8 pending;
+        s8 pending, mode_l;
         f32 timer;
         u8 hit_off;
     };
     std::vector<Lie> lie;
     d.each_end = [&](u32) {
-        const PlWork* t = pl_work(1);
-        lie.push_back({t->mot_l.group, t->mot_l.motion, pl_head(const_cast<PlWork*>(t))->scripted_lie,
-                       pl_head(const_cast<PlWork*>(t))->lie_timer, t->obj.hit_off});
+        PlWork* t = pl_work(1);
+        lie.push_back({t->mot_l.group, t->mot_l.motion, pl_head(t)->scripted_lie, t->mode_l, pl_head(t)->lie_timer,
+                       t->obj.hit_off});
     };
-    d.run(360);
-    ASSERT_FALSE(lie.empty());
+    d.run(1000, [](u32 n) {
+        if (n == kWind) pl_head(pl_work(1))->lie_timer = kLeft;
+    });
+    ASSERT_EQ(lie.size(), 1000u - duel::kRecord + 1);
     EXPECT_EQ(d.snaps.front().dmg, 13);
-    for (const Lie& l : lie) {
+    EXPECT_EQ(Sys->result, 0);
+    // Lying: the clock loses one each update.
+    const u32 wound = kWind - duel::kRecord;   // the record of the update before the wind
+    for (u32 i = 0; i < wound; i++) {
+        SCOPED_TRACE(i);
+        const Lie& l = lie[i];
         EXPECT_EQ(l.group, 4);
         EXPECT_EQ(l.motion, 58);
         EXPECT_EQ(l.pending, 1);
-        EXPECT_GT(l.timer, 0.0f);
-        EXPECT_LE(l.timer, 2310.0f);
         EXPECT_EQ(l.hit_off, 1);
+        EXPECT_LE(l.timer, 2310.0f);
+        if (i > 0) EXPECT_EQ(l.timer, lie[i - 1].timer - 1.0f);
     }
+    // Wound on: it runs out, the unit gets up and is back in the hit system.
+    u32 up = 0;
+    while (up < lie.size() && lie[up].pending) up++;
+    ASSERT_LT(up, lie.size());
+    EXPECT_GE(up, wound + u32(kLeft) - 1);
+    EXPECT_EQ(lie[up].hit_off, 0);
+    EXPECT_EQ(lie.back().pending, 0);
+    EXPECT_NE(lie.back().mode_l, 46);
 }
 
 }  // namespace
