@@ -35,6 +35,10 @@ extern const PlParamRow PlParamData[kMechTypes];
 extern const s16 PlVitalData[kMechTypes][2];               // human, CPU pilot
 extern const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants];
 extern const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants];  // five records: campaign levels 0-4
+// The default hand models by type and weapon_set (0 the gun out, 1 the
+// blade out): taken where the unit's hand_model byte is 0xff.
+extern const s8 PlWeaponDataL[kMechTypes][2];
+extern const s8 PlWeaponDataR[kMechTypes][2];
 extern const f32 PlBoundaryData[kMechTypes][2];             // cull radius, centre offset
 extern const f32 PlSightData[kMechTypes * kVariants];
 extern const f32 (*const PlDistAreaPtr[kVariants])[2];     // by weapon set: 44 rows by type (unit/pl_target_tbl.cpp)

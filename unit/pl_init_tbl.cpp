@@ -77,32 +77,112 @@ const s16 PlVitalData[kMechTypes][2] = {
 };
 
 namespace {
-// Type 0x00's first record: a recharging main weapon of 10 every 480 frames,
-// a sub-weapon magazine of 50 refilled in 360.
-const PlWeaponRec wpn_std = {1, 10, 480, 0, 50, 360};
-const PlWeaponRec wpn_campaign[5] = {wpn_std, wpn_std, wpn_std, wpn_std, wpn_std};
-// The campaign's upgrade levels 0 to 4 of types 0x00 and 0x02 (the head
-// guns' rows alike in every set of type 0x00).
+// The campaign's weapon records: five per type and weapon set, one for each
+// upgrade level 0 to 4. Types whose levels are not given by the game's
+// descriptions (0x05, 0x07, 0x08, 0x09) keep their everyday record at every
+// level (docs/unit-types.md, "Per-type rows").
 constexpr s16 M = 0, R = 1;
+#define LEVELS5(r) {r, r, r, r, r}
 const PlWeaponRec pl00_wpn1_rifle[5] = {{R, 14, 240, M, 50, 360}, {R, 16, 240, M, 60, 340}, {R, 18, 240, M, 70, 320},
                                         {R, 20, 240, M, 80, 300}, {R, 40, 240, M, 120, 200}};
 const PlWeaponRec pl00_wpn1_bazooka[5] = {{M, 30, 900, M, 50, 360}, {M, 35, 840, M, 60, 340}, {M, 40, 780, M, 70, 320},
                                           {M, 45, 720, M, 80, 300}, {M, 80, 660, M, 120, 200}};
 const PlWeaponRec pl00_wpn1_hammer[5] = {{M, 1, 180, M, 50, 360}, {M, 1, 180, M, 60, 340}, {M, 1, 180, M, 70, 320},
                                          {M, 1, 180, M, 80, 300}, {M, 1, 180, M, 120, 200}};
+const PlWeaponRec pl01_wpn1[5] = {{R, 4, 480, M, 6, 120}, {R, 5, 470, M, 8, 120}, {R, 6, 460, M, 10, 120},
+                                  {R, 7, 450, M, 12, 120}, {R, 8, 440, M, 20, 120}};
 const PlWeaponRec pl02_wpn1[5] = {{R, 12, 240, M, 50, 360}, {R, 14, 240, M, 60, 360}, {R, 16, 240, M, 70, 360},
                                   {R, 18, 240, M, 80, 360}, {R, 22, 240, M, 90, 360}};
+// Type 0x03: machine gun, bazooka; crackers alike in both.
+const PlWeaponRec pl03_wpn1_mg[5] = {{M, 160, 600, M, 2, 180}, {M, 180, 600, M, 2, 180}, {M, 200, 600, M, 3, 180},
+                                     {M, 220, 600, M, 3, 180}, {M, 240, 600, M, 4, 180}};
+const PlWeaponRec pl03_wpn1_bazooka[5] = {{M, 20, 780, M, 2, 180}, {M, 25, 780, M, 2, 180}, {M, 30, 780, M, 3, 180},
+                                          {M, 35, 780, M, 3, 180}, {M, 40, 780, M, 4, 180}};
+// Type 0x04: machine gun, bazooka, cannon with crackers; the missile column.
+const PlWeaponRec pl04_wpn1_mg[5] = {{M, 200, 600, M, 2, 240}, {M, 220, 600, M, 2, 240}, {M, 240, 600, M, 3, 240},
+                                     {M, 260, 600, M, 3, 240}, {M, 280, 600, M, 4, 240}};
+const PlWeaponRec pl04_wpn1_bazooka[5] = {{M, 20, 780, M, 2, 240}, {M, 25, 780, M, 2, 240}, {M, 30, 780, M, 3, 240},
+                                          {M, 35, 780, M, 3, 240}, {M, 40, 780, M, 4, 240}};
+const PlWeaponRec pl04_wpn1_cannon[5] = {{M, 30, 600, M, 2, 240}, {M, 35, 600, M, 2, 240}, {M, 40, 600, M, 3, 240},
+                                         {M, 45, 600, M, 3, 240}, {M, 50, 600, M, 4, 240}};
+const PlWeaponRec pl04_wpn1_missile[5] = {{M, 200, 600, M, 6, 360}, {M, 220, 600, M, 7, 360}, {M, 240, 600, M, 8, 360},
+                                          {M, 260, 600, M, 9, 360}, {M, 280, 600, M, 10, 360}};
+const PlWeaponRec pl05_wpn1_mg[5] = LEVELS5((PlWeaponRec{M, 140, 660, M, 2, 198}));
+const PlWeaponRec pl05_wpn1_bazooka[5] = LEVELS5((PlWeaponRec{M, 15, 858, M, 2, 198}));
+const PlWeaponRec pl06_wpn1[5] = {{M, 40, 180, M, 1, 60}, {M, 60, 180, M, 1, 60}, {M, 80, 180, M, 1, 60},
+                                  {M, 100, 180, M, 1, 60}, {M, 120, 180, M, 1, 60}};
+const PlWeaponRec pl07_wpn1[5] = LEVELS5((PlWeaponRec{M, 10, 600, M, 1, 300}));
+const PlWeaponRec pl08_wpn1[5] = LEVELS5((PlWeaponRec{M, 10, 600, M, 1, 300}));  // slot 8's own, equal to 0x07's
+const PlWeaponRec pl09_wpn1[5] = LEVELS5((PlWeaponRec{R, 10, 540, M, 0, 180}));
+const PlWeaponRec pl0a_wpn1[5] = {{R, 14, 264, M, 0, 180}, {R, 15, 264, M, 0, 180}, {R, 16, 264, M, 0, 180},
+                                  {R, 17, 264, M, 0, 180}, {R, 18, 132, M, 0, 180}};
+const PlWeaponRec pl0b_wpn1[5] = {{M, 10, 100, M, 10, 180}, {M, 15, 100, M, 10, 170}, {M, 20, 100, M, 10, 160},
+                                  {M, 25, 100, M, 10, 150}, {M, 30, 100, M, 10, 140}};
+const PlWeaponRec pl0c_wpn1[5] = {{R, 2, 240, M, 16, 600}, {R, 2, 230, M, 18, 600}, {R, 2, 220, M, 20, 600},
+                                  {R, 2, 210, M, 22, 600}, {R, 2, 200, M, 24, 600}};
+const PlWeaponRec pl0d_wpn1[5] = {{M, 24, 180, M, 10, 600}, {M, 28, 180, M, 11, 600}, {M, 32, 180, M, 12, 600},
+                                  {M, 36, 180, M, 13, 600}, {M, 40, 180, M, 14, 600}};
+const PlWeaponRec pl0e_wpn1[5] = {{R, 12, 240, M, 54, 600}, {R, 13, 240, M, 60, 600}, {R, 14, 240, M, 66, 600},
+                                  {R, 15, 240, M, 72, 600}, {R, 16, 240, M, 78, 600}};
+const PlWeaponRec pl0f_wpn1[5] = {{R, 12, 264, M, 54, 660}, {R, 13, 264, M, 60, 660}, {R, 14, 264, M, 66, 660},
+                                  {R, 15, 264, M, 72, 660}, {R, 16, 264, M, 78, 660}};
+const PlWeaponRec pl10_wpn1[5] = {{R, 8, 25, R, 1, 80}, {R, 10, 25, R, 1, 80}, {R, 12, 25, R, 1, 80},
+                                  {R, 14, 25, R, 1, 80}, {R, 16, 25, R, 1, 80}};
+const PlWeaponRec pl11_wpn1[5] = {{M, 6, 80, M, 90, 300}, {M, 8, 80, M, 98, 300}, {M, 10, 80, M, 106, 300},
+                                  {M, 12, 80, M, 114, 300}, {M, 16, 80, M, 122, 300}};
+const PlWeaponRec pl12_wpn1[5] = {{R, 30, 45, R, 1, 140}, {R, 30, 43, R, 1, 130}, {R, 30, 41, R, 1, 120},
+                                  {R, 30, 39, R, 1, 110}, {R, 30, 37, R, 1, 100}};
+// Type 0x13 by weapon kind: rifle, machine gun (never refilled but by its
+// reload), bazooka, cannon, rocket launcher; one sub magazine for all.
+const PlWeaponRec pl13_wpn1_rifle[5] = {{R, 11, 240, M, 30, 600}, {R, 12, 240, M, 35, 600}, {R, 13, 240, M, 40, 600},
+                                        {R, 14, 240, M, 45, 600}, {R, 15, 240, M, 50, 600}};
+const PlWeaponRec pl13_wpn1_mg[5] = {{M, 80, 0, M, 30, 600}, {M, 100, 0, M, 35, 600}, {M, 120, 0, M, 40, 600},
+                                     {M, 140, 0, M, 45, 600}, {M, 160, 0, M, 50, 600}};
+const PlWeaponRec pl13_wpn1_bazooka[5] = {{M, 25, 780, M, 30, 600}, {M, 30, 780, M, 35, 600}, {M, 35, 780, M, 40, 600},
+                                          {M, 40, 780, M, 45, 600}, {M, 45, 780, M, 50, 600}};
+const PlWeaponRec pl13_wpn1_cannon[5] = {{M, 25, 600, M, 30, 600}, {M, 30, 600, M, 35, 600}, {M, 35, 600, M, 40, 600},
+                                         {M, 40, 600, M, 45, 600}, {M, 45, 600, M, 50, 600}};
+const PlWeaponRec pl13_wpn1_rocket[5] = {{M, 6, 300, M, 30, 600}, {M, 6, 290, M, 35, 600}, {M, 6, 280, M, 40, 600},
+                                         {M, 8, 270, M, 45, 600}, {M, 8, 260, M, 50, 600}};
+// Type 0x14: rifle (kind 0), machine gun (kinds 1 to 4).
+const PlWeaponRec pl14_wpn1_rifle[5] = {{R, 10, 240, M, 50, 600}, {R, 11, 240, M, 50, 600}, {R, 12, 240, M, 50, 600},
+                                        {R, 13, 240, M, 50, 600}, {R, 14, 240, M, 50, 600}};
+const PlWeaponRec pl14_wpn1_mg[5] = {{M, 60, 0, M, 50, 600}, {M, 70, 0, M, 50, 600}, {M, 80, 0, M, 50, 600},
+                                     {M, 90, 0, M, 50, 600}, {M, 100, 0, M, 50, 600}};
+#undef LEVELS5
 }  // namespace
 
 #define ROW5(...) __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__, __VA_ARGS__
 #define ALL21(...) ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), ROW5(__VA_ARGS__), __VA_ARGS__
 
+// By type x 5 + weapon kind, as PlWeaponParam.
 const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants] = {
     pl00_wpn1_rifle, pl00_wpn1_bazooka, pl00_wpn1_hammer, pl00_wpn1_hammer, pl00_wpn1_rifle,  // 0x00
-    ROW5(wpn_campaign),                                                                       // 0x01
+    ROW5(pl01_wpn1),                                                                          // 0x01
     ROW5(pl02_wpn1),                                                                          // 0x02
-    ROW5(ROW5(wpn_campaign)), ROW5(ROW5(wpn_campaign)), ROW5(ROW5(wpn_campaign)),             // 0x03 to 0x11
-    ROW5(wpn_campaign), ROW5(wpn_campaign), ROW5(wpn_campaign),                               // 0x12 to 0x14
+    pl03_wpn1_mg, pl03_wpn1_bazooka, pl03_wpn1_mg, pl03_wpn1_mg, pl03_wpn1_mg,                // 0x03
+    pl04_wpn1_mg, pl04_wpn1_bazooka, pl04_wpn1_cannon, pl04_wpn1_missile, pl04_wpn1_mg,       // 0x04
+    pl05_wpn1_mg, pl05_wpn1_bazooka, pl05_wpn1_mg, pl05_wpn1_mg, pl05_wpn1_mg,                // 0x05
+    ROW5(pl06_wpn1), ROW5(pl07_wpn1), ROW5(pl08_wpn1), ROW5(pl09_wpn1), ROW5(pl0a_wpn1),      // 0x06-0x0a
+    ROW5(pl0b_wpn1), ROW5(pl0c_wpn1), ROW5(pl0d_wpn1), ROW5(pl0e_wpn1), ROW5(pl0f_wpn1),      // 0x0b-0x0f
+    ROW5(pl10_wpn1), ROW5(pl11_wpn1), ROW5(pl12_wpn1),                                        // 0x10-0x12
+    pl13_wpn1_rifle, pl13_wpn1_mg, pl13_wpn1_bazooka, pl13_wpn1_cannon, pl13_wpn1_rocket,    // 0x13
+    pl14_wpn1_rifle, pl14_wpn1_mg, pl14_wpn1_mg, pl14_wpn1_mg, pl14_wpn1_mg,                  // 0x14
+};
+// Left and right hand models with the gun out and with the blade out. Types
+// 0x07 to 0x0a have the models their draws set, types 0x13 and 0x14 their
+// given rows; the others take 0x13's (docs/unit-types.md).
+const s8 PlWeaponDataL[kMechTypes][2] = {
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},  // 0x00-0x06
+    {1, 2}, {1, 2}, {1, 6}, {1, 6},                          // 0x07-0x0a
+    {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0},  // 0x0b-0x11
+    {0, 0}, {0, 0}, {0, 0},                                  // 0x12-0x14
+};
+const s8 PlWeaponDataR[kMechTypes][2] = {
+    {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 8},  // 0x00-0x06
+    {6, 7}, {6, 7}, {7, 8}, {7, 8},                          // 0x07-0x0a
+    {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 8}, {7, 8},  // 0x0b-0x11
+    {7, 8}, {7, 8}, {7, 8},                                  // 0x12-0x14
 };
 const f32 PlSightData[kMechTypes * kVariants] = {ALL21(ROW5(1.4f))};
 
