@@ -291,7 +291,7 @@ TEST(Type0cStrike, TheJumpStrikeHomesBrakesAndFalls) {
     const Rec* end = end_after(e.r, term, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->flames, 4);
-    EXPECT_EQ(end->blend_l, 31);
+    EXPECT_TRUE(in(*e.r.at(end->update - 1), 48, 6, 3));
     if (!harness_compare_trace(e.r.d.trace, "type0c_jump", "unittype10")) GTEST_SKIP() << "trace baseline written";
 }
 
@@ -433,22 +433,30 @@ struct Water {
     }
 };
 
+// The target is not found under water, so the strike plays where the unit
+// is: the blend of 30 into the swimming pose, flames 7, the strike (2, 5)
+// with a voice line and the glide; with the lever held it ends swimming
+// (act 26), without it in the fall.
 TEST(Type0cWater, TheUnderWaterStrikeSwimsOnWithTheLever) {
-    Water w(48, 9, true);
-    const Rec* hokan = w.r.first([](const Rec& x) { return in(x, 48, 9, 1); });
-    ASSERT_NE(hokan, nullptr);
-    EXPECT_EQ(hokan->grp_l, 0);
-    EXPECT_EQ(hokan->mot_l, 23);
-    const Rec* strike = w.r.first([](const Rec& x) { return in(x, 48, 9, 2) || in(x, 48, 9, 3); });
-    ASSERT_NE(strike, nullptr);
-    EXPECT_EQ(strike->flames, 7);
-    EXPECT_EQ(strike->mot_l, 5);
-    const Rec* term = w.r.first([](const Rec& x) { return in(x, 48, 9, 4); });
-    ASSERT_NE(term, nullptr);
-    const Rec* end = end_after(w.r, term, 48);
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->act, 26);   // swimming
-    if (!harness_compare_trace(w.r.d.trace, "type0c_aqua", "unittype10")) GTEST_SKIP() << "trace baseline written";
+    for (const bool lever : {true, false}) {
+        Water w(48, 9, lever);
+        const Rec* hokan = w.r.first([](const Rec& x) { return in(x, 48, 9, 1); });
+        ASSERT_NE(hokan, nullptr);
+        EXPECT_EQ(hokan->grp_l, 0);
+        EXPECT_EQ(hokan->mot_l, 23);
+        const Rec* strike = w.r.first([](const Rec& x) { return in(x, 48, 9, 4); });
+        ASSERT_NE(strike, nullptr);
+        EXPECT_EQ(strike->flames, 7);
+        EXPECT_EQ(strike->grp_l, 2);
+        EXPECT_EQ(strike->mot_l, 5);
+        EXPECT_EQ(calls_in(w.r.d.trace, strike->update, {"pi_voice_set"}),
+                  std::vector<std::string>{"pi_voice_set slot 0 event 2"});
+        const Rec* end = end_after(w.r, strike, 48);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->act == 26, lever) << end->act;
+        if (lever && !harness_compare_trace(w.r.d.trace, "type0c_aqua", "unittype10"))
+            GTEST_SKIP() << "trace baseline written";
+    }
 }
 
 // The under-water salvo fires at upper frame 1 and, with the lever held,
@@ -458,7 +466,8 @@ TEST(Type0cWater, TheUnderWaterShotsSwimOnWithTheLever) {
         Water w(49, 3, true);
         const Rec* fire = w.r.first([](const Rec& x) { return in(x, 49, 3, 3); });
         ASSERT_NE(fire, nullptr);
-        EXPECT_FLOAT_EQ(w.r.at(fire->update - 1)->key_u + 1.0f, 1.0f);
+        EXPECT_LT(w.r.at(fire->update - 1)->key_u, 1.0f);
+        EXPECT_GE(fire->key_u, 1.0f);
         EXPECT_EQ(calls_in(w.r.d.trace, fire->update, {"Shl08Set"}).size(), 2u);
         const Rec* end = end_after(w.r, fire, 49);
         ASSERT_NE(end, nullptr);
