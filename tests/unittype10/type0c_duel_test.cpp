@@ -370,6 +370,28 @@ TEST(Type0cShot, TheMainSalvo) {
     if (!harness_compare_trace(r.d.trace, "type0c_salvo", "unittype10")) GTEST_SKIP() << "trace baseline written";
 }
 
+// An empty main weapon plays the salvo motion with the click and no shell;
+// without a pause the shot ends as the motion ends.
+TEST(Type0cShot, AnEmptyMainWeaponClicks) {
+    Type0cRun r(60.0f);
+    r.d.config.script = "300 1 square\n";
+    r.d.run(400, [](u32 n) {
+        hold_lock();
+        if (n == 299) pl_work(0)->weapon[0].rounds = 0;
+    });
+    const Rec* fire = r.first([](const Rec& x) { return in(x, 49, 1, 3); });
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->timer, 0.0f);
+    EXPECT_EQ(calls_in(r.d.trace, fire->update, {"Shl08Set", "pl0c salvo"}),
+              std::vector<std::string>{"pl0c salvo slot 0 empty"});
+    EXPECT_TRUE(r.d.lines("Shl08Set").empty());
+    const Rec* end = end_after(r, fire, 49);
+    ASSERT_NE(end, nullptr);
+    const Rec* last = r.at(end->update - 1);
+    EXPECT_EQ(last->grp_u, 3);
+    EXPECT_GT(last->key_u, 26.0f);   // the motion (28 frames) ran to its end, no pause after it
+}
+
 // The sub weapon: a target ahead (inside the cone) is shot from the upper body
 // while the legs keep their action; two shells Shl1cSet(i, 0) with flashes 32
 // and 33, vibration 14 each, voice 1; with one round left one shell.
