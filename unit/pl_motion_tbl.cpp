@@ -17,6 +17,7 @@
 #include "unit/ground/pl04.h"
 #include "unit/ground/pl06.h"
 #include "unit/ground/pl07.h"
+#include "unit/ground/pl0c.h"
 #include "unit/space/sp_type.h"
 
 namespace {
@@ -119,9 +120,11 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW04 &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl, &Pl04_Mot_Tbl
 #define ROW05 &Pl05_Mot_Tbl, &Pl05B_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl
 #define ROW06 &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl
+#define ROW0C &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW, ROW, ROW, ROW0C, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW07
+#undef ROW0C
 #undef ROW03
 #undef ROW04
 #undef ROW05

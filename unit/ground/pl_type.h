@@ -33,7 +33,6 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
     X(09) \
     X(0a) \
     X(0b) \
-    X(0c) \
     X(0d) \
     X(0e) \
     X(0f) \

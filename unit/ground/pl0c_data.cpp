@@ -1,0 +1,118 @@
+// Unit type 0x0c's tables: action slots, attack entries and motion lists.
+#include "unit/ground/pl0c.h"
+
+#include "unit/pl_common.h"
+
+void pl0cU_nicely(PlWork*) {}
+void pl0cL_nicely(PlWork*) {}
+void pl0cU_gnicely_set(PlWork*) {}
+void pl0cL_gnicely_set(PlWork*) {}
+void pl0cU_jnicely_set(PlWork*) {}
+void pl0cL_jnicely_set(PlWork*) {}
+
+#define FU plnmU_footwork
+#define FL plnmL_footwork
+extern const PlActFn Pl0cU_jmp_tbl[16] = {FU, FU, pl0cU_atck_sshl, pl0cU_nicely, pl0cU_gnicely_set,
+                                          pl0cU_jnicely_set, FU, FU, FU, FU, FU, FU, FU, FU, FU, FU};
+extern const PlActFn Pl0cL_jmp_tbl[16] = {pl0cL_atck_norm, pl0cL_atck_mshl, pl0cL_atck_sshl, pl0cL_nicely,
+                                          pl0cL_gnicely_set, pl0cL_jnicely_set, FL, FL, FL, FL, FL, FL, FL, FL,
+                                          FL, FL};
+#undef FU
+#undef FL
+
+namespace {
+
+// Rows chosen in the air, and the swimming row.
+constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 13; }
+constexpr int kSwimRow = 10;
+constexpr s16 act_of(int row) { return air_row(row) || row == kSwimRow ? 7 : 0; }
+// Melee action by row: 0 the three-hit combo, 2 the two-swing combo, 5 the
+// step strike, 6 the jump strike, 9 the under-water strike, 10 the boost strike.
+constexpr s8 kMelee[14] = {0, 0, 0, 6, 0, 0, 2, 10, 5, 2, 9, 2, 5, 6};
+// Weapon action by row: 1 on the ground, 2 in the air, 3 under water.
+constexpr s8 weapon_action(int row) { return row == kSwimRow ? 3 : air_row(row) ? 2 : 1; }
+
+constexpr void fill(PlAtckTable& t, int row, PlAtckEntry e) {
+    for (int c = 0; c < 5; c++) t.entry[row][c] = e;
+}
+constexpr PlAtckTable norm() {
+    PlAtckTable t{};
+    for (int r = 0; r < 14; r++) fill(t, r, {act_of(r), 0x3, -2, 0, 48, kMelee[r]});
+    return t;
+}
+constexpr PlAtckTable mshl() {
+    PlAtckTable t{};
+    for (int r = 0; r < 14; r++) fill(t, r, {act_of(r), 0x3, -2, 0, 49, weapon_action(r)});
+    return t;
+}
+// On the ground a target inside the aiming cone (columns 0 and 1) is shot
+// from the upper body while the legs keep their action; outside it the whole
+// body turns.
+constexpr PlAtckTable sshl() {
+    PlAtckTable t{};
+    for (int r = 0; r < 14; r++) {
+        fill(t, r, {act_of(r), 0x3, -2, 0, 50, weapon_action(r)});
+        if (act_of(r) == 0) t.entry[r][0] = t.entry[r][1] = {-1, 0x1, 50, 0, -1, 0};
+    }
+    return t;
+}
+
+}  // namespace
+
+const PlAtckTable Pl0c_Atck_Norm_Dat = norm();
+const PlAtckTable Pl0c_Atck_Mshl_Dat = mshl();
+const PlAtckTable Pl0c_Atck_Sshl_Dat = sshl();
+
+// ---- motion lists -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+constexpr PlMotEntry entry(u8 file, u8 index, u8 hit) {
+    PlMotEntry e{};
+    e.file_u = e.file_l = file;
+    e.motion_u = e.motion_l = index;
+    e.hand_l = e.hand_r = 0xfe;
+    e.hit_list = hit;
+    e.se_u = e.se_l = kNoSe;
+    e.shield = -1;
+    e.weapon_in_hand = 0;
+    e.floor_mode = 6;
+    return e;
+}
+// Hit list of group-2 entry n: the strikes register lists 1 to 8 of the
+// type's attack block; the turn, the unused entries none.
+constexpr u8 melee_hit(int n) {
+    switch (n) {
+        case 0: return 1;    // first hit
+        case 4: return 2;    // second hit
+        case 1: return 3;    // third hit
+        case 2: return 4;    // first swing
+        case 3: return 5;    // second swing
+        case 5: return 6;    // jump and under-water strike
+        case 9: return 7;    // boost strike
+        case 10: return 8;   // step strike
+        case 11: return 9;   // landing blow
+        default: return kNoHit;
+    }
+}
+template <int N>
+struct List {
+    PlMotEntry e[N];
+};
+template <int N>
+constexpr List<N> list_of(u8 file, bool melee) {
+    List<N> l{};
+    for (int n = 0; n < N; n++) l.e[n] = entry(file, u8(n), melee ? melee_hit(n) : kNoHit);
+    return l;
+}
+// Group 2 the melee (40 entries), group 3 the shots (32): 0 the salvo, 3 and
+// 4 the sub weapon's aim and shot, 5 and 6 the same in the air and under water.
+constexpr List<40> kMelee2 = list_of<40>(kMeleeFile, true);
+constexpr List<32> kShot3 = list_of<32>(kShotFile, false);
+
+}  // namespace
+
+// Groups 0 and 1 are the common list (no gun-in-hand variant); group 4 is
+// empty (the common damage motions serve).
+const PlMotGroupTbl Pl0c_Mot_Tbl = {{Plmot_common, Plmot_common, {kMelee2.e, 40}, {kShot3.e, 32}, {nullptr, 0}}};
