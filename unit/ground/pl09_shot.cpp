@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/light.h"
+#include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl_common.h"
@@ -33,6 +34,7 @@ void gun_draw(PlWork* u, Pl09Area* a) {
 namespace {
 
 constexpr f32 kDrawFrame = 5.0f;
+constexpr s32 kMuzzle = 29;
 constexpr f32 kGuardShortest = 60.0f, kGuardLongest = 180.0f;
 constexpr f32 kRecoil = 2.0f, kRecoilDecay = 0.15f;
 constexpr f32 kAirLossFast = 0.75f, kAirLossSlow = 0.25f;
@@ -63,7 +65,8 @@ void aim_pose(PlWork* u, Setter set) { set(u, MOT_SHOT, 2 + aim_code(u), 11, 0.0
 // the aim point now lies on. No vibration.
 void fire(PlWork* u, const Consts& c, Setter set) {
     pi_voice_set(&u->obj, 0);
-    MuzzleFlashSet(&u->obj, 29);
+    if (pl_type_trace_on) KX_TRACE("pl09 shot slot %d muzzle %d row %d", u->cfg.slot, kMuzzle, c.shell_row);
+    MuzzleFlashSet(&u->obj, kMuzzle);
     Shl01Set(&u->obj, c.shell_row);
     cpEntryPlight3(0, u->cfg.slot);
     set(u, MOT_SHOT, 5 + aim_code(u), 0, 0.0f);
