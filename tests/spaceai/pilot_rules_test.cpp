@@ -175,6 +175,33 @@ TEST_F(SpacePilot, BrontarRetreatHoldsBothChecksAndNotesNoLeaver) {
     EXPECT_EQ(u->em.retreat_state, 1);
 }
 
+// The space Brontar entry: kind 0x21 is piloted by the space CPU pilot; a
+// kind 0x20 in the campaign retreats by the space Brontar retreat.
+TEST_F(SpacePilot, BrontarEntryHandsKind21ToThePilotAndRetreatsKind20) {
+    u->cfg.unit_type = 0x21;
+    u->em.state = 0;
+    u->em.sub_state = 1;
+    u->em.target = &human->obj;
+    u->pad.held = 0xffff;
+    EmMaMoveSpace(u);
+    EXPECT_EQ(u->em.state, 1);   // the pilot's wait handed over to the follow state
+    EXPECT_EQ(u->em.follow_timer, 300);
+    EXPECT_NEAR(dist(u->em.t_point, human->obj.pos), u->em.tp_radius, 0.01f);
+
+    Sys2->game_kind = 2;
+    u->cfg.unit_type = 0x20;
+    u->em.retreat_state = 2;
+    u->obj.target_mark = 0;
+    place(100.0f);
+    EmMaMoveSpace(u);
+    EXPECT_EQ(u->em.at_ck0_timer, 1000);
+    EXPECT_EQ(u->em.at_ck1_timer, 1000);
+    place(820.0f);
+    EmMaMoveSpace(u);
+    EXPECT_EQ(u->obj.phase, PHASE_DIE);
+    EXPECT_EQ(u->obj.die_type, 12);
+}
+
 // Tactic 0: the point lies 60.0 to 136.0 from the target; a point 500.0 or
 // more from the space centre is placed again round the target toward the
 // centre; no target or a retreat leaves it alone.
