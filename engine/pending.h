@@ -99,10 +99,9 @@ ObjWork* Shl0eSet(PlWork* owner);
 ObjWork* Shl15Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
-// The space CPU pilot (writes the pad word of a CPU unit), the space Brontar
+// The space Brontar
 // driver, type 0x11's chest turn and cannon elevation, type 0x04's weapon
 // change-over for the stance (1 when done).
-void EmMoveSpace(PlWork* unit);
 void BrontarMainSpace(PlWork* unit);
 void Pl11ChestDir(PlWork* unit, s32 ramp);
 void Sp11_CannonDirCalc(PlWork* unit);

@@ -314,10 +314,7 @@ KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
 #define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
 KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
 #undef KX_DEFINE_BRONTAR
-namespace em_space {
-KX_PENDING void em_ma_escape_sub(PlWork*) { KX_TRACE_CALL("em_space::em_ma_escape_sub"); }
-KX_PENDING void t_pt_range_check(PlWork*) { KX_TRACE_CALL("em_space::t_pt_range_check"); }
-}  // namespace em_space
+KX_PENDING s32 pl00_quibra_ck(PlWork*) { return 0; }
 KX_PENDING ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch) {
     KX_TRACE("Shl11Set slot %d number %d hatch %d", carrier->cfg.slot, number, hatch);
     return nullptr;

@@ -119,12 +119,9 @@ void Pset00Set(s32 variant);
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
-// The space CPU pilot's routines that the space Brontar AI calls: its retreat
-// of a Brontar and the tracking point's range check.
-namespace em_space {
-void em_ma_escape_sub(PlWork* unit);
-void t_pt_range_check(PlWork* unit);
-}  // namespace em_space
+// The campaign check of two space missions where a type-0 unit waits for
+// the enemy Brontar of kind 0x20 to be gone: 1 once it is (the stand-in: never).
+s32 pl00_quibra_ck(PlWork* unit);
 // The remote weapon of kind 0x20 (shell kind 0x11): number 0 to 7 out of a
 // hatch 0 or 1; null when none was made.
 ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch);

@@ -14,6 +14,7 @@
 #include "heavy/brontar/ma_damage.h"
 #include "heavy/brontar/ma_states.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_space.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "platform/vu0.h"
@@ -895,7 +896,7 @@ void ma24_25(PlWork* u, bool k25) {
         break;
     case 1:
         if (!follow_common(u, near, far)) break;
-        if (k25 ? u->lock_target && !em_at_wall_ck(u, u->lock_target) && attackable(u) : attackable(u)) {
+        if (k25 ? u->lock_target && !em_space::em_at_wall_ck(u, u->lock_target) && attackable(u) : attackable(u)) {
             e.target = u->lock_target;
             if (SEmAtRangeCheck(&u->obj, k25 ? 0x4000 : 0x6000, 0, k25 ? 200.0f : 145.0f)) {
                 press(u, kEmMelee);

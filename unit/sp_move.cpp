@@ -14,6 +14,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_space.h"
 #include "platform/log.h"
 #include "services/sound.h"
 #include "services/unit_loaders.h"

@@ -1,0 +1,67 @@
+// The space CPU pilot fights: a CPU unit of types 0x00, 0x01 and 0x02 closes
+// in on the standing human through follow, boost travel and its tracking
+// point round him, attacks with its own type's melee and shot families, steps
+// and strikes out of steps. Golden per-update traces of the CPU and a frame.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/common/golden.h"
+#include "tests/spaceai/space_ai_run.h"
+
+namespace {
+
+using namespace spaceai;
+
+struct DuelCase {
+    s8 type;
+    const char* name;
+};
+class SpaceDuel : public ::testing::TestWithParam<DuelCase> {};
+
+TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
+    const DuelCase dc = GetParam();
+    constexpr u32 kUpdates = 2400;
+    GsPicture pic;
+    const bool shoot = dc.type == 0;
+    DuelRun r = duel(dc.type, kUpdates, shoot ? 1300 : 0, shoot ? &pic : nullptr);
+    ASSERT_EQ(r.rows.size(), kUpdates);
+    if (shoot) kx_golden_compare(pic, "spaceai", "duel_1300");
+
+    std::set<s8> states;
+    bool boost_travel = false, melee = false, shot = false, near = false;
+    f32 far = 0.0f;
+    u32 follow_checked = 0;
+    for (u32 i = 0; i < kUpdates; i++) {
+        const Row& w = r.rows[i];
+        if (w.ap) continue;   // the fly-in drives the unit
+        states.insert(w.state);
+        far = std::max(far, w.d);
+        if (w.d < 60.0f) near = true;
+        if (w.state == 1 && w.sub == 3) boost_travel = true;
+        if (w.mode_l == 48 || w.mode_u == 48) melee = true;
+        if (w.mode_l == 49 || w.mode_u == 49 || w.mode_l == 50 || w.mode_u == 50) shot = true;
+        // While the follow state steers (boost travel) the point is renewed
+        // every update round the target: 60.0 to 136.0 from him, tactic 0.
+        if (w.state == 1 && w.sub == 3 && w.jump != 3 && w.jump != 5 && i > 0 && !r.rows[i - 1].ap) {
+            EXPECT_GE(w.tp_to_target, 59.9f) << i + 1;
+            EXPECT_LE(w.tp_to_target, 136.1f) << i + 1;
+            follow_checked++;
+        }
+    }
+    EXPECT_GT(far, 185.0f);
+    EXPECT_TRUE(near) << "never closed in";
+    EXPECT_TRUE(boost_travel);
+    EXPECT_GT(follow_checked, 20u);
+    EXPECT_TRUE(melee) << "no melee family ran";
+    EXPECT_TRUE(shot || states.count(5) || states.count(2)) << "no weapon attack";
+    EXPECT_TRUE(states.count(4) || states.count(10) || states.count(11)) << "no melee state";
+    EXPECT_TRUE(states.count(7) || states.count(8) || states.count(9)) << "never stepped";
+    if (!harness_compare_trace(r.trace, (std::string("duel_") + dc.name).c_str(), "spaceai"))
+        ADD_FAILURE() << "trace baseline written";
+}
+INSTANTIATE_TEST_SUITE_P(Types, SpaceDuel,
+                         ::testing::Values(DuelCase{0x00, "t00"}, DuelCase{0x01, "t01"}, DuelCase{0x02, "t02"}),
+                         [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
