@@ -17,6 +17,7 @@
 #include "unit/ground/pl04.h"
 #include "unit/ground/pl06.h"
 #include "unit/ground/pl07.h"
+#include "unit/ground/pl0b.h"
 #include "unit/space/sp_type.h"
 
 namespace {
@@ -120,8 +121,10 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW05 &Pl05_Mot_Tbl, &Pl05B_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl
 #define ROW06 &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+#define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW, ROW, ROW0B, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW07
+#undef ROW0B
 #undef ROW03
 #undef ROW04
 #undef ROW05

@@ -20,6 +20,7 @@
 #include "tools/lib/disc_unittypes3.h"
 #include "tools/lib/disc_unittypes6.h"
 #include "tools/lib/disc_unittypes7.h"
+#include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
 #include "tools/lib/disc_unittypes4.h"
 #include "tools/lib/disc_unittypes5.h"
@@ -637,6 +638,7 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype5_hit_lists,
                                                     unittype6_hit_lists,
                                                     unittype7_hit_lists,
+                                                    unittype9_hit_lists,
                                                     spacetype_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});

@@ -32,7 +32,6 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #define KX_TYPES_WITHOUT_FILE(X) \
     X(09) \
     X(0a) \
-    X(0b) \
     X(0c) \
     X(0d) \
     X(0e) \
