@@ -70,6 +70,7 @@ void burst_shot(ObjWork* w, PodWork* p, PlWork* u) {
         const s32 muzzle = 2 * n + p->side;
         Shl1aSet(u, w, muzzle);
         MuzzleFlashSet2(w, kBurstFlash + muzzle);
+        KX_TRACE("pod %d flash %d", u->cfg.slot, kBurstFlash + muzzle);
         VibReq(u->cfg.slot, kBurstVib);
     } else {
         KX_TRACE("pod %d burst shot %d empty", u->cfg.slot, n);
@@ -82,6 +83,7 @@ void volley(ObjWork* w, PlWork* u) {
         if (!PlWeaponCheck(u, 1)) continue;
         Shl1bSet(u, w, i);
         MuzzleFlashSet2(w, kVolleyFlash + i);
+        KX_TRACE("pod %d flash %d", u->cfg.slot, kVolleyFlash + i);
         if (i == 0) VibReq(u->cfg.slot, kVolleyVib);
     }
 }

@@ -50,6 +50,11 @@ void re_aim(PlWork* u, const Gun& g) {
     if (r >= 0) u->shot_pose = s8(r);
     shot_u(u, g.fire + u->shot_pose, 0);
 }
+// The empty click: no request, no round.
+void click(PlWork* u) {
+    KX_TRACE("pl0b click slot %d", u->cfg.slot);
+    CpSnd_tamagire(&u->obj);
+}
 void hand_back(PlWork* u, s32 blend) {
     u->lower_again = u8(u->turn_shot);
     PlSetUsyncL(u, blend);
@@ -115,7 +120,7 @@ void norm_main(PlWork* u, const Gun& g) {
         PlMakeUpCHG_NU(u, 0, 0);
         return;
     }
-    CpSnd_tamagire(&u->obj);
+    click(u);
     if (u->shot_pose == 2) over(u, 8, MOT_SHOT, kAimTurn);
     else hand_back(u, 16);
 }
@@ -216,7 +221,7 @@ void body_main(PlWork* u, const Gun& g, void (*end)(PlWork*, s32)) {
         PlMakeUpCHG_NU(u, 0, 0);
         pi_voice_set(&u->obj, 0);
     } else {
-        CpSnd_tamagire(&u->obj);
+        click(u);
         end(u, 16);
     }
 }
