@@ -1,4 +1,5 @@
 #include "engine/pending.h"
+#include "engine/pending_pod.h"
 
 #include <cmath>
 #include <cstdio>
@@ -159,6 +160,7 @@ KX_PENDING ObjWork* Shl00Set(ObjWork* owner, ObjWork*, s32 kind) {
     return nullptr;
 }
 KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
+    if (variant == 4) return Set05PodSet(u);
     KX_TRACE("Set05Set slot %d variant %d", u->cfg.slot, variant);
     return nullptr;
 }

@@ -22,6 +22,7 @@
 #include "tools/lib/disc_unittypes7.h"
 #include "tools/lib/disc_unittypes10.h"
 #include "tools/lib/disc_unittypes8.h"
+#include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
 #include "tools/lib/disc_unittypes4.h"
 #include "tools/lib/disc_unittypes5.h"
@@ -641,6 +642,7 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype7_hit_lists,
                                                     unittype10_hit_lists,
                                                     unittype8_hit_lists,
+                                                    unittype9_hit_lists,
                                                     spacetype_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});
