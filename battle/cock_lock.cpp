@@ -425,7 +425,7 @@ void draw_tag(PlWork* u, const RockOnWork* r, const ObjWork* t, s32 view, s32 sl
         s32 k;
         if (t->kind == OBJ_SET) k = 80 + (Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0);
         else if (t->kind == OBJ_ENEMY) k = 64 + (t->number & 15);
-        else if (is_unit(t)) k = reinterpret_cast<const PlWork*>(t)->cfg.unit_type & 63;
+        else if (cam::is_unit(t)) k = reinterpret_cast<const PlWork*>(t)->cfg.unit_type & 63;
         else return;   // a shell or an effect held as target has no name row and no tag
         s32 msg = t->info_msg;
         if (msg < 0 || msg >= 48) msg = 0;
