@@ -2,6 +2,7 @@
 // motion sounds.
 #include "unit/ground/pl00.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -16,47 +17,35 @@ extern const PlActFn Pl00L_jmp_tbl[16] = {pl00L_atck_norm, pl00L_atck_mshl, FL, 
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row all5(PlAtckEntry x) { return {{x, x, x, x, x}}; }
-constexpr Row melee(s16 act, s8 action) { return all5({act, 0x3, -2, 0, 48, action}); }
-constexpr Row shot(s16 behind_act, s8 behind_action) {
-    Row r = all5({-1, 0x1, 49, 0, -1, 0});
-    r.e[3] = {behind_act, 0x3, -2, 0, 49, behind_action};
-    return r;
-}
-constexpr Row hammer(s16 act, s8 action) { return all5({act, 0x3, -2, 0, 49, action}); }
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+using namespace pl_common;
+using Row = AtckRow;
+constexpr Row melee(s16 act, s8 action) { return all5(body(act, 48, action)); }
+constexpr Row shot(s16 behind_act, s8 behind_action) { return shot_row(upper(49), behind_act, behind_action); }
+constexpr Row hammer(s16 act, s8 action) { return all5(body(act, 49, action)); }
 constexpr Row kCombo = melee(0, 0), kAir = melee(7, 1), kPlunge = melee(7, 2), kLeap = melee(0, 3),
               kLandSlash = melee(0, 4), kStep = melee(0, 5), kRising = melee(0, 7), kBoost = melee(7, 8);
 constexpr Row kTurnShot = shot(0, 1), kAirShot = shot(7, 2), kSwimShot = shot(0, 2);
 constexpr Row kThrow = hammer(0, 0), kSpin = hammer(0, 2), kAirThrow = hammer(7, 1), kAirLand = hammer(7, 0),
               kAirSpin = hammer(7, 3);
-constexpr Row kVulcan = all5({-1, 0x1, 50, 0, -1, 0});
+constexpr Row kVulcan = all5(upper(50));
 
 }  // namespace
 
 // Rows: 0 default, 1 and 2 alike, 3 air, 4 stance, 5 jump shot, 6 rising window,
 // 7 air dash, 8 melee with jump, 9 landing, 10 swimming, 11 step, 12 jump in a
 // step, 13 jump in the air.
-const PlAtckTable Pl00_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kAir, kCombo, kCombo, kRising, kBoost,
-                                              kLeap, kLandSlash, kAir, kStep, kLeap, kPlunge});
-const PlAtckTable Pl00_Atck_Mshl_Dat = table({kTurnShot, kTurnShot, kTurnShot, kAirShot, kTurnShot, kTurnShot,
-                                              kTurnShot, kAirShot, kTurnShot, kTurnShot, kSwimShot, kTurnShot,
-                                              kTurnShot, kAirShot});
-const PlAtckTable Pl00B_Atck_Mshl_Dat = table({kTurnShot, kTurnShot, kTurnShot, kAirShot, kTurnShot, kTurnShot,
-                                               kTurnShot, kTurnShot, kTurnShot, kTurnShot, kSwimShot, kTurnShot,
-                                               kTurnShot, kAirShot});
-const PlAtckTable Pl00H_Atck_Mshl_Dat = table({kThrow, kThrow, kThrow, kAirThrow, kThrow, kSpin, kThrow, kAirThrow,
-                                               kAirLand, kAirLand, kAirThrow, kThrow, kThrow, kAirSpin});
-const PlAtckTable Pl00_Atck_Sshl_Dat = table({kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan,
-                                              kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan});
+const PlAtckTable Pl00_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kAir, kCombo, kCombo, kRising, kBoost, kLeap,
+                                                   kLandSlash, kAir, kStep, kLeap, kPlunge});
+const PlAtckTable Pl00_Atck_Mshl_Dat = atck_table({kTurnShot, kTurnShot, kTurnShot, kAirShot, kTurnShot, kTurnShot,
+                                                   kTurnShot, kAirShot, kTurnShot, kTurnShot, kSwimShot, kTurnShot,
+                                                   kTurnShot, kAirShot});
+const PlAtckTable Pl00B_Atck_Mshl_Dat = atck_table({kTurnShot, kTurnShot, kTurnShot, kAirShot, kTurnShot, kTurnShot,
+                                                    kTurnShot, kTurnShot, kTurnShot, kTurnShot, kSwimShot, kTurnShot,
+                                                    kTurnShot, kAirShot});
+const PlAtckTable Pl00H_Atck_Mshl_Dat = atck_table({kThrow, kThrow, kThrow, kAirThrow, kThrow, kSpin, kThrow, kAirThrow,
+                                                    kAirLand, kAirLand, kAirThrow, kThrow, kThrow, kAirSpin});
+const PlAtckTable Pl00_Atck_Sshl_Dat = atck_table({kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan,
+                                                   kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan});
 
 // ---- motion sounds ----------------------------------------------------------------------------
 

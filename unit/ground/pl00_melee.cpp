@@ -32,13 +32,9 @@ s32 face(PlWork* u) {
     return PlMoveDirY(u, 0);
 }
 using pl_common::to_footwork;
-void touch_mark(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void drift(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_mark(u);
-}
+using pl_common::swing_step;
+using pl_common::touch_mark;
+using pl_common::drift;
 void window(PlWork* u, f32 from, f32 to) { combo(u) = s16(combo(u) + PlComboSwCk(u, 0, from, to, 1)); }
 // The first hit of a family: count cleared, speed, the voice line, the motion.
 void first_hit(PlWork* u, u8 phase, f32 v, s32 entry, s32 blend = 0) {
@@ -55,14 +51,8 @@ void next_hit(PlWork* u, u8 phase, s32 entry) {
     u->obj.given_hit = 0;
     mot(u, entry);
 }
-f32 hdist(const f32* a, const f32* b) {
-    const f32 dx = b[0] - a[0], dz = b[2] - a[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
-f32 approach(f32 v, f32 want, f32 step) {
-    if (std::fabs(want - v) <= step) return want;
-    return v + (want > v ? step : -step);
-}
+using pl_common::hdist;
+using pl_common::approach;
 
 // The entry test of every init: speed, accel and hit mask cleared; with the
 // gun or hammer in hand the blade exchange (phase 1). True when it started.
@@ -86,17 +76,6 @@ bool ground_xchg(PlWork* u, bool any = false) {
     }
     if (PlTime2CkU(u, 6.0f)) pl_melee_draw(u, kPl00GunBit);
     return PlTime2CkU(u, 9.0f) && (any || u->lock_target);
-}
-// A hit phase's step: turn, move, both channels; at the motion's end the unit
-// returns to footwork (false).
-bool hit_step(PlWork* u, s32 blend) {
-    face(u);
-    Pl_RateXZ(u, u->move_dir);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, blend);
-        return false;
-    }
-    return true;
 }
 // The air blade exchange of the air families: the draw and the hand-over as
 // on the ground; the unit falls when the motion ends first.
@@ -174,7 +153,7 @@ void norm00_dash(PlWork* u) {
 }
 void norm00_main(PlWork* u) {
     window(u, 10.0f, 16.0f);
-    if (!hit_step(u, 11)) return;
+    if (!swing_step(u, 11)) return;
     if (PlTime2CkL(u, 3.0f)) speed(u) = 1.1923f;
     if (PlTime2CkL(u, 18.0f)) speed(u) = 0.0f;
     if (PlTime2CkU(u, 23.0f)) {
@@ -203,7 +182,7 @@ void norm00_move(PlWork* u) {
     }
 }
 void norm00_term(PlWork* u) {
-    if (!hit_step(u, 8)) return;
+    if (!swing_step(u, 8)) return;
     if (PlTime2CkL(u, 6.0f)) speed(u) = 0.77025f;
     if (PlTime2CkL(u, 29.0f)) speed(u) = 0.0f;
 }
@@ -248,7 +227,7 @@ void step00_dash(PlWork* u) {
 }
 void step00_main(PlWork* u) {
     window(u, 9.0f, 14.0f);
-    if (!hit_step(u, 3)) return;
+    if (!swing_step(u, 3)) return;
     if (PlTime2CkU(u, 16.0f)) {
         if (combo(u)) {
             next_hit(u, 5, 15);
@@ -259,7 +238,7 @@ void step00_main(PlWork* u) {
     }
 }
 void step00_term(PlWork* u) {
-    if (!hit_step(u, 4)) return;
+    if (!swing_step(u, 4)) return;
     if (PlTime2CkU(u, 27.0f)) speed(u) = 0.0f;
 }
 const Phase atck_step00[] = {step00_init, step00_xchg, step00_turn, step00_dash, step00_main, step00_term};
@@ -274,7 +253,7 @@ void revs00_xchg(PlWork* u) {
 }
 void revs00_main(PlWork* u) {
     window(u, 7.0f, 15.0f);
-    if (!hit_step(u, 7)) return;
+    if (!swing_step(u, 7)) return;
     if (PlTime2CkU(u, 12.0f)) speed(u) = 0.24f;
     if (PlTime2CkU(u, 19.0f)) {
         if (combo(u) > 0) {
@@ -286,7 +265,7 @@ void revs00_main(PlWork* u) {
     }
 }
 void revs00_term(PlWork* u) {
-    if (!hit_step(u, 7)) return;
+    if (!swing_step(u, 7)) return;
     if (PlTime2CkU(u, 26.0f)) speed(u) = 0.0f;
 }
 const Phase atck_revs00[] = {revs00_init, revs00_xchg, revs00_main, revs00_term};
@@ -320,7 +299,7 @@ void move01_main(PlWork* u) {
     mot(u, 16);
 }
 void move01_term(PlWork* u) {
-    if (!hit_step(u, 12)) return;
+    if (!swing_step(u, 12)) return;
     if (PlTime2CkL(u, 27.0f)) speed(u) = 0.0f;
 }
 const Phase atck_move01[] = {move01_init, move01_xchg, move01_turn, move01_main, move01_term};
@@ -370,7 +349,7 @@ void step01_main(PlWork* u) {
 }
 void step01_atck(PlWork* u) {
     window(u, 4.0f, 14.0f);
-    if (!hit_step(u, 10)) return;
+    if (!swing_step(u, 10)) return;
     if (PlTime2CkU(u, 15.0f)) {
         if (combo(u)) {
             next_hit(u, 5, 19);
@@ -395,7 +374,7 @@ void step01_move(PlWork* u) {
     if (PlTime2CkU(u, 10.0f)) speed(u) = 0.0f;
 }
 void step01_term(PlWork* u) {
-    if (!hit_step(u, 6)) return;
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 22.0f)) speed(u) = 0.0f;
     if (PlTime2CkU(u, 27.0f)) u->glow_state &= ~0x10;
     if (PlTime2CkU(u, 44.0f)) hand_back(u);
@@ -700,14 +679,8 @@ void boost00_land(PlWork* u) {
 }
 const Phase atck_boost00[] = {boost00_init, boost00_xchg, boost00_turn, boost00_main, boost00_term, boost00_land};
 
-struct Family {
-    const Phase* phases;
-    u8 count;
-};
-template <std::size_t N>
-constexpr Family family(const Phase (&p)[N]) {
-    return {p, u8(N)};
-}
+using pl_common::Family;
+using pl_common::family;
 const Family atck_norm_jmp[] = {family(atck_norm00), family(atck_jump00), family(atck_jump01),
                                 family(atck_move00), family(atck_move01), family(atck_step00),
                                 family(atck_step01), family(atck_revs00), family(atck_boost00)};
@@ -715,7 +688,5 @@ const Family atck_norm_jmp[] = {family(atck_norm00), family(atck_jump00), family
 }  // namespace
 
 void pl00L_atck_norm(PlWork* u) {
-    const u8 a = u->act_l.action, p = u->act_l.phase;
-    if (a >= sizeof atck_norm_jmp / sizeof atck_norm_jmp[0] || p >= atck_norm_jmp[a].count) return pl00_refuse_lower(u);
-    atck_norm_jmp[a].phases[p](u);
+    if (!pl_common::run_family(u, u->act_l, atck_norm_jmp)) pl00_refuse_lower(u);
 }

@@ -2,6 +2,7 @@
 // motion sounds.
 #include "unit/ground/pl01.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -17,30 +18,15 @@ extern const PlActFn Pl01L_jmp_tbl[16] = {pl01L_atck_norm, pl01L_atck_mshl, pl01
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr PlAtckEntry kEmpty = {-1, kAtckEmpty, -1, 0, -1, 0};
-constexpr Row all5(PlAtckEntry e) { return {{e, e, e, e, e}}; }
-// A whole-body entry: act, lower mode and action, upper mode -2.
-constexpr PlAtckEntry body(s16 act, s8 mode, s8 action) { return {act, 0x3, -2, 0, mode, action}; }
-constexpr PlAtckEntry kUpperShot = {-1, 0x1, 49, 0, -1, 0};
+using namespace pl_common;
+using Row = AtckRow;
 // The main weapon: the upper shot in columns 0, 1, 2 and 4 (or nothing), the
 // whole-body shot in column 3 (the target behind).
-constexpr Row shot(PlAtckEntry front, s16 behind_act, s8 behind_action) {
-    Row r = all5(front);
-    r.e[3] = body(behind_act, 49, behind_action);
-    return r;
-}
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+constexpr PlAtckEntry kUpperShot = upper(49), kEmpty = kAtckNone;
 constexpr Row kCombo = all5(body(0, 48, 0)), kJump = all5(body(7, 48, 1)), kStep = all5(body(0, 48, 2)),
               kSpin = all5(body(0, 48, 3)), kFullTurn = all5(body(0, 48, 4));
-constexpr Row kShotG = shot(kUpperShot, 0, 1), kShotA = shot(kUpperShot, 7, 2), kShotNone = shot(kEmpty, 0, 1),
+constexpr Row kShotG = shot_row(kUpperShot, 0, 1), kShotA = shot_row(kUpperShot, 7, 2),
+              kShotNone = shot_row(kEmpty, 0, 1),
               kShotStance = all5(body(-1, 51, 0));
 constexpr Row kCannonG = all5(body(0, 50, 0)), kCannonA = all5(body(7, 50, 1)),
               kCannonStance = all5(body(-1, 51, 1));
@@ -49,13 +35,13 @@ constexpr Row kCannonG = all5(body(0, 50, 0)), kCannonA = all5(body(7, 50, 1)),
 // Rows: 0 default, 1 and 2 alike, 3 air, 4 stance, 5 jump shot, 6 rising window,
 // 7 air dash, 8 melee with jump, 9 landing, 10 swimming, 11 step, 12 jump in a
 // step, 13 jump in the air.
-const PlAtckTable Pl01_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kSpin, kJump, kSpin,
-                                              kFullTurn, kJump, kStep, kSpin, kJump});
-const PlAtckTable Pl01_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotStance, kShotG, kShotNone, kShotA,
-                                              kShotNone, kShotNone, kShotA, kShotG, kShotG, kShotA});
-const PlAtckTable Pl01_Atck_Sshl_Dat = table({kCannonG, kCannonG, kCannonG, kCannonA, kCannonStance, kCannonG,
-                                              kCannonG, kCannonA, kCannonG, kCannonG, kCannonA, kCannonG, kCannonG,
-                                              kCannonA});
+const PlAtckTable Pl01_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kSpin, kJump, kSpin,
+                                                   kFullTurn, kJump, kStep, kSpin, kJump});
+const PlAtckTable Pl01_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotStance, kShotG, kShotNone,
+                                                   kShotA, kShotNone, kShotNone, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl01_Atck_Sshl_Dat = atck_table({kCannonG, kCannonG, kCannonG, kCannonA, kCannonStance, kCannonG,
+                                                   kCannonG, kCannonA, kCannonG, kCannonG, kCannonA, kCannonG, kCannonG,
+                                                   kCannonA});
 
 // ---- motion sounds ----------------------------------------------------------------------------
 

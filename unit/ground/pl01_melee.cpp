@@ -44,6 +44,7 @@ void swing(PlWork* u, s32 entry, s32 blend = 0) {
 }
 void approach_pose(PlWork* u) { PlMotSetAll(u, MOT_MELEE, 0, 3, 4.0f); }
 using pl_common::to_footwork;
+using pl_common::swing_step;
 using pl_common::to_fall;
 using pl_common::count_down;
 using pl_common::land_stop;
@@ -100,12 +101,7 @@ void norm00_dash(PlWork* u) {
 }
 void norm00_main(PlWork* u) {
     combo_window(u, kUpper, 8.0f, 18.0f);
-    turn0(u);
-    Pl_RateXZ(u, u->move_dir);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 5);
-        return;
-    }
+    if (!swing_step(u, 5)) return;
     if (PlTime2CkL(u, 12.0f)) u->obj.speed = 0.4027f;
     if (!PlTime2CkL(u, 38.0f)) return;
     if (!combo(u)) {
@@ -118,25 +114,15 @@ void norm00_main(PlWork* u) {
     swing(u, 2);
 }
 void norm00_term(PlWork* u) {
-    turn0(u);
-    Pl_RateXZ(u, u->move_dir);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 7);
-        return;
-    }
+    if (!swing_step(u, 7)) return;
     if (PlTime2CkL(u, 36.0f)) u->obj.speed = 0.0f;
 }
 const Phase norm00[] = {norm00_init, norm00_turn, norm00_dash, norm00_main, norm00_term};
 
 // ---- jump attack -----------------------------------------------------------------------------
 
-void touch_mark(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void drift(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_mark(u);
-}
+using pl_common::touch_mark;
+using pl_common::drift;
 void jump00_swing(PlWork* u) {
     L(u).phase = 3;
     voice(u);
@@ -374,14 +360,8 @@ void move01_main(PlWork* u) {
 }
 const Phase move01[] = {move01_init, move01_turn, move01_main};
 
-struct Family {
-    const Phase* phases;
-    u8 count;
-};
-template <std::size_t N>
-constexpr Family family(const Phase (&p)[N]) {
-    return {p, u8(N)};
-}
+using pl_common::Family;
+using pl_common::family;
 const Family atck_norm_jmp[] = {family(norm00), family(jump00), family(step00), family(move00), family(move01)};
 
 }  // namespace
@@ -389,11 +369,7 @@ const Family atck_norm_jmp[] = {family(norm00), family(jump00), family(step00), 
 // A family or phase byte beyond its table ends the action where it stands
 // instead of jumping through memory.
 void pl01L_atck_norm(PlWork* u) {
-    const u8 a = u->act_l.action, p = u->act_l.phase;
-    if (a >= sizeof atck_norm_jmp / sizeof atck_norm_jmp[0] || p >= atck_norm_jmp[a].count) {
-        if (u->air_state) PlSetFallL(u);
-        else to_footwork(u, 6);
-        return;
-    }
-    atck_norm_jmp[a].phases[p](u);
+    if (pl_common::run_family(u, u->act_l, atck_norm_jmp)) return;
+    if (u->air_state) PlSetFallL(u);
+    else to_footwork(u, 6);
 }

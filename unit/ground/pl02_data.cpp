@@ -2,6 +2,7 @@
 // motion sounds.
 #include "unit/ground/pl02.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -15,41 +16,24 @@ extern const PlActFn Pl02L_jmp_tbl[16] = {pl02L_atck_norm, pl02L_atck_mshl, FL, 
 #undef FL
 
 namespace {
-// A row of five equal entries.
-#define R5(a, f, mu, au, ml, al) {{{a, f, mu, au, ml, al}, {a, f, mu, au, ml, al}, {a, f, mu, au, ml, al}, \
-                                  {a, f, mu, au, ml, al}, {a, f, mu, au, ml, al}}}
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row melee(s16 act, s8 action) { return R5(act, 0x3, -2, 0, 48, action); }
-constexpr Row shot_row(s16 behind_act, s8 behind_action) {
-    Row r = R5(-1, 0x1, 49, 0, -1, 0);
-    r.e[3] = {behind_act, 0x3, -2, 0, 49, behind_action};
-    return r;
-}
-#undef R5
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+using namespace pl_common;
+using Row = AtckRow;
+constexpr Row melee(s16 act, s8 action) { return all5(body(act, 48, action)); }
 constexpr Row kGround = melee(0, 0), kAir = melee(7, 1), kPlunge = melee(7, 2), kLeap = melee(0, 3),
               kRising = melee(0, 4), kStep = melee(0, 5);
-constexpr Row kShotG = shot_row(0, 1), kShotA = shot_row(7, 2);
-constexpr Row kVulcan = {{{-1, 0x1, 50, 0, -1, 0}, {-1, 0x1, 50, 0, -1, 0}, {-1, 0x1, 50, 0, -1, 0},
-                          {-1, 0x1, 50, 0, -1, 0}, {-1, 0x1, 50, 0, -1, 0}}};
+constexpr Row kShotG = shot_row(upper(49), 0, 1), kShotA = shot_row(upper(49), 7, 2);
+constexpr Row kVulcan = all5(upper(50));
 }  // namespace
 
 // Rows: 0 default, 1 and 2 alike, 3 air, 4 stance, 5 jump shot, 6 rising window,
 // 7 air dash, 8 melee with jump, 9 landing, 10 swimming, 11 step, 12 jump in a
 // step, 13 jump in the air.
-const PlAtckTable Pl02_Atck_Norm_Dat = table({kGround, kGround, kGround, kAir, kGround, kGround, kRising, kAir,
-                                              kLeap, kRising, kAir, kStep, kLeap, kPlunge});
-const PlAtckTable Pl02_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
-                                              kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
-const PlAtckTable Pl02_Atck_Sshl_Dat = table({kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan,
-                                              kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan});
+const PlAtckTable Pl02_Atck_Norm_Dat = atck_table({kGround, kGround, kGround, kAir, kGround, kGround, kRising, kAir,
+                                                   kLeap, kRising, kAir, kStep, kLeap, kPlunge});
+const PlAtckTable Pl02_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                   kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl02_Atck_Sshl_Dat = atck_table({kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan,
+                                                   kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan, kVulcan});
 
 // ---- motion sounds ----------------------------------------------------------------------------
 

@@ -55,17 +55,13 @@ s32 turning_air(PlWork* u) {
     return PlJumpDirY(u, 0);
 }
 void moving(PlWork* u) { Pl_RateXZ(u, u->move_dir); }
-void touch_mark(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void drift(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_mark(u);
-}
+using pl_common::touch_mark;
+using pl_common::drift;
 void saber_draw(PlWork* u) {
     if (PlTime2CkU(u, 6.0f)) pl_melee_draw(u, kPl02RifleBit);
 }
 using pl_common::to_footwork;
+using pl_common::swing_step;
 void clear_motion(PlWork* u) {
     u->obj.accel = 0.0f;
     u->obj.speed = 0.0f;
@@ -76,15 +72,8 @@ void first_hit(PlWork* u, u8 phase) {
     combo(u) = 0;
     voice(u);
 }
-f32 hdist(const f32* a, const f32* b) {
-    const f32 dx = b[0] - a[0], dz = b[2] - a[2];
-    return std::sqrt(dx * dx + dz * dz);
-}
-// Moves v toward want by at most step.
-f32 approach(f32 v, f32 want, f32 step) {
-    if (std::fabs(want - v) <= step) return want;
-    return v + (want > v ? step : -step);
-}
+using pl_common::hdist;
+using pl_common::approach;
 
 // ---- ground combo ----------------------------------------------------------------------------
 
@@ -148,12 +137,7 @@ void norm00_dash(PlWork* u) {
 }
 void norm00_main(PlWork* u) {
     combo(u) = s16(combo(u) + PlComboSwCk(u, 0, 6.0f, 19.0f, 1));
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 3.0f)) u->obj.speed = 1.0f;
     if (PlTime2CkL(u, 19.0f)) u->obj.speed = combo(u) ? 0.12f : 0.0f;
     if (PlTime2CkU(u, 19.0f) && combo(u)) {
@@ -164,12 +148,7 @@ void norm00_main(PlWork* u) {
     }
 }
 void norm00_move(PlWork* u) {
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 12.0f)) u->obj.speed = 0.0f;
 }
 const Phase norm00[] = {norm00_init, norm00_xchg, norm00_turn, norm00_dash, norm00_main, norm00_move};
@@ -496,12 +475,7 @@ void move01_main(PlWork* u) {
     }
 }
 void move01_term(PlWork* u) {
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 8);
-        return;
-    }
+    if (!swing_step(u, 8)) return;
     if (PlTime2CkL(u, 22.0f)) u->obj.speed = 0.0f;
 }
 const Phase move01[] = {move01_init, move01_xchg, move01_turn, move01_main, move01_term};
@@ -541,24 +515,13 @@ void step00_turn(PlWork* u) {
     voice(u);
 }
 void step00_main(PlWork* u) {
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkU(u, 19.0f)) u->obj.speed = 0.0f;
 }
 const Phase step00[] = {step00_init, step00_xchg, step00_turn, step00_main};
 
-struct Family {
-    const Phase* phases;
-    u8 count;
-};
-template <std::size_t N>
-constexpr Family family(const Phase (&p)[N]) {
-    return {p, u8(N)};
-}
+using pl_common::Family;
+using pl_common::family;
 const Family atck_norm_jmp[] = {family(norm00), family(jump00), family(jump01),
                                 family(move00), family(move01), family(step00)};
 
@@ -567,11 +530,7 @@ const Family atck_norm_jmp[] = {family(norm00), family(jump00), family(jump01),
 // A family or phase byte beyond its table ends the action where it stands
 // instead of jumping through memory.
 void pl02L_atck_norm(PlWork* u) {
-    const u8 a = u->act_l.action, p = u->act_l.phase;
-    if (a >= sizeof atck_norm_jmp / sizeof atck_norm_jmp[0] || p >= atck_norm_jmp[a].count) {
-        if (u->air_state) PlSetFallL(u);
-        else to_footwork(u, 6);
-        return;
-    }
-    atck_norm_jmp[a].phases[p](u);
+    if (pl_common::run_family(u, u->act_l, atck_norm_jmp)) return;
+    if (u->air_state) PlSetFallL(u);
+    else to_footwork(u, 6);
 }

@@ -2,6 +2,7 @@
 // motion sounds.
 #include "unit/ground/pl03.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -16,47 +17,33 @@ extern const PlActFn Pl03L_jmp_tbl[16] = {pl03L_atck_norm, pl03L_atck_mshl, pl03
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr PlAtckEntry kEmpty = {-1, kAtckEmpty, -1, 0, -1, 0};
-constexpr Row all5(PlAtckEntry e) { return {{e, e, e, e, e}}; }
-constexpr PlAtckEntry body(s16 act, s8 mode, s8 action) { return {act, 0x3, -2, 0, mode, action}; }
+using namespace pl_common;
+using Row = AtckRow;
 // The main weapon: the upper shot ahead and to the sides, the whole-body
 // shot with the target behind (column 3).
-constexpr Row shot(s16 behind_act, s8 behind_action) {
-    Row r = all5({-1, 0x1, 49, 0, -1, 0});
-    r.e[3] = body(behind_act, 49, behind_action);
-    return r;
-}
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+constexpr Row shot(s16 behind_act, s8 behind_action) { return shot_row(upper(49), behind_act, behind_action); }
 constexpr Row kCombo = all5(body(0, 48, 0)), kJump = all5(body(7, 48, 1)), kLunge = all5(body(0, 48, 2)),
               kStep = all5(body(0, 48, 3)), kSweep = all5(body(0, 48, 4)), kRising = all5(body(0, 48, 5)),
               kBoost = all5(body(7, 48, 6));
 constexpr Row kShotG = shot(0, 1), kShotA = shot(7, 2);
-constexpr Row kCrackerG = all5(body(0, 50, 0)), kCrackerA = all5(body(7, 50, 1)), kNone = all5(kEmpty);
+constexpr Row kCrackerG = all5(body(0, 50, 0)), kCrackerA = all5(body(7, 50, 1)), kNone = all5(kAtckNone);
 }  // namespace
 
 // Rows: 0 default, 1 and 2 alike, 3 air, 4 stance, 5 jump shot, 6 rising window,
 // 7 air dash, 8 melee with jump, 9 landing, 10 swimming, 11 step, 12 jump in a
 // step, 13 jump in the air.
-const PlAtckTable Pl03_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kRising, kBoost,
-                                              kLunge, kLunge, kCombo, kStep, kSweep, kJump});
+const PlAtckTable Pl03_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kRising, kBoost,
+                                                   kLunge, kLunge, kCombo, kStep, kSweep, kJump});
 namespace {
-constexpr PlAtckTable kMshl = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA, kShotG, kShotG,
-                                     kShotA, kShotG, kShotG, kShotA});
+constexpr PlAtckTable kMshl = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA, kShotG,
+                                          kShotG, kShotA, kShotG, kShotG, kShotA});
 }  // namespace
 // The machine gun (weapon kinds 0, 2, 3, 4) and the bazooka (kind 1) share
 // their entries.
 const PlAtckTable Pl03_Atck_Mshl_Dat = kMshl;
 const PlAtckTable Pl03B_Atck_Mshl_Dat = kMshl;
-const PlAtckTable Pl03_Atck_Sshl_Dat = table({kCrackerG, kCrackerG, kCrackerG, kCrackerA, kNone, kNone, kNone,
-                                              kNone, kNone, kNone, kNone, kCrackerG, kNone, kNone});
+const PlAtckTable Pl03_Atck_Sshl_Dat = atck_table({kCrackerG, kCrackerG, kCrackerG, kCrackerA, kNone, kNone, kNone,
+                                                   kNone, kNone, kNone, kNone, kCrackerG, kNone, kNone});
 
 // ---- motion sounds ----------------------------------------------------------------------------
 

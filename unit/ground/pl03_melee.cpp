@@ -56,14 +56,10 @@ s32 turning(PlWork* u, s32 mode = 0) {
     return PlMoveDirY(u, mode);
 }
 void moving(PlWork* u) { Pl_RateXZ(u, u->move_dir); }
-void touch_mark(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void drift(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_mark(u);
-}
+using pl_common::touch_mark;
+using pl_common::drift;
 using pl_common::to_footwork;
+using pl_common::swing_step;
 using pl_common::plain_fall;
 void clear_motion(PlWork* u) {
     u->obj.accel = 0.0f;
@@ -114,12 +110,7 @@ void norm00_dash(PlWork* u) {
 }
 void norm00_main(PlWork* u) {
     combo(u) = s16(combo(u) + PlComboSwCk(u, 0, 1.0f, 12.0f, 1));
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 5);
-        return;
-    }
+    if (!swing_step(u, 5)) return;
     if (PlTime2CkL(u, 4.0f)) u->obj.boost_count = 2;
     if (PlTime2CkL(u, 18.0f)) u->obj.speed = 0.12f;
     if (!PlTime2CkL(u, 27.0f)) return;
@@ -134,12 +125,7 @@ void norm00_main(PlWork* u) {
     }
 }
 void norm00_term(PlWork* u) {
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 14.0f)) u->obj.boost_count = 2;
     if (PlTime2CkL(u, 22.0f)) u->obj.accel = -u->obj.speed / 8.0f;
     if (u->obj.speed < 0.0f) u->obj.speed = u->obj.accel = 0.0f;
@@ -256,12 +242,7 @@ void move00_turn(PlWork* u) {
 }
 void move00_main(PlWork* u) {
     combo(u) = s16(combo(u) + PlComboSwCk(u, 0, 0.0f, 20.0f, 1));
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 12.0f)) u->obj.speed = 0.0f;
     if (PlTime2CkL(u, 31.0f) && combo(u) > 0) {
         L(u).phase = 3;
@@ -271,12 +252,7 @@ void move00_main(PlWork* u) {
     }
 }
 void move00_term(PlWork* u) {
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 2.0f)) u->obj.speed = 0.8125f;
     if (PlTime2CkL(u, 18.0f)) u->obj.speed = 0.0f;
 }
@@ -388,12 +364,7 @@ void revs00_turn(PlWork* u) {
     melee_mot(u, 7);
 }
 void revs00_main(PlWork* u) {
-    turning(u);
-    moving(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 3.0f)) u->obj.speed = 0.7336f;
     if (PlTime2CkL(u, 23.0f)) u->obj.speed = 0.0f;
 }
@@ -495,14 +466,8 @@ void boost00_xchg(PlWork* u) {
 }
 const Phase boost00[] = {boost00_init, boost00_turn, boost00_main, boost00_term, boost00_land, boost00_xchg};
 
-struct Family {
-    const Phase* phases;
-    u8 count;
-};
-template <std::size_t N>
-constexpr Family family(const Phase (&p)[N]) {
-    return {p, u8(N)};
-}
+using pl_common::Family;
+using pl_common::family;
 const Family atck_norm_jmp[] = {family(norm00), family(jump00), family(move00), family(step00),
                                 family(step01), family(revs00), family(boost00)};
 
@@ -510,12 +475,8 @@ const Family atck_norm_jmp[] = {family(norm00), family(jump00), family(move00), 
 
 // A family or phase byte beyond its table ends the action where it stands.
 void pl03L_atck_norm(PlWork* u) {
-    const u8 a = u->act_l.action, p = u->act_l.phase;
-    if (a >= sizeof atck_norm_jmp / sizeof atck_norm_jmp[0] || p >= atck_norm_jmp[a].count) {
-        kx_log("unit", "type 0x03 melee: action %u phase %u outside the tables", a, p);
-        if (u->air_state) plain_fall(u);
-        else to_footwork(u, 6);
-        return;
-    }
-    atck_norm_jmp[a].phases[p](u);
+    if (pl_common::run_family(u, u->act_l, atck_norm_jmp)) return;
+    kx_log("unit", "type 0x03 melee: action %u phase %u outside the tables", u->act_l.action, u->act_l.phase);
+    if (u->air_state) plain_fall(u);
+    else to_footwork(u, 6);
 }

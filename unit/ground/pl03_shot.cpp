@@ -28,11 +28,10 @@ struct Gun {
     bool burst;
     s32 raise_blend, aim_entry, aim_blend, fire_entry;
     s32 muzzle, light, vibration;
-    s32 turn_aim, turn_fire;   // PlShotTurnSet bases of the upper family
-    s32 empty_blend;           // the hand-back of an empty first round, and of an exchange without a target
+    s32 empty_blend;   // the hand-back of an empty first round, and of an exchange without a target
 };
-constexpr Gun kMachine = {true, 8, 2, 8, 5, 12, 0, 12, 2, 5, 8};
-constexpr Gun kBazooka = {false, 10, 12, 10, 15, 13, 1, 14, 12, 15, 5};
+constexpr Gun kMachine = {true, 8, 2, 8, 5, 12, 0, 12, 8};
+constexpr Gun kBazooka = {false, 10, 12, 10, 15, 13, 1, 14, 5};
 
 s16& rounds_left(PlWork* u) { return u->obj.timer[0]; }
 s16& fire_side(PlWork* u) { return u->obj.timer[1]; }
@@ -48,20 +47,18 @@ void round_effects(PlWork* u, const Gun& g) {
     VibReq(u->cfg.slot, g.vibration);
     cpEntryPlight3(g.light, u->cfg.slot);
 }
-// One machine-gun round of a burst: false with the gun empty.
+// One machine-gun round of a burst: false, after the empty click, with the
+// gun empty.
 bool machine_round(PlWork* u) {
-    if (!PlWeaponCheck(u, 0)) return false;
+    if (!PlWeaponCheck(u, 0)) {
+        CpSnd_tamagire(&u->obj);
+        return false;
+    }
     round_effects(u, kMachine);
     return true;
 }
 constexpr pl_common::Burst kMachineBurst = {kCmdMainNew, kCmdMainHeld, kBurstInterval, false, machine_round};
-// The gun comes to the hand at upper frame 1 of the exchange.
-void gun_draw(PlWork* u) {
-    if (!PlTime2CkU(u, 1.0f)) return;
-    u->weapon_set = 0;
-    u->weapon_in_hand = 1;
-    u->glow_state = 0;
-}
+using pl_common::gun_in_hand;
 // The start of every gun family: both hands on the gun; from the melee
 // weapon the exchange (phase 4), else the raise (phase 1).
 void gun_start(PlWork* u, PlActWord& w, const Gun& g) {
@@ -81,9 +78,13 @@ void after_exchange(PlWork* u, PlActWord& w, const Gun& g) {
     if (g.burst) shot_mot_u(u, 1, 8);
     else aim_mot(u, g);
 }
-// The first round of a burst, or the bazooka's round: false with the gun empty.
+// The first round of a burst, or the bazooka's round: false, after the empty
+// click, with the gun empty.
 bool first_round(PlWork* u, const Gun& g, f32& interval) {
-    if (!PlWeaponCheck(u, 0)) return false;
+    if (!PlWeaponCheck(u, 0)) {
+        CpSnd_tamagire(&u->obj);
+        return false;
+    }
     if (g.burst) pl_common::burst_start(u, interval, kMachineBurst, kBurstRounds);
     round_effects(u, g);
     pi_voice_set(&u->obj, 0);
@@ -98,65 +99,22 @@ Tick burst_tick(PlWork* u, f32& interval) { return pl_common::burst_step(u, inte
 
 // ---- the upper families ----------------------------------------------------------------------
 
-using pl_common::upper_release;
+bool machine_first(PlWork* u) { return first_round(u, kMachine, u->act_clock); }
+bool bazooka_first(PlWork* u) { return first_round(u, kBazooka, u->act_clock); }
+constexpr pl_common::UpperGun upper_gun(const Gun& g, bool (*first)(PlWork*)) {
+    return {g.aim_entry, g.fire_entry, g.raise_blend, g.aim_blend, g.empty_blend, g.burst ? 16 : 10, first};
+}
+constexpr pl_common::UpperGun kUpperMachine = upper_gun(kMachine, machine_first);
+constexpr pl_common::UpperGun kUpperBazooka = upper_gun(kBazooka, bazooka_first);
+const pl_common::UpperGun& upper_of(const Gun& g) { return g.burst ? kUpperMachine : kUpperBazooka; }
+
 void norm_init(PlWork* u, const Gun& g) { gun_start(u, u->act_u, g); }
-void norm_wait(PlWork* u, const Gun& g) {
-    if (!PlMotMoveUpper(u)) return;
-    u->act_u.phase = 2;
-    aim_mot(u, g);
-}
-void norm_main(PlWork* u, const Gun& g) {
-    if (!PlMotMoveUpper(u)) {
-        PlShotTurnSet(u, g.turn_aim);
-        PlMakeUpCHG_NU(u, 1, 1);
-        return;
-    }
-    if (!first_round(u, g, u->act_clock)) {
-        u->lower_again = u->shot_rerun;
-        CpSnd_tamagire(&u->obj);
-        PlSetUsyncL(u, g.empty_blend);
-        return;
-    }
-    u->act_u.phase = 3;
-    shot_mot_u(u, g.fire_entry + side(u), 0);
-    PlShotTurnSet(u, g.turn_fire);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
+void norm_wait(PlWork* u, const Gun& g) { pl_common::upper_gun_wait(u, upper_of(g)); }
+void norm_main(PlWork* u, const Gun& g) { pl_common::upper_gun_main(u, upper_of(g)); }
 void norm_term(PlWork* u, const Gun& g) {
-    if (!g.burst) {
-        if (!PlMotMoveUpper(u)) PlSyncShotMotion(u, 15, 1);
-        else upper_release(u, 10);
-        return;
-    }
-    if (rounds_left(u) == 0) {
-        PlSetUsyncL(u, 16);
-        return;
-    }
-    PlMotMoveUpper(u);
-    PlSyncShotMotion(u, 5, 1);
-    switch (burst_tick(u, u->act_clock)) {
-    case Tick::kWait:
-    case Tick::kFired:
-        PlShotTurnSet(u, 5);
-        PlMakeUpCHG_NU(u, 1, 0);
-        break;
-    case Tick::kStop:
-        upper_release(u, 16);
-        break;
-    case Tick::kEmpty:
-        u->lower_again = u->shot_rerun;
-        CpSnd_tamagire(&u->obj);
-        PlSetUsyncL(u, 16);
-        break;
-    }
+    pl_common::upper_gun_term(u, upper_of(g), g.burst ? &kMachineBurst : nullptr);
 }
-void norm_xchg(PlWork* u, const Gun& g) {
-    const s32 ended = PlMotMoveUpper(u);
-    gun_draw(u);
-    if (!ended) return;
-    if (u->lock_target) after_exchange(u, u->act_u, g);
-    else PlSetUsyncL(u, g.empty_blend);
-}
+void norm_xchg(PlWork* u, const Gun& g) { pl_common::upper_gun_xchg(u, upper_of(g), g.burst); }
 
 // ---- the lower families (the whole body turns; `air` the jumping ones) -----------------------
 
@@ -200,7 +158,6 @@ void lower_main(PlWork* u, const Gun& g, bool air) {
         return;
     }
     if (!first_round(u, g, u->act_timer)) {
-        CpSnd_tamagire(&u->obj);
         lower_end(u, g.empty_blend, air);
         return;
     }
@@ -233,17 +190,14 @@ void lower_term(PlWork* u, const Gun& g, bool air) {
         PlMakeUpCHG_NU(u, 1, 0);
         break;
     case Tick::kStop:
-        lower_end(u, 16, air);
-        break;
     case Tick::kEmpty:
-        CpSnd_tamagire(&u->obj);
         lower_end(u, 16, air);
         break;
     }
 }
 void lower_xchg(PlWork* u, const Gun& g, bool air) {
     turn_step(u, air);
-    gun_draw(u);
+    gun_in_hand(u);
     if (!u->mot_u.status) return;
     if (u->lock_target) after_exchange(u, u->act_l, g);
     else lower_end(u, g.empty_blend, air);

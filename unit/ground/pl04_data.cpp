@@ -2,6 +2,7 @@
 // motion sounds.
 #include "unit/ground/pl04.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -17,28 +18,13 @@ extern const PlActFn Pl04L_jmp_tbl[16] = {pl04L_atck_norm, pl04L_atck_mshl, pl04
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr PlAtckEntry kEmpty = {-1, kAtckEmpty, -1, 0, -1, 0};
-constexpr Row all5(PlAtckEntry e) { return {{e, e, e, e, e}}; }
-constexpr PlAtckEntry body(s16 act, s8 mode, s8 action) { return {act, 0x3, -2, 0, mode, action}; }
-constexpr PlAtckEntry kUpperShot = {-1, 0x1, 49, 0, -1, 0};
+using namespace pl_common;
+using Row = AtckRow;
 // The upper shot in columns 0, 1, 2 and 4, the whole-body shot in column 3
 // (the target behind).
-constexpr Row shot(s16 behind_act, s8 behind_action) {
-    Row r = all5(kUpperShot);
-    r.e[3] = body(behind_act, 49, behind_action);
-    return r;
-}
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+constexpr Row shot(s16 behind_act, s8 behind_action) { return shot_row(upper(49), behind_act, behind_action); }
 constexpr Row kCombo = all5(body(0, 48, 0)), kJump = all5(body(7, 48, 1)), kLeap = all5(body(0, 48, 2)),
-              kTurnAtk = all5(body(0, 48, 3)), kStepAtk = all5(body(0, 48, 4)), kNone = all5(kEmpty);
+              kTurnAtk = all5(body(0, 48, 3)), kStepAtk = all5(body(0, 48, 4)), kNone = all5(kAtckNone);
 constexpr Row kShotG = shot(0, 1), kShotA = shot(7, 2);
 constexpr Row kCannonG = all5(body(0, 49, 0)), kCannonA = all5(body(7, 49, 1)), kCannonStance = all5(body(-1, 51, 0));
 constexpr Row kSubG = all5(body(0, 50, 0)), kSubA = all5(body(7, 50, 1));
@@ -47,17 +33,17 @@ constexpr Row kSubG = all5(body(0, 50, 0)), kSubA = all5(body(7, 50, 1));
 // Rows: 0 default, 1 and 2 alike, 3 air, 4 stance, 5 jump shot, 6 rising window,
 // 7 air dash, 8 melee with jump, 9 landing, 10 swimming, 11 step, 12 jump in a
 // step, 13 jump in the air. No row selects the boost attack (action 5).
-const PlAtckTable Pl04_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kNone, kCombo, kTurnAtk, kJump, kLeap,
-                                              kTurnAtk, kJump, kStepAtk, kLeap, kJump});
-const PlAtckTable Pl04_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA, kShotG,
-                                              kShotG, kNone, kShotG, kShotG, kShotA});
-const PlAtckTable Pl04B_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA, kShotG,
-                                               kShotG, kShotA, kShotG, kShotG, kShotA});
-const PlAtckTable Pl04M_Atck_Mshl_Dat = table({kCannonG, kCannonG, kCannonG, kCannonA, kCannonStance, kCannonG,
-                                               kCannonG, kCannonA, kCannonG, kCannonG, kCannonA, kCannonG, kCannonG,
-                                               kCannonA});
-const PlAtckTable Pl04_Atck_Sshl_Dat = table({kSubG, kSubG, kSubG, kSubA, kSubG, kSubG, kSubG, kSubA, kSubG, kSubG,
-                                              kSubA, kSubG, kSubG, kSubA});
+const PlAtckTable Pl04_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kNone, kCombo, kTurnAtk, kJump, kLeap,
+                                                   kTurnAtk, kJump, kStepAtk, kLeap, kJump});
+const PlAtckTable Pl04_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                   kShotG, kShotG, kNone, kShotG, kShotG, kShotA});
+const PlAtckTable Pl04B_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                    kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl04M_Atck_Mshl_Dat = atck_table({kCannonG, kCannonG, kCannonG, kCannonA, kCannonStance, kCannonG,
+                                                    kCannonG, kCannonA, kCannonG, kCannonG, kCannonA, kCannonG,
+                                                    kCannonG, kCannonA});
+const PlAtckTable Pl04_Atck_Sshl_Dat = atck_table({kSubG, kSubG, kSubG, kSubA, kSubG, kSubG, kSubG, kSubA, kSubG, kSubG,
+                                                   kSubA, kSubG, kSubG, kSubA});
 
 // ---- motion sounds ----------------------------------------------------------------------------
 

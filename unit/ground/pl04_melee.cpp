@@ -146,6 +146,7 @@ void swing(PlWork* u, s32 entry, s32 blend) {
     PlMotSetAll(u, MOT_MELEE, entry, blend, 0.0f);
 }
 using pl_common::to_footwork;
+using pl_common::swing_step;
 using pl_common::to_fall;
 using pl_common::plain_fall;
 using pl_common::count_down;
@@ -162,13 +163,8 @@ bool within(PlWork* u, f32 r) { return TargetLengthCk(u, r) == 1; }
 void combo_window(PlWork* u, f32 from, f32 to) {
     combo(u) = s16(combo(u) + PlComboSwCk(u, 0, from, to, kCmdMelee));
 }
-void touch_mark(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void drift(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_mark(u);
-}
+using pl_common::touch_mark;
+using pl_common::drift;
 // The blade drawn at upper frame 7 of the exchange motion.
 void blade_frame(PlWork* u) {
     if (PlTime2CkU(u, 7.0f) && u->weapon_set != 1) pl04_blade_in_hand(u);
@@ -226,11 +222,7 @@ void norm00_dash(PlWork* u) {
 }
 void norm00_main(PlWork* u) {
     combo_window(u, 0.0f, 20.0f);
-    aim_and_run(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 9);
-        return;
-    }
+    if (!swing_step(u, 9)) return;
     if (!PlTime2CkL(u, 24.0f)) return;
     u->obj.speed = 0.0f;
     if (!combo(u)) return;
@@ -240,11 +232,7 @@ void norm00_main(PlWork* u) {
     swing(u, 3, 0);
 }
 void norm00_term(PlWork* u) {
-    aim_and_run(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 15.0f)) u->obj.speed = 0.0f;
 }
 void norm00_xchg(PlWork* u) {
@@ -270,11 +258,7 @@ void jump00_swing(PlWork* u) {
     voice(u);
     swing(u, 10, 0);
 }
-void jump00_turn_start(PlWork* u, s32 blend) {
-    L(u).phase = 1;
-    u->act_timer = 10.0f;
-    PlMotSetAll(u, MOT_COMMON, 6, blend, 0.0f);
-}
+void jump00_turn_start(PlWork* u, s32 blend) { pl_common::air_turn_start(u, blend); }
 void jump00_init(PlWork* u) {
     ObjWork& o = u->obj;
     if (u->atk_row == 7) {
@@ -293,20 +277,7 @@ void jump00_init(PlWork* u) {
         jump00_turn_start(u, 18);
     }
 }
-void jump00_turn(PlWork* u) {
-    drift(u);
-    PlMotMoveAll(u);
-    GetTargetDir(u);
-    count_down(u);
-    if (!PlJumpDirY(u, 0) && u->act_timer >= 0.0f) return;
-    if (!u->lock_target) {
-        jump00_swing(u);
-        return;
-    }
-    L(u).phase = 2;
-    u->act_timer = u->dash_time;
-    PlBoostHoming(u, u->dash_speed, u->dash_rise);
-}
+void jump00_turn(PlWork* u) { pl_common::air_turn(u, jump00_swing); }
 void jump00_main(PlWork* u) {
     GetTargetDir(u);
     turn0(u);
@@ -448,11 +419,7 @@ void revs00_turn(PlWork* u) {
 }
 void revs00_mv00(PlWork* u) {
     combo_window(u, 0.0f, 20.0f);
-    aim_and_run(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 6);
-        return;
-    }
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 12.0f)) u->obj.speed = 0.0f;
     if (PlTime2CkL(u, 31.0f) && combo(u) > 0) {
         L(u).phase = 3;
@@ -461,11 +428,7 @@ void revs00_mv00(PlWork* u) {
     }
 }
 void revs00_mv01(PlWork* u) {
-    aim_and_run(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 5);
-        return;
-    }
+    if (!swing_step(u, 5)) return;
     if (PlTime2CkL(u, 26.0f)) u->obj.speed = 0.0f;
 }
 // The exchange of the turning and step attacks: without a target direction
@@ -524,11 +487,7 @@ void step00_dash(PlWork* u) {
 }
 void step00_main(PlWork* u) {
     combo_window(u, 0.0f, 20.0f);
-    aim_and_run(u);
-    if (PlMotMoveAll(u)) {
-        to_footwork(u, 9);
-        return;
-    }
+    if (!swing_step(u, 9)) return;
     if (PlTime2CkL(u, 20.0f)) u->obj.speed = 0.408f;
     if (!PlTime2CkL(u, 23.0f)) return;
     if (combo(u) > 0) {

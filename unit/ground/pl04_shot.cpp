@@ -44,27 +44,11 @@ void gun_frame(PlWork* u) {
 s32 side(PlWork* u) { return PlShotMotCk(u, -1); }
 
 // A main-weapon shot: false (after the click) with the weapon empty.
-struct Gun {
-    s32 muzzle;
-    ObjWork* (*shell)(ObjWork*, s32);
-    s32 row, vib, light;
-};
+using Gun = pl_common::GunRound;
 constexpr Gun kMachineGun = {12, Shl02Set, 7, 12, 0};
 constexpr Gun kBazooka = {13, Shl05Set, 2, 14, 1};
 constexpr Gun kCannon = {14, Shl03Set, 2, 13, 2};
-bool fire(PlWork* u, const Gun& g, bool with_voice) {
-    ObjWork* o = &u->obj;
-    if (!PlWeaponCheck(u, 0)) {
-        CpSnd_tamagire(o);
-        return false;
-    }
-    MuzzleFlashSet(o, g.muzzle);
-    g.shell(o, g.row);
-    if (with_voice) pi_voice_set(o, 0);
-    VibReq(u->cfg.slot, g.vib);
-    cpEntryPlight3(g.light, u->cfg.slot);
-    return true;
-}
+bool fire(PlWork* u, const Gun& g, bool with_voice) { return pl_common::fire_round(u, g, with_voice); }
 
 // ---- the burst -------------------------------------------------------------------------------
 
@@ -80,29 +64,18 @@ void burst_start(PlWork* u, f32& gap) { pl_common::burst_start(u, gap, kMachineB
 
 // ---- the upper-half shots ---------------------------------------------------------------------
 
-// Aim and fire entries of a gun by aim side, its blends and ends.
-struct UpperGun {
-    s32 aim, shot, raise_blend, aim_blend;
-    s32 empty_end, end;
-};
-constexpr UpperGun kUpperMachine = {2, 5, 8, 8, 8, 16};
-constexpr UpperGun kUpperBazooka = {8, 11, 10, 10, 5, 10};
+bool machine_first(PlWork* u) {
+    if (!fire(u, kMachineGun, true)) return false;
+    burst_start(u, u->act_clock);
+    return true;
+}
+bool bazooka_first(PlWork* u) { return fire(u, kBazooka, true); }
+using UpperGun = pl_common::UpperGun;
+constexpr UpperGun kUpperMachine = {2, 5, 8, 8, 8, 16, machine_first};
+constexpr UpperGun kUpperBazooka = {8, 11, 10, 10, 5, 10, bazooka_first};
 
-void upper_init(PlWork* u, const UpperGun& g) {
-    u->gun_aim = 1;
-    if (u->weapon_in_hand == 0) {
-        U(u).phase = 4;
-        shot_u(u, 0, 8);
-    } else {
-        U(u).phase = 1;
-        shot_u(u, 1, g.raise_blend);
-    }
-}
-void upper_wait(PlWork* u, const UpperGun& g) {
-    if (!PlMotMoveUpper(u)) return;
-    U(u).phase = 2;
-    shot_u(u, g.aim + side(u), g.aim_blend);
-}
+// The exchange ended: without a target the upper half lets go, else phase 1
+// with `next_entry` (taken before the exchange's frame).
 void upper_xchg(PlWork* u, const UpperGun& g, s32 next_entry) {
     const s32 end = PlMotMoveUpper(u);
     gun_frame(u);
@@ -115,64 +88,18 @@ void upper_xchg(PlWork* u, const UpperGun& g, s32 next_entry) {
     shot_u(u, next_entry, g.raise_blend);
 }
 
-void norm_machine_init(PlWork* u) { upper_init(u, kUpperMachine); }
-void norm_machine_wait(PlWork* u) { upper_wait(u, kUpperMachine); }
-void norm_machine_main(PlWork* u) {
-    if (!PlMotMoveUpper(u)) {
-        PlShotTurnSet(u, 2);
-        PlMakeUpCHG_NU(u, 1, 1);
-        return;
-    }
-    if (!fire(u, kMachineGun, true)) {
-        upper_release(u, 8);
-        return;
-    }
-    U(u).phase = 3;
-    burst_start(u, u->act_clock);
-    shot_u(u, 5 + side(u), 0);
-    PlShotTurnSet(u, 5);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
-void norm_machine_term(PlWork* u) {
-    if (combo(u) == 0) {
-        PlSetUsyncL(u, 16);
-        return;
-    }
-    PlMotMoveUpper(u);
-    PlSyncShotMotion(u, 5, 1);
-    const Burst b = burst_step(u, u->act_clock);
-    if (b == Burst::kStop || b == Burst::kEmpty) {
-        upper_release(u, 16);
-        return;
-    }
-    PlShotTurnSet(u, 5);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
+void norm_machine_init(PlWork* u) { pl_common::upper_gun_init(u, kUpperMachine); }
+void norm_machine_wait(PlWork* u) { pl_common::upper_gun_wait(u, kUpperMachine); }
+void norm_machine_main(PlWork* u) { pl_common::upper_gun_main(u, kUpperMachine); }
+void norm_machine_term(PlWork* u) { pl_common::upper_gun_term(u, kUpperMachine, &kMachineBurst); }
 void norm_machine_xchg(PlWork* u) { upper_xchg(u, kUpperMachine, 1); }
 const Phase norm_machine[] = {norm_machine_init, norm_machine_wait, norm_machine_main, norm_machine_term,
                               norm_machine_xchg};
 
-void norm_bazooka_init(PlWork* u) { upper_init(u, kUpperBazooka); }
-void norm_bazooka_wait(PlWork* u) { upper_wait(u, kUpperBazooka); }
-void norm_bazooka_main(PlWork* u) {
-    if (!PlMotMoveUpper(u)) {
-        PlShotTurnSet(u, 8);
-        PlMakeUpCHG_NU(u, 1, 1);
-        return;
-    }
-    if (!fire(u, kBazooka, true)) {
-        upper_release(u, 5);
-        return;
-    }
-    U(u).phase = 3;
-    shot_u(u, 11 + side(u), 0);
-    PlShotTurnSet(u, 11);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
-void norm_bazooka_term(PlWork* u) {
-    if (PlMotMoveUpper(u)) upper_release(u, 10);
-    else PlSyncShotMotion(u, 11, 1);
-}
+void norm_bazooka_init(PlWork* u) { pl_common::upper_gun_init(u, kUpperBazooka); }
+void norm_bazooka_wait(PlWork* u) { pl_common::upper_gun_wait(u, kUpperBazooka); }
+void norm_bazooka_main(PlWork* u) { pl_common::upper_gun_main(u, kUpperBazooka); }
+void norm_bazooka_term(PlWork* u) { pl_common::upper_gun_term(u, kUpperBazooka, nullptr); }
 void norm_bazooka_xchg(PlWork* u) { upper_xchg(u, kUpperBazooka, 8 + side(u)); }
 const Phase norm_bazooka[] = {norm_bazooka_init, norm_bazooka_wait, norm_bazooka_main, norm_bazooka_term,
                               norm_bazooka_xchg};

@@ -2,6 +2,7 @@
 // motion sounds.
 #include "unit/ground/pl05.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -16,26 +17,11 @@ extern const PlActFn Pl05L_jmp_tbl[16] = {pl05L_atck_norm, pl05L_atck_mshl, pl05
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row all5(PlAtckEntry e) { return {{e, e, e, e, e}}; }
-// A whole-body entry: act, lower mode and action, upper mode -2.
-constexpr PlAtckEntry body(s16 act, s8 mode, s8 action) { return {act, 0x3, -2, 0, mode, action}; }
-constexpr PlAtckEntry kUpperShot = {-1, 0x1, 49, 0, -1, 0};
+using namespace pl_common;
+using Row = AtckRow;
 // The main weapon: the upper shot in columns 0, 1, 2 and 4, the whole-body
 // shot in column 3 (the target behind).
-constexpr Row shot(s16 behind_act, s8 behind_action) {
-    Row r = all5(kUpperShot);
-    r.e[3] = body(behind_act, 49, behind_action);
-    return r;
-}
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+constexpr Row shot(s16 behind_act, s8 behind_action) { return shot_row(upper(49), behind_act, behind_action); }
 constexpr Row kCombo = all5(body(0, 48, 0)), kJump = all5(body(7, 48, 1)), kDive = all5(body(7, 48, 2)),
               kLeap = all5(body(0, 48, 3)), kSpin = all5(body(0, 48, 4)), kStep = all5(body(0, 48, 5)),
               kRush = all5(body(7, 48, 6));
@@ -46,13 +32,13 @@ constexpr Row kThrowG = all5(body(0, 50, 0)), kThrowA = all5(body(7, 50, 1));
 // Rows: 0 default, 1 and 2 alike, 3 air, 4 stance, 5 jump shot, 6 rising window,
 // 7 air dash, 8 melee with jump, 9 landing, 10 swimming, 11 step, 12 jump in a
 // step, 13 jump in the air.
-const PlAtckTable Pl05_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kSpin, kRush, kLeap,
-                                              kSpin, kJump, kStep, kLeap, kDive});
-const PlAtckTable Pl05_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA, kShotG,
-                                              kShotG, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl05_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kSpin, kRush, kLeap,
+                                                   kSpin, kJump, kStep, kLeap, kDive});
+const PlAtckTable Pl05_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                   kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
 const PlAtckTable Pl05B_Atck_Mshl_Dat = Pl05_Atck_Mshl_Dat;
-const PlAtckTable Pl05_Atck_Sshl_Dat = table({kThrowG, kThrowG, kThrowG, kThrowA, kThrowG, kThrowG, kThrowG, kThrowA,
-                                              kThrowG, kThrowG, kThrowA, kThrowG, kThrowG, kThrowA});
+const PlAtckTable Pl05_Atck_Sshl_Dat = atck_table({kThrowG, kThrowG, kThrowG, kThrowA, kThrowG, kThrowG, kThrowG,
+                                                   kThrowA, kThrowG, kThrowG, kThrowA, kThrowG, kThrowG, kThrowA});
 
 // ---- motion sounds ----------------------------------------------------------------------------
 

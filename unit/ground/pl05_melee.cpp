@@ -42,6 +42,7 @@ f32& speed(PlWork* u) { return u->obj.speed; }
 void voice(PlWork* u) { pi_voice_set(&u->obj, 2); }
 void mot(PlWork* u, s32 entry, s32 blend = 0, f32 start = 0.0f) { PlMotSetAll(u, MOT_MELEE, entry, blend, start); }
 using pl_common::to_footwork;
+using pl_common::swing_step;
 using pl_common::to_fall;
 using pl_common::plain_fall;
 using pl_common::count_down;
@@ -57,13 +58,8 @@ s32 air_turn0(PlWork* u) {
 }
 void move(PlWork* u) { Pl_RateXZ(u, u->move_dir); }
 void glide(PlWork* u) { Pl_RateXZ3(u, u->move_dir, 0.0f); }
-void touch_mark(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void drift(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_mark(u);
-}
+using pl_common::touch_mark;
+using pl_common::drift;
 void window(PlWork* u) { combo(u) = s16(combo(u) + PlComboSwCk(u, kUpper, 0.0f, 20.0f, kCmdMelee)); }
 // The start of the ground families: still, unmirrored, no hit given yet.
 void clear_start(PlWork* u) {
@@ -145,17 +141,9 @@ void norm00_dash(PlWork* u) {
     count_down(u);
     if (reach(u, 18.0f) || u->act_timer <= 0.0f) norm00_main_start(u);
 }
-// A slash's step; false once the motion ended (footwork with `blend`).
-bool slash_step(PlWork* u, s32 blend) {
-    turn0(u);
-    move(u);
-    if (!PlMotMoveAll(u)) return true;
-    to_footwork(u, blend);
-    return false;
-}
 void norm00_main(PlWork* u) {
     window(u);
-    if (!slash_step(u, 9) || !PlTime2CkL(u, 24.0f)) return;
+    if (!swing_step(u, 9) || !PlTime2CkL(u, 24.0f)) return;
     if (!combo(u)) {
         speed(u) = 0.0f;
         return;
@@ -168,7 +156,7 @@ void norm00_main(PlWork* u) {
 }
 void norm00_scnd(PlWork* u) {
     window(u);
-    if (!slash_step(u, 6)) return;
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 15.0f)) speed(u) = 0.408f;
     if (!PlTime2CkL(u, 26.0f)) return;
     if (!combo(u)) {
@@ -181,7 +169,7 @@ void norm00_scnd(PlWork* u) {
     mot(u, 4);
 }
 void norm00_term(PlWork* u) {
-    if (!slash_step(u, 6)) return;
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 15.0f)) speed(u) = 0.3068f;
     if (PlTime2CkL(u, 59.0f)) speed(u) = 0.0f;
 }
@@ -199,11 +187,7 @@ void jump00_slash(PlWork* u) {
     voice(u);
     mot(u, 10);
 }
-void jump00_turn_start(PlWork* u, s32 blend) {
-    L(u).phase = 1;
-    u->act_timer = 10.0f;
-    PlMotSetAll(u, MOT_COMMON, 6, blend, 0.0f);
-}
+void jump00_turn_start(PlWork* u, s32 blend) { pl_common::air_turn_start(u, blend); }
 void jump00_init(PlWork* u) {
     drift(u);
     if (u->weapon_in_hand == 1) {
@@ -216,20 +200,7 @@ void jump00_init(PlWork* u) {
     if (!u->lock_target) jump00_slash(u);
     else jump00_turn_start(u, 18);
 }
-void jump00_turn(PlWork* u) {
-    drift(u);
-    PlMotMoveAll(u);
-    GetTargetDir(u);
-    count_down(u);
-    if (!PlJumpDirY(u, 0) && u->act_timer >= 0.0f) return;
-    if (!u->lock_target) {
-        jump00_slash(u);
-        return;
-    }
-    L(u).phase = 2;
-    u->act_timer = u->dash_time;
-    PlBoostHoming(u, u->dash_speed, u->dash_rise);
-}
+void jump00_turn(PlWork* u) { pl_common::air_turn(u, jump00_slash); }
 void jump00_main(PlWork* u) {
     turn0(u);
     PlBoostHoming(u, u->dash_speed, u->dash_rise);
@@ -428,7 +399,7 @@ void revs00_turn(PlWork* u) {
 }
 void revs00_mv00(PlWork* u) {
     window(u);
-    if (!slash_step(u, 6)) return;
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 12.0f)) speed(u) = 0.0f;
     if (!PlTime2CkL(u, 31.0f) || !combo(u)) return;
     L(u).phase = 3;
@@ -437,7 +408,7 @@ void revs00_mv00(PlWork* u) {
     mot(u, 7);
 }
 void revs00_mv01(PlWork* u) {
-    if (!slash_step(u, 5)) return;
+    if (!swing_step(u, 5)) return;
     if (PlTime2CkL(u, 26.0f)) speed(u) = 0.0f;
 }
 void revs00_xchg(PlWork* u) {
@@ -489,7 +460,7 @@ void step00_dash(PlWork* u) {
     if (reach(u, 13.0f) || PlTime2CkL(u, 31.0f)) step00_main_start(u, 0.5147f, 3);
 }
 void step00_main(PlWork* u) {
-    if (!slash_step(u, 6)) return;
+    if (!swing_step(u, 6)) return;
     if (PlTime2CkL(u, 6.0f)) speed(u) = 0.5179f;
     if (PlTime2CkL(u, 34.0f)) speed(u) = 0.0f;
 }
@@ -573,14 +544,8 @@ void boost00_land(PlWork* u) {
 }
 const Phase atck_boost00[] = {boost00_init, boost00_turn, boost00_main, boost00_term, boost00_land};
 
-struct Family {
-    const Phase* phases;
-    u8 count;
-};
-template <std::size_t N>
-constexpr Family family(const Phase (&p)[N]) {
-    return {p, u8(N)};
-}
+using pl_common::Family;
+using pl_common::family;
 const Family atck_norm_jmp[] = {family(atck_norm00), family(atck_jump00), family(atck_jump01), family(atck_move00),
                                 family(atck_revs00), family(atck_step00), family(atck_boost00)};
 
@@ -589,11 +554,7 @@ const Family atck_norm_jmp[] = {family(atck_norm00), family(atck_jump00), family
 // A family or phase byte beyond its table ends the action where it stands
 // instead of jumping through memory.
 void pl05L_atck_norm(PlWork* u) {
-    const u8 a = u->act_l.action, p = u->act_l.phase;
-    if (a >= sizeof atck_norm_jmp / sizeof atck_norm_jmp[0] || p >= atck_norm_jmp[a].count) {
-        if (u->air_state) PlSetFallL(u);
-        else to_footwork(u, 6);
-        return;
-    }
-    atck_norm_jmp[a].phases[p](u);
+    if (pl_common::run_family(u, u->act_l, atck_norm_jmp)) return;
+    if (u->air_state) PlSetFallL(u);
+    else to_footwork(u, 6);
 }

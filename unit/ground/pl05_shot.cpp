@@ -33,38 +33,16 @@ using pl_common::to_footwork;
 using pl_common::to_fall;
 using pl_common::plain_fall;
 using pl_common::body_end;
-using pl_common::upper_release;
 // The aim index 0 to 2 (also kept in shotSide).
 s32 side(PlWork* u) { return PlShotMotCk(u, -1); }
-// The gun taken at upper frame 1 of the exchange.
-void gun_xchg(PlWork* u) {
-    if (!PlTime2CkU(u, 1.0f)) return;
-    u->weapon_set = 0;
-    u->weapon_in_hand = 1;
-    u->glow_state = 0;
-}
+using pl_common::gun_in_hand;
 
-struct Gun {
-    s32 muzzle, shell_row, vib, light;
-    ObjWork* (*shell)(ObjWork*, s32);
-};
-constexpr Gun kMachineGun = {12, 8, 12, 0, Shl02Set};
-constexpr Gun kBazooka = {13, 3, 14, 1, Shl05Set};
+using Gun = pl_common::GunRound;
+constexpr Gun kMachineGun = {12, Shl02Set, 8, 12, 0};
+constexpr Gun kBazooka = {13, Shl05Set, 3, 14, 1};
 
 // One round of the main weapon: false (after the empty click) without one.
-bool shot(PlWork* u, const Gun& g, bool with_voice) {
-    ObjWork* o = &u->obj;
-    if (!PlWeaponCheck(u, 0)) {
-        CpSnd_tamagire(o);
-        return false;
-    }
-    MuzzleFlashSet(o, g.muzzle);
-    g.shell(o, g.shell_row);
-    if (with_voice) pi_voice_set(o, 0);
-    VibReq(u->cfg.slot, g.vib);
-    cpEntryPlight3(g.light, u->cfg.slot);
-    return true;
-}
+bool shot(PlWork* u, const Gun& g, bool with_voice) { return pl_common::fire_round(u, g, with_voice); }
 
 // ---- the burst rule ---------------------------------------------------------------------------
 
@@ -81,108 +59,33 @@ void burst_start(PlWork* u, f32& clock) { pl_common::burst_start(u, clock, kMach
 
 // ---- the main weapon from the upper half -------------------------------------------------------
 
-// The init: both hands on the gun; from the melee weapon the exchange (phase
-// 4), else the raise (phase 1) blended in over `raise_blend`.
-void norm_gun_init(PlWork* u, s32 raise_blend) {
-    u->gun_aim = 1;
-    if (u->weapon_in_hand == 0) {
-        u->act_u.phase = 4;
-        mot_u(u, 0, 8);
-    } else {
-        u->act_u.phase = 1;
-        mot_u(u, 1, raise_blend);
-    }
+bool machine_first(PlWork* u) {
+    if (!shot(u, kMachineGun, true)) return false;
+    burst_start(u, u->act_clock);
+    return true;
 }
-// The raise ended: the aim entry `aim` by aim side (phase 2).
-void norm_gun_wait(PlWork* u, s32 aim, s32 blend) {
-    if (!PlMotMoveUpper(u)) return;
-    u->act_u.phase = 2;
-    mot_u(u, side(u) + aim, blend);
-}
+bool bazooka_first(PlWork* u) { return shot(u, kBazooka, true); }
+constexpr pl_common::UpperGun kUpperMachine = {2, 5, 8, 8, 8, 16, machine_first};
+constexpr pl_common::UpperGun kUpperBazooka = {12, 15, 10, 10, 5, 10, bazooka_first};
 
 // ---- machine gun from the upper half ----------------------------------------------------------
 
-void norm_machine_init(PlWork* u) { norm_gun_init(u, 8); }
-void norm_machine_wait(PlWork* u) { norm_gun_wait(u, 2, 8); }
-void norm_machine_main(PlWork* u) {
-    if (!PlMotMoveUpper(u)) {
-        PlShotTurnSet(u, 2);
-        PlMakeUpCHG_NU(u, 1, 1);
-        return;
-    }
-    if (!shot(u, kMachineGun, true)) {
-        upper_release(u, 8);
-        return;
-    }
-    u->act_u.phase = 3;
-    burst_start(u, u->act_clock);
-    mot_u(u, side(u) + 5, 0);
-    PlShotTurnSet(u, 5);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
-void norm_machine_term(PlWork* u) {
-    if (combo(u) == 0) {
-        PlSetUsyncL(u, 16);
-        return;
-    }
-    PlMotMoveUpper(u);
-    PlSyncShotMotion(u, 5, 1);
-    if (burst_ends(u, u->act_clock)) {
-        upper_release(u, 16);
-        return;
-    }
-    PlShotTurnSet(u, 5);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
-void norm_machine_xchg(PlWork* u) {
-    const s32 ended = PlMotMoveUpper(u);
-    gun_xchg(u);
-    if (!ended) return;
-    if (!u->lock_target) {
-        PlSetUsyncL(u, 8);
-        return;
-    }
-    u->act_u.phase = 1;
-    mot_u(u, 1, 8);
-}
+void norm_machine_init(PlWork* u) { pl_common::upper_gun_init(u, kUpperMachine); }
+void norm_machine_wait(PlWork* u) { pl_common::upper_gun_wait(u, kUpperMachine); }
+void norm_machine_main(PlWork* u) { pl_common::upper_gun_main(u, kUpperMachine); }
+void norm_machine_term(PlWork* u) { pl_common::upper_gun_term(u, kUpperMachine, &kMachineBurst); }
+void norm_machine_xchg(PlWork* u) { pl_common::upper_gun_xchg(u, kUpperMachine, true); }
 const Phase norm_machine[] = {norm_machine_init, norm_machine_wait, norm_machine_main, norm_machine_term,
                               norm_machine_xchg};
 
 // ---- bazooka from the upper half --------------------------------------------------------------
 
-void norm_bazooka_init(PlWork* u) { norm_gun_init(u, 10); }
-void norm_bazooka_wait(PlWork* u) { norm_gun_wait(u, 12, 10); }
-void norm_bazooka_main(PlWork* u) {
-    if (!PlMotMoveUpper(u)) {
-        PlShotTurnSet(u, 12);
-        PlMakeUpCHG_NU(u, 1, 1);
-        return;
-    }
-    if (!shot(u, kBazooka, true)) {
-        upper_release(u, 5);
-        return;
-    }
-    u->act_u.phase = 3;
-    mot_u(u, side(u) + 15, 0);
-    PlShotTurnSet(u, 15);
-    PlMakeUpCHG_NU(u, 1, 0);
-}
-void norm_bazooka_term(PlWork* u) {
-    if (PlMotMoveUpper(u)) upper_release(u, 10);
-    else PlSyncShotMotion(u, 15, 1);
-}
+void norm_bazooka_init(PlWork* u) { pl_common::upper_gun_init(u, kUpperBazooka); }
+void norm_bazooka_wait(PlWork* u) { pl_common::upper_gun_wait(u, kUpperBazooka); }
+void norm_bazooka_main(PlWork* u) { pl_common::upper_gun_main(u, kUpperBazooka); }
+void norm_bazooka_term(PlWork* u) { pl_common::upper_gun_term(u, kUpperBazooka, nullptr); }
 // After the exchange the aim motion plays once more before the shot.
-void norm_bazooka_xchg(PlWork* u) {
-    const s32 ended = PlMotMoveUpper(u);
-    gun_xchg(u);
-    if (!ended) return;
-    if (!u->lock_target) {
-        PlSetUsyncL(u, 5);
-        return;
-    }
-    u->act_u.phase = 1;
-    mot_u(u, side(u) + 12, 10);
-}
+void norm_bazooka_xchg(PlWork* u) { pl_common::upper_gun_xchg(u, kUpperBazooka, false); }
 const Phase norm_bazooka[] = {norm_bazooka_init, norm_bazooka_wait, norm_bazooka_main, norm_bazooka_term,
                               norm_bazooka_xchg};
 
@@ -266,7 +169,7 @@ void machine_term(PlWork* u, bool air) {
 void machine_xchg(PlWork* u, bool air) {
     body_turn(u, air);
     PlMotMoveAll(u);
-    gun_xchg(u);
+    gun_in_hand(u);
     if (!u->mot_u.status) return;
     if (!u->lock_target) {
         if (air) to_fall(u, 8);
@@ -312,7 +215,7 @@ void bazooka_term(PlWork* u, bool air) {
 }
 void bazooka_xchg(PlWork* u, bool air) {
     const bool ended = bazooka_step(u, air, true);
-    gun_xchg(u);
+    gun_in_hand(u);
     if (!ended) return;
     if (!u->lock_target) {
         body_end(u, 5, air);

@@ -1,6 +1,7 @@
 // Unit type 0x06's tables: action slots, attack entries and motion lists.
 #include "unit/ground/pl06.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -15,10 +16,8 @@ extern const PlActFn Pl06L_jmp_tbl[16] = {pl06L_atck_norm, pl06L_atck_mshl, pl06
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row five(PlAtckEntry e) { return {{e, e, e, e, e}}; }
+using namespace pl_common;
+using Row = AtckRow;
 // The rows attack selection takes in the air.
 constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 10 || row == 13; }
 constexpr s16 act_of(int row) { return air_row(row) ? 7 : 0; }
@@ -31,7 +30,7 @@ constexpr s8 kWhip[14] = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1};
 constexpr PlAtckTable norm() {
     PlAtckTable t{};
     for (int r = 0; r < 14; r++) {
-        const Row row = five({act_of(r), 0x3, -2, 0, 48, kMelee[r]});
+        const Row row = all5({act_of(r), 0x3, -2, 0, 48, kMelee[r]});
         for (int c = 0; c < 5; c++) t.entry[r][c] = row.e[c];
     }
     return t;
@@ -39,7 +38,7 @@ constexpr PlAtckTable norm() {
 constexpr PlAtckTable whip() {
     PlAtckTable t{};
     for (int r = 0; r < 14; r++) {
-        const Row row = five({act_of(r), 0x3, -2, 0, 49, kWhip[r]});
+        const Row row = all5({act_of(r), 0x3, -2, 0, 49, kWhip[r]});
         for (int c = 0; c < 5; c++) t.entry[r][c] = row.e[c];
     }
     return t;
@@ -50,7 +49,7 @@ constexpr PlAtckTable whip() {
 constexpr PlAtckTable machine_gun() {
     PlAtckTable t{};
     for (int r = 0; r < 14; r++) {
-        Row row = five({-1, 0x1, 50, 0, -1, 0});
+        Row row = all5({-1, 0x1, 50, 0, -1, 0});
         row.e[3] = {act_of(r), 0x3, -2, 0, 50, s8(kWhip[r] ? 2 : 1)};
         for (int c = 0; c < 5; c++) t.entry[r][c] = row.e[c];
     }

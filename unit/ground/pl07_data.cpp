@@ -2,6 +2,7 @@
 // and motion lists.
 #include "unit/ground/pl07.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 
@@ -16,41 +17,29 @@ extern const PlActFn Pl07L_jmp_tbl[16] = {pl07L_norm_atck, pl07L_main_shot, FL, 
 
 namespace {
 
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row five(PlAtckEntry e) { return {{e, e, e, e, e}}; }
+using namespace pl_common;
+using Row = AtckRow;
 // A whole-body melee entry of lower slot 0.
-constexpr Row melee(s16 act, s8 action) { return five({act, 0x3, -2, 0, 48, action}); }
+constexpr Row melee(s16 act, s8 action) { return all5(body(act, 48, action)); }
 // The main shot from the upper body; column 3 (aim point behind) turns the
 // whole body, or shoots from a jump in the air rows.
-constexpr Row shot(bool air) {
-    Row r = five({-1, 0x1, 49, 0, -1, 0});
-    r.e[3] = air ? PlAtckEntry{7, 0x3, -2, 0, 49, 2} : PlAtckEntry{0, 0x3, -2, 0, 49, 1};
-    return r;
-}
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
+constexpr Row shot(bool air) { return air ? shot_row(upper(49), 7, 2) : shot_row(upper(49), 0, 1); }
 constexpr Row kCombo = melee(0, 0), kStep = melee(0, 1), kSpin = melee(0, 2), kLand = melee(0, 3),
               kJump = melee(7, 4), kDash = melee(7, 5);
 constexpr Row kShotG = shot(false), kShotA = shot(true);
-constexpr Row kSub = five({-1, 0x1, 50, 0, -1, 0});
+constexpr Row kSub = all5(upper(50));
 
 }  // namespace
 
 // Rows: 0 ground, 1 and 2 alike, 3 air, 4 stance, 5 jump command, 6 after a
 // knock-down, 7 air dash, 8 melee with jump, 9 landing, 10 water, 11 step,
 // 12 step with jump, 13 air with jump.
-const PlAtckTable Pl07_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kSpin, kDash, kSpin,
-                                              kLand, kJump, kStep, kSpin, kJump});
-const PlAtckTable Pl07_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
-                                              kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
-const PlAtckTable Pl07_Atck_Sshl_Dat = table({kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub,
-                                              kSub, kSub, kSub});
+const PlAtckTable Pl07_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kSpin, kDash, kSpin,
+                                                   kLand, kJump, kStep, kSpin, kJump});
+const PlAtckTable Pl07_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                   kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl07_Atck_Sshl_Dat = atck_table({kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub, kSub,
+                                                   kSub, kSub, kSub});
 
 // ---- motion lists -----------------------------------------------------------------------------
 

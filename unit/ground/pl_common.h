@@ -2,8 +2,12 @@
 // footwork, the falls, the end of a whole-body family, the upper half's
 // release, and the action timer and landing stop of the timed families.
 #pragma once
+#include <cmath>
+#include <cstddef>
+
 #include "platform/types.h"
 #include "unit/pl_act.h"
+#include "unit/pl_attack.h"
 #include "unit/pl_work.h"
 
 namespace pl_common {
@@ -37,6 +41,31 @@ inline void upper_release(PlWork* u, s32 blend) {
 }
 inline void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
 inline void land_stop(PlWork* u) { u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f; }
+// The distance of two points across the ground (x and z).
+inline f32 hdist(const f32* a, const f32* b) {
+    const f32 dx = b[0] - a[0], dz = b[2] - a[2];
+    return std::sqrt(dx * dx + dz * dz);
+}
+// Moves v toward want by at most step.
+inline f32 approach(f32 v, f32 want, f32 step) {
+    if (std::fabs(want - v) <= step) return want;
+    return v + (want > v ? step : -step);
+}
+// The touch-down mark of the air families: boost count 2 on touching down.
+void touch_mark(PlWork* u);
+// The air families' drift along goalAngY, with the touch-down mark.
+void drift(PlWork* u);
+// The air turn toward the target (phase 1): 10 frames of the common air turn
+// motion blended in over `blend`.
+void air_turn_start(PlWork* u, s32 blend);
+// The air turn's frame: drifting, turning toward the target; once facing it
+// or out of time, `strike` without a target, else the boosted approach
+// (phase 2, dash time).
+void air_turn(PlWork* u, void (*strike)(PlWork* u));
+// A ground swing's step: turned to the target (turn rate 0) and moving on
+// along goalAngY, both channels advanced; false once the motion ended and
+// footwork took over, blended in over `blend`.
+bool swing_step(PlWork* u, s32 blend);
 
 // The machine-gun burst of the gun types: the rounds left in timer 0, the
 // requests since the last round in the type byte. Each update counts a new
@@ -53,5 +82,91 @@ enum class BurstStep { kWait, kFired, kStop, kEmpty };
 // The interval started after the first round (or before it), `rounds` left.
 void burst_start(PlWork* u, f32& clock, const Burst& b, s16 rounds);
 BurstStep burst_step(PlWork* u, f32& clock, const Burst& b);
+
+// A main-gun round: the muzzle flash, the shell of its row, the unit's voice
+// (`with_voice`), the pad's shake and the light; false, after the empty
+// click, with the gun empty.
+struct GunRound {
+    s32 muzzle;
+    ObjWork* (*shell)(ObjWork* o, s32 row);
+    s32 row, vib, light;
+};
+bool fire_round(PlWork* u, const GunRound& g, bool with_voice);
+
+// The gun comes to the hand at upper frame 1 of an exchange motion.
+void gun_in_hand(PlWork* u);
+
+// The main gun fired from the upper half (types 0x03 to 0x05): phase 1 the
+// raise, 2 the aim, 3 the round (and the burst after it), 4 the exchange from
+// the melee weapon. Aim and fire entries are by aim side and are the shot
+// turn's bases too.
+struct UpperGun {
+    s32 aim, shot;
+    s32 raise_blend, aim_blend;
+    s32 empty_end, end;         // the hand-back after an empty first round (or an exchange without a
+                                // target), and at the end of the round or burst
+    bool (*first)(PlWork* u);   // the first round, starting a burst's interval: false, after the
+                                // empty click, with the gun empty
+};
+// Both hands on the gun; from the melee weapon the exchange (phase 4), else
+// the raise (phase 1).
+void upper_gun_init(PlWork* u, const UpperGun& g);
+// The raise ended: the aim by aim side (phase 2).
+void upper_gun_wait(PlWork* u, const UpperGun& g);
+// The aim ended: the round, the fire motion and the shot turn (phase 3).
+void upper_gun_main(PlWork* u, const UpperGun& g);
+// A single round ends with its motion; a burst (`burst` set) goes on until it
+// stops, the gun is empty or no rounds are left.
+void upper_gun_term(PlWork* u, const UpperGun& g, const Burst* burst);
+// The exchange ended: without a target the upper half lets go, else the
+// raise (a burst gun) or the aim once more.
+void upper_gun_xchg(PlWork* u, const UpperGun& g, bool burst);
+
+// The lower families of a type's slot: a table of phases each, run by the
+// half's action and phase bytes.
+using Phase = void (*)(PlWork* u);
+struct Family {
+    const Phase* phases;
+    u8 count;
+};
+template <std::size_t N>
+constexpr Family family(const Phase (&p)[N]) {
+    return {p, u8(N)};
+}
+// Runs the phase the action word names; false, with nothing run, when the
+// action or phase byte is beyond the tables (the caller ends the action).
+template <std::size_t N>
+bool run_family(PlWork* u, const PlActWord& w, const Family (&families)[N]) {
+    const u8 a = w.action, p = w.phase;
+    if (a >= N || p >= families[a].count) return false;
+    families[a].phases[p](u);
+    return true;
+}
+
+// ---- the attack tables ------------------------------------------------------------------------
+
+// A row of an attack table: one entry per target direction column.
+struct AtckRow {
+    PlAtckEntry e[5];
+};
+constexpr PlAtckEntry kAtckNone = {-1, kAtckEmpty, -1, 0, -1, 0};
+constexpr AtckRow all5(PlAtckEntry e) { return {{e, e, e, e, e}}; }
+// A whole-body entry: act, lower mode and action, upper mode -2.
+constexpr PlAtckEntry body(s16 act, s8 mode, s8 action) { return {act, 0x3, -2, 0, mode, action}; }
+// An entry of the upper half alone, in upper mode `mode`.
+constexpr PlAtckEntry upper(s8 mode) { return {-1, 0x1, mode, 0, -1, 0}; }
+// The main weapon: `front` in columns 0, 1, 2 and 4, the whole-body shot
+// (lower mode 49) in column 3, the target behind.
+constexpr AtckRow shot_row(PlAtckEntry front, s16 behind_act, s8 behind_action) {
+    AtckRow r = all5(front);
+    r.e[3] = body(behind_act, 49, behind_action);
+    return r;
+}
+constexpr PlAtckTable atck_table(const AtckRow (&rows)[14]) {
+    PlAtckTable t{};
+    for (int i = 0; i < 14; i++)
+        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
+    return t;
+}
 
 }  // namespace pl_common
