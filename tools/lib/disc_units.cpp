@@ -428,45 +428,6 @@ Bytes effect_sheet(int tex) {
     return tim2_write(p);
 }
 
-// ---- hit data ---------------------------------------------------------------------------------------
-
-// Collision blocks: four group-table offsets, group tables of shape lists,
-// rows of a sphere (id 1, damage and body) and a box (id 2, push).
-Bytes collision_blocks() {
-    Bytes b(28 * 0x6000, 0);
-    for (u32 n = 0; n < 28; n++) {
-        const std::size_t at = n * 0x6000;
-        for (u32 g = 0; g < 4; g++) put32(b, at + 4 * g, 0x40 + 0x40 * g);
-        for (u32 g = 0; g < 4; g++) {
-            b[at + 0x40 + 0x40 * g] = 1;
-            b[at + 0x40 + 0x40 * g + 1] = 2;
-        }
-        const std::size_t r1 = at + 0x600 + 80, r2 = at + 0x600 + 160;
-        b[r1] = 0;
-        b[r1 + 1] = 0x82;
-        put16(b, r1 + 6, 0xffff);
-        putf(b, r1 + 0x14, 10.0f);
-        putf(b, r1 + 0x20, 5.0f + float(n));
-        b[r2] = 2;
-        b[r2 + 1] = 0x04;
-        put16(b, r2 + 6, 0xffff);
-        for (int k = 0; k < 3; k++) putf(b, r2 + 0x20 + 4 * std::size_t(k), 3.0f);
-    }
-    return b;
-}
-
-Bytes attack_blocks() {
-    Bytes b(24 * 0x1000, 0);
-    for (u32 n = 0; n < 24; n++) {
-        const std::size_t at = n * 0x1000;
-        b[at + 1] = u8(10 + n);   // base damage
-        b[at + 4] = 8;            // impact
-        b[at + 7] = u8(n % 7);    // hit kind
-        b[at + 14] = 1;           // direction mode
-    }
-    return b;
-}
-
 // ---- stages -------------------------------------------------------------------------------------------
 
 const Bytes& stage_model(s32 stage, s32 k) {
