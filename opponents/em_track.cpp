@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_twin.h"
 #include "unit/pl_act.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
@@ -238,7 +239,7 @@ void em_tar_lev_sub(PlWork* u) {
     u->pad.held |= em_lever_to(u, em_bearing(u->obj.pos, u->em.target->pos));
 }
 
-void em_tar_sub(PlWork* u) {
+void em_twin::tar_sub(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     const s32 other = (u->obj.team & 1) ^ 1;
     if (EmLiveCnt[other] == 0) return;
@@ -253,7 +254,14 @@ void em_tar_sub(PlWork* u) {
         } else if (u->cand_target == u->lock_target) {
             e.lock_step = 2;
             if (campaign()) e.lock_hold = 300;
+        } else if (t.far_lock && u->far_out && u->cand_target != e.target) {
+            u->pad.held |= kEmTarget;
+            e.lock_step = 3;
         }
+        return;
+    }
+    if (e.lock_step == 3 && t.far_lock) {
+        e.lock_step = 1;
         return;
     }
     if (e.lock_step != 2) return;
@@ -287,11 +295,14 @@ void em_tar_sub(PlWork* u) {
         e.target = L;
         return;
     }
+    if (t.far_lock) return renew();
     const s32 variant = u->cfg.variant < 5 ? u->cfg.variant : 0;
     const s32 type = u->cfg.unit_type < 0x15 ? u->cfg.unit_type : 0;
     const f32 range = PlDistAreaPtr[variant][type][0];
     if (EmDistGet(&u->obj, T) <= range) renew();
 }
+
+void em_tar_sub(PlWork* u) { em_twin::tar_sub(u, kEmGround); }
 
 void em_escape_sub(PlWork* u) {
     if (!campaign()) return;
