@@ -79,31 +79,9 @@ void em_wait(PlWork* u) {
         if (!in_action(u)) e.sub_state = 0;
         return;
     case 5:
-        press(u, kEmShotJump);
-        e.sub_state = 6;
-        return;
     case 6:
-        if (in_action(u)) {
-            e.sub_state = 7;
-            press(u, kEmShotJump);
-            e.count = 90;
-        } else {
-            e.sub_state = 5;
-        }
-        return;
     case 7:
-        press(u, kEmShotJump);
-        if (u->obj.given_hit && u->obj.last_victim && u->obj.last_victim->team == u->obj.team) e.sub_state = 8;
-        if (e.count == 0) e.sub_state = 8;
-        else e.count--;
-        [[fallthrough]];
-    case 8:
-        if (e.sub_state == 8 && !in_action(u)) {
-            e.sub_state = 1;
-            e.count = 30;
-            EmGetNewTarget(u);
-        }
-        return;
+    case 8: return shot_jump(u);
     default: return;
     }
 }
@@ -347,6 +325,40 @@ const EmTwin kEmGround = {em_follow_set, em_at_wall_ck, em_tar_lev_sub, EmAtRang
                           em_at_ck_sub,  true};
 
 namespace em_twin {
+
+// The shot jump of the wait state (sub-states 5 to 8).
+void shot_jump(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    switch (e.sub_state) {
+    case 5:
+        press(u, kEmShotJump);
+        e.sub_state = 6;
+        return;
+    case 6:
+        if (in_action(u)) {
+            e.sub_state = 7;
+            press(u, kEmShotJump);
+            e.count = 90;
+        } else {
+            e.sub_state = 5;
+        }
+        return;
+    case 7:
+        press(u, kEmShotJump);
+        if (u->obj.given_hit && u->obj.last_victim && u->obj.last_victim->team == u->obj.team) e.sub_state = 8;
+        if (e.count == 0) e.sub_state = 8;
+        else e.count--;
+        [[fallthrough]];
+    case 8:
+        if (e.sub_state == 8 && !in_action(u)) {
+            e.sub_state = 1;
+            e.count = 30;
+            EmGetNewTarget(u);
+        }
+        return;
+    default: return;
+    }
+}
 
 void follow_at(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;

@@ -93,15 +93,6 @@ void own_point(f32* out, const ObjWork* w, f32 x, f32 y, f32 z) {
 }
 
 // The human-piloted unit: the last live record of the five with no CPU pilot.
-PlWork* human_unit() {
-    PlWork* h = nullptr;
-    for (s32 i = 0; i < kPlayerWorkCount; i++) {
-        PlWork* u = pl_work(i);
-        if (u->obj.alive && !u->cfg.cpu_pilot) h = u;
-    }
-    return h;
-}
-
 // t_point := the point (0, 0, r) of `w`'s frame turned about its y axis by `a`.
 void point_round(PlWork* u, const PlWork* w, f32 r, s32 a) {
     frame_point(u->em.t_point, w->base_mat, r * gSin(a), 0.0f, r * gCos(a));
@@ -317,31 +308,9 @@ void em_wait(PlWork* u) {
         return;
     case 1: return em_space::em_follow_set(u);
     case 5:
-        press(u, kEmShotJump);
-        e.sub_state = 6;
-        return;
     case 6:
-        if (in_action(u)) {
-            e.sub_state = 7;
-            press(u, kEmShotJump);
-            e.count = 90;
-        } else {
-            e.sub_state = 5;
-        }
-        return;
     case 7:
-        press(u, kEmShotJump);
-        if (u->obj.given_hit && u->obj.last_victim && u->obj.last_victim->team == u->obj.team) e.sub_state = 8;
-        if (e.count == 0) e.sub_state = 8;
-        else e.count--;
-        [[fallthrough]];
-    case 8:
-        if (e.sub_state == 8 && !in_action(u)) {
-            e.sub_state = 1;
-            e.count = 30;
-            EmGetNewTarget(u);
-        }
-        return;
+    case 8: return shot_jump(u);
     default: return;   // 2 to 4: no sequence in space
     }
 }

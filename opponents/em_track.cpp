@@ -22,6 +22,7 @@ const f32 EmTptBnCoverTbl[kAiTypes] = {250, 280, 250, 200, 200, 200, 200, 220, 2
 // clang-format on
 
 namespace {
+using em_twin::human_unit;
 
 bool campaign() { return Sys2->game_kind == 2; }
 bool live(const ObjWork* w) { return w && w->alive; }
@@ -32,15 +33,6 @@ void point_at(f32* tp, const f32* centre, f32 r, s32 a) {
 }
 s32 spread(s32 b) { return b - 0x2000 + ((Rnd() & 15) << 10); }
 
-// The human-piloted unit: the last live record of the five with no CPU pilot.
-PlWork* human_unit() {
-    PlWork* h = nullptr;
-    for (s32 i = 0; i < kPlayerWorkCount; i++) {
-        PlWork* u = pl_work(i);
-        if (u->obj.alive && !u->cfg.cpu_pilot) h = u;
-    }
-    return h;
-}
 
 void fallback(PlWork* u) {
     EmCtrlWork& e = u->em;
@@ -64,6 +56,16 @@ f32 dist3(const f32* a, const f32* b) {
 s32 type_ai(const PlWork* u) { return u->em.ai_type >= 0 && u->em.ai_type < kAiTypes ? u->em.ai_type : 0; }
 
 }  // namespace
+
+// The human-piloted unit: the last live record of the five with no CPU pilot.
+PlWork* em_twin::human_unit() {
+    PlWork* h = nullptr;
+    for (s32 i = 0; i < kPlayerWorkCount; i++) {
+        PlWork* u = pl_work(i);
+        if (u->obj.alive && !u->cfg.cpu_pilot) h = u;
+    }
+    return h;
+}
 
 u16 em_lever_to(const PlWork* u, s32 a) {
     const s32 r = (a - u->cam_yaw) & 0xffff;

@@ -54,6 +54,7 @@ void combo(PlWork* u);
 void step_with(PlWork* u, u16 lever);
 
 // The state routines (states 5 to 11 and 13) of both pilots.
+void shot_jump(PlWork* u);
 void follow_at(PlWork* u, const EmTwin& t);
 void fight_at(PlWork* u, const EmTwin& t);
 void weapon_attack(PlWork* u, bool main);
@@ -63,6 +64,8 @@ void step_s(PlWork* u, const EmTwin& t);
 void step_at(PlWork* u);
 void s_time_at(PlWork* u, const EmTwin& t);
 void damage(PlWork* u, const EmTwin& t);
+// The human-piloted unit: the last live record of the five with no CPU pilot.
+PlWork* human_unit();
 // The removal of a retreating unit: the die phase and the death actions.
 void remove_unit(PlWork* u);
 // A push by a friend: a random step across the facing.
