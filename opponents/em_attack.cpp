@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_twin.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"
@@ -170,14 +171,14 @@ s32 step_check(PlWork* u, bool air) {
 
 }  // namespace
 
-void em_attack_ck(PlWork* u) {
+void em_twin::attack_ck(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     if (e.at_ck0_timer > 0) {
         e.at_ck0_timer--;
     } else {
         EmAtCk0TimerSet(u);
-        ObjWork* c = EmAtRangeCheck(&u->obj, 0x6800, 0, 0.8f * EmNearAtDistGet(&u->obj));
-        if (c && !em_at_wall_ck(u, c)) {
+        ObjWork* c = t.range_check(&u->obj, t.step_arc, 0, 0.8f * EmNearAtDistGet(&u->obj));
+        if (c && !t.at_wall_ck(u, c)) {
             e.target = c;
             if (em_at_friend_ck(u) && (u->cfg.unit_type != 0x12 || u->weapon[1].rounds > 0)) {
                 em_fight_at_set(u);
@@ -194,10 +195,12 @@ void em_attack_ck(PlWork* u) {
     ObjWork* L = u->lock_target;
     if (!L || !em_attackable(L)) return;
     e.target = L;
-    if (!em_at_friend_ck(u) || em_at_wall_ck(u, L)) return;
-    if (u->cfg.unit_type == 0 && u->cfg.variant >= 2 && EmDistGet(&u->obj, L) > 45.0f) return;
-    em_at_ck_sub(u);
+    if (!em_at_friend_ck(u) || t.at_wall_ck(u, L)) return;
+    if (t.gun_reach && u->cfg.unit_type == 0 && u->cfg.variant >= 2 && EmDistGet(&u->obj, L) > 45.0f) return;
+    t.at_ck_sub(u);
 }
+
+void em_attack_ck(PlWork* u) { em_twin::attack_ck(u, kEmGround); }
 
 void em_at_ck_sub(PlWork* u) {
     enum { kNone, kMain, kSub } w = kNone;
@@ -344,18 +347,20 @@ s32 em_jump_check_a(PlWork* u, f32 d, f32 c) {
     return F < 0.0f ? 0 : 1;
 }
 
-void em_push_hit(PlWork* u) {
+void em_twin::push_hit(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     e.step_lever = 0;
     const s32 b = Rnd() & 1;
-    const s32 r = (u->obj.ang[1] - u->cam_yaw) & 0xffff;
+    const s32 r = t.facing(u);
     if (r >= 0xD000 || r <= 0x3000 || (r >= 0x5000 && r <= 0xB000)) e.step_lever |= b ? kEmLeverLeft : kEmLeverRight;
     if ((r >= 0x1000 && r <= 0x7000) || (r >= 0x9000 && r <= 0xF000)) e.step_lever |= b ? kEmLeverUp : kEmLeverDown;
     em_step_set(u);
     EmReflexCtr0Set(u);
 }
 
-void em_damage(PlWork* u) {
+void em_push_hit(PlWork* u) { em_twin::push_hit(u, kEmGround); }
+
+void em_twin::damage(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     auto back_to_wait = [&] {
         e.state = 0;
@@ -393,7 +398,7 @@ void em_damage(PlWork* u) {
         e.reflex_delay = e.reflex_delay2 = 0;
         e.eva_timer = 0;
         if (u->cfg.unit_type == 0x11 || u->cfg.unit_type == 0x12 || e.hold_at_ck0) return back_to_wait();
-        ObjWork* c = EmAtRangeCheck(&u->obj, 0x8000, 0, 28.0f);
+        ObjWork* c = t.range_check(&u->obj, t.rev_arc, 0, 28.0f);
         if (c) {
             s32 l = EmRevAtRndTypeTbl[ai_row(u)] + e.level_offset;
             l = l < 0 ? 0 : l > 47 ? 47 : l;
@@ -409,3 +414,5 @@ void em_damage(PlWork* u) {
     default: return;
     }
 }
+
+void em_damage(PlWork* u) { em_twin::damage(u, kEmGround); }

@@ -15,6 +15,7 @@
 #include "heavy/brontar/ma_states.h"
 #include "opponents/em_ai.h"
 #include "opponents/em_space.h"
+#include "opponents/em_twin.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "platform/vu0.h"
@@ -262,6 +263,22 @@ void ma28_body(PlWork* u, const s8 (&tbl)[8][16]) {
 
 }  // namespace
 
+// The removal of a retreating unit: the die phase and the death actions.
+void em_twin::remove_unit(PlWork* u) {
+    ObjWork& o = u->obj;
+    o.phase = PHASE_DIE;
+    o.die_type = 12;
+    if (o.kind == OBJ_BRONTAR) {
+        MaActSetL(u, 0x21);
+        MaActSetU(u, 0x21);
+    } else {
+        PlActSetL(u, 49);
+        PlActSetU(u, 49);
+    }
+    u->act_flags = u16((u->act_flags & 0x8e00) | 0x5000);
+    o.hit_off = 1;
+}
+
 const s8 Ma20CkTypeTbl[8][16] = {ROW20(0), ROW20(1), ROW20(2), ROW20(3), ROW20(4), ROW20(5), ROW20(5), ROW20(6)};
 const s8 Ma22CkTypeTbl[8][16] = ALL8(R22);
 const s8 Ma26CkTypeTbl[8][16] = ALL8(R26);
@@ -377,17 +394,7 @@ void em_ma_escape_sub(PlWork* u) {
     case 4: {
         e.at_ck0_timer = e.at_ck1_timer = 1000;
         if (hdist(o.pos, e.escape_point) <= 40.0f) {
-            o.phase = PHASE_DIE;
-            o.die_type = 12;
-            if (o.kind == OBJ_BRONTAR) {
-                MaActSetL(u, 0x21);
-                MaActSetU(u, 0x21);
-            } else {
-                PlActSetL(u, 49);
-                PlActSetU(u, 49);
-            }
-            u->act_flags = u16((u->act_flags & 0x8e00) | 0x5000);
-            o.hit_off = 1;
+            em_twin::remove_unit(u);
             if (o.target_mark && e.retreat_state == 3) {
                 e.retreat_state = 4;
                 OneWork.target_escaped[o.team & 1]++;

@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_twin.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"
@@ -29,41 +30,7 @@ const s8 EmStepShTypeTbl[kAiTypes] = {0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0, 
 
 namespace {
 
-bool in_action(const PlWork* u) { return (u->act_flags & kActAttack) != 0; }
-bool airborne(const PlWork* u) { return (u->act_flags & kActAir) != 0; }
-void press(PlWork* u, u16 bits) { u->pad.held |= bits; }
-s32 row(const PlWork* u) { return u->em.ai_type >= 0 && u->em.ai_type < kAiTypes ? u->em.ai_type : 0; }
-s8 main_time(const PlWork* u) { return EmMainWpTimeTbl[row(u)][u->cfg.variant < 2 ? u->cfg.variant : 2]; }
-s8 sub_time(const PlWork* u) { return EmSubWpTimeTbl[row(u)][u->cfg.sub_kind == 1 ? 1 : 0]; }
-u16 sub_chord(const PlWork* u) { return u->cfg.unit_type == 0x11 ? kEmMelee : kEmSubWeapon; }
-bool campaign() { return Sys2->game_kind == 2; }
-s32 kind_limit() { return campaign() ? 2 : 1; }
-
-// Reach of the attacks out of a step: entry 11 (12 for type 0x0b) of the
-// type's near-attack row; the two Brontar kinds take their kind's reach.
-f32 step_reach(const PlWork* u) {
-    const u8 t = u->cfg.unit_type;
-    if (t >= 0x20) return MaNearAtckRange[(t - 0x20) % 11][0];
-    return PlNearAtckRange[t < 21 ? t : 0][t == 0x0B ? 12 : 11][0];
-}
-
-// The combo continuation: each new attack row that lands on a living enemy
-// unit earns one more melee press.
-void combo(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    const ObjWork* h = u->obj.last_victim;
-    if (u->obj.given_hit && s32(u->obj.given_param) != s32(u8(e.count)) && h && h->team != u->obj.team &&
-        h->kind <= kind_limit() && h->vital > 0) {
-        press(u, kEmMelee);
-        e.count = s8(u->obj.given_param);
-    }
-}
-
-void step_with(PlWork* u, u16 lever) {
-    u->em.step_lever = lever;
-    em_step_s_set(u);
-    EmReflexCtr0Set(u);
-}
+using namespace em_twin;
 
 // ---- state 0 ----------------------------------------------------------------------------------
 void em_wait(PlWork* u) {
@@ -112,31 +79,9 @@ void em_wait(PlWork* u) {
         if (!in_action(u)) e.sub_state = 0;
         return;
     case 5:
-        press(u, kEmShotJump);
-        e.sub_state = 6;
-        return;
     case 6:
-        if (in_action(u)) {
-            e.sub_state = 7;
-            press(u, kEmShotJump);
-            e.count = 90;
-        } else {
-            e.sub_state = 5;
-        }
-        return;
     case 7:
-        press(u, kEmShotJump);
-        if (u->obj.given_hit && u->obj.last_victim && u->obj.last_victim->team == u->obj.team) e.sub_state = 8;
-        if (e.count == 0) e.sub_state = 8;
-        else e.count--;
-        [[fallthrough]];
-    case 8:
-        if (e.sub_state == 8 && !in_action(u)) {
-            e.sub_state = 1;
-            e.count = 30;
-            EmGetNewTarget(u);
-        }
-        return;
+    case 8: return shot_jump(u);
     default: return;
     }
 }
@@ -364,13 +309,63 @@ void em_follow(PlWork* u) {
     if (e.state == 1 && e.follow_timer == 0) EmWaitSet(u);
 }
 
-void em_follow_at(PlWork* u) {
+
+// ---- states 4 to 11 ---------------------------------------------------------------------------------
+
+s32 cam_facing(const PlWork* u) { return (u->obj.ang[1] - u->cam_yaw) & 0xffff; }
+u16 back_lever(const PlWork* u) { return em_lever_to(u, u->obj.ang[1] + 0x8000); }
+bool move_part(PlWork* u, bool fire, bool* no_attack) {
+    return u->em.sub_state == 3 ? boost_travel(u, fire, no_attack) : follow_move(u, fire, no_attack);
+}
+
+}  // namespace
+
+const EmTwin kEmGround = {em_follow_set, em_at_wall_ck, em_tar_lev_sub, EmAtRangeCheck, 0x6800, 0x8000, true,
+                          false,         cam_facing,    em_tuijuu_sub,  back_lever,     move_part,
+                          em_at_ck_sub,  true};
+
+namespace em_twin {
+
+// The shot jump of the wait state (sub-states 5 to 8).
+void shot_jump(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    switch (e.sub_state) {
+    case 5:
+        press(u, kEmShotJump);
+        e.sub_state = 6;
+        return;
+    case 6:
+        if (in_action(u)) {
+            e.sub_state = 7;
+            press(u, kEmShotJump);
+            e.count = 90;
+        } else {
+            e.sub_state = 5;
+        }
+        return;
+    case 7:
+        press(u, kEmShotJump);
+        if (u->obj.given_hit && u->obj.last_victim && u->obj.last_victim->team == u->obj.team) e.sub_state = 8;
+        if (e.count == 0) e.sub_state = 8;
+        else e.count--;
+        [[fallthrough]];
+    case 8:
+        if (e.sub_state == 8 && !in_action(u)) {
+            e.sub_state = 1;
+            e.count = 30;
+            EmGetNewTarget(u);
+        }
+        return;
+    default: return;
+    }
+}
+
+void follow_at(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     bool no_attack = false;
-    const bool go = e.sub_state == 3 ? boost_travel(u, true, &no_attack) : follow_move(u, true, &no_attack);
-    (void)go;
+    t.move(u, true, &no_attack);
     if (e.state != 2 && e.state != 3) return;
-    em_tuijuu_sub(u);
+    t.tuijuu_sub(u);
     if (e.reflex_delay2 > 0) {
         e.reflex_delay2--;
         return;
@@ -416,11 +411,10 @@ void em_follow_at(PlWork* u) {
     }
 }
 
-// ---- states 4 to 11 ---------------------------------------------------------------------------------
-void em_fight_at(PlWork* u) {
+void fight_at(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     if (u->cfg.unit_type == 0x11) {
-        press(u, em_lever_to(u, u->obj.ang[1] + 0x8000));
+        press(u, t.back_lever(u));
         switch (e.sub_state) {
         case 0: press(u, kEmMelee); e.sub_state = 1; return;
         case 1:
@@ -443,7 +437,7 @@ void em_fight_at(PlWork* u) {
         e.count = 60;
         [[fallthrough]];
     case 1:
-        em_tar_lev_sub(u);
+        t.tar_lev_sub(u);
         e.count--;
         if (u->lock_target || e.count <= 0) {
             e.sub_state = 2;
@@ -452,7 +446,7 @@ void em_fight_at(PlWork* u) {
         }
         return;
     case 2:
-        em_tar_lev_sub(u);
+        t.tar_lev_sub(u);
         if (in_action(u)) {
             e.sub_state = 3;
             e.count = 0;
@@ -479,6 +473,29 @@ void em_fight_at(PlWork* u) {
     default: return;
     }
 }
+
+f32 step_reach(const PlWork* u) {
+    const u8 t = u->cfg.unit_type;
+    if (t >= 0x20) return MaNearAtckRange[(t - 0x20) % 11][0];
+    return PlNearAtckRange[t < 21 ? t : 0][t == 0x0B ? 12 : 11][0];
+}
+
+void combo(PlWork* u) {
+    EmCtrlWork& e = u->em;
+    const ObjWork* h = u->obj.last_victim;
+    if (u->obj.given_hit && s32(u->obj.given_param) != s32(u8(e.count)) && h && h->team != u->obj.team &&
+        h->kind <= kind_limit() && h->vital > 0) {
+        press(u, kEmMelee);
+        e.count = s8(u->obj.given_param);
+    }
+}
+
+void step_with(PlWork* u, u16 lever) {
+    u->em.step_lever = lever;
+    em_step_s_set(u);
+    EmReflexCtr0Set(u);
+}
+
 
 void weapon_attack(PlWork* u, bool main) {
     EmCtrlWork& e = u->em;
@@ -519,12 +536,10 @@ void weapon_attack(PlWork* u, bool main) {
     default: return;
     }
 }
-void em_main_wp_at(PlWork* u) { weapon_attack(u, true); }
-void em_sub_wp_at(PlWork* u) { weapon_attack(u, false); }
 
 // The double tap of a step: 0 and 2 press, 1 releases, 3 waits for the step
 // bit. Answers true while the tap runs (sub-states 0 to 3).
-bool double_tap(PlWork* u, u16 bit, s8 count_after) {
+static bool double_tap(PlWork* u, u16 bit, s8 count_after) {
     EmCtrlWork& e = u->em;
     switch (e.sub_state) {
     case 0:
@@ -547,21 +562,21 @@ bool double_tap(PlWork* u, u16 bit, s8 count_after) {
     }
 }
 
-void em_step(PlWork* u) {
+void step(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
-    if (e.sub_state <= 2 && u->air_state) return em_follow_set(u);
+    if (e.sub_state <= 2 && u->air_state) return t.follow_set(u);
     if (double_tap(u, kActStep, u->cfg.unit_type == 0x12 ? 20 : 45)) return;
     press(u, e.step_lever);
     if (!(u->act_flags & kActStep) || e.count == 0) EmWaitSet1(u);
     else e.count--;
 }
 
-void em_step_j(PlWork* u) {
+void step_j(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
-    if (!u->air_state) return em_follow_set(u);
+    if (!u->air_state) return t.follow_set(u);
     press(u, kEmJump);
     if (e.sub_state == 3) {
-        if ((u->act_flags & kActAirDash) || u->move_kind == 14) {
+        if ((u->act_flags & kActAirDash) || (t.dash_kind && u->move_kind == 14)) {
             e.sub_state = 4;
             e.jump_count = 30;
         } else {
@@ -578,7 +593,7 @@ void em_step_j(PlWork* u) {
     }
 }
 
-void em_step_s(PlWork* u) {
+void step_s(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     if (e.sub_state <= 3) {
         if (e.sub_state <= 2 && u->air_state) return EmWaitSet1(u);
@@ -594,8 +609,8 @@ void em_step_s(PlWork* u) {
                 e.at_ck0_timer--;
             } else {
                 EmAtCk0TimerSet(u);
-                ObjWork* c = EmAtRangeCheck(&u->obj, 0x6800, 0, 0.8f * step_reach(u));
-                if (c && !em_at_wall_ck(u, c) && em_at_friend_ck(u)) {
+                ObjWork* c = t.range_check(&u->obj, t.step_arc, 0, 0.8f * step_reach(u));
+                if (c && !t.at_wall_ck(u, c) && em_at_friend_ck(u)) {
                     e.target = c;
                     em_step_at_set(u);
                     return;
@@ -609,7 +624,7 @@ void em_step_s(PlWork* u) {
             ObjWork* L = u->lock_target;
             if (L && em_attackable(L)) {
                 e.target = L;
-                if (em_at_friend_ck(u) && !em_at_wall_ck(u, L)) {
+                if (em_at_friend_ck(u) && !t.at_wall_ck(u, L)) {
                     s8 next = 0;
                     bool drawn = true;
                     const f32 D = EmDistGet(&u->obj, L);
@@ -728,7 +743,7 @@ void em_step_s(PlWork* u) {
     }
 }
 
-void em_step_at(PlWork* u) {
+void step_at(PlWork* u) {
     EmCtrlWork& e = u->em;
     press(u, e.step_lever);
     switch (e.sub_state) {
@@ -765,21 +780,21 @@ void em_step_at(PlWork* u) {
     }
 }
 
-void em_s_time_at(PlWork* u) {
+void s_time_at(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     switch (e.sub_state) {
     case 0:
-        em_tar_lev_sub(u);
+        t.tar_lev_sub(u);
         e.sub_state = 1;
         return;
     case 1:
-        em_tar_lev_sub(u);
+        t.tar_lev_sub(u);
         press(u, kEmMeleeJump);
         e.count = 45;
         e.sub_state = 2;
         return;
     case 2:
-        em_tar_lev_sub(u);
+        t.tar_lev_sub(u);
         if (in_action(u) || --e.count <= 0) {
             e.sub_state = 3;
             e.count = 0;
@@ -802,6 +817,20 @@ void em_s_time_at(PlWork* u) {
     default: return;
     }
 }
+
+}  // namespace em_twin
+
+namespace {
+
+void em_follow_at(PlWork* u) { follow_at(u, kEmGround); }
+void em_fight_at(PlWork* u) { fight_at(u, kEmGround); }
+void em_main_wp_at(PlWork* u) { weapon_attack(u, true); }
+void em_sub_wp_at(PlWork* u) { weapon_attack(u, false); }
+void em_step(PlWork* u) { step(u, kEmGround); }
+void em_step_j(PlWork* u) { step_j(u, kEmGround); }
+void em_step_s(PlWork* u) { step_s(u, kEmGround); }
+void em_step_at(PlWork* u) { step_at(u); }
+void em_s_time_at(PlWork* u) { s_time_at(u, kEmGround); }
 
 using StateFn = void (*)(PlWork*);
 constexpr StateFn kStates[14] = {em_wait,  em_follow,   em_follow_at, em_follow_at, em_fight_at, em_main_wp_at,

@@ -18,6 +18,7 @@
 #include "engine/trace.h"
 #include "heavy/brontar/ma_states.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_twin.h"
 #include "platform/vu0.h"
 #include "unit/pl_act.h"
 #include "unit/pl_init.h"
@@ -34,16 +35,9 @@ constexpr f32 kAreaRadius = 500.0f;   // a tracking point beyond is placed again
 constexpr f32 kEscapeCount = 720.0f;  // a retreating marked unit counts as escaped
 constexpr f32 kRemoveDist = 800.0f;   // a retreating unit is taken out of the battle
 
-bool in_action(const PlWork* u) { return (u->act_flags & kActAttack) != 0; }
-bool airborne(const PlWork* u) { return (u->act_flags & kActAir) != 0; }
-void press(PlWork* u, u16 bits) { u->pad.held |= bits; }
-s32 row(const PlWork* u) { return u->em.ai_type >= 0 && u->em.ai_type < kAiTypes ? u->em.ai_type : 0; }
+using namespace em_twin;
+
 s32 row22(const PlWork* u) { return row(u) > 21 ? 21 : row(u); }
-s8 main_time(const PlWork* u) { return EmMainWpTimeTbl[row(u)][u->cfg.variant < 2 ? u->cfg.variant : 2]; }
-s8 sub_time(const PlWork* u) { return EmSubWpTimeTbl[row(u)][u->cfg.sub_kind == 1 ? 1 : 0]; }
-u16 sub_chord(const PlWork* u) { return u->cfg.unit_type == 0x11 ? kEmMelee : kEmSubWeapon; }
-bool campaign() { return Sys2->game_kind == 2; }
-s32 kind_limit() { return campaign() ? 2 : 1; }
 bool is_unit(const ObjWork* w) { return w->pool < 0; }
 const PlWork* unit_of(const ObjWork* w) { return reinterpret_cast<const PlWork*>(w); }
 
@@ -99,15 +93,6 @@ void own_point(f32* out, const ObjWork* w, f32 x, f32 y, f32 z) {
 }
 
 // The human-piloted unit: the last live record of the five with no CPU pilot.
-PlWork* human_unit() {
-    PlWork* h = nullptr;
-    for (s32 i = 0; i < kPlayerWorkCount; i++) {
-        PlWork* u = pl_work(i);
-        if (u->obj.alive && !u->cfg.cpu_pilot) h = u;
-    }
-    return h;
-}
-
 // t_point := the point (0, 0, r) of `w`'s frame turned about its y axis by `a`.
 void point_round(PlWork* u, const PlWork* w, f32 r, s32 a) {
     frame_point(u->em.t_point, w->base_mat, r * gSin(a), 0.0f, r * gCos(a));
@@ -140,28 +125,6 @@ void fallback(PlWork* u) {
     } else {
         for (int i = 0; i < 3; i++) e.t_point[i] = u->obj.pos[i];
     }
-}
-
-f32 step_reach(const PlWork* u) {
-    const u8 t = u->cfg.unit_type;
-    if (t >= 0x20) return MaNearAtckRange[(t - 0x20) % 11][0];
-    return PlNearAtckRange[t < 21 ? t : 0][t == 0x0B ? 12 : 11][0];
-}
-
-void combo(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    const ObjWork* h = u->obj.last_victim;
-    if (u->obj.given_hit && s32(u->obj.given_param) != s32(u8(e.count)) && h && h->team != u->obj.team &&
-        h->kind <= kind_limit() && h->vital > 0) {
-        press(u, kEmMelee);
-        e.count = s8(u->obj.given_param);
-    }
-}
-
-void step_with(PlWork* u, u16 lever) {
-    u->em.step_lever = lever;
-    em_step_s_set(u);
-    EmReflexCtr0Set(u);
 }
 
 u16 twelve_sectors(s32 r) {
@@ -252,22 +215,6 @@ s32 step_check(PlWork* u, bool air) {
         e.step_lever = twelve_sectors(r);
     }
     return 1;
-}
-
-// The removal of a retreating unit: the die phase and the death actions.
-void remove_unit(PlWork* u) {
-    ObjWork& o = u->obj;
-    o.phase = PHASE_DIE;
-    o.die_type = 12;
-    if (o.kind == OBJ_BRONTAR) {
-        MaActSetL(u, 0x21);
-        MaActSetU(u, 0x21);
-    } else {
-        PlActSetL(u, 49);
-        PlActSetU(u, 49);
-    }
-    u->act_flags = u16((u->act_flags & 0x8e00) | 0x5000);
-    o.hit_off = 1;
 }
 
 // A marked unit in retreat state 2 is counted as escaped; `leaver` notes it
@@ -361,31 +308,9 @@ void em_wait(PlWork* u) {
         return;
     case 1: return em_space::em_follow_set(u);
     case 5:
-        press(u, kEmShotJump);
-        e.sub_state = 6;
-        return;
     case 6:
-        if (in_action(u)) {
-            e.sub_state = 7;
-            press(u, kEmShotJump);
-            e.count = 90;
-        } else {
-            e.sub_state = 5;
-        }
-        return;
     case 7:
-        press(u, kEmShotJump);
-        if (u->obj.given_hit && u->obj.last_victim && u->obj.last_victim->team == u->obj.team) e.sub_state = 8;
-        if (e.count == 0) e.sub_state = 8;
-        else e.count--;
-        [[fallthrough]];
-    case 8:
-        if (e.sub_state == 8 && !in_action(u)) {
-            e.sub_state = 1;
-            e.count = 30;
-            EmGetNewTarget(u);
-        }
-        return;
+    case 8: return shot_jump(u);
     default: return;   // 2 to 4: no sequence in space
     }
 }
@@ -555,6 +480,23 @@ bool move_part(PlWork* u, bool fire, bool* no_attack) {
     return u->em.sub_state == 3 ? boost_travel(u, fire, no_attack) : follow_move(u, fire);
 }
 
+u16 back_lever(const PlWork* u) { return lever_of(cam_facing(u) + 0x8000); }
+
+const EmTwin kSpace = {em_space::em_follow_set,
+                       em_space::em_at_wall_ck,
+                       em_space::em_tar_lev_sub,
+                       SEmAtRangeCheck,
+                       0xC000,
+                       0xC000,
+                       false,
+                       true,
+                       cam_facing,
+                       em_space::em_tuijuu_sub,
+                       back_lever,
+                       move_part,
+                       em_space::em_at_ck_sub,
+                       false};
+
 }  // namespace
 
 void em_follow(PlWork* u) {
@@ -576,508 +518,23 @@ void em_follow(PlWork* u) {
     if (e.follow_timer == 0) EmWaitSet(u);
 }
 
-void em_follow_at(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    bool no_attack = false;
-    move_part(u, true, &no_attack);
-    if (e.state != 2 && e.state != 3) return;
-    em_space::em_tuijuu_sub(u);
-    if (e.reflex_delay2 > 0) {
-        e.reflex_delay2--;
-        return;
-    }
-    const bool main = e.state == 2;
-    const u16 button = main ? kEmShot : sub_chord(u);
-    switch (e.fire_step) {
-    case 0:
-        if (main ? (e.sub_state != 3 || e.jump_step == 6) : (u->move_kind != 10 && u->move_kind != 13))
-            e.fire_step = 1;
-        return;
-    case 1:
-        press(u, button);
-        e.count = main ? main_time(u) : sub_time(u);
-        if (e.count == 0) {
-            e.fire_step = 3;
-            e.count = 60;
-        } else {
-            e.fire_step = 2;
-        }
-        return;
-    case 2:
-        if (e.count == 0) {
-            e.fire_step = 3;
-            e.count = 60;
-        } else {
-            press(u, button);
-            e.count--;
-        }
-        return;
-    case 3:
-        if (in_action(u) || e.count == 0) e.fire_step = 4;
-        else e.count--;
-        return;
-    case 4:
-        if (!in_action(u)) {
-            e.state = 1;
-            e.fire_step = 0;
-        }
-        return;
-    default: return;
-    }
-}
+void em_follow_at(PlWork* u) { follow_at(u, kSpace); }
 
 // ---- states 4 to 11 ----------------------------------------------------------------------------------
-void em_fight_at(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    if (u->cfg.unit_type == 0x11) {
-        press(u, lever_of(cam_facing(u) + 0x8000));
-        switch (e.sub_state) {
-        case 0: press(u, kEmMelee); e.sub_state = 1; return;
-        case 1:
-            if (in_action(u)) {
-                e.sub_state = 2;
-                press(u, kEmMelee);
-            } else {
-                e.sub_state = 0;
-            }
-            return;
-        default:
-            if (!in_action(u)) EmWaitSet1(u);
-            else press(u, kEmMelee);
-            return;
-        }
-    }
-    switch (e.sub_state) {
-    case 0:
-        e.sub_state = 1;
-        e.count = 60;
-        [[fallthrough]];
-    case 1:
-        em_space::em_tar_lev_sub(u);
-        e.count--;
-        if (u->lock_target || e.count <= 0) {
-            e.sub_state = 2;
-            press(u, kEmMelee);
-            e.count = 45;
-        }
-        return;
-    case 2:
-        em_space::em_tar_lev_sub(u);
-        if (in_action(u)) {
-            e.sub_state = 3;
-            e.count = 0;
-        } else if (--e.count <= 0) {
-            e.sub_state = 3;
-        }
-        return;
-    case 3: {
-        if (u->cfg.unit_type == 0x12) {
-            if (!in_action(u)) EmWaitSet1(u);
-            return;
-        }
-        combo(u);
-        if (in_action(u) || u->air_state) return;
-        const ObjWork* h = u->obj.last_victim;
-        if (!h || h->kind == OBJ_BATTLESHIP) return step_with(u, kEmLeverDown);
-        switch (Rnd() & 3) {
-        case 3: return step_with(u, kEmLeverRight);
-        case 2: return step_with(u, kEmLeverLeft);
-        case 1: return step_with(u, kEmLeverDown);
-        default: return EmWaitSet1(u);
-        }
-    }
-    default: return;
-    }
-}
+void em_fight_at(PlWork* u) { fight_at(u, kSpace); }
 
-namespace {
-void weapon_attack(PlWork* u, bool main) {
-    EmCtrlWork& e = u->em;
-    const u16 button = main ? kEmShot : sub_chord(u);
-    switch (e.sub_state) {
-    case 0:
-        press(u, button);
-        e.sub_state = 1;
-        return;
-    case 1:
-        if (in_action(u)) {
-            e.sub_state = 2;
-            press(u, button);
-            e.count = main ? main_time(u) : sub_time(u);
-        } else {
-            e.sub_state = 0;
-        }
-        return;
-    case 2:
-        if (e.count == 0) {
-            e.sub_state = 3;
-        } else {
-            press(u, button);
-            e.count--;
-        }
-        return;
-    case 3:
-        if (!main && u->cfg.unit_type == 6 && in_action(u) && u->mot_u.key_time == 19.0f && !(u->obj.given_hit & 1)) {
-            press(u, kEmLeverRight | kEmSubWeapon);
-            e.sub_state = 4;
-            return;
-        }
-        if (!in_action(u)) EmWaitSet1(u);
-        return;
-    case 4:
-        press(u, kEmLeverRight);
-        if (!in_action(u)) EmWaitSet1(u);
-        return;
-    default: return;
-    }
-}
-
-bool double_tap(PlWork* u, u16 bit, s8 count_after) {
-    EmCtrlWork& e = u->em;
-    switch (e.sub_state) {
-    case 0:
-    case 2:
-        press(u, e.step_lever);
-        e.sub_state++;
-        return true;
-    case 1:
-        e.sub_state = 2;
-        return true;
-    case 3:
-        if (u->act_flags & bit) {
-            e.sub_state = 4;
-            e.count = count_after;
-        } else {
-            e.sub_state = 2;
-        }
-        return true;
-    default: return false;
-    }
-}
-}  // namespace
 
 void em_main_wp_at(PlWork* u) { weapon_attack(u, true); }
 void em_sub_wp_at(PlWork* u) { weapon_attack(u, false); }
+void em_step(PlWork* u) { step(u, kSpace); }
+void em_step_j(PlWork* u) { step_j(u, kSpace); }
+void em_step_s(PlWork* u) { step_s(u, kSpace); }
+void em_step_at(PlWork* u) { step_at(u); }
+void em_s_time_at(PlWork* u) { s_time_at(u, kSpace); }
 
-void em_step(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    if (e.sub_state <= 2 && u->air_state) return em_space::em_follow_set(u);
-    if (double_tap(u, kActStep, u->cfg.unit_type == 0x12 ? 20 : 45)) return;
-    press(u, e.step_lever);
-    if (!(u->act_flags & kActStep) || e.count == 0) EmWaitSet1(u);
-    else e.count--;
-}
+void em_damage(PlWork* u) { damage(u, kSpace); }
 
-void em_step_j(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    if (!u->air_state) return em_space::em_follow_set(u);
-    press(u, kEmJump);
-    if (e.sub_state == 3) {
-        if (u->act_flags & kActAirDash) {
-            e.sub_state = 4;
-            e.jump_count = 30;
-        } else {
-            e.sub_state = 2;
-        }
-        return;
-    }
-    if (double_tap(u, kActAirDash, 0)) return;
-    press(u, e.step_lever);
-    if (--e.jump_count <= 0) {
-        e.state = 1;
-        e.sub_state = 3;
-        e.jump_step = 5;
-    }
-}
-
-void em_step_s(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    if (e.sub_state <= 3) {
-        if (e.sub_state <= 2 && u->air_state) return EmWaitSet1(u);
-        double_tap(u, kActStep, u->cfg.unit_type == 0x12 ? 20 : 45);
-        return;
-    }
-    const u8 type = u->cfg.unit_type;
-    switch (e.sub_state) {
-    case 4: {
-        press(u, e.step_lever);
-        if (type != 0x11 && type != 0x12) {
-            if (e.at_ck0_timer > 0) {
-                e.at_ck0_timer--;
-            } else {
-                EmAtCk0TimerSet(u);
-                ObjWork* c = SEmAtRangeCheck(&u->obj, 0xC000, 0, 0.8f * step_reach(u));
-                if (c && !em_space::em_at_wall_ck(u, c) && em_space::em_at_friend_ck(u)) {
-                    e.target = c;
-                    em_step_at_set(u);
-                    return;
-                }
-            }
-        }
-        if (e.at_ck1_timer > 0) {
-            e.at_ck1_timer--;
-        } else {
-            EmAtCk1TimerSet(u);
-            ObjWork* L = u->lock_target;
-            if (L && em_attackable(L)) {
-                e.target = L;
-                if (em_space::em_at_friend_ck(u) && !em_space::em_at_wall_ck(u, L)) {
-                    s8 next = 0;
-                    bool drawn = true;
-                    const f32 D = EmDistGet(&u->obj, L);
-                    switch (EmStepShTypeTbl[row(u)]) {
-                    case 0:
-                        if (type == 0x12 ? u->weapon[0].rounds >= 5 : u->weapon[0].rounds > 0) {
-                            if (type == 0 && u->cfg.variant >= 2) {
-                                if (D <= 45.0f) {
-                                    next = 5;
-                                    drawn = false;
-                                    e.reflex_delay2 = 20;
-                                }
-                            } else {
-                                next = 5;
-                            }
-                        }
-                        break;
-                    case 1:
-                        if (u->weapon[1].rounds > 0) next = 6;
-                        break;
-                    case 2:
-                        if (D <= 45.0f) {
-                            next = 6;
-                            drawn = false;
-                            e.reflex_delay2 = 18;
-                        } else if (u->weapon[0].rounds > 0) {
-                            next = 5;
-                        }
-                        break;
-                    default:
-                        if (u->weapon[1].rounds > 0) next = 7;
-                        break;
-                    }
-                    if (next) {
-                        e.sub_state = next;
-                        e.jump_step = 0;
-                        if (drawn) EmReflexCtr1Set(u);
-                        return;
-                    }
-                }
-            }
-        }
-        if (!(u->act_flags & kActStep) || e.count == 0) EmWaitSet1(u);
-        else e.count--;
-        return;
-    }
-    case 5:
-    case 6: {
-        const bool main = e.sub_state == 5;
-        const u16 button = main ? kEmShot : kEmSubWeapon;
-        press(u, e.step_lever);
-        if (e.reflex_delay2 > 0) {
-            e.reflex_delay2--;
-            return;
-        }
-        switch (e.jump_step) {
-        case 0:
-            press(u, button);
-            e.count = main ? main_time(u) : sub_time(u);
-            e.jump_step = 1;
-            return;
-        case 1:
-            if (e.count > 0) {
-                press(u, button);
-                e.count--;
-            } else {
-                e.jump_step = 2;
-                e.count = 60;
-            }
-            return;
-        case 2:
-            if (in_action(u) || --e.count <= 0) {
-                e.jump_step = 3;
-                e.count = 45;
-            }
-            return;
-        case 3:
-        case 4: {
-            const bool had = e.count > 0;
-            if (e.count > 0) e.count--;
-            if (e.jump_step == 3 && !main && type == 6 && had && u->mot_u.key_time == 19.0f &&
-                !(u->obj.given_hit & 1)) {
-                u->pad.held = kEmLeverRight | kEmSubWeapon;
-                e.jump_step = 4;
-                return;
-            }
-            if (e.jump_step == 4) u->pad.held = kEmLeverRight;
-            if (!in_action(u) && (!(u->act_flags & kActStep) || e.count == 0)) EmWaitSet1(u);
-            return;
-        }
-        default: return;
-        }
-    }
-    case 7:
-        press(u, e.step_lever);
-        if (e.reflex_delay2 > 0) {
-            e.reflex_delay2--;
-            return;
-        }
-        if (e.jump_step == 0) {
-            e.jump_step = 1;
-            e.count = 30;
-        } else if (e.jump_step == 1) {
-            if (e.count > 0) {
-                e.count--;
-                press(u, kEmMelee);
-            } else {
-                e.jump_step = 2;
-            }
-        } else if (!in_action(u) && !(u->act_flags & kActStep)) {
-            EmWaitSet1(u);
-        }
-        return;
-    default: return;
-    }
-}
-
-void em_step_at(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    press(u, e.step_lever);
-    switch (e.sub_state) {
-    case 0: {
-        const bool young = u->act_timer != 0.0f && u->mot_l.key_time + 2.0f < f32(u->act_sel);
-        if (young) {
-            if (!(u->act_flags & kActStep)) EmWaitSet1(u);
-            return;
-        }
-        ObjWork* L = u->lock_target;
-        if (L && em_attackable(L)) {
-            const f32 dx = L->pos[0] - u->obj.pos[0], dz = L->pos[2] - u->obj.pos[2];
-            if (std::sqrt(dx * dx + dz * dz) <= 0.8f * step_reach(u)) {
-                e.sub_state = 1;
-                press(u, u->cfg.unit_type == 0x0B ? kEmMeleeJump : kEmMelee);
-                e.count = 45;
-            }
-        }
-        return;
-    }
-    case 1:
-        if (in_action(u)) {
-            e.sub_state = 2;
-            e.count = 0;
-        } else if (--e.count <= 0) {
-            EmWaitSet1(u);
-        }
-        return;
-    case 2:
-        combo(u);
-        if (!in_action(u) && u->air_state == 0) EmWaitSet1(u);
-        return;
-    default: return;
-    }
-}
-
-void em_s_time_at(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    switch (e.sub_state) {
-    case 0:
-        em_space::em_tar_lev_sub(u);
-        e.sub_state = 1;
-        return;
-    case 1:
-        em_space::em_tar_lev_sub(u);
-        press(u, kEmMeleeJump);
-        e.count = 45;
-        e.sub_state = 2;
-        return;
-    case 2:
-        em_space::em_tar_lev_sub(u);
-        if (in_action(u) || --e.count <= 0) {
-            e.sub_state = 3;
-            e.count = 0;
-        }
-        return;
-    case 3: {
-        const ObjWork* h = u->obj.last_victim;
-        if (u->obj.given_hit && s32(u->obj.given_hit) != s32(u8(e.count)) && h && h->team != u->obj.team &&
-            h->kind <= kind_limit() && h->vital > 0)
-            press(u, kEmMelee);
-        e.count = s8(u->obj.given_hit);
-        if (in_action(u) || u->air_state) return;
-        switch (Rnd() & 3) {
-        case 3: return step_with(u, kEmLeverRight);
-        case 2: return step_with(u, kEmLeverLeft);
-        case 1: return step_with(u, kEmLeverDown);
-        default: return EmWaitSet1(u);
-        }
-    }
-    default: return;
-    }
-}
-
-void em_damage(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    auto back_to_wait = [&] {
-        e.state = 0;
-        e.sub_state = 0;
-        e.wait_timer = 0;
-    };
-    switch (e.sub_state) {
-    case 0:
-        if (!(u->act_flags & kActHit)) {
-            e.reflex_delay = e.reflex_delay2 = 0;
-            e.eva_timer = 0;
-            back_to_wait();
-            return;
-        }
-        if (!(u->act_flags & kActDown)) return;
-        if ((Rnd() & 3) == 0) {
-            e.sub_state = 2;
-        } else {
-            e.sub_state = 1;
-            static constexpr u16 kLever[4] = {kEmLeverLeft, kEmLeverRight, kEmLeverUp, kEmLeverDown};
-            e.step_lever = kLever[Rnd() & 3];
-            e.count = s8(30 + 6 * (Rnd() & 7));
-        }
-        return;
-    case 1:
-        press(u, e.step_lever);
-        if (u->obj.dmg_kind == 12) {
-            const s32 n = u->lockers == 0 ? 2 : 1;
-            for (s32 i = 0; i < n && e.count > 0; i++) e.count--;
-            if (e.count <= 0) e.sub_state = 2;
-        }
-        [[fallthrough]];
-    case 2: {
-        if (u->act_flags & (kActHit | kActDown)) return;
-        e.reflex_delay = e.reflex_delay2 = 0;
-        e.eva_timer = 0;
-        if (u->cfg.unit_type == 0x11 || u->cfg.unit_type == 0x12 || e.hold_at_ck0) return back_to_wait();
-        if (ObjWork* c = SEmAtRangeCheck(&u->obj, 0xC000, 0, 28.0f)) {
-            s32 l = EmRevAtRndTypeTbl[row(u)] + e.level_offset;
-            l = l < 0 ? 0 : l > 47 ? 47 : l;
-            if (EmRevAtRndTbl[l][Rnd() & 15]) {
-                e.target = c;
-                em_rev_at_set(u);
-                return;
-            }
-        }
-        back_to_wait();
-        return;
-    }
-    default: return;
-    }
-}
-
-void em_push_hit(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    e.step_lever = 0;
-    const s32 b = Rnd() & 1;
-    const s32 r = cam_facing(u);
-    if (r >= 0xD000 || r <= 0x3000 || (r >= 0x5000 && r <= 0xB000)) e.step_lever |= b ? kEmLeverLeft : kEmLeverRight;
-    if ((r >= 0x1000 && r <= 0x7000) || (r >= 0x9000 && r <= 0xF000)) e.step_lever |= b ? kEmLeverUp : kEmLeverDown;
-    em_step_set(u);
-    EmReflexCtr0Set(u);
-}
+void em_push_hit(PlWork* u) { push_hit(u, kSpace); }
 
 void em_follow_set(PlWork* u) {
     u->em.state = 1;
@@ -1088,33 +545,7 @@ void em_follow_set(PlWork* u) {
 }
 
 // ---- decisions -------------------------------------------------------------------------------------------
-void em_attack_ck(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    if (e.at_ck0_timer > 0) {
-        e.at_ck0_timer--;
-    } else {
-        EmAtCk0TimerSet(u);
-        ObjWork* c = SEmAtRangeCheck(&u->obj, 0xC000, 0, 0.8f * EmNearAtDistGet(&u->obj));
-        if (c && !em_space::em_at_wall_ck(u, c)) {
-            e.target = c;
-            if (em_space::em_at_friend_ck(u) && (u->cfg.unit_type != 0x12 || u->weapon[1].rounds > 0)) {
-                em_fight_at_set(u);
-                EmReflexCtr0Set(u);
-                return;
-            }
-        }
-    }
-    if (e.at_ck1_timer > 0) {
-        e.at_ck1_timer--;
-        return;
-    }
-    EmAtCk1TimerSet(u);
-    ObjWork* L = u->lock_target;
-    if (!L || !em_attackable(L)) return;
-    e.target = L;
-    if (!em_space::em_at_friend_ck(u) || em_space::em_at_wall_ck(u, L)) return;
-    em_space::em_at_ck_sub(u);
-}
+void em_attack_ck(PlWork* u) { attack_ck(u, kSpace); }
 
 void em_at_ck_sub(PlWork* u) {
     enum { kNone, kMain, kSub } w = kNone;
@@ -1292,61 +723,7 @@ void em_tar_lev_sub(PlWork* u) {
     press(u, lever_of(cam_angle(u, u->em.target->pos)));
 }
 
-void em_tar_sub(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    const s32 other = (u->obj.team & 1) ^ 1;
-    if (EmLiveCnt[other] == 0) return;
-    switch (e.lock_step) {
-    case 0:
-        if (!u->cand_target) press(u, kEmTarget);
-        e.lock_step = 1;
-        return;
-    case 1:
-        if (!u->cand_target) {
-            e.lock_step = 0;
-        } else if (u->cand_target == u->lock_target) {
-            e.lock_step = 2;
-            if (campaign()) e.lock_hold = 300;
-        } else if (u->far_out && u->cand_target != e.target) {
-            press(u, kEmTarget);
-            e.lock_step = 3;
-        }
-        return;
-    case 3: e.lock_step = 1; return;
-    case 2: break;
-    default: return;
-    }
-    auto renew = [&] {
-        press(u, kEmTarget);
-        e.lock_step = 1;
-        e.follow_timer = 0;
-    };
-    ObjWork* L = u->lock_target;
-    ObjWork* T = e.target;
-    if (!L || !T) return renew();
-    const PlWork* lu = unit_of(L);
-    bool ok = is_unit(L) ? lu->invul_time <= 0.1f && L->hit_off == 0 && !(lu->act_flags & kActDown) : L->hit_off == 0;
-    if (campaign()) {
-        if (e.lock_hold > 0) {
-            e.lock_hold--;
-        } else {
-            e.lock_hold = 300;
-            ok = true;
-        }
-    }
-    if (!ok) return renew();
-    if (T == L) return;
-    if (T->kind <= 1) {
-        const PlWork* tu = unit_of(T);
-        if (tu->invul_time != 0.0f || T->hit_off || (tu->act_flags & kActDown)) return;
-    }
-    if (!T->targetable) return;
-    if (T->kind == OBJ_ENEMY && L->kind == OBJ_ENEMY) {
-        e.target = L;
-        return;
-    }
-    renew();
-}
+void em_tar_sub(PlWork* u) { tar_sub(u, kSpace); }
 
 void em_ma_escape_sub(PlWork* u) {
     if (!campaign()) return;

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_twin.h"
 #include "unit/pl_act.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
@@ -21,6 +22,7 @@ const f32 EmTptBnCoverTbl[kAiTypes] = {250, 280, 250, 200, 200, 200, 200, 220, 2
 // clang-format on
 
 namespace {
+using em_twin::human_unit;
 
 bool campaign() { return Sys2->game_kind == 2; }
 bool live(const ObjWork* w) { return w && w->alive; }
@@ -31,15 +33,6 @@ void point_at(f32* tp, const f32* centre, f32 r, s32 a) {
 }
 s32 spread(s32 b) { return b - 0x2000 + ((Rnd() & 15) << 10); }
 
-// The human-piloted unit: the last live record of the five with no CPU pilot.
-PlWork* human_unit() {
-    PlWork* h = nullptr;
-    for (s32 i = 0; i < kPlayerWorkCount; i++) {
-        PlWork* u = pl_work(i);
-        if (u->obj.alive && !u->cfg.cpu_pilot) h = u;
-    }
-    return h;
-}
 
 void fallback(PlWork* u) {
     EmCtrlWork& e = u->em;
@@ -63,6 +56,16 @@ f32 dist3(const f32* a, const f32* b) {
 s32 type_ai(const PlWork* u) { return u->em.ai_type >= 0 && u->em.ai_type < kAiTypes ? u->em.ai_type : 0; }
 
 }  // namespace
+
+// The human-piloted unit: the last live record of the five with no CPU pilot.
+PlWork* em_twin::human_unit() {
+    PlWork* h = nullptr;
+    for (s32 i = 0; i < kPlayerWorkCount; i++) {
+        PlWork* u = pl_work(i);
+        if (u->obj.alive && !u->cfg.cpu_pilot) h = u;
+    }
+    return h;
+}
 
 u16 em_lever_to(const PlWork* u, s32 a) {
     const s32 r = (a - u->cam_yaw) & 0xffff;
@@ -238,7 +241,7 @@ void em_tar_lev_sub(PlWork* u) {
     u->pad.held |= em_lever_to(u, em_bearing(u->obj.pos, u->em.target->pos));
 }
 
-void em_tar_sub(PlWork* u) {
+void em_twin::tar_sub(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;
     const s32 other = (u->obj.team & 1) ^ 1;
     if (EmLiveCnt[other] == 0) return;
@@ -253,7 +256,14 @@ void em_tar_sub(PlWork* u) {
         } else if (u->cand_target == u->lock_target) {
             e.lock_step = 2;
             if (campaign()) e.lock_hold = 300;
+        } else if (t.far_lock && u->far_out && u->cand_target != e.target) {
+            u->pad.held |= kEmTarget;
+            e.lock_step = 3;
         }
+        return;
+    }
+    if (e.lock_step == 3 && t.far_lock) {
+        e.lock_step = 1;
         return;
     }
     if (e.lock_step != 2) return;
@@ -287,11 +297,14 @@ void em_tar_sub(PlWork* u) {
         e.target = L;
         return;
     }
+    if (t.far_lock) return renew();
     const s32 variant = u->cfg.variant < 5 ? u->cfg.variant : 0;
     const s32 type = u->cfg.unit_type < 0x15 ? u->cfg.unit_type : 0;
     const f32 range = PlDistAreaPtr[variant][type][0];
     if (EmDistGet(&u->obj, T) <= range) renew();
 }
+
+void em_tar_sub(PlWork* u) { em_twin::tar_sub(u, kEmGround); }
 
 void em_escape_sub(PlWork* u) {
     if (!campaign()) return;
