@@ -22,6 +22,7 @@
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/ground/pl_type.h"
+#include "unit/pl_attack.h"
 #include "unit/pl_input.h"
 #include "unit/pl_work.h"
 
@@ -284,6 +285,55 @@ inline void motion_rec_of(MotionRec& r, u32 n, const PlWork* u) {
     r.mot_l = u->mot_l.motion;
     r.grp_u = u->mot_u.group;
     r.mot_u = u->mot_u.motion;
+}
+
+// Whether a record is in phase `phase` of lower action `action` in lower mode `mode`.
+inline bool in(const MotionRec& r, s8 mode, u8 action, u8 phase) {
+    return r.mode_l == mode && r.act_l == action && r.phase_l == phase;
+}
+
+// The lines of one update's block that name one of the given calls, in order,
+// without their " at ..." tails.
+inline std::vector<std::string> calls_in(const std::vector<std::string>& trace, u32 update,
+                                         const std::vector<std::string>& names) {
+    std::vector<std::string> out;
+    for (const std::string& l : harness_update_block(trace, update))
+        for (const std::string& n : names)
+            if (l.find(n) != std::string::npos) {
+                std::string s = l.substr(l.find_first_not_of(' '));
+                if (s.find(" at ") != std::string::npos) s.resize(s.find(" at "));
+                out.push_back(s);
+            }
+    return out;
+}
+
+// The human's attack target held on the dummy (its sight object is not
+// built); `rise` lifts the aim point above the dummy.
+inline void hold_lock() {
+    PlWork* u = pl_work(0);
+    const PlWork* t = pl_work(1);
+    u->lock_target = const_cast<ObjWork*>(&t->obj);
+    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+}
+inline void hold_lock(f32 rise) {
+    hold_lock();
+    pl_work(0)->lock_point[1] += rise;
+}
+
+// Starts a lower family as attack selection does (for rows a scripted pad
+// does not reach), with the dash row of type `dash_type`.
+inline void enter_family(PlWork* u, s8 mode, u8 action, s16 act, int dash_type) {
+    u->mode_u = -2;
+    u->mode_l = mode;
+    u->act_l.action = action;
+    u->act_l.phase = 0;
+    u->act_l.sub = 0;
+    u->act_flags = u16(u->act_flags | 0x3);
+    u->act = act;
+    const f32* d = PlAtckDashData[dash_type][u->air_state ? 1 : 0];
+    u->dash_speed = d[0];
+    u->dash_rise = d[1];
+    u->dash_time = d[2];
 }
 
 // A duel of type `type` (variant 0) keeping the test's own record `R`, made by

@@ -57,30 +57,12 @@ struct Type0cRun : duel::RecRun<Rec> {
     Type0cRun(f32 distance, s32 side = 0) : RecRun(0x0c, distance, side, rec_of) {}
 };
 
-bool in(const Rec& r, s8 mode, u8 action, u8 phase) {
-    return r.mode_l == mode && r.act_l == action && r.phase_l == phase;
-}
+using duel::in;
 const Rec* end_after(const Type0cRun& r, const Rec* from, s8 mode) {
     return r.first([mode](const Rec& x) { return x.mode_l != mode; }, from->update);
 }
-std::vector<std::string> calls_in(const std::vector<std::string>& trace, u32 update,
-                                  const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const std::string& l : harness_update_block(trace, update))
-        for (const std::string& n : names)
-            if (l.find(n) != std::string::npos) {
-                std::string s = l.substr(l.find_first_not_of(' '));
-                if (s.find(" at ") != std::string::npos) s.resize(s.find(" at "));
-                out.push_back(s);
-            }
-    return out;
-}
-void hold_lock() {
-    PlWork* u = pl_work(0);
-    const PlWork* t = pl_work(1);
-    u->lock_target = const_cast<ObjWork*>(&t->obj);
-    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
-}
+using duel::calls_in;
+using duel::hold_lock;
 // `fn`(n) right before the units move in updates 299 to `last` (after the
 // target search, which would drop a lock the sight has not made).
 void before_move(Type0cRun& r, u32 last, std::function<void(u32)> fn) {
@@ -93,19 +75,7 @@ void drop_lock() {
     u->obj.target = u->obj.target2 = nullptr;
 }
 // Starts a family as attack selection does, with the type's dash row.
-void enter(PlWork* u, s8 mode, u8 action, s16 act) {
-    u->mode_u = -2;
-    u->mode_l = mode;
-    u->act_l.action = action;
-    u->act_l.phase = 0;
-    u->act_l.sub = 0;
-    u->act_flags = u16((u->act_flags & ~0x3) | 0x3);
-    u->act = act;
-    const int air = u->air_state ? 1 : 0;
-    u->dash_speed = PlAtckDashData[0x0c][air][0];
-    u->dash_rise = PlAtckDashData[0x0c][air][1];
-    u->dash_time = PlAtckDashData[0x0c][air][2];
-}
+void enter(PlWork* u, s8 mode, u8 action, s16 act) { duel::enter_family(u, mode, action, act, 0x0c); }
 duel::Press melee_press_at(u8 action, u8 phase, u8 sub, f32 frame) {
     return {[action, phase, sub, frame](const PlWork* u) {
                 return u->mode_l == 48 && u->act_l.action == action && u->act_l.phase == phase &&

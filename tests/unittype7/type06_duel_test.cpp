@@ -67,47 +67,16 @@ struct Type06Run : duel::RecRun<Rec> {
     Type06Run(f32 distance, s32 side = 0) : RecRun(0x06, distance, side, rec_of) {}
 };
 
-bool in(const Rec& r, s8 mode, u8 action, u8 phase) {
-    return r.mode_l == mode && r.act_l == action && r.phase_l == phase;
-}
-// The lines of one update's block that name one of the given calls, in order.
-std::vector<std::string> calls_in(const std::vector<std::string>& trace, u32 update,
-                                  const std::vector<std::string>& names) {
-    std::vector<std::string> out;
-    for (const std::string& l : harness_update_block(trace, update))
-        for (const std::string& n : names)
-            if (l.find(n) != std::string::npos) {
-                std::string s = l.substr(l.find_first_not_of(' '));
-                if (s.find(" at ") != std::string::npos) s.resize(s.find(" at "));
-                out.push_back(s);
-            }
-    return out;
-}
+using duel::in;
+using duel::calls_in;
 
 // The human's attack target held on the dummy (its sight object is not
 // built); `rise` lifts the aim point above the dummy.
-void hold_lock(f32 rise) {
-    PlWork* u = pl_work(0);
-    const PlWork* t = pl_work(1);
-    u->lock_target = const_cast<ObjWork*>(&t->obj);
-    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
-    u->lock_point[1] += rise;
-}
+using duel::hold_lock;
 
 // Starts a melee family as attack selection does (for rows a scripted pad
 // does not reach: after a knock-down, stepping, after a boost).
-void enter_melee(PlWork* u, u8 action, s16 act, s8 mode = 48) {
-    u->mode_u = -2;
-    u->mode_l = mode;
-    u->act_l.action = action;
-    u->act_l.phase = 0;
-    u->act_l.sub = 0;
-    u->act_flags = u16((u->act_flags & ~0x3) | 0x3);
-    u->act = act;
-    u->dash_speed = PlAtckDashData[6][u->air_state ? 1 : 0][0];
-    u->dash_rise = PlAtckDashData[6][u->air_state ? 1 : 0][1];
-    u->dash_time = PlAtckDashData[6][u->air_state ? 1 : 0][2];
-}
+void enter_melee(PlWork* u, u8 action, s16 act, s8 mode = 48) { duel::enter_family(u, mode, action, act, 6); }
 
 
 // A press given at the start of the update in which phase `phase` of melee

@@ -97,9 +97,7 @@ struct Duel09 : duel::RecRun<Rec> {
     }
 };
 
-bool in(const Rec& r, s8 mode, u8 action, u8 phase) {
-    return r.mode_l == mode && r.act_l == action && r.phase_l == phase;
-}
+using duel::in;
 const Rec* end_after(const Duel09& r, const Rec* from) {
     return r.first([](const Rec& x) { return x.mode_l < 48; }, from->update);
 }
@@ -111,26 +109,9 @@ void blade_out(PlWork* u) {
     if (u->cfg.unit_type == 0x09) Pl09_DamageInit(u);
     else Pl0a_DamageInit(u);
 }
-void hold_lock() {
-    PlWork* u = pl_work(0);
-    const PlWork* t = pl_work(1);
-    u->lock_target = const_cast<ObjWork*>(&t->obj);
-    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
-}
+using duel::hold_lock;
 // Starts a family as attack selection does (rows a scripted pad does not reach).
-void enter(PlWork* u, s8 mode, u8 action, s16 act) {
-    u->mode_u = -2;
-    u->mode_l = mode;
-    u->act_l.action = action;
-    u->act_l.phase = 0;
-    u->act_l.sub = 0;
-    u->act_flags = u16((u->act_flags & ~0x3) | 0x3);
-    u->act = act;
-    const f32* d = PlAtckDashData[u->cfg.unit_type][u->air_state ? 1 : 0];
-    u->dash_speed = d[0];
-    u->dash_rise = d[1];
-    u->dash_time = d[2];
-}
+void enter(PlWork* u, s8 mode, u8 action, s16 act) { duel::enter_family(u, mode, action, act, u->cfg.unit_type); }
 // A melee press at the start of the update in which melee action `action`
 // phase `phase` starts on lower frame `frame` (the window sees the frame the
 // update steps to).

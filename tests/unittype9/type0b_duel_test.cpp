@@ -81,29 +81,15 @@ struct Type0bRun : duel::RecRun<Rec> {
     }
 };
 
+// The lock held on the dummy, the lock state set as the sight sets it.
 void hold_lock() {
-    PlWork* u = pl_work(0);
-    const PlWork* t = pl_work(1);
-    u->lock_target = const_cast<ObjWork*>(&t->obj);
-    u->lock_state = 1;
-    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+    duel::hold_lock();
+    pl_work(0)->lock_state = 1;
 }
 
 // Starts a family as attack selection does (rows a scripted pad does not
 // reach from a standing start).
-void enter(PlWork* u, s8 mode, u8 action, s16 act) {
-    u->mode_u = -2;
-    u->mode_l = mode;
-    u->act_l.action = action;
-    u->act_l.phase = 0;
-    u->act_l.sub = 0;
-    u->act_flags = u16(u->act_flags | 0x3);
-    u->act = act;
-    const int air = u->air_state ? 1 : 0;
-    u->dash_speed = PlAtckDashData[0x0b][air][0];
-    u->dash_rise = PlAtckDashData[0x0b][air][1];
-    u->dash_time = PlAtckDashData[0x0b][air][2];
-}
+void enter(PlWork* u, s8 mode, u8 action, s16 act) { duel::enter_family(u, mode, action, act, 0x0b); }
 
 duel::Press melee_press_at(u8 action, u8 phase, f32 frame) {
     return {[action, phase, frame](const PlWork* u) {
@@ -112,9 +98,7 @@ duel::Press melee_press_at(u8 action, u8 phase, f32 frame) {
             },
             kPadMelee};
 }
-bool in(const Rec& r, s8 mode, u8 action, u8 phase) {
-    return r.mode_l == mode && r.act_l == action && r.phase_l == phase;
-}
+using duel::in;
 
 // ---- the pod's burst --------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl00.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_floor.h"
@@ -63,13 +64,7 @@ bool fire_bazooka(PlWork* u) {
 }
 // The end of a lower-driven shot: the fall while airborne, else footwork.
 void shot_end(PlWork* u, s32 blend) {
-    if (u->air_state) {
-        PlSetFallL2(u, blend);
-        PlSetFallU2(u, blend);
-    } else {
-        PlSetFWorkL(u, blend);
-        PlSetFWorkU(u);
-    }
+    pl_common::body_end(u, blend, true);
 }
 void upper_end(PlWork* u, s32 blend, bool rerun) {
     if (rerun) u->lower_again = u->shot_rerun;

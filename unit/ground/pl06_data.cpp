@@ -66,19 +66,8 @@ const PlAtckTable Pl06_Atck_Mshl_Dat = machine_gun();
 
 namespace {
 
-constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) {
-    PlMotEntry e{};
-    e.file_u = e.file_l = file;
-    e.motion_u = e.motion_l = index;
-    e.hand_l = e.hand_r = 0xfe;
-    e.hit_list = hit;
-    e.se_u = e.se_l = kNoSe;
-    e.shield = -1;
-    e.weapon_in_hand = weapon;
-    e.floor_mode = 6;
-    return e;
-}
+constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) { return pl_common::plain_mot(file, index, hit, weapon); }
 // Group 2: the melee motions; the strikes register the blade's hit lists
 // 32 to 40 of collision group 1.
 const PlMotEntry plmot_tbl06_2[] = {

@@ -130,11 +130,8 @@ void to_footwork2(PlWork* u, s32 blend) {
     PlSetFWorkL(u, blend);
     PlSetFWorkU2(u, blend);
 }
-// The touch-down check of the jump and dash attacks: on the floor the
-// thrusters go quiet.
-void touch(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
+// The touch-down check of the air attacks: on the floor the thrusters go quiet.
+constexpr auto touch = pl_common::touch_mark;
 void voice(PlWork* u) { pi_voice_set(&u->obj, 2); }
 // Leaves the turn (phase 2) for the dash once facing or past the turn frame;
 // false while it stays.
@@ -401,33 +398,8 @@ void jump_atck00_xchg(PlWork* u, Pl07Area*) {
     mot(u, 10, 4);
     u->obj.given_hit = 0;
 }
-void jump_atck00_turn(PlWork* u, Pl07Area*) {
-    GetTargetDir(u);
-    PlJumpDirY(u, 0);
-    Pl_RateXZ2(u, u->move_dir);
-    touch(u);
-    if (u->mot_l.key_time < kTurnFrame) PlMotMoveAll(u);
-    if (u->target_dir != 0) return;
-    phase(u)++;
-    u->act_timer = u->dash_time;
-    if (has_target(u)) PlBoostHoming(u, u->dash_speed, u->dash_rise);
-    else phase(u)++;
-}
-void jump_atck00_bost(PlWork* u, Pl07Area*) {
-    GetTargetDir(u);
-    turn(u);
-    PlBoostHoming(u, u->dash_speed, u->dash_rise);
-    Pl_RateXZ3(u, u->move_dir, 0.0f);
-    touch(u);
-    if (u->mot_l.key_time < kTurnFrame) PlMotMoveAll(u);
-    u->act_timer -= u->time_rate;
-    if (TargetLengthCk(u, kStrikeRange) == 2 && u->act_timer >= 0.0f) return;
-    phase(u)++;
-    u->obj.speed /= 4.0f;
-    u->obj.accel = -u->obj.speed / 16.0f;
-    voice(u);
-    u->obj.vec[1] = 0.0f;
-}
+void jump_atck00_turn(PlWork* u, Pl07Area*) { pl_common::jump_strike_turn(u, kTurnFrame); }
+void jump_atck00_bost(PlWork* u, Pl07Area*) { pl_common::jump_strike_boost(u, kTurnFrame, kStrikeRange); }
 void jump_atck00_main(PlWork* u, Pl07Area*) {
     Pl_RateXZ2(u, u->move_dir);
     PlMotMoveAll(u);

@@ -8,6 +8,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl07.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_common.h"
@@ -61,12 +62,8 @@ void to_footwork(PlWork* u, s32 blend) {
     PlSetFWorkU2(u, blend);
 }
 void to_fall_or_footwork(PlWork* u, s32 blend) {
-    if (u->air_state) {
-        PlSetFallL2(u, blend);
-        PlSetFallU2(u, blend);
-    } else {
-        to_footwork(u, blend);
-    }
+    if (u->air_state) pl_common::to_fall(u, blend);
+    else to_footwork(u, blend);   // the upper half blended in too
 }
 void hand_back(PlWork* u, s32 blend) {
     u->lower_again = u8(u->turn_shot);

@@ -8,6 +8,7 @@
 // of the air-dash row.
 #pragma once
 #include "platform/types.h"
+#include "unit/ground/pl_common.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/ground/pl_type.h"
 #include "unit/pl_attack.h"
@@ -37,6 +38,29 @@ extern const PlAtckTable Pl0a_Atck_Norm_Dat;
 extern const PlAtckTable Pl0a_Atck_Mshl_Dat;
 extern const PlAtckTable Pl0a_Atck_Sshl_Dat;
 extern const PlMotGroupTbl Pl0a_Mot_Tbl;
+
+// The attack rows both types build their tables of.
+namespace pl09::rows {
+using pl_common::AtckRow;
+constexpr AtckRow melee(s16 act, s8 action) { return pl_common::all5(pl_common::body(act, 48, action)); }
+constexpr AtckRow kCombo = melee(0, 0), kStep = melee(0, 1), kSpin = melee(0, 2), kLand = melee(0, 3),
+                  kRevs = melee(0, 4), kJump = melee(7, 5);
+// The main shot from the upper body; column 3 (aim point behind) turns the
+// whole body, or shoots from a jump in the air rows.
+constexpr AtckRow kShotG = pl_common::shot_row(pl_common::upper(49), 0, 1),
+                  kShotA = pl_common::shot_row(pl_common::upper(49), 7, 2);
+constexpr AtckRow kGuardG = pl_common::all5(pl_common::body(0, 50, 0)),
+                  kGuardA = pl_common::all5(pl_common::body(7, 50, 1));
+// The guard on the sub weapon button, the same for both types.
+constexpr PlAtckTable kGuardTable = pl_common::atck_table({kGuardG, kGuardG, kGuardG, kGuardA, kGuardG, kGuardG,
+                                                           kGuardG, kGuardA, kGuardG, kGuardG, kGuardA, kGuardG,
+                                                           kGuardG, kGuardA});
+}  // namespace pl09::rows
+
+// Group 3, the shot motions, the same for both types.
+namespace pl09 {
+extern const PlMotEntry shot_mots[8];
+}
 
 // Slot routines: lower slot 0 the melee, lower slot 1 the turn and jump
 // shots, lower slot 2 the guard, upper slot 1 the main shot.

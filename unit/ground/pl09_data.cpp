@@ -14,53 +14,25 @@ extern const PlActFn Pl09L_jmp_tbl[16] = {pl09L_norm_atck, pl09L_main_shot, pl09
 #undef FU
 #undef FL
 
-namespace {
-
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row five(PlAtckEntry e) { return {{e, e, e, e, e}}; }
-constexpr Row melee(s16 act, s8 action) { return five({act, 0x3, -2, 0, 48, action}); }
-// The main shot from the upper body; column 3 (aim point behind) turns the
-// whole body, or shoots from a jump in the air rows.
-constexpr Row shot(bool air) {
-    Row r = five({-1, 0x1, 49, 0, -1, 0});
-    r.e[3] = air ? PlAtckEntry{7, 0x3, -2, 0, 49, 2} : PlAtckEntry{0, 0x3, -2, 0, 49, 1};
-    return r;
-}
-constexpr Row guard(bool air) { return air ? five({7, 0x3, -2, 0, 50, 1}) : five({0, 0x3, -2, 0, 50, 0}); }
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
-constexpr Row kCombo = melee(0, 0), kStep = melee(0, 1), kSpin = melee(0, 2), kLand = melee(0, 3),
-              kRevs = melee(0, 4), kJump = melee(7, 5);
-constexpr Row kShotG = shot(false), kShotA = shot(true);
-constexpr Row kGuardG = guard(false), kGuardA = guard(true);
-
-}  // namespace
+using namespace pl09::rows;
+using pl_common::atck_table;
 
 // Rows: 0 ground, 1 and 2 alike, 3 air, 4 stance, 5 jump command, 6 after a
 // knock-down, 7 air dash, 8 melee with jump, 9 landing, 10 water, 11 step,
 // 12 step with jump, 13 air with jump. Row 4's jump shot is kept though no
 // chooser reaches it.
-const PlAtckTable Pl09_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kRevs, kJump, kSpin,
-                                              kLand, kJump, kStep, kSpin, kJump});
-const PlAtckTable Pl09_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotA, kShotG, kShotG, kShotA,
-                                              kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
-const PlAtckTable Pl09_Atck_Sshl_Dat = table({kGuardG, kGuardG, kGuardG, kGuardA, kGuardG, kGuardG, kGuardG,
-                                              kGuardA, kGuardG, kGuardG, kGuardA, kGuardG, kGuardG, kGuardA});
+const PlAtckTable Pl09_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kRevs, kJump, kSpin,
+                                                   kLand, kJump, kStep, kSpin, kJump});
+const PlAtckTable Pl09_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotA, kShotG, kShotG, kShotA,
+                                                   kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl09_Atck_Sshl_Dat = kGuardTable;
 
 // ---- motion lists -----------------------------------------------------------------------------
 
 namespace {
 
-constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) {
-    return pl_type_mot(file, index, false, hit, kNoSe, kNoSe, -1, weapon, 6, 0);
-}
+constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) { return pl_common::plain_mot(file, index, hit, weapon); }
 // Group 2: the melee motions; the strikes register the blade's hit lists
 // 32 to 40 of collision group 1.
 const PlMotEntry plmot_tbl09_2[] = {
@@ -83,8 +55,12 @@ const PlMotEntry plmot_tbl09_2[] = {
     entry(kMeleeFile, 16, kNoHit, 2),   // air guard
     entry(kMeleeFile, 17, kNoHit, 2),   // air guard end
 };
-// Group 3: the shot motions.
-const PlMotEntry plmot_tbl09_3[] = {
+
+}  // namespace
+
+// Group 3: the shot motions, type 0x0a's too.
+namespace pl09 {
+const PlMotEntry shot_mots[8] = {
     entry(kShotFile, 0, kNoHit, 2),   // gun draw
     entry(kShotFile, 1, kNoHit, 2),   // gun raise
     entry(kShotFile, 2, kNoHit, 2),   // aim ahead
@@ -94,13 +70,12 @@ const PlMotEntry plmot_tbl09_3[] = {
     entry(kShotFile, 6, kNoHit, 2),   // fire to one side
     entry(kShotFile, 7, kNoHit, 2),   // fire to the other side
 };
-
-}  // namespace
+}  // namespace pl09
 
 const PlMotGroupTbl Pl09_Mot_Tbl = {{Plmot_common,
                                      Plmot_common,
                                      {plmot_tbl09_2, s32(sizeof plmot_tbl09_2 / sizeof plmot_tbl09_2[0])},
-                                     {plmot_tbl09_3, s32(sizeof plmot_tbl09_3 / sizeof plmot_tbl09_3[0])},
+                                     {pl09::shot_mots, 8},
                                      {nullptr, 0}}};
 
 // ---- keyframes and constants ------------------------------------------------------------------

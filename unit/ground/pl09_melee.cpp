@@ -145,9 +145,8 @@ void move(PlWork* u) { Pl_RateXZ(u, u->move_dir); }
 bool lower_ended(const PlWork* u) { return u->mot_l.status != 0; }
 bool has_target(const PlWork* u) { return u->lock_target != nullptr; }
 void voice(PlWork* u) { pi_voice_set(&u->obj, 2); }
-void touch(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
+// The touch-down check of the air attacks: on the floor the thrusters go quiet.
+constexpr auto touch = pl_common::touch_mark;
 bool in_range(PlWork* u) { return TargetLengthCk(u, kStrikeRange) == 1; }
 
 using CPhase = void (*)(PlWork*, Pl09Area*, const Consts&);
@@ -421,33 +420,8 @@ void jump_atck00_xchg(PlWork* u, Pl09Area* a, const Consts& c) {
     u->obj.given_hit = 0;
     mot(u, c.jump_entry, 0, 4.0f);
 }
-void jump_atck00_turn(PlWork* u, Pl09Area*, const Consts&) {
-    GetTargetDir(u);
-    PlJumpDirY(u, 0);
-    Pl_RateXZ2(u, u->move_dir);
-    touch(u);
-    if (u->mot_l.key_time < kJumpHold) PlMotMoveAll(u);
-    if (u->target_dir != 0) return;
-    phase(u)++;
-    u->act_timer = u->dash_time;
-    if (has_target(u)) PlBoostHoming(u, u->dash_speed, u->dash_rise);
-    else phase(u)++;
-}
-void jump_atck00_bost(PlWork* u, Pl09Area*, const Consts&) {
-    GetTargetDir(u);
-    turn(u);
-    PlBoostHoming(u, u->dash_speed, u->dash_rise);
-    Pl_RateXZ3(u, u->move_dir, 0.0f);
-    touch(u);
-    if (u->mot_l.key_time < kJumpHold) PlMotMoveAll(u);
-    u->act_timer -= u->time_rate;
-    if (TargetLengthCk(u, kStrikeRange) == 2 && u->act_timer >= 0.0f) return;
-    phase(u)++;
-    u->obj.speed /= 4.0f;
-    u->obj.accel = -u->obj.speed / 16.0f;
-    voice(u);
-    u->obj.vec[1] = 0.0f;
-}
+void jump_atck00_turn(PlWork* u, Pl09Area*, const Consts&) { pl_common::jump_strike_turn(u, kJumpHold); }
+void jump_atck00_bost(PlWork* u, Pl09Area*, const Consts&) { pl_common::jump_strike_boost(u, kJumpHold, kStrikeRange); }
 void jump_atck00_main(PlWork* u, Pl09Area* a, const Consts&) {
     Pl_RateXZ2(u, u->move_dir);
     PlMotMoveAll(u);

@@ -199,13 +199,7 @@ void turn_main00_exit(PlWork* u, Pl09Area*, const Consts& c) {
 
 // In the air the fall, on the ground footwork with the upper body following.
 void jump_end(PlWork* u, s32 blend) {
-    if (u->air_state) {
-        PlSetFallL2(u, blend);
-        PlSetFallU2(u, blend);
-    } else {
-        PlSetFWorkL(u, blend);
-        PlSetFWorkU(u);
-    }
+    pl_common::body_end(u, blend, true);
 }
 void face_air(PlWork* u) {
     GetTargetDir2(u);

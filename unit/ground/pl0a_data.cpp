@@ -14,49 +14,27 @@ extern const PlActFn Pl0aL_jmp_tbl[16] = {pl0aL_norm_atck, pl0aL_main_shot, pl0a
 #undef FU
 #undef FL
 
+using namespace pl09::rows;
+using pl_common::atck_table;
+
 namespace {
-
-struct Row {
-    PlAtckEntry e[5];
-};
-constexpr Row five(PlAtckEntry e) { return {{e, e, e, e, e}}; }
-constexpr Row melee(s16 act, s8 action) { return five({act, 0x3, -2, 0, 48, action}); }
-constexpr Row shot(bool air) {
-    Row r = five({-1, 0x1, 49, 0, -1, 0});
-    r.e[3] = air ? PlAtckEntry{7, 0x3, -2, 0, 49, 2} : PlAtckEntry{0, 0x3, -2, 0, 49, 1};
-    return r;
-}
-constexpr Row guard(bool air) { return air ? five({7, 0x3, -2, 0, 50, 1}) : five({0, 0x3, -2, 0, 50, 0}); }
-constexpr PlAtckTable table(const Row (&rows)[14]) {
-    PlAtckTable t{};
-    for (int i = 0; i < 14; i++)
-        for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
-    return t;
-}
-constexpr Row kCombo = melee(0, 0), kStep = melee(0, 1), kSpin = melee(0, 2), kLand = melee(0, 3),
-              kRevs = melee(0, 4), kJump = melee(7, 5), kDash = melee(7, 6);
-constexpr Row kShotG = shot(false), kShotA = shot(true);
-constexpr Row kGuardG = guard(false), kGuardA = guard(true);
-
+constexpr AtckRow kDash = melee(7, 6);
 }  // namespace
 
 // Rows as type 0x09's; row 7 (air dash) starts the dash attack, and row 4's
 // main weapon column 3 the turning shot.
-const PlAtckTable Pl0a_Atck_Norm_Dat = table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kRevs, kDash, kSpin,
-                                              kLand, kJump, kStep, kSpin, kJump});
-const PlAtckTable Pl0a_Atck_Mshl_Dat = table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
-                                              kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
-const PlAtckTable Pl0a_Atck_Sshl_Dat = table({kGuardG, kGuardG, kGuardG, kGuardA, kGuardG, kGuardG, kGuardG,
-                                              kGuardA, kGuardG, kGuardG, kGuardA, kGuardG, kGuardG, kGuardA});
+const PlAtckTable Pl0a_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kRevs, kDash, kSpin,
+                                                   kLand, kJump, kStep, kSpin, kJump});
+const PlAtckTable Pl0a_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                   kShotG, kShotG, kShotA, kShotG, kShotG, kShotA});
+const PlAtckTable Pl0a_Atck_Sshl_Dat = kGuardTable;
 
 // ---- motion lists -----------------------------------------------------------------------------
 
 namespace {
 
-constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) {
-    return pl_type_mot(file, index, false, hit, kNoSe, kNoSe, -1, weapon, 6, 0);
-}
+constexpr u8 kNoHit = 0x80, kMeleeFile = 2;
+constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) { return pl_common::plain_mot(file, index, hit, weapon); }
 // Group 2: the melee motions; the strikes register the blade's hit lists
 // 32 to 41 of collision group 1.
 const PlMotEntry plmot_tbl0a_2[] = {
@@ -82,23 +60,13 @@ const PlMotEntry plmot_tbl0a_2[] = {
     entry(kMeleeFile, 19, kNoHit, 2),   // air guard
     entry(kMeleeFile, 20, kNoHit, 2),   // air guard end
 };
-const PlMotEntry plmot_tbl0a_3[] = {
-    entry(kShotFile, 0, kNoHit, 2),   // gun draw
-    entry(kShotFile, 1, kNoHit, 2),   // gun raise
-    entry(kShotFile, 2, kNoHit, 2),   // aim ahead
-    entry(kShotFile, 3, kNoHit, 2),   // aim to one side
-    entry(kShotFile, 4, kNoHit, 2),   // aim to the other side
-    entry(kShotFile, 5, kNoHit, 2),   // fire ahead
-    entry(kShotFile, 6, kNoHit, 2),   // fire to one side
-    entry(kShotFile, 7, kNoHit, 2),   // fire to the other side
-};
 
 }  // namespace
 
 const PlMotGroupTbl Pl0a_Mot_Tbl = {{Plmot_common,
                                      Plmot_common,
                                      {plmot_tbl0a_2, s32(sizeof plmot_tbl0a_2 / sizeof plmot_tbl0a_2[0])},
-                                     {plmot_tbl0a_3, s32(sizeof plmot_tbl0a_3 / sizeof plmot_tbl0a_3[0])},
+                                     {pl09::shot_mots, 8},
                                      {nullptr, 0}}};
 
 // ---- keyframes and constants ------------------------------------------------------------------

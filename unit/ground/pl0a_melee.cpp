@@ -32,9 +32,8 @@ namespace {
 using pl09::kPl0a;
 u8& phase(PlWork* u) { return u->act_l.phase; }
 bool lower_ended(const PlWork* u) { return u->mot_l.status != 0; }
-void touch(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
+// The touch-down check of the air attacks: on the floor the thrusters go quiet.
+constexpr auto touch = pl_common::touch_mark;
 constexpr f32 kThirdSpinFrames = 16.0f;
 constexpr f32 kFollowBrake = -0.02f;
 }  // namespace

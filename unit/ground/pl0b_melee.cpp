@@ -304,20 +304,16 @@ const Phase atck_revs00_jmp[] = {revs00_init, revs00_xchg, revs00_turn, revs00_m
 
 // ---- aerial strikes ---------------------------------------------------------------------------
 
-// The air move under gravity; on the floor the thrusters go quiet.
-void touch_floor(PlWork* u) {
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
-}
-void fly(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    touch_floor(u);
-}
+// The air move under gravity (drift); on the floor the thrusters go quiet
+// (touch_mark).
+using pl_common::drift;
+using pl_common::touch_mark;
 // The homing dash holds the strike pose until the target is within 25 or
 // the dash time is spent; true once the strike begins (upper frame 5
 // crossed, or the target within 15).
 bool homing_dash(PlWork* u) {
     Pl_RateXZ3(u, u->move_dir, 0.0f);
-    touch_floor(u);
+    touch_mark(u);
     u->act_timer -= u->mot_l.rate;
     if (in_range(u, kHomingRange) || u->act_timer < 0.0f) PlMotMoveAll(u);
     if (!PlTime2CkU(u, 5.0f) && !in_range(u)) return false;
@@ -337,7 +333,7 @@ void jump00_strike_now(PlWork* u) {
 }
 void jump00_init(PlWork* u) {
     u->obj.given_hit = 0;
-    fly(u);
+    drift(u);
     if (u->weapon_in_hand == 1) {
         phase(u) = kAXchg;
         mot(u, 1, 3);
@@ -354,7 +350,7 @@ void jump00_init(PlWork* u) {
 void jump00_xchg(PlWork* u) {
     GetTargetDir(u);
     PlJumpDirY(u, 0);
-    fly(u);
+    drift(u);
     if (!step(u)) return;
     switch (TargetLengthCk(u, kRange)) {
     case 2:
@@ -372,7 +368,7 @@ void jump00_turn(PlWork* u) {
     if (u->mot_l.key_time < 4.0f) PlMotMoveAll(u);
     u->act_timer -= u->mot_l.rate;
     const s32 facing = PlJumpDirY(u, 0);
-    fly(u);
+    drift(u);
     if (!facing && u->act_timer > 0.0f) return;
     if (in_range(u)) {
         jump00_strike_now(u);
@@ -388,7 +384,7 @@ void jump00_dash(PlWork* u) {
     homing_dash(u);
 }
 void jump00_main(PlWork* u) {
-    fly(u);
+    drift(u);
     PlMotMoveAll(u);
     if ((u->mot_l.key_time > 23.0f && u->obj.boost_count != 0) || lower_ended(u)) plain_fall(u);
 }
@@ -406,7 +402,7 @@ void boost00_to_turn(PlWork* u, f32 time) {
 }
 void boost00_init(PlWork* u) {
     u->obj.given_hit = 0;
-    fly(u);
+    drift(u);
     if (u->weapon_in_hand == 1) {
         phase(u) = kAXchg;
         mot(u, 1);
@@ -417,7 +413,7 @@ void boost00_init(PlWork* u) {
 void boost00_xchg(PlWork* u) {
     GetTargetDir(u);
     PlJumpDirY(u, 2);
-    fly(u);
+    drift(u);
     if (!step(u)) return;
     if (u->lock_target) boost00_to_turn(u, kBoostTurnAfterDraw);
     else plain_fall(u);
@@ -426,7 +422,7 @@ void boost00_turn(PlWork* u) {
     GetTargetDir(u);
     u->act_timer -= u->mot_l.rate;
     const s32 facing = PlJumpDirY(u, 2);
-    fly(u);
+    drift(u);
     if (!facing && u->act_timer > 0.0f) return;
     phase(u) = kADash;
     u->act_timer = kBoostDashTime;
@@ -438,7 +434,7 @@ void boost00_dash(PlWork* u) {
     homing_dash(u);
 }
 void boost00_main(PlWork* u) {
-    fly(u);
+    drift(u);
     if (!step(u)) return;
     phase(u) = kATerm;
     u->obj.given_hit = 0;
@@ -450,7 +446,7 @@ void boost00_term(PlWork* u) {
     PlMoveDirY(u, 3);
     Pl_RateXZ2(u, u->move_dir);
     if (!step(u)) {
-        touch_floor(u);
+        touch_mark(u);
         if (crossed(u, kHopFrame)) {
             u->obj.vec[1] = kHopSpeed;
             u->obj.vec2[1] = kHopAccel;

@@ -176,8 +176,7 @@ void norm_mshlL_norm(PlWork* u) {
     u->act_flags &= u16(~0x2);
 }
 void norm_mshlL_jump(PlWork* u) {
-    Pl_RateXZ2(u, u->move_dir);
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
+    pl_common::drift(u);
     if (PlMotMoveAll(u) == 0) return;
     u->weapon_in_hand = 1;
     u->act_flags &= u16(~0x2);
@@ -291,8 +290,7 @@ void jump_init(PlWork* u) {
 void jump_xchg(PlWork* u) {
     GetTargetDir2(u);
     PlJumpDirY(u, 1);
-    Pl_RateXZ2(u, u->move_dir);
-    if (Ckpl_TouchDown2(u)) u->obj.boost_count = 2;
+    pl_common::drift(u);
     PlMotMoveAll(u);
     if (!upper_ended(u)) return;
     u->weapon_in_hand = 1;

@@ -1,6 +1,7 @@
 // Unit type 0x0c's tables: action slots, attack entries and motion lists.
 #include "unit/ground/pl0c.h"
 
+#include "unit/ground/pl_common.h"
 #include "unit/pl_common.h"
 
 void pl0cU_nicely(PlWork*) {}
@@ -67,19 +68,8 @@ const PlAtckTable Pl0c_Atck_Sshl_Dat = sshl();
 
 namespace {
 
-constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit) {
-    PlMotEntry e{};
-    e.file_u = e.file_l = file;
-    e.motion_u = e.motion_l = index;
-    e.hand_l = e.hand_r = 0xfe;
-    e.hit_list = hit;
-    e.se_u = e.se_l = kNoSe;
-    e.shield = -1;
-    e.weapon_in_hand = 0;
-    e.floor_mode = 6;
-    return e;
-}
+constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+constexpr PlMotEntry entry(u8 file, u8 index, u8 hit) { return pl_common::plain_mot(file, index, hit, 0); }
 // Hit list of group-2 entry n: the strikes register lists 1 to 8 of the
 // type's attack block; the turn, the unused entries none.
 constexpr u8 melee_hit(int n) {

@@ -57,6 +57,32 @@ bool swing_step(PlWork* u, s32 blend) {
     to_footwork(u, blend);
     return false;
 }
+void jump_strike_turn(PlWork* u, f32 hold) {
+    GetTargetDir(u);
+    PlJumpDirY(u, 0);
+    drift(u);
+    if (u->mot_l.key_time < hold) PlMotMoveAll(u);
+    if (u->target_dir != 0) return;
+    u->act_l.phase++;
+    u->act_timer = u->dash_time;
+    if (u->lock_target) PlBoostHoming(u, u->dash_speed, u->dash_rise);
+    else u->act_l.phase++;
+}
+void jump_strike_boost(PlWork* u, f32 hold, f32 range) {
+    GetTargetDir(u);
+    PlMoveDirY(u, 0);
+    PlBoostHoming(u, u->dash_speed, u->dash_rise);
+    Pl_RateXZ3(u, u->move_dir, 0.0f);
+    touch_mark(u);
+    if (u->mot_l.key_time < hold) PlMotMoveAll(u);
+    u->act_timer -= u->time_rate;
+    if (TargetLengthCk(u, range) == 2 && u->act_timer >= 0.0f) return;
+    u->act_l.phase++;
+    u->obj.speed /= 4.0f;
+    u->obj.accel = -u->obj.speed / 16.0f;
+    pi_voice_set(&u->obj, 2);
+    u->obj.vec[1] = 0.0f;
+}
 
 void burst_start(PlWork* u, f32& clock, const Burst& b, s16 rounds) {
     u->obj.type = 0;

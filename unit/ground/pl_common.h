@@ -9,6 +9,7 @@
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_work.h"
+#include "unit/ground/pl_type.h"
 
 namespace pl_common {
 
@@ -66,6 +67,15 @@ void air_turn(PlWork* u, void (*strike)(PlWork* u));
 // along goalAngY, both channels advanced; false once the motion ended and
 // footwork took over, blended in over `blend`.
 bool swing_step(PlWork* u, s32 blend);
+// The jump attack of the blade types (0x07, 0x09, 0x0a): the turn toward
+// the target in the air, the motion held from key `hold` on; once facing,
+// the boosted approach (the next phase) or, without a target, the strike
+// (the phase after it).
+void jump_strike_turn(PlWork* u, f32 hold);
+// The boosted approach: turning and homing, the motion held from key `hold`
+// on, until the target is within `range` or the dash time is out; then the
+// strike (the next phase) with the voice, braked and level.
+void jump_strike_boost(PlWork* u, f32 hold, f32 range);
 
 // The machine-gun burst of the gun types: the rounds left in timer 0, the
 // requests since the last round in the type byte. Each update counts a new
@@ -167,6 +177,12 @@ constexpr PlAtckTable atck_table(const AtckRow (&rows)[14]) {
     for (int i = 0; i < 14; i++)
         for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
     return t;
+}
+
+// A motion entry of the types that stand on floor mode 6: played once, no
+// sound on either half, no guard, the weapon `weapon` in hand.
+constexpr PlMotEntry plain_mot(u8 file, u8 index, u8 hit, s8 weapon) {
+    return pl_type_mot(file, index, false, hit, 0xff, 0xff, -1, weapon, 6, 0);
 }
 
 }  // namespace pl_common
