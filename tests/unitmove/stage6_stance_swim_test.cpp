@@ -183,12 +183,12 @@ TEST_F(StageSix, DamageAndDeathEntriesRunTheHookOnce) {
     for (s32 act : {48, 49}) {
         SCOPED_TRACE(act);
         g_frame_trace.clear();
-        PlWork* u = unit_at(kX, 0.0f, kZ, 0x4000, 0x0d);
+        PlWork* u = unit_at(kX, 0.0f, kZ, 0x4000, 0x14);
         u->foot_se_ok = 1;
         ASSERT_TRUE(PlActSetL(u, act));
         EXPECT_EQ(u->mode_l, act == 48 ? 46 : 47);
         for (s32 i = 0; i < 5 && u->mode_l == (act == 48 ? 46 : 47); i++) run(u, 0, 1, "hit");
-        EXPECT_EQ(count_lines("Pl0d_DamageInit slot 0"), 1);
+        EXPECT_EQ(count_lines("Pl14_DamageInit slot 0"), 1);
         EXPECT_EQ(u->foot_se_ok, 0);
     }
 }

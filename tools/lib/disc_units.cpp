@@ -21,6 +21,7 @@
 #include "tools/lib/disc_unittypes6.h"
 #include "tools/lib/disc_unittypes7.h"
 #include "tools/lib/disc_unittypes10.h"
+#include "tools/lib/disc_unittypes11.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -602,6 +603,7 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype6_hit_lists,
                                                     unittype7_hit_lists,
                                                     unittype10_hit_lists,
+                                                    unittype11_hit_lists,
                                                     unittype8_hit_lists,
                                                     unittype9_hit_lists,
                                                     spacetype_hit_lists})

@@ -1,0 +1,100 @@
+// Unit type 0x0d's tables: action slots, attack entries and motion lists.
+#include "unit/ground/pl0d.h"
+
+#include "unit/ground/pl_common.h"
+#include "unit/pl_common.h"
+
+#define FU plnmU_footwork
+#define FL plnmL_footwork
+extern const PlActFn Pl0dU_jmp_tbl[16] = {FU, pl0dU_atck_mshl, FU, FU, FU, FU, FU, FU,
+                                          FU, FU, FU, FU, FU, FU, FU, FU};
+extern const PlActFn Pl0dL_jmp_tbl[16] = {pl0dL_atck_norm, FL, pl0dL_atck_sshl, FL, FL, FL, FL, FL,
+                                          FL, FL, FL, FL, FL, FL, FL, FL};
+#undef FU
+#undef FL
+
+namespace {
+
+using pl_common::AtckRow;
+using pl_common::all5;
+using pl_common::atck_table;
+using pl_common::body;
+
+// Rows chosen in the air, and the swimming row.
+constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 13; }
+constexpr int kSwimRow = 10;
+constexpr s16 act_of(int row) { return air_row(row) || row == kSwimRow ? 7 : 0; }
+// Melee action by row: 0 the double thrust, 1 the leaping strike, 2 the jump
+// strike, 3 the boost strike (also under water), 4 the punch combo, 5 the
+// step thrusts, 6 the stepping two-arm blow.
+constexpr s8 kMelee[14] = {4, 4, 4, 2, 4, 4, 0, 3, 1, 0, 3, 5, 6, 2};
+
+constexpr AtckRow norm_row(int r) { return all5(body(act_of(r), 48, kMelee[r])); }
+// The head gun from the upper body (upper mode 49), the legs kept; row 4's
+// entry is lower mode 51, footwork for this type; under water action 1.
+constexpr AtckRow mshl_row(int r) {
+    if (r == 4) return all5({-1, 0x1, -2, 0, 51, 0});
+    return all5({-1, 0x1, 49, s8(r == kSwimRow ? 1 : 0), -1, 0});
+}
+// The hand shot: 0 on the ground, 1 in the air, 2 under water.
+constexpr AtckRow sshl_row(int r) {
+    return all5(body(act_of(r), 50, s8(r == kSwimRow ? 2 : air_row(r) ? 1 : 0)));
+}
+template <AtckRow (*Row)(int)>
+constexpr PlAtckTable table() {
+    AtckRow rows[14] = {};
+    for (int r = 0; r < 14; r++) rows[r] = Row(r);
+    return atck_table(rows);
+}
+
+}  // namespace
+
+const PlAtckTable Pl0d_Atck_Norm_Dat = table<norm_row>();
+const PlAtckTable Pl0d_Atck_Mshl_Dat = table<mshl_row>();
+const PlAtckTable Pl0d_Atck_Sshl_Dat = table<sshl_row>();
+
+// ---- motion lists -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+// Hit list of group-2 entry n: the strikes register lists 1 to 8 of the
+// type's attack block.
+constexpr u8 melee_hit(int n) {
+    switch (n) {
+        case 1: return 1;              // double thrust
+        case 2: return 2;              // leaping strike
+        case 4: return 3;              // jump strike
+        case 5: return 4;              // boost strike
+        case 6: case 8: return 5;      // first punch, either arm
+        case 7: case 9: return 6;      // second punch
+        case 10: return 7;             // step thrusts
+        case 11: case 12: return 8;    // third punch and the two-arm blow
+        default: return kNoHit;
+    }
+}
+// The hand shot's entries (3 to 7) hold the weapon; every other entry shows
+// the bare parts.
+constexpr s8 shot_weapon(int n) { return n >= 3 && n <= 7 ? 1 : 0; }
+template <int N>
+struct List {
+    PlMotEntry e[N];
+};
+template <int N>
+constexpr List<N> list_of(u8 file, bool melee) {
+    List<N> l{};
+    for (int n = 0; n < N; n++)
+        l.e[n] = pl_common::plain_mot(file, u8(n), melee ? melee_hit(n) : kNoHit, melee ? 0 : shot_weapon(n));
+    return l;
+}
+// Group 2 the melee (40 entries), group 3 the shots (32): 0 to 2 the head
+// gun's aim, fire and close; 3 to 5 the hand shot's aim, recoil and close; 6
+// and 7 the air and under-water aim and close.
+constexpr List<40> kMelee2 = list_of<40>(kMeleeFile, true);
+constexpr List<32> kShot3 = list_of<32>(kShotFile, false);
+
+}  // namespace
+
+// Groups 0 and 1 are the common list; group 4 is empty (the common damage
+// motions serve).
+const PlMotGroupTbl Pl0d_Mot_Tbl = {{Plmot_common, Plmot_common, {kMelee2.e, 40}, {kShot3.e, 32}, {nullptr, 0}}};
