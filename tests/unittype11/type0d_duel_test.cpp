@@ -513,6 +513,34 @@ TEST(Type0dHeadGun, AHeldBurstFiresEightRoundsInFortyThreeUpdates) {
     if (!harness_compare_trace(r.d.trace, "type0d_headgun", "unittype11")) GTEST_SKIP() << "trace baseline written";
 }
 
+// A unit that walks during a standing burst goes on firing from the upper
+// body, which follows the legs' motion; when it stops, the standing aim
+// (3, 0) starts again on both halves.
+TEST(Type0dHeadGun, TheBurstFollowsTheLegsAsTheyStartAndStop) {
+    Type0dRun r(60.0f);
+    r.d.config.script = "300-470 1 square\n335-350 1 up\n";
+    r.d.run(480, [](u32) { hold_lock(); });
+    const Rec* stand = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 3; });
+    ASSERT_NE(stand, nullptr);
+    const Rec* walk = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 1; }, stand->update);
+    ASSERT_NE(walk, nullptr);
+    EXPECT_NE(walk->grp_l, 3);
+    EXPECT_EQ(walk->grp_u, walk->grp_l);
+    EXPECT_EQ(walk->mot_u, walk->mot_l);
+    const Rec* again = r.first([](const Rec& x) { return x.mode_u == 49 && x.phase_u == 2; }, walk->update);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->grp_l, 3);
+    EXPECT_EQ(again->mot_l, 0);
+    EXPECT_EQ(again->grp_u, 3);
+    EXPECT_EQ(again->mot_u, 0);
+    // The shots go on from the upper body while walking.
+    bool walking_shot = false;
+    for (u32 n = walk->update; n < again->update; n++) walking_shot |= !calls_in(r.d.trace, n, {"pl0d head"}).empty();
+    EXPECT_TRUE(walking_shot);
+    if (!harness_compare_trace(r.d.trace, "type0d_headgun_walk", "unittype11"))
+        GTEST_SKIP() << "trace baseline written";
+}
+
 // An empty gun clicks 8 times and the burst ends as with rounds.
 TEST(Type0dHeadGun, AnEmptyBurstClicksEightTimes) {
     Type0dRun r(60.0f);
