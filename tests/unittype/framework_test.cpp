@@ -60,7 +60,7 @@ TEST(TypeTables, TheTurnSlotsWhereTheTypesHaveThem) {
 TEST(TypeTables, ARequestOnAnEmptyEntryChangesNothing) {
     static PlWork u;
     std::memset(&u, 0, sizeof u);
-    u.cfg.unit_type = 0x0d;
+    u.cfg.unit_type = 0x14;
     u.mode_u = u.mode_l = 2;
     u.act = 2;
     u.act_l = {7, 3, 1, 0};
@@ -68,7 +68,7 @@ TEST(TypeTables, ARequestOnAnEmptyEntryChangesNothing) {
         for (s32 col = 0; col < kAtckDirections; col++) {
             u.atk_row = u8(row);
             u.atk_col = s8(col);
-            for (const PlAtckTable* t : {PlAtDat_Normal[0x0d], PlAtDat_Sshl[0x0d], PlAtDat_Mshl[0x0d * kVariants]}) {
+            for (const PlAtckTable* t : {PlAtDat_Normal[0x14], PlAtDat_Sshl[0x14], PlAtDat_Mshl[0x14 * kVariants]}) {
                 EXPECT_EQ(AttackNumSet(&u, t), 0);
                 EXPECT_EQ(u.mode_u, 2);
                 EXPECT_EQ(u.mode_l, 2);
