@@ -92,7 +92,6 @@ void own_point(f32* out, const ObjWork* w, f32 x, f32 y, f32 z) {
     out[3] = 1.0f;
 }
 
-// The human-piloted unit: the last live record of the five with no CPU pilot.
 // t_point := the point (0, 0, r) of `w`'s frame turned about its y axis by `a`.
 void point_round(PlWork* u, const PlWork* w, f32 r, s32 a) {
     frame_point(u->em.t_point, w->base_mat, r * gSin(a), 0.0f, r * gCos(a));
@@ -522,7 +521,6 @@ void em_follow_at(PlWork* u) { follow_at(u, kSpace); }
 
 // ---- states 4 to 11 ----------------------------------------------------------------------------------
 void em_fight_at(PlWork* u) { fight_at(u, kSpace); }
-
 
 void em_main_wp_at(PlWork* u) { weapon_attack(u, true); }
 void em_sub_wp_at(PlWork* u) { weapon_attack(u, false); }
