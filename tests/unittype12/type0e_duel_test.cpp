@@ -548,4 +548,22 @@ TEST(Type0eTables, AttackEntriesByRowAndColumn) {
     EXPECT_EQ(Pl0eU_jmp_tbl[0], &plnmU_footwork);
 }
 
+// Hit lists and event cameras by group-2 entry; every melee entry puts the
+// weapon-in-hand byte to 0, the shot entries keep it.
+TEST(Type0eTables, HitListsAndEventCamerasByEntry) {
+    const PlMotList& g2 = Pl0e_Mot_Tbl.group[2];
+    const PlMotList& g3 = Pl0e_Mot_Tbl.group[3];
+    ASSERT_EQ(g2.count, 32);
+    ASSERT_EQ(g3.count, 32);
+    const u8 hit[12] = {0x80, 0, 1, 2, 3, 4, 0x80, 5, 6, 7, 8, 9};
+    const u8 cam[12] = {0, 0, 0, 3, 1, 5, 0, 4, 1, 6, 0, 0};
+    for (int n = 0; n < 12; n++) {
+        EXPECT_EQ(g2.entry[n].hit_list, hit[n]) << n;
+        EXPECT_EQ(g2.entry[n].ex_cam, cam[n]) << n;
+        EXPECT_EQ(g2.entry[n].weapon_in_hand, 0) << n;
+        EXPECT_EQ(g2.entry[n].motion_l, n);
+    }
+    for (int n = 0; n < 32; n++) EXPECT_EQ(g3.entry[n].weapon_in_hand, 2) << n;
+}
+
 }  // namespace
