@@ -410,6 +410,41 @@ TEST(Type0eBurst, SixBulletsMuzzles56To61Rows19To24) {
     if (!harness_compare_trace(r.d.trace, "type0e_burst", "unittype12")) GTEST_SKIP() << "trace baseline written";
 }
 
+// A jump burst started in the air: landing ends it at once through the
+// landing motion, no bullet after the touch-down, footwork with blend 5.
+TEST(Type0eBurst, AJumpBurstLandingEndsWithBlend5) {
+    for (const f32 height : {8.0f, 12.0f}) {
+        Type0eRun r(40.0f);
+        before_move(r, 420, [height](u32 n) {
+            PlWork* u = pl_work(0);
+            hold_lock();
+            if (n == 303) {
+                u->obj.pos[1] += height;
+                u->obj.old_pos[1] = u->obj.pos[1];
+                u->obj.speed = u->obj.vec[1] = 0.0f;
+                u->air_state = 2;
+                enter(u, 50, 1, 7);
+            }
+        });
+        r.d.run(420);
+        const Rec* landed = r.first([](const Rec& x) { return in(x, 50, 1, 4); });
+        ASSERT_NE(landed, nullptr) << height;
+        s32 before = 0, after = 0;
+        for (const Rec& x : r.recs)
+            if (x.update >= 303) {
+                const s32 n = s32(calls_in(r.d.trace, x.update, {"pl0e bullet"}).size());
+                (x.update < landed->update ? before : after) += n;
+            }
+        EXPECT_EQ(after, 0) << height;
+        EXPECT_EQ(landed->speed, 0.0f);
+        EXPECT_EQ(landed->vel_y, 0.0f);
+        const Rec* end = end_after(r, landed, 50);
+        ASSERT_NE(end, nullptr) << height;
+        EXPECT_EQ(end->blend_l, 5) << height;
+        EXPECT_LE(before, 6) << height;
+    }
+}
+
 // ---- under water ------------------------------------------------------------------------------
 
 // Stage 1's basin: the unit placed under water at update 300, the dummy 30
