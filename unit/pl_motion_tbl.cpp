@@ -19,6 +19,7 @@
 #include "unit/ground/pl07.h"
 #include "unit/ground/pl0c.h"
 #include "unit/ground/pl0d.h"
+#include "unit/ground/pl0e.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
 #include "unit/space/sp_type.h"
@@ -125,14 +126,16 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW06 &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl
 #define ROW0C &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl
 #define ROW0D &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl
+#define ROW0E &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
 #define ROW09 &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl
 #define ROW0a &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl
 #define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW07
 #undef ROW0C
 #undef ROW0D
+#undef ROW0E
 #undef ROW09
 #undef ROW0a
 #undef ROW0B
