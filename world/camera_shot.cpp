@@ -95,6 +95,20 @@ void ex_camera_main02(struct CameraWork* c, PlWork* u) {
     lerp3(c->at, e.start_at, main.at, t);
 }
 
+// The result shot's row of the unit's type; in space the frame is taken and held.
+const f32* result_row(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
+    if (t.space) {
+        take_base(c, u);
+        c->up_hold = 1;
+    }
+    return t.result_rows[u->cfg.unit_type % kCamTypes];
+}
+
+void place_result(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
+    t.calc_result(c, u, c->at, c->eye);
+    if (t.result_adjust) t.result_adjust(c, u, c->eye, c->at);
+}
+
 }  // namespace
 
 void shot_init2(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
@@ -178,11 +192,7 @@ void shot_main2(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
 
 void result_init(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
     CamEventUse& e = c->use.event;
-    const f32* row = t.result_rows[u->cfg.unit_type % kCamTypes];
-    if (t.space) {
-        take_base(c, u);
-        c->up_hold = 1;
-    }
+    const f32* row = result_row(c, u, t);
     const f32 h = row[2];
     c->state = 8;
     c->slot = s8(u->cfg.slot);
@@ -211,17 +221,12 @@ void result_init(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
         e.distance_rate = 0.0f;
     }
     e.angle_offset = s16(random_turn(u32(Sys->game_frames) * 4u));
-    t.calc_result(c, u, c->at, c->eye);
-    if (t.result_adjust) t.result_adjust(c, u, c->eye, c->at);
+    place_result(c, u, t);
 }
 
 void result_main(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
     CamEventUse& e = c->use.event;
-    const f32* row = t.result_rows[u->cfg.unit_type % kCamTypes];
-    if (t.space) {
-        take_base(c, u);
-        c->up_hold = 1;
-    }
+    const f32* row = result_row(c, u, t);
     const f32 h = row[2];
     e.shot_distance -= e.distance_rate;
     if (e.shot_distance < row[0] / 2.0f) e.shot_distance = row[0] / 2.0f;
@@ -240,8 +245,7 @@ void result_main(struct CameraWork* c, PlWork* u, const ShotTwin& t) {
         c->yaw = s16(c->yaw + 0x10);
         break;
     }
-    t.calc_result(c, u, c->at, c->eye);
-    if (t.result_adjust) t.result_adjust(c, u, c->eye, c->at);
+    place_result(c, u, t);
 }
 
 }  // namespace cam
