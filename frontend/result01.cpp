@@ -429,28 +429,10 @@ void type05_trans(ObjWork* w) {
 
 // ---- dispatch --------------------------------------------------------------------------------
 
-void cock01_init(ObjWork* w);
-void cock01_main(ObjWork* w);
-void cock01_die(ObjWork* w) { w->phase = PHASE_ERASE; }
-void cock01_erase(ObjWork* w) { PshWork(w); }
-
-const ObjFunc cock01_jmp_tbl[4] = {cock01_init, cock01_main, cock01_die, cock01_erase};
 const ObjFunc cock01_main_jmp[6] = {type00_main, type01_main, type02_main, type03_main, type04_main, type05_main};
 const ObjFunc type_trans_tbl[6] = {type00_trans, type01_trans, type02_trans, type03_trans, type04_trans, type05_trans};
 
-void cock01_init(ObjWork* w) {
-    w->phase = PHASE_MAIN;
-    w->step = 0;
-    w->trans = type_trans_tbl[w->type < 6 ? w->type : 0];
-}
-
-void cock01_main(ObjWork* w) {
-    if (w->type < 6) cock01_main_jmp[w->type](w);
-}
-
-void cock01_move(ObjWork* w) {
-    if (w->phase < 4) cock01_jmp_tbl[w->phase](w);
-}
+void cock01_move(ObjWork* w) { result_phases(w, cock01_main_jmp, type_trans_tbl, 6); }
 
 }  // namespace
 

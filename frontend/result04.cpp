@@ -714,30 +714,12 @@ void type08_trans(ObjWork* w) {
 
 // ---- dispatch --------------------------------------------------------------------------------
 
-void cock04_init(ObjWork* w);
-void cock04_main(ObjWork* w);
-void cock04_die(ObjWork* w) { w->phase = PHASE_ERASE; }
-void cock04_erase(ObjWork* w) { PshWork(w); }
-
-const ObjFunc cock04_jmp_tbl[4] = {cock04_init, cock04_main, cock04_die, cock04_erase};
 const ObjFunc cock04_main_jmp[9] = {type00_main, type01_main, type02_main, type03_main, type04_main,
                                     type05_main, type06_main, type07_main, type08_main};
 const ObjFunc type_trans_tbl[9] = {type00_trans, type01_trans, type02_trans, type03_trans, type04_trans,
                                    type05_trans, type06_trans, type07_trans, type08_trans};
 
-void cock04_init(ObjWork* w) {
-    w->phase = PHASE_MAIN;
-    w->step = 0;
-    w->trans = type_trans_tbl[w->type < 9 ? w->type : 0];
-}
-
-void cock04_main(ObjWork* w) {
-    if (w->type < 9) cock04_main_jmp[w->type](w);
-}
-
-void cock04_move(ObjWork* w) {
-    if (w->phase < 4) cock04_jmp_tbl[w->phase](w);
-}
+void cock04_move(ObjWork* w) { result_phases(w, cock04_main_jmp, type_trans_tbl, 9); }
 
 }  // namespace
 

@@ -60,6 +60,22 @@ ObjWork* result_spawn(s32 type, s32 param, s32 player, ObjFunc move) {
     return w;
 }
 
+void result_phases(ObjWork* w, const ObjFunc* mains, const ObjFunc* trans, s32 count) {
+    switch (w->phase) {
+    case PHASE_INIT:
+        w->phase = PHASE_MAIN;
+        w->step = 0;
+        w->trans = trans[w->type < count ? w->type : 0];
+        break;
+    case PHASE_MAIN:
+        if (w->type < count) mains[w->type](w);
+        break;
+    case PHASE_DIE: w->phase = PHASE_ERASE; break;
+    case PHASE_ERASE: PshWork(w); break;
+    default: break;
+    }
+}
+
 u32 fade_channel(u32 c, f32 fade) {
     const f32 v = f32(c) * fade;
     return v <= 0.0f ? 0u : v >= 255.0f ? 255u : u32(v);

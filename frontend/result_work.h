@@ -40,6 +40,10 @@ s8 result_retry(s32 player);       // retry_choice
 // Takes a record from pool 0 onto the head of list 5 and marks it as a result
 // element; null when the pool is empty.
 ObjWork* result_spawn(s32 type, s32 param, s32 player, ObjFunc move);
+// The phases of an element of `count` types: the start (the type's draw
+// routine of `trans`, step 0), the type's update of `mains`, the end and the
+// removal.
+void result_phases(ObjWork* w, const ObjFunc* mains, const ObjFunc* trans, s32 count);
 
 // A fade level scaled into an 8-bit channel (truncated; negative gives 0).
 u32 fade_channel(u32 c, f32 fade);

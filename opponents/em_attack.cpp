@@ -307,20 +307,17 @@ s32 em_at_wall_ck(PlWork* u, ObjWork* other) {
     return (u->obj.contact & kContactBuilding) ? 1 : 0;
 }
 
-s32 em_step_ck(PlWork* u) {
-    if (in_action(u) || u->atk_hold) return 0;
-    if (!step_check(u, false)) return 0;
-    em_step_s_set(u);
+s32 em_twin::step_ck(PlWork* u, bool air, s32 (*check)(PlWork*, bool)) {
+    if (!air && (in_action(u) || u->atk_hold)) return 0;
+    if (!check(u, air)) return 0;
+    if (air) em_step_j_set(u);
+    else em_step_s_set(u);
     EmReflexCtr0Set(u);
     return 1;
 }
 
-s32 em_step_ck_j(PlWork* u) {
-    if (!step_check(u, true)) return 0;
-    em_step_j_set(u);
-    EmReflexCtr0Set(u);
-    return 1;
-}
+s32 em_step_ck(PlWork* u) { return em_twin::step_ck(u, false, step_check); }
+s32 em_step_ck_j(PlWork* u) { return em_twin::step_ck(u, true, step_check); }
 
 s32 em_jump_check(PlWork* u, f32 d, f32 c) {
     f32 p[4] = {u->obj.pos[0] + d * gSin(u->obj.ang[1]), u->obj.pos[1], u->obj.pos[2] + d * gCos(u->obj.ang[1]), 1};

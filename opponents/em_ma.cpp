@@ -299,34 +299,36 @@ const f32 em_ma_escape_point_tbl[8][4] = {
 
 s32 ma_ck_row(const PlWork* u) { return (u->em.level_offset / 4) & 7; }
 
-void EmMaMove(PlWork* u) {
-    const u8 t = u->cfg.unit_type;
-    if (t == 0x21 || t == 0x29) {
-        EmMove(u);
+namespace {
+
+// The Brontar AI's update: kinds 0x21 and 0x29 take the mech pilot; the others
+// their own routine, and all but the three that keep to their ground
+// (0x23, 0x26, 0x27; they stand idle in space) the retreat after it.
+void ma_move(PlWork* u, const EmTwin& t) {
+    const u8 k = u->cfg.unit_type;
+    if (k == 0x21 || k == 0x29) {
+        t.pilot(u);
         return;
     }
     u->pad.held = 0;
     std::memset(u->pad._08, 0, sizeof u->pad._08);
-    if (u->obj.phase != PHASE_MAIN) return;
-    switch (t) {
-    case 0x20: ma20_sub(u); break;
-    case 0x22: ma22_sub(u); break;
-    case 0x23: ma23_sub(u); return;
-    case 0x24: ma24_sub(u); break;
-    case 0x25: ma25_sub(u); break;
-    case 0x26: ma26_sub(u); return;
-    case 0x27: ma27_sub(u); return;
-    case 0x28: ma28_sub(u); break;
-    case 0x2a: ma2a_sub(u); break;
-    default: return;
-    }
-    em_ma_escape_sub(u);
+    if (u->obj.phase != PHASE_MAIN || k < 0x20 || k > 0x2a) return;
+    t.ma_kinds[k - 0x20](u);
+    if (k == 0x23 || k == 0x26 || k == 0x27) return;
+    t.ma_escape(u);
 }
 
-void ma_wait(PlWork* u, s8 factor, f32 scale) {
-    ma_wait2(u, factor, scale);
+// The wait step; the follow state starts on its first step.
+void wait_with(PlWork* u, const EmTwin& t, s8 factor, f32 scale) {
+    t.ma_wait2(u, factor, scale);
     if (u->em.state == 1 && u->em.wait_timer == 0) u->em.sub_state = 0;
 }
+
+}  // namespace
+
+void EmMaMove(PlWork* u) { ma_move(u, kEmGround); }
+
+void ma_wait(PlWork* u, s8 factor, f32 scale) { wait_with(u, kEmGround, factor, scale); }
 
 void ma_wait2(PlWork* u, s8 factor, f32 scale) {
     EmCtrlWork& e = u->em;
@@ -848,26 +850,7 @@ void ma2a_sub(PlWork* u) { ma28_body(u, Ma2ACkTypeTbl); }
 
 // ---- space ----------------------------------------------------------------------------------------
 
-void EmMaMoveSpace(PlWork* u) {
-    const u8 t = u->cfg.unit_type;
-    if (t == 0x21 || t == 0x29) {
-        EmMoveSpace(u);
-        return;
-    }
-    u->pad.held = 0;
-    std::memset(u->pad._08, 0, sizeof u->pad._08);
-    if (u->obj.phase != PHASE_MAIN) return;
-    switch (t) {
-    case 0x20: em_space::ma20_sub(u); break;
-    case 0x22: em_space::ma22_sub(u); break;
-    case 0x24: em_space::ma24_sub(u); break;
-    case 0x25: em_space::ma25_sub(u); break;
-    case 0x28: em_space::ma28_sub(u); break;
-    case 0x2a: em_space::ma2a_sub(u); break;
-    default: return;   // 0x23, 0x26 and 0x27 stand idle in space
-    }
-    em_space::em_ma_escape_sub(u);
-}
+void EmMaMoveSpace(PlWork* u) { ma_move(u, em_space::kSpace); }
 
 namespace em_space {
 
@@ -956,10 +939,7 @@ void ma28_body(PlWork* u, const s8 (&tbl)[8][16]) {
 
 }  // namespace
 
-void ma_wait(PlWork* u, s8 factor, f32 scale) {
-    em_space::ma_wait2(u, factor, scale);
-    if (u->em.state == 1 && u->em.wait_timer == 0) u->em.sub_state = 0;
-}
+void ma_wait(PlWork* u, s8 factor, f32 scale) { wait_with(u, kSpace, factor, scale); }
 
 void ma_wait2(PlWork* u, s8 factor, f32 scale) {
     EmCtrlWork& e = u->em;

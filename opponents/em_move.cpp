@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_ma.h"
 #include "opponents/em_twin.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
@@ -318,11 +319,14 @@ bool move_part(PlWork* u, bool fire, bool* no_attack) {
     return u->em.sub_state == 3 ? boost_travel(u, fire, no_attack) : follow_move(u, fire, no_attack);
 }
 
+constexpr void (*kMaKinds[11])(PlWork*) = {ma20_sub, ma21_sub, ma22_sub, ma23_sub, ma24_sub, ma25_sub,
+                                            ma26_sub, ma27_sub, ma28_sub, ma29_sub, ma2a_sub};
+
 }  // namespace
 
-const EmTwin kEmGround = {em_follow_set, em_at_wall_ck, em_tar_lev_sub, EmAtRangeCheck, 0x6800, 0x8000, true,
-                          false,         cam_facing,    em_tuijuu_sub,  back_lever,     move_part,
-                          em_at_ck_sub,  true};
+const EmTwin kEmGround = {em_follow_set, em_at_wall_ck, em_tar_lev_sub, EmAtRangeCheck, 0x6800,   0x8000,
+                          true,          false,         cam_facing,     em_tuijuu_sub,  back_lever, move_part,
+                          em_at_ck_sub,  true,          EmMove,         kMaKinds,       em_ma_escape_sub, ma_wait2};
 
 namespace em_twin {
 
@@ -832,10 +836,9 @@ void em_step_s(PlWork* u) { step_s(u, kEmGround); }
 void em_step_at(PlWork* u) { step_at(u); }
 void em_s_time_at(PlWork* u) { s_time_at(u, kEmGround); }
 
-using StateFn = void (*)(PlWork*);
-constexpr StateFn kStates[14] = {em_wait,  em_follow,   em_follow_at, em_follow_at, em_fight_at, em_main_wp_at,
-                                 em_sub_wp_at, em_step, em_step_s,  em_step_j,    em_step_at,  em_s_time_at,
-                                 nullptr,  em_damage};
+constexpr em_twin::StateFn kStates[14] = {em_wait,      em_follow,   em_follow_at, em_follow_at, em_fight_at,
+                                          em_main_wp_at, em_sub_wp_at, em_step,    em_step_s,    em_step_j,
+                                          em_step_at,   em_s_time_at, nullptr,     em_damage};
 
 }  // namespace
 
@@ -869,11 +872,13 @@ void em_step_j_set(PlWork* u) { set_state(u, 9); }
 void em_step_at_set(PlWork* u) { set_state(u, 10); }
 void em_s_time_at_set(PlWork* u) { set_state(u, 11); }
 
-void EmMove(PlWork* u) {
+namespace em_twin {
+
+bool update(PlWork* u, const StateFn* states, void (*retrack)(PlWork*), void (*tar_sub)(PlWork*)) {
     EmCtrlWork& e = u->em;
     u->pad.held = 0;
     std::memset(u->pad._08, 0, sizeof u->pad._08);
-    if (u->obj.phase != PHASE_MAIN) return;
+    if (u->obj.phase != PHASE_MAIN) return false;
     const s8 old = e.tactic;
     const s32 side = u->obj.team & 1;
     switch (Sys2->game_kind) {
@@ -892,8 +897,7 @@ void EmMove(PlWork* u) {
         EmAtCk0TimerSet(u);
         EmAtCk1TimerSet(u);
         EmEvaTimerSet(u);
-        em_t_point_set(u, e.target);
-        t_pt_range_check(u);
+        retrack(u);
     }
     if (u->obj.hit_result && (u->act_flags & kActHit)) {
         e.state = 13;
@@ -906,9 +910,21 @@ void EmMove(PlWork* u) {
     if (e.reflex_delay > 0) {
         e.reflex_delay--;
     } else {
-        em_tar_sub(u);
-        if (e.state >= 0 && e.state < 14 && kStates[e.state]) kStates[e.state](u);
+        tar_sub(u);
+        if (e.state >= 0 && e.state < 14 && states[e.state]) states[e.state](u);
     }
+    return true;
+}
+
+}  // namespace em_twin
+
+void EmMove(PlWork* u) {
+    auto retrack = [](PlWork* w) {
+        em_t_point_set(w, w->em.target);
+        t_pt_range_check(w);
+    };
+    if (!em_twin::update(u, kStates, retrack, em_tar_sub)) return;
+    EmCtrlWork& e = u->em;
     if (e.tactic == 9 && e.engaged == 0 && e.target && EmDistGet(&u->obj, e.target) <= 60.0f) e.engaged = 1;
     em_escape_sub(u);
 }

@@ -18,6 +18,7 @@
 #include "engine/trace.h"
 #include "heavy/brontar/ma_states.h"
 #include "opponents/em_ai.h"
+#include "opponents/em_ma.h"
 #include "opponents/em_twin.h"
 #include "platform/vu0.h"
 #include "unit/pl_act.h"
@@ -481,6 +482,12 @@ bool move_part(PlWork* u, bool fire, bool* no_attack) {
 
 u16 back_lever(const PlWork* u) { return lever_of(cam_facing(u) + 0x8000); }
 
+constexpr void (*kMaKinds[11])(PlWork*) = {
+    em_space::ma20_sub, em_space::ma21_sub, em_space::ma22_sub, em_space::ma23_sub, em_space::ma24_sub, em_space::ma25_sub,
+    em_space::ma26_sub, em_space::ma27_sub, em_space::ma28_sub, em_space::ma29_sub, em_space::ma2a_sub};
+
+}  // namespace
+
 const EmTwin kSpace = {em_space::em_follow_set,
                        em_space::em_at_wall_ck,
                        em_space::em_tar_lev_sub,
@@ -494,9 +501,11 @@ const EmTwin kSpace = {em_space::em_follow_set,
                        back_lever,
                        move_part,
                        em_space::em_at_ck_sub,
-                       false};
-
-}  // namespace
+                       false,
+                       EmMoveSpace,
+                       kMaKinds,
+                       em_space::em_ma_escape_sub,
+                       em_space::ma_wait2};
 
 void em_follow(PlWork* u) {
     EmCtrlWork& e = u->em;
@@ -601,20 +610,8 @@ s32 em_at_wall_ck(PlWork* u, ObjWork* other) {
     return (u->obj.contact & kContactBuilding) ? 1 : 0;
 }
 
-s32 em_step_ck(PlWork* u) {
-    if (in_action(u) || u->atk_hold) return 0;
-    if (!step_check(u, false)) return 0;
-    em_step_s_set(u);
-    EmReflexCtr0Set(u);
-    return 1;
-}
-
-s32 em_step_ck_j(PlWork* u) {
-    if (!step_check(u, true)) return 0;
-    em_step_j_set(u);
-    EmReflexCtr0Set(u);
-    return 1;
-}
+s32 em_step_ck(PlWork* u) { return step_ck(u, false, step_check); }
+s32 em_step_ck_j(PlWork* u) { return step_ck(u, true, step_check); }
 
 s32 em_jump_check(PlWork* u, f32 d, f32 c) {
     f32 p[4];
@@ -738,52 +735,17 @@ void em_ma_escape_sub(PlWork* u) {
 }  // namespace em_space
 
 namespace {
-using StateFn = void (*)(PlWork*);
-constexpr StateFn kSpaceStates[14] = {
+constexpr em_twin::StateFn kSpaceStates[14] = {
     em_space::em_wait,   em_space::em_follow,   em_space::em_follow_at, em_space::em_follow_at, em_space::em_fight_at,
     em_space::em_main_wp_at, em_space::em_sub_wp_at, em_space::em_step, em_space::em_step_s, em_space::em_step_j,
     em_space::em_step_at, em_space::em_s_time_at, nullptr, em_space::em_damage};
 }  // namespace
 
 void EmMoveSpace(PlWork* u) {
-    EmCtrlWork& e = u->em;
-    u->pad.held = 0;
-    std::memset(u->pad._08, 0, sizeof u->pad._08);
-    if (u->obj.phase != PHASE_MAIN) return;
-    const s8 old = e.tactic;
-    const s32 side = u->obj.team & 1;
-    switch (Sys2->game_kind) {
-    case 2:
-        if (u->cfg.wingman == 1) e.tactic = Sys->team_tactic[side];
-        break;
-    case 1:
-        if (Sys->side_humans[side] >= 1) e.tactic = Sys->team_tactic[side];
-        break;
-    default:
-        if (Sys->side_humans[side] == 1) e.tactic = Sys->team_tactic[side];
-        break;
-    }
-    if (e.tactic != old) {
-        EmGetNewTarget(u);
-        EmAtCk0TimerSet(u);
-        EmAtCk1TimerSet(u);
-        EmEvaTimerSet(u);
-        em_space::em_t_point_set(u, e.target);
-        em_space::t_pt_range_check(u);
-    }
-    if (u->obj.hit_result && (u->act_flags & kActHit)) {
-        e.state = 13;
-        e.sub_state = 0;
-        e.reflex_delay = e.reflex_delay2 = 0;
-    }
-    if (e.hold_at_ck0) e.at_ck0_timer = 100;
-    if (e.hold_at_ck1) e.at_ck1_timer = 100;
-    if (e.hold_eva) e.eva_timer = 100;
-    if (e.reflex_delay > 0) {
-        e.reflex_delay--;
-    } else {
-        em_space::em_tar_sub(u);
-        if (e.state >= 0 && e.state < 14 && kSpaceStates[e.state]) kSpaceStates[e.state](u);
-    }
+    auto retrack = [](PlWork* w) {
+        em_space::em_t_point_set(w, w->em.target);
+        em_space::t_pt_range_check(w);
+    };
+    if (!em_twin::update(u, kSpaceStates, retrack, em_space::em_tar_sub)) return;
     if (Sys2->game_kind == 2) em_space::retreat(u);
 }

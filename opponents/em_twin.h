@@ -29,9 +29,19 @@ struct EmTwin {
     void (*at_ck_sub)(PlWork*);
     // A type 0 of variant 2 and up attacks its lock only inside 45.0 (ground only).
     bool gun_reach;
+    // The Brontar AI: the mech CPU pilot that drives kinds 0x21 and 0x29, the
+    // routines of kinds 0x20 to 0x2a (11 entries), the retreat that follows
+    // them and the wait step with its tracking point.
+    void (*pilot)(PlWork*);
+    void (*const* ma_kinds)(PlWork*);
+    void (*ma_escape)(PlWork*);
+    void (*ma_wait2)(PlWork*, s8 factor, f32 scale);
 };
 
 extern const EmTwin kEmGround;
+namespace em_space {
+extern const EmTwin kSpace;
+}
 
 namespace em_twin {
 
@@ -52,6 +62,9 @@ f32 step_reach(const PlWork* u);
 // unit earns one more melee press.
 void combo(PlWork* u);
 void step_with(PlWork* u, u16 lever);
+// The evasive step out of an incoming attack (`air`: the jump step): `check`
+// chooses the step lever; a grounded step needs the unit out of its attacks.
+s32 step_ck(PlWork* u, bool air, s32 (*check)(PlWork*, bool));
 
 // The state routines (states 5 to 11 and 13) of both pilots.
 void shot_jump(PlWork* u);
@@ -74,5 +87,13 @@ void push_hit(PlWork* u, const EmTwin& t);
 void attack_ck(PlWork* u, const EmTwin& t);
 // The lock upkeep.
 void tar_sub(PlWork* u, const EmTwin& t);
+
+using StateFn = void (*)(PlWork*);
+// The update of a CPU pilot up to its state routine: the cleared pad, the
+// team tactics (`retrack` renews the tracking point on a change), the hit
+// reaction, the held timers, the reflex delay, `tar_sub` and the state
+// routine of `states` (14 entries). False when the unit is not in its main
+// phase and nothing ran.
+bool update(PlWork* u, const StateFn* states, void (*retrack)(PlWork*), void (*tar_sub)(PlWork*));
 
 }  // namespace em_twin

@@ -258,7 +258,7 @@ void pl_die(PlWork* u) {
     u->obj.trans_req = 1;
 }
 
-void pl_erase(PlWork* u) {
+void pl_erase_with(PlWork* u, bool space) {
     if (decided()) {
         if (Sys->clear_step < 6) return;
         if (Sys->time_over || u->cfg.cpu_pilot || Sys->result != u->cfg.team + 1) return;
@@ -269,10 +269,11 @@ void pl_erase(PlWork* u) {
     }
     const s32 side = u->cfg.team & 1;
     if (u->cfg.cpu_pilot && Sys2->game_kind != kGameVersusKind) {
+        const bool counted = space ? u->obj.mission_unit != 0 : u->obj.count_class != 0;
         if (campaign()) {
-            if (u->obj.count_class) Sys2->cpu_count[side]--;
+            if (counted) Sys2->cpu_count[side]--;
             else Sys->cpu_alive[side]--;
-        } else if (u->obj.count_class == 0) {
+        } else if (!counted) {
             Sys->cpu_alive[side]--;
         }
         KX_TRACE("pl_erase slot %d removed side %d count %d", u->cfg.slot, side, Sys->cpu_alive[side]);
@@ -291,7 +292,8 @@ void pl_erase(PlWork* u) {
     if (!changed) {
         u->obj.phase = PHASE_MAIN;
         u->obj.step = PLMV_INIT;
-        u->entry_state = -1;
+        if (space) u->cam_mode = -1;
+        else u->entry_state = -1;
         u->entry_done = 0;
     }
     KX_TRACE("pl_erase slot %d restarts", u->cfg.slot);
@@ -306,6 +308,8 @@ void pl_erase(PlWork* u) {
         Sys->voice_state[0] = 3;
     }
 }
+
+void pl_erase(PlWork* u) { pl_erase_with(u, false); }
 
 // ---- the steps of the move phase -------------------------------------------------------
 

@@ -36,6 +36,11 @@ void player_main(PlWork* unit);
 void pl_move(PlWork* unit);
 void pl_die(PlWork* unit);
 void pl_erase(PlWork* unit);
+// The erase step of a ground or a space unit: a removed CPU unit leaves the
+// side's count (the ground counts it by its spawner class, space by its
+// mission mark), a human's unit restarts its move phase (the ground from
+// before its entry, space without a camera mode).
+void pl_erase_with(PlWork* unit, bool space);
 void plmv_init(PlWork* unit);
 void plmv_appear(PlWork* unit);
 void plmv_wait(PlWork* unit);

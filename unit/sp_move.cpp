@@ -230,54 +230,7 @@ void space::pl_die(PlWork* u) {
     u->obj.moved = 1;
 }
 
-void space::pl_erase(PlWork* u) {
-    if (decided()) {
-        if (Sys->clear_step < 6) return;
-        if (Sys->time_over || u->cfg.cpu_pilot || Sys->result != u->cfg.team + 1) return;
-    }
-    if (Sys->tutorial) {
-        pl_remove_unit(u);
-        return;
-    }
-    const s32 side = u->cfg.team & 1;
-    if (u->cfg.cpu_pilot && Sys2->game_kind != kGameVersus) {
-        if (campaign()) {
-            if (u->obj.mission_unit) Sys2->cpu_count[side]--;
-            else Sys->cpu_alive[side]--;
-        } else if (!u->obj.mission_unit) {
-            Sys->cpu_alive[side]--;
-        }
-        KX_TRACE("pl_erase slot %d removed side %d count %d", u->cfg.slot, side, Sys->cpu_alive[side]);
-        pl_remove_unit(u);
-        if (campaign()) u->cfg.mission_role = 0;
-        return;
-    }
-    bool changed = false;
-    if (campaign() && OneWork.change_due) {
-        OneWork.change_due = 0;
-        if (kx_norikae_ck(u)) {
-            PlNorikaeParaSet(u);
-            changed = true;
-        }
-    }
-    if (!changed) {
-        u->obj.phase = PHASE_MAIN;
-        u->obj.step = PLMV_INIT;
-        u->cam_mode = -1;
-        u->entry_done = 0;
-    }
-    KX_TRACE("pl_erase slot %d restarts", u->cfg.slot);
-    if (!local_unit(u) || decided() || campaign()) return;
-    if ((Sys->game_frames & 7) >= 5 && u->cfg.team == 0) {
-        if (Sys->side_face[0]) {
-            ope_voice_set(&u->obj, 13);
-            Sys->voice_state[1] = 3;
-        }
-    } else if (Sys->face_no[u->cfg.slot & 3]) {
-        pi_voice_set(&u->obj, 13);
-        Sys->voice_state[0] = 3;
-    }
-}
+void space::pl_erase(PlWork* u) { pl_erase_with(u, true); }
 
 // ---- the steps of a live unit ---------------------------------------------------------------------
 

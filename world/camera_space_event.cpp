@@ -8,6 +8,7 @@
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "world/camera.h"
+#include "world/camera_shot.h"
 #include "world/camera_util.h"
 
 using namespace cam;
@@ -28,51 +29,7 @@ void add_scaled(f32* out, const f32* a, const f32* v, f32 k) {
     out[3] = 1.0f;
 }
 
-// The camera frame becomes the unit's base frame.
-void take_base(struct CameraWork* c, const PlWork* u) {
-    std::memcpy(c->mtx, u->base_mat, sizeof c->mtx);
-    copy4(c->up, u->base_mat[1]);
-}
-
-const ExCameraRow& ex_row(const struct CameraWork* c) {
-    const u8 r = c->use.event.event_row;
-    return ExCameraTable[(r >= 1 && r <= 55 ? r : 1) - 1];
-}
-
 // ---- event shots --------------------------------------------------------------------------------
-
-void sp_wait2(struct CameraWork* c, PlWork* u);
-
-void sp_init2(struct CameraWork* c, PlWork* u) {
-    clear_record(c);
-    std::memcpy(c->mtx, CameraWork[u->cfg.slot % 5].mtx, sizeof c->mtx);
-    const s32 type = u->cfg.unit_type;
-    const s32 ev = u->event_req & 0x3f;
-    u8 row = 0;
-    if (type < 43 && ev >= 1 && ev <= 8) row = ExCamSelTbl[type][(ev - 1) * 4 + (Sys->game_frames & 3)];
-    CamEventUse& e = c->use.event;
-    e.event_row = row;
-    if (row == 0) {
-        end_shot(c, u);
-        return;
-    }
-    c->up_hold = 1;
-    const ExCameraRow& x = ex_row(c);
-    c->state = 1;
-    c->slot = s8(u->cfg.slot);
-    c->water_margin = 6.0f;
-    e.line_offset = x.line_offset;
-    e.line_offset_rate = x.line_offset_rate;
-    c->pitch = x.pitch;
-    e.pitch_rate = x.pitch_rate;
-    c->yaw = x.yaw;
-    e.yaw_rate = x.yaw_rate;
-    e.lead_in = x.lead_in;
-    e.lead_out = x.lead_out;
-    e.hold_time = x.hold ? f32(x.hold) : 18000.0f;
-    CamOKFlagSet(c, u);
-    sp_wait2(c, u);
-}
 
 void sp_calc_ex_cam(struct CameraWork* c, PlWork* u, f32* at, f32* eye) {
     const CamEventUse& e = c->use.event;
@@ -91,110 +48,6 @@ void sp_calc_ex_cam(struct CameraWork* c, PlWork* u, f32* at, f32* eye) {
     to_world(w, c->mtx, v);
     scale_to(w, e.shot_distance);
     add_scaled(eye, at, w, 1.0f);
-}
-
-void sp_wait2(struct CameraWork* c, PlWork* u) {
-    CamEventUse& e = c->use.event;
-    e.hold_time -= u->time_rate;
-    if (!u->lock_target || e.hold_time <= 0.0f || !(u->act_flags & 0x3)) {
-        end_shot(c, u);
-        return;
-    }
-    c->up_hold = 1;
-    const struct CameraWork& main = CameraWork[u->cfg.slot % 5];
-    copy4(c->at, main.at);
-    copy4(e.start_at, main.at);
-    copy4(c->eye_prev, main.eye);
-    copy4(c->eye, main.eye);
-    copy4(e.start_eye, main.eye);
-    take_base(c, u);
-    const f32 len = dist3(u->obj.pos, u->lock_point);
-    if (len > 35.0f) return;
-    const ExCameraRow& x = ex_row(c);
-    c->state = 2;
-    u->event_shown = u->event_req;
-    e.shot_distance = ((100.0f + len) / 2.0f) / 0.8693f * x.dist_factor;
-    e.distance_rate = e.shot_distance / 100.0f * x.dist_rate_factor;
-    take_base(c, u);
-    if (e.lead_in == 0.0f) {
-        c->event_step = 1;
-        sp_calc_ex_cam(c, u, c->at, c->eye);
-        copy4(c->eye_prev, c->eye);
-    }
-}
-
-void sp_ex00(struct CameraWork* c, PlWork* u) {
-    CamEventUse& e = c->use.event;
-    if (c->mode_step == 0) {
-        c->mode_step = 1;
-        e.shot_clock = 0.0f;
-    }
-    e.shot_clock += u->time_rate;
-    if (e.shot_clock >= e.lead_in) {
-        c->event_step = 1;
-        c->mode_step = 0;
-        e.shot_clock = e.lead_in;
-    }
-    f32 at[4], eye[4];
-    sp_calc_ex_cam(c, u, at, eye);
-    const f32 t = e.lead_in > 0.0f ? e.shot_clock / e.lead_in : 1.0f;
-    lerp3(c->eye, e.start_eye, eye, t);
-    lerp3(c->at, e.start_at, at, t);
-}
-
-void sp_ex01(struct CameraWork* c, PlWork* u) {
-    CamEventUse& e = c->use.event;
-    const f32 s = u->time_rate;
-    if (c->mode_step == 0) {
-        c->mode_step = 1;
-        e.shot_clock = 0.0f;
-    }
-    e.shot_clock += s;
-    if (e.shot_clock >= e.hold_time) {
-        c->event_step = 2;
-        c->mode_step = 0;
-        if (e.lead_out < 1.0f) end_shot(c, u);
-    }
-    e.shot_distance += e.distance_rate * s;
-    e.line_offset += e.line_offset_rate * s;
-    c->pitch = s16(c->pitch + trunc_i(f32(e.pitch_rate) * s));
-    c->yaw = s16(c->yaw + trunc_i(f32(e.yaw_rate) * s));
-    f32 at[4], eye[4];
-    sp_calc_ex_cam(c, u, at, eye);
-    blend3(c->eye, eye, 4.0f, 1.0f);
-    blend3(c->at, at, 9.0f, 1.0f);
-}
-
-void sp_ex02(struct CameraWork* c, PlWork* u) {
-    CamEventUse& e = c->use.event;
-    if (c->mode_step == 0) {
-        c->mode_step = 1;
-        e.shot_clock = 0.0f;
-        copy4(e.start_eye, c->eye);
-        copy4(e.start_at, c->at);
-    }
-    e.shot_clock += u->time_rate;
-    if (e.shot_clock >= e.lead_out) {
-        end_shot(c, u);
-        e.shot_clock = e.lead_out;
-    }
-    const struct CameraWork& main = CameraWork[u->cfg.slot % 5];
-    const f32 t = e.lead_out > 0.0f ? e.shot_clock / e.lead_out : 1.0f;
-    lerp3(c->eye, e.start_eye, main.eye, t);
-    lerp3(c->at, e.start_at, main.at, t);
-}
-
-constexpr ShotFn sp_main_jmp2[3] = {sp_ex00, sp_ex01, sp_ex02};
-
-void sp_main2(struct CameraWork* c, PlWork* u) {
-    if (Sys->result) return;
-    c->up_hold = 1;
-    if (!u->lock_target || !(u->act_flags & 0x3)) {
-        end_shot(c, u);
-        return;
-    }
-    copy4(c->eye_prev, c->eye);
-    sp_main_jmp2[c->event_step < 3 ? c->event_step : 2](c, u);
 }
 
 // ---- appearance shot ---------------------------------------------------------------------------------
@@ -404,67 +257,13 @@ void sp_calc_stclr_cam(struct CameraWork* c, PlWork* u, f32* at, f32* eye) {
     for (int i = 0; i < 3; i++) eye[i] += w[i];
 }
 
-void sp_result_init(struct CameraWork* c, PlWork* u) {
-    CamEventUse& e = c->use.event;
-    const f32* row = SpStclrCameraParamTbl[u->cfg.unit_type % kCamTypes];
-    const f32 h = row[2];
-    take_base(c, u);
-    c->up_hold = 1;
-    c->state = 8;
-    c->slot = s8(u->cfg.slot);
-    c->water_margin = 1.0f;
-    c->look_height = s8(trunc_i(h / 3.0f));
-    CamOKFlagSet(c, u);
-    e.at_height = 0.8f * h;
-    e.shot_distance = row[1];
-    if (Sys->result == s8(u->obj.team + 1) && !Sys->draw_flag) {
-        c->event_step = 0;
-        e.eye_height = h;
-        e.start_eye[1] = Sys->stage_no == 4 ? 0.85f * h : 0.05f * h;
-        c->yaw = s16((Sys->game_frames & 1) ? 0x7800 : -0x7800);
-        e.distance_rate = 1.0f;
-    } else if (u->obj.phase == PHASE_MAIN) {
-        c->event_step = 1;
-        e.eye_height = 0.1f * h;
-        e.start_eye[1] = 0.3f * h;
-        c->yaw = 0;
-        e.distance_rate = 0.1f;
-    } else {
-        c->event_step = 2;
-        e.eye_height = 0.0f;
-        e.start_eye[1] = 0.8f * h;
-        c->yaw = -0x8000;
-        e.distance_rate = 0.0f;
-    }
-    e.angle_offset = s16(random_turn(u32(Sys->game_frames) * 4u));
-    sp_calc_stclr_cam(c, u, c->at, c->eye);
-}
+const ShotTwin kSpace = {true, sp_calc_ex_cam, nullptr, sp_calc_stclr_cam, nullptr, SpStclrCameraParamTbl};
 
-void sp_result_main(struct CameraWork* c, PlWork* u) {
-    CamEventUse& e = c->use.event;
-    const f32* row = SpStclrCameraParamTbl[u->cfg.unit_type % kCamTypes];
-    const f32 h = row[2];
-    take_base(c, u);
-    c->up_hold = 1;
-    e.shot_distance -= e.distance_rate;
-    if (e.shot_distance < row[0] / 2.0f) e.shot_distance = row[0] / 2.0f;
-    switch (c->event_step) {
-    case 0:
-        e.eye_height *= 0.92f;
-        c->yaw = s16(trunc_i(0.92f * f32(c->yaw)));
-        break;
-    case 1:
-        e.eye_height += 0.5f;
-        if (e.eye_height > 3.0f * h) e.eye_height = 3.0f * h;
-        break;
-    default:
-        e.eye_height += 0.01f;
-        if (e.eye_height > h) e.eye_height = h;
-        c->yaw = s16(c->yaw + 0x10);
-        break;
-    }
-    sp_calc_stclr_cam(c, u, c->at, c->eye);
-}
+void sp_init2(struct CameraWork* c, PlWork* u) { shot_init2(c, u, kSpace); }
+void sp_wait2(struct CameraWork* c, PlWork* u) { shot_wait2(c, u, kSpace); }
+void sp_main2(struct CameraWork* c, PlWork* u) { shot_main2(c, u, kSpace); }
+void sp_result_init(struct CameraWork* c, PlWork* u) { result_init(c, u, kSpace); }
+void sp_result_main(struct CameraWork* c, PlWork* u) { result_main(c, u, kSpace); }
 
 constexpr ShotFn sp_camera_jmp_tbl2[9] = {sp_init2,      sp_wait2,       sp_main2,
                                           sp_ap_init,    sp_ap_main,     sp_stclr_init,

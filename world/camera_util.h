@@ -83,6 +83,11 @@ inline void end_shot(struct CameraWork* c, PlWork* u) {
     u->event_req &= 0x80;
     u->event_shown &= 0x80;
 }
+// The camera frame becomes the unit's base frame (the space shots).
+inline void take_base(struct CameraWork* c, const PlWork* u) {
+    std::memcpy(c->mtx, u->base_mat, sizeof c->mtx);
+    copy4(c->up, u->base_mat[1]);
+}
 // Random turn of the appearance and result shots from 13 bits of a counter:
 // 0x200 to 0x1200 either way.
 inline s32 random_turn(u32 counter) {

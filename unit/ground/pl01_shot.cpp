@@ -391,7 +391,7 @@ void cannon_dir_calc(PlWork* u, s32 limited) {
     u->cannon_elev = e < kPl01CannonLow ? kPl01CannonLow : e > kPl01CannonHigh ? kPl01CannonHigh : e;
 }
 
-s32 nicely_set_dir(const PlWork* u) { return u->target_dir == 0 ? 0 : u->target_dir > 0 ? 1 : 2; }
+s32 nicely_set_dir(const PlWork* u) { return pl_common::nicely_dir(u); }
 
 // ---- slots -------------------------------------------------------------------------------------
 
@@ -420,24 +420,4 @@ void pl01L_nicely(PlWork* u) { nicely(u, u->act_l.action); }
 // No attack entry gives an upper mode 51: this slot is never entered.
 void pl01U_nicely(PlWork* u) { nicely(u, u->act_u.action); }
 
-void pl01L_gnicely_set(PlWork* u) {
-    PlActWord& w = u->act_l;
-    if (w.phase == 0) {
-        w.phase = 1;
-        u->obj.timer[0] = 0;
-        u->gun_aim = 1;
-        stop(u);
-    }
-    if (w.phase == 1) {
-        const s16 m = s16(16 + nicely_set_dir(u));
-        if (m == u->obj.timer[0]) {
-            PlMotMoveAll(u);
-        } else {
-            u->obj.timer[0] = m;
-            PlMotMoveUpper(u);
-            PlMotSetLower(u, MOT_COMMON, m, 6, 0.0f);
-        }
-    }
-    PlMoveDirY(u, 1);
-    PlMakeUpCHG_NN(u, 1, 0);
-}
+void pl01L_gnicely_set(PlWork* u) { pl_common::nicely_set(u); }

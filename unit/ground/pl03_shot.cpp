@@ -91,11 +91,6 @@ bool first_round(PlWork* u, const Gun& g, f32& interval) {
     if (g.burst) rounds_left(u)--;
     return true;
 }
-using Tick = pl_common::BurstStep;
-// One frame of a burst after its first round (the second and fourth rounds
-// unconditionally, the third and fifth only with a further press or the
-// button held).
-Tick burst_tick(PlWork* u, f32& interval) { return pl_common::burst_step(u, interval, kMachineBurst); }
 
 // ---- the upper families ----------------------------------------------------------------------
 
@@ -172,28 +167,7 @@ void lower_term(PlWork* u, const Gun& g, bool air) {
         if (u->mot_u.status) lower_end(u, 10, air);
         return;
     }
-    if (rounds_left(u) == 0) {
-        lower_end(u, 16, air);
-        return;
-    }
-    PlMotMoveAll(u);
-    // A new shot side re-aims the burst without restarting its motion time.
-    const s32 k = PlShotMotCk(u, 1);
-    if (k >= 0 && k != fire_side(u)) {
-        fire_side(u) = s16(k);
-        u->shot_pose = s8(k);
-        fire_mot(u, g, k, true, u->mot_u.key_time);
-    }
-    switch (burst_tick(u, u->act_timer)) {
-    case Tick::kWait:
-    case Tick::kFired:
-        PlMakeUpCHG_NU(u, 1, 0);
-        break;
-    case Tick::kStop:
-    case Tick::kEmpty:
-        lower_end(u, 16, air);
-        break;
-    }
+    pl_common::body_burst(u, kMachineBurst, g.fire_entry, 1, false, air);
 }
 void lower_xchg(PlWork* u, const Gun& g, bool air) {
     turn_step(u, air);

@@ -95,7 +95,7 @@ s32 Pl04_NicelyExchage(PlWork* u) {
 
 // ---- the heavy cannon's aim ---------------------------------------------------------------------
 
-s32 pl04_nicely_dir(const PlWork* u) { return u->target_dir == 0 ? 0 : u->target_dir > 0 ? 1 : 2; }
+s32 pl04_nicely_dir(const PlWork* u) { return pl_common::nicely_dir(u); }
 
 void pl04_sorvena_angle(PlWork* u) {
     PlMakeMatNow(u);
@@ -635,24 +635,4 @@ void pl04L_nicely(PlWork* u) {
     pl_dispatch(u, PlHalf::kLower, "pl04 stance shot phase", u->act_l.phase, pl_level(pl04L_nicely_jmp));
 }
 
-void pl04L_nicely_set(PlWork* u) {
-    PlActWord& w = u->act_l;
-    if (w.phase == 0) {
-        w.phase = 1;
-        u->obj.timer[0] = 0;
-        u->gun_aim = 1;
-        stop(u);
-    }
-    if (w.phase == 1) {
-        const s16 m = s16(16 + pl04_nicely_dir(u));
-        if (m == u->obj.timer[0]) {
-            PlMotMoveAll(u);
-        } else {
-            u->obj.timer[0] = m;
-            PlMotMoveUpper(u);
-            PlMotSetLower(u, MOT_COMMON, m, 6, 0.0f);
-        }
-    }
-    PlMoveDirY(u, 1);
-    PlMakeUpCHG_NN(u, 1, 0);
-}
+void pl04L_nicely_set(PlWork* u) { pl_common::nicely_set(u); }

@@ -54,11 +54,6 @@ bool fire(PlWork* u, const Gun& g, bool with_voice) { return pl_common::fire_rou
 
 bool machine_round(PlWork* u) { return fire(u, kMachineGun, false); }
 constexpr pl_common::Burst kMachineBurst = {kCmdShotReq, kCmdShotHeld, kBurstGap, false, machine_round};
-using Burst = pl_common::BurstStep;
-// Counts the requests of this update; at the interval end fires the next
-// bullet unless the burst stops there (bullets left odd and no request since
-// the last bullet).
-Burst burst_step(PlWork* u, f32& gap) { return pl_common::burst_step(u, gap, kMachineBurst); }
 // The first bullet fired: four left, the interval started.
 void burst_start(PlWork* u, f32& gap) { pl_common::burst_start(u, gap, kMachineBurst, 4); }
 
@@ -157,25 +152,10 @@ void body_main(PlWork* u, const BodyGun& b, bool air) {
     PlMakeUpCHG_NU(u, 1, 0);
 }
 // The whole-body burst: re-aimed between bullets without restarting the
-// motion's time; the interval counts in atkTimer.
+// motion's time (on the ground by the plain aim side); the interval counts in
+// atkTimer.
 void body_burst(PlWork* u, bool air) {
-    if (combo(u) == 0) {
-        body_end(u, 16, air);
-        return;
-    }
-    PlMotMoveAll(u);
-    const s32 s = air ? PlShotMotCk(u, 1) : side(u);
-    if (s >= 0 && s != aux(u)) {
-        aux(u) = s16(s);
-        u->shot_pose = s8(s);
-        PlMotSetAll(u, MOT_SHOT, kUpperMachine.shot + s, 0, u->mot_u.key_time);
-    }
-    const Burst r = burst_step(u, u->act_timer);
-    if (r == Burst::kStop || r == Burst::kEmpty) {
-        body_end(u, 16, air);
-        return;
-    }
-    PlMakeUpCHG_NU(u, 1, 0);
+    pl_common::body_burst(u, kMachineBurst, kUpperMachine.shot, air ? 1 : -1, false, air);
 }
 void body_term(PlWork* u, const BodyGun& b, bool air) {
     if (b.burst) {

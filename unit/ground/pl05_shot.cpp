@@ -26,7 +26,6 @@ constexpr u32 kCmdShot = 0x2, kCmdShotHeld = 0x200;
 constexpr s32 kBurst = 5;
 constexpr f32 kBurstInterval = 6.0f;
 
-s16& combo(PlWork* u) { return u->obj.timer[0]; }
 s16& aux(PlWork* u) { return u->obj.timer[1]; }
 void mot_u(PlWork* u, s32 entry, s32 blend) { PlMotSetUpper(u, MOT_SHOT, entry, blend, 0.0f); }
 using pl_common::to_footwork;
@@ -48,13 +47,6 @@ bool shot(PlWork* u, const Gun& g, bool with_voice) { return pl_common::fire_rou
 
 bool machine_round(PlWork* u) { return shot(u, kMachineGun, false); }
 constexpr pl_common::Burst kMachineBurst = {kCmdShot, kCmdShotHeld, kBurstInterval, true, machine_round};
-// One update of a burst's interval `clock`: a bullet at the interval end
-// unless the burst stops there (bullets left odd and no input since the last
-// one); true when it stops or the weapon is empty.
-bool burst_ends(PlWork* u, f32& clock) {
-    const pl_common::BurstStep r = pl_common::burst_step(u, clock, kMachineBurst);
-    return r == pl_common::BurstStep::kStop || r == pl_common::BurstStep::kEmpty;
-}
 void burst_start(PlWork* u, f32& clock) { pl_common::burst_start(u, clock, kMachineBurst, kBurst - 1); }
 
 // ---- the main weapon from the upper half -------------------------------------------------------
@@ -146,26 +138,7 @@ void machine_main(PlWork* u, bool air) {
 }
 // The burst re-aims when the target moves to another aim index, keeping the
 // motion time.
-void machine_term(PlWork* u, bool air) {
-    if (combo(u) == 0) {
-        body_end(u, 16, air);
-        return;
-    }
-    PlMotMoveAll(u);
-    const s32 s = PlShotMotCk(u, 1);
-    if (s >= 0 && s != aux(u)) {
-        aux(u) = s16(s);
-        u->shot_pose = s8(s);
-        const f32 at = u->mot_u.key_time;
-        if (air) PlMotSetUpper(u, MOT_SHOT, s + 5, 0, at);
-        else PlMotSetAll(u, MOT_SHOT, s + 5, 0, at);
-    }
-    if (burst_ends(u, u->act_timer)) {
-        body_end(u, 16, air);
-        return;
-    }
-    PlMakeUpCHG_NU(u, 1, 0);
-}
+void machine_term(PlWork* u, bool air) { pl_common::body_burst(u, kMachineBurst, 5, 1, air, air); }
 void machine_xchg(PlWork* u, bool air) {
     body_turn(u, air);
     PlMotMoveAll(u);

@@ -169,6 +169,16 @@ void hit_update(PlWork* unit, Pl09Area* area);
 // The combo window of a hit: presses counted over [from, to) of the lower
 // motion; true when the branch frame `to` is crossed with a press counted.
 bool combo_branch(PlWork* unit, Pl09Area* area, f32 from, f32 to);
+// Footwork on one half: the idle entries of the shot tables.
+void footwork_u(PlWork* unit, Pl09Area* area);
+void footwork_l(PlWork* unit, Pl09Area* area);
+// Runs the phase of a slot's family table that the half's action byte names;
+// `level` names the table in the log line of an action beyond it.
+template <std::size_t N>
+void run_action(PlWork* unit, PlHalf half, const char* level, const Phase (&table)[N]) {
+    const s8 action = s8(half == PlHalf::kUpper ? unit->act_u.action : unit->act_l.action);
+    pl_dispatch(unit, half, level, action, pl_level(table), type_area_of<Pl09Area>(unit));
+}
 
 }  // namespace pl09
 

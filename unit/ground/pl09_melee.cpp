@@ -528,6 +528,5 @@ const pl09::Phase pl09_norm_atck_jmp[] = {pl09_norm_atck00, pl09_step_atck00,
 }  // namespace
 
 void pl09L_norm_atck(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl09L_norm_atck action", s8(u->act_l.action), pl_level(pl09_norm_atck_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kLower, "pl09L_norm_atck action", pl09_norm_atck_jmp);
 }

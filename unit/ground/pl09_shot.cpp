@@ -468,6 +468,9 @@ void jump_sub00(PlWork* u, Pl09Area* a, const Consts& c) {
 
 // ---- type 0x09's slots 1 and 2 ----------------------------------------------------------------
 
+void pl09::footwork_u(PlWork* u, Pl09Area*) { plnmU_footwork(u); }
+void pl09::footwork_l(PlWork* u, Pl09Area*) { plnmL_footwork(u); }
+
 namespace {
 #define KX_09(fam) \
     void pl09_##fam(PlWork* u, Pl09Area* a) { pl09::fam(u, a, pl09::kPl09); }
@@ -477,22 +480,17 @@ KX_09(jump_main00)
 KX_09(norm_sub00)
 KX_09(jump_sub00)
 #undef KX_09
-void footwork_u(PlWork* u, Pl09Area*) { plnmU_footwork(u); }
-void footwork_l(PlWork* u, Pl09Area*) { plnmL_footwork(u); }
-const pl09::Phase pl09U_main_shot_jmp[] = {pl09_norm_main00, footwork_u, footwork_u};
-const pl09::Phase pl09L_main_shot_jmp[] = {footwork_l, pl09_turn_main00, pl09_jump_main00};
+const pl09::Phase pl09U_main_shot_jmp[] = {pl09_norm_main00, pl09::footwork_u, pl09::footwork_u};
+const pl09::Phase pl09L_main_shot_jmp[] = {pl09::footwork_l, pl09_turn_main00, pl09_jump_main00};
 const pl09::Phase pl09L_sub_atck_jmp[] = {pl09_norm_sub00, pl09_jump_sub00};
 }  // namespace
 
 void pl09U_main_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kUpper, "pl09U_main_shot action", s8(u->act_u.action), pl_level(pl09U_main_shot_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kUpper, "pl09U_main_shot action", pl09U_main_shot_jmp);
 }
 void pl09L_main_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl09L_main_shot action", s8(u->act_l.action), pl_level(pl09L_main_shot_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kLower, "pl09L_main_shot action", pl09L_main_shot_jmp);
 }
 void pl09L_sub_atck(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl09L_sub_atck action", s8(u->act_l.action), pl_level(pl09L_sub_atck_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kLower, "pl09L_sub_atck action", pl09L_sub_atck_jmp);
 }

@@ -199,28 +199,22 @@ KX_0A(jump_main00)
 KX_0A(norm_sub00)
 KX_0A(jump_sub00)
 #undef KX_0A
-void footwork_u(PlWork* u, Pl09Area*) { plnmU_footwork(u); }
-void footwork_l(PlWork* u, Pl09Area*) { plnmL_footwork(u); }
 const pl09::Phase norm_atck_jmp[] = {pl0a_norm_atck00, pl0a_step_atck00, pl0a_tame_atck00, pl0a_land_atck00,
                                      pl0a_revs_atck00, pl0a_jump_atck00, pl0a::pl0a_dash_atck00};
-const pl09::Phase pl0aU_main_shot_jmp[] = {pl0a_norm_main00, footwork_u, footwork_u};
-const pl09::Phase pl0aL_main_shot_jmp[] = {footwork_l, pl0a_turn_main00, pl0a_jump_main00};
+const pl09::Phase pl0aU_main_shot_jmp[] = {pl0a_norm_main00, pl09::footwork_u, pl09::footwork_u};
+const pl09::Phase pl0aL_main_shot_jmp[] = {pl09::footwork_l, pl0a_turn_main00, pl0a_jump_main00};
 const pl09::Phase pl0aL_sub_atck_jmp[] = {pl0a_norm_sub00, pl0a_jump_sub00};
 }  // namespace
 
 void pl0aL_norm_atck(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0aL_norm_atck action", s8(u->act_l.action), pl_level(norm_atck_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kLower, "pl0aL_norm_atck action", norm_atck_jmp);
 }
 void pl0aU_main_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kUpper, "pl0aU_main_shot action", s8(u->act_u.action), pl_level(pl0aU_main_shot_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kUpper, "pl0aU_main_shot action", pl0aU_main_shot_jmp);
 }
 void pl0aL_main_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0aL_main_shot action", s8(u->act_l.action), pl_level(pl0aL_main_shot_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kLower, "pl0aL_main_shot action", pl0aL_main_shot_jmp);
 }
 void pl0aL_sub_atck(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0aL_sub_atck action", s8(u->act_l.action), pl_level(pl0aL_sub_atck_jmp),
-                type_area_of<Pl09Area>(u));
+    pl09::run_action(u, PlHalf::kLower, "pl0aL_sub_atck action", pl0aL_sub_atck_jmp);
 }

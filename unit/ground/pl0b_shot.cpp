@@ -237,6 +237,33 @@ void body_term(PlWork* u, const Gun& g, void (*end)(PlWork*, s32)) {
     if (u->act_timer <= 0.0f) end(u, 32);
 }
 
+// The turning and the jumping shot share their draw and aim phases: on the
+// ground the unit turns and runs on, in the air it turns and drifts.
+void gun_turn(PlWork* u, bool air) {
+    GetTargetDir2(u);
+    if (air) PlJumpDirY(u, 1);
+    else PlMoveDirY(u, 1);
+}
+// The draw: the gun comes to hand, then the aim.
+void gun_xchg(PlWork* u, bool air) {
+    gun_turn(u, air);
+    if (air) pl_common::drift(u);
+    else Pl_RateXZ(u, u->move_dir);
+    PlMotMoveAll(u);
+    if (!upper_ended(u)) return;
+    u->weapon_in_hand = 1;
+    aim_from(u);
+    shot_l(u, MOT_GUN, air ? 23 : 0, 10);
+}
+// The aim; on the ground the legs take the stance of the weapon in hand.
+void gun_base(PlWork* u, bool air) {
+    gun_turn(u, air);
+    PlMotMoveAll(u);
+    if (!upper_ended(u)) return;
+    aim_from(u);
+    if (!air) shot_l(u, u->weapon_in_hand, 0, 10);
+}
+
 void turn_init(PlWork* u) {
     u->act_timer = 10.0f;
     u->gun_aim = 0;
@@ -250,24 +277,8 @@ void turn_init(PlWork* u) {
         shot_l(u, u->weapon_in_hand, 1, 10);
     }
 }
-void turn_xchg(PlWork* u) {
-    GetTargetDir2(u);
-    PlMoveDirY(u, 1);
-    Pl_RateXZ(u, u->move_dir);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    u->weapon_in_hand = 1;
-    aim_from(u);
-    shot_l(u, MOT_GUN, 0, 10);
-}
-void turn_base(PlWork* u) {
-    GetTargetDir2(u);
-    PlMoveDirY(u, 1);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    aim_from(u);
-    shot_l(u, u->weapon_in_hand, 0, 10);
-}
+void turn_xchg(PlWork* u) { gun_xchg(u, false); }
+void turn_base(PlWork* u) { gun_base(u, false); }
 void turn_mshl_main(PlWork* u) { body_main(u, kMain, turn_end); }
 void turn_mshl_term(PlWork* u) { body_term(u, kMain, turn_end); }
 void turn_sshl_main(PlWork* u) { body_main(u, kSub, turn_end); }
@@ -287,22 +298,8 @@ void jump_init(PlWork* u) {
         if (u->air_state) shot_l(u, MOT_COMMON, 6, 10);
     }
 }
-void jump_xchg(PlWork* u) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    pl_common::drift(u);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    u->weapon_in_hand = 1;
-    aim_from(u);
-    shot_l(u, MOT_GUN, 23, 10);
-}
-void jump_base(PlWork* u) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    if (upper_ended(u)) aim_from(u);
-}
+void jump_xchg(PlWork* u) { gun_xchg(u, true); }
+void jump_base(PlWork* u) { gun_base(u, true); }
 void jump_mshl_main(PlWork* u) { body_main(u, kMain, jump_end); }
 void jump_mshl_term(PlWork* u) { body_term(u, kMain, jump_end); }
 void jump_sshl_main(PlWork* u) { body_main(u, kSub, jump_end); }

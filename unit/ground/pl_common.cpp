@@ -191,5 +191,46 @@ void upper_gun_xchg(PlWork* u, const UpperGun& g, bool burst) {
     if (burst) shot_mot_u(u, 1, g.raise_blend);
     else shot_mot_u(u, g.aim + side(u), g.aim_blend);
 }
+void body_burst(PlWork* u, const Burst& b, s32 fire, s32 aim_dir, bool upper_only, bool air) {
+    if (u->obj.timer[0] == 0) {
+        body_end(u, 16, air);
+        return;
+    }
+    PlMotMoveAll(u);
+    const s32 k = PlShotMotCk(u, aim_dir);
+    if (k >= 0 && k != u->obj.timer[1]) {
+        u->obj.timer[1] = s16(k);
+        u->shot_pose = s8(k);
+        if (upper_only) PlMotSetUpper(u, MOT_SHOT, fire + k, 0, u->mot_u.key_time);
+        else PlMotSetAll(u, MOT_SHOT, fire + k, 0, u->mot_u.key_time);
+    }
+    const BurstStep r = burst_step(u, u->act_timer, b);
+    if (r == BurstStep::kStop || r == BurstStep::kEmpty) {
+        body_end(u, 16, air);
+        return;
+    }
+    PlMakeUpCHG_NU(u, 1, 0);
+}
+void nicely_set(PlWork* u) {
+    PlActWord& w = u->act_l;
+    if (w.phase == 0) {
+        w.phase = 1;
+        u->obj.timer[0] = 0;
+        u->gun_aim = 1;
+        u->obj.speed = u->obj.accel = 0.0f;
+    }
+    if (w.phase == 1) {
+        const s16 m = s16(16 + nicely_dir(u));
+        if (m == u->obj.timer[0]) {
+            PlMotMoveAll(u);
+        } else {
+            u->obj.timer[0] = m;
+            PlMotMoveUpper(u);
+            PlMotSetLower(u, MOT_COMMON, m, 6, 0.0f);
+        }
+    }
+    PlMoveDirY(u, 1);
+    PlMakeUpCHG_NN(u, 1, 0);
+}
 
 }  // namespace pl_common

@@ -132,6 +132,21 @@ void upper_gun_term(PlWork* u, const UpperGun& g, const Burst* burst);
 // raise (a burst gun) or the aim once more.
 void upper_gun_xchg(PlWork* u, const UpperGun& g, bool burst);
 
+// The whole-body burst of the gun types 0x03 to 0x05 after its first round:
+// with no rounds left (timer 0) the family ends; else both halves move, a new
+// aim side (PlShotMotCk by `aim_dir`; the side kept in timer 1) re-aims the
+// burst at fire entry `fire` plus the side without restarting the motion's
+// time (on the upper half alone when `upper_only`), and the burst goes on
+// until it stops or the gun is empty. The family ends by body_end, blend 16.
+void body_burst(PlWork* u, const Burst& b, s32 fire, s32 aim_dir, bool upper_only, bool air);
+
+// The stance shot's walk side: 0 ahead, 1 and 2 for a target to either side.
+inline s32 nicely_dir(const PlWork* u) { return u->target_dir == 0 ? 0 : u->target_dir > 0 ? 1 : 2; }
+// The stance shot's set-up on the lower half (types 0x01 and 0x04): stopped,
+// the gun aimed, the lower walk (common motion 16 on) changed only when the
+// walk side changes, turned to the target.
+void nicely_set(PlWork* u);
+
 // The lower families of a type's slot: a table of phases each, run by the
 // half's action and phase bytes.
 using Phase = void (*)(PlWork* u);

@@ -1054,47 +1054,9 @@ const Step atck_mshlU_02_jmp[] = {normU_hammer, normU_hammer, normU_hammer};
 
 // ---- head vulcan ----------------------------------------------------------------------------------
 
-void vulcan_init(PlWork* u, Pl00Private* p) {
-    stepU(u) = 1;
-    u->act_clock = 10.0f;
-    combo(u) = 5;
-    impact(u) = -1;
-    p->follow_group = u8(u->mot_l.group);
-    p->follow_motion = u8(u->mot_l.motion);
-}
+void vulcan_init(PlWork* u, Pl00Private* p) { sptype::vulcan_init(u, p->follow_group, p->follow_motion); }
 void vulcan_main(PlWork* u, Pl00Private* p) {
-    PlMotMoveUpper(u);
-    if (u->mot_l.group != p->follow_group || u->mot_l.motion != p->follow_motion) {
-        p->follow_group = u8(u->mot_l.group);
-        p->follow_motion = u8(u->mot_l.motion);
-        PlMotSetUpper(u, u->mot_l.group, u->mot_l.motion, u->mot_l.blend, u->mot_l.key_time);
-    }
-    if (u->cmd & kCmdSub) impact(u) = s16(impact(u) + 1);
-    u->act_clock -= rate_u(u);
-    if (u->act_clock > 0.0f) return;
-    if (u->cmd & 0x400) impact(u) = s16(impact(u) + 1);
-    const s32 a = PlWeaponCheck(u, 1);
-    const s32 b = PlWeaponCheck(u, 1);
-    if (a && b) {
-        MuzzleFlashSet(&u->obj, 2);
-        MuzzleFlashSet(&u->obj, 3);
-        Shl02Set2(&u->obj, 0);
-        cpEntryPlight3(0, u->cfg.slot);
-    }
-    if (a || b) {
-        VibReq(u->cfg.slot, 12);
-        pi_voice_set(&u->obj, 1);
-        CpSnd_pl_vo(&u->obj, 4);
-        combo(u) = s16(combo(u) - 1);
-    } else {
-        click(u);
-    }
-    if (combo(u) <= 0 || !(a || b) || impact(u) <= 0) {
-        PlSetUsyncL(u, 10);
-        return;
-    }
-    u->act_clock = 10.0f;
-    impact(u) = 0;
+    sptype::vulcan_main(u, p->follow_group, p->follow_motion, {4, click, nullptr});
 }
 using VulcanStep = void (*)(PlWork*, Pl00Private*);
 const VulcanStep sp00U_atck_sshl_jmp[] = {vulcan_init, vulcan_main};

@@ -30,7 +30,6 @@ using namespace sptype;
 
 namespace {
 
-s16& go_on(PlWork* u) { return u->obj.timer[1]; }   // shot_dir_cur: the vulcan's go-on requests
 void click(PlWork* u) {
     KX_TRACE("sp02 click slot %d", u->cfg.slot);
     CpSnd_tamagire(&u->obj);
@@ -483,49 +482,9 @@ void sp02L_atck_mshl(PlWork* u) { run(u, atck_mshlL_00_jmp, u->act_l.action, "at
 // Pairs of bullets 10 frames apart while requests go on, at most five; the
 // upper half mirrors whatever the lower half plays.
 
-void vulcan_init(PlWork* u, Pl02Private* p) {
-    stepU(u) = 1;
-    u->act_clock = 10.0f;
-    combo(u) = 5;
-    go_on(u) = -1;
-    p->follow_group = u8(u->mot_l.group);
-    p->follow_motion = u8(u->mot_l.motion);
-}
+void vulcan_init(PlWork* u, Pl02Private* p) { sptype::vulcan_init(u, p->follow_group, p->follow_motion); }
 void vulcan_main(PlWork* u, Pl02Private* p) {
-    PlMotMoveUpper(u);
-    if (u->mot_l.group != p->follow_group || u->mot_l.motion != p->follow_motion) {
-        p->follow_group = u8(u->mot_l.group);
-        p->follow_motion = u8(u->mot_l.motion);
-        PlMotSetUpper(u, p->follow_group, p->follow_motion, u->mot_l.blend, u->mot_l.key_time);
-    }
-    if (u->cmd & kCmdSub) go_on(u) = s16(go_on(u) + 1);
-    u->act_clock -= rate_u(u);
-    if (u->act_clock > 0.0f) return;
-    if (u->cmd & 0x400) go_on(u) = s16(go_on(u) + 1);
-    const bool a = PlWeaponCheck(u, 1) != 0;
-    const bool b = PlWeaponCheck(u, 1) != 0;
-    if (a && b) {
-        MuzzleFlashSet(&u->obj, 2);
-        MuzzleFlashSet(&u->obj, 3);
-        Shl02Set2(&u->obj, 0);
-        cpEntryPlight3(0, u->cfg.slot);
-    }
-    if (!a && !b) {
-        click(u);
-        PlSetUsyncL(u, 10);
-        return;
-    }
-    KX_TRACE("sp02 vulcan pair %d%d vib 12 voice 1 pl_vo 2 left %d go %d", a, b, combo(u) - 1, go_on(u));
-    VibReq(u->cfg.slot, 12);
-    pi_voice_set(&u->obj, 1);
-    CpSnd_pl_vo(&u->obj, 2);
-    combo(u) = s16(combo(u) - 1);
-    if (combo(u) > 0 && go_on(u) > 0) {
-        u->act_clock = 10.0f;
-        go_on(u) = 0;
-    } else {
-        PlSetUsyncL(u, 10);
-    }
+    sptype::vulcan_main(u, p->follow_group, p->follow_motion, {2, click, "sp02"});
 }
 using VulcanStep = void (*)(PlWork*, Pl02Private*);
 const VulcanStep sp02U_atck_sshl_jmp[] = {vulcan_init, vulcan_main};

@@ -15,6 +15,11 @@
 #include "unit/sp_move.h"
 #include "unit/sp_shot_turn.h"
 #include "unit/space/sp_type.h"
+#include "weapons/shells/shell.h"
+#include "weapons/effects/effect.h"
+#include "services/sound.h"
+#include "services/pad.h"
+#include "engine/light.h"
 
 // ---- the stand-in slots -----------------------------------------------------------------------
 // A slot plays the standing motion of its half once and hands the half back
@@ -87,6 +92,53 @@ void coast(PlWork* u) { Sp_Rate_G(u, u->move_vec); }
 
 void run_missing(const PlWork* u, const char* what, u32 i) {
     KX_TRACE("space type %d %s: no entry %u slot %d", u->cfg.unit_type, what, i, u->cfg.slot);
+}
+
+void vulcan_init(PlWork* u, u8& group, u8& motion) {
+    stepU(u) = 1;
+    u->act_clock = 10.0f;
+    combo(u) = 5;
+    u->obj.timer[1] = -1;
+    group = u8(u->mot_l.group);
+    motion = u8(u->mot_l.motion);
+}
+void vulcan_main(PlWork* u, u8& group, u8& motion, const HeadVulcan& v) {
+    s16& go_on = u->obj.timer[1];
+    PlMotMoveUpper(u);
+    if (u->mot_l.group != group || u->mot_l.motion != motion) {
+        group = u8(u->mot_l.group);
+        motion = u8(u->mot_l.motion);
+        PlMotSetUpper(u, u->mot_l.group, u->mot_l.motion, u->mot_l.blend, u->mot_l.key_time);
+    }
+    if (u->cmd & kCmdSub) go_on = s16(go_on + 1);
+    u->act_clock -= rate_u(u);
+    if (u->act_clock > 0.0f) return;
+    if (u->cmd & 0x400) go_on = s16(go_on + 1);
+    const bool a = PlWeaponCheck(u, 1) != 0;
+    const bool b = PlWeaponCheck(u, 1) != 0;
+    if (a && b) {
+        MuzzleFlashSet(&u->obj, 2);
+        MuzzleFlashSet(&u->obj, 3);
+        Shl02Set2(&u->obj, 0);
+        cpEntryPlight3(0, u->cfg.slot);
+    }
+    if (!a && !b) {
+        v.click(u);
+        PlSetUsyncL(u, 10);
+        return;
+    }
+    if (v.tag)
+        KX_TRACE("%s vulcan pair %d%d vib 12 voice 1 pl_vo %d left %d go %d", v.tag, a, b, v.voice, combo(u) - 1, go_on);
+    VibReq(u->cfg.slot, 12);
+    pi_voice_set(&u->obj, 1);
+    CpSnd_pl_vo(&u->obj, v.voice);
+    combo(u) = s16(combo(u) - 1);
+    if (combo(u) > 0 && go_on > 0) {
+        u->act_clock = 10.0f;
+        go_on = 0;
+    } else {
+        PlSetUsyncL(u, 10);
+    }
 }
 bool reached(const PlWork* u, f32 reach) { return SpTargetLength(u, reach) < 2; }
 bool has_target(const PlWork* u) { return SpTargetLength(u, 1.0e30f) != 0; }

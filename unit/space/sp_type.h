@@ -133,6 +133,19 @@ void run_held(PlWork* unit, const Step (&tbl)[N], const char* what) {
     run(unit, tbl, stepL(unit), what);
 }
 
+// ---- the head vulcan of types 0x00 and 0x02 (the upper sub-weapon slot)
+// Pairs of bullets 10 frames apart while requests go on (counted in timer 1),
+// at most five; the upper half copies whatever the lower half plays (`group`
+// and `motion` remember it). A pair speaks `voice`; `click` sounds the empty
+// gun; `tag`, when set, names the type in the trace of a pair.
+struct HeadVulcan {
+    s32 voice;
+    void (*click)(PlWork* unit);
+    const char* tag;
+};
+void vulcan_init(PlWork* unit, u8& group, u8& motion);
+void vulcan_main(PlWork* unit, u8& group, u8& motion, const HeadVulcan& v);
+
 // ---- upper-body shots
 // The aim step while its motion runs: the pose (and, when `track`, the aim
 // variant) follows; true until the motion ended.
