@@ -18,6 +18,7 @@
 #include "unit/ground/pl06.h"
 #include "unit/ground/pl07.h"
 #include "unit/ground/pl0c.h"
+#include "unit/ground/pl12.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
 #include "unit/space/sp_type.h"
@@ -123,12 +124,14 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW05 &Pl05_Mot_Tbl, &Pl05B_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl, &Pl05_Mot_Tbl
 #define ROW06 &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl, &Pl06_Mot_Tbl
 #define ROW0C &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl
+#define ROW12 &Pl12_Mot_Tbl, &Pl12_Mot_Tbl, &Pl12_Mot_Tbl, &Pl12_Mot_Tbl, &Pl12_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
 #define ROW09 &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl
 #define ROW0a &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl
 #define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW, ROW, ROW, ROW, ROW, ROW12, ROW, ROW,
 #undef ROW07
+#undef ROW12
 #undef ROW0C
 #undef ROW09
 #undef ROW0a
