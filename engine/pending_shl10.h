@@ -12,7 +12,7 @@
 struct ObjWork;
 struct PlWork;
 
-constexpr s16 kShl10FlightTime = 60;
+constexpr s16 kShl10FlightTime = 120;
 
 // The hand object of hand `hand` (0 or 1) of `owner`, null when the pool had
 // no record or the hand is not 0 or 1.

@@ -107,7 +107,8 @@ void aim_at_dummy(R& r, u32 last, f32 rise) {
 TEST(Type12Mouth, TenFramesOfAimThenFortyOrTwentyWhenEmpty) {
     Type12Run r(60.0f);
     r.d.config.script = "300 1 triangle\n";
-    r.d.presses.push_back({[](const PlWork* u) { return u->mode_u != 48 && u->face_mode == 0; }, kPadMelee});
+    r.d.presses.push_back({[](const PlWork* u) { return (u->act_flags & 3) == 0 && u->weapon[1].rounds == 0; },
+                          kPadMelee});
     r.d.run(480, [](u32) { upkeep(); });
     const std::vector<u32> shots = r.updates_of("pl12 mouth slot 0");
     ASSERT_EQ(shots.size(), 2u);
@@ -187,8 +188,10 @@ INSTANTIATE_TEST_SUITE_P(Type12, Type12Head,
 // shoots, then ends with footwork after 40.
 TEST(Type12Mouth, BehindTheUnitTurnsFirst) {
     Type12Run r(60.0f, 0x8000);
+    r.d.lock = false;
+    aim_at_dummy(r, 400, 0.0f);
     r.d.config.script = "300 1 triangle\n";
-    r.d.run(400, [](u32) { hold_lock(); });
+    r.d.run(400);
     const Rec* turn = r.first([](const Rec& x) { return in(x, 48, 1, 1); });
     ASSERT_NE(turn, nullptr);
     const Rec* aim = r.first([](const Rec& x) { return in(x, 48, 1, 2); });
@@ -306,7 +309,7 @@ TEST_P(Type12Launch, RouteByTheHeldDirections) {
     const RouteCase c = GetParam();
     Type12Run r(60.0f);
     r.d.config.script = std::string(c.held[0] ? "296-330 1 " + std::string(c.held) + "\n" : "") + "300 1 r1\n";
-    r.d.run(300 + 120, [](u32) { hold_lock(); });
+    r.d.run(300 + 180, [](u32) { hold_lock(); });
     const std::vector<std::string> launch = r.d.lines("pl12 launch slot 0");
     ASSERT_EQ(launch.size(), 1u);
     const std::vector<u32> left = r.updates_of("pl12 launched slot 0");
@@ -341,8 +344,8 @@ INSTANTIATE_TEST_SUITE_P(Type12, Type12Launch,
 // each hand's bit comes back only as it comes home.
 TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
     Type12Run r(60.0f);
-    constexpr u32 kRestart = 345;
-    r.d.config.script = "300 1 r1\n320 1 r1\n336 1 square\n338 1 triangle\n";
+    constexpr u32 kRestart = 425;
+    r.d.config.script = "300 1 r1\n350 1 r1\n400 1 square\n402 1 triangle\n";
     r.d.config.calls.push_back({kRestart, HarnessPoint::kUpdateStart, [] {
                                     PlWork* u = pl_work(0);
                                     u->obj.phase = PHASE_MAIN;
@@ -350,10 +353,10 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
                                     u->entry_state = -1;
                                     u->entry_done = 0;
                                 }});
-    r.d.run(300 + 200, [](u32) { hold_lock(); });
+    r.d.run(520, [](u32) { upkeep(); });
     const std::vector<u32> left = r.updates_of("pl12 launched slot 0");
     ASSERT_EQ(left.size(), 2u);
-    ASSERT_LT(left[1], 336u);
+    ASSERT_LT(left[1], 400u);
     EXPECT_EQ(r.at(left[1])->mask, 0);
     EXPECT_EQ(r.at(left[1])->lock, 6);
     EXPECT_EQ(r.at(left[1])->parts & kHands, 0u);
@@ -363,22 +366,79 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
     // The restart's set-up runs Init with both hands in flight.
     const std::vector<std::string> init = r.d.lines("pl12 init slot 0");
     ASSERT_FALSE(init.empty());
-    EXPECT_NE(init.back().find("mask 0 launch 17 16"), std::string::npos) << init.back();
+    EXPECT_NE(init.back().find("mask 0 launch 18 18"), std::string::npos) << init.back();
     const std::vector<u32> home = r.updates_of("home mask");
     ASSERT_EQ(home.size(), 2u);
     for (const Rec& x : r.recs) {
         if (x.update < left[1] || x.update >= home[0]) continue;
         EXPECT_EQ(x.mask, 0) << x.update;
-        EXPECT_EQ(x.parts & kHands, 0u) << x.update;
         EXPECT_EQ(x.lock, 6) << x.update;
+        // (The restart's start-up shows every part until the unit moves again.)
+        if (x.update < kRestart) { EXPECT_EQ(x.parts & kHands, 0u) << x.update; }
     }
+    EXPECT_EQ(r.at(home[0] - 1)->parts & kHands, 0u);
     EXPECT_GT(home[0], kRestart);
     EXPECT_EQ(home[0], left[0] + kShl10FlightTime);
     EXPECT_EQ(home[1], left[1] + kShl10FlightTime);
-    EXPECT_EQ(r.at(home[0])->lock, 0);
+    // The hand comes home after the units moved: the lock lifts in the next update.
+    EXPECT_EQ(r.at(home[0] + 1)->lock, 0);
+    EXPECT_EQ(r.at(home[0] + 1)->parts & kHands, pl12::kHandParts[0]);
     EXPECT_EQ(r.recs.back().mask, 3);
     if (!harness_compare_trace(r.d.trace, "type12_launch", "unittype15")) GTEST_SKIP() << "trace baseline written";
 }
+
+// ---- the other families -----------------------------------------------------------------------
+
+// Each remaining family entered as attack selection enters it (in the air
+// after a lift where `air`): its shot or launch from its own motions, and its
+// end within the run.
+struct FamilyCase {
+    s8 mode;
+    u8 action;
+    bool upper, air;
+    const char* fires;   // the line of its shot or launch
+    s16 motion;          // the group-3 base the upper body plays at the shot (-1 not checked)
+};
+class Type12Family : public ::testing::TestWithParam<FamilyCase> {};
+TEST_P(Type12Family, FiresFromItsMotionsAndEnds) {
+    const FamilyCase c = GetParam();
+    Type12Run r(60.0f);
+    r.d.run(460, [c](u32 n) {
+        upkeep();
+        PlWork* u = pl_work(0);
+        if (c.air && n == 300) {
+            u->obj.pos[1] += 30.0f;
+            u->obj.old_pos[1] = u->obj.pos[1];
+            PlSetFallL(u);
+            PlSetFallU(u);
+        }
+        if (n != 302) return;
+        if (c.upper) enter_upper(u, c.mode, c.action);
+        else duel::enter_family(u, c.mode, c.action, c.air ? 7 : 0, 0x12);
+    });
+    const std::vector<u32> at = r.updates_of(c.fires);
+    ASSERT_EQ(at.size(), 1u) << c.fires;
+    const Rec* x = r.at(at[0]);
+    if (c.motion >= 0) {
+        EXPECT_EQ(x->grp_u, 3);
+        EXPECT_EQ(x->mot_u - x->hand, c.motion);
+    }
+    if (c.mode == 50) {   // the boost launch's own motion
+        const std::vector<u32> start = r.updates_of("pl12 launch slot 0 hand 0");
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(r.at(start[0])->mot_u, pl12::kBoostLaunch);
+    }
+    const Rec* end = r.first([c](const Rec& y) { return c.upper ? y.mode_u != c.mode : y.mode_l != c.mode; }, at[0]);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->face, 0);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Type12, Type12Family,
+    ::testing::Values(FamilyCase{49, 1, false, false, "pl12 volley slot 0 hand 0 fired 5", pl12::kVolleyAfter},
+                      FamilyCase{49, 2, false, true, "pl12 volley slot 0 hand 0 fired 5", pl12::kVolleyAfter},
+                      FamilyCase{49, 3, true, true, "pl12 volley slot 0 hand 0 fired 5", pl12::kBoostAfter},
+                      FamilyCase{50, 1, true, true, "pl12 launched slot 0 hand 0", -1},
+                      FamilyCase{48, 2, false, true, "pl12 mouth slot 0 flash", -1}));
 
 // ---- tables -----------------------------------------------------------------------------------
 
