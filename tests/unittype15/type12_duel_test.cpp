@@ -9,6 +9,7 @@
 #include "engine/pending_shl10.h"
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl12.h"
+#include "unit/pl_act.h"
 #include "unit/pl_common.h"
 #include "unit/pl_move.h"
 #include "unit/pl_reload.h"
