@@ -7,6 +7,7 @@
 #include "tools/lib/disc_unittypes10.h"
 #include "tools/lib/disc_unittypes11.h"
 #include "tools/lib/disc_unittypes12.h"
+#include "tools/lib/disc_unittypes15.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -306,6 +307,7 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
             if (const MotionDesc* own = unittype7_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype10_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype11_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype15_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype8_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype9_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype12_motion(list, r.first, r.second)) return *own;
