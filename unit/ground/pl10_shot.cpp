@@ -139,8 +139,8 @@ void four_beams(PlWork* u, s32 back) {
         MuzzleFlashSet(o, kBeamFlash[back] + i);
         n++;
     }
-    KX_TRACE("pl10 beams slot %d back %d fired %d rows %d flash %d", u->cfg.slot, back, n, kBeamRow[back],
-             kBeamFlash[back]);
+    KX_TRACE("pl10 beams slot %d fired %d rows %d-%d flashes %d-%d", u->cfg.slot, n, kBeamRow[back],
+             kBeamRow[back] + 3, kBeamFlash[back], kBeamFlash[back] + 3);
 }
 void click(PlWork* u) {
     KX_TRACE("pl10 click slot %d", u->cfg.slot);
@@ -200,6 +200,7 @@ bool hold_over(PlWork* u) {
 }
 // Back into the hover with the lever held.
 void back_to_hover(PlWork* u) {
+    KX_TRACE("pl10 hover slot %d camera 1", u->cfg.slot);
     u->act_flags &= kKeptFlags;
     CamModeSet(u, 1);
     SetLockOnTarget(u);
