@@ -4,6 +4,7 @@
 // sub beam, the return into the hover on a held lever; the stance four-beam
 // shot; the ground strike's speed keys and hover loop; action 3; the tables.
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -29,6 +30,8 @@ struct Rec : duel::MotionRec {
     u16 act_flags;
     s16 rounds, sub_rounds;
     f32 dist;
+    f32 pos[3], vel_y;
+    s8 air;
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
@@ -49,6 +52,9 @@ Rec rec_of(u32 n) {
     r.rounds = u->weapon[0].rounds;
     r.sub_rounds = u->weapon[1].rounds;
     r.dist = duel::flat_distance(u, pl_work(1));
+    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
+    r.vel_y = u->obj.vec[1];
+    r.air = u->air_state;
     return r;
 }
 
@@ -446,6 +452,109 @@ TEST(Type10Strike, ActionThreeEndsAtOnce) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->mode_l, 0);
     EXPECT_EQ(x->blend_l, 7);
+}
+
+// Families entered as attack selection starts them, at the end of the units'
+// move in update 303 (they run from 304), after a lift of `lift` at 300 (0: on
+// the ground).
+void enter_at_303(Type10Run& r, u32 last, f32 lift, const std::function<void(PlWork*)>& enter) {
+    for (u32 n = duel::kRecord; n <= last; n++)
+        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [n, lift, enter] {
+                                        PlWork* u = pl_work(0);
+                                        duel::hold_lock();
+                                        if (lift > 0.0f && n == 300) {
+                                            u->obj.pos[1] += lift;
+                                            u->obj.old_pos[1] = u->obj.pos[1];
+                                            PlSetFallL(u);
+                                            PlSetFallU(u);
+                                        }
+                                        if (n == 303) enter(u);
+                                    }});
+}
+
+// The step strike's dash leaves the unit in place until the approach's upper
+// frame 7, then moves it at 1.3; the strike keeps 0.8 to its end (blend 11),
+// which stops the hover loop.
+TEST(Type10Strike, TheStepStrikeMovesOnlyFromFrameSeven) {
+    Type10Run r(30.0f);
+    enter_at_303(r, 400, 0.0f, [](PlWork* u) { duel::enter_family(u, 48, 2, 0, 0x10); });
+    r.d.run(400);
+    const Rec* dash = r.first([](const Rec& x) { return in(x, 48, 2, 2); });
+    ASSERT_NE(dash, nullptr);
+    s32 still = 0, moving = 0;
+    for (const Rec& x : r.recs) {
+        if (!in(x, 48, 2, 2) || x.update == dash->update) continue;
+        const Rec* p = r.at(x.update - 1);
+        const f32 step = std::hypot(x.pos[0] - p->pos[0], x.pos[2] - p->pos[2]);
+        if (x.key_u < 7.0f) {
+            EXPECT_FLOAT_EQ(step, 0.0f) << x.update;
+            still++;
+        } else {
+            EXPECT_NEAR(step, 1.3f, 1e-3f) << x.update;
+            moving++;
+        }
+    }
+    EXPECT_GT(still, 0);
+    EXPECT_GT(moving, 0);
+    const Rec* strike = r.first([](const Rec& x) { return in(x, 48, 2, 3); });
+    ASSERT_NE(strike, nullptr);
+    EXPECT_LT(strike->dist, 18.5f);
+    EXPECT_EQ(strike->mot_l, 2);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, strike->update);
+    ASSERT_NE(end, nullptr);
+    for (u32 n = strike->update; n < end->update; n++) EXPECT_FLOAT_EQ(r.at(n)->speed, 0.8f) << n;
+    EXPECT_EQ(end->blend_l, 11);
+    EXPECT_EQ(calls_in(r.d.trace, end->update, {"pl10 loop"}), std::vector<std::string>{"pl10 loop stop slot 0"});
+}
+
+// The jump strike turns in the air, boosts toward the target with the strike
+// motion on the upper body, strikes within 10 (or at upper frame 20) braked
+// to a quarter with vel_y -0.5, and falls when the motion ends.
+TEST(Type10Strike, TheJumpStrikeHomesThenStrikesAndFalls) {
+    Type10Run r(50.0f);
+    enter_at_303(r, 420, 30.0f, [](PlWork* u) { duel::enter_family(u, 48, 1, 7, 0x10); });
+    r.d.run(420);
+    const Rec* boost = r.first([](const Rec& x) { return in(x, 48, 1, 2); });
+    ASSERT_NE(boost, nullptr);
+    EXPECT_EQ(boost->grp_u, 2);
+    EXPECT_EQ(boost->mot_u, 1);
+    const Rec* strike = r.first([](const Rec& x) { return in(x, 48, 1, 3); });
+    ASSERT_NE(strike, nullptr);
+    const Rec* before = r.at(strike->update - 1);
+    EXPECT_TRUE(strike->dist < 10.0f + 2.0f || strike->key_u >= 20.0f) << strike->dist;
+    EXPECT_LT(strike->speed, before->speed * 0.3f);
+    EXPECT_LT(strike->vel_y, 0.0f);
+    EXPECT_EQ(calls_in(r.d.trace, strike->update, {"pi_voice_set"}),
+              std::vector<std::string>{"pi_voice_set slot 0 event 2"});
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, strike->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_NE(end->mode_l, 0);   // the fall, not footwork
+}
+
+// The sub beam in the air is fired from the upper body (motion 3/3) while the
+// legs fall on, and hands the upper body back to them with a blend of 38.
+TEST(Type10Sub, TheAirBeamHandsBackWithBlend38) {
+    Type10Run r(60.0f);
+    enter_at_303(r, 380, 200.0f, [](PlWork* u) {
+        u->mode_u = 50;
+        u->act_u.action = 1;
+        u->act_u.phase = 0;
+        u->act_flags = u16(u->act_flags | 0x1);
+    });
+    r.d.run(380);
+    const Rec* init = r.first([](const Rec& x) { return x.mode_u == 50 && x.phase_u == 1; });
+    ASSERT_NE(init, nullptr);
+    EXPECT_EQ(init->grp_u, 3);
+    EXPECT_EQ(init->mot_u, 3);
+    EXPECT_NE(init->mode_l, 50);
+    const Rec* fire = r.first([](const Rec& x) { return x.mode_u == 50 && x.phase_u == 2; });
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->update - init->update, 20u);
+    EXPECT_EQ(r.count_lines("pl10 sub beam"), 1);
+    const Rec* end = r.first([](const Rec& x) { return x.mode_u != 50; }, fire->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->update - fire->update, 20u);
+    EXPECT_EQ(end->blend_u, 38);
 }
 
 // ---- tables -----------------------------------------------------------------------------------
