@@ -124,14 +124,3 @@ void plnmL_hover_end(PlWork* u) {
     Pl_mvRateXZ(u, u->move_dir);
     if (o.speed < 0.0f) o.speed = 0.0f;
 }
-
-// After the handlers: the movement loop stops in the first update that ran
-// none of the hover actions.
-namespace {
-void stop_loop_when_idle(PlWork* u, s32 se) {
-    if (u->hover_hold == 0) return;
-    if (--u->hover_hold == 0 && se >= 0) CpSnd_pl_vo_loop_stop(&u->obj, se, 0);
-}
-}  // namespace
-
-void Pl10_EffMoveAfter(PlWork* u) { stop_loop_when_idle(u, hover_loop_se(u->cfg.unit_type)); }

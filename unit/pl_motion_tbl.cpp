@@ -21,6 +21,7 @@
 #include "unit/ground/pl0d.h"
 #include "unit/ground/pl0e.h"
 #include "unit/ground/pl12.h"
+#include "unit/ground/pl10.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
 #include "unit/space/sp_type.h"
@@ -132,13 +133,15 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
 #define ROW09 &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl
 #define ROW0a &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl
+#define ROW10 &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl
 #define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW, ROW, ROW, ROW12, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW, ROW10, ROW, ROW12, ROW, ROW,
 #undef ROW07
 #undef ROW12
 #undef ROW0C
 #undef ROW0D
 #undef ROW0E
+#undef ROW10
 #undef ROW09
 #undef ROW0a
 #undef ROW0B

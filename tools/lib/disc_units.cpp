@@ -23,6 +23,7 @@
 #include "tools/lib/disc_unittypes10.h"
 #include "tools/lib/disc_unittypes11.h"
 #include "tools/lib/disc_unittypes12.h"
+#include "tools/lib/disc_unittypes13.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -608,6 +609,7 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype8_hit_lists,
                                                     unittype9_hit_lists,
                                                     unittype12_hit_lists,
+                                                    unittype13_hit_lists,
                                                     spacetype_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});

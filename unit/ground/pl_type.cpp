@@ -17,6 +17,7 @@
 #include "unit/ground/pl07.h"
 #include "unit/ground/pl0c.h"
 #include "unit/ground/pl0d.h"
+#include "unit/ground/pl10.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
 #include "unit/ground/pl0e.h"
@@ -46,7 +47,6 @@
     extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, FL, FL,                         \
                                                  FL, FL, FL, FL, FL, FL, FL, FL};
 KX_FOOTWORK_TABLES(0f)
-KX_FOOTWORK_NO_TURN(10)
 KX_FOOTWORK_NO_TURN(11)
 KX_FOOTWORK_TABLES(13)
 KX_FOOTWORK_TABLES(14)
@@ -68,11 +68,11 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
     &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, &Pl03_Atck_Norm_Dat, &Pl04_Atck_Norm_Dat, &Pl05_Atck_Norm_Dat, &Pl06_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
-    &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, &Pl0d_Atck_Norm_Dat, &Pl0e_Atck_Norm_Dat, N, N, N, &Pl12_Atck_Norm_Dat, N, N,
+    &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, &Pl0d_Atck_Norm_Dat, &Pl0e_Atck_Norm_Dat, N, &Pl10_Atck_Norm_Dat, N, &Pl12_Atck_Norm_Dat, N, N,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
     &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, &Pl03_Atck_Sshl_Dat, &Pl04_Atck_Sshl_Dat, &Pl05_Atck_Sshl_Dat, &Pl06_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
-    &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, &Pl0d_Atck_Sshl_Dat, &Pl0e_Atck_Sshl_Dat, N, N, N, &Pl12_Atck_Sshl_Dat, N, N,
+    &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, &Pl0d_Atck_Sshl_Dat, &Pl0e_Atck_Sshl_Dat, N, &Pl10_Atck_Sshl_Dat, N, &Pl12_Atck_Sshl_Dat, N, N,
 };
 #define N5 N, N, N, N, N
 #define M06 &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat
@@ -89,15 +89,17 @@ const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
 #define M0B &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat
 #define M0E &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat
 #define M12 &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat
+#define M10 &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat
 #define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M00, M01, M02, M03, M04, M05, M06, M07, M07, M09, M0a, M0B, M0C, M0D, M0E, N5, N5, N5, M12, N5, N5,
+    M00, M01, M02, M03, M04, M05, M06, M07, M07, M09, M0a, M0B, M0C, M0D, M0E, N5, M10, N5, M12, N5, N5,
 };
 #undef M07
 #undef M12
 #undef M0C
 #undef M0D
 #undef M0E
+#undef M10
 #undef M09
 #undef M0a
 #undef M0B
