@@ -5,6 +5,7 @@
 #include "tools/lib/disc_unittypes6.h"
 #include "tools/lib/disc_unittypes7.h"
 #include "tools/lib/disc_unittypes10.h"
+#include "tools/lib/disc_unittypes14.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -305,6 +306,7 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
             if (const MotionDesc* own = unittype10_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype8_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype9_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype14_motion(list, r.first, r.second)) return *own;
         }
         if (r.first == 0 && r.second == 1) return disc_motion_walk();
         if (r.first == 7) return disc_motion_demo7();

@@ -18,6 +18,7 @@
 #include "unit/ground/pl0c.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
+#include "unit/ground/pl11.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_common.h"
@@ -46,7 +47,6 @@ KX_FOOTWORK_NO_TURN(0d)
 KX_FOOTWORK_TABLES(0e)
 KX_FOOTWORK_TABLES(0f)
 KX_FOOTWORK_NO_TURN(10)
-KX_FOOTWORK_NO_TURN(11)
 KX_FOOTWORK_TABLES(12)
 KX_FOOTWORK_TABLES(13)
 KX_FOOTWORK_TABLES(14)
@@ -68,11 +68,11 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
     &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, &Pl03_Atck_Norm_Dat, &Pl04_Atck_Norm_Dat, &Pl05_Atck_Norm_Dat, &Pl06_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
-    &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, N, N, N, N, N, N, N, N,
+    &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, N, N, N, N, &Pl11_Atck_Norm_Dat, N, N, N,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
     &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, &Pl03_Atck_Sshl_Dat, &Pl04_Atck_Sshl_Dat, &Pl05_Atck_Sshl_Dat, &Pl06_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
-    &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, N, N, N, N, N, N, N, N,
+    &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, N, N, N, N, &Pl11_Atck_Sshl_Dat, N, N, N,
 };
 #define N5 N, N, N, N, N
 #define M06 &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat
@@ -86,11 +86,13 @@ const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
 #define M09 &Pl09_Atck_Mshl_Dat, &Pl09_Atck_Mshl_Dat, &Pl09_Atck_Mshl_Dat, &Pl09_Atck_Mshl_Dat, &Pl09_Atck_Mshl_Dat
 #define M0a &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat
 #define M0B &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat
+#define M11 &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat
 #define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M00, M01, M02, M03, M04, M05, M06, M07, M07, M09, M0a, M0B, M0C, N5, N5, N5, N5, N5, N5, N5, N5,
+    M00, M01, M02, M03, M04, M05, M06, M07, M07, M09, M0a, M0B, M0C, N5, N5, N5, N5, M11, N5, N5, N5,
 };
 #undef M07
+#undef M11
 #undef M0C
 #undef M09
 #undef M0a

@@ -34,7 +34,6 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
     X(0e) \
     X(0f) \
     X(10) \
-    X(11) \
     X(12) \
     X(13) \
     X(14)
