@@ -37,7 +37,7 @@
                                                  FU, FU, FU, FU, FU, FU, FU, FU};                        \
     extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, platL_turn_norm, platL_turn_jump, \
                                                  FL, FL, FL, FL, FL, FL, FL, FL};
-// Types 0x0d, 0x10 and 0x11 have no turn slots.
+// Types 0x0d and 0x10 have no turn slots.
 #define KX_FOOTWORK_NO_TURN(t)                                                                          \
     extern const PlActFn Pl##t##U_jmp_tbl[16] = {FU, FU, FU, FU, FU, FU, FU, FU,                         \
                                                  FU, FU, FU, FU, FU, FU, FU, FU};                        \
