@@ -88,11 +88,22 @@ constexpr PlightRow kFlash4Z[5] = {
     row(255, 230, 170, 4, 5, 0.16666667f, 0, 5, 50, 2, 0, 0, 3.0f, -3.5f, -1.5f),
 };
 
+// Type 0x11: row 0 the two-shell cannon salvo (between the barrels), row 1
+// the guns' pair, rows 2 and 3 a single shell of the first and of the
+// second barrel, all at the turret of the chest node.
+constexpr PlightRow kFlash11[4] = {
+    row(255, 250, 200, 4, 8, 0.125f, 0, 8, 60, 2, 0, 0, 0, 2, 5),
+    row(255, 250, 200, 3, 0, 0, 0, 1.5f, 50, 2, 0, 0, 0, -1, 3),
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, -1.5f, 2, 5),
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, 1.5f, 2, 5),
+};
+
 constexpr PlightList list_for(int type, bool z) {
     if (type >= 0x15 && type <= 0x1F) return {0, nullptr};  // no such units
     if (type == 1) return {5, z ? kFlash1Z : kFlash1R};
     if (type == 2) return {3, z ? kFlash2Z : kFlash2R};
     if (type == 4) return {5, z ? kFlash4Z : kFlash4R};
+    if (type == 0x11) return {4, kFlash11};
     return {3, z ? kFlashZ : kFlashR};
 }
 

@@ -308,7 +308,6 @@ KX_PENDING ObjWork* Shl15Set(PlWork* u, s32 variant) {
 // ---- what the space unit frame calls until its neighbours land -------------------------------
 // The space CPU pilot: it writes no pad bits yet.
 KX_PENDING void BrontarMainSpace(PlWork* u) { KX_TRACE("BrontarMainSpace slot %d", u->cfg.slot); }
-KX_PENDING void Pl11ChestDir(PlWork* u, s32 ramp) { KX_TRACE("Pl11ChestDir slot %d ramp %d", u->cfg.slot, ramp); }
 KX_PENDING void Sp11_CannonDirCalc(PlWork* u) { KX_TRACE("Sp11_CannonDirCalc slot %d", u->cfg.slot); }
 // Type 0x04's weapon change-over: done at once.
 KX_PENDING s32 Sp04_NicelyExchage(PlWork* u) {

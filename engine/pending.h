@@ -100,9 +100,8 @@ ObjWork* Shl15Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
 // The space Brontar
-// driver, type 0x11's chest turn and cannon elevation, type 0x04's weapon
+// driver, type 0x11's cannon elevation in space, type 0x04's weapon
 // change-over for the stance (1 when done).
 void BrontarMainSpace(PlWork* unit);
-void Pl11ChestDir(PlWork* unit, s32 ramp);
 void Sp11_CannonDirCalc(PlWork* unit);
 s32 Sp04_NicelyExchage(PlWork* unit);

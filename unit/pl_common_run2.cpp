@@ -125,9 +125,5 @@ void plnmU_run2_end(PlWork* u) {
     plnm_move_upper(u);
 }
 
-// After the handlers, on the ground: the drive's loop stops in the first
-// update that ran neither run2 begin nor run2.
-void Pl11_EffMoveAfter(PlWork* u) {
-    if (u->in_space || u->hover_hold == 0) return;
-    if (--u->hover_hold == 0) CpSnd_pl_vo_loop_stop(&u->obj, kRun2LoopSe, 0);
-}
+// Type 0x11's after-move hook (unit/ground/pl11_aim.cpp) stops the loop of
+// run2 once `hover_hold` runs out.

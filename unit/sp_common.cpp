@@ -9,6 +9,7 @@
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "services/sound.h"
+#include "unit/ground/pl11.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"
 #include "unit/pl_init.h"
