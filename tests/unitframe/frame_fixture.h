@@ -79,7 +79,7 @@ protected:
         const std::vector<u8>& pack = mech_motion_pack(type == 8 ? 7 : type, MechPack::ground);
         const u32 at = kBattleMotionArea + u32(slot) * 0x40000;
         EXPECT_LE(pack.size(), 0x40000u);
-        std::memcpy(ee_ptr(at), pack.data(), pack.size());
+        if (!pack.empty()) std::memcpy(ee_ptr(at), pack.data(), pack.size());
         u->mot_pack = at;
         PlMotSetAll(u, MOT_COMMON, 0, 0, 0.0f);
         u->slow_factor = u->env_rate = u->time_rate = 1.0f;
