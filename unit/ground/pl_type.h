@@ -32,7 +32,7 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #define KX_TYPES_WITHOUT_FILE(X) \
     X(0f) \
     X(13) \
-    X(14)
+
 
 // A motion entry of a type's own lists: file `file` motion `index` on both
 // channels, hand models kept, no aim sets.
