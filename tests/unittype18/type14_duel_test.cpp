@@ -349,13 +349,14 @@ TEST(Type14Reload, EmptyMagazineReloadsAndFlowsIntoABurst) {
         r.d.config.script = "300-420 1 square\n";
         const s8 kind = Sys2->game_kind;
         for (u32 n = duel::kRecord; n <= 460; n++) {
-            r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [campaign, n] {
-                                            PlWork* u = pl_work(0);
-                                            if (n == duel::kRecord) u->weapon[0].rounds = 0;
-                                            if (campaign) {
-                                                Sys2->game_kind = 2;
-                                                u->cfg.weapon_level = 3;
-                                            }
+            r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
+                                            if (n == duel::kRecord) pl_work(0)->weapon[0].rounds = 0;
+                                        }});
+            // The campaign's game kind while the units move.
+            r.d.config.calls.push_back({n, HarnessPoint::kUpdateStart, [campaign] {
+                                            if (!campaign) return;
+                                            Sys2->game_kind = 2;
+                                            pl_work(0)->cfg.weapon_level = 3;
                                         }});
             r.d.config.calls.push_back({n, HarnessPoint::kUpdateEnd, [kind] { Sys2->game_kind = kind; }});
         }
