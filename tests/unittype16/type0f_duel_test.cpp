@@ -390,3 +390,35 @@ TEST(Type0fTables, HitListsAndEventCamerasByEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// The standing shot's exit: type 0x0e keeps the chest on the target in every
+// update of the return motion, type 0x0f (no turn shot) leaves it where the
+// shot left it. The dummy steps aside as the exit starts.
+TEST(Type0fWeapons, StandingShotExitFollowsOnlyInType0e) {
+    for (const s8 type : {s8(0x0e), s8(0x0f)}) {
+        duel::Duel d(type, 0, 40.0f, 0x0800);
+        d.config.script = "300 1 square\n";
+        std::vector<s32> chest;
+        d.each_end = [&chest](u32) {
+            const PlWork* u = pl_work(0);
+            if (u->mode_u == 49 && u->act_u.phase == 3) chest.push_back(u->chest_yaw);
+        };
+        d.run(420, [](u32) {
+            PlWork* u = pl_work(0);
+            if (u->mode_u == 49 && u->act_u.phase == 3) {
+                PlWork* t = pl_work(1);
+                t->obj.pos[0] = t->obj.old_pos[0] = u->obj.pos[0] + 40.0f;
+                t->obj.pos[2] = t->obj.old_pos[2] = u->obj.pos[2];
+            }
+            hold_lock();
+        });
+        ASSERT_GT(chest.size(), 2u) << int(type);
+        bool moved = false;
+        for (size_t i = 1; i < chest.size(); i++) moved = moved || chest[i] != chest[0];
+        EXPECT_EQ(moved, type == 0x0e) << int(type);
+    }
+}
+
+}  // namespace
