@@ -54,6 +54,17 @@ void step_keys(PlWork* u, Pl0eArea* a) {
     if (u->mot_l.key_time >= u->act_timer) atck_param_inc(u, a);
 }
 
+void face_and_move(PlWork* u) {
+    GetTargetDir(u);
+    PlMoveDirY(u, 0);
+    Pl_RateXZ(u, u->move_dir);
+    PlMotMoveAll(u);
+}
+bool combo_branch(PlWork* u, Pl0eArea* a, f32 from, f32 to) {
+    a->combo_presses = s8(a->combo_presses + PlComboSwCk(u, 1, from, to, 1));
+    return PlTime2CkL(u, to) && a->combo_presses != 0;
+}
+
 void hit_end(PlWork* u, s32 blend) {
     PlSetFWorkL(u, blend);
     PlSetFWorkU2(u, blend);
@@ -144,16 +155,6 @@ void dash_phase(PlWork* u, Pl0eArea* a, const Consts& c, f32 range, Strike strik
     if (TargetLengthCk(u, range) != 1 && u->act_timer2 > 0.0f) return;
     phase(u)++;
     strike(u, a, c, true);
-}
-void face_and_move(PlWork* u) {
-    GetTargetDir(u);
-    turn(u);
-    move(u);
-    PlMotMoveAll(u);
-}
-bool combo_branch(PlWork* u, Pl0eArea* a, f32 from, f32 to) {
-    a->combo_presses = s8(a->combo_presses + PlComboSwCk(u, 1, from, to, 1));
-    return PlTime2CkL(u, to) && a->combo_presses != 0;
 }
 
 // ---- three-hit combo --------------------------------------------------------------------------
