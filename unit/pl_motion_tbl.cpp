@@ -21,6 +21,7 @@
 #include "unit/ground/pl0d.h"
 #include "unit/ground/pl0e.h"
 #include "unit/ground/pl12.h"
+#include "unit/ground/pl13.h"
 #include "unit/ground/pl10.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
@@ -136,9 +137,11 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW0a &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl
 #define ROW10 &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl
 #define ROW11 &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl
+#define ROW13 &Pl13R_Mot_Tbl, &Pl13_Mot_Tbl, &Pl13B_Mot_Tbl, &Pl13C_Mot_Tbl, &Pl13L_Mot_Tbl
 #define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW, ROW10, ROW11, ROW12, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW, ROW10, ROW11, ROW12, ROW13, ROW,
 #undef ROW07
+#undef ROW13
 #undef ROW12
 #undef ROW11
 #undef ROW0C
