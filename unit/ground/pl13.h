@@ -60,10 +60,35 @@ void draw_frame(PlWork* unit);
 // The gun draw starts: blade unlit, the draw signal to the stowed-gun part.
 void draw_start(PlWork* unit);
 
-// The families by weapon kind (pl13_machine.cpp, pl13_melee.cpp).
+// The cannon's shell row, its elevation step per update and its limit.
+constexpr s32 kCannonRow = 61, kCannonStep = 0x400, kCannonPitchMax = 0x2000;
+// The cannon's barrel in the upper body's frame.
+extern const f32 pl13_cannon_vec[4];
+// Steps `chest_pitch` toward the elevation the cannon shell needs to reach
+// the target: at most 0x400 per call, within +-0x2000; the new pitch.
+s32 pl13_cannon_angle(PlWork* unit);
+
+// The families by weapon kind: the machine gun and the reload
+// (pl13_machine.cpp, pl13_data.cpp), the rifle and the bazooka
+// (pl13_rifle.cpp), the cannon and its stance shot (pl13_cannon.cpp), the
+// rocket launcher (pl13_rocket.cpp), the melee (pl13_melee.cpp) and the sub
+// weapon (pl13_vulcan.cpp).
 void atck_mshlU_00(PlWork* unit);
 void atck_mshlL_00(PlWork* unit);
+void atck_mshlU_01(PlWork* unit);
+void atck_mshlL_01(PlWork* unit);
+void atck_mshlU_02(PlWork* unit);
+void atck_mshlL_02(PlWork* unit);
+void atck_mshlU_03(PlWork* unit);
+void atck_mshlL_03(PlWork* unit);
+void atck_mshlL_04(PlWork* unit);
 void atck_norm(PlWork* unit);
 void spcl_machine(PlWork* unit);
+void nicely(PlWork* unit);
+void sshl(PlWork* unit);
+// The sub weapon's motion follower: the upper body's firing poses 16 and 17
+// over footwork entries 0 and 1 (ten frames ahead of the legs), else the
+// legs' own motion.
+void pl13_sshl_motck(PlWork* unit, Pl13Area* area);
 
 }  // namespace pl13

@@ -102,18 +102,12 @@ s32 Pl13_NicelyExchage(PlWork* u) {
 
 namespace {
 using Slot = void (*)(PlWork*);
-// The shot families of the kinds not built in this file set yet end at once.
-void not_built(PlWork* u) {
-    KX_TRACE("pl13 slot %d kind %d: no family", u->cfg.slot, u->cfg.variant);
-    pl_common::to_footwork(u, 8);
-}
-void not_builtU(PlWork* u) {
-    KX_TRACE("pl13 slot %d kind %d: no upper family", u->cfg.slot, u->cfg.variant);
-    PlSetUsyncL(u, 8);
-}
-// By weapon kind: rifle, machine gun, bazooka, cannon, rocket launcher.
-const Slot atck_mshlU_jmp[5] = {not_builtU, pl13::atck_mshlU_00, not_builtU, not_builtU, pl13::atck_mshlU_00};
-const Slot atck_mshlL_jmp[5] = {not_built, pl13::atck_mshlL_00, not_built, not_built, not_built};
+// By weapon kind: rifle, machine gun, bazooka, cannon, rocket launcher (whose
+// upper slot is the machine gun's).
+const Slot atck_mshlU_jmp[5] = {pl13::atck_mshlU_01, pl13::atck_mshlU_00, pl13::atck_mshlU_02, pl13::atck_mshlU_03,
+                                pl13::atck_mshlU_00};
+const Slot atck_mshlL_jmp[5] = {pl13::atck_mshlL_01, pl13::atck_mshlL_00, pl13::atck_mshlL_02, pl13::atck_mshlL_03,
+                                pl13::atck_mshlL_04};
 }  // namespace
 
 void pl13L_atck_norm(PlWork* u) { pl13::atck_norm(u); }
@@ -123,9 +117,9 @@ void pl13U_atck_mshl(PlWork* u) {
 void pl13L_atck_mshl(PlWork* u) {
     pl_dispatch(u, PlHalf::kLower, "pl13L_atck_mshl kind", s32(u->cfg.variant), pl_level(atck_mshlL_jmp));
 }
-void pl13U_atck_sshl(PlWork* u) { not_builtU(u); }
-void pl13L_nicely(PlWork* u) { not_built(u); }
-void pl13L_nicely_set(PlWork* u) { plnmL_footwork(u); }
+void pl13U_atck_sshl(PlWork* u) { pl13::sshl(u); }
+void pl13L_nicely(PlWork* u) { pl13::nicely(u); }
+void pl13L_nicely_set(PlWork* u) { pl_common::nicely_set(u); }
 
 #define FU plnmU_footwork
 #define FL plnmL_footwork
