@@ -14,11 +14,15 @@ constexpr s32 kList13 = 18;
 // 48), the air hit (held from 9, the landing end at 31), one unused, the
 // boost hit (held from 17).
 constexpr s32 kLen13Melee[] = {12, 20, 30, 36, 28, 42, 80, 10, 10, 32, 54, 40, 10, 24};
-// File 3 by group-3 entry: the gun draw (gun in hand at 4 or 5), the ready
-// motion, the aim motions by aim code, the firing motions by aim code, the
+// File 3 by group-3 entry, one file for the five sets: the gun draw (gun in
+// hand at 4 or 5); the ready motion; entries 2 to 4 the guns' aim motions by
+// aim code, the cannon's ground shot, air ready and air shot, the rocket
+// launcher's shot (rockets at 0 and 6, repeats asked to 17), recovery and
+// air ready; entries 5 to 7 the guns' firing motions, the cannon's upper
+// recovery and stance shot, the launcher's air shot and air recovery; the
 // machine gun's reload (magazine in the hand over frames 7 to 25, requests
-// counted to 32).
-constexpr s32 kLen13Shot[] = {10, 8, 8, 8, 8, 12, 12, 12, 34};
+// counted to 32); the sub weapon's standing and walking poses 16 and 17.
+constexpr s32 kLen13Shot[] = {10, 8, 18, 10, 10, 18, 18, 12, 34, 10, 10, 10, 10, 10, 10, 10, 20, 20};
 constexpr s32 kMeleeEntries = 32, kShotEntries = 32, kUnused = 10;
 
 constexpr std::size_t kType = 0x13;

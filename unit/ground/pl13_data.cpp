@@ -68,8 +68,8 @@ void Pl13_EffMoveAfter(PlWork* u) {
     if (!attacking && a->stow_state == pl13::kStowMelee) a->stow_state = s8(pl13::kStowDraw);
     if (u->cfg.variant == pl13::kMachine && !attacking && a->mag_in_hand == 1) a->mag_in_hand = 0;
     if (pl_type_trace_on)
-        KX_TRACE("t13 %d stow %d mag %d tube %d hand %d set %d lit %d", u->cfg.slot, a->stow_state, a->mag_in_hand,
-                 a->rocket_tube, u->weapon_in_hand, u->weapon_set, u->glow_state);
+        KX_TRACE("t13 %d stow %d mag %d tube %d hand %d set %d lit %d pitch %d", u->cfg.slot, a->stow_state,
+                 a->mag_in_hand, a->rocket_tube, u->weapon_in_hand, u->weapon_set, u->glow_state, u->chest_pitch);
 }
 void Pl13_DamageInit(PlWork* u) {
     pl13::area(u)->mag_in_hand = 0;
