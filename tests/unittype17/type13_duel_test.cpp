@@ -175,6 +175,7 @@ TEST(Type13Machine, ReloadWithoutRequestEndsInFootwork) {
 TEST(Type13Melee, ComboPutsTheGunAwayAtFrameTen) {
     Type13Run r(pl13::kMachine, 12.0f);
     r.d.config.script = "300 1 triangle\n316 1 triangle\n380 1 square\n";
+    r.d.golden_frames({318}, "unittype17", "type13_combo");
     r.d.run(480, [](u32) { hold_lock(); });
     const Rec* start = r.first([](const Rec& x) { return x.mode_l == 48; });
     ASSERT_NE(start, nullptr);
@@ -266,6 +267,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Type13Cannon, ElevationStepsThenDecays) {
     Type13Run r(pl13::kCannon, 60.0f);
     r.d.config.script = "300 1 square\n";
+    r.d.golden_frames({330}, "unittype17", "type13_cannon");
     r.d.run(400, [](u32) { hold_lock(30.0f); });
     const std::vector<u32> shots = r.updates_of("pl13 cannon slot 0 flash 99 shell 61 light 4");
     ASSERT_EQ(shots.size(), 1u);
