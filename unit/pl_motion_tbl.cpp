@@ -22,6 +22,7 @@
 #include "unit/ground/pl0e.h"
 #include "unit/ground/pl0f.h"
 #include "unit/ground/pl12.h"
+#include "unit/ground/pl13.h"
 #include "unit/ground/pl10.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
@@ -140,10 +141,12 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW10 &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl
 #define ROW11 &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl
 #define ROW14 &Pl14R_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl
+#define ROW13 &Pl13R_Mot_Tbl, &Pl13_Mot_Tbl, &Pl13B_Mot_Tbl, &Pl13C_Mot_Tbl, &Pl13L_Mot_Tbl
 #define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW0F, ROW10, ROW11, ROW12, ROW, ROW14,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW0F, ROW10, ROW11, ROW12, ROW13, ROW14,
 #undef ROW07
 #undef ROW14
+#undef ROW13
 #undef ROW12
 #undef ROW11
 #undef ROW0C

@@ -93,12 +93,6 @@ struct OptSlideWork {
     s8 trigger;     // bit 0 starts it; nonzero holds it out
     s16 timer;
 };
-// The sliding part's work lies in the type area after the bytes the types
-// 0x13 and 0x14 give their own code and parts (Pl13Area, Pl14Area: the
-// stowed-gun and magazine signals from byte 4), so that building the part
-// never overwrites them.
-constexpr u32 kOptSlideAt = 16;
-OptSlideWork* opt_slide_of(PlWork* unit);
 // The claws' angles (kind 9, type 0x26): words of the unit type's area,
 // claw k's pitch in word 1 + k, its roll in word 13 + k.
 constexpr int kClawPitchWord = 1, kClawRollWord = 13;

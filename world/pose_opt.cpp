@@ -30,11 +30,6 @@ void store(PlWork* u, s32 node) { gGetMatrix(u->parts_mtx[node]); }
 
 }  // namespace
 
-OptSlideWork* opt_slide_of(PlWork* u) {
-    static_assert(kOptSlideAt + sizeof(OptSlideWork) <= kTypeAreaSize && kOptSlideAt % 4 == 0);
-    return reinterpret_cast<OptSlideWork*>(pl_head(u)->type_area + kOptSlideAt);
-}
-
 const OptMatFn kx_opt_mat_jmp[13] = {
     kx_opt_mat01, kx_opt_mat01, kx_opt_mat02, kx_opt_mat03, kx_opt_mat04, kx_opt_mat05, kx_opt_mat06,
     kx_opt_mat07, kx_opt_mat08, kx_opt_mat09, kx_opt_mat0a, kx_opt_mat0b, kx_opt_mat0c,
@@ -169,7 +164,7 @@ void kx_opt_mat0a(PlWork* u, const OptPartRec* r) {
 }
 
 void kx_opt_mat0b(PlWork* u, const OptPartRec* r) {
-    OptSlideWork* s = opt_slide_of(u);
+    OptSlideWork* s = type_area_of<OptSlideWork>(u);
     switch (s->state) {
     case 0:
         if (s->trigger & 1) s->state = 1;

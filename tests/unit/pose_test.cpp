@@ -379,7 +379,7 @@ TEST_F(Pose, OptionKindEightTakesMinusOneButNotPlusOneOrAHalfTurn) {
 TEST_F(Pose, TheSliderGoesOutInThreeBuildsAndComesBack) {
     PlWork* u = figure(0x13);
     u->cfg.opt_data = PlOptDataOf(0x13);
-    OptSlideWork* s = opt_slide_of(u);
+    OptSlideWork* s = type_area_of<OptSlideWork>(u);
     const OptPartRec rec = {20, 14, 11, 0};
     auto slide = [&] {
         kx_opt_mat0b(u, &rec);

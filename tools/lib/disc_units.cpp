@@ -26,6 +26,7 @@
 #include "tools/lib/disc_unittypes13.h"
 #include "tools/lib/disc_unittypes18.h"
 #include "tools/lib/disc_unittypes16.h"
+#include "tools/lib/disc_unittypes17.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -614,6 +615,7 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype13_hit_lists,
                                                     unittype18_hit_lists,
                                                     unittype16_hit_lists,
+                                                    unittype17_hit_lists,
                                                     spacetype_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});
