@@ -393,10 +393,7 @@ const Phase swim_sub00_jmp[] = {swim_sub00_init, swim_sub00_main};
 
 }  // namespace
 
-#define KX_FAMILY(name, table, half, byte)                                                                   \
-    void name(PlWork* u, Pl0eArea* a, const Consts& c) {                                                    \
-        pl_dispatch(u, PlHalf::half, #name " phase", s8(u->byte.phase), pl_level(table), a, std::cref(c)); \
-    }
+#define KX_FAMILY(name, table, half, word) KX_PL_CONSTS_FAMILY(name, table, Pl0eArea, Consts, half, word)
 KX_FAMILY(norm_main00, norm_main00_jmp, kUpper, act_u)
 KX_FAMILY(turn_main00, turn_main00_jmp, kLower, act_l)
 KX_FAMILY(swim_main00, swim_main00_jmp, kUpper, act_u)
@@ -435,8 +432,7 @@ void aqua_main00(PlWork* u, Pl0eArea* a, const Consts& c) {
 
 namespace {
 using Fam = void (*)(PlWork*, Pl0eArea*);
-#define KX_0E(fam) \
-    void pl0e_##fam(PlWork* u, Pl0eArea* a) { pl0e::fam(u, a, pl0e::kPl0e); }
+#define KX_0E(fam) KX_PL_ON_CONSTS(pl0e, pl0e, fam, Pl0eArea, kPl0e)
 KX_0E(norm_main00)
 KX_0E(turn_main00)
 KX_0E(jump_main00)

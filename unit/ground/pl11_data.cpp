@@ -64,15 +64,7 @@ constexpr s32 kBasic = 40, kOwn = 32;
 
 // Groups 0 and 1: the common entries (16 to 18 the stance's still and turning
 // legs), the rest of the 40 as the common list's stand.
-struct Basic {
-    PlMotEntry e[kBasic];
-};
-Basic make_basic() {
-    Basic b{};
-    for (s32 i = 0; i < kBasic; i++) b.e[i] = Plmot_common.entry[i < Plmot_common.count ? i : 0];
-    return b;
-}
-const Basic plmot_tbl00 = make_basic();
+const auto plmot_tbl00 = pl_common::common_mots<kBasic>(true);
 
 // Group 2 (unused by the type's own actions) and group 3, the shots: 0 to 2
 // the guns' aim and fire by aim code, 3 the cannons.

@@ -225,6 +225,26 @@ constexpr MotList<N> mot_list(F make) {
     for (int n = 0; n < N; n++) l.e[n] = make(n);
     return l;
 }
+// Groups 0 and 1 of a type on the common list: its first N entries; past its
+// end its stand (entry 0) when `stand_past_end`, else empty entries.
+template <int N>
+MotList<N> common_mots(bool stand_past_end) {
+    MotList<N> l{};
+    for (int i = 0; i < N; i++) {
+        if (i < Plmot_common.count) l.e[i] = Plmot_common.entry[i];
+        else if (stand_past_end) l.e[i] = Plmot_common.entry[0];
+    }
+    return l;
+}
+// The stance poses 16 to 18 with the gun in hand and the type's own sounds.
+template <int N>
+void gun_stance(MotList<N>& l, const u8 (&se)[3]) {
+    for (int i = 0; i < 3; i++) {
+        PlMotEntry& e = l.e[16 + i];
+        e.weapon_in_hand = 1;
+        e.se_u = e.se_l = se[i];
+    }
+}
 // A motion list of N plain entries of `file` without a hit list.
 constexpr u8 kNoHit = 0x80;
 template <int N>
