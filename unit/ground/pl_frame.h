@@ -147,6 +147,17 @@ void pl_dispatch(PlWork* unit, PlHalf half, const char* level, s32 index, PlLeve
     if (pl_level_in_range(unit, half, level, index, table.count)) table.routines[index](unit, args...);
 }
 
+// The families of the types that run on a constants record (0x09, 0x0a,
+// 0x0e): `name` runs the phase byte of action word `word` on `half` from
+// `table`, passing the area and the record on. The file includes <functional>.
+#define KX_PL_CONSTS_FAMILY(name, table, Area, Consts, half, word)                                         \
+    void name(PlWork* u, Area* a, const Consts& c) {                                                      \
+        pl_dispatch(u, PlHalf::half, #name " phase", s8(u->word.phase), pl_level(table), a, std::cref(c)); \
+    }
+// A type's slot routine `prefix_fam`: family `ns::fam` on the type's record `ns::consts`.
+#define KX_PL_ON_CONSTS(prefix, ns, fam, Area, consts) \
+    void prefix##_##fam(PlWork* u, Area* a) { ns::fam(u, a, ns::consts); }
+
 // ---- keyframed movement -----------------------------------------------------------------------
 
 enum class PlKfForm : u8 {
