@@ -4,6 +4,7 @@
 // landing dust, the reel-in; the chain's link count and length; a hit during
 // the spin; set 3's flames. Per-update hammer state goes into golden traces,
 // with frames of the chain ribbon and the landing.
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -215,4 +216,143 @@ TEST(Hammer, SpinWindDownThrowLandReel) {
     ASSERT_NE(back, nullptr);
     check_links(hs);
     if (!harness_compare_trace(d.trace, "hammer_spin_throw", "weapons3")) GTEST_SKIP() << "trace baseline written";
+}
+
+namespace {
+
+// The distance of p from the segment a-b.
+f32 off_segment(const f32* a, const f32* b, const f32* p) {
+    f32 d[3], q[3];
+    for (int j = 0; j < 3; j++) d[j] = b[j] - a[j], q[j] = p[j] - a[j];
+    const f32 dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    f32 t = dd > 0 ? (q[0] * d[0] + q[1] * d[1] + q[2] * d[2]) / dd : 0.0f;
+    t = t < 0 ? 0 : t > 1 ? 1 : t;
+    f32 s = 0;
+    for (int j = 0; j < 3; j++) s += (q[j] - t * d[j]) * (q[j] - t * d[j]);
+    return std::sqrt(s);
+}
+
+}  // namespace
+
+// The throw from the hand (command 4 while held, no spin): the links taken on
+// as the count grows lie along the segment from the last link in use to the
+// end point, at rest; the count follows the distance to 25 and the hammer
+// stays within 50.0 of the hand. A hammer reeled in onto the hand bone itself
+// (distance 0) gets no velocity and is held, with no NaN.
+TEST(Hammer, ThrowFromTheHandSeedsNewLinksAndReelsInAtZeroDistance) {
+    Duel d(0x00, 2, 40.0f);
+    d.config.script = "300 1 square\n";
+    std::vector<HState> hs;
+    s32 seeded = 0, increases = 0;
+    bool zeroed = false;
+    s8 prev_links = 0;
+    d.each_end = [&](u32 n) {
+        hs.push_back(hstate(n));
+        ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
+        const Shl14Work* c = family_of<Shl14Work>(chain_obj(w));
+        const ChainLink* ch = chainwork[0];
+        if (prev_links && c->links > prev_links) {
+            increases++;
+            for (s32 k = prev_links; k < c->links; k++) {
+                EXPECT_LT(off_segment(ch[prev_links - 1].pos, c->end, ch[k].pos), 1e-3f) << n << " link " << k;
+                for (int j = 0; j < 3; j++) EXPECT_EQ(ch[k].pos[j], ch[k].old_pos[j]);
+                seeded++;
+            }
+        }
+        prev_links = c->links;
+    };
+    d.run(470, [&](u32) {
+        ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
+        if (!zeroed && w->step == kHammerReel) {   // onto the hand bone
+            for (int j = 0; j < 3; j++) w->pos[j] = pl_work(0)->parts_mtx[10][3][j];
+            zeroed = true;
+        }
+    });
+    dump(hs);
+    EXPECT_GT(increases, 0);
+    EXPECT_GT(seeded, 8);
+    const HState* fly = first(hs, [](const HState& h) { return h.step == kHammerFly; });
+    ASSERT_NE(fly, nullptr);
+    // thrown straight from the hand: never swung
+    EXPECT_EQ(first(hs, [](const HState& h) { return h.step == kHammerSwing; }), nullptr);
+    EXPECT_NE(first(hs, [](const HState& h) { return h.links == 25; }), nullptr);
+    ASSERT_TRUE(zeroed);
+    for (const HState& h : hs)
+        for (int j = 0; j < 3; j++) ASSERT_TRUE(std::isfinite(h.pos[j])) << h.update;
+    EXPECT_EQ(hs.back().step, kHammerHeld);
+    EXPECT_EQ(hs.back().cmd, 0);
+    check_links(hs);
+}
+
+// A hit during the spin: the hammer advances once more, then stands still for
+// two updates, and goes on; the stop without a throw (6) winds it down to the
+// hand with no answer and no flight.
+TEST(Hammer, HitStopInTheSpinAndStopWithoutThrow) {
+    Duel d(0x00, 2, 40.0f);
+    d.config.script = "300-340 1 square+cross\n";
+    d.lock = false;
+    std::vector<HState> hs;
+    u32 hit_at = 0;
+    d.each_end = [&](u32 n) { hs.push_back(hstate(n)); };
+    d.run(420, [&](u32 n) {
+        pl_work(0)->cfg.main_sel = 1;
+        ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
+        if (!hit_at && n >= 335 && w->step == kHammerSwing && w->step2 == 1) {
+            w->given_hit = 0x01;
+            hit_at = n;
+        }
+    });
+    dump(hs);
+    ASSERT_NE(hit_at, 0u);
+    auto at = [&](u32 n) -> const HState& {
+        for (const HState& h : hs)
+            if (h.update == n) return h;
+        static HState none;
+        return none;
+    };
+    EXPECT_NE(at(hit_at).ang_z, at(hit_at - 1).ang_z);       // once more
+    EXPECT_EQ(at(hit_at + 1).ang_z, at(hit_at).ang_z);       // still
+    EXPECT_EQ(at(hit_at + 2).ang_z, at(hit_at).ang_z);       // still
+    EXPECT_NE(at(hit_at + 3).ang_z, at(hit_at).ang_z);       // on again
+    EXPECT_EQ(d.lines("hammer slot 0 hit").size(), 1u);
+    EXPECT_EQ(changes(hs), (std::vector<s8>{0, 1, 6, 0}));
+    EXPECT_EQ(first(hs, [](const HState& h) { return h.step >= kHammerFly; }), nullptr);
+    EXPECT_NE(first(hs, [](const HState& h) { return h.step == kHammerWind; }), nullptr);
+    EXPECT_EQ(hs.back().step, kHammerHeld);
+    check_links(hs);
+    if (!harness_compare_trace(d.trace, "hammer_spin_stop", "weapons3")) GTEST_SKIP() << "trace baseline written";
+}
+
+// Set 3: the hammer carries four thruster flames that burn (boost counter 2)
+// while it swings and flies, and not while it is held or down.
+TEST(Hammer, SetThreeBurnsFourFlamesWhileSwingingAndFlying) {
+    Duel d(0x00, 3, 40.0f);
+    d.config.script = "300-340 1 square+cross\n360 1 square\n";
+    d.lock = false;
+    std::vector<HState> hs;
+    std::vector<s32> flames;
+    d.each_end = [&](u32 n) {
+        hs.push_back(hstate(n));
+        ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
+        s32 k = 0;
+        for (ObjWork* e = WorkMoveHead[3]; e; e = e->next) k += e->alive && e->number == 0x0c && e->parent == w;
+        flames.push_back(k);
+    };
+    d.run(440, [&](u32) { pl_work(0)->cfg.main_sel = 1; });
+    EXPECT_EQ(d.lines("Shl15Set slot 0 variant 1").size(), 1u);
+    for (s32 k : flames) EXPECT_EQ(k, 4);
+    bool swung = false, flew = false;
+    for (const HState& h : hs) {
+        if (h.step == kHammerSwing && h.sub < 2) {
+            swung = true;
+            EXPECT_EQ(h.boost, 2) << h.update;
+        } else if (h.step == kHammerFly) {
+            flew = true;
+            EXPECT_EQ(h.boost, 2) << h.update;
+        } else if (h.step == kHammerHeld || h.step == kHammerDown || h.step == kHammerReel) {
+            EXPECT_EQ(h.boost, 0) << h.update;
+        }
+    }
+    EXPECT_TRUE(swung);
+    EXPECT_TRUE(flew);
 }
