@@ -261,13 +261,16 @@ TEST(Hammer, ThrowFromTheHandSeedsNewLinksAndReelsInAtZeroDistance) {
         }
         prev_links = c->links;
     };
-    d.run(470, [&](u32) {
-        ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
-        if (!zeroed && w->step == kHammerReel) {   // onto the hand bone
-            for (int j = 0; j < 3; j++) w->pos[j] = pl_work(0)->parts_mtx[10][3][j];
-            zeroed = true;
-        }
-    });
+    // After the units have moved and before the shells do: the hammer put
+    // onto the hand bone in the reel-in.
+    for (u32 n = duel::kRecord; n <= 470; n++)
+        d.config.calls.push_back({n, HarnessPoint::kUnitMove, [&zeroed] {
+                                      ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
+                                      if (zeroed || w->step != kHammerReel) return;
+                                      for (int j = 0; j < 3; j++) w->pos[j] = pl_work(0)->parts_mtx[10][3][j];
+                                      zeroed = true;
+                                  }});
+    d.run(470);
     dump(hs);
     EXPECT_GT(increases, 0);
     EXPECT_GT(seeded, 8);
