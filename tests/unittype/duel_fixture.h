@@ -191,13 +191,13 @@ public:
                                             d->pad.held = 0;
                                         }
                                         if (n < kPlace) return;
-                                        // The human's lock-on is switched on and its sight, whose
-                                        // object is not built, has reached the candidate.
+                                        // The human's search runs and its lock is handed in at once
+                                        // (its sight would lock a few updates later); without a
+                                        // lock the search rests as during a camera swing.
                                         PlWork* u = pl_work(0);
-                                        u->lock_on_sw = lock ? 1 : 0;
-                                        // While the lock-on switch is on, a target-check request
-                                        // waits for the camera's swing to close; the camera is not
-                                        // run here, so the human's shots choose by the lever.
+                                        u->lock_on_sw = lock ? 0 : 1;
+                                        // While a swing is pending a target-check request waits for
+                                        // it to close; the human's shots choose by the lever.
                                         u->cfg.main_sel = u->cfg.sub_sel = 0;
                                         if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
                                         if (n < kRecord) return;
