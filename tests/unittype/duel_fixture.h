@@ -193,11 +193,12 @@ public:
                                         if (n < kPlace) return;
                                         // The human's search runs and its lock is handed in at once
                                         // (its sight would lock a few updates later); without a
-                                        // lock the search rests as during a camera swing.
+                                        // lock its candidate counts as beyond its reach, so the
+                                        // sight never locks it.
                                         PlWork* u = pl_work(0);
-                                        u->lock_on_sw = lock ? 0 : 1;
-                                        // While a swing is pending a target-check request waits for
-                                        // it to close; the human's shots choose by the lever.
+                                        u->lock_on_sw = 0;
+                                        u->far_out = lock ? 0 : 1;
+                                        // The human's shots choose by the lever.
                                         u->cfg.main_sel = u->cfg.sub_sel = 0;
                                         if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
                                         if (n < kRecord) return;
