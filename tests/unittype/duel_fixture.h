@@ -192,12 +192,12 @@ public:
                                         }
                                         if (n < kPlace) return;
                                         // The human's search runs and its lock is handed in at once
-                                        // (its sight would lock a few updates later); without a
-                                        // lock its candidate counts as beyond its reach, so the
-                                        // sight never locks it.
+                                        // (its sight would lock a few updates later). Without a lock
+                                        // the dummy is neutral, which neither the far nor the near
+                                        // search takes: no candidate, no lock, no attack lock.
                                         PlWork* u = pl_work(0);
                                         u->lock_on_sw = 0;
-                                        u->far_out = lock ? 0 : 1;
+                                        if (!lock) d->obj.team = 0xff;
                                         // The human's shots choose by the lever.
                                         u->cfg.main_sel = u->cfg.sub_sel = 0;
                                         if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
