@@ -152,6 +152,7 @@ public:
     std::vector<Press> presses;
     std::vector<std::string> trace;
     bool lock = true;   // the human locks on the dummy
+    bool target = true;   // the dummy is a target of the human's searches (false: none at all)
     bool dummy_pilot = false;   // the dummy's CPU pilot stays on
     // Called at the end of every recorded update (after the snapshot), for
     // the tests that read more of the unit than a snapshot holds.
@@ -192,15 +193,18 @@ public:
                                         }
                                         if (n < kPlace) return;
                                         // The human's search runs and its lock is handed in at once
-                                        // (its sight would lock a few updates later). Without a lock
-                                        // the dummy is neutral, which neither the far nor the near
-                                        // search takes: no candidate, no lock, no attack lock.
+                                        // (its sight would lock a few updates later); without a
+                                        // lock its candidate counts as beyond its reach, so the
+                                        // sight never locks it. A dummy that is no target is
+                                        // neutral, which neither the far nor the near search takes:
+                                        // no candidate, no lock, no attack lock.
                                         PlWork* u = pl_work(0);
                                         u->lock_on_sw = 0;
-                                        if (!lock) d->obj.team = 0xff;
+                                        u->far_out = lock && target ? 0 : 1;
+                                        if (!target) d->obj.team = 0xff;
                                         // The human's shots choose by the lever.
                                         u->cfg.main_sel = u->cfg.sub_sel = 0;
-                                        if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
+                                        if (lock && target && u->cand_target && u->lock_state == 0) u->lock_state = 1;
                                         if (n < kRecord) return;
                                         for (Press& p : presses) {
                                             if (p.done || !p.when(pl_work(0))) continue;
