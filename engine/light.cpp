@@ -98,12 +98,26 @@ constexpr PlightRow kFlash11[4] = {
     row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, 1.5f, 2, 5),
 };
 
+// Type 0x13 (the same for both teams): row 0 the sub weapon (at the chest,
+// as row 0 of type 0), rows 1 to 5 the main weapons at the gun in the right
+// hand: 1 the rifle, 2 the machine gun, 3 the bazooka, 4 the cannon, 5 a
+// rocket.
+constexpr PlightRow kFlash13[6] = {
+    kFlashR[0],
+    row(255, 250, 200, 4, 5, 0.16666667f, 0, 5, 50, 36, 0, 0, 0, -9, 1.5f),
+    row(255, 250, 200, 3, 0, 0, 0, 1.5f, 50, 36, 0, 0, 0, -9, 1.5f),
+    row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 36, 0, 0, 0, -9.5f, 2),
+    row(255, 250, 200, 4, 8, 0.125f, 0, 8, 60, 36, 0, 0, 0, -9.5f, 3),
+    row(255, 230, 170, 4, 5, 0.16666667f, 0, 5, 50, 36, 0, 0, 0, -8, 2),
+};
+
 constexpr PlightList list_for(int type, bool z) {
     if (type >= 0x15 && type <= 0x1F) return {0, nullptr};  // no such units
     if (type == 1) return {5, z ? kFlash1Z : kFlash1R};
     if (type == 2) return {3, z ? kFlash2Z : kFlash2R};
     if (type == 4) return {5, z ? kFlash4Z : kFlash4R};
     if (type == 0x11) return {4, kFlash11};
+    if (type == 0x13) return {6, kFlash13};
     return {3, z ? kFlashZ : kFlashR};
 }
 

@@ -68,10 +68,6 @@ KX_PENDING void StartRankSet() {}
 
 
 KX_PENDING f32 pl_length_tbl[64];
-KX_PENDING f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
-KX_PENDING f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
-KX_PENDING f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
-KX_PENDING f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 
 
@@ -154,7 +150,7 @@ KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot
 // No space Brontar set-up yet: the call is logged.
 KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }
 
-// No blade, part, bazooka or hammer objects yet: the calls are logged.
+// No blade, part or bazooka objects yet: the calls are logged.
 KX_PENDING ObjWork* Shl00Set(ObjWork* owner, ObjWork*, s32 kind) {
     KX_TRACE("Shl00Set slot %d kind %d", owner ? owner->root_slot : -1, kind);
     return nullptr;
@@ -236,72 +232,6 @@ KX_PENDING ObjWork* Shl0eSet(PlWork* u) {
     w->trans = whip_trans;
     w->step = kWhipRest;
     w->speed = 0.0f;
-    return w;
-}
-
-// The hammer object answers the owner's hammer_cmd (unit/pl00_private.h):
-// a spin ended by 2 winds down in kHammerWindDown frames and answers 3; one
-// ended by 6 winds down as long and answers 0; a thrown hammer (4) flies
-// until the recall (5), its own hit (a hit given or taken, written into its
-// record by the hit system) or the end of the owner's attack, comes back in
-// kHammerReturn frames and answers 0; a dead owner or a spin whose attack
-// ended resets it to 0 at once.
-namespace {
-constexpr s16 kHammerWindDown = 8, kHammerReturn = 24;
-enum : u8 { kHammerHand, kHammerWinding, kHammerFlying, kHammerBack };
-void hammer_trans(ObjWork*) {}
-void hammer_move(ObjWork* w) {
-    PlWork* u = reinterpret_cast<PlWork*>(w->owner);
-    if (!u) return;
-    s8& cmd = pl00_private(u)->hammer_cmd;
-    const bool attacking = (u->act_flags & 0x3) != 0;
-    const s8 was = cmd;
-    if (u->obj.alive != 1 || u->obj.vital <= 0) {
-        w->step = kHammerHand;
-        cmd = 0;
-    } else if (w->step == kHammerWinding) {
-        if (--w->timer[0] <= 0) {
-            w->step = kHammerHand;
-            cmd = w->timer[1] == 2 ? 3 : 0;
-        }
-    } else if (w->step == kHammerBack) {
-        if (--w->timer[0] <= 0) {
-            w->step = kHammerHand;
-            cmd = 0;
-        }
-    } else if (w->step == kHammerFlying) {
-        const bool hit = w->given_hit != 0 || w->hit_result != 0;
-        if (hit) KX_TRACE("hammer slot %d hit", u->cfg.slot);
-        if (cmd == 5 || hit || !attacking) {
-            w->step = kHammerBack;
-            w->timer[0] = kHammerReturn;
-        }
-    } else if (cmd == 2 || cmd == 6) {
-        w->step = kHammerWinding;
-        w->timer[0] = kHammerWindDown;
-        w->timer[1] = cmd;
-    } else if (cmd == 4) {
-        w->step = kHammerFlying;
-    } else if ((cmd == 1 && !attacking) || cmd == 5) {
-        cmd = 0;   // a recall finds the hammer in the hand already
-    }
-    w->given_hit = w->hit_result = 0;
-    if (cmd != was) KX_TRACE("hammer slot %d answers %d", u->cfg.slot, cmd);
-}
-}  // namespace
-KX_PENDING ObjWork* Shl15Set(PlWork* u, s32 variant) {
-    KX_TRACE("Shl15Set slot %d variant %d", u->cfg.slot, variant);
-    ObjWork* w = PulWork(1, 1, 1);
-    if (!w) return nullptr;
-    w->alive++;
-    w->kind = OBJ_SHELL;
-    w->number = 0x15;
-    w->type = u8(variant);
-    w->owner = &u->obj;
-    w->parent = &u->obj;
-    w->move = hammer_move;
-    w->trans = hammer_trans;
-    w->step = kHammerHand;
     return w;
 }
 

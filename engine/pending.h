@@ -46,12 +46,6 @@ LightSet* pl_mdl_light_set(s32 slot);
 // Model draw environment: the unit's water-test height by unit type.
 extern f32 pl_length_tbl[64];
 
-// The ribbon shell's rails (25 points per unit slot and rail, in the frame of
-// the attachment block) and tip points, written by the shell.
-extern f32 shl14_pos_x0[5][25], shl14_pos_y0[5][25], shl14_pos_z0[5][25];
-extern f32 shl14_pos_x1[5][25], shl14_pos_y1[5][25], shl14_pos_z1[5][25];
-extern f32 shl14_pf_x0[5], shl14_pf_y0[5], shl14_pf_z0[5];
-extern f32 shl14_pf_x1[5], shl14_pf_y1[5], shl14_pf_z1[5];
 
 
 // Archive files, module loading and the background queue.
@@ -86,9 +80,8 @@ void WeaponMat(PlWork* unit);
 // The set-up of a Brontar on a space stage.
 void Ma_Init_Space(PlWork* unit);
 // The persistent parts and weapons of the unit types: the blade object of a
-// unit (owner, parent, blade kind), the part object of kind 05 (variant) and
-// the chained hammer (owner, variant); the stand-ins log the call and create
-// nothing (null). The bazooka rocket, Shl05Set, is in weapons/shells/shell.h.
+// unit (owner, parent, blade kind) and the part object of kind 05 (variant);
+// the stand-ins log the call and create nothing (null). The bazooka rocket, Shl05Set, is in weapons/shells/shell.h.
 ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
 ObjWork* Set05Set(PlWork* unit, s32 variant);
 // Type 0x06's whip (kind 17, number 14), at the head of move list 1 so that
@@ -96,7 +89,6 @@ ObjWork* Set05Set(PlWork* unit, s32 variant);
 // area and logs its length (the segments and their shapes come with the
 // real whip).
 ObjWork* Shl0eSet(PlWork* owner);
-ObjWork* Shl15Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
 // The space Brontar

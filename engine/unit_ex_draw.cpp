@@ -15,6 +15,7 @@
 #include "platform/memory.h"
 #include "platform/vif.h"
 #include "services/unit_model.h"
+#include "weapons/shells/hammer.h"
 #include "world/view_work.h"
 
 // Texture coordinates of the ribbon's four vertex kinds and its colour.
@@ -28,7 +29,8 @@ constexpr u32 kPrimStrip = 4;
 constexpr u32 kPrimAttr = 0x08 | 0x10 | 0x20 | 0x40;   // Gouraud, textured, fog, alpha blending
 constexpr u32 kNoKick = 0x8000;
 constexpr u32 kAttachPart = 35;
-constexpr s32 kRibbonPoints = 52;   // 25 rail pairs and the tip pair
+constexpr s32 kRibbonPoints = 52;   // 25 rail pairs and the tip pair, in scratch
+constexpr s32 kRibbonDrawn = 50;    // the strip sends the rail pairs only
 
 s32 unit_slot(const PlWork* unit) { return unit->cfg.slot < kExSlots ? unit->cfg.slot : 0; }
 PlMdlWork* slot_record(const PlWork* unit) { return &pl_mdl_work[unit_slot(unit)]; }
@@ -260,8 +262,9 @@ void Player_transEX29(PlWork* unit, s32) { draw_tracks(unit, 2); }
 
 // ---- the beam ribbon ----------------------------------------------------------------------
 
-// The rails and the tip in the attachment block's frame, drawn as one strip;
-// the tip pair closes it.
+// The rails and the tip in the attachment block's frame; the strip is the 25
+// rail pairs (the tip pair stays in scratch: drawn after the last rail pair
+// it would close the strip back to the root).
 void Player_transEX00(PlWork* unit, s32) {
     const s32 slot = unit_slot(unit);
     PlMdlWork* s = slot_record(unit);
@@ -281,10 +284,10 @@ void Player_transEX00(PlWork* unit, s32) {
     std::memcpy(pts[51], t1, 16);
 
     const u32 packet = pl_ex_packet_area(slot);
-    u32 out = strip_header(packet, model_texture(unit, 3), kRibbonPoints, 5);
+    u32 out = strip_header(packet, model_texture(unit, 3), kRibbonDrawn, 5);
     const u32 fog = u32(b->fog);
     bool outside[3] = {};
-    for (s32 j = 0; j < kRibbonPoints; j++, out += 48) {
+    for (s32 j = 0; j < kRibbonDrawn; j++, out += 48) {
         const s32 k = j % 3, k1 = (j + 2) % 3, k2 = (j + 1) % 3;
         sceVu0FVECTOR screen;
         f32 q;

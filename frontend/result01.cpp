@@ -382,29 +382,7 @@ void type03_trans(ObjWork* w) {
 
 // ---- type 5: continue prompt -----------------------------------------------------------------
 
-void type05_main(ObjWork* w) {
-    const s32 pl = result_player(w);
-    const s8 state = result_state(pl);
-    if (state == 0) return;
-    ResultWork* r = result_work(w);
-    if (w->step == 0) {
-        w->step = 1;
-        result_timer_of(w) = 0;
-        for (f32& f : r->fade) f = 0.0f;
-    }
-    if (state == 1) {
-        rise(r->fade[0], 0.02f);
-        const s32 t = result_timer(pl) % 90;
-        r->fade[1] = t >= 80 ? 0.1f * f32(90 - t) : t < 60 ? 1.0f - 0.017f * f32(60 - t) : 1.0f;
-    } else if (state == 2) {
-        result_timer_of(w)++;
-        r->fade[2] = (result_timer_of(w) & 8) && result_timer_of(w) < 48 ? 0.0f : 1.0f;
-    } else {
-        rise(r->fade[3], 0.02f);
-        fall(r->fade[0], 0.05f);
-    }
-    draw_req(w);
-}
+void type05_main(ObjWork* w) { continue_main(w, false); }
 
 void type05_trans(ObjWork* w) {
     const s32 pl = result_player(w);

@@ -30,31 +30,8 @@ using namespace result_layout;
 constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
 constexpr s8 kArcade = 0, kFree = 1, kCampaign = 2, kLink = 4;
 
-struct UvTable {
-    s16 v[kUv3Count][4];
-};
-constexpr UvTable make_uv() {
-    UvTable t{};
-    for (int i = 0; i < kUv3Count; i++) {
-        const Rect4 r = uv3_of(i);
-        t.v[i][0] = r.l, t.v[i][1] = r.t, t.v[i][2] = r.r, t.v[i][3] = r.b;
-    }
-    return t;
-}
-struct PosTable {
-    s32 v[kPos3Count][4][4];
-};
-constexpr PosTable make_pos() {
-    PosTable t{};
-    for (int i = 0; i < kPos3Count; i++) {
-        const Rect4 r = pos3_of(i);
-        t.v[i][0][0] = r.l, t.v[i][0][1] = r.t, t.v[i][0][2] = 0xffff14;
-        t.v[i][1][0] = r.r, t.v[i][1][1] = r.b, t.v[i][1][2] = 0xffff14;
-    }
-    return t;
-}
-constexpr UvTable kUv = make_uv();
-constexpr PosTable kPos = make_pos();
+constexpr auto kUv = uv_table<kUv3Count>(uv3_of);
+constexpr auto kPos = pos_table<kPos3Count>(pos3_of);
 const s16 (&cock3_uv_tbl)[kUv3Count][4] = kUv.v;
 const s32 (&cock3_pos_tbl)[kPos3Count][4][4] = kPos.v;
 
@@ -90,13 +67,6 @@ const u8 rank_option_tbl[15][2][2] = {
 };
 const s16 rank_pos_tbl[2][3][2] = {{{0, 0}, {231, 0}, {231, 240}}, {{0, 0}, {232, 0}, {232, 239}}};
 const s16 rank_pos1_tbl[4][3] = {{0, 0, 0}, {255, 0, 0}, {240, 270, 0}, {235, 255, 274}};
-const s32 type07_pos1[4][4] = {{242, 83, 0, 0}, {396, 83, 0, 0}, {242, 140, 0, 0}, {396, 140, 0, 0}};
-const s32 type08_pos2[8][4] = {{224, 0, 0, 0}, {224, 1, 0, 0}, {272, 0, 0, 0}, {272, 1, 0, 0},
-                               {368, 0, 0, 0}, {368, 1, 0, 0}, {416, 0, 0, 0}, {416, 1, 0, 0}};
-const s32 type08_pos3[8][4] = {{224, 0, 0, 0}, {224, 10, 0, 0}, {272, 0, 0, 0}, {272, 10, 0, 0},
-                               {368, 0, 0, 0}, {368, 10, 0, 0}, {416, 0, 0, 0}, {416, 10, 0, 0}};
-const s32 type08_alpha[8][2] = {{0, 0}, {0, 0}, {128, 96}, {128, 96}, {128, 96}, {128, 96}, {0, 0}, {0, 0}};
-const s16 type08_ofs_tbl[2][3] = {{113, 124, 114}, {125, 136, 126}};
 
 // ---- helpers ---------------------------------------------------------------------------------
 
@@ -379,29 +349,7 @@ void type03_trans(ObjWork* w) {
 
 // ---- type 5: continue prompt -----------------------------------------------------------------
 
-void type05_main(ObjWork* w) {
-    const s32 pl = result_player(w);
-    const s8 state = result_state(pl);
-    if (state == 0) return;
-    ResultWork* r = result_work(w);
-    if (w->step == 0) {
-        w->step = 1;
-        result_timer_of(w) = 0;
-        for (f32& f : r->fade) f = 0.0f;
-    }
-    if (state == 1) {
-        rise(r->fade[0], 0.02f);
-        const s32 t = result_timer(pl) % 90;
-        r->fade[1] = t >= 80 ? 0.1f * f32(90 - t) : t < 60 ? 1.0f - 0.017f * f32(60 - t) : 1.0f;
-    } else if (state == 2) {
-        result_timer_of(w)++;
-        r->fade[2] = (result_timer_of(w) & 8) && result_timer_of(w) < 48 ? 0.0f : 1.0f;
-    } else if (state == 4) {
-        rise(r->fade[3], 0.02f);
-        fall(r->fade[0], 0.05f);
-    }
-    draw_req(w);
-}
+void type05_main(ObjWork* w) { continue_main(w, true); }
 
 void type05_trans(ObjWork* w) {
     const s32 pl = result_player(w);
@@ -432,121 +380,39 @@ void type05_trans(ObjWork* w) {
     }
 }
 
-// ---- type 6: noise ---------------------------------------------------------------------------
-
-void type06_main(ObjWork* w) {
-    if (result_state(result_player(w)) != 1 && w->step == 0) return;
-    w->step = 1;
-    rise(result_work(w)->fade[0], 0.05f);
-    draw_req(w);
-}
-
-void type06_trans(ObjWork* w) {
-    begin(3, 2);
-    set_colour(fade_rgba(rgba(128, 128, 128, 128), result_work(w)->fade[0]));
-    static s16 uv[4];
-    static s32 v[4][4];
-    for (s32 i = 0; i < 56; i++) {
-        const u16 r1 = Random(), r2 = Random(), r3 = Random();
-        uv[0] = s16(r1 & 31), uv[2] = s16((r2 & 31) + 224), uv[1] = s16(r3 & 0xfe), uv[3] = s16(uv[2] + 1);
-        v[0][0] = 0, v[0][1] = 4 * i, v[1][0] = 640, v[1][1] = 4 * i + 4;
-        if (!DrawParam.texture) continue;
-        DrawParam.uvs = reinterpret_cast<const u32*>(uv);
-        DrawParam.vertices = v;
-        DrawSprite2D2(&DrawParam);
-    }
-}
-
 // ---- types 7 and 8: retry window and cursor (no closing step) ----------------------------------
 
 void type07_main(ObjWork* w) {
-    ResultWork* r = result_work(w);
-    const s8 state = result_state(result_player(w));
     if (w->step == 0) {
-        if (state != 5) return;
-        w->step = 1;
-        r->fade[0] = 0.0f;
-        r->blink_on = 0;
-        CpSnd_comn_se(nullptr, 60);
+        if (!retry_open(w)) return;
     } else {
-        rise(r->fade[0], 0.03f);
-        if (state == 6) {
-            result_cycle(w)++;
-            r->blink_on = (result_cycle(w) & 4) ? 1 : 0;
-        } else {
-            r->blink_on = 0;
-        }
+        retry_blink(w, result_state(result_player(w)));
     }
     draw_req(w);
 }
 
-void type07_trans(ObjWork* w) {
-    const ResultWork* r = result_work(w);
-    const f32 f = r->fade[0];
-    begin(2, 9);
-    set_colour(rgba(255, 255, 255, fade_channel(128, f)));
-    cock_waku_disp(&DrawParam, 76);
-    static u32 dark[4];
-    for (u32& c : dark) c = rgba(0, 0, 0, fade_channel(96, f));
-    DrawParam.depth = 8;
-    strip(type07_pos1, 4, dark);
-    DrawParam.depth = 11;
-    const s32 chosen = result_retry(result_player(w)) + 1;
-    for (s32 i = 0; i < 3; i++) {
-        set_colour(r->blink_on && i == chosen ? rgba(128, 128, 0, 128) : rgba(128, 128, 128, fade_channel(128, f)));
-        Sprite_disp(&DrawParam, 85 + i, 57 + i);
-    }
-}
+void type07_trans(ObjWork* w) { retry_window_trans(w, 0, Sprite_disp, 57); }
 
 void type08_main(ObjWork* w) {
     ResultWork* r = result_work(w);
-    const s8 state = result_state(result_player(w));
     if (w->step == 0) {
-        if (state != 5) return;
-        w->step = 1;
-        result_timer_of(w) = 20;
-        r->fade[0] = r->fade[1] = 0.0f;
-        r->pulse_down = 0;
+        if (!cursor_open(w)) return;
     } else {
         if (result_timer_of(w) > 0) result_timer_of(w)--;
         rise(r->fade[0], 0.03f);
-        const f32 by = state == 6 ? 0.08f : 0.02f;
-        if (!r->pulse_down) {
-            r->fade[1] += by;
-            if (r->fade[1] >= 1.0f) r->fade[1] = 1.0f, r->pulse_down = 1;
-        } else {
-            r->fade[1] -= by;
-            if (r->fade[1] <= 0.4f) r->fade[1] = 0.4f, r->pulse_down = 0;
-        }
+        cursor_pulse(r, result_state(result_player(w)) == 6 ? 0.08f : 0.02f);
     }
     draw_req(w);
 }
 
-void type08_trans(ObjWork* w) {
-    const ResultWork* r = result_work(w);
-    const s16* y = type08_ofs_tbl[result_retry(result_player(w))];
-    static u32 rule[8], glow[8];
-    for (s32 i = 0; i < 8; i++) {
-        rule[i] = rgba(255, 255, 255, fade_channel(u32(type08_alpha[i][0]), r->fade[0]));
-        glow[i] = rgba(208, 0, 0, fade_channel(u32(type08_alpha[i][1]), r->fade[1]));
-    }
-    const s32 t = result_timer_of(w);
-    begin(-1, 10);
-    set_offset(0, y[0] - t);
-    strip(type08_pos2, 8, rule);
-    set_offset(0, t + y[1]);
-    strip(type08_pos2, 8, rule);
-    DrawParam.depth = 9;
-    set_offset(0, y[2]);
-    strip(type08_pos3, 8, glow);
-}
+void type08_trans(ObjWork* w) { retry_cursor_trans(w, 0); }
 
 // ---- dispatch --------------------------------------------------------------------------------
 
 const ObjFunc cock03_main_jmp[9] = {type00_main, type01_main, type02_main, type03_main, type04_main,
-                                    type05_main, type06_main, type07_main, type08_main};
+                                    type05_main, noise_main,  type07_main, type08_main};
 const ObjFunc type_trans_tbl[9] = {type00_trans, type01_trans, type02_trans, type03_trans, type04_trans,
-                                   type05_trans, type06_trans, type07_trans, type08_trans};
+                                   type05_trans, noise_trans, type07_trans, type08_trans};
 
 void cock03_move(ObjWork* w) { result_phases(w, cock03_main_jmp, type_trans_tbl, 9); }
 

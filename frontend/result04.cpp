@@ -38,31 +38,8 @@ constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a
 
 // ---- tables ----------------------------------------------------------------------------------
 
-struct UvTable {
-    s16 v[kUvCount][4];
-};
-constexpr UvTable make_uv() {
-    UvTable t{};
-    for (int i = 0; i < kUvCount; i++) {
-        const Rect4 r = uv_of(i);
-        t.v[i][0] = r.l, t.v[i][1] = r.t, t.v[i][2] = r.r, t.v[i][3] = r.b;
-    }
-    return t;
-}
-struct PosTable {
-    s32 v[kPosCount][4][4];
-};
-constexpr PosTable make_pos() {
-    PosTable t{};
-    for (int i = 0; i < kPosCount; i++) {
-        const Rect4 r = pos_of(i);
-        t.v[i][0][0] = r.l, t.v[i][0][1] = r.t, t.v[i][0][2] = 0xffff14;
-        t.v[i][1][0] = r.r, t.v[i][1][1] = r.b, t.v[i][1][2] = 0xffff14;
-    }
-    return t;
-}
-constexpr UvTable kUv = make_uv();
-constexpr PosTable kPos = make_pos();
+constexpr auto kUv = uv_table<kUvCount>(uv_of);
+constexpr auto kPos = pos_table<kPosCount>(pos_of);
 const s16 (&cock4_uv_tbl)[kUvCount][4] = kUv.v;
 const s32 (&cock4_pos_tbl)[kPosCount][4][4] = kPos.v;
 
@@ -119,13 +96,6 @@ const s16 rank_pos_tbl[2][3][2] = {{{0, 0}, {231, 0}, {231, 240}}, {{0, 0}, {232
 const s16 rank_pos1_tbl[4][3] = {{0, 0, 0}, {255, 0, 0}, {240, 270, 0}, {235, 255, 274}};
 
 const s32 type00_pos0[4][4] = {{0, 0, 0, 0}, {320, 0, 0, 0}, {0, 480, 0, 0}, {320, 480, 0, 0}};
-const s32 type07_pos1[4][4] = {{242, 83, 0, 0}, {396, 83, 0, 0}, {242, 140, 0, 0}, {396, 140, 0, 0}};
-const s32 type08_pos2[8][4] = {{224, 0, 0, 0}, {224, 1, 0, 0}, {272, 0, 0, 0}, {272, 1, 0, 0},
-                               {368, 0, 0, 0}, {368, 1, 0, 0}, {416, 0, 0, 0}, {416, 1, 0, 0}};
-const s32 type08_pos3[8][4] = {{224, 0, 0, 0}, {224, 10, 0, 0}, {272, 0, 0, 0}, {272, 10, 0, 0},
-                               {368, 0, 0, 0}, {368, 10, 0, 0}, {416, 0, 0, 0}, {416, 10, 0, 0}};
-const s32 type08_alpha[8][2] = {{0, 0}, {0, 0}, {128, 96}, {128, 96}, {128, 96}, {128, 96}, {0, 0}, {0, 0}};
-const s16 type08_ofs_tbl[2][3] = {{113, 124, 114}, {125, 136, 126}};
 
 // ---- state helpers ---------------------------------------------------------------------------
 
@@ -262,7 +232,6 @@ void type01_trans(ObjWork* w) {
 }
 
 // ---- types 2 and 4: captions and rules -------------------------------------------------------
-
 
 void type02_main(ObjWork* w) { slide_main(w, spawn_child); }
 void type04_main(ObjWork* w) { slide_main(w, spawn_child); }
@@ -522,30 +491,7 @@ void type03_trans(ObjWork* w) {
 
 // ---- type 5: continue prompt -----------------------------------------------------------------
 
-
-void type05_main(ObjWork* w) {
-    const s32 pl = result_player(w);
-    const s8 state = result_state(pl);
-    if (state == 0) return;
-    ResultWork* r = result_work(w);
-    if (w->step == 0) {
-        w->step = 1;
-        result_timer_of(w) = 0;
-        for (f32& f : r->fade) f = 0.0f;
-    }
-    if (state == 1) {
-        rise(r->fade[0], 0.02f);
-        const s32 t = result_timer(pl) % 90;
-        r->fade[1] = t >= 80 ? 0.1f * f32(90 - t) : t < 60 ? 1.0f - 0.017f * f32(60 - t) : 1.0f;
-    } else if (state == 2) {
-        result_timer_of(w)++;
-        r->fade[2] = (result_timer_of(w) & 8) && result_timer_of(w) < 48 ? 0.0f : 1.0f;
-    } else {
-        rise(r->fade[3], 0.02f);
-        fall(r->fade[0], 0.05f);
-    }
-    draw_req(w);
-}
+void type05_main(ObjWork* w) { continue_main(w, false); }
 
 void type05_trans(ObjWork* w) {
     const s32 pl = result_player(w);
@@ -565,34 +511,6 @@ void type05_trans(ObjWork* w) {
     if (state == 3 || state == 4) sprite(80 + state, 48 + state, left ? 32 : 352, r->fade[3]);
 }
 
-// ---- type 6: noise ---------------------------------------------------------------------------
-
-void type06_main(ObjWork* w) {
-    if (result_state(result_player(w)) != 1 && w->step == 0) return;
-    w->step = 1;
-    rise(result_work(w)->fade[0], 0.05f);
-    draw_req(w);
-}
-
-void type06_trans(ObjWork* w) {
-    begin(3, 2);
-    set_colour(fade_rgba(rgba(128, 128, 128, 128), result_work(w)->fade[0]));
-    static s16 uv[4];
-    static s32 v[4][4];
-    for (s32 i = 0; i < 56; i++) {
-        const u16 r1 = Random(), r2 = Random(), r3 = Random();
-        uv[0] = s16(r1 & 31);
-        uv[2] = s16((r2 & 31) + 224);
-        uv[1] = s16(r3 & 0xfe);
-        uv[3] = s16(uv[2] + 1);
-        v[0][0] = 0, v[0][1] = 4 * i, v[1][0] = 640, v[1][1] = 4 * i + 4;
-        if (!DrawParam.texture) continue;
-        DrawParam.uvs = reinterpret_cast<const u32*>(uv);
-        DrawParam.vertices = v;
-        DrawSprite2D2(&DrawParam);
-    }
-}
-
 // ---- types 7 and 8: retry window and cursor --------------------------------------------------
 
 s32 retry_x(const ObjWork* w) { return result_param(w) == 2 ? 170 : -170; }
@@ -602,20 +520,10 @@ void type07_main(ObjWork* w) {
     const s8 state = result_state(result_player(w));
     switch (w->step) {
         case 0:
-            if (state != 5) return;
-            w->step = 1;
-            r->fade[0] = 0.0f;
-            r->blink_on = 0;
-            CpSnd_comn_se(nullptr, 60);
+            if (!retry_open(w)) return;
             break;
         case 1:
-            rise(r->fade[0], 0.03f);
-            if (state == 6) {
-                result_cycle(w)++;
-                r->blink_on = (result_cycle(w) & 4) ? 1 : 0;
-            } else {
-                r->blink_on = 0;
-            }
+            retry_blink(w, state);
             if (result_cycle(w) >= 60) w->step = 2;
             break;
         default:
@@ -631,36 +539,14 @@ void type07_main(ObjWork* w) {
     draw_req(w);
 }
 
-void type07_trans(ObjWork* w) {
-    const ResultWork* r = result_work(w);
-    const f32 f = r->fade[0];
-    begin(2, 9);
-    set_offset(retry_x(w), 0);
-    set_colour(rgba(255, 255, 255, fade_channel(128, f)));
-    cock_waku_disp(&DrawParam, 76);
-    static u32 dark[4];
-    for (u32& c : dark) c = rgba(0, 0, 0, fade_channel(96, f));
-    DrawParam.depth = 8;
-    strip(type07_pos1, 4, dark);
-    DrawParam.depth = 11;
-    const u32 grey = rgba(128, 128, 128, fade_channel(128, f));
-    const s32 chosen = result_retry(result_player(w)) + 1;
-    for (s32 i = 0; i < 3; i++) {
-        set_colour(r->blink_on && i == chosen ? rgba(128, 128, 0, 128) : grey);
-        Sprite_disp(&DrawParam, 85 + i, 54 + i);
-    }
-}
+void type07_trans(ObjWork* w) { retry_window_trans(w, retry_x(w), Sprite_disp, 54); }
 
 void type08_main(ObjWork* w) {
     ResultWork* r = result_work(w);
     const s8 state = result_state(result_player(w));
     switch (w->step) {
         case 0:
-            if (state != 5) return;
-            w->step = 1;
-            result_timer_of(w) = 20;
-            r->fade[0] = r->fade[1] = 0.0f;
-            r->pulse_down = 0;
+            if (!cursor_open(w)) return;
             break;
         case 1: {
             if (result_timer_of(w) > 0) result_timer_of(w)--;
@@ -670,13 +556,7 @@ void type08_main(ObjWork* w) {
                 by = 0.08f;
                 result_cycle(w)++;
             }
-            if (!r->pulse_down) {
-                r->fade[1] += by;
-                if (r->fade[1] >= 1.0f) r->fade[1] = 1.0f, r->pulse_down = 1;
-            } else {
-                r->fade[1] -= by;
-                if (r->fade[1] <= 0.4f) r->fade[1] = 0.4f, r->pulse_down = 0;
-            }
+            cursor_pulse(r, by);
             if (result_cycle(w) >= 60) w->step = 2;
             break;
         }
@@ -693,31 +573,14 @@ void type08_main(ObjWork* w) {
     draw_req(w);
 }
 
-void type08_trans(ObjWork* w) {
-    const ResultWork* r = result_work(w);
-    const s16* y = type08_ofs_tbl[result_retry(result_player(w))];
-    static u32 rule[8], glow[8];
-    for (s32 i = 0; i < 8; i++) {
-        rule[i] = rgba(255, 255, 255, fade_channel(u32(type08_alpha[i][0]), r->fade[0]));
-        glow[i] = rgba(208, 0, 0, fade_channel(u32(type08_alpha[i][1]), r->fade[1]));
-    }
-    const s32 t = result_timer_of(w);
-    begin(-1, 10);
-    set_offset(retry_x(w), y[0] - t);
-    strip(type08_pos2, 8, rule);
-    set_offset(retry_x(w), t + y[1]);
-    strip(type08_pos2, 8, rule);
-    DrawParam.depth = 9;
-    set_offset(retry_x(w), y[2]);
-    strip(type08_pos3, 8, glow);
-}
+void type08_trans(ObjWork* w) { retry_cursor_trans(w, retry_x(w)); }
 
 // ---- dispatch --------------------------------------------------------------------------------
 
 const ObjFunc cock04_main_jmp[9] = {type00_main, type01_main, type02_main, type03_main, type04_main,
-                                    type05_main, type06_main, type07_main, type08_main};
+                                    type05_main, noise_main,  type07_main, type08_main};
 const ObjFunc type_trans_tbl[9] = {type00_trans, type01_trans, type02_trans, type03_trans, type04_trans,
-                                   type05_trans, type06_trans, type07_trans, type08_trans};
+                                   type05_trans, noise_trans, type07_trans, type08_trans};
 
 void cock04_move(ObjWork* w) { result_phases(w, cock04_main_jmp, type_trans_tbl, 9); }
 

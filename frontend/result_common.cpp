@@ -9,11 +9,13 @@
 #include "engine/ordering_table.h"
 #include "engine/pending_battle.h"
 #include "engine/prim2d.h"
+#include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/vram.h"
 #include "platform/memory.h"
 #include "services/battle_loaders.h"
+#include "services/sound.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
 
@@ -244,6 +246,144 @@ void slide_main(ObjWork* w, ObjWork* (*spawn_child)(const ObjWork*, s32)) {
         }
     }
     draw_req(w);
+}
+
+namespace {
+constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
+const s32 type07_pos1[4][4] = {{242, 83, 0, 0}, {396, 83, 0, 0}, {242, 140, 0, 0}, {396, 140, 0, 0}};
+const s32 type08_pos2[8][4] = {{224, 0, 0, 0}, {224, 1, 0, 0}, {272, 0, 0, 0}, {272, 1, 0, 0},
+                               {368, 0, 0, 0}, {368, 1, 0, 0}, {416, 0, 0, 0}, {416, 1, 0, 0}};
+const s32 type08_pos3[8][4] = {{224, 0, 0, 0}, {224, 10, 0, 0}, {272, 0, 0, 0}, {272, 10, 0, 0},
+                               {368, 0, 0, 0}, {368, 10, 0, 0}, {416, 0, 0, 0}, {416, 10, 0, 0}};
+const s32 type08_alpha[8][2] = {{0, 0}, {0, 0}, {128, 96}, {128, 96}, {128, 96}, {128, 96}, {0, 0}, {0, 0}};
+const s16 type08_ofs_tbl[2][3] = {{113, 124, 114}, {125, 136, 126}};
+}  // namespace
+
+void continue_main(ObjWork* w, bool close_on_4_only) {
+    const s32 pl = result_player(w);
+    const s8 state = result_state(pl);
+    if (state == 0) return;
+    ResultWork* r = result_work(w);
+    if (w->step == 0) {
+        w->step = 1;
+        result_timer_of(w) = 0;
+        for (f32& f : r->fade) f = 0.0f;
+    }
+    if (state == 1) {
+        rise(r->fade[0], 0.02f);
+        const s32 t = result_timer(pl) % 90;
+        r->fade[1] = t >= 80 ? 0.1f * f32(90 - t) : t < 60 ? 1.0f - 0.017f * f32(60 - t) : 1.0f;
+    } else if (state == 2) {
+        result_timer_of(w)++;
+        r->fade[2] = (result_timer_of(w) & 8) && result_timer_of(w) < 48 ? 0.0f : 1.0f;
+    } else if (!close_on_4_only || state == 4) {
+        rise(r->fade[3], 0.02f);
+        fall(r->fade[0], 0.05f);
+    }
+    draw_req(w);
+}
+
+void noise_main(ObjWork* w) {
+    if (result_state(result_player(w)) != 1 && w->step == 0) return;
+    w->step = 1;
+    rise(result_work(w)->fade[0], 0.05f);
+    draw_req(w);
+}
+
+void noise_trans(ObjWork* w) {
+    begin(3, 2);
+    set_colour(fade_rgba(rgba(128, 128, 128, 128), result_work(w)->fade[0]));
+    static s16 uv[4];
+    static s32 v[4][4];
+    for (s32 i = 0; i < 56; i++) {
+        const u16 r1 = Random(), r2 = Random(), r3 = Random();
+        uv[0] = s16(r1 & 31), uv[2] = s16((r2 & 31) + 224), uv[1] = s16(r3 & 0xfe), uv[3] = s16(uv[2] + 1);
+        v[0][0] = 0, v[0][1] = 4 * i, v[1][0] = 640, v[1][1] = 4 * i + 4;
+        if (!DrawParam.texture) continue;
+        DrawParam.uvs = reinterpret_cast<const u32*>(uv);
+        DrawParam.vertices = v;
+        DrawSprite2D2(&DrawParam);
+    }
+}
+
+bool retry_open(ObjWork* w) {
+    if (result_state(result_player(w)) != 5) return false;
+    ResultWork* r = result_work(w);
+    w->step = 1;
+    r->fade[0] = 0.0f;
+    r->blink_on = 0;
+    CpSnd_comn_se(nullptr, 60);
+    return true;
+}
+
+void retry_blink(ObjWork* w, s8 state) {
+    ResultWork* r = result_work(w);
+    rise(r->fade[0], 0.03f);
+    if (state == 6) {
+        result_cycle(w)++;
+        r->blink_on = (result_cycle(w) & 4) ? 1 : 0;
+    } else {
+        r->blink_on = 0;
+    }
+}
+
+bool cursor_open(ObjWork* w) {
+    if (result_state(result_player(w)) != 5) return false;
+    ResultWork* r = result_work(w);
+    w->step = 1;
+    result_timer_of(w) = 20;
+    r->fade[0] = r->fade[1] = 0.0f;
+    r->pulse_down = 0;
+    return true;
+}
+
+void cursor_pulse(ResultWork* r, f32 by) {
+    if (!r->pulse_down) {
+        r->fade[1] += by;
+        if (r->fade[1] >= 1.0f) r->fade[1] = 1.0f, r->pulse_down = 1;
+    } else {
+        r->fade[1] -= by;
+        if (r->fade[1] <= 0.4f) r->fade[1] = 0.4f, r->pulse_down = 0;
+    }
+}
+
+void retry_window_trans(ObjWork* w, s32 x, SpriteFn sprite, s32 first_pos) {
+    const ResultWork* r = result_work(w);
+    const f32 f = r->fade[0];
+    begin(2, 9);
+    if (x != 0) set_offset(x, 0);
+    set_colour(rgba(255, 255, 255, fade_channel(128, f)));
+    cock_waku_disp(&DrawParam, 76);
+    static u32 dark[4];
+    for (u32& c : dark) c = rgba(0, 0, 0, fade_channel(96, f));
+    DrawParam.depth = 8;
+    strip(type07_pos1, 4, dark);
+    DrawParam.depth = 11;
+    const u32 grey = rgba(128, 128, 128, fade_channel(128, f));
+    const s32 chosen = result_retry(result_player(w)) + 1;
+    for (s32 i = 0; i < 3; i++) {
+        set_colour(r->blink_on && i == chosen ? rgba(128, 128, 0, 128) : grey);
+        sprite(&DrawParam, 85 + i, first_pos + i);
+    }
+}
+
+void retry_cursor_trans(ObjWork* w, s32 x) {
+    const ResultWork* r = result_work(w);
+    const s16* y = type08_ofs_tbl[result_retry(result_player(w))];
+    static u32 rule[8], glow[8];
+    for (s32 i = 0; i < 8; i++) {
+        rule[i] = rgba(255, 255, 255, fade_channel(u32(type08_alpha[i][0]), r->fade[0]));
+        glow[i] = rgba(208, 0, 0, fade_channel(u32(type08_alpha[i][1]), r->fade[1]));
+    }
+    const s32 t = result_timer_of(w);
+    begin(-1, 10);
+    set_offset(x, y[0] - t);
+    strip(type08_pos2, 8, rule);
+    set_offset(x, t + y[1]);
+    strip(type08_pos2, 8, rule);
+    DrawParam.depth = 9;
+    set_offset(x, y[2]);
+    strip(type08_pos3, 8, glow);
 }
 
 }  // namespace result_draw

@@ -14,6 +14,36 @@ struct Rect4 {
     s16 l, t, r, b;
 };
 
+// A set's drawing tables built from its layout: the texture rectangles as
+// {l, t, r, b}, the screen rectangles as two corners at depth 0xffff14.
+template <int N>
+struct UvTable {
+    s16 v[N][4];
+};
+template <int N>
+constexpr UvTable<N> uv_table(Rect4 (*of)(int)) {
+    UvTable<N> t{};
+    for (int i = 0; i < N; i++) {
+        const Rect4 r = of(i);
+        t.v[i][0] = r.l, t.v[i][1] = r.t, t.v[i][2] = r.r, t.v[i][3] = r.b;
+    }
+    return t;
+}
+template <int N>
+struct PosTable {
+    s32 v[N][4][4];
+};
+template <int N>
+constexpr PosTable<N> pos_table(Rect4 (*of)(int)) {
+    PosTable<N> t{};
+    for (int i = 0; i < N; i++) {
+        const Rect4 r = of(i);
+        t.v[i][0][0] = r.l, t.v[i][0][1] = r.t, t.v[i][0][2] = 0xffff14;
+        t.v[i][1][0] = r.r, t.v[i][1][1] = r.b, t.v[i][1][2] = 0xffff14;
+    }
+    return t;
+}
+
 // ---- texture rectangles (texels of the bound sheet) -------------------------------------------
 //  0-9    digits 20 x 20 in one row at v 136
 //  22/23  page arrow, 23 the same cell upside down

@@ -86,4 +86,31 @@ void strip(const s32 (*v)[4], s32 n, const u32* colours);
 // Types 2 and 4: the page slides up from below at 24 a frame (at once on a
 // skip); type 2 then spawns the counter (type 3) through the set's spawner.
 void slide_main(ObjWork* w, ObjWork* (*spawn_child)(const ObjWork*, s32));
+
+// Type 5, the continue prompt's fades: up while the count runs (state 1),
+// the blink of a continue (state 2), and the close, in every later state or
+// (`close_on_4_only`) in state 4 alone.
+void continue_main(ObjWork* w, bool close_on_4_only);
+// Type 6, the static noise: up from state 1 on, 56 random lines of the sheet.
+void noise_main(ObjWork* w);
+void noise_trans(ObjWork* w);
+
+// Types 7 and 8, the retry window and its cursor: the set's own sprite call
+// (texture and screen rectangle numbers).
+using SpriteFn = void (*)(DrawParamRec* p, s32 uv, s32 pos);
+// The window's first step, in state 5: the fade from 0, no blink, the sound.
+// False (nothing started) before state 5.
+bool retry_open(ObjWork* w);
+// The window's fade up and, in state 6, the blink of the chosen line.
+void retry_blink(ObjWork* w, s8 state);
+// The cursor's first step, in state 5: 20 frames of the rules closing in.
+// False (nothing started) before state 5.
+bool cursor_open(ObjWork* w);
+// The cursor's glow pulsing by `by` between 0.4 and 1.0.
+void cursor_pulse(ResultWork* r, f32 by);
+// The window across at x (none: 0, drawn without an offset), its three
+// lines at screen rectangles `first_pos` on.
+void retry_window_trans(ObjWork* w, s32 x, SpriteFn sprite, s32 first_pos);
+// The cursor across at x: two rules closing on the chosen line, its glow.
+void retry_cursor_trans(ObjWork* w, s32 x);
 }  // namespace result_draw

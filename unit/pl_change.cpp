@@ -51,19 +51,3 @@ void PlNorikaeParaSet(PlWork* u) {
     u->cfg.cpu_pilot = 0;
     u->cfg.mission_role = 8;
 }
-
-s32 Pl13_NicelyExchage(PlWork* u) {
-    if (u->act_l.phase == 0) {
-        if (u->weapon_in_hand) return 1;
-        PlMotSetAll(u, MOT_SHOT, 0, 5, 0.0f);
-        u->act_l.phase = 1;
-        return 0;
-    }
-    PlMotMoveUpper(u);
-    PlMotMoveLower(u);
-    if (!u->weapon_in_hand && u->mot_u.key_time > 4.0f) {
-        u->weapon_in_hand = 1;
-        u->weapon_set = 0;
-    }
-    return u->mot_u.status != 0 ? 1 : 0;
-}

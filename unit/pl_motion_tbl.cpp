@@ -20,11 +20,14 @@
 #include "unit/ground/pl0c.h"
 #include "unit/ground/pl0d.h"
 #include "unit/ground/pl0e.h"
+#include "unit/ground/pl0f.h"
 #include "unit/ground/pl12.h"
+#include "unit/ground/pl13.h"
 #include "unit/ground/pl10.h"
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
 #include "unit/ground/pl11.h"
+#include "unit/ground/pl14.h"
 #include "unit/space/sp_type.h"
 
 namespace {
@@ -130,20 +133,26 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #define ROW0C &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl, &Pl0c_Mot_Tbl
 #define ROW0D &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl, &Pl0d_Mot_Tbl
 #define ROW0E &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl, &Pl0e_Mot_Tbl
+#define ROW0F &Pl0f_Mot_Tbl, &Pl0f_Mot_Tbl, &Pl0f_Mot_Tbl, &Pl0f_Mot_Tbl, &Pl0f_Mot_Tbl
 #define ROW12 &Pl12_Mot_Tbl, &Pl12_Mot_Tbl, &Pl12_Mot_Tbl, &Pl12_Mot_Tbl, &Pl12_Mot_Tbl
 #define ROW07 &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl, &Pl07_Mot_Tbl
 #define ROW09 &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl, &Pl09_Mot_Tbl
 #define ROW0a &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl, &Pl0a_Mot_Tbl
 #define ROW10 &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl, &Pl10_Mot_Tbl
 #define ROW11 &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl, &Pl11_Mot_Tbl
+#define ROW14 &Pl14R_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl
+#define ROW13 &Pl13R_Mot_Tbl, &Pl13_Mot_Tbl, &Pl13B_Mot_Tbl, &Pl13C_Mot_Tbl, &Pl13L_Mot_Tbl
 #define ROW0B &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl, &Pl0b_Mot_Tbl
-    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW, ROW10, ROW11, ROW12, ROW, ROW,
+    &Pl00_Mot_Tbl, &Pl00B_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00H_Mot_Tbl, &Pl00_Mot_Tbl, ROW01, ROW02, ROW03, ROW04, ROW05, ROW06, ROW07, ROW07, ROW09, ROW0a, ROW0B, ROW0C, ROW0D, ROW0E, ROW0F, ROW10, ROW11, ROW12, ROW13, ROW14,
 #undef ROW07
+#undef ROW14
+#undef ROW13
 #undef ROW12
 #undef ROW11
 #undef ROW0C
 #undef ROW0D
 #undef ROW0E
+#undef ROW0F
 #undef ROW10
 #undef ROW09
 #undef ROW0a

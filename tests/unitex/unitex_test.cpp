@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include "weapons/shells/hammer.h"
 #include "engine/gmath.h"
 
 #include "platform/gif.h"
@@ -544,7 +545,9 @@ TEST_F(UnitExTest, TrackPacketCarriesTheScrollAndGuardsItsProjection) {
     }
 }
 
-TEST_F(UnitExTest, RibbonPacketTakesTheRailsAndTheTip) {
+// The strip sends the 25 rail pairs; the tip pair is laid out in scratch but
+// not sent (after the last rail pair it would close the strip to the root).
+TEST_F(UnitExTest, RibbonPacketTakesTheRailPairs) {
     PlWork* u = bound(4, 0x00, 5);
     set_view(&pl_mdl_work[4].parts[35]);
     PlMdlTbl()[5].model.vram[3].tbp = 0x1357;
@@ -561,8 +564,8 @@ TEST_F(UnitExTest, RibbonPacketTakesTheRailsAndTheTip) {
     Player_transEX(u, 0);
     const u32 p = pl_ex_packet_area(4);
     ASSERT_EQ(queued(), std::vector<u32>{p});
-    constexpr u32 n = 52;
-    EXPECT_EQ(dma_qwc(p), 3 * n + 5);
+    constexpr u32 n = 50;
+    EXPECT_EQ(dma_qwc(p), 3 * n + 5);   // 155
     EXPECT_EQ(ld64(p + 48), 5u);                // CLAMP_1: clamp in s and t
     EXPECT_EQ(ld64(p + 64) & 0x3fff, 0x1357u);  // texture record 3
     EXPECT_EQ(ld64(p + 80) & 0x7fff, n);
@@ -577,8 +580,8 @@ TEST_F(UnitExTest, RibbonPacketTakesTheRailsAndTheTip) {
         EXPECT_EQ(ldf(vtx(p, 6, j, 0) + 4), shl14_st[j % 4][1]) << j;
         EXPECT_EQ(ld32(vtx(p, 6, j, 1)), 128u);
     }
-    // The tip closes the strip.
-    EXPECT_EQ(ld32(vtx(p, 6, 51, 2)), u32((2048 + 4 * 35) * 16));
+    // The last rail pair ends the strip.
+    EXPECT_EQ(ld32(vtx(p, 6, 49, 2)), u32((2048 + 4 * 30) * 16));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/unitmove/stage6_fixture.h"
+#include "unit/ground/pl_type.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"
 
@@ -183,12 +184,21 @@ TEST_F(StageSix, DamageAndDeathEntriesRunTheHookOnce) {
     for (s32 act : {48, 49}) {
         SCOPED_TRACE(act);
         g_frame_trace.clear();
+        // Type 0x14's hook logs each run (with the type trace on) and puts
+        // the blade in hand when the gun is not.
         PlWork* u = unit_at(kX, 0.0f, kZ, 0x4000, 0x14);
         u->foot_se_ok = 1;
+        u->weapon_in_hand = 0;
+        u->weapon_set = 0;
+        u->glow_state = 0;
+        pl_type_trace_on = true;
         ASSERT_TRUE(PlActSetL(u, act));
         EXPECT_EQ(u->mode_l, act == 48 ? 46 : 47);
         for (s32 i = 0; i < 5 && u->mode_l == (act == 48 ? 46 : 47); i++) run(u, 0, 1, "hit");
-        EXPECT_EQ(count_lines("Pl14_DamageInit slot 0"), 1);
+        pl_type_trace_on = false;
+        EXPECT_EQ(count_lines("pl14 damage slot 0 blade 1"), 1);
+        EXPECT_EQ(u->weapon_set, 1);
+        EXPECT_EQ(u->glow_state, 1);
         EXPECT_EQ(u->foot_se_ok, 0);
     }
 }

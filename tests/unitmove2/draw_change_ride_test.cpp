@@ -3,6 +3,7 @@
 #include "engine/model_env.h"
 #include "services/unit_model.h"
 #include "tests/unitmove2/stage6_fixture.h"
+#include "unit/ground/pl_frame.h"
 #include "unit/pl_change.h"
 #include "unit/pl_ride.h"
 #include "unit/pl_trans.h"
@@ -146,17 +147,20 @@ TEST_F(StageSix, Type13DrawsItsGunBeforeTheStance) {
     u->act_l = {};
     EXPECT_EQ(Pl13_NicelyExchage(u), 1);
     EXPECT_EQ(u->act_l.phase, 0);
-    // Melee weapon out: the draw motion first, the gun in hand past its
-    // frame 4, done once the motion reports its end.
+    // Melee weapon out: the draw motion first with the draw signal to the
+    // stowed-gun part, the gun in hand from its frame 4 on (the signal
+    // cleared), done once the motion reports its end.
     u->weapon_in_hand = 0;
     u->weapon_set = 1;
     EXPECT_EQ(Pl13_NicelyExchage(u), 0);
     EXPECT_EQ(u->act_l.phase, 1);
     EXPECT_EQ(u->weapon_in_hand, 0);
+    EXPECT_EQ(u8(type_area_of<Pl13Area>(u)->stow_state), 0x81);
     s32 calls = 1;
     while (!Pl13_NicelyExchage(u) && calls < 400) {
         calls++;
-        EXPECT_EQ(u->weapon_in_hand != 0, u->mot_u.key_time > 4.0f);
+        EXPECT_EQ(u->weapon_in_hand != 0, u->mot_u.key_time >= 4.0f);
+        EXPECT_EQ(type_area_of<Pl13Area>(u)->stow_state == 0, u->weapon_in_hand != 0);
     }
     EXPECT_LT(calls, 400);
     EXPECT_EQ(u->weapon_in_hand, 1);

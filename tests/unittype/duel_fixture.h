@@ -341,14 +341,16 @@ inline void enter_family(PlWork* u, s8 mode, u8 action, s16 act, int dash_type) 
     u->dash_time = d[2];
 }
 
-// A duel of type `type` (variant 0) keeping the test's own record `R`, made by
+// A duel of type `type` (variant 0 unless given) keeping the test's own record `R`, made by
 // `rec_of` at the end of every recorded update. KX_DUMP_TRACE names a file
 // the harness trace is written to.
 template <class R>
 struct RecRun {
     Duel d;
     std::vector<R> recs;
-    RecRun(s8 type, f32 distance, s32 side, R (*rec_of)(u32)) : d(type, 0, distance, side) {
+    RecRun(s8 type, f32 distance, s32 side, R (*rec_of)(u32)) : RecRun(type, 0, distance, side, rec_of) {}
+    // The same with weapon kind (variant) `variant`.
+    RecRun(s8 type, u8 variant, f32 distance, s32 side, R (*rec_of)(u32)) : d(type, variant, distance, side) {
         d.each_end = [this, rec_of](u32 n) { recs.push_back(rec_of(n)); };
     }
     RecRun(const RecRun&) = delete;

@@ -1,5 +1,5 @@
 // The tables of the unit-type framework: the footwork slots, type 0x08 on
-// type 0x07's routines, the empty attack tables of the types without a file,
+// type 0x07's routines, an empty attack entry changing nothing,
 // type 0x02's attack rows and the damage hook's blade state.
 #include <gtest/gtest.h>
 
@@ -55,10 +55,14 @@ TEST(TypeTables, TheTurnSlotsWhereTheTypesHaveThem) {
     EXPECT_EQ(PlMoveL_jmp[2][2], plnmL_footwork);
 }
 
-// A request that lands on an empty entry changes nothing: the types whose
-// files are not built have nothing but empty entries.
+// A request that lands on an empty entry changes nothing: a table of empty
+// entries (as a type's rows without an attack hold, such as type 0x14's sub
+// weapon in the air rows) in every row and column.
 TEST(TypeTables, ARequestOnAnEmptyEntryChangesNothing) {
     static PlWork u;
+    static PlAtckTable empty;
+    for (s32 row = 0; row < kAtckSituations; row++)
+        for (s32 col = 0; col < kAtckDirections; col++) empty.entry[row][col] = {-1, kAtckEmpty, -1, 0, -1, 0};
     std::memset(&u, 0, sizeof u);
     u.cfg.unit_type = 0x14;
     u.mode_u = u.mode_l = 2;
@@ -68,7 +72,7 @@ TEST(TypeTables, ARequestOnAnEmptyEntryChangesNothing) {
         for (s32 col = 0; col < kAtckDirections; col++) {
             u.atk_row = u8(row);
             u.atk_col = s8(col);
-            for (const PlAtckTable* t : {PlAtDat_Normal[0x14], PlAtDat_Sshl[0x14], PlAtDat_Mshl[0x14 * kVariants]}) {
+            for (const PlAtckTable* t : {&empty}) {
                 EXPECT_EQ(AttackNumSet(&u, t), 0);
                 EXPECT_EQ(u.mode_u, 2);
                 EXPECT_EQ(u.mode_l, 2);
@@ -77,6 +81,15 @@ TEST(TypeTables, ARequestOnAnEmptyEntryChangesNothing) {
                 EXPECT_EQ(u.act_l.phase, 3);
             }
         }
+    // Type 0x14's sub weapon in the rows it refuses.
+    for (s32 row : {3, 7, 10, 13}) {
+        u.atk_row = u8(row);
+        for (s32 col = 0; col < kAtckDirections; col++) {
+            u.atk_col = s8(col);
+            EXPECT_EQ(AttackNumSet(&u, PlAtDat_Sshl[0x14]), 0) << row;
+            EXPECT_EQ(u.mode_l, 2);
+        }
+    }
 }
 
 TEST(TypeTables, TypeTwosAttackRows) {

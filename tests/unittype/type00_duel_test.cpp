@@ -266,6 +266,7 @@ struct HammerSnap {
     u32 update;
     s8 cmd;
     u8 refuse;
+    u8 step;   // the hammer's step (0 without a hammer object)
 };
 
 // The throw: the wind-up (group 3 entry 24), command 4 at its end, the step
@@ -274,8 +275,8 @@ struct HammerSnap {
 // Without a hammer object the answers come at once and the throw is caught
 // within the throw. A hammer that hits something early in its flight (the
 // hit bits written into its record, as the hit system does for a hammer
-// with a hit shape) comes back by itself before the recall and is caught
-// in the throw too.
+// with a hit shape) drops at once and lies down until the recall reels it
+// in; the catch then waits in hammer_after as for a plain throw.
 enum class Hammer { kObject, kNone, kHit };
 class HammerThrow : public ::testing::TestWithParam<Hammer> {};
 TEST_P(HammerThrow, WindUpThrowRecallCatch) {
@@ -296,7 +297,7 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
             p->hammer_obj->given_hit = 0x01;
             hit_at = n;
         }
-        hs.push_back({n, hammer_cmd(u), u->attack_lock});
+        hs.push_back({n, hammer_cmd(u), u->attack_lock, p->hammer_obj ? p->hammer_obj->step : u8(0)});
     });
     const Snap* wind = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 3; });
     const Snap* thrown = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 4; });
@@ -330,22 +331,26 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
         EXPECT_EQ(state(caught->update).cmd, 0);
         EXPECT_EQ(state(caught->update).refuse & kPl00HammerRefuse, 0);
         if (!harness_compare_trace(d.trace, "type00_hammer_throw", "unittype")) GTEST_SKIP() << "trace baseline written";
+    } else if (mode == Hammer::kHit) {
+        // The hit drops the hammer in its flight: it lies down (settling on
+        // the floor once, with the dust) from the next update until the
+        // recall reels it in, close by, back in the hand before the end.
+        ASSERT_NE(hit_at, 0u);
+        EXPECT_EQ(d.lines("hammer slot 0 hit").size(), 1u);
+        EXPECT_EQ(d.lines("hammer slot 0 lands").size(), 1u);
+        bool reeled = false;
+        for (const HammerSnap& h : hs) {
+            if (h.update > hit_at && h.cmd == 4) EXPECT_EQ(h.step, 4) << h.update;
+            reeled |= h.step == 5;
+        }
+        EXPECT_TRUE(reeled);
+        if (!harness_compare_trace(d.trace, "type00_hammer_hit", "unittype")) GTEST_SKIP() << "trace baseline written";
     } else {
-        // No object, or a hammer back early from its hit: caught in the throw
-        // phase, the upper half never waiting in hammer_after.
+        // No object: caught in the throw phase, the upper half never waiting
+        // in hammer_after.
         EXPECT_EQ(d.first([](const Snap& s) { return s.mode_u == 49 && s.act_u == 4; }), nullptr);
         const Snap* caught = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 4 && s.mot_u == 26; });
         ASSERT_NE(caught, nullptr);
-        if (mode == Hammer::kHit) {
-            ASSERT_NE(hit_at, 0u);
-            EXPECT_EQ(d.lines("hammer slot 0 hit").size(), 1u);
-            // back in the hand 24 frames after the hit, before the recall at upper 28
-            EXPECT_LT(d.at(caught->update - 1)->key_u, 28.0f);
-            EXPECT_EQ(d.lines("hammer slot 0 answers 5").size(), 0u);
-            for (const HammerSnap& h : hs)
-                if (h.update > hit_at && h.update <= caught->update) EXPECT_EQ(h.cmd == 5, false) << h.update;
-            if (!harness_compare_trace(d.trace, "type00_hammer_hit", "unittype")) GTEST_SKIP() << "trace baseline written";
-        }
     }
     const Snap& last = d.snaps.back();
     EXPECT_EQ(last.mode_l, 0);
@@ -367,13 +372,14 @@ TEST_P(HammerSpin, HeldThenReleasedOrStopped) {
     const bool shoot = GetParam();
     Duel d(0x00, 2, 40.0f);
     d.config.script = shoot ? "300-340 1 square+cross\n360 1 square\n" : "300-340 1 square+cross\n";
+    // (the thrown hammer is reeled in by update 462)
     // The spin's row comes from the target check (the main weapon's own), which
     // runs without the lock-on's camera swing.
     d.lock = false;
     std::vector<HammerSnap> hs;
-    d.run(460, [&](u32 n) {
+    d.run(480, [&](u32 n) {
         pl_work(0)->cfg.main_sel = 1;
-        hs.push_back({n, hammer_cmd(pl_work(0)), pl_work(0)->attack_lock});
+        hs.push_back({n, hammer_cmd(pl_work(0)), pl_work(0)->attack_lock, 0});
     });
     const Snap* spin = d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 1; });
     ASSERT_NE(spin, nullptr);
@@ -384,7 +390,8 @@ TEST_P(HammerSpin, HeldThenReleasedOrStopped) {
     for (const HammerSnap& h : hs)
         if (seen.empty() || seen.back() != h.cmd) seen.push_back(h.cmd);
     if (shoot) {
-        EXPECT_EQ(seen, (std::vector<s8>{0, 1, 2, 3, 4, 5, 0}));
+        // 3 is kept for one update; the hammer is back in the hand (0) before the throw
+        EXPECT_EQ(seen, (std::vector<s8>{0, 1, 2, 3, 0, 4, 5, 0}));
         EXPECT_NE(d.first([](const Snap& s) { return s.mode_l == 49 && s.phase_l == 4; }), nullptr);
     } else {
         EXPECT_EQ(seen, (std::vector<s8>{0, 1, 6, 0}));

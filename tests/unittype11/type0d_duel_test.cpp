@@ -13,6 +13,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl0d.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
@@ -31,16 +32,11 @@ f32 dist3(const f32* a, const f32* b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-struct Rec : duel::MotionRec {
-    f32 speed, vel_y, timer;
-    f32 pos[3];
+struct Rec : duel::BodyRec {
     f32 stretch2, stretch3, len_a, len_b;
     f32 reach2, reach3;   // hand of limb 2 / limb 3 from its shoulder
-    s16 count;
-    s8 side_u, move_state, air, face;
-    s16 act;
+    s8 side_u, move_state, face;
     u8 hit;
-    s16 rounds, sub_rounds;
     u32 parts;
     s8 hand;
     s16 vital;   // the dummy's
@@ -50,11 +46,7 @@ struct Rec : duel::MotionRec {
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.vel_y = u->obj.vec[1];
-    r.timer = u->act_timer;
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
+    duel::body_rec_of(r, n, u);
     const Pl0dArea* a = pl0d::area(u);
     r.stretch2 = u->ik_stretch2;
     r.stretch3 = u->ik_stretch3;
@@ -64,15 +56,10 @@ Rec rec_of(u32 n) {
     const f32* hand3 = u->parts_mtx[6][3];
     r.reach2 = dist3(hand2, u->parts_mtx[7][3]);
     r.reach3 = dist3(hand3, u->parts_mtx[3][3]);
-    r.count = u->obj.timer[0];
     r.side_u = u->mot_u.mirror;
     r.move_state = u->obj.boost_count;
-    r.air = u->air_state;
     r.face = u->face_mode;
-    r.act = u->act;
     r.hit = u->obj.given_hit;
-    r.rounds = u->weapon[0].rounds;
-    r.sub_rounds = u->weapon[1].rounds;
     r.parts = u->part_bits;
     r.hand = u->weapon_in_hand;
     r.vital = pl_work(1)->obj.vital;

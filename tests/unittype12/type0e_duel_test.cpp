@@ -13,6 +13,7 @@
 
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl0e.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
@@ -26,37 +27,23 @@ using duel::calls_in;
 using duel::hold_lock;
 using duel::in;
 
-struct Rec : duel::MotionRec {
-    f32 speed, accel, vel_y, accel_y, timer, timer2;
-    f32 pos[3];
+struct Rec : duel::BodyRec {
+    f32 accel_y;
     s32 rot;
-    s16 count;
-    s8 move_state, air, aim;
-    s16 act;
+    s8 move_state, aim;
     u8 hit;
-    s16 rounds, sub_rounds, boost;
+    s16 boost;
     f32 rate_u;
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.accel = u->obj.accel;
-    r.vel_y = u->obj.vec[1];
+    duel::body_rec_of(r, n, u);
     r.accel_y = u->obj.vec2[1];
-    r.timer = u->act_timer;
-    r.timer2 = u->act_timer2;
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
     r.rot = u->obj.ang[1] & 0xffff;
-    r.count = u->obj.timer[0];
     r.move_state = u->obj.boost_count;
-    r.air = u->air_state;
     r.aim = type_area_of<Pl0eArea>(u)->shot_aim;
-    r.act = u->act;
     r.hit = u->obj.given_hit;
-    r.rounds = u->weapon[0].rounds;
-    r.sub_rounds = u->weapon[1].rounds;
     r.boost = u->boost;
     r.rate_u = u->mot_u.rate;
     return r;
@@ -456,17 +443,7 @@ struct Water {
         r.d.config.script = lever ? "300-600 1 up\n" : "";
         before_move(r, 600, [mode, action, upper, dry](u32 n) {
             PlWork* u = pl_work(0);
-            PlWork* d = pl_work(1);
-            if (n == 300) {
-                Sys->class_flag = 0;   // the stage has water
-                const f32 at[3] = {1326.0f, -60.0f, 1290.0f};
-                for (int i = 0; i < 3; i++) u->obj.pos[i] = u->obj.old_pos[i] = d->obj.pos[i] = d->obj.old_pos[i] = at[i];
-                d->obj.pos[2] = d->obj.old_pos[2] = at[2] + 30.0f;
-                u->obj.ang[1] = u->move_dir = 0;
-                u->obj.speed = u->obj.vec[1] = 0.0f;
-                PlSetFallL(u);
-                PlSetFallU(u);
-            }
+            if (n == 300) duel::place_in_basin(30.0f);
             hold_lock();
             if (n == 303) {
                 if (dry) u->weapon[0].rounds = 0;

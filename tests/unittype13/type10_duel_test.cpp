@@ -12,6 +12,7 @@
 
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl10.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
@@ -21,40 +22,23 @@
 
 namespace {
 
-struct Rec : duel::MotionRec {
-    f32 speed, timer, timer2;
-    s16 count, count2;
+struct Rec : duel::BodyRec {
     s32 chest_yaw, chest_pitch, yaw, target_dir;
     s8 hover_hold;
-    s16 act;
     u16 act_flags;
-    s16 rounds, sub_rounds;
     f32 dist;
-    f32 pos[3], vel_y;
-    s8 air;
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.timer = u->act_timer;
-    r.timer2 = u->act_timer2;
-    r.count = u->obj.timer[0];
-    r.count2 = u->obj.timer[1];
+    duel::body_rec_of(r, n, u);
     r.chest_yaw = u->chest_yaw;
     r.chest_pitch = u->chest_pitch;
     r.yaw = u->obj.ang[1] & 0xffff;
     r.target_dir = u->target_dir;
     r.hover_hold = u->hover_hold;
-    r.act = u->act;
     r.act_flags = u->act_flags;
-    r.rounds = u->weapon[0].rounds;
-    r.sub_rounds = u->weapon[1].rounds;
     r.dist = duel::flat_distance(u, pl_work(1));
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
-    r.vel_y = u->obj.vec[1];
-    r.air = u->air_state;
     return r;
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/gmath.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl11.h"
 #include "unit/pl_input.h"
 #include "unit/pl_work.h"
@@ -21,42 +22,29 @@ namespace {
 using duel::calls_in;
 using duel::hold_lock;
 
-struct Rec : duel::MotionRec {
+struct Rec : duel::BodyRec {
     s32 elev, chest_pitch, chest_yaw, tilt_x, tilt_z, turn;
-    s16 count, count2;
     u8 tp0, tp1;
-    s8 stance_mot, air, jump_block;
-    s16 act, rounds, sub_rounds;
-    f32 speed, vel_y;
+    s8 stance_mot, jump_block;
     s32 yaw, move_dir;
-    f32 pos[3];
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
+    duel::body_rec_of(r, n, u);
     r.elev = u->cannon_elev;
     r.chest_pitch = u->chest_pitch;
     r.chest_yaw = u->chest_yaw;
     r.tilt_x = u->tilt_x;
     r.tilt_z = u->tilt_z;
     r.turn = u->obj.turn[1];
-    r.count = u->obj.timer[0];
-    r.count2 = u->obj.timer[1];
     const Pl11Area* a = type_area_of<Pl11Area>(u);
     r.tp0 = u8(a->on_ground);
     r.tp1 = u8(a->stance_barrel);
     r.stance_mot = u->obj.stance_mot;
-    r.air = u->air_state;
     r.jump_block = u->jump_block;
-    r.act = s16(u->act);
-    r.rounds = u->weapon[0].rounds;
-    r.sub_rounds = u->weapon[1].rounds;
-    r.speed = u->obj.speed;
-    r.vel_y = u->obj.vec[1];
     r.yaw = u->obj.ang[1] & 0xffff;
     r.move_dir = u->move_dir & 0xffff;
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
     return r;
 }
 

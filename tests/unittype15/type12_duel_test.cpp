@@ -8,6 +8,7 @@
 
 #include "engine/pending_shl10.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl12.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"
@@ -22,19 +23,17 @@ using duel::calls_in;
 using duel::hold_lock;
 using duel::in;
 
-struct Rec : duel::MotionRec {
+struct Rec : duel::BodyRec {
     u8 mask, launch0, launch1, hand;
     u8 lock;
-    s8 face, air;
+    s8 face;
     s32 head_x, head_y, chest_pitch, chest_yaw;
-    f32 clock, timer;
-    s16 rounds, sub_rounds;
     u32 parts;
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
+    duel::body_rec_of(r, n, u);
     const Pl12Area* a = type_area_of<Pl12Area>(u);
     r.mask = a->hand_mask;
     r.launch0 = a->hand_launch[0];
@@ -42,15 +41,10 @@ Rec rec_of(u32 n) {
     r.hand = a->shot_hand;
     r.lock = u->attack_lock;
     r.face = u->face_mode;
-    r.air = u->air_state;
     r.head_x = u->head_x;
     r.head_y = u->head_y;
     r.chest_pitch = u->chest_pitch;
     r.chest_yaw = u->chest_yaw;
-    r.clock = u->act_clock;
-    r.timer = u->act_timer;
-    r.rounds = u->weapon[0].rounds;
-    r.sub_rounds = u->weapon[1].rounds;
     r.parts = u->part_bits;
     return r;
 }

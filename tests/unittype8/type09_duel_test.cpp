@@ -13,6 +13,7 @@
 #include "engine/pending_set03.h"
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl09.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_motion.h"
@@ -25,10 +26,9 @@ namespace {
 
 using duel::Duel;
 
-struct Rec : duel::MotionRec {
-    f32 speed, accel, vel_y, timer, timer2, rate;
+struct Rec : duel::BodyRec {
+    f32 rate;
     s32 rot_y, turn_y;
-    f32 pos[3];
     s8 combo, grip;
     s32 kf;
     f32 recoil, decay, gtime;
@@ -37,8 +37,6 @@ struct Rec : duel::MotionRec {
     u32 parts;
     s8 in_hand;
     u8 melee, saber;
-    s8 air;
-    s16 rounds;
     s32 move_state;
     u32 cmd;
     f32 dist;
@@ -47,16 +45,10 @@ Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     const Pl09Area* a = type_area_of<Pl09Area>(u);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.accel = u->obj.accel;
-    r.vel_y = u->obj.vec[1];
-    r.timer = u->act_timer;
-    r.timer2 = u->act_timer2;
+    duel::body_rec_of(r, n, u);
     r.rate = u->mot_l.rate;
     r.rot_y = u->obj.ang[1] & 0xffff;
     r.turn_y = u->obj.turn[1];
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
     r.combo = a->combo_presses;
     r.grip = a->grip_req;
     r.kf = pl09::kf_table_index(a->kf_table);
@@ -73,8 +65,6 @@ Rec rec_of(u32 n) {
     r.in_hand = u->weapon_in_hand;
     r.melee = u->weapon_set;
     r.saber = u->glow_state;
-    r.air = u->air_state;
-    r.rounds = u->weapon[0].rounds;
     r.move_state = u->obj.boost_count;
     r.cmd = u->cmd;
     r.dist = duel::flat_distance(u, pl_work(1));

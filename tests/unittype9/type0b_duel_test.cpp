@@ -8,6 +8,7 @@
 
 #include "engine/pending_pod.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl0b.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_move.h"
@@ -18,16 +19,12 @@
 
 namespace {
 
-struct Rec : duel::MotionRec {
-    f32 speed, vel_y, timer, timer2, clock;
-    f32 pos[3];
-    s16 count, count2;
+struct Rec : duel::BodyRec {
     u8 presses;
     s8 req_main, req_sub, broken;
     u8 hand_l;
     s8 in_hand, shield_pos;
-    s8 air;
-    s16 rounds, sub_rounds, kind, sub_kind;
+    s16 kind, sub_kind;
     s32 move_state;
     u16 act_flags;
     bool pod_intact;
@@ -36,15 +33,7 @@ Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     const Pl0bArea* a = pl0b::area(u);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.vel_y = u->obj.vec[1];
-    r.timer = u->act_timer;
-    r.timer2 = u->act_timer2;
-    r.clock = u->act_clock;
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
-    r.count = u->obj.timer[0];
-    r.count2 = u->obj.timer[1];
+    duel::body_rec_of(r, n, u);
     r.presses = u->obj.type;
     r.req_main = a->pod_fire_main;
     r.req_sub = a->pod_fire_sub;
@@ -52,9 +41,6 @@ Rec rec_of(u32 n) {
     r.hand_l = u->hand_model[0];
     r.in_hand = u->weapon_in_hand;
     r.shield_pos = u->shield_pos;
-    r.air = u->air_state;
-    r.rounds = u->weapon[0].rounds;
-    r.sub_rounds = u->weapon[1].rounds;
     r.kind = u->weapon[0].kind;
     r.sub_kind = u->weapon[1].kind;
     r.move_state = u->obj.boost_count;

@@ -10,6 +10,9 @@
 #include "tools/lib/disc_unittypes15.h"
 #include "tools/lib/disc_unittypes13.h"
 #include "tools/lib/disc_unittypes14.h"
+#include "tools/lib/disc_unittypes18.h"
+#include "tools/lib/disc_unittypes16.h"
+#include "tools/lib/disc_unittypes17.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -315,6 +318,9 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
             if (const MotionDesc* own = unittype12_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype13_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype14_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype18_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype16_motion(list, r.first, r.second)) return *own;
+            if (const MotionDesc* own = unittype17_motion(list, r.first, r.second)) return *own;
         }
         if (r.first == 0 && r.second == 1) return disc_motion_walk();
         if (r.first == 7) return disc_motion_demo7();

@@ -24,6 +24,9 @@
 #include "tools/lib/disc_unittypes11.h"
 #include "tools/lib/disc_unittypes12.h"
 #include "tools/lib/disc_unittypes13.h"
+#include "tools/lib/disc_unittypes18.h"
+#include "tools/lib/disc_unittypes16.h"
+#include "tools/lib/disc_unittypes17.h"
 #include "tools/lib/disc_unittypes8.h"
 #include "tools/lib/disc_unittypes9.h"
 #include "tools/lib/disc_unittypes2.h"
@@ -610,6 +613,9 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype9_hit_lists,
                                                     unittype12_hit_lists,
                                                     unittype13_hit_lists,
+                                                    unittype18_hit_lists,
+                                                    unittype16_hit_lists,
+                                                    unittype17_hit_lists,
                                                     spacetype_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});

@@ -7,6 +7,7 @@
 #include "unit/pl_common.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
+#include "weapons/shells/hammer.h"
 
 namespace {
 

@@ -89,21 +89,12 @@ constexpr u8 kNoSe = 0xff, kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
 
 // Groups 0 and 1: the common entries, the stance poses 16 to 18 with the gun
 // in hand and their own sounds.
-struct Basic {
-    PlMotEntry e[29];
-};
-Basic make_basic() {
-    Basic b{};
-    for (s32 i = 0; i < Plmot_common.count && i < 29; i++) b.e[i] = Plmot_common.entry[i];
-    const u8 se[3] = {41, 42, 44};
-    for (s32 i = 0; i < 3; i++) {
-        PlMotEntry& e = b.e[16 + i];
-        e.weapon_in_hand = 1;
-        e.se_u = e.se_l = se[i];
-    }
+pl_common::MotList<29> make_basic() {
+    auto b = pl_common::common_mots<29>(false);
+    pl_common::gun_stance(b, {41, 42, 44});
     return b;
 }
-const Basic plmot_tbl00 = make_basic();
+const auto plmot_tbl00 = make_basic();
 
 constexpr PlMotEntry m2(u8 i, u8 hit, u8 se, u8 camera = 0, bool loop = false) {
     return pl_type_mot(kMeleeFile, i, loop, hit, se, kNoSe, -1, 0, 1, camera);

@@ -101,21 +101,12 @@ constexpr s32 kBasic = 40, kOwn = 32;
 // Groups 0 and 1: the common entries, the stance poses 16 to 18 with the gun
 // in hand and their own sounds; the rest of the 40 as the common list's
 // stand.
-struct Basic {
-    PlMotEntry e[kBasic];
-};
-Basic make_basic() {
-    Basic b{};
-    for (s32 i = 0; i < kBasic; i++) b.e[i] = Plmot_common.entry[i < Plmot_common.count ? i : 0];
-    const u8 se[3] = {45, 46, 46};
-    for (s32 i = 0; i < 3; i++) {
-        PlMotEntry& e = b.e[16 + i];
-        e.weapon_in_hand = 1;
-        e.se_u = e.se_l = se[i];
-    }
+pl_common::MotList<kBasic> make_basic() {
+    auto b = pl_common::common_mots<kBasic>(true);
+    pl_common::gun_stance(b, {45, 46, 46});
     return b;
 }
-const Basic plmot_tbl00 = make_basic();
+const auto plmot_tbl00 = make_basic();
 
 struct Own {
     PlMotEntry e[kOwn];

@@ -122,16 +122,12 @@ const PlMotEntry plmot_tbl03[] = {
 };
 
 // Groups 0 and 1: the common entries with the walk's own sounds.
-struct Basic {
-    PlMotEntry e[29];
-};
-Basic make_basic() {
-    Basic b{};
-    for (s32 i = 0; i < Plmot_common.count && i < 29; i++) b.e[i] = Plmot_common.entry[i];
+pl_common::MotList<29> make_basic() {
+    auto b = pl_common::common_mots<29>(false);
     b.e[1].se_u = b.e[1].se_l = 47;
     return b;
 }
-const Basic plmot_tbl00 = make_basic();
+const auto plmot_tbl00 = make_basic();
 
 }  // namespace
 

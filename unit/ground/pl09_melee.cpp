@@ -497,10 +497,7 @@ void step_atck01_main(PlWork* u, Pl09Area* a) {
 
 // ---- families ---------------------------------------------------------------------------------
 
-#define KX_FAMILY(name, table)                                                                        \
-    void name(PlWork* u, Pl09Area* a, const Consts& c) {                                             \
-        pl_dispatch(u, PlHalf::kLower, #name " phase", s8(u->act_l.phase), pl_level(table), a, std::cref(c)); \
-    }
+#define KX_FAMILY(name, table) KX_PL_CONSTS_FAMILY(name, table, Pl09Area, Consts, kLower, act_l)
 KX_FAMILY(norm_atck00, norm_atck00_jmp)
 KX_FAMILY(step_atck00, step_atck00_jmp)
 KX_FAMILY(tame_atck00, tame_atck00_jmp)
@@ -514,8 +511,7 @@ KX_FAMILY(jump_atck00, jump_atck00_jmp)
 // ---- type 0x09's slot 0 -----------------------------------------------------------------------
 
 namespace {
-#define KX_09(fam) \
-    void pl09_##fam(PlWork* u, Pl09Area* a) { pl09::fam(u, a, pl09::kPl09); }
+#define KX_09(fam) KX_PL_ON_CONSTS(pl09, pl09, fam, Pl09Area, kPl09)
 KX_09(norm_atck00)
 KX_09(step_atck00)
 KX_09(tame_atck00)

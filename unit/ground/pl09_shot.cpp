@@ -472,8 +472,7 @@ void pl09::footwork_u(PlWork* u, Pl09Area*) { plnmU_footwork(u); }
 void pl09::footwork_l(PlWork* u, Pl09Area*) { plnmL_footwork(u); }
 
 namespace {
-#define KX_09(fam) \
-    void pl09_##fam(PlWork* u, Pl09Area* a) { pl09::fam(u, a, pl09::kPl09); }
+#define KX_09(fam) KX_PL_ON_CONSTS(pl09, pl09, fam, Pl09Area, kPl09)
 KX_09(norm_main00)
 KX_09(turn_main00)
 KX_09(jump_main00)

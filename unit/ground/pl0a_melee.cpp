@@ -185,8 +185,7 @@ void pl0a_dash_atck00(PlWork* u, Pl09Area* a) {
 // ---- type 0x0a's slots ------------------------------------------------------------------------
 
 namespace {
-#define KX_0A(fam) \
-    void pl0a_##fam(PlWork* u, Pl09Area* a) { pl09::fam(u, a, pl09::kPl0a); }
+#define KX_0A(fam) KX_PL_ON_CONSTS(pl0a, pl09, fam, Pl09Area, kPl0a)
 KX_0A(norm_atck00)
 KX_0A(step_atck00)
 KX_0A(tame_atck00)

@@ -23,53 +23,41 @@ extern const PlActFn Pl0cL_jmp_tbl[16] = {pl0cL_atck_norm, pl0cL_atck_mshl, pl0c
 
 namespace {
 
-// Rows chosen in the air, and the swimming row.
-constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 13; }
-constexpr int kSwimRow = 10;
-constexpr s16 act_of(int row) { return air_row(row) || row == kSwimRow ? 7 : 0; }
+using pl_common::air_act;
+using pl_common::air_row;
+using pl_common::all5;
+using pl_common::AtckRow;
+using pl_common::body;
+using pl_common::kSwimRow;
 // Melee action by row: 0 the three-hit combo, 2 the two-swing combo, 5 the
 // step strike, 6 the jump strike, 9 the under-water strike, 10 the boost strike.
 constexpr s8 kMelee[14] = {0, 0, 0, 6, 0, 0, 2, 10, 5, 2, 9, 2, 5, 6};
 // Weapon action by row: 1 on the ground, 2 in the air, 3 under water.
 constexpr s8 weapon_action(int row) { return row == kSwimRow ? 3 : air_row(row) ? 2 : 1; }
 
-constexpr void fill(PlAtckTable& t, int row, PlAtckEntry e) {
-    for (int c = 0; c < 5; c++) t.entry[row][c] = e;
-}
-constexpr PlAtckTable norm() {
-    PlAtckTable t{};
-    for (int r = 0; r < 14; r++) fill(t, r, {act_of(r), 0x3, -2, 0, 48, kMelee[r]});
-    return t;
-}
-constexpr PlAtckTable mshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < 14; r++) fill(t, r, {act_of(r), 0x3, -2, 0, 49, weapon_action(r)});
-    return t;
-}
+constexpr AtckRow norm_row(int r) { return all5(body(air_act(r), 48, kMelee[r])); }
+constexpr AtckRow mshl_row(int r) { return all5(body(air_act(r), 49, weapon_action(r))); }
 // On the ground a target inside the aiming cone (columns 0 and 1) is shot
 // from the upper body while the legs keep their action; outside it the whole
 // body turns.
-constexpr PlAtckTable sshl() {
-    PlAtckTable t{};
-    for (int r = 0; r < 14; r++) {
-        fill(t, r, {act_of(r), 0x3, -2, 0, 50, weapon_action(r)});
-        if (act_of(r) == 0) t.entry[r][0] = t.entry[r][1] = {-1, 0x1, 50, 0, -1, 0};
-    }
-    return t;
+constexpr AtckRow sshl_row(int r) {
+    AtckRow row = all5(body(air_act(r), 50, weapon_action(r)));
+    if (air_act(r) == 0) row.e[0] = row.e[1] = pl_common::upper(50);
+    return row;
 }
 
 }  // namespace
 
-const PlAtckTable Pl0c_Atck_Norm_Dat = norm();
-const PlAtckTable Pl0c_Atck_Mshl_Dat = mshl();
-const PlAtckTable Pl0c_Atck_Sshl_Dat = sshl();
+const PlAtckTable Pl0c_Atck_Norm_Dat = pl_common::atck_table_by(norm_row);
+const PlAtckTable Pl0c_Atck_Mshl_Dat = pl_common::atck_table_by(mshl_row);
+const PlAtckTable Pl0c_Atck_Sshl_Dat = pl_common::atck_table_by(sshl_row);
 
 // ---- motion lists -----------------------------------------------------------------------------
 
 namespace {
 
-constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
-constexpr PlMotEntry entry(u8 file, u8 index, u8 hit) { return pl_common::plain_mot(file, index, hit, 0); }
+using pl_common::kNoHit;
+constexpr u8 kMeleeFile = 2, kShotFile = 3;
 // Hit list of group-2 entry n: the strikes register lists 1 to 8 of the
 // type's attack block; the turn, the unused entries none.
 constexpr u8 melee_hit(int n) {
@@ -86,20 +74,10 @@ constexpr u8 melee_hit(int n) {
         default: return kNoHit;
     }
 }
-template <int N>
-struct List {
-    PlMotEntry e[N];
-};
-template <int N>
-constexpr List<N> list_of(u8 file, bool melee) {
-    List<N> l{};
-    for (int n = 0; n < N; n++) l.e[n] = entry(file, u8(n), melee ? melee_hit(n) : kNoHit);
-    return l;
-}
 // Group 2 the melee (40 entries), group 3 the shots (32): 0 the salvo, 3 and
 // 4 the sub weapon's aim and shot, 5 and 6 the same in the air and under water.
-constexpr List<40> kMelee2 = list_of<40>(kMeleeFile, true);
-constexpr List<32> kShot3 = list_of<32>(kShotFile, false);
+constexpr auto kMelee2 = pl_common::hit_list<40>(kMeleeFile, melee_hit);
+constexpr auto kShot3 = pl_common::plain_list<32>(kShotFile, 0);
 
 }  // namespace
 

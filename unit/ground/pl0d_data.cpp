@@ -15,49 +15,41 @@ extern const PlActFn Pl0dL_jmp_tbl[16] = {pl0dL_atck_norm, FL, pl0dL_atck_sshl, 
 
 namespace {
 
+using pl_common::air_act;
+using pl_common::air_row;
 using pl_common::AtckRow;
 using pl_common::all5;
-using pl_common::atck_table;
 using pl_common::body;
+using pl_common::kSwimRow;
 
-// Rows chosen in the air, and the swimming row.
-constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 13; }
-constexpr int kSwimRow = 10;
-constexpr s16 act_of(int row) { return air_row(row) || row == kSwimRow ? 7 : 0; }
 // Melee action by row: 0 the double thrust, 1 the leaping strike, 2 the jump
 // strike, 3 the boost strike (also under water), 4 the punch combo, 5 the
 // step thrusts, 6 the stepping two-arm blow.
 constexpr s8 kMelee[14] = {4, 4, 4, 2, 4, 4, 0, 3, 1, 0, 3, 5, 6, 2};
 
-constexpr AtckRow norm_row(int r) { return all5(body(act_of(r), 48, kMelee[r])); }
+constexpr AtckRow norm_row(int r) { return all5(body(air_act(r), 48, kMelee[r])); }
 // The head gun from the upper body (upper mode 49), the legs kept; row 4's
 // entry is lower mode 51, footwork for this type; under water action 1.
 constexpr AtckRow mshl_row(int r) {
     if (r == 4) return all5({-1, 0x1, -2, 0, 51, 0});
-    return all5({-1, 0x1, 49, s8(r == kSwimRow ? 1 : 0), -1, 0});
+    return all5(pl_common::upper(49, r == kSwimRow ? 1 : 0));
 }
 // The hand shot: 0 on the ground, 1 in the air, 2 under water.
 constexpr AtckRow sshl_row(int r) {
-    return all5(body(act_of(r), 50, s8(r == kSwimRow ? 2 : air_row(r) ? 1 : 0)));
+    return all5(body(air_act(r), 50, s8(r == kSwimRow ? 2 : air_row(r) ? 1 : 0)));
 }
-template <AtckRow (*Row)(int)>
-constexpr PlAtckTable table() {
-    AtckRow rows[14] = {};
-    for (int r = 0; r < 14; r++) rows[r] = Row(r);
-    return atck_table(rows);
-}
-
 }  // namespace
 
-const PlAtckTable Pl0d_Atck_Norm_Dat = table<norm_row>();
-const PlAtckTable Pl0d_Atck_Mshl_Dat = table<mshl_row>();
-const PlAtckTable Pl0d_Atck_Sshl_Dat = table<sshl_row>();
+const PlAtckTable Pl0d_Atck_Norm_Dat = pl_common::atck_table_by(norm_row);
+const PlAtckTable Pl0d_Atck_Mshl_Dat = pl_common::atck_table_by(mshl_row);
+const PlAtckTable Pl0d_Atck_Sshl_Dat = pl_common::atck_table_by(sshl_row);
 
 // ---- motion lists -----------------------------------------------------------------------------
 
 namespace {
 
-constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+using pl_common::kNoHit;
+constexpr u8 kMeleeFile = 2, kShotFile = 3;
 // Hit list of group-2 entry n: the strikes register lists 1 to 8 of the
 // type's attack block.
 constexpr u8 melee_hit(int n) {
@@ -76,22 +68,12 @@ constexpr u8 melee_hit(int n) {
 // The hand shot's entries (3 to 7) hold the weapon; every other entry shows
 // the bare parts.
 constexpr s8 shot_weapon(int n) { return n >= 3 && n <= 7 ? 1 : 0; }
-template <int N>
-struct List {
-    PlMotEntry e[N];
-};
-template <int N>
-constexpr List<N> list_of(u8 file, bool melee) {
-    List<N> l{};
-    for (int n = 0; n < N; n++)
-        l.e[n] = pl_common::plain_mot(file, u8(n), melee ? melee_hit(n) : kNoHit, melee ? 0 : shot_weapon(n));
-    return l;
-}
 // Group 2 the melee (40 entries), group 3 the shots (32): 0 to 2 the head
 // gun's aim, fire and close; 3 to 5 the hand shot's aim, recoil and close; 6
 // and 7 the air and under-water aim and close.
-constexpr List<40> kMelee2 = list_of<40>(kMeleeFile, true);
-constexpr List<32> kShot3 = list_of<32>(kShotFile, false);
+constexpr auto kMelee2 = pl_common::hit_list<40>(kMeleeFile, melee_hit);
+constexpr auto kShot3 =
+    pl_common::mot_list<32>([](int n) { return pl_common::plain_mot(kShotFile, u8(n), kNoHit, shot_weapon(n)); });
 
 }  // namespace
 

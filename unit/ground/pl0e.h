@@ -6,6 +6,8 @@
 // swimming). No weapon swap. The families run on a constants record, so that
 // a sibling type can run them with its own rows.
 #pragma once
+#include <cstddef>
+
 #include "platform/types.h"
 #include "unit/ground/pl_common.h"
 #include "unit/ground/pl_frame.h"
@@ -30,6 +32,58 @@ void pl0eL_sub_shot(PlWork* unit);
 
 namespace pl0e {
 
+// ---- tables both types build on ----
+
+namespace rows {
+using pl_common::AtckRow;
+using pl_common::all5;
+using pl_common::body;
+constexpr AtckRow melee(s16 act, s8 action) { return all5(body(act, 48, action)); }
+constexpr AtckRow kCombo = melee(0, 0), kSingle = melee(0, 1), kStep = melee(0, 2), kLeap = melee(0, 3),
+                  kJump = melee(7, 4), kDash = melee(7, 5);
+// The beam: from the upper body in columns 0, 1, 2 and 4 (the swimming shot
+// in the water row), the whole body in column 3.
+constexpr PlAtckEntry kUpperShot = {-1, 0x1, 49, 0, -1, 0}, kSwimShot = {-1, 0x1, 49, 3, -1, 0};
+constexpr AtckRow kShotG = pl_common::shot_row(kUpperShot, 0, 1), kShotA = pl_common::shot_row(kUpperShot, 7, 2),
+                  kShotW = [] {
+                      AtckRow r = all5(kSwimShot);
+                      r.e[3] = body(7, 49, 4);
+                      return r;
+                  }();
+constexpr AtckRow kBurstG = all5(body(0, 50, 0)), kBurstA = all5(body(7, 50, 1)),
+                  kBurstW = all5({-1, 0x1, 50, 2, -1, 0});
+// Rows: 0 ground, 1 and 2 alike, 3 air, 4 stance, 5 jump command, 6 after a
+// knock-down, 7 air dash, 8 melee with jump, 9 landing, 10 water, 11 step,
+// 12 step with jump, 13 air with jump.
+constexpr PlAtckTable kMshl = pl_common::atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
+                                                     kShotG, kShotG, kShotW, kShotG, kShotG, kShotA});
+constexpr PlAtckTable kSshl = pl_common::atck_table({kBurstG, kBurstG, kBurstG, kBurstA, kBurstG, kBurstG, kBurstG,
+                                                     kBurstA, kBurstG, kBurstG, kBurstW, kBurstG, kBurstG, kBurstA});
+}  // namespace rows
+
+// A list of 32 motion entries (groups 2 and 3).
+struct MotList32 {
+    PlMotEntry e[32];
+};
+constexpr u8 kNoHit = 0x80;
+// Group 2 of a type: melee entry n of file 2 registers hit list hit[n] (none
+// 0x80) and event camera cam[n] (none 0) for the first `n` entries, nothing
+// after; every melee motion puts the weapon-in-hand byte to 0.
+template <std::size_t N>
+constexpr MotList32 melee_mots(const u8 (&hit)[N], const u8 (&cam)[N]) {
+    static_assert(N <= 32);
+    MotList32 l{};
+    for (u8 n = 0; n < 32; n++) {
+        l.e[n] = pl_common::plain_mot(2, n, n < N ? hit[n] : kNoHit, 0);
+        l.e[n].ex_cam = n < N ? cam[n] : 0;
+    }
+    return l;
+}
+// Group 3, the same for both types: 0 and 1 the beam's aim by hand, 2 and 3
+// its firing, 4 to 6 the standing burst (aim, firing, end), 7 to 9 the jump
+// burst, 10 and 11 the swimming aim, 12 and 13 the swimming lock.
+extern const MotList32 shot_mots;
+
 // The thruster flames of the set-up, in this order.
 constexpr s32 kBoostIds[4] = {52, 53, 54, 55};
 
@@ -45,6 +99,7 @@ struct Consts {
     bool exit_follows_always;     // the standing shot's exit follows the aim in every update
     Phase norm_atck10_main;       // the single strike's hit
     Phase norm_atck11_main;       // the single strike's follow-up (null: none)
+    const PlKfRow* norm_atck11;   // the follow-up's two tracks (null: none)
 };
 extern const Consts kPl0e;
 
@@ -60,6 +115,12 @@ void atck_param_set(PlWork* unit, Pl0eArea* area, const PlKfRow* table);
 void atck_param_inc(PlWork* unit, Pl0eArea* area);
 // Steps the keyframes when the lower motion reaches the segment's end.
 void step_keys(PlWork* unit, Pl0eArea* area);
+// A hit's update: turned to the target, moved along `move_dir`, both
+// channels played.
+void face_and_move(PlWork* unit);
+// Adds a melee press in the lower window [from, to) to the press counter;
+// true when frame `to` is crossed with a press counted.
+bool combo_branch(PlWork* unit, Pl0eArea* area, f32 from, f32 to);
 // Type 0x0e's single strike: turned to the target, moving by its keyframes,
 // ending with blend 7.
 void norm_atck10_main(PlWork* unit, Pl0eArea* area, const Consts& c);

@@ -14,83 +14,35 @@ extern const PlActFn Pl0eL_jmp_tbl[16] = {pl0eL_norm_atck, pl0eL_main_shot, pl0e
 #undef FU
 #undef FL
 
-namespace {
+using namespace pl0e::rows;
 
-using pl_common::AtckRow;
-using pl_common::all5;
-using pl_common::atck_table;
-using pl_common::body;
-constexpr AtckRow melee(s16 act, s8 action) { return all5(body(act, 48, action)); }
-constexpr AtckRow kCombo = melee(0, 0), kStep = melee(0, 2), kLeap = melee(0, 3), kJump = melee(7, 4),
-                  kDash = melee(7, 5);
-// The beam: from the upper body in columns 0, 1, 2 and 4 (the swimming shot
-// in the water row), the whole body in column 3.
-constexpr PlAtckEntry kUpperShot = {-1, 0x1, 49, 0, -1, 0}, kSwimShot = {-1, 0x1, 49, 3, -1, 0};
-constexpr AtckRow kShotG = pl_common::shot_row(kUpperShot, 0, 1), kShotA = pl_common::shot_row(kUpperShot, 7, 2),
-                  kShotW = [] {
-                      AtckRow r = all5(kSwimShot);
-                      r.e[3] = body(7, 49, 4);
-                      return r;
-                  }();
-constexpr AtckRow kBurstG = all5(body(0, 50, 0)), kBurstA = all5(body(7, 50, 1)),
-                  kBurstW = all5({-1, 0x1, 50, 2, -1, 0});
-
-}  // namespace
-
-// Rows: 0 ground, 1 and 2 alike, 3 air, 4 stance, 5 jump command, 6 after a
-// knock-down, 7 air dash, 8 melee with jump, 9 landing, 10 water, 11 step,
-// 12 step with jump, 13 air with jump.
-const PlAtckTable Pl0e_Atck_Norm_Dat = atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kStep, kDash, kStep,
-                                                   kLeap, kDash, kLeap, kStep, kJump});
-const PlAtckTable Pl0e_Atck_Mshl_Dat = atck_table({kShotG, kShotG, kShotG, kShotA, kShotG, kShotG, kShotG, kShotA,
-                                                   kShotG, kShotG, kShotW, kShotG, kShotG, kShotA});
-const PlAtckTable Pl0e_Atck_Sshl_Dat = atck_table({kBurstG, kBurstG, kBurstG, kBurstA, kBurstG, kBurstG, kBurstG,
-                                                   kBurstA, kBurstG, kBurstG, kBurstW, kBurstG, kBurstG, kBurstA});
+const PlAtckTable Pl0e_Atck_Norm_Dat = pl_common::atck_table({kCombo, kCombo, kCombo, kJump, kCombo, kCombo, kStep,
+                                                              kDash, kStep, kLeap, kDash, kLeap, kStep, kJump});
+const PlAtckTable Pl0e_Atck_Mshl_Dat = kMshl;
+const PlAtckTable Pl0e_Atck_Sshl_Dat = kSshl;
 
 // ---- motion lists -----------------------------------------------------------------------------
 
 namespace {
-
-constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
-// A melee entry: its hit list (none 0x80) and event camera (none 0); every
-// melee motion puts the weapon-in-hand byte to 0.
-constexpr PlMotEntry m2(u8 n, u8 hit, u8 camera) {
-    PlMotEntry e = pl_common::plain_mot(kMeleeFile, n, hit, 0);
-    e.ex_cam = camera;
-    return e;
-}
-struct Melee {
-    PlMotEntry e[32];
-};
-constexpr Melee melee_list() {
-    Melee l{};
-    constexpr u8 hit[12] = {kNoHit, 0, 1, 2, 3, 4, kNoHit, 5, 6, 7, 8, 9};
-    constexpr u8 cam[12] = {0, 0, 0, 3, 1, 5, 0, 4, 1, 6, 0, 0};
-    for (u8 n = 0; n < 32; n++) l.e[n] = n < 12 ? m2(n, hit[n], cam[n]) : m2(n, kNoHit, 0);
-    return l;
-}
 // Group 2: 0 turn and dash, 1 to 3 the combo's hits, 4 the single strike,
 // 5 and 6 the step attack and its landing, 7 the leap, 8 the jump attack, 9
 // the dash attack, 10 and 11 the turning strikes.
-constexpr Melee kMelee2 = melee_list();
-struct Shots {
-    PlMotEntry e[32];
-};
-// Group 3: 0 and 1 the beam's aim by hand, 2 and 3 its firing, 4 to 6 the
-// standing burst (aim, firing, end), 7 to 9 the jump burst, 10 and 11 the
-// swimming aim, 12 and 13 the swimming lock.
-constexpr Shots shot_list() {
-    Shots l{};
-    for (u8 n = 0; n < 32; n++) l.e[n] = pl_common::plain_mot(kShotFile, n, kNoHit, 2);
+constexpr u8 kHit2[12] = {pl0e::kNoHit, 0, 1, 2, 3, 4, pl0e::kNoHit, 5, 6, 7, 8, 9};
+constexpr u8 kCam2[12] = {0, 0, 0, 3, 1, 5, 0, 4, 1, 6, 0, 0};
+constexpr pl0e::MotList32 kMelee2 = pl0e::melee_mots(kHit2, kCam2);
+constexpr pl0e::MotList32 shot_list() {
+    pl0e::MotList32 l{};
+    for (u8 n = 0; n < 32; n++) l.e[n] = pl_common::plain_mot(3, n, pl0e::kNoHit, 2);
     return l;
 }
-constexpr Shots kShot3 = shot_list();
-
 }  // namespace
+
+const pl0e::MotList32 pl0e::shot_mots = shot_list();
 
 // Groups 0 and 1 are the common list; group 4 is empty (the common damage
 // motions serve).
-const PlMotGroupTbl Pl0e_Mot_Tbl = {{Plmot_common, Plmot_common, {kMelee2.e, 32}, {kShot3.e, 32}, {nullptr, 0}}};
+const PlMotGroupTbl Pl0e_Mot_Tbl = {
+    {Plmot_common, Plmot_common, {kMelee2.e, 32}, {pl0e::shot_mots.e, 32}, {nullptr, 0}}};
 
 // ---- keyframes and constants ------------------------------------------------------------------
 
@@ -111,6 +63,7 @@ const Consts kPl0e = {
     .exit_follows_always = true,
     .norm_atck10_main = norm_atck10_main,
     .norm_atck11_main = nullptr,
+    .norm_atck11 = nullptr,
 };
 
 }  // namespace pl0e

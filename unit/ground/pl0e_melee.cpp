@@ -54,6 +54,17 @@ void step_keys(PlWork* u, Pl0eArea* a) {
     if (u->mot_l.key_time >= u->act_timer) atck_param_inc(u, a);
 }
 
+void face_and_move(PlWork* u) {
+    GetTargetDir(u);
+    PlMoveDirY(u, 0);
+    Pl_RateXZ(u, u->move_dir);
+    PlMotMoveAll(u);
+}
+bool combo_branch(PlWork* u, Pl0eArea* a, f32 from, f32 to) {
+    a->combo_presses = s8(a->combo_presses + PlComboSwCk(u, 1, from, to, 1));
+    return PlTime2CkL(u, to) && a->combo_presses != 0;
+}
+
 void hit_end(PlWork* u, s32 blend) {
     PlSetFWorkL(u, blend);
     PlSetFWorkU2(u, blend);
@@ -144,16 +155,6 @@ void dash_phase(PlWork* u, Pl0eArea* a, const Consts& c, f32 range, Strike strik
     if (TargetLengthCk(u, range) != 1 && u->act_timer2 > 0.0f) return;
     phase(u)++;
     strike(u, a, c, true);
-}
-void face_and_move(PlWork* u) {
-    GetTargetDir(u);
-    turn(u);
-    move(u);
-    PlMotMoveAll(u);
-}
-bool combo_branch(PlWork* u, Pl0eArea* a, f32 from, f32 to) {
-    a->combo_presses = s8(a->combo_presses + PlComboSwCk(u, 1, from, to, 1));
-    return PlTime2CkL(u, to) && a->combo_presses != 0;
 }
 
 // ---- three-hit combo --------------------------------------------------------------------------
@@ -450,10 +451,7 @@ const Phase turn_atck00_jmp[] = {turn_atck00_init, turn_atck00_main};
 
 void norm_atck10_main(PlWork* u, Pl0eArea* a, const Consts&) { last_hit(u, a); }
 
-#define KX_FAMILY(name, table)                                                                                 \
-    void name(PlWork* u, Pl0eArea* a, const Consts& c) {                                                      \
-        pl_dispatch(u, PlHalf::kLower, #name " phase", s8(u->act_l.phase), pl_level(table), a, std::cref(c)); \
-    }
+#define KX_FAMILY(name, table) KX_PL_CONSTS_FAMILY(name, table, Pl0eArea, Consts, kLower, act_l)
 KX_FAMILY(norm_atck00, norm_atck00_jmp)
 KX_FAMILY(step_atck00, step_atck00_jmp)
 KX_FAMILY(tame_atck00, tame_atck00_jmp)
@@ -473,8 +471,7 @@ void norm_atck10(PlWork* u, Pl0eArea* a, const Consts& c) {
 
 namespace {
 using Fam = void (*)(PlWork*, Pl0eArea*);
-#define KX_0E(fam) \
-    void pl0e_##fam(PlWork* u, Pl0eArea* a) { pl0e::fam(u, a, pl0e::kPl0e); }
+#define KX_0E(fam) KX_PL_ON_CONSTS(pl0e, pl0e, fam, Pl0eArea, kPl0e)
 KX_0E(norm_atck00)
 KX_0E(norm_atck10)
 KX_0E(step_atck00)

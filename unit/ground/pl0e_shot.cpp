@@ -40,6 +40,11 @@ void stop_all(PlWork* u) {
     u->obj.vec[0] = u->obj.vec[1] = u->obj.vec[2] = 0.0f;
 }
 void empty(PlWork* u) { CpSnd_tamagire(&u->obj); }
+// Facing the target in the air.
+void face_air(PlWork* u) {
+    GetTargetDir2(u);
+    PlJumpDirY(u, 1);
+}
 
 // ---- main weapon ------------------------------------------------------------------------------
 
@@ -61,6 +66,31 @@ bool beam_or_empty(PlWork* u, Pl0eArea* a, const Consts& c) {
     upper(u, 2 + a->shot_aim, 0);
     follow(u, a, 0);
     return true;
+}
+// The start of a whole-body shot's aim: the hand taken, the aim motion on
+// the upper half.
+void body_aim(PlWork* u, Pl0eArea* a) {
+    take_aim(u, a);
+    u->shot_pose = 0;
+    upper(u, a->shot_aim, 16);
+}
+// The aim of a whole-body shot in the air, both halves moving: true while
+// it runs (the aim follows).
+bool air_aiming(PlWork* u, Pl0eArea* a) {
+    face_air(u);
+    PlMotMoveAll(u);
+    if (upper_ended(u)) return false;
+    follow(u, a, 1);
+    return true;
+}
+// The firing motion ended: the aim motion once more, on both halves
+// (`whole`) or the upper one.
+void body_wait(PlWork* u, Pl0eArea* a, bool whole) {
+    PlMotMoveAll(u);
+    if (!upper_ended(u)) return;
+    lphase(u)++;
+    if (whole) both(u, a->shot_aim, 31);
+    else upper(u, a->shot_aim, 31);
 }
 // The end of a whole-body shot: the fall in the air, footwork on the ground.
 void shot_end(PlWork* u, s32 blend, bool air) {
@@ -118,9 +148,7 @@ void turn_main00_init(PlWork* u, Pl0eArea* a, const Consts&) {
     lphase(u) = 1;
     u->gun_aim = 0;
     stop_all(u);
-    take_aim(u, a);
-    u->shot_pose = 0;
-    upper(u, a->shot_aim, 16);
+    body_aim(u, a);
     PlMotSetLower(u, MOT_COMMON, 1, 18, 0.0f);
 }
 void turn_main00_main(PlWork* u, Pl0eArea* a, const Consts& c) {
@@ -139,12 +167,7 @@ void turn_main00_main(PlWork* u, Pl0eArea* a, const Consts& c) {
     }
     follow(u, a, 1);
 }
-void turn_main00_wait(PlWork* u, Pl0eArea* a, const Consts&) {
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    lphase(u)++;
-    both(u, a->shot_aim, 31);
-}
+void turn_main00_wait(PlWork* u, Pl0eArea* a, const Consts&) { body_wait(u, a, true); }
 void turn_main00_exit(PlWork* u, Pl0eArea*, const Consts&) {
     PlMotMoveAll(u);
     if (lower_ended(u)) hit_end(u, 18);
@@ -154,20 +177,11 @@ void turn_main00_exit(PlWork* u, Pl0eArea*, const Consts&) {
 void jump_main00_init(PlWork* u, Pl0eArea* a, const Consts&) {
     lphase(u) = 1;
     u->gun_aim = 0;
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    take_aim(u, a);
-    u->shot_pose = 0;
-    upper(u, a->shot_aim, 16);
+    face_air(u);
+    body_aim(u, a);
 }
 void jump_main00_main(PlWork* u, Pl0eArea* a, const Consts& c) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) {
-        follow(u, a, 1);
-        return;
-    }
+    if (air_aiming(u, a)) return;
     if (beam_or_empty(u, a, c)) {
         lphase(u)++;
         return;
@@ -229,33 +243,19 @@ void swim_main00_exit(PlWork* u, Pl0eArea*, const Consts&) {
 void aqua_main00_init(PlWork* u, Pl0eArea* a, const Consts&) {
     lphase(u) = 1;
     u->gun_aim = 0;
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    take_aim(u, a);
-    u->shot_pose = 0;
-    upper(u, a->shot_aim, 16);
+    face_air(u);
+    body_aim(u, a);
     PlMotSetLower(u, MOT_COMMON, 23, 16, 0.0f);
 }
 void aqua_main00_main(PlWork* u, Pl0eArea* a, const Consts& c) {
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) {
-        follow(u, a, 1);
-        return;
-    }
+    if (air_aiming(u, a)) return;
     lphase(u)++;
     if (PlWeaponCheck(u, 0)) fire_beam(u, a, c, false);
     else empty(u);
     upper(u, 2 + a->shot_aim, 0);
     follow(u, a, 0);
 }
-void aqua_main00_wait(PlWork* u, Pl0eArea* a, const Consts&) {
-    PlMotMoveAll(u);
-    if (!upper_ended(u)) return;
-    lphase(u)++;
-    upper(u, a->shot_aim, 31);
-}
+void aqua_main00_wait(PlWork* u, Pl0eArea* a, const Consts&) { body_wait(u, a, false); }
 void aqua_main00_exit(PlWork* u, Pl0eArea*, const Consts&) {
     PlMotMoveAll(u);
     if (!upper_ended(u)) return;
@@ -345,8 +345,7 @@ void norm_sub00_exit(PlWork* u, Pl0eArea*, const Consts&) {
 
 void jump_sub00_init(PlWork* u, Pl0eArea*, const Consts&) {
     lphase(u) = 1;
-    GetTargetDir2(u);
-    PlJumpDirY(u, 1);
+    face_air(u);
     both(u, 7, 8);
 }
 void jump_sub00_turn(PlWork* u, Pl0eArea*, const Consts& c) { burst_turn(u, c, kAir); }
@@ -394,10 +393,7 @@ const Phase swim_sub00_jmp[] = {swim_sub00_init, swim_sub00_main};
 
 }  // namespace
 
-#define KX_FAMILY(name, table, half, byte)                                                                   \
-    void name(PlWork* u, Pl0eArea* a, const Consts& c) {                                                    \
-        pl_dispatch(u, PlHalf::half, #name " phase", s8(u->byte.phase), pl_level(table), a, std::cref(c)); \
-    }
+#define KX_FAMILY(name, table, half, word) KX_PL_CONSTS_FAMILY(name, table, Pl0eArea, Consts, half, word)
 KX_FAMILY(norm_main00, norm_main00_jmp, kUpper, act_u)
 KX_FAMILY(turn_main00, turn_main00_jmp, kLower, act_l)
 KX_FAMILY(swim_main00, swim_main00_jmp, kUpper, act_u)
@@ -410,9 +406,7 @@ KX_FAMILY(swim_sub00, swim_sub00_jmp, kUpper, act_u)
 void jump_main00(PlWork* u, Pl0eArea* a, const Consts& c) {
     if (u->air_state) {
         Pl_RateXZ2(u, u->move_dir);
-        if (PlLandCheck(u, 1)) {
-            u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f;
-        }
+        if (PlLandCheck(u, 1)) pl_common::land_stop(u);
     }
     pl_dispatch(u, PlHalf::kLower, "jump_main00 phase", s8(lphase(u)), pl_level(jump_main00_jmp), a, std::cref(c));
 }
@@ -421,7 +415,7 @@ void jump_sub00(PlWork* u, Pl0eArea* a, const Consts& c) {
         Pl_RateXZ2(u, u->move_dir);
         if (PlLandCheck(u, 0)) {
             lphase(u) = 4;
-            u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f;
+            pl_common::land_stop(u);
         }
     }
     pl_dispatch(u, PlHalf::kLower, "jump_sub00 phase", s8(lphase(u)), pl_level(jump_sub00_jmp), a, std::cref(c));
@@ -438,8 +432,7 @@ void aqua_main00(PlWork* u, Pl0eArea* a, const Consts& c) {
 
 namespace {
 using Fam = void (*)(PlWork*, Pl0eArea*);
-#define KX_0E(fam) \
-    void pl0e_##fam(PlWork* u, Pl0eArea* a) { pl0e::fam(u, a, pl0e::kPl0e); }
+#define KX_0E(fam) KX_PL_ON_CONSTS(pl0e, pl0e, fam, Pl0eArea, kPl0e)
 KX_0E(norm_main00)
 KX_0E(turn_main00)
 KX_0E(jump_main00)

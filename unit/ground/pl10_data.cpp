@@ -31,9 +31,9 @@ using pl_common::kAtckNone;
 
 constexpr AtckRow B(s16 act, s8 mode, s8 action) { return all5(body(act, mode, action)); }
 // The stance rows: the act kept, the whole body in lower mode 51.
-constexpr AtckRow stance(s8 action) { return all5({-1, 0x3, -2, 0, 51, action}); }
+constexpr AtckRow stance(s8 action) { return all5(pl_common::stance(action)); }
 // The sub beam from the upper body alone, the legs kept.
-constexpr AtckRow upper_beam(s8 action) { return all5({-1, 0x1, 50, action, -1, 0}); }
+constexpr AtckRow upper_beam(s8 action) { return all5(pl_common::upper(50, action)); }
 constexpr AtckRow kNoAttack = all5(kAtckNone);
 
 // Melee: 0 the ground strike, 1 the jump strike, 2 the step strike, 4 the
@@ -65,18 +65,17 @@ const RateRow rate_chg_tbl[4] = {{9.0f, 1.0f}, {17.0f, 1.0f}, {23.0f, 1.0f}, {-1
 
 namespace {
 
-constexpr u8 kNoHit = 0x80;
+using pl_common::kNoHit;
 using pl_common::plain_mot;
 // Group 2: 0 the approach, 1 the strike (hit list 1), 2 the step strike
 // (hit list 2).
 constexpr PlMotEntry kMelee2[3] = {plain_mot(2, 0, kNoHit, 0), plain_mot(2, 1, 1, 0), plain_mot(2, 2, 2, 0)};
 // Group 3: 0 the four-beam shot, 1 unused, 2 the single beam with the whole
 // body, 3 and 4 from the upper body in the air and in water.
-constexpr PlMotEntry kShot3[5] = {plain_mot(3, 0, kNoHit, 1), plain_mot(3, 1, kNoHit, 1), plain_mot(3, 2, kNoHit, 1),
-                                  plain_mot(3, 3, kNoHit, 1), plain_mot(3, 4, kNoHit, 1)};
+constexpr auto kShot3 = pl_common::plain_list<5>(3, 1);
 
 }  // namespace
 
 // Groups 0 and 1 are the common list; group 4 is empty (the common damage
 // motions serve).
-const PlMotGroupTbl Pl10_Mot_Tbl = {{Plmot_common, Plmot_common, {kMelee2, 3}, {kShot3, 5}, {nullptr, 0}}};
+const PlMotGroupTbl Pl10_Mot_Tbl = {{Plmot_common, Plmot_common, {kMelee2, 3}, {kShot3.e, 5}, {nullptr, 0}}};

@@ -130,27 +130,21 @@ void ground_turn(PlWork* u, bool step_strike) {
 }
 void norm00_turn(PlWork* u) { ground_turn(u, false); }
 void step00_turn(PlWork* u) { ground_turn(u, true); }
-void norm00_dash(PlWork* u) {
+// The dash until the target is in reach or the dash time is out; the step
+// strike's dash moves only from upper frame 7 of the approach.
+void ground_dash(PlWork* u, bool step_strike) {
     keep_loop(u);
     turn(u);
     step(u);
-    move(u);
-    u->act_timer -= u->mot_l.rate;
-    PlSetFootSmoke(u);
-    if (in_reach(u) || u->act_timer < 0.0f) strike_start(u, false);
-}
-// The step strike's dash moves only from upper frame 7 of the approach.
-void step00_dash(PlWork* u) {
-    keep_loop(u);
-    turn(u);
-    step(u);
-    if (u->mot_u.key_time >= kStepMoveFrame) {
+    if (!step_strike || u->mot_u.key_time >= kStepMoveFrame) {
         move(u);
         u->act_timer -= u->mot_l.rate;
         PlSetFootSmoke(u);
     }
-    if (in_reach(u) || u->act_timer < 0.0f) strike_start(u, true);
+    if (in_reach(u) || u->act_timer < 0.0f) strike_start(u, step_strike);
 }
+void norm00_dash(PlWork* u) { ground_dash(u, false); }
+void step00_dash(PlWork* u) { ground_dash(u, true); }
 void norm00_main(PlWork* u) {
     keep_loop(u);
     turn(u);
@@ -216,6 +210,30 @@ bool air_boost(PlWork* u, f32 hold_range, u8 strike) {
     return false;
 }
 
+// The jump strike and the under-water strike: their drift, their end, the
+// hold range of their boost, the phase of the strike and the touch-down kind.
+struct AirStrike {
+    void (*drift)(PlWork* u);
+    void (*end)(PlWork* u);
+    f32 hold_range;
+    u8 strike;
+    bool water;
+};
+// The strike: drifting until the motion ends.
+void strike_term(PlWork* u, const AirStrike& k) {
+    k.drift(u);
+    step(u);
+    if (upper_ended(u)) k.end(u);
+}
+// The boosted approach, the strike once it began.
+void strike_move(PlWork* u, const AirStrike& k) {
+    if (air_boost(u, k.hold_range, k.strike)) return strike_term(u, k);
+    Pl_RateXZ3(u, u->move_dir, 0.0f);
+    touch(u, k.water);
+    if (upper_ended(u)) k.end(u);
+}
+
+constexpr AirStrike kJumpStrike = {fly, fall, kHoldRange, 3, false};
 void jump00_init(PlWork* u) {
     step(u);
     phase(u) = 1;
@@ -227,23 +245,15 @@ void jump00_main(PlWork* u) {
     fly(u);
     if (PlJumpDirY(u, 0) == 1) air_facing(u, aimed != 0, 2, 3);
 }
-void jump00_term(PlWork* u) {
-    fly(u);
-    step(u);
-    if (upper_ended(u)) fall(u);
-}
-void jump00_move(PlWork* u) {
-    if (air_boost(u, kHoldRange, 3)) return jump00_term(u);
-    Pl_RateXZ3(u, u->move_dir, 0.0f);
-    touch(u, false);
-    if (upper_ended(u)) fall(u);
-}
+void jump00_term(PlWork* u) { strike_term(u, kJumpStrike); }
+void jump00_move(PlWork* u) { strike_move(u, kJumpStrike); }
 const Phase atck_jump00_jmp[] = {jump00_init, jump00_main, jump00_move, jump00_term};
 
 void water_move(PlWork* u) {
     Pl_RateXZ2(u, u->move_dir);
     Ckpl_TouchDown2(u);
 }
+constexpr AirStrike kWaterStrike = {water_move, water_end, kWaterHoldRange, 4, true};
 void aqua00_init(PlWork* u) {
     phase(u) = 1;
     water_move(u);
@@ -260,17 +270,8 @@ void aqua00_main(PlWork* u) {
     const s32 aimed = GetTargetDir(u);
     if (PlJumpDirY(u, 0) == 1) air_facing(u, aimed != 0, 3, 4);
 }
-void aqua00_term(PlWork* u) {
-    water_move(u);
-    step(u);
-    if (upper_ended(u)) water_end(u);
-}
-void aqua00_move(PlWork* u) {
-    if (air_boost(u, kWaterHoldRange, 4)) return aqua00_term(u);
-    Pl_RateXZ3(u, u->move_dir, 0.0f);
-    touch(u, true);
-    if (upper_ended(u)) water_end(u);
-}
+void aqua00_term(PlWork* u) { strike_term(u, kWaterStrike); }
+void aqua00_move(PlWork* u) { strike_move(u, kWaterStrike); }
 const Phase atck_aqua00_jmp[] = {aqua00_init, aqua00_hokan, aqua00_main, aqua00_move, aqua00_term};
 
 // Action 3: the lock-on refreshed, the action over at once.

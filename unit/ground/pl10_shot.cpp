@@ -162,7 +162,7 @@ void beam_turn(PlWork* u, bool whole_body, u8 term) {
     const s32 a = Pl10JumpDirY(u, 1, u->mot_l.rate);
     const s32 b = Pl10ChestDirX(u, 1, count2(u));
     if (!(a == 1 && b == 1) && u->act_timer >= 0.0f) return;
-    lphase(u) = 2;
+    lphase(u)++;   // main follows the turn (phase 2 on the ground and in the air, 3 in water)
     if (whole_body && u->obj.speed == 0.0f) shot_all(u, kFourBeams);
     else shot_upper(u, kFourBeams);
     if (main_loaded(u)) {

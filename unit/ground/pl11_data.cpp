@@ -19,24 +19,20 @@ using pl_common::AtckRow;
 using pl_common::all5;
 using pl_common::body;
 using pl_common::kAtckNone;
+using pl_common::stance;
 using pl_common::upper;
 
-constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 10 || row == 13; }
+// The air rows and the swimming row.
+constexpr bool air_row(int row) { return pl_common::air_row(row) || row == pl_common::kSwimRow; }
 // Row 4 is taken in the shooting stance: the stance's shots of lower slot 3.
 constexpr int kStanceRow = 4;
-constexpr PlAtckEntry stance(s8 action) { return {-1, 0x3, -2, 0, 51, action}; }
-constexpr PlAtckEntry upper_action(s8 mode, s8 action) {
-    PlAtckEntry e = upper(mode);
-    e.action_u = action;
-    return e;
-}
 
 // The guns: from the upper body (action 0) unless the target lies behind
 // (column 3), when the hull turns first (action 1), or in the air rows 3 and
 // 7 the air burst (action 2).
 constexpr AtckRow norm_row(int row) {
     if (row == kStanceRow) return all5(stance(0));
-    AtckRow r = all5(upper_action(48, 0));
+    AtckRow r = all5(upper(48, 0));
     r.e[3] = (row == 3 || row == 7) ? body(7, 48, 2) : body(0, 48, 1);
     return r;
 }
@@ -48,56 +44,32 @@ constexpr AtckRow mshl_row(int row) {
     if (air_row(row)) return all5(body(7, 49, 2));
     if (row == 11 || row == 12) return all5(body(0, 49, 1));
     AtckRow r = all5(body(0, 49, 1));
-    r.e[0] = r.e[1] = upper_action(49, 0);
+    r.e[0] = r.e[1] = upper(49, 0);
     return r;
-}
-template <AtckRow (*F)(int)>
-constexpr PlAtckTable table() {
-    AtckRow rows[14]{};
-    for (int i = 0; i < 14; i++) rows[i] = F(i);
-    return pl_common::atck_table(rows);
 }
 constexpr AtckRow none_row(int) { return all5(kAtckNone); }
 
 }  // namespace
 
-const PlAtckTable Pl11_Atck_Norm_Dat = table<norm_row>();
-const PlAtckTable Pl11_Atck_Mshl_Dat = table<mshl_row>();
-const PlAtckTable Pl11_Atck_Sshl_Dat = table<none_row>();
+const PlAtckTable Pl11_Atck_Norm_Dat = pl_common::atck_table_by(norm_row);
+const PlAtckTable Pl11_Atck_Mshl_Dat = pl_common::atck_table_by(mshl_row);
+const PlAtckTable Pl11_Atck_Sshl_Dat = pl_common::atck_table_by(none_row);
 
 // ---- motion lists -----------------------------------------------------------------------------
 
 namespace {
 
-constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
+constexpr u8 kMeleeFile = 2, kShotFile = 3;
 constexpr s32 kBasic = 40, kOwn = 32;
 
 // Groups 0 and 1: the common entries (16 to 18 the stance's still and turning
 // legs), the rest of the 40 as the common list's stand.
-struct Basic {
-    PlMotEntry e[kBasic];
-};
-Basic make_basic() {
-    Basic b{};
-    for (s32 i = 0; i < kBasic; i++) b.e[i] = Plmot_common.entry[i < Plmot_common.count ? i : 0];
-    return b;
-}
-const Basic plmot_tbl00 = make_basic();
+const auto plmot_tbl00 = pl_common::common_mots<kBasic>(true);
 
-template <int N>
-struct List {
-    PlMotEntry e[N];
-};
-template <int N>
-constexpr List<N> list_of(u8 file) {
-    List<N> l{};
-    for (int n = 0; n < N; n++) l.e[n] = pl_common::plain_mot(file, u8(n), kNoHit, 0);
-    return l;
-}
 // Group 2 (unused by the type's own actions) and group 3, the shots: 0 to 2
 // the guns' aim and fire by aim code, 3 the cannons.
-constexpr List<kOwn> kMelee2 = list_of<kOwn>(kMeleeFile);
-constexpr List<kOwn> kShot3 = list_of<kOwn>(kShotFile);
+constexpr auto kMelee2 = pl_common::plain_list<kOwn>(kMeleeFile, 0);
+constexpr auto kShot3 = pl_common::plain_list<kOwn>(kShotFile, 0);
 
 }  // namespace
 

@@ -72,23 +72,21 @@ namespace {
 
 using pl_common::AtckRow;
 using pl_common::body;
-// The upper body alone in `mode`, action `action`, act and legs kept.
-constexpr PlAtckEntry up(s8 mode, s8 action) { return {-1, 0x1, mode, action, -1, 0}; }
-constexpr bool air_row(int row, bool with13) { return row == 3 || row == 7 || (with13 && row == 13); }
+using pl_common::upper;
+constexpr bool air_row(int row, bool with13) { return pl_common::air_row(row) && (with13 || row != 13); }
 // Columns 0, 1, 2 and 4 the upper body (row 7 the boost variant, action 3);
 // column 3, the target behind, the whole body: the turning shot, or in the
 // air rows the jumping one (act 7).
 constexpr PlAtckTable shots(s8 mode, bool air13) {
-    AtckRow rows[14] = {};
-    for (int r = 0; r < 14; r++)
-        rows[r] = pl_common::shot_row(up(mode, r == 7 ? 3 : 0), air_row(r, air13) ? 7 : 0, air_row(r, air13) ? 2 : 1);
-    for (int r = 0; r < 14; r++) rows[r].e[3].mode_l = mode;
-    return pl_common::atck_table(rows);
+    return pl_common::atck_table_by([=](int r) {
+        AtckRow row = pl_common::shot_row(upper(mode, r == 7 ? 3 : 0), air_row(r, air13) ? 7 : 0,
+                                          air_row(r, air13) ? 2 : 1);
+        row.e[3].mode_l = mode;
+        return row;
+    });
 }
 constexpr PlAtckTable sshl() {
-    AtckRow rows[14] = {};
-    for (int r = 0; r < 14; r++) rows[r] = pl_common::all5(up(50, r == 7 ? 1 : 0));
-    return pl_common::atck_table(rows);
+    return pl_common::atck_table_by([](int r) { return pl_common::all5(upper(50, r == 7 ? 1 : 0)); });
 }
 
 }  // namespace
@@ -101,21 +99,11 @@ const PlAtckTable Pl12_Atck_Sshl_Dat = sshl();
 
 namespace {
 
-constexpr u8 kNoHit = 0x80, kOwnFile = 2, kShotFile = 3;
-template <int N>
-struct List {
-    PlMotEntry e[N];
-};
-template <int N>
-constexpr List<N> list_of(u8 file) {
-    List<N> l{};
-    for (int n = 0; n < N; n++) l.e[n] = pl_common::plain_mot(file, u8(n), kNoHit, 0);
-    return l;
-}
+constexpr u8 kOwnFile = 2, kShotFile = 3;
 // Group 2 (32 entries) holds no motion these families start; group 3 the
 // shot motions, entry base + hand (pl12::ShotMot).
-constexpr List<32> kOwn2 = list_of<32>(kOwnFile);
-constexpr List<32> kShot3 = list_of<32>(kShotFile);
+constexpr auto kOwn2 = pl_common::plain_list<32>(kOwnFile, 0);
+constexpr auto kShot3 = pl_common::plain_list<32>(kShotFile, 0);
 
 }  // namespace
 

@@ -178,8 +178,11 @@ constexpr PlAtckEntry kAtckNone = {-1, kAtckEmpty, -1, 0, -1, 0};
 constexpr AtckRow all5(PlAtckEntry e) { return {{e, e, e, e, e}}; }
 // A whole-body entry: act, lower mode and action, upper mode -2.
 constexpr PlAtckEntry body(s16 act, s8 mode, s8 action) { return {act, 0x3, -2, 0, mode, action}; }
-// An entry of the upper half alone, in upper mode `mode`.
-constexpr PlAtckEntry upper(s8 mode) { return {-1, 0x1, mode, 0, -1, 0}; }
+// An entry of the upper half alone, in upper mode `mode` and action `action`,
+// the act and the legs kept.
+constexpr PlAtckEntry upper(s8 mode, s8 action = 0) { return {-1, 0x1, mode, action, -1, 0}; }
+// The shooting stance's entry: the act kept, the whole body in lower mode 51.
+constexpr PlAtckEntry stance(s8 action) { return {-1, 0x3, -2, 0, 51, action}; }
 // The main weapon: `front` in columns 0, 1, 2 and 4, the whole-body shot
 // (lower mode 49) in column 3, the target behind.
 constexpr AtckRow shot_row(PlAtckEntry front, s16 behind_act, s8 behind_action) {
@@ -193,11 +196,66 @@ constexpr PlAtckTable atck_table(const AtckRow (&rows)[14]) {
         for (int c = 0; c < 5; c++) t.entry[i][c] = rows[i].e[c];
     return t;
 }
+// The table whose row r is `row(r)`.
+template <class F>
+constexpr PlAtckTable atck_table_by(F row) {
+    AtckRow rows[14]{};
+    for (int r = 0; r < 14; r++) rows[r] = row(r);
+    return atck_table(rows);
+}
+// The rows chosen in the air (3, 7 and 13) and the swimming row (10); the
+// act of a row, 7 in the air and in water, else 0.
+constexpr bool air_row(int row) { return row == 3 || row == 7 || row == 13; }
+constexpr int kSwimRow = 10;
+constexpr s16 air_act(int row) { return air_row(row) || row == kSwimRow ? 7 : 0; }
 
 // A motion entry of the types that stand on floor mode 6: played once, no
 // sound on either half, no guard, the weapon `weapon` in hand.
 constexpr PlMotEntry plain_mot(u8 file, u8 index, u8 hit, s8 weapon) {
     return pl_type_mot(file, index, false, hit, 0xff, 0xff, -1, weapon, 6, 0);
+}
+// A motion list of N entries, entry n made by `make(n)`.
+template <int N>
+struct MotList {
+    PlMotEntry e[N];
+};
+template <int N, class F>
+constexpr MotList<N> mot_list(F make) {
+    MotList<N> l{};
+    for (int n = 0; n < N; n++) l.e[n] = make(n);
+    return l;
+}
+// Groups 0 and 1 of a type on the common list: its first N entries; past its
+// end its stand (entry 0) when `stand_past_end`, else empty entries.
+template <int N>
+MotList<N> common_mots(bool stand_past_end) {
+    MotList<N> l{};
+    for (int i = 0; i < N; i++) {
+        if (i < Plmot_common.count) l.e[i] = Plmot_common.entry[i];
+        else if (stand_past_end) l.e[i] = Plmot_common.entry[0];
+    }
+    return l;
+}
+// The stance poses 16 to 18 with the gun in hand and the type's own sounds.
+template <int N>
+void gun_stance(MotList<N>& l, const u8 (&se)[3]) {
+    for (int i = 0; i < 3; i++) {
+        PlMotEntry& e = l.e[16 + i];
+        e.weapon_in_hand = 1;
+        e.se_u = e.se_l = se[i];
+    }
+}
+// A motion list of N plain entries of `file` without a hit list.
+constexpr u8 kNoHit = 0x80;
+template <int N>
+constexpr MotList<N> plain_list(u8 file, s8 weapon) {
+    return mot_list<N>([=](int n) { return plain_mot(file, u8(n), kNoHit, weapon); });
+}
+// A motion list of N plain entries of `file`, entry n with hit list
+// `hit(n)` and no weapon in hand (the melee lists).
+template <int N, class H>
+constexpr MotList<N> hit_list(u8 file, H hit) {
+    return mot_list<N>([=](int n) { return plain_mot(file, u8(n), hit(n), 0); });
 }
 
 }  // namespace pl_common

@@ -85,15 +85,21 @@ struct Pl12Area {
     u8 hand_launch[2];         // bit 0x10 fly, bits 0 to 3 the route
 };
 // Types 0x13 and 0x14: the stowed-gun and magazine parts read `stow_state`
-// and `mag_in_hand` at the same offsets for both types.
+// and `mag_in_hand` at the same offsets for both types. The first 16 bytes
+// belong to the pose code's sliding part of both types (world/pose.h,
+// OptSlideWork: its offset vector in the first words, rebuilt every frame),
+// so the types' own bytes follow it.
+constexpr std::size_t kPoseSlideBytes = 16;
 struct Pl13Area {
+    u8 pose_slide[kPoseSlideBytes];
     s8 sub_mot_memo[4];        // upper group and entry, lower group and entry the follower last set
     s8 stow_state;             // 0, 1 putting the gun away, 0x81 drawing it again
     s8 mag_in_hand;
     s8 rocket_tube;
 };
 struct Pl14Area {
-    u8 _00[4];
+    u8 pose_slide[kPoseSlideBytes];
+    u8 _10[4];
     s8 stow_state;
     s8 mag_in_hand;
 };
@@ -140,6 +146,17 @@ template <class Fn, class... A>
 void pl_dispatch(PlWork* unit, PlHalf half, const char* level, s32 index, PlLevel<Fn> table, A... args) {
     if (pl_level_in_range(unit, half, level, index, table.count)) table.routines[index](unit, args...);
 }
+
+// The families of the types that run on a constants record (0x09, 0x0a,
+// 0x0e): `name` runs the phase byte of action word `word` on `half` from
+// `table`, passing the area and the record on. The file includes <functional>.
+#define KX_PL_CONSTS_FAMILY(name, table, Area, Consts, half, word)                                         \
+    void name(PlWork* u, Area* a, const Consts& c) {                                                      \
+        pl_dispatch(u, PlHalf::half, #name " phase", s8(u->word.phase), pl_level(table), a, std::cref(c)); \
+    }
+// A type's slot routine `prefix_fam`: family `ns::fam` on the type's record `ns::consts`.
+#define KX_PL_ON_CONSTS(prefix, ns, fam, Area, consts) \
+    void prefix##_##fam(PlWork* u, Area* a) { ns::fam(u, a, ns::consts); }
 
 // ---- keyframed movement -----------------------------------------------------------------------
 

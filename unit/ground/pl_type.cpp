@@ -21,8 +21,11 @@
 #include "unit/ground/pl09.h"
 #include "unit/ground/pl0b.h"
 #include "unit/ground/pl0e.h"
+#include "unit/ground/pl0f.h"
 #include "unit/ground/pl12.h"
+#include "unit/ground/pl13.h"
 #include "unit/ground/pl11.h"
+#include "unit/ground/pl14.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_common.h"
@@ -41,9 +44,6 @@
                                                  FU, FU, FU, FU, FU, FU, FU, FU};                        \
     extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, platL_turn_norm, platL_turn_jump, \
                                                  FL, FL, FL, FL, FL, FL, FL, FL};
-KX_FOOTWORK_TABLES(0f)
-KX_FOOTWORK_TABLES(13)
-KX_FOOTWORK_TABLES(14)
 #undef KX_FOOTWORK_TABLES
 #undef FU
 #undef FL
@@ -61,11 +61,11 @@ const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, 
 #define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
     &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, &Pl03_Atck_Norm_Dat, &Pl04_Atck_Norm_Dat, &Pl05_Atck_Norm_Dat, &Pl06_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
-    &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, &Pl0d_Atck_Norm_Dat, &Pl0e_Atck_Norm_Dat, N, &Pl10_Atck_Norm_Dat, &Pl11_Atck_Norm_Dat, &Pl12_Atck_Norm_Dat, N, N,
+    &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, &Pl0d_Atck_Norm_Dat, &Pl0e_Atck_Norm_Dat, &Pl0f_Atck_Norm_Dat, &Pl10_Atck_Norm_Dat, &Pl11_Atck_Norm_Dat, &Pl12_Atck_Norm_Dat, &Pl13_Atck_Norm_Dat, &Pl14_Atck_Norm_Dat,
 };
 const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
     &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, &Pl03_Atck_Sshl_Dat, &Pl04_Atck_Sshl_Dat, &Pl05_Atck_Sshl_Dat, &Pl06_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
-    &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, &Pl0d_Atck_Sshl_Dat, &Pl0e_Atck_Sshl_Dat, N, &Pl10_Atck_Sshl_Dat, &Pl11_Atck_Sshl_Dat, &Pl12_Atck_Sshl_Dat, N, N,
+    &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, &Pl0d_Atck_Sshl_Dat, &Pl0e_Atck_Sshl_Dat, &Pl0f_Atck_Sshl_Dat, &Pl10_Atck_Sshl_Dat, &Pl11_Atck_Sshl_Dat, &Pl12_Atck_Sshl_Dat, &Pl13_Atck_Sshl_Dat, &Pl14_Atck_Sshl_Dat,
 };
 #define N5 N, N, N, N, N
 #define M06 &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat
@@ -81,19 +81,25 @@ const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
 #define M0a &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat, &Pl0a_Atck_Mshl_Dat
 #define M0B &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat, &Pl0b_Atck_Mshl_Dat
 #define M0E &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat, &Pl0e_Atck_Mshl_Dat
+#define M0F &Pl0f_Atck_Mshl_Dat, &Pl0f_Atck_Mshl_Dat, &Pl0f_Atck_Mshl_Dat, &Pl0f_Atck_Mshl_Dat, &Pl0f_Atck_Mshl_Dat
 #define M12 &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat, &Pl12_Atck_Mshl_Dat
 #define M10 &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat, &Pl10_Atck_Mshl_Dat
 #define M11 &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat, &Pl11_Atck_Mshl_Dat
+#define M14 &Pl14R_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat
+#define M13 &Pl13R_Atck_Mshl_Dat, &Pl13_Atck_Mshl_Dat, &Pl13B_Atck_Mshl_Dat, &Pl13C_Atck_Mshl_Dat, &Pl13L_Atck_Mshl_Dat
 #define M00 &Pl00_Atck_Mshl_Dat, &Pl00B_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00H_Atck_Mshl_Dat, &Pl00_Atck_Mshl_Dat
 const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
-    M00, M01, M02, M03, M04, M05, M06, M07, M07, M09, M0a, M0B, M0C, M0D, M0E, N5, M10, M11, M12, N5, N5,
+    M00, M01, M02, M03, M04, M05, M06, M07, M07, M09, M0a, M0B, M0C, M0D, M0E, M0F, M10, M11, M12, M13, M14,
 };
 #undef M07
+#undef M14
+#undef M13
 #undef M12
 #undef M11
 #undef M0C
 #undef M0D
 #undef M0E
+#undef M0F
 #undef M10
 #undef M09
 #undef M0a

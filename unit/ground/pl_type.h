@@ -30,9 +30,7 @@ KX_UNIT_TYPES(KX_DECLARE_TYPE)
 // The types whose files are not built yet: their hooks are the logging
 // stand-ins of engine/pending_battle.cpp, their action slots footwork.
 #define KX_TYPES_WITHOUT_FILE(X) \
-    X(0f) \
-    X(13) \
-    X(14)
+
 
 // A motion entry of a type's own lists: file `file` motion `index` on both
 // channels, hand models kept, no aim sets.

@@ -196,7 +196,7 @@ void efct_trace_alpha(const ObjWork* w, char* out, std::size_t n) {
         {pefct01_move, pefct01_trace}, {pefct02_move, pefct02_trace}, {efct19_move, efct19_trace},
         {efct1e_move, efct1e_trace}, {efct15_move, efct15_trace}, {efct11_move, efct11_trace},
         {efct25_move, efct_timed_trace}, {efct26_move, efct_timed_trace}, {efct04_move, efct04_trace}, {efct0e_move, efct0e_trace}, {pefct08_move, efct_bs_boost_trace}, {pefct0d_move, efct_bs_boost_trace}, {Pefct09Move, efct_smoke_trace}, {pefct0a_move, efct_smoke_trace}, {efct17_move, efct_electric_trace}, {efct1c_move, efct_electric_trace},
-        {efct38_move, efct_electric_trace}, {efct39_move, efct_electric_trace}, {efct0c_move, efct0c_trace}, {efct0d_move, efct0d_trace}, {efct10_move, efct10_trace},
+        {efct38_move, efct_electric_trace}, {efct39_move, efct_electric_trace}, {efct0c_move, efct0c_trace}, {efct35_move, efct35_trace}, {efct0d_move, efct0d_trace}, {efct10_move, efct10_trace},
         {efct1f_move, efct_water_trace}, {efct20_move, efct_water_trace}, {efct22_move, efct_water_trace},
         {efct23_move, efct_water_trace}, {efct29_move, efct_water_trace},
     };

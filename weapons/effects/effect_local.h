@@ -96,6 +96,9 @@ void efct_smoke_trace(const ObjWork* w, char* out, std::size_t n);
 void pefct09_climb(const ObjWork* w, s32 age, f32* out);
 void efct_electric_trace(const ObjWork* w, char* out, std::size_t n);
 void efct0c_trace(const ObjWork* w, char* out, std::size_t n);
+// The hammer landing 0x35.
+void efct35_move(ObjWork* w);
+void efct35_trace(const ObjWork* w, char* out, std::size_t n);
 void efct0d_trace(const ObjWork* w, char* out, std::size_t n);
 void efct10_trace(const ObjWork* w, char* out, std::size_t n);
 // 1 while a thruster flame's burn condition holds.
