@@ -1,9 +1,12 @@
 // The lock-on marker (a set object showing the unit's sight, lock circle and
 // lock mark) and its name tag (HUD element type 11).
 //
-// The marker never chooses targets: the unit's targeting writes lock_target,
-// lock_point and the sight; the marker turns them into what the player sees,
-// writes the lock circle's place back (circle_x, circle_y) and the lock state.
+// The marker never chooses targets: the unit's targeting writes lock_target
+// (with lock_point) and the candidate (cand_target, cand_pos); the marker
+// chases the lock target or, without one, the candidate, turns that into what
+// the player sees, writes the lock circle's place back (circle_x, circle_y) and
+// locks (lock_state 1) once the circle has closed on it, unless the unit holds
+// an attack lock or the candidate lies beyond its lock range (far_out).
 #include "battle/cock_lock.h"
 
 #include <cmath>
@@ -167,7 +170,7 @@ static void set011_main(ObjWork* m) {
                 if (!Sys->play_demo) CpSnd_comn_se_const(nullptr, 3);
                 lock_line(r, u);
             }
-            if (u->lock_state != 3 && !u->lock_on_sw) u->lock_state = 1;
+            if (u->lock_state != 3 && !u->far_out) u->lock_state = 1;
         }
     } else {
         r->lock_announced = 0;
@@ -181,9 +184,9 @@ static void set011_main(ObjWork* m) {
     }
     std::memcpy(r->elem_screen[1], c, 8);
     const f32* eye = CameraWork[slot].eye;
-    const f32 L = std::sqrt((u->lock_point[0] - eye[0]) * (u->lock_point[0] - eye[0]) +
-                            (u->lock_point[1] - eye[1]) * (u->lock_point[1] - eye[1]) +
-                            (u->lock_point[2] - eye[2]) * (u->lock_point[2] - eye[2]));
+    const f32* lp = r->lock_point_ref;
+    const f32 L = std::sqrt((lp[0] - eye[0]) * (lp[0] - eye[0]) + (lp[1] - eye[1]) * (lp[1] - eye[1]) +
+                            (lp[2] - eye[2]) * (lp[2] - eye[2]));
     to_world(slot, c, L, m->vec);
 }
 
@@ -216,8 +219,14 @@ static void set01_main(ObjWork* m) {
     r->elem_on[0] = 1;
     // Site check.
     m->step = 0;
-    r->lock_point_ref = u->lock_point;
+    // The sight goes to the lock target's point or, while nothing is locked,
+    // to the candidate's shape.
     ObjWork* t = u->lock_target;
+    r->lock_point_ref = u->lock_point;
+    if (!t && u->cand_target) {
+        t = u->cand_target;
+        r->lock_point_ref = u->cand_pos;
+    }
     if (t) {
         r->site_target = 1;
         if (t != m->parent) {
@@ -261,7 +270,7 @@ static void set01_main(ObjWork* m) {
     f32 s[4] = {0, 0, kSightDepth, 1};
     if (r->site_target) {
         r->ease_count = 30;
-        std::memcpy(m->pos, u->lock_point, 12);
+        std::memcpy(m->pos, r->lock_point_ref, 12);
         m->pos[3] = 1.0f;
         to_screen(slot, m->pos, s);
     } else {
@@ -334,7 +343,7 @@ void draw_marker(ObjWork* m, RockOnWork* r, PlWork* u) {
         if (dying) {
             col = col_tbl_sight[2];
             model = model_sight0;
-        } else if (u->lock_on_sw && r->elem_state[0] == 1) {
+        } else if (u->far_out && r->elem_state[0] == 1) {
             col = col_tbl_sight[0];
             model = model_sight8;
         } else {
@@ -345,12 +354,12 @@ void draw_marker(ObjWork* m, RockOnWork* r, PlWork* u) {
         CockMdlPut(&CockModelTbl[model], mat, col);
     }
     // Circle.
-    if (r->elem_on[1] && !dying && !(u->lock_on_sw && r->elem_state[1] == 1) && GetSightPos(p, m->vec) == 0) {
+    if (r->elem_on[1] && !dying && !(u->far_out && r->elem_state[1] == 1) && GetSightPos(p, m->vec) == 0) {
         cock_matrix(mat, r->elem_scale[1][0], r->elem_scale[1][1], 0, 0, p[0], p[1], -0.1f);
         CockMdlPut(&CockModelTbl[model_sight2], mat, col_tbl_circle[r->elem_state[1] & 1]);
     }
     // Mark.
-    if (r->elem_on[2] && !(u->lock_on_sw && r->elem_state[2] == 0) && GetSightPos(p, m->pos) == 0) {
+    if (r->elem_on[2] && !(u->far_out && r->elem_state[2] == 0) && GetSightPos(p, m->pos) == 0) {
         cock_matrix(mat, r->elem_scale[2][0], r->elem_scale[2][1], 0, 0, p[0], p[1], -0.1f);
         CockMdlPut(&CockModelTbl[model_sight1], mat, col_tbl_mark[dying ? 1 : r->elem_state[2] % 3]);
     }

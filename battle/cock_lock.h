@@ -14,7 +14,7 @@ struct RockOnWork {
     const f32* lock_point_ref;
     f32 elem_screen[3][4];   // sight, lock circle, lock mark
     f32 elem_scale[3][4];
-    ObjWork* target;         // the owner's lock_target of this update
+    ObjWork* target;         // what the sight chases this update: lock_target, else cand_target
     f32 circle_speed;
     f32 circle_speed_air;
     u8 elem_on[3];

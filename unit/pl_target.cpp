@@ -64,9 +64,10 @@ HitEntry* const* damage_stack(s32* n) {
     return DamgStack[b];
 }
 
-// The world point on the ray through the sight at view depth `depth`.
+// The world point on the ray through the lock circle (the sight's screen
+// point as the lock-on marker last left it) at view depth `depth`.
 void sight_point(const PlWork* u, f32 depth, f32* out) {
-    const f32 s[2] = {u->sight_x, u->sight_y};
+    const f32 s[2] = {u->circle_x, u->circle_y};
     CalcViewToWorld(u, s, out, depth, -0.2f);
 }
 
@@ -145,7 +146,10 @@ void SearchTarget() {
 
 void SearchFarRange(PlWork* u) {
     ObjWork& me = u->obj;
-    if (!me.alive || me.phase == PHASE_DIE || me.phase == PHASE_ERASE || !u->lock_on_sw) {
+    // The search rests while the camera swings to a new subject (lock_on_sw,
+    // set by the lock-on button): what it was locked on is dropped, and the
+    // swing's end leaves mode 2 for the sight to lock the chosen candidate.
+    if (!me.alive || me.phase == PHASE_DIE || me.phase == PHASE_ERASE || u->lock_on_sw) {
         clear_lock(u);
         u->cand_target = nullptr;
         u->cand_hit = nullptr;

@@ -135,10 +135,12 @@ TEST(CameraHarness, GroundCameraFollowsTheUnit) {
                            const PlWork* u = pl_work(0);
                            if (n == 214) {
                                // Straight behind at the shot distance of the unit's
-                               // row for the weapon in hand, pitch -0x600.
+                               // row for the weapon in hand; the other unit ahead is the
+                               // candidate, so the pitch leans up from -0x600 toward it.
                                EXPECT_NEAR(cam.eye[0], u->obj.pos[0], 0.01f);
                                EXPECT_NEAR(cam.eye[2], u->obj.pos[2] - cam.use.main.distance, 0.01f);
-                               EXPECT_NEAR(cam.pitch, -0x600, 1);
+                               EXPECT_EQ(u->cand_target, &pl_work(1)->obj);
+                               EXPECT_GT(cam.pitch, -0x600);
                            }
                            if (n == 212) {
                                EXPECT_EQ(u->cam_mode, 2);
@@ -291,10 +293,11 @@ TEST(CameraHarness, WatchMode) {
         }
     });
     add_digest(c, 1200);
-    // The seeded draws give G02 first, G01 at 180 and G03 at 450.
-    run(c, {{100, "watch_g02"}, {220, "watch_g01"}, {470, "watch_g03"}}, 1200, "watch", [](u32 n) {
+    // The seeded draws (the two CPU units lock on each other and fight) give
+    // G02 first, G01 at 180, G00 at 540 and G04 at 720.
+    run(c, {{100, "watch_g02"}, {220, "watch_g01"}, {560, "watch_g00"}, {740, "watch_g04"}}, 1200, "watch", [](u32 n) {
         const s8 kind = CameraWork[4].use.main.shot_kind;
-        EXPECT_EQ(kind, n == 100 ? 2 : n == 220 ? 1 : 3);
+        EXPECT_EQ(kind, n == 100 ? 2 : n == 220 ? 1 : n == 560 ? 0 : 4);
         EXPECT_EQ(Sys->shown_camera[0], 4);
     });
 }

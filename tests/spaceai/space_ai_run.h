@@ -23,16 +23,15 @@ inline f32 dist(const f32* a, const f32* b) {
 
 // The lock of each unit on the other, given at the start of every update as
 // a lock-on would leave it (the unit core's own lock upkeep is not what these
-// runs test): the lock switch stays on except while the CPU's weapon states
-// press the shot, the hit entry of the near search is the aim.
+// runs test): no camera swing is pending, so the search keeps the lock and no
+// shot waits for a swing; the hit entry of the near search is the aim.
 inline void targeting() {
     for (int i = 0; i < kPlayerWorkCount; i++) pl_work(i)->lockers = 0;
     for (int i = 0; i < 2; i++) {
         PlWork* u = pl_work(i);
         PlWork* e = pl_work(i ^ 1);
         if (u->obj.alive != 1 || u->obj.phase != PHASE_MAIN || e->obj.alive != 1 || e->obj.phase != PHASE_MAIN) continue;
-        const s8 st = u->em.state;
-        u->lock_on_sw = u->cfg.cpu_pilot && (st == 2 || st == 3 || st == 5 || st == 6) ? 0 : 1;
+        u->lock_on_sw = 0;
         u->lock_state = 3;
         u->cand_target = u->lock_target = &e->obj;
         SpSearchNearRange(u);

@@ -1,20 +1,21 @@
 // End to end in the battle-update harness: two type-0x00 mechs 150 apart on
 // stage 0, a human in slot 0 and a CPU unit in slot 1, each with the disc's
 // target shapes on bones 1, 2, 11 and 12 registered. The search runs in each
-// update after the hit-stack flip; slot 0 presses lock-on and the search
-// picks slot 1's torso shape by bone priority, the sight (its stand-in, run
-// here after the camera as the HUD object will) locks, the lock's point lies
-// on the shape and slot 1 is marked and targeted; slot 1 steps away from
-// slot 0's melee lock (released unless its row is 6), a test object homing
-// on slot 1 warns it for one update, and the camera dropping the lock
-// leaves mode 2, then 0 at the next search.
-//
-// The lock-on camera ends its swing in the update the subject comes into
-// view and clears the switch then; the run holds the switch for a few
-// updates as a camera that keeps its lock would, so the lock itself shows.
+// update after the hit-stack flip and picks the other unit's torso shape by
+// bone priority; each unit's lock-on sight (the HUD's marker, after the units
+// and the camera) chases that candidate, and once its circle has closed on
+// it and the zoom has settled it locks (mode 1), so the next search holds
+// the lock target, its point on the shape, the marks and the targeted bits.
+// Slot 0's lock-on press swings the camera to its subject: the search rests
+// during the swing, the swing's end leaves mode 2 and the sight locks again.
+// Slot 1 steps away from slot 0's melee lock (released unless its row is 6),
+// a test object homing on slot 1 warns it for one update, slot 1 leaving the
+// lock range drops both locks, and coming back and dying drops them again.
+#include <cmath>
 #include <cstring>
 #include <string>
 
+#include "battle/cock_lock.h"
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"
@@ -27,17 +28,20 @@
 #include "tools/lib/hit_write.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_aim.h"
+#include "unit/pl_die.h"
 #include "unit/pl_homing.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/hit_set.h"
 #include "world/hit_work.h"
+#include "world/camera_work.h"
+#include "world/work.h"
 
 namespace {
 
-constexpr u32 kPlace = 170, kLockOn = 180, kHoldFrom = 182, kHoldTo = 185, kStep1 = 230, kStep2 = 232, kShell = 240,
-              kUpdates = 290;
+constexpr u32 kPlace = 170, kStep1 = 230, kStep2 = 232, kShell = 240, kAside = 250, kLockOn = 260, kAway = 290,
+              kBack = 300, kKill = 330, kUpdates = 360;
 
 int slot_of(const ObjWork* o) {
     for (int s = 0; s < 5; s++)
@@ -49,59 +53,46 @@ int bone_of(const HitEntry* e) {
     return r ? r->node : -1;
 }
 
-// The lock-on sight as the HUD's marker moves it, reduced to the unit: the
-// sight goes to the candidate's screen point, held within +-0.15 and
-// +-0.105; reaching it locks (lockMode 1, unless an attack lock or a far
-// candidate), leaving it frees (0, unless released or an attack lock).
-void sight_to_candidate(PlWork* u) {
-    if (!u->obj.alive) return;
-    f32 s[4] = {0, 0, 0, 0};
-    bool reached = false;
-    if (u->cand_target && CalcWorldToView(u, u->cand_pos, s, -0.2f)) {
-        reached = s[0] > -0.15f && s[0] < 0.15f && s[1] > -0.105f && s[1] < 0.105f;
-        s[0] = s[0] < -0.15f ? -0.15f : s[0] > 0.15f ? 0.15f : s[0];
-        s[1] = s[1] < -0.105f ? -0.105f : s[1] > 0.105f ? 0.105f : s[1];
-    } else {
-        s[0] = s[1] = 0.0f;
-    }
-    u->sight_x = s[0];
-    u->sight_y = s[1];
-    const s8 before = u->lock_state;
-    if (reached && before != 3 && before != 1 && !u->far_out) u->lock_state = 1;
-    else if (!reached && before == 1) u->lock_state = 0;
-    if (u->lock_state != before)
-        KX_TRACE("set011_main slot %d sight %.3f %.3f lockMode %d -> %d", u->cfg.slot, double(s[0]), double(s[1]),
-                 before, u->lock_state);
-}
-
+// One line per unit at the end of each update (after the sight ran), and
+// one per lock-on marker: its zoom, the sight's and the circle's screen
+// places and the element states (1 locked).
 void trace_lock() {
+    for (ObjWork* m = WorkMoveHead[2]; m; m = m->next) {
+        if (m->kind != OBJ_SET || m->number != 1 || !m->alive) continue;
+        const RockOnWork* r = rock_on_work(m);
+        KX_TRACE("  sight %d target %d scale %.2f at %.4f %.4f circle %.4f %.4f states %d %d %d", m->param[0],
+                 slot_of(r->target), double(r->elem_scale[0][0]), double(r->elem_screen[0][0]),
+                 double(r->elem_screen[0][1]), double(r->elem_screen[1][0]), double(r->elem_screen[1][1]),
+                 r->elem_state[0], r->elem_state[1], r->elem_state[2]);
+    }
     for (int slot = 0; slot < 2; slot++) {
         PlWork* u = pl_work(slot);
         if (u->obj.alive != 1) continue;
-        const s8 before_sight = u->lock_state;
-        sight_to_candidate(u);
-        KX_TRACE("  lock %d sw %d mode %d>%d cand %d bone %d far %d lock %d bone %d point %.2f %.2f %.2f aim %.2f %.2f %.2f "
-                 "by %02x marks %02x warn %02x/%02x near %.1f",
-                 slot, u->lock_on_sw, before_sight, u->lock_state, slot_of(u->cand_target), bone_of(u->cand_hit), u->far_out,
-                 slot_of(u->lock_target), bone_of(u->obj.target), double(u->lock_point[0]), double(u->lock_point[1]),
-                 double(u->lock_point[2]), double(u->search_pos[0]), double(u->search_pos[1]),
-                 double(u->search_pos[2]), u->lockers, u->obj.search_marks, u->danger_dir, u->danger_near,
-                 double(u->near_enemy_dist));
+        KX_TRACE("  lock %d sw %d cam %d mode %d cand %d bone %d far %d lock %d bone %d circle %.4f %.4f point %.2f "
+                 "%.2f %.2f aim %.2f %.2f %.2f by %02x marks %02x warn %02x/%02x near %.1f",
+                 slot, u->lock_on_sw, u->cam_mode, u->lock_state, slot_of(u->cand_target), bone_of(u->cand_hit),
+                 u->far_out, slot_of(u->lock_target), bone_of(u->obj.target), double(u->circle_x),
+                 double(u->circle_y), double(u->lock_point[0]), double(u->lock_point[1]), double(u->lock_point[2]),
+                 double(u->search_pos[0]), double(u->search_pos[1]), double(u->search_pos[2]), u->lockers,
+                 u->obj.search_marks, u->danger_dir, u->danger_near, double(u->near_enemy_dist));
     }
 }
 
-// Slot 1 150 ahead of slot 0, the two facing each other.
-void place_units() {
+// Slot 1 `d` from slot 0 at `turn` off its facing, the two facing each other.
+void put_ahead(f32 d, s32 turn = 0) {
     PlWork* a = pl_work(0);
     PlWork* b = pl_work(1);
-    const s32 yaw = a->obj.ang[1];
-    b->obj.pos[0] = a->obj.pos[0] + 150.0f * gSin(yaw);
-    b->obj.pos[2] = a->obj.pos[2] + 150.0f * gCos(yaw);
+    const s32 yaw = a->obj.ang[1] + turn;
+    b->obj.pos[0] = a->obj.pos[0] + d * gSin(yaw);
+    b->obj.pos[2] = a->obj.pos[2] + d * gCos(yaw);
     b->obj.pos[1] = a->obj.pos[1];
     std::memcpy(b->obj.old_pos, b->obj.pos, sizeof b->obj.pos);
     b->obj.ang[1] = (yaw + 0x8000) & 0xffff;
-    PlHitSet(&a->obj, 0, kxtools::kHitTargetList);
-    PlHitSet(&b->obj, 0, kxtools::kHitTargetList);
+}
+void place_units() {
+    put_ahead(150.0f);
+    PlHitSet(&pl_work(0)->obj, 0, kxtools::kHitTargetList);
+    PlHitSet(&pl_work(1)->obj, 0, kxtools::kHitTargetList);
 }
 
 // Slot 0 runs a melee attack locked on slot 1 (row `row`); slot 1 starts a
@@ -151,22 +142,148 @@ TEST(TargetRun, LockOnStepAndWarnings) {
     c.game_kind = 1;
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x00, 0, 0, 1, 1};
-    c.script = "179 1 circle\n";   // script frame k is update k + 1
+    c.script = std::to_string(kLockOn - 1) + " 1 circle\n";   // script frame k is update k + 1
     for (u32 k = 1; k <= kUpdates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_lock});
     c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, place_units});
-    for (u32 k = kHoldFrom; k <= kHoldTo; k++)
-        c.calls.push_back({k, HarnessPoint::kUpdateStart, [] { pl_work(0)->lock_on_sw = 1; }});
     c.calls.push_back({kStep1, HarnessPoint::kUnitMove, [] { step_away(0); }});
     c.calls.push_back({kStep2, HarnessPoint::kUnitMove, [] { step_away(6); }});
     c.calls.push_back({kShell, HarnessPoint::kUnitMove, shell_step});
+    // Beside slot 0, out of its sight until the press swings its camera
+    // there; then beyond the lock range (600) on that side, and back.
+    c.calls.push_back({kAside, HarnessPoint::kUpdateStart, [] { put_ahead(150.0f, 0x4000); }});
+    c.calls.push_back({kAway, HarnessPoint::kUpdateStart, [] { put_ahead(900.0f, 0x4000); }});
+    c.calls.push_back({kBack, HarnessPoint::kUpdateStart, [] { put_ahead(150.0f, 0x4000); }});
+    c.calls.push_back({kKill, HarnessPoint::kUnitMove, [] {
+                           PlWork* v = pl_work(1);
+                           v->obj.vital = 0;
+                           PlDieSet(v, nullptr);
+                       }});
+    // What each unit holds at chosen updates, read after the update.
+    struct Seen {
+        s8 mode[2];
+        const ObjWork* lock[2];
+        const ObjWork* cand[2];
+        s8 sw0;
+    };
+    static Seen seen[kUpdates + 1];
+    std::memset(seen, 0, sizeof seen);
+    for (u32 k = 1; k <= kUpdates; k++)
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k] {
+                               for (int i = 0; i < 2; i++) {
+                                   seen[k].mode[i] = pl_work(i)->lock_state;
+                                   seen[k].lock[i] = pl_work(i)->lock_target;
+                                   seen[k].cand[i] = pl_work(i)->cand_target;
+                               }
+                               seen[k].sw0 = pl_work(0)->lock_on_sw;
+                           }});
     BattleHarness h;
     h.start(c);
-    h.run_updates(kLockOn + 4);
+    h.run_updates(kLockOn - 4);
     kx_golden_compare(h.shown_after_next_frame(), "target", "lock_on");
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
+    const ObjWork* a = &pl_work(0)->obj;
+    const ObjWork* b = &pl_work(1)->obj;
+    // Both units lock on each other without a press, and hold it.
+    auto locked = [&](u32 k, int i) { return seen[k].mode[i] == 1 && seen[k].lock[i] == (i ? a : b); };
+    u32 first[2] = {0, 0};
+    for (u32 k = kPlace; k < kStep1; k++)
+        for (int i = 0; i < 2; i++)
+            if (!first[i] && locked(k, i)) first[i] = k;
+    for (int i = 0; i < 2; i++) {
+        ASSERT_NE(first[i], 0u) << "slot " << i << " never locked";
+        for (u32 k = first[i]; k < kStep1; k++) EXPECT_TRUE(locked(k, i)) << "slot " << i << " update " << k;
+    }
+    // Slot 1 beside slot 0 is out of its sight; the press swings the camera
+    // there: no lock while it swings, mode 2 at its end, then the sight locks.
+    EXPECT_EQ(seen[kLockOn - 1].cand[0], nullptr);
+    EXPECT_EQ(seen[kLockOn].sw0, 1);
+    u32 swing_end = 0, relock = 0;
+    for (u32 k = kLockOn; k < kAway && !relock; k++) {
+        if (seen[k].sw0) {
+            EXPECT_EQ(seen[k].lock[0], nullptr) << k;
+        }
+        if (!swing_end && !seen[k].sw0) swing_end = k;
+        if (swing_end && locked(k, 0)) relock = k;
+    }
+    ASSERT_NE(swing_end, 0u);
+    EXPECT_EQ(seen[swing_end].mode[0], 2);
+    EXPECT_GT(relock, swing_end);
+    // Out of range: no candidate and no lock on either side; back in range
+    // both lock again; the victim's death drops the lock on it.
+    for (int i = 0; i < 2; i++) {
+        EXPECT_EQ(seen[kAway + 1].cand[i], nullptr);
+        EXPECT_EQ(seen[kAway + 1].lock[i], nullptr);
+        EXPECT_NE(seen[kAway + 1].mode[i], 1);
+        EXPECT_TRUE(locked(kKill - 1, i)) << "slot " << i << " did not lock again";
+    }
+    EXPECT_EQ(seen[kKill + 2].cand[0], nullptr);
+    EXPECT_EQ(seen[kKill + 2].lock[0], nullptr);
+    EXPECT_NE(seen[kKill + 2].mode[0], 1);
     if (!harness_compare_trace(t, "lock_on_run", "target")) GTEST_SKIP() << "trace baseline written";
+}
+
+// In space every candidate in the window counts whatever its distance; one
+// beyond the lock range of the unit's weapon set is a far candidate, which
+// the sight reaches but never locks. Brought within the range it locks.
+TEST(TargetRun, AFarCandidateNeverLocks) {
+    constexpr u32 kStart = 440, kNear = 500, kEnd = 560;
+    HarnessConfig c;
+    c.stage = 12;
+    c.space = true;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    static f32 range;
+    range = SpDistAreaPtr[0][0][0];
+    // Slot 1 held still on slot 0's line of sight, beyond the range, then
+    // within it; slot 1's pilot stays off.
+    static s8 mode[kEnd + 1], far[kEnd + 1];
+    static const ObjWork* cand[kEnd + 1];
+    for (u32 k = kStart; k <= kEnd; k++) {
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k, kNear, kStart] {
+                               PlWork* b = pl_work(1);
+                               b->pad_off = 1;
+                               b->pad.held = 0;
+                               const f32 d = k < kNear ? range + 200.0f : range * 0.5f;
+                               const f32* eye = CameraWork[0].eye;
+                               const f32* at = CameraWork[0].at;
+                               f32 v[3] = {at[0] - eye[0], at[1] - eye[1], at[2] - eye[2]};
+                               const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                               for (int j = 0; j < 3; j++) b->obj.pos[j] = pl_work(0)->obj.pos[j] + d * v[j] / l;
+                               std::memcpy(b->obj.old_pos, b->obj.pos, sizeof b->obj.pos);
+                               if (k == kStart) {
+                                   PlHitSet(&pl_work(0)->obj, 0, kxtools::kHitTargetList);
+                                   PlHitSet(&b->obj, 0, kxtools::kHitTargetList);
+                               }
+                           }});
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k, kStart] {
+                               const PlWork* u = pl_work(0);
+                               mode[k] = u->lock_state;
+                               far[k] = u->far_out;
+                               cand[k] = u->cand_target;
+                               if (k == kStart) {
+                                   EXPECT_EQ(Sys->opening, 0) << "the sight rests while the opening runs";
+                               }
+                               trace_lock();
+                           }});
+    }
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kEnd);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    const ObjWork* b = &pl_work(1)->obj;
+    u32 far_seen = 0, near_lock = 0;
+    for (u32 k = kStart + 2; k < kNear; k++) {
+        EXPECT_NE(mode[k], 1) << k;
+        if (cand[k] == b && far[k]) far_seen++;
+    }
+    for (u32 k = kNear; k <= kEnd; k++)
+        if (mode[k] == 1 && !far[k]) near_lock++;
+    EXPECT_GT(far_seen, 30u);
+    EXPECT_GT(near_lock, 10u);
+    if (!harness_compare_trace(t, "far_lock_run", "target")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -251,8 +251,9 @@ TEST_F(TargetTest, MarksAndTargetedBy) {
     EXPECT_EQ(b->lockers, 1);
     EXPECT_EQ(a->lockers, 0);
     EXPECT_NEAR(a->near_enemy_dist, 100.0f, 1e-4f);
-    // The search switched off drops every lock pointer and the mode.
-    a->lock_on_sw = 0;
+    // A pending camera swing rests the search: every lock pointer and the
+    // mode are dropped.
+    a->lock_on_sw = 1;
     a->lock_state = 1;
     SearchTarget();
     EXPECT_EQ(a->cand_target, nullptr);
@@ -336,8 +337,9 @@ TEST_F(TargetTest, DeadAttackLockIsClearedNextUpdate) {
     EXPECT_EQ(a->obj.target2, nullptr);
     EXPECT_EQ(a->near_target, nullptr);
     EXPECT_EQ(a->near_hit, nullptr);
-    // Search off: an attack lock of a living unit survives the gate.
-    a->lock_on_sw = 0;
+    // Search resting (a camera swing pending): an attack lock of a living
+    // unit survives the gate.
+    a->lock_on_sw = 1;
     SearchFarRange(a);
     EXPECT_EQ(a->lock_state, 3);
 }

@@ -72,7 +72,7 @@ protected:
         u->cfg.sight_scale = kind == OBJ_BATTLESHIP ? 0.0f : 1.4f;
         u->lock_range = 600.0f;
         u->lock_range_stance = 750.0f;
-        u->lock_on_sw = 1;
+        u->lock_on_sw = 0;
         u->obj.ang[1] = 0x8000;
         place(u, x, y, z);
         WorkTeamSet();   // the team lists the near-enemy searches walk

@@ -152,6 +152,7 @@ public:
     std::vector<Press> presses;
     std::vector<std::string> trace;
     bool lock = true;   // the human locks on the dummy
+    bool target = true;   // the dummy is a target of the human's searches (false: none at all)
     bool dummy_pilot = false;   // the dummy's CPU pilot stays on
     // Called at the end of every recorded update (after the snapshot), for
     // the tests that read more of the unit than a snapshot holds.
@@ -191,15 +192,19 @@ public:
                                             d->pad.held = 0;
                                         }
                                         if (n < kPlace) return;
-                                        // The human's lock-on is switched on and its sight, whose
-                                        // object is not built, has reached the candidate.
+                                        // The human's search runs and its lock is handed in at once
+                                        // (its sight would lock a few updates later); without a
+                                        // lock its candidate counts as beyond its reach, so the
+                                        // sight never locks it. A dummy that is no target is
+                                        // neutral, which neither the far nor the near search takes:
+                                        // no candidate, no lock, no attack lock.
                                         PlWork* u = pl_work(0);
-                                        u->lock_on_sw = lock ? 1 : 0;
-                                        // While the lock-on switch is on, a target-check request
-                                        // waits for the camera's swing to close; the camera is not
-                                        // run here, so the human's shots choose by the lever.
+                                        u->lock_on_sw = 0;
+                                        u->far_out = lock && target ? 0 : 1;
+                                        if (!target) d->obj.team = 0xff;
+                                        // The human's shots choose by the lever.
                                         u->cfg.main_sel = u->cfg.sub_sel = 0;
-                                        if (lock && u->cand_target && u->lock_state == 0) u->lock_state = 1;
+                                        if (lock && target && u->cand_target && u->lock_state == 0) u->lock_state = 1;
                                         if (n < kRecord) return;
                                         for (Press& p : presses) {
                                             if (p.done || !p.when(pl_work(0))) continue;

@@ -181,7 +181,7 @@ class RisingSlash : public ::testing::TestWithParam<bool> {};
 TEST_P(RisingSlash, StrikesWhereItStands) {
     const bool blade = GetParam();
     Duel d(0x00, 0, 12.0f);
-    d.lock = blade;
+    d.target = blade;
     d.config.script = "300 1 triangle\n";
     d.run(420, [&](u32 n) {
         PlWork* u = pl_work(0);

@@ -126,6 +126,7 @@ class FromTheBlade : public ::testing::TestWithParam<bool> {};
 TEST_P(FromTheBlade, TheRifleIsDrawnFirst) {
     const bool target = GetParam();
     Duel d(0x02, 0, 40.0f);
+    d.target = target;
     d.config.script = "300 1 square\n";
     d.run(380, [target](u32 n) {
         PlWork* u = pl_work(0);

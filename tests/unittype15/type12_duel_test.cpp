@@ -79,8 +79,9 @@ void upkeep() {
     pl_work(0)->cfg.melee_sel = 0;
 }
 // The aim point (and the weapons' aim point) held on the dummy, `rise` above it, as the unit code reads it
-// in updates 299 to `last` (written after the target search, which drops a
-// lock on a target the sight cannot see).
+// in updates 299 to `last`. Written at the end of each update with lock state
+// 3 (as attack selection leaves it), so that the next update's target search,
+// which runs before the units, neither locks nor moves the point to the sight.
 template <class R>
 void aim_at_dummy(R& r, u32 last, f32 rise) {
     for (u32 n = duel::kRecord - 1; n < last; n++)
@@ -90,6 +91,7 @@ void aim_at_dummy(R& r, u32 last, f32 rise) {
                                         for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
                                         u->lock_point[1] += rise;
                                         for (int i = 0; i < 4; i++) u->search_pos[i] = u->lock_point[i];
+                                        u->lock_state = 3;
                                     }});
 }
 

@@ -181,7 +181,7 @@ TEST(Type06Combo, TheDashEndsAfterThirtyOneFrames) {
 // attack without a swing when no target is left.
 TEST(Type06Combo, WithoutATargetTheSwapEndsTheAttack) {
     Type06Run r(40.0f);
-    r.d.lock = false;
+    r.d.target = false;
     r.d.config.script = "300 1 triangle\n";
     r.d.run(360);
     const Rec* xchg = r.first([](const Rec& x) { return in(x, 48, 0, 6); });
