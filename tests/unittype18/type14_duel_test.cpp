@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending_pl14.h"
+#include "engine/pending_pl13.h"
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl14.h"
@@ -375,7 +375,7 @@ TEST(Type14Reload, EmptyMagazineReloadsAndFlowsIntoABurst) {
         ASSERT_NE(out, nullptr);
         EXPECT_GE(out->key_u, 25.0f);
         // The empty magazine falls from the gun as the fresh one shows.
-        EXPECT_FALSE(r.updates_of("Set0c slot 0 drops the empty magazine").empty());
+        EXPECT_FALSE(r.updates_of("Set0cSet slot 0 kind 2").empty());
         const std::vector<u32> shots = r.updates_of("pl14 bullet slot 0 row 143");
         ASSERT_FALSE(shots.empty());
         EXPECT_GT(shots[0], out->update);
