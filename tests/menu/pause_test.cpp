@@ -4,6 +4,7 @@
 
 #include "engine/system_work.h"
 #include "frontend/pause.h"
+#include "opponents/em_control.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 
@@ -136,7 +137,11 @@ TEST_F(Pause, IdlePausedMenuDeepensTheDimLayer) {
 
 TEST_F(Pause, PlayDemoNeverPauses) {
     HarnessConfig c = two_pads(0, at(0, 1, "start") + at(10, 2, "start"));
-    c.calls.push_back({1, HarnessPoint::kUpdateStart, [] { Sys->play_demo = 1; }});
+    // The battle was set up for play; the demo's own spawn rows start afresh.
+    c.calls.push_back({1, HarnessPoint::kUpdateStart, [] {
+                           Sys->play_demo = 1;
+                           PdEmControlInit();
+                       }});
     h.start(c);
     frames(kRunning + 30);
     EXPECT_EQ(CS_Pause_Work.state, 0);
