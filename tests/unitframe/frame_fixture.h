@@ -1,6 +1,7 @@
 // The unit records for the driver tests: a cleared console, the water stage's
-// floor published, the stage centred on (968, 968), and mechs set up the way
-// the battle set-up leaves them; the battle trace collected.
+// floor published, the entry order tables cleared, the stage centred on
+// (968, 968), and mechs set up the way the battle set-up leaves them; the
+// battle trace collected.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -46,6 +47,10 @@ protected:
         StageHitInit(kStageFloorArea);
         StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
         Sys->class_flag = 0;   // the stage has water
+        // The entry order tables as a program starts them: the battle set-up
+        // fills them, which these tests do not run.
+        std::memset(AppRndPos, 0, sizeof AppRndPos);
+        std::memset(AppRndPosPtr, 0, sizeof AppRndPosPtr);
         g_frame_trace.clear();
         kx_trace_sink = frame_trace_sink;
     }
