@@ -2,9 +2,14 @@
 // fixture: the unit's movement and weapon state recorded with its motion
 // state, and the placement in stage 1's basin.
 #pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
 #include "unit/pl_act.h"
+#include "unit/pl_input.h"
 #include "unit/pl_work.h"
 
 namespace duel {
@@ -51,6 +56,43 @@ inline void place_in_basin(f32 ahead) {
     u->obj.speed = u->obj.vec[1] = 0.0f;
     PlSetFallL(u);
     PlSetFallU(u);
+}
+
+// `fn`(n) right before the units move in updates 299 to `last` (after the
+// update's target search).
+template <class R>
+void before_move(RecRun<R>& r, u32 last, std::function<void(u32)> fn) {
+    for (u32 n = kRecord; n <= last; n++)
+        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
+}
+
+// The first record from `from` on with neither half in `mode`: the end of
+// that family.
+template <class R>
+const R* end_after(const RecRun<R>& r, const R* from, s8 mode) {
+    return r.first([mode](const R& x) { return x.mode_l != mode && x.mode_u != mode; }, from->update);
+}
+
+// The recorded updates whose trace block has a line containing `what`, an
+// update once for each such line.
+template <class R>
+std::vector<u32> updates_of(const RecRun<R>& r, const std::string& what) {
+    std::vector<u32> out;
+    for (const R& x : r.recs)
+        for (const std::string& l : harness_update_block(r.d.trace, x.update))
+            if (l.find(what) != std::string::npos) out.push_back(x.update);
+    return out;
+}
+
+// A melee press given once slot 0 is in phase `phase` of melee action
+// `action` (lower mode 48) with the upper motion's blend done and at frame
+// `frame` or later.
+inline Press melee_press_at(u8 action, u8 phase, f32 frame) {
+    return {[action, phase, frame](const PlWork* u) {
+                return u->mode_l == 48 && u->act_l.action == action && u->act_l.phase == phase &&
+                       u->mot_u.blend == 0 && u->mot_u.key_time >= frame;
+            },
+            kPadMelee};
 }
 
 }  // namespace duel

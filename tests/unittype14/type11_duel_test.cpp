@@ -5,7 +5,6 @@
 // above taking the barrels upright; the air salvo's recoil; the stance's legs
 // and alternating barrels; the body on the ramp and on a kind-1 carrier.
 #include <cmath>
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 
 namespace {
 
+using duel::before_move;
 using duel::calls_in;
 using duel::hold_lock;
 
@@ -57,11 +57,6 @@ struct Type11Run : duel::RecRun<Rec> {
         d.lock = !aim_chooser;
     }
 };
-// `fn`() right before the units move in updates 299 to `last`.
-void before_move(Type11Run& r, u32 last, std::function<void()> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn] { fn(); }});
-}
 // The updates in which the sub block (the guns) or the main magazine lost rounds.
 std::vector<u32> drops(const Type11Run& r, bool guns) {
     std::vector<u32> out;
@@ -143,31 +138,30 @@ TEST(Type11Guns, AGroundBurstEndsWithAnEmptyGun) {
 
 // In the air (target behind: the air family) an empty first gun only clicks,
 // every 5 updates while melee is held, and the burst is not ended by it.
+// Jump held; the take-off crouch lasts until update 360 (melee pressed in it
+// would start the ground family, the hull turning first), so melee is held
+// from 395, with the unit well up, and attack selection picks the air family.
 TEST(Type11Guns, AnAirBurstGoesOnWithAnEmptyGun) {
-    // Since the sight locks on its own, the held jump of this run no longer
-    // lifts the unit (it stays in its ground action): to be mended.
-    GTEST_SKIP() << "the held jump does not lift the unit since the sight locks on its own";
     Type11Run r(60.0f, 0x8000, true);
-    // The air family as attack selection starts it for a target behind, once
-    // the unit flies; melee held from then on.
-    r.d.config.script = "300-420 1 cross\n330-420 1 triangle\n";
-    static bool entered;
-    entered = false;
-    before_move(r, 470, [] {
-        PlWork* u = pl_work(0);
-        if (entered || !u->air_state || u->obj.pos[1] < 8.0f || (u->act_flags & 3)) return;
-        entered = true;
-        duel::enter_family(u, 48, 2, 7, 0x11);
-    });
+    r.d.config.script = "300-470 1 cross\n395-470 1 triangle\n";
     r.d.run(470, [](u32) {
         hold_lock();
         pl_work(0)->weapon[1].rounds = 0;
     });
     const Rec* air = r.first([](const Rec& x) { return x.mode_l == 48 && x.act_l == 2; });
     ASSERT_NE(air, nullptr);
+    EXPECT_GT(air->update, 395u);
+    EXPECT_NE(air->air, 0);
     const std::vector<u32> empties = lines_with(r, "empty");
-    ASSERT_FALSE(empties.empty());
+    ASSERT_GE(empties.size(), 2u);
     for (std::size_t i = 1; i < empties.size(); i++) EXPECT_EQ(empties[i] - empties[i - 1], 5u);
+    // Every click falls inside the family: the empty gun does not end it,
+    // the landing does.
+    for (const u32 n : empties) EXPECT_EQ(r.at(n)->mode_l, 48) << n;
+    const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, air->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_GT(end->update, empties.back());
+    EXPECT_EQ(end->air, 0);
 }
 
 // ---- cannons ----------------------------------------------------------------------------------
@@ -242,7 +236,7 @@ TEST(Type11Cannons, ATargetStraightAboveRaisesTheBarrels) {
         t->obj.vec[1] = 0.0f;
         hold_lock();
     };
-    before_move(r, 430, above);
+    before_move(r, 430, [above](u32) { above(); });
     r.d.config.calls.push_back({kUpright, HarnessPoint::kUpdateEnd, [] { pl_work(0)->cannon_elev = 0x4000; }});
     r.d.run(430, [above](u32) { above(); });
     expect_elevation_bounded(r, kUpright);
