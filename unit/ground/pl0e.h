@@ -156,6 +156,13 @@ void norm_sub00(PlWork* unit, Pl0eArea* area, const Consts& c);
 void jump_sub00(PlWork* unit, Pl0eArea* area, const Consts& c);
 void swim_sub00(PlWork* unit, Pl0eArea* area, const Consts& c);
 
+// The slot routines of a type on its constants record `c`: lower slot 0
+// (the melee families by the lower action) and the shot slots of either
+// half (by that half's action); `level` names the table in a fault's log line.
+void norm_atck_slot(PlWork* unit, const char* level, const Consts& c);
+void main_shot_slot(PlWork* unit, PlHalf half, const char* level, const Consts& c);
+void sub_shot_slot(PlWork* unit, PlHalf half, const char* level, const Consts& c);
+
 // The end of a whole-body hit: footwork blended by `blend` on both halves.
 void hit_end(PlWork* unit, s32 blend);
 // The trace line of the type's state (while the unit-type trace is on).

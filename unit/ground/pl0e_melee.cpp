@@ -465,26 +465,15 @@ void norm_atck10(PlWork* u, Pl0eArea* a, const Consts& c) {
     pl_dispatch(u, PlHalf::kLower, "norm_atck10 phase", s8(u->act_l.phase), table, a, std::cref(c));
 }
 
+void norm_atck_slot(PlWork* u, const char* level, const Consts& c) {
+    static const Phase fams[] = {norm_atck00, norm_atck10, step_atck00, tame_atck00,
+                                 jump_atck00, dash_atck00, turn_atck00, turn_atck00};
+    pl_dispatch(u, PlHalf::kLower, level, s8(u->act_l.action), pl_level(fams), type_area_of<Pl0eArea>(u),
+                std::cref(c));
+}
+
 }  // namespace pl0e
 
 // ---- type 0x0e's slot 0 -----------------------------------------------------------------------
 
-namespace {
-using Fam = void (*)(PlWork*, Pl0eArea*);
-#define KX_0E(fam) KX_PL_ON_CONSTS(pl0e, pl0e, fam, Pl0eArea, kPl0e)
-KX_0E(norm_atck00)
-KX_0E(norm_atck10)
-KX_0E(step_atck00)
-KX_0E(tame_atck00)
-KX_0E(jump_atck00)
-KX_0E(dash_atck00)
-KX_0E(turn_atck00)
-#undef KX_0E
-const Fam norm_atck_jmp[] = {pl0e_norm_atck00, pl0e_norm_atck10, pl0e_step_atck00, pl0e_tame_atck00,
-                             pl0e_jump_atck00, pl0e_dash_atck00, pl0e_turn_atck00, pl0e_turn_atck00};
-}  // namespace
-
-void pl0eL_norm_atck(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0eL_norm_atck action", s8(u->act_l.action), pl_level(norm_atck_jmp),
-                type_area_of<Pl0eArea>(u));
-}
+void pl0eL_norm_atck(PlWork* u) { pl0e::norm_atck_slot(u, "pl0eL_norm_atck action", pl0e::kPl0e); }

@@ -426,43 +426,31 @@ void aqua_main00(PlWork* u, Pl0eArea* a, const Consts& c) {
     pl_dispatch(u, PlHalf::kLower, "aqua_main00 phase", s8(lphase(u)), pl_level(aqua_main00_jmp), a, std::cref(c));
 }
 
+void footwork_u(PlWork* u, Pl0eArea*, const Consts&) { plnmU_footwork(u); }
+void footwork_l(PlWork* u, Pl0eArea*, const Consts&) { plnmL_footwork(u); }
+void shot_slot(PlWork* u, PlHalf half, const char* level, PlLevel<Phase> upper, PlLevel<Phase> lower,
+               const Consts& c) {
+    const bool up = half == PlHalf::kUpper;
+    pl_dispatch(u, half, level, s8(up ? u->act_u.action : u->act_l.action), up ? upper : lower,
+                type_area_of<Pl0eArea>(u), std::cref(c));
+}
+
+void main_shot_slot(PlWork* u, PlHalf half, const char* level, const Consts& c) {
+    static const Phase main_u[] = {norm_main00, footwork_u, footwork_u, swim_main00, footwork_u};
+    static const Phase main_l[] = {footwork_l, turn_main00, jump_main00, footwork_l, aqua_main00};
+    shot_slot(u, half, level, pl_level(main_u), pl_level(main_l), c);
+}
+void sub_shot_slot(PlWork* u, PlHalf half, const char* level, const Consts& c) {
+    static const Phase sub_u[] = {footwork_u, footwork_u, swim_sub00};
+    static const Phase sub_l[] = {norm_sub00, jump_sub00, footwork_l};
+    shot_slot(u, half, level, pl_level(sub_u), pl_level(sub_l), c);
+}
+
 }  // namespace pl0e
 
 // ---- type 0x0e's shot slots -------------------------------------------------------------------
 
-namespace {
-using Fam = void (*)(PlWork*, Pl0eArea*);
-#define KX_0E(fam) KX_PL_ON_CONSTS(pl0e, pl0e, fam, Pl0eArea, kPl0e)
-KX_0E(norm_main00)
-KX_0E(turn_main00)
-KX_0E(jump_main00)
-KX_0E(swim_main00)
-KX_0E(aqua_main00)
-KX_0E(norm_sub00)
-KX_0E(jump_sub00)
-KX_0E(swim_sub00)
-#undef KX_0E
-void footwork_u(PlWork* u, Pl0eArea*) { plnmU_footwork(u); }
-void footwork_l(PlWork* u, Pl0eArea*) { plnmL_footwork(u); }
-const Fam main_u_jmp[] = {pl0e_norm_main00, footwork_u, footwork_u, pl0e_swim_main00, footwork_u};
-const Fam main_l_jmp[] = {footwork_l, pl0e_turn_main00, pl0e_jump_main00, footwork_l, pl0e_aqua_main00};
-const Fam sub_u_jmp[] = {footwork_u, footwork_u, pl0e_swim_sub00};
-const Fam sub_l_jmp[] = {pl0e_norm_sub00, pl0e_jump_sub00, footwork_l};
-}  // namespace
-
-void pl0eU_main_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kUpper, "pl0eU_main_shot action", s8(u->act_u.action), pl_level(main_u_jmp),
-                type_area_of<Pl0eArea>(u));
-}
-void pl0eL_main_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0eL_main_shot action", s8(u->act_l.action), pl_level(main_l_jmp),
-                type_area_of<Pl0eArea>(u));
-}
-void pl0eU_sub_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kUpper, "pl0eU_sub_shot action", s8(u->act_u.action), pl_level(sub_u_jmp),
-                type_area_of<Pl0eArea>(u));
-}
-void pl0eL_sub_shot(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0eL_sub_shot action", s8(u->act_l.action), pl_level(sub_l_jmp),
-                type_area_of<Pl0eArea>(u));
-}
+void pl0eU_main_shot(PlWork* u) { pl0e::main_shot_slot(u, PlHalf::kUpper, "pl0eU_main_shot action", pl0e::kPl0e); }
+void pl0eL_main_shot(PlWork* u) { pl0e::main_shot_slot(u, PlHalf::kLower, "pl0eL_main_shot action", pl0e::kPl0e); }
+void pl0eU_sub_shot(PlWork* u) { pl0e::sub_shot_slot(u, PlHalf::kUpper, "pl0eU_sub_shot action", pl0e::kPl0e); }
+void pl0eL_sub_shot(PlWork* u) { pl0e::sub_shot_slot(u, PlHalf::kLower, "pl0eL_sub_shot action", pl0e::kPl0e); }

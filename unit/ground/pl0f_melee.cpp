@@ -89,23 +89,4 @@ void norm_atck11_main(PlWork* u, Pl0fArea* a, const pl0e::Consts&) {
 
 // ---- type 0x0f's slot 0 -----------------------------------------------------------------------
 
-namespace {
-using Fam = void (*)(PlWork*, Pl0fArea*);
-#define KX_0F(fam) \
-    void pl0f_##fam(PlWork* u, Pl0fArea* a) { pl0e::fam(u, a, pl0e::kPl0f); }
-KX_0F(norm_atck00)
-KX_0F(norm_atck10)
-KX_0F(step_atck00)
-KX_0F(tame_atck00)
-KX_0F(jump_atck00)
-KX_0F(dash_atck00)
-KX_0F(turn_atck00)
-#undef KX_0F
-const Fam norm_atck_jmp[] = {pl0f_norm_atck00, pl0f_norm_atck10, pl0f_step_atck00, pl0f_tame_atck00,
-                             pl0f_jump_atck00, pl0f_dash_atck00, pl0f_turn_atck00, pl0f_turn_atck00};
-}  // namespace
-
-void pl0fL_norm_atck(PlWork* u) {
-    pl_dispatch(u, PlHalf::kLower, "pl0fL_norm_atck action", s8(u->act_l.action), pl_level(norm_atck_jmp),
-                type_area_of<Pl0fArea>(u));
-}
+void pl0fL_norm_atck(PlWork* u) { pl0e::norm_atck_slot(u, "pl0fL_norm_atck action", pl0e::kPl0f); }
