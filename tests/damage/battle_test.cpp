@@ -26,6 +26,7 @@
 #include "services/pad.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/hit_write.h"
 #include "unit/pl_damage.h"
@@ -481,16 +482,9 @@ struct KillRun {
 // A camera beside slot 1, set after the battle's own.
 void look_at_victim() {
     const PlWork* v = pl_work(1);
-    struct CameraWork& cam = CameraWork[0];
-    const f32 eye[4] = {v->obj.pos[0] - 10.0f, v->obj.pos[1] + 25.0f, v->obj.pos[2] - 70.0f, 1.0f};
-    const f32 at[4] = {v->obj.pos[0], v->obj.pos[1] + 12.0f, v->obj.pos[2], 1.0f};
-    std::memcpy(cam.eye, eye, sizeof eye);
-    std::memcpy(cam.at, at, sizeof at);
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(cam.eye, cam.at);
-    gGetMatrix(cam.view);
-    gMatrixMode(1);
+    const f32 eye[3] = {v->obj.pos[0] - 10.0f, v->obj.pos[1] + 25.0f, v->obj.pos[2] - 70.0f};
+    const f32 at[3] = {v->obj.pos[0], v->obj.pos[1] + 12.0f, v->obj.pos[2]};
+    kxtest::look_at(eye, at);
 }
 
 KillRun kill_run(u8 reaction, bool deciding, u8 death_sel, bool picture) {

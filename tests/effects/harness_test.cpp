@@ -14,6 +14,7 @@
 #include "engine/system_work.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "world/camera_work.h"
@@ -40,12 +41,7 @@ void close_camera(HarnessConfig& c, u32 from, u32 to, ViewFn view) {
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [view] {
                                struct CameraWork& cam = CameraWork[0];
                                view(cam.at, cam.eye);
-                               cam.at[3] = cam.eye[3] = 1.0f;
-                               gMatrixMode(2);
-                               gUnitMatrix();
-                               gLookAt(cam.eye, cam.at);
-                               gGetMatrix(cam.view);
-                               gMatrixMode(1);
+                               kxtest::look_at(cam.eye, cam.at);
                            }});
 }
 // A unit's node seen from outside its right side and a little ahead: the

@@ -20,6 +20,7 @@
 #include "engine/system_work.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "unit/pl_die.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
@@ -31,26 +32,14 @@
 
 namespace {
 
+using kxtest::set_camera;
+
 HarnessConfig two_units() {
     HarnessConfig c;
     c.stage = 0;
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x00, 0, 0, 1, 1};
     return c;
-}
-
-void set_camera(const f32* at, f32 dx, f32 dy, f32 dz) {
-    struct CameraWork& cam = CameraWork[0];
-    for (int i = 0; i < 3; i++) cam.at[i] = at[i];
-    cam.eye[0] = at[0] + dx;
-    cam.eye[1] = at[1] + dy;
-    cam.eye[2] = at[2] + dz;
-    cam.at[3] = cam.eye[3] = 1.0f;
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(cam.eye, cam.at);
-    gGetMatrix(cam.view);
-    gMatrixMode(1);
 }
 
 std::vector<std::string> effect_lines(const std::vector<std::string>& t, u32 n, const std::string& prefix) {

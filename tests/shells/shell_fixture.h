@@ -14,6 +14,7 @@
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "tools/lib/hit_write.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_ik.h"
@@ -26,6 +27,9 @@
 #include "world/work.h"
 
 namespace shells_test {
+
+// The camera of screen 0 at `at` + (dx, dy, dz), looking at `at`.
+using kxtest::set_camera;
 
 // Slot 0 moved to (x, ground, z) facing `yaw`, its camera set up again
 // behind it.
@@ -123,22 +127,6 @@ inline void lock_and_aim() {
     a->far_out = 0;
     SetLockOnTarget(a);
     aim_pose(a, a->lock_point);
-}
-
-// The camera of screen 0 at `at` + (dx, dy, dz), looking at `at` (run at the
-// end of the update, after the battle's camera).
-inline void set_camera(const f32* at, f32 dx, f32 dy, f32 dz) {
-    struct CameraWork& cam = CameraWork[0];
-    for (int i = 0; i < 3; i++) cam.at[i] = at[i];
-    cam.eye[0] = at[0] + dx;
-    cam.eye[1] = at[1] + dy;
-    cam.eye[2] = at[2] + dz;
-    cam.at[3] = cam.eye[3] = 1.0f;
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(cam.eye, cam.at);
-    gGetMatrix(cam.view);
-    gMatrixMode(1);
 }
 
 // The newest live shell of a family, or null.

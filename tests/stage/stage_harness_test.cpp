@@ -16,22 +16,16 @@
 #include "engine/system_work.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "world/camera_work.h"
 #include "world/stage.h"
 
 namespace {
 
 void fixed_camera(f32 eye_y) {
-    struct CameraWork& cam = CameraWork[0];
-    const f32 at[4] = {968.0f, 20.0f, 968.0f, 1.0f};
-    const f32 eye[4] = {968.0f + 40.0f, eye_y, 968.0f - 420.0f, 1.0f};
-    std::memcpy(cam.at, at, sizeof at);
-    std::memcpy(cam.eye, eye, sizeof eye);
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(cam.eye, cam.at);
-    gGetMatrix(cam.view);
-    gMatrixMode(1);
+    const f32 at[3] = {968.0f, 20.0f, 968.0f};
+    const f32 eye[3] = {968.0f + 40.0f, eye_y, 968.0f - 420.0f};
+    kxtest::look_at(eye, at);
 }
 
 HarnessConfig on_stage(u8 stage, f32 eye_y) {

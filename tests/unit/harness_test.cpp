@@ -20,6 +20,7 @@
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_init.h"
 #include "unit/pl_motion.h"
@@ -216,18 +217,11 @@ TEST(UnitHarness, APosedBattleshipAndBrontar) {
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
                                const PlWork* u = pl_work(0);
                                const f32 yaw = f32(u->obj.ang[1] & 0xffff) * (6.2831853f / 65536.0f);
-                               struct CameraWork& cam = CameraWork[0];
                                const f32 s = std::sin(yaw), k = std::cos(yaw);
                                const f32* p = u->obj.pos;
-                               const f32 eye[4] = {p[0] - s * 110.0f, p[1] + 45.0f, p[2] - k * 110.0f, 1.0f};
-                               const f32 at[4] = {p[0] + s * 40.0f, p[1] + 15.0f, p[2] + k * 40.0f, 1.0f};
-                               std::memcpy(cam.eye, eye, sizeof eye);
-                               std::memcpy(cam.at, at, sizeof at);
-                               gMatrixMode(2);
-                               gUnitMatrix();
-                               gLookAt(cam.eye, cam.at);
-                               gGetMatrix(cam.view);
-                               gMatrixMode(1);
+                               const f32 eye[3] = {p[0] - s * 110.0f, p[1] + 45.0f, p[2] - k * 110.0f};
+                               const f32 at[3] = {p[0] + s * 40.0f, p[1] + 15.0f, p[2] + k * 40.0f};
+                               kxtest::look_at(eye, at);
                            }});
     BattleHarness h;
     update_no = 0;

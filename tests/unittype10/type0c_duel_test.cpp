@@ -48,12 +48,7 @@ const Rec* end_after(const Type0cRun& r, const Rec* from, s8 mode) {
 }
 using duel::calls_in;
 using duel::hold_lock;
-// `fn`(n) right before the units move in updates 299 to `last` (after the
-// target search, which would drop a lock the sight has not made).
-void before_move(Type0cRun& r, u32 last, std::function<void(u32)> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
-}
+using duel::before_move;
 void drop_lock() {
     PlWork* u = pl_work(0);
     u->lock_target = nullptr;

@@ -76,11 +76,7 @@ struct Type0dRun : duel::RecRun<Rec> {
     explicit Type0dRun(f32 distance, s32 side = 0) : RecRun(0x0d, distance, side, rec_of) {}
 };
 
-// `fn`(n) right before the units move in updates 299 to `last`.
-void before_move(Type0dRun& r, u32 last, std::function<void(u32)> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
-}
+using duel::before_move;
 void enter(PlWork* u, s8 mode, u8 action, s16 act) { duel::enter_family(u, mode, action, act, 0x0d); }
 
 // A family entered at update 303 with the lock held (or dropped), in the air

@@ -53,14 +53,8 @@ struct Type0eRun : duel::RecRun<Rec> {
     Type0eRun(f32 distance, s32 side = 0) : RecRun(0x0e, distance, side, rec_of) {}
 };
 
-const Rec* end_after(const Type0eRun& r, const Rec* from, s8 mode) {
-    return r.first([mode](const Rec& x) { return x.mode_l != mode && x.mode_u != mode; }, from->update);
-}
-// `fn`(n) right before the units move in updates 299 to `last`.
-void before_move(Type0eRun& r, u32 last, std::function<void(u32)> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
-}
+using duel::end_after;
+using duel::before_move;
 void enter(PlWork* u, s8 mode, u8 action, s16 act) { duel::enter_family(u, mode, action, act, 0x0e); }
 // An upper-body family entered as attack selection does.
 void enter_upper(PlWork* u, s8 mode, u8 action) {

@@ -22,6 +22,7 @@ namespace {
 using duel::calls_in;
 using duel::hold_lock;
 using duel::in;
+using duel::updates_of;
 
 struct Rec : duel::BodyRec {
     u8 mask, launch0, launch1, hand;
@@ -51,13 +52,6 @@ Rec rec_of(u32 n) {
 
 struct Type12Run : duel::RecRun<Rec> {
     Type12Run(f32 distance, s32 side = 0) : RecRun(0x12, distance, side, rec_of) {}
-    std::vector<u32> updates_of(const std::string& what) const {
-        std::vector<u32> out;
-        for (const Rec& x : recs)
-            for (const std::string& l : harness_update_block(d.trace, x.update))
-                if (l.find(what) != std::string::npos) out.push_back(x.update);
-        return out;
-    }
 };
 
 // Starts an upper family as attack selection does.
@@ -107,7 +101,7 @@ TEST(Type12Mouth, TenFramesOfAimThenFortyOrTwentyWhenEmpty) {
     r.d.presses.push_back({[](const PlWork* u) { return (u->act_flags & 3) == 0 && u->weapon[1].rounds == 0; },
                           kPadMelee});
     r.d.run(480, [](u32) { upkeep(); });
-    const std::vector<u32> shots = r.updates_of("pl12 mouth slot 0");
+    const std::vector<u32> shots = updates_of(r, "pl12 mouth slot 0");
     ASSERT_EQ(shots.size(), 2u);
     u32 begin = 0;
     for (const u32 shot : shots) {
@@ -159,7 +153,7 @@ TEST_P(Type12Head, HeldAtTheRowsLimits) {
     r.d.run(360, [c](u32 n) {
         if (n == 303) enter_upper(pl_work(0), 48, c.action);
     });
-    const std::vector<u32> shots = r.updates_of("pl12 mouth slot 0 flash");
+    const std::vector<u32> shots = updates_of(r, "pl12 mouth slot 0 flash");
     ASSERT_EQ(shots.size(), 1u);
     const Rec* shot = r.at(shots[0]);
     if (c.action == 3) { EXPECT_EQ(shot->mot_u, 7); }
@@ -194,7 +188,7 @@ TEST(Type12Mouth, BehindTheUnitTurnsFirst) {
     const Rec* aim = r.first([](const Rec& x) { return in(x, 48, 1, 2); });
     ASSERT_NE(aim, nullptr);
     EXPECT_LE(aim->update - turn->update, 5u);
-    const std::vector<u32> shots = r.updates_of("pl12 mouth slot 0 flash");
+    const std::vector<u32> shots = updates_of(r, "pl12 mouth slot 0 flash");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0], aim->update + 10);
     const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, shots[0]);
@@ -217,7 +211,7 @@ TEST(Type12Beam, FiveBeamsOnlyWithFiveRounds) {
             hold_lock();
             if (n == 299) pl_work(0)->weapon[0].rounds = rounds;
         });
-        const std::vector<u32> volley = r.updates_of("pl12 volley slot 0");
+        const std::vector<u32> volley = updates_of(r, "pl12 volley slot 0");
         ASSERT_EQ(volley.size(), 1u) << rounds;
         const Rec* v = r.at(volley[0]);
         const s32 h = v->hand;
@@ -309,7 +303,7 @@ TEST_P(Type12Launch, RouteByTheHeldDirections) {
     r.d.run(300 + 180, [](u32) { hold_lock(); });
     const std::vector<std::string> launch = r.d.lines("pl12 launch slot 0");
     ASSERT_EQ(launch.size(), 1u);
-    const std::vector<u32> left = r.updates_of("pl12 launched slot 0");
+    const std::vector<u32> left = updates_of(r, "pl12 launched slot 0");
     ASSERT_EQ(left.size(), 1u);
     const Rec* x = r.at(left[0]);
     const s32 h = x->launch0 ? 0 : 1;
@@ -323,7 +317,7 @@ TEST_P(Type12Launch, RouteByTheHeldDirections) {
     EXPECT_EQ(calls_in(r.d.trace, left[0], {"Shl10 slot"}),
               std::vector<std::string>{"Shl10 slot 0 hand " + std::to_string(h) + " flies route " +
                                        std::to_string(c.route)});
-    const std::vector<u32> home = r.updates_of("Shl10 slot 0 hand " + std::to_string(h) + " home");
+    const std::vector<u32> home = updates_of(r, "Shl10 slot 0 hand " + std::to_string(h) + " home");
     ASSERT_EQ(home.size(), 1u);
     EXPECT_EQ(home[0], left[0] + kShl10FlightTime);
     EXPECT_EQ(r.at(home[0])->mask, 3);
@@ -351,7 +345,7 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
                                     u->entry_done = 0;
                                 }});
     r.d.run(520, [](u32) { upkeep(); });
-    const std::vector<u32> left = r.updates_of("pl12 launched slot 0");
+    const std::vector<u32> left = updates_of(r, "pl12 launched slot 0");
     ASSERT_EQ(left.size(), 2u);
     ASSERT_LT(left[1], 400u);
     EXPECT_EQ(r.at(left[1])->mask, 0);
@@ -359,12 +353,12 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
     EXPECT_EQ(r.at(left[1])->parts & kHands, 0u);
     EXPECT_EQ(r.at(left[0])->lock, 0);
     EXPECT_EQ(r.first([](const Rec& x) { return x.mode_u == 49 || x.mode_l == 49; }), nullptr);
-    EXPECT_EQ(r.updates_of("pl12 mouth slot 0 flash").size(), 1u);
+    EXPECT_EQ(updates_of(r, "pl12 mouth slot 0 flash").size(), 1u);
     // The restart's set-up runs Init with both hands in flight.
     const std::vector<std::string> init = r.d.lines("pl12 init slot 0");
     ASSERT_FALSE(init.empty());
     EXPECT_NE(init.back().find("mask 0 launch 18 18"), std::string::npos) << init.back();
-    const std::vector<u32> home = r.updates_of("home mask");
+    const std::vector<u32> home = updates_of(r, "home mask");
     ASSERT_EQ(home.size(), 2u);
     for (const Rec& x : r.recs) {
         if (x.update < left[1] || x.update >= home[0]) continue;
@@ -413,7 +407,7 @@ TEST_P(Type12Family, FiresFromItsMotionsAndEnds) {
         if (c.upper) enter_upper(u, c.mode, c.action);
         else duel::enter_family(u, c.mode, c.action, c.air ? 7 : 0, 0x12);
     });
-    const std::vector<u32> at = r.updates_of(c.fires);
+    const std::vector<u32> at = updates_of(r, c.fires);
     ASSERT_EQ(at.size(), 1u) << c.fires;
     const Rec* x = r.at(at[0]);
     if (c.motion >= 0) {
@@ -421,7 +415,7 @@ TEST_P(Type12Family, FiresFromItsMotionsAndEnds) {
         EXPECT_EQ(x->mot_u - x->hand, c.motion);
     }
     if (c.mode == 50) {   // the boost launch's own motion
-        const std::vector<u32> start = r.updates_of("pl12 launch slot 0 hand 0");
+        const std::vector<u32> start = updates_of(r, "pl12 launch slot 0 hand 0");
         ASSERT_EQ(start.size(), 1u);
         EXPECT_EQ(r.at(start[0])->mot_u, pl12::kBoostLaunch);
     }

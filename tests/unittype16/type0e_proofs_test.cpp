@@ -10,6 +10,7 @@
 
 #include "engine/gmath.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl0e.h"
 #include "unit/pl_work.h"
 
@@ -37,13 +38,8 @@ Rec rec_of(u32 n) {
 struct Type0eRun : duel::RecRun<Rec> {
     explicit Type0eRun(f32 distance) : RecRun(0x0e, distance, 0, rec_of) {}
 };
-void before_move(Type0eRun& r, u32 last, std::function<void(u32)> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
-}
-const Rec* end_after(const Type0eRun& r, const Rec* from, s8 mode) {
-    return r.first([mode](const Rec& x) { return x.mode_l != mode && x.mode_u != mode; }, from->update);
-}
+using duel::before_move;
+using duel::end_after;
 // The lock held on the dummy with its point `rise` above the dummy's feet,
 // set at the start of every update. Lock state 3 (the lock attack selection
 // sets) keeps the update's target search from taking the lock again, and

@@ -10,6 +10,7 @@
 
 #include "engine/gmath.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl0e.h"
 #include "unit/ground/pl0f.h"
 #include "unit/pl_attack.h"
@@ -62,14 +63,8 @@ struct Type0fRun : duel::RecRun<Rec> {
     Type0fRun(f32 distance, s32 side = 0) : RecRun(0x0f, distance, side, rec_of) {}
 };
 
-const Rec* end_after(const Type0fRun& r, const Rec* from, s8 mode) {
-    return r.first([mode](const Rec& x) { return x.mode_l != mode && x.mode_u != mode; }, from->update);
-}
-// `fn`(n) right before the units move in updates 299 to `last`.
-void before_move(Type0fRun& r, u32 last, std::function<void(u32)> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
-}
+using duel::end_after;
+using duel::before_move;
 // Runs lower family `action` of mode 48 entered at update 303 as attack
 // selection does, the lock held on the dummy.
 void run_entered(Type0fRun& r, u8 action, s16 act, u32 last = 480) {

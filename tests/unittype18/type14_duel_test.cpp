@@ -13,6 +13,7 @@
 #include "engine/pending_pl13.h"
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl14.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
@@ -23,63 +24,39 @@
 
 namespace {
 
+using duel::before_move;
 using duel::calls_in;
+using duel::end_after;
 using duel::hold_lock;
 using duel::in;
+using duel::updates_of;
 
-struct Rec : duel::MotionRec {
-    f32 speed, accel, vel_y, timer, clock;
-    s16 count;
-    s8 hand, stow, mag, shield, face, air;
+struct Rec : duel::BodyRec {
+    s8 hand, stow, mag, shield, face;
     u8 melee, lit, presses;
     s32 head_x, head_y;
-    s16 rounds;
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.accel = u->obj.accel;
-    r.vel_y = u->obj.vec[1];
-    r.timer = u->act_timer;
-    r.clock = u->act_clock;
-    r.count = u->obj.timer[0];
+    duel::body_rec_of(r, n, u);
     r.hand = s8(u->weapon_in_hand);
     const Pl14Area* a = type_area_of<Pl14Area>(u);
     r.stow = a->stow_state;
     r.mag = a->mag_in_hand;
     r.shield = u->shield_pos;
     r.face = u->face_mode;
-    r.air = u->air_state;
     r.melee = u->weapon_set;
     r.lit = u->glow_state;
     r.presses = u->obj.type;
     r.head_x = u->head_x;
     r.head_y = u->head_y;
-    r.rounds = u->weapon[0].rounds;
     return r;
 }
 
 struct Type14Run : duel::RecRun<Rec> {
     explicit Type14Run(f32 distance, u8 kind = 1) : RecRun(0x14, kind, distance, 0, rec_of) {}
-    std::vector<u32> updates_of(const std::string& what) const {
-        std::vector<u32> out;
-        for (const Rec& x : recs)
-            for (const std::string& l : harness_update_block(d.trace, x.update))
-                if (l.find(what) != std::string::npos) out.push_back(x.update);
-        return out;
-    }
 };
-
-const Rec* end_after(const Type14Run& r, const Rec* from, s8 mode) {
-    return r.first([mode](const Rec& x) { return x.mode_l != mode && x.mode_u != mode; }, from->update);
-}
-// `fn`(n) right before the units move in updates 299 to `last`.
-void before_move(Type14Run& r, u32 last, std::function<void(u32)> fn) {
-    for (u32 n = duel::kRecord; n <= last; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUnitMove, [fn, n] { fn(n); }});
-}
 // Runs lower `action` of `mode` entered after the units moved in update 303
 // (its init runs in update 304), the gun in hand or not, the lock held.
 void run_entered(Type14Run& r, s8 mode, u8 action, s16 act, bool gun, u32 last = 480,
@@ -173,7 +150,7 @@ TEST(Type14Melee, NoTargetOnlyPutsTheGunAway) {
     const Rec* end = end_after(r, x, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 7);
-    EXPECT_TRUE(r.updates_of("pi_voice_set slot 0 event 2").empty());
+    EXPECT_TRUE(updates_of(r, "pi_voice_set slot 0 event 2").empty());
 }
 
 // From afar: the turn for at most 10 frames, then the dash at 1.5 for at most
@@ -224,7 +201,7 @@ TEST(Type14Melee, LungingSwingsBothWithoutVoice) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->mot_l, 4);
     EXPECT_EQ(second->mot_l, 5);
-    EXPECT_TRUE(r.updates_of("pi_voice_set slot 0 event 2").empty());
+    EXPECT_TRUE(updates_of(r, "pi_voice_set slot 0 event 2").empty());
     const Rec* end = end_after(r, first, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 0);
@@ -323,7 +300,7 @@ TEST_P(Type14Burst, FiveHeldTwoTapped) {
     Type14Run r(60.0f);
     r.d.config.script = c.script;
     r.d.run(420, [](u32) { hold_lock(); });
-    const std::vector<u32> shots = r.updates_of("pl14 bullet slot 0 row 143");
+    const std::vector<u32> shots = updates_of(r, "pl14 bullet slot 0 row 143");
     ASSERT_EQ(shots.size(), c.bullets);
     for (size_t i = 1; i < shots.size(); i++) EXPECT_EQ(shots[i] - shots[i - 1], 6u) << i;
     EXPECT_EQ(calls_in(r.d.trace, shots[0], {"pi_voice_set slot 0", "light3", "VibReq"}),
@@ -375,8 +352,8 @@ TEST(Type14Reload, EmptyMagazineReloadsAndFlowsIntoABurst) {
         ASSERT_NE(out, nullptr);
         EXPECT_GE(out->key_u, 25.0f);
         // The empty magazine falls from the gun as the fresh one shows.
-        EXPECT_FALSE(r.updates_of("Set0cSet slot 0 kind 2").empty());
-        const std::vector<u32> shots = r.updates_of("pl14 bullet slot 0 row 143");
+        EXPECT_FALSE(updates_of(r, "Set0cSet slot 0 kind 2").empty());
+        const std::vector<u32> shots = updates_of(r, "pl14 bullet slot 0 row 143");
         ASSERT_FALSE(shots.empty());
         EXPECT_GT(shots[0], out->update);
         if (!campaign && !harness_compare_trace(r.d.trace, "type14_reload", "unittype18"))
@@ -396,7 +373,7 @@ TEST(Type14Reload, RowFiveReloadEndsInFootwork) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 8);
     EXPECT_EQ(end->mag, 0);
-    EXPECT_TRUE(r.updates_of("pl14 bullet").empty());
+    EXPECT_TRUE(updates_of(r, "pl14 bullet").empty());
 }
 
 // ---- rifle ------------------------------------------------------------------------------------
@@ -407,7 +384,7 @@ TEST(Type14Rifle, OneShotRowOneThirtyEight) {
     Type14Run r(60.0f, 0);
     r.d.config.script = "300 1 square\n";
     r.d.run(420, [](u32) { hold_lock(); });
-    const std::vector<u32> shots = r.updates_of("pl14 rifle slot 0 row 138");
+    const std::vector<u32> shots = updates_of(r, "pl14 rifle slot 0 row 138");
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(calls_in(r.d.trace, shots[0], {"pi_voice_set slot 0", "light3", "VibReq"}),
               (std::vector<std::string>{"pi_voice_set slot 0 event 0", "light3 row 1 slot 0"}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/unittype/duel_fixture.h"
+#include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl06.h"
 #include "unit/pl_work.h"
 #include "unit/pl_common.h"
@@ -21,18 +22,13 @@ namespace {
 using duel::Duel;
 
 // What the type's own code leaves in the unit at the end of an update.
-struct Rec : duel::MotionRec {
-    f32 speed, vel_y, timer, clock;
+struct Rec : duel::BodyRec {
     s32 rot_y;
-    f32 pos[3];
-    s16 count, count2;
     u8 presses;
     s8 whip_state;
     f32 whip_tilt, arm;
     s8 in_hand;
     u8 melee, saber;
-    s8 air;
-    s16 rounds;
     s16 vital;
     s32 move_state;
 };
@@ -40,15 +36,8 @@ Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
     const Pl06Area* a = type_area_of<Pl06Area>(u);
     Rec r{};
-    duel::motion_rec_of(r, n, u);
-    r.speed = u->obj.speed;
-    r.vel_y = u->obj.vec[1];
-    r.timer = u->act_timer;
-    r.clock = u->act_clock;
+    duel::body_rec_of(r, n, u);
     r.rot_y = u->obj.ang[1] & 0xffff;
-    for (int i = 0; i < 3; i++) r.pos[i] = u->obj.pos[i];
-    r.count = u->obj.timer[0];
-    r.count2 = u->obj.timer[1];
     r.presses = u->obj.type;
     r.whip_state = a->whip_state;
     r.whip_tilt = a->whip_tilt;
@@ -56,8 +45,6 @@ Rec rec_of(u32 n) {
     r.in_hand = u->weapon_in_hand;
     r.melee = u->weapon_set;
     r.saber = u->glow_state;
-    r.air = u->air_state;
-    r.rounds = u->weapon[0].rounds;
     r.vital = pl_work(1)->obj.vital;
     r.move_state = u->obj.boost_count;
     return r;
@@ -82,13 +69,7 @@ void enter_melee(PlWork* u, u8 action, s16 act, s8 mode = 48) { duel::enter_fami
 // A press given at the start of the update in which phase `phase` of melee
 // action `action` shows upper frame `frame` (the window sees the frame the
 // update starts on).
-duel::Press melee_press_at(u8 action, u8 phase, f32 frame) {
-    return {[action, phase, frame](const PlWork* u) {
-                return u->mode_l == 48 && u->act_l.action == action && u->act_l.phase == phase &&
-                       u->mot_u.blend == 0 && u->mot_u.key_time >= frame;
-            },
-            kPadMelee};
-}
+using duel::melee_press_at;
 const Rec* end_after(const Type06Run& r, const Rec* from) {
     return r.first([](const Rec& x) { return x.mode_l != 48; }, from->update);
 }

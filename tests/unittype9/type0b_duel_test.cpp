@@ -77,13 +77,7 @@ void hold_lock() {
 // reach from a standing start).
 void enter(PlWork* u, s8 mode, u8 action, s16 act) { duel::enter_family(u, mode, action, act, 0x0b); }
 
-duel::Press melee_press_at(u8 action, u8 phase, f32 frame) {
-    return {[action, phase, frame](const PlWork* u) {
-                return u->mode_l == 48 && u->act_l.action == action && u->act_l.phase == phase &&
-                       u->mot_u.blend == 0 && u->mot_u.key_time >= frame;
-            },
-            kPadMelee};
-}
+using duel::melee_press_at;
 using duel::in;
 
 // ---- the pod's burst --------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/gmath.h"
+#include "tests/common/harness_camera.h"
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl00.h"
 #include "unit/pl00_private.h"
@@ -21,6 +22,7 @@
 namespace {
 
 using duel::Duel;
+using kxtest::set_camera;
 
 struct HState {
     u32 update = 0;
@@ -64,21 +66,6 @@ HState hstate(u32 n) {
         s.chain_dist = family_of<Shl14Work>(c)->dist;
     }
     return s;
-}
-
-// A side view for the golden frames, set after the update's own camera.
-void set_camera(const f32* at, f32 dx, f32 dy, f32 dz) {
-    struct CameraWork& cam = CameraWork[0];
-    for (int i = 0; i < 3; i++) cam.at[i] = at[i];
-    cam.eye[0] = at[0] + dx;
-    cam.eye[1] = at[1] + dy;
-    cam.eye[2] = at[2] + dz;
-    cam.at[3] = cam.eye[3] = 1.0f;
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(cam.eye, cam.at);
-    gGetMatrix(cam.view);
-    gMatrixMode(1);
 }
 
 void dump(const std::vector<HState>& hs) {

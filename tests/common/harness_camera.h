@@ -1,0 +1,32 @@
+// Screen 0's camera set by a test at the end of an update (after the
+// battle's own camera), so that the frame drawn next shows the view it wants.
+#pragma once
+#include "engine/gmath.h"
+#include "platform/types.h"
+#include "world/camera_work.h"
+
+namespace kxtest {
+
+// The camera at `eye` looking at `at` (x, y, z each; either may be the
+// camera's own record).
+inline void look_at(const f32* eye, const f32* at) {
+    struct CameraWork& cam = CameraWork[0];
+    for (int i = 0; i < 3; i++) {
+        cam.eye[i] = eye[i];
+        cam.at[i] = at[i];
+    }
+    cam.at[3] = cam.eye[3] = 1.0f;
+    gMatrixMode(2);
+    gUnitMatrix();
+    gLookAt(cam.eye, cam.at);
+    gGetMatrix(cam.view);
+    gMatrixMode(1);
+}
+
+// The camera at `at` + (dx, dy, dz), looking at `at`.
+inline void set_camera(const f32* at, f32 dx, f32 dy, f32 dz) {
+    const f32 eye[3] = {at[0] + dx, at[1] + dy, at[2] + dz};
+    look_at(eye, at);
+}
+
+}  // namespace kxtest
