@@ -61,6 +61,7 @@ class ModelEnvTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ee_memory_reset();
+        Sys->floor_data = 0;   // an earlier test's floor went with the memory
         env = Env{};
         Sys->class_flag = 1;   // no water on the stage
         keep_block = view_block;
