@@ -309,6 +309,41 @@ TEST_F(SpacePilot, RandomClimbAtFollowTimer120) {
     EXPECT_EQ(u->em.sub_state, 2);   // nothing in the way, the count run out: the climb ends
 }
 
+// Boost travel with the boost running and no air dash yet: steps 4 and 5
+// take turns, jump held throughout; the update that ends in step 4 steers
+// nothing, the one that ends in step 5 levers toward the tracking point.
+TEST_F(SpacePilot, BoostTravelDropsTheLeverEverySecondUpdate) {
+    u->em.target = &human->obj;
+    u->em.tactic = 0;
+    u->em.state = 1;
+    u->em.sub_state = 3;
+    u->em.jump_step = 3;
+    u->em.steer_skip = 0;
+    u->em.eva_timer = 100;
+    u->em.follow_timer = 200;
+    u->boost = 4000;
+    u->act_flags = kActAir;   // airborne, no air dash
+    u->obj.contact = 0;
+    int dropped = 0, steered = 0;
+    for (int n = 0; n < 12; n++) {
+        u->pad.held = 0;
+        em_space::em_follow(u);
+        ASSERT_EQ(u->em.sub_state, 3) << n;
+        EXPECT_TRUE(u->pad.held & kEmJump) << n;
+        if (n % 2 == 0) {
+            EXPECT_EQ(u->em.jump_step, 4) << n;
+            EXPECT_EQ(u->pad.held & 0x3c00, 0) << n;
+            dropped++;
+        } else {
+            EXPECT_EQ(u->em.jump_step, 5) << n;
+            EXPECT_NE(u->pad.held & 0x3c00, 0) << n;
+            steered++;
+        }
+    }
+    EXPECT_EQ(dropped, 6);
+    EXPECT_EQ(steered, 6);
+}
+
 // A shell of the human inside 150.0 ahead of the unit: coming strictly
 // closer it makes the unit step; keeping its distance it is ignored.
 TEST_F(SpacePilot, StepsOnlyFromAShellComingCloser) {
