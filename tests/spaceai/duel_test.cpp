@@ -31,7 +31,7 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
     std::set<s8> states;
     bool boost_travel = false, melee = false, shot = false, near = false;
     f32 far = 0.0f;
-    u32 follow_checked = 0, lever_dropped = 0, lever_held = 0, locked = 0, lock_kept = 0;
+    u32 follow_checked = 0, lever_dropped = 0, lever_held = 0, locked = 0, lock_kept = 0, shot_damage = 0;
     for (u32 i = 0; i < kUpdates; i++) {
         const Row& w = r.rows[i];
         if (w.ap) continue;   // the fly-in drives the unit
@@ -45,6 +45,8 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
         // lockers show it.
         if (w.locked && w.lock_state == 1) locked++;
         if (w.locked && w.locker && w.lock_step == 2) lock_kept++;
+        // A shell of the CPU homing on the human hits him and takes vital.
+        if (w.shots_hit && i > 0 && w.human_vital < r.rows[i - 1].human_vital) shot_damage++;
         // Boost travel alternates steps 4 and 5 until the air dash starts:
         // the update that ends in 4 (after 3, or 5 without the air dash)
         // steers nothing, the one that ends in 5 levers toward the point.
@@ -70,6 +72,7 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
     EXPECT_GT(lever_held, 0u);
     EXPECT_GT(locked, 100u) << "never locked the human";
     EXPECT_GT(lock_kept, 100u) << "never kept the lock";
+    EXPECT_GT(shot_damage, 0u) << "no shot of the CPU hit the human";
     EXPECT_GT(far, 185.0f);
     EXPECT_TRUE(near) << "never closed in";
     EXPECT_TRUE(boost_travel);

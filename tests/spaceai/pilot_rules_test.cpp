@@ -11,6 +11,7 @@
 
 #include "battle/one_work.h"
 #include "engine/random.h"
+#include "heavy/brontar/ma_states.h"
 #include "opponents/em_ma.h"
 #include "tests/spaceai/space_ai_run.h"
 #include "platform/vu0.h"
@@ -342,6 +343,50 @@ TEST_F(SpacePilot, BoostTravelDropsTheLeverEverySecondUpdate) {
     }
     EXPECT_EQ(dropped, 6);
     EXPECT_EQ(steered, 6);
+}
+
+// The campaign's wait for the space Brontar: in faction 0's mission 62 (not
+// in another faction's mission of that number, not for a wingman) a type-0
+// unit notes the enemy's Brontar of kind 0x20; once it is dying the pilot
+// turns to the retreat and holds both checks.
+TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
+    PlWork* b = pl_work(2);
+    std::unique_ptr<PlWork> keep{new PlWork};
+    std::memcpy(keep.get(), b, sizeof *b);
+    const s8 faction = OneWork.faction;
+    const s16 mission = OneWork.mission_no;
+    b->obj.kind = OBJ_BRONTAR;
+    b->cfg.unit_type = 0x20;
+    b->obj.alive = 1;
+    b->obj.phase = PHASE_MAIN;
+    b->cfg.cpu_pilot = 1;
+    b->cfg.wingman = 0;
+    b->obj.team = 1;
+    u->em.event_flag = 0;
+    u->em.retreat_state = 0;
+    OneWork.faction = 1;
+    OneWork.mission_no = 62;
+    EXPECT_EQ(pl00_quibra_ck(u), 0);
+    EXPECT_EQ(u->em.event_flag, 0) << "faction 1's mission 62 is another mission";
+    OneWork.faction = 0;
+    u->cfg.wingman = 1;
+    EXPECT_EQ(pl00_quibra_ck(u), 0);
+    EXPECT_EQ(u->em.event_flag, 0) << "a wingman does not wait";
+    u->cfg.wingman = 0;
+    EXPECT_EQ(pl00_quibra_ck(u), 0);
+    EXPECT_EQ(u->em.event_flag, 1);
+    EXPECT_EQ(pl00_quibra_ck(u), 0) << "the Brontar still lives";
+    Sys2->game_kind = 2;
+    EmMoveSpace(u);
+    EXPECT_EQ(u->em.retreat_state, 0);
+    b->obj.phase = PHASE_DIE;
+    EmMoveSpace(u);
+    EXPECT_EQ(u->em.retreat_state, 2);
+    EXPECT_EQ(u->em.hold_at_ck0, 1);
+    EXPECT_EQ(u->em.hold_at_ck1, 1);
+    std::memcpy(b, keep.get(), sizeof *b);
+    OneWork.faction = faction;
+    OneWork.mission_no = mission;
 }
 
 // A shell of the human inside 150.0 ahead of the unit: coming strictly

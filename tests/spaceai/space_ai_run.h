@@ -14,6 +14,9 @@
 #include "tests/common/battle_harness.h"
 #include "unit/pl_work.h"
 #include "unit/sp_approach.h"
+#include "weapons/shells/shell.h"
+#include "world/hit_work.h"
+#include "world/work.h"
 
 namespace spaceai {
 
@@ -30,6 +33,7 @@ struct Row {
     bool locked;      // the CPU's lock_target is the human
     bool locker;      // the human's lockers bit of the CPU's slot
     s32 human_vital;
+    u8 shots_hit;     // the CPU's shells that hit this update, homing on the human
     f32 tp[3], pos[3], d, tp_to_target;
     bool ap;
 };
@@ -55,6 +59,9 @@ inline Row row_of() {
     r.locked = c->lock_target == &h->obj;
     r.locker = (h->lockers >> 1) & 1;
     r.human_vital = h->obj.vital;
+    for (const ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next)
+        if (w->kind == OBJ_SHELL && w->root == &c->obj && w->given_hit && w->target && w->target->owner == &h->obj)
+            r.shots_hit++;
     for (int i = 0; i < 3; i++) {
         r.tp[i] = e.t_point[i];
         r.pos[i] = c->obj.pos[i];
@@ -67,10 +74,11 @@ inline Row row_of() {
 
 inline void trace_row(const Row& r) {
     KX_TRACE("  cpu state %d/%d jump %d fire %d pad %04x tp %.2f %.2f %.2f pos %.2f %.2f %.2f d %.2f lock %d "
-             "climb %d modes %d/%d act %u sight %d/%d/%d hv %d",
+             "climb %d modes %d/%d act %u sight %d/%d/%d hv %d shot hits %u",
              r.state, r.sub, r.jump, r.fire, r.pad, double(r.tp[0]), double(r.tp[1]), double(r.tp[2]),
              double(r.pos[0]), double(r.pos[1]), double(r.pos[2]), double(r.d), r.lock_step, r.climb, r.mode_l,
-             r.mode_u, r.act_l, r.lock_state, r.locked, r.locker, r.human_vital);
+             r.mode_u, r.act_l, r.lock_state, r.locked, r.locker, r.human_vital,
+             r.shots_hit);
 }
 
 struct DuelRun {
