@@ -28,7 +28,7 @@ inline f32 dist(const f32* a, const f32* b) {
 struct Row {
     s8 state, sub, jump, fire, mode_l, mode_u, tactic, engaged;
     u16 pad;
-    u8 climb, lock_step, act_l;
+    u8 climb, lock_step, act_l, step_l;
     s8 lock_state;
     bool locked;      // the CPU's lock_target is the human
     bool locker;      // the human's lockers bit of the CPU's slot
@@ -55,6 +55,7 @@ inline Row row_of() {
     r.climb = e.climb_count;
     r.lock_step = u8(e.lock_step);
     r.act_l = c->act_l.action;
+    r.step_l = c->act_l.phase;
     r.lock_state = c->lock_state;
     r.locked = c->lock_target == &h->obj;
     r.locker = (h->lockers >> 1) & 1;
@@ -74,10 +75,10 @@ inline Row row_of() {
 
 inline void trace_row(const Row& r) {
     KX_TRACE("  cpu state %d/%d jump %d fire %d pad %04x tp %.2f %.2f %.2f pos %.2f %.2f %.2f d %.2f lock %d "
-             "climb %d modes %d/%d act %u sight %d/%d/%d hv %d shot hits %u",
+             "climb %d modes %d/%d act %u/%u sight %d/%d/%d hv %d shot hits %u",
              r.state, r.sub, r.jump, r.fire, r.pad, double(r.tp[0]), double(r.tp[1]), double(r.tp[2]),
              double(r.pos[0]), double(r.pos[1]), double(r.pos[2]), double(r.d), r.lock_step, r.climb, r.mode_l,
-             r.mode_u, r.act_l, r.lock_state, r.locked, r.locker, r.human_vital,
+             r.mode_u, r.act_l, r.step_l, r.lock_state, r.locked, r.locker, r.human_vital,
              r.shots_hit);
 }
 
