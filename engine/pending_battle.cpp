@@ -219,7 +219,6 @@ KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
 #define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
 KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
 #undef KX_DEFINE_BRONTAR
-KX_PENDING s32 pl00_quibra_ck(PlWork*) { return 0; }
 KX_PENDING ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch) {
     KX_TRACE("Shl11Set slot %d number %d hatch %d", carrier->cfg.slot, number, hatch);
     return nullptr;
@@ -338,15 +337,5 @@ KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 
-// ---- the space aim pose and the near-target search, until they land ------------------------------
-// The arc code of the aim point: 0, the front arc.
-KX_PENDING s32 SpShotMotCk(PlWork* unit, s32 mode) {
-    KX_TRACE("SpShotMotCk slot %d mode %d", unit->cfg.slot, mode);
-    return 0;
-}
-KX_PENDING void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags) {
-    KX_TRACE("SpMakeUpCHG slot %d hand %d flags %d", unit->cfg.slot, hand, flags);
-}
-KX_PENDING void SpMakeUpCHG_GT(PlWork* unit, s32 flags) { KX_TRACE("SpMakeUpCHG_GT slot %d flags %d", unit->cfg.slot, flags); }
 KX_PENDING void CatapultSmokeSet(const f32*, s32) { KX_TRACE_CALL("CatapultSmokeSet"); }
 KX_PENDING void DemoVulcanSet(ObjWork*) { KX_TRACE_CALL("DemoVulcanSet"); }

@@ -119,9 +119,6 @@ void Pset00Set(s32 variant);
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
-// The campaign check of two space missions where a type-0 unit waits for
-// the enemy Brontar of kind 0x20 to be gone: 1 once it is (the stand-in: never).
-s32 pl00_quibra_ck(PlWork* unit);
 // The remote weapon of kind 0x20 (shell kind 0x11): number 0 to 7 out of a
 // hatch 0 or 1; null when none was made.
 ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch);
@@ -145,10 +142,6 @@ ObjWork* Shl09Set(ObjWork* shooter, s32 row);
 void Shl0cSet(PlWork* ship);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);
-// The space aim pose (the arc code of the aim point, the pose bundles).
-s32 SpShotMotCk(PlWork* unit, s32 mode);
-void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags);
-void SpMakeUpCHG_GT(PlWork* unit, s32 flags);
 // The catapult's steam puff at a point, on the left (side 0) or right (1).
 void CatapultSmokeSet(const f32* point, s32 side);
 // A burst of the scenes' vulcan fire along a set piece's axis.

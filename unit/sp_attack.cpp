@@ -12,6 +12,7 @@
 #include "unit/sp_approach.h"
 #include "unit/sp_attack.h"
 #include "unit/sp_move.h"
+#include "unit/sp_aim.h"
 #include "unit/space/sp_type.h"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "unit/sp_common.h"
 #include "unit/sp_die.h"
 #include "unit/sp_move.h"
+#include "unit/sp_aim.h"
 #include "world/camera.h"
 
 const s8 plsp_move_parm[kMechTypes][12] = {

@@ -9,6 +9,7 @@
 #include "unit/sp_attack.h"
 #include "unit/sp_move.h"
 #include "unit/sp_shot_turn.h"
+#include "unit/sp_aim.h"
 
 namespace {
 

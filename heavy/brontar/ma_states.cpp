@@ -22,6 +22,7 @@
 #include "heavy/brontar/ma_tbl.h"
 #include "services/sound.h"
 #include "unit/pl_target.h"
+#include "battle/one_work.h"
 #include "weapons/effects/effect.h"
 #include "world/camera.h"
 #include "world/floor.h"
@@ -938,4 +939,23 @@ void manm_air_dash_end(PlWork* u) {
     Pl_mvRateXZ2(u, u->move_dir);
     if (u->mot_l.status != 0) Ckma_TouchDown(u);
     else Ckpl_TouchDown2(u);
+}
+
+// ---- the campaign's wait for the space Brontar ------------------------------------------------
+
+s32 pl00_quibra_ck(PlWork* u) {
+    if (u->obj.kind != OBJ_MECH || u->cfg.unit_type != 0 || u->cfg.wingman) return 0;
+    const s32 f = OneWork.faction, m = OneWork.mission_no;
+    if (!((f == 0 && m == 62) || (f == 1 && m == 73))) return 0;
+    bool alive = false;
+    for (s32 i = 0; i < kPlayerWorkCount; i++) {
+        const PlWork* b = pl_work(i);
+        alive = alive || (b->obj.kind == OBJ_BRONTAR && b->cfg.unit_type == 0x20 && b->obj.alive == 1 &&
+                          b->obj.phase < PHASE_DIE && b->cfg.cpu_pilot && b->obj.team == 1 && !b->cfg.wingman);
+    }
+    if (u->em.event_flag == 0) {
+        if (alive) u->em.event_flag = 1;
+        return 0;
+    }
+    return alive ? 0 : 1;
 }

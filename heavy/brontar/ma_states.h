@@ -19,6 +19,12 @@ void mamv_move(PlWork* unit);
 void mamv_clear(PlWork* unit);
 void ma_move_sub(PlWork* unit);
 void ma_ck_counter(PlWork* unit);
+// The check of the two campaign space missions (faction 0's 62, faction 1's
+// 73) where a type-0 unit that is no wingman waits for the enemy's Brontar of
+// kind 0x20: it notes the Brontar's presence in its event_flag and answers 1
+// once no such Brontar lives any more; 0 before, and for every other unit or
+// mission.
+s32 pl00_quibra_ck(PlWork* unit);
 
 // ---- setters ----
 s32 MaActSetU(PlWork* unit, s32 id);

@@ -4,11 +4,10 @@
 // aircraft of the stage's small-enemy list. The trace holds, per update, the
 // CPU pilot's state, its pad word, tracking point, position and lock step.
 //
-// Targeting lands with its own part; until then the test gives each unit the
-// least of it at the start of every update: the far-range choice is the
-// nearest live enemy unit, the lock follows it, and the targeted unit's
-// lockers bit is kept. An incoming shell of the human is
-// stood in for by an attack shape placed in the previous hit pass's stack.
+// Each unit finds, locks and keeps its target itself (far search, sight,
+// the CPU's lock upkeep through the target button). An incoming shell of the
+// human is stood in for by an attack shape placed in the previous hit pass's
+// stack.
 #include <cmath>
 #include <string>
 
@@ -28,30 +27,6 @@ PlWork* cpu_unit() {
     for (int i = 1; i < kPlayerWorkCount; i++)
         if (pl_work(i)->obj.alive == 1 && pl_work(i)->cfg.cpu_pilot && pl_work(i)->obj.team == 1) return pl_work(i);
     return nullptr;
-}
-
-void targeting() {
-    for (int i = 0; i < kPlayerWorkCount; i++) pl_work(i)->lockers = 0;
-    for (int i = 0; i < kPlayerWorkCount; i++) {
-        PlWork* u = pl_work(i);
-        if (u->obj.alive != 1 || u->obj.phase != PHASE_MAIN) continue;
-        PlWork* best = nullptr;
-        f32 best_d = 0.0f;
-        for (int j = 0; j < kPlayerWorkCount; j++) {
-            PlWork* e = pl_work(j);
-            if (e->obj.alive != 1 || e->obj.phase != PHASE_MAIN || e->obj.team == u->obj.team) continue;
-            const f32 d = EmDistGet(&u->obj, &e->obj);
-            if (!best || d < best_d) {
-                best = e;
-                best_d = d;
-            }
-        }
-        u->cand_target = best ? &best->obj : nullptr;
-        u->lock_target = u->cand_target;   // locked on the far-range choice
-        if (u->lock_target && u->lock_target->alive != 1) u->lock_target = nullptr;
-        if (u->lock_target && u->lock_target->pool < 0)
-            reinterpret_cast<PlWork*>(u->lock_target)->lockers |= u16(1u << i);
-    }
 }
 
 // A shell of the human flying at the CPU unit from in front of it.
@@ -116,7 +91,6 @@ HarnessConfig heart_run() {
     c.side_cpu_units[1] = 1;
     c.script = kHumanScript;
     for (u32 k = 1; k <= kUpdates; k++) {
-        c.calls.push_back({k, HarnessPoint::kUpdateStart, targeting});
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_ai});
     }
     for (u32 k = 560; k < 620; k++) c.calls.push_back({k, HarnessPoint::kHitPass, incoming_shell});

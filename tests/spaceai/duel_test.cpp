@@ -31,7 +31,9 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
     std::set<s8> states;
     bool boost_travel = false, melee = false, shot = false, near = false;
     f32 far = 0.0f;
-    u32 follow_checked = 0;
+    u32 follow_checked = 0, lever_dropped = 0, lever_held = 0, locked = 0, lock_kept = 0, shot_damage = 0;
+    u32 dashes_closed = 0;
+    f32 dash_from = -1.0f;
     for (u32 i = 0; i < kUpdates; i++) {
         const Row& w = r.rows[i];
         if (w.ap) continue;   // the fly-in drives the unit
@@ -41,6 +43,36 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
         if (w.state == 1 && w.sub == 3) boost_travel = true;
         if (w.mode_l == 48 || w.mode_u == 48) melee = true;
         if (w.mode_l == 49 || w.mode_u == 49 || w.mode_l == 50 || w.mode_u == 50) shot = true;
+        // The CPU's own lock: the sight locks the human and the human's
+        // lockers show it.
+        if (w.locked && w.lock_state == 1) locked++;
+        if (w.locked && w.locker && w.lock_step == 2) lock_kept++;
+        // A melee out of reach turns to the locked human (step 2), then dashes
+        // at him (step 3) and closes the distance.
+        if (i > 0) {
+            const Row& p = r.rows[i - 1];
+            const bool dash = w.mode_l == 48 && w.step_l == 3, was_dash = p.mode_l == 48 && p.step_l == 3;
+            if (dash && !was_dash && p.mode_l == 48 && p.step_l == 2 && w.locked) dash_from = p.d;
+            if (!dash && was_dash && dash_from > 0.0f) {
+                if (p.d < dash_from - 5.0f) dashes_closed++;
+                dash_from = -1.0f;
+            }
+        }
+        // A shell of the CPU homing on the human hits him and takes vital.
+        if (w.shots_hit && i > 0 && w.human_vital < r.rows[i - 1].human_vital) shot_damage++;
+        // Boost travel alternates steps 4 and 5 until the air dash starts:
+        // the update that ends in 4 (after 3, or 5 without the air dash)
+        // steers nothing, the one that ends in 5 levers toward the point.
+        if (w.state == 1 && w.sub == 3 && i > 0 && r.rows[i - 1].state == 1 && r.rows[i - 1].sub == 3) {
+            const u8 before = u8(r.rows[i - 1].jump);
+            if (w.jump == 4 && (before == 3 || before == 5)) {
+                EXPECT_EQ(w.pad & 0x3c00, 0) << i + 1;
+                lever_dropped++;
+            } else if (w.jump == 5 && before == 4) {
+                EXPECT_NE(w.pad & 0x3c00, 0) << i + 1;
+                lever_held++;
+            }
+        }
         // While the follow state steers (boost travel) the point is renewed
         // every update round the target: 60.0 to 136.0 from him, tactic 0.
         if (w.state == 1 && w.sub == 3 && w.jump != 3 && w.jump != 5 && i > 0 && !r.rows[i - 1].ap) {
@@ -49,6 +81,12 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
             follow_checked++;
         }
     }
+    EXPECT_GT(lever_dropped, 0u);
+    EXPECT_GT(lever_held, 0u);
+    EXPECT_GT(locked, 100u) << "never locked the human";
+    EXPECT_GT(lock_kept, 100u) << "never kept the lock";
+    EXPECT_GT(shot_damage, 0u) << "no shot of the CPU hit the human";
+    EXPECT_GT(dashes_closed, 0u) << "no melee turned and dashed at the human";
     EXPECT_GT(far, 185.0f);
     EXPECT_TRUE(near) << "never closed in";
     EXPECT_TRUE(boost_travel);

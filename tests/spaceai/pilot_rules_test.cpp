@@ -11,6 +11,7 @@
 
 #include "battle/one_work.h"
 #include "engine/random.h"
+#include "heavy/brontar/ma_states.h"
 #include "opponents/em_ma.h"
 #include "tests/spaceai/space_ai_run.h"
 #include "platform/vu0.h"
@@ -307,6 +308,85 @@ TEST_F(SpacePilot, RandomClimbAtFollowTimer120) {
     }
     EXPECT_EQ(u->em.climb_count, 0);
     EXPECT_EQ(u->em.sub_state, 2);   // nothing in the way, the count run out: the climb ends
+}
+
+// Boost travel with the boost running and no air dash yet: steps 4 and 5
+// take turns, jump held throughout; the update that ends in step 4 steers
+// nothing, the one that ends in step 5 levers toward the tracking point.
+TEST_F(SpacePilot, BoostTravelDropsTheLeverEverySecondUpdate) {
+    u->em.target = &human->obj;
+    u->em.tactic = 0;
+    u->em.state = 1;
+    u->em.sub_state = 3;
+    u->em.jump_step = 3;
+    u->em.steer_skip = 0;
+    u->em.eva_timer = 100;
+    u->em.follow_timer = 200;
+    u->boost = 4000;
+    u->act_flags = kActAir;   // airborne, no air dash
+    u->obj.contact = 0;
+    int dropped = 0, steered = 0;
+    for (int n = 0; n < 12; n++) {
+        u->pad.held = 0;
+        em_space::em_follow(u);
+        ASSERT_EQ(u->em.sub_state, 3) << n;
+        EXPECT_TRUE(u->pad.held & kEmJump) << n;
+        if (n % 2 == 0) {
+            EXPECT_EQ(u->em.jump_step, 4) << n;
+            EXPECT_EQ(u->pad.held & 0x3c00, 0) << n;
+            dropped++;
+        } else {
+            EXPECT_EQ(u->em.jump_step, 5) << n;
+            EXPECT_NE(u->pad.held & 0x3c00, 0) << n;
+            steered++;
+        }
+    }
+    EXPECT_EQ(dropped, 6);
+    EXPECT_EQ(steered, 6);
+}
+
+// The campaign's wait for the space Brontar: in faction 0's mission 62 (not
+// in another faction's mission of that number, not for a wingman) a type-0
+// unit notes the enemy's Brontar of kind 0x20; once it is dying the pilot
+// turns to the retreat and holds both checks.
+TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
+    PlWork* b = pl_work(2);
+    std::unique_ptr<PlWork> keep{new PlWork};
+    std::memcpy(keep.get(), b, sizeof *b);
+    const s8 faction = OneWork.faction;
+    const s16 mission = OneWork.mission_no;
+    b->obj.kind = OBJ_BRONTAR;
+    b->cfg.unit_type = 0x20;
+    b->obj.alive = 1;
+    b->obj.phase = PHASE_MAIN;
+    b->cfg.cpu_pilot = 1;
+    b->cfg.wingman = 0;
+    b->obj.team = 1;
+    u->em.event_flag = 0;
+    u->em.retreat_state = 0;
+    OneWork.faction = 1;
+    OneWork.mission_no = 62;
+    EXPECT_EQ(pl00_quibra_ck(u), 0);
+    EXPECT_EQ(u->em.event_flag, 0) << "faction 1's mission 62 is another mission";
+    OneWork.faction = 0;
+    u->cfg.wingman = 1;
+    EXPECT_EQ(pl00_quibra_ck(u), 0);
+    EXPECT_EQ(u->em.event_flag, 0) << "a wingman does not wait";
+    u->cfg.wingman = 0;
+    EXPECT_EQ(pl00_quibra_ck(u), 0);
+    EXPECT_EQ(u->em.event_flag, 1);
+    EXPECT_EQ(pl00_quibra_ck(u), 0) << "the Brontar still lives";
+    Sys2->game_kind = 2;
+    EmMoveSpace(u);
+    EXPECT_EQ(u->em.retreat_state, 0);
+    b->obj.phase = PHASE_DIE;
+    EmMoveSpace(u);
+    EXPECT_EQ(u->em.retreat_state, 2);
+    EXPECT_EQ(u->em.hold_at_ck0, 1);
+    EXPECT_EQ(u->em.hold_at_ck1, 1);
+    std::memcpy(b, keep.get(), sizeof *b);
+    OneWork.faction = faction;
+    OneWork.mission_no = mission;
 }
 
 // A shell of the human inside 150.0 ahead of the unit: coming strictly

@@ -1,6 +1,7 @@
 // The space CPU pilot's runs: the human unit of slot 0 and a CPU unit of
 // slot 1 (side 1, tactic 0) on space stage 12 through the battle-update
-// harness, one CPU trace line per update.
+// harness, one CPU trace line per update. Each unit finds, locks and keeps
+// its target itself (far search, sight, lock upkeep).
 #pragma once
 #include <cmath>
 #include <string>
@@ -13,6 +14,9 @@
 #include "tests/common/battle_harness.h"
 #include "unit/pl_work.h"
 #include "unit/sp_approach.h"
+#include "weapons/shells/shell.h"
+#include "world/hit_work.h"
+#include "world/work.h"
 
 namespace spaceai {
 
@@ -21,32 +25,15 @@ inline f32 dist(const f32* a, const f32* b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The lock of each unit on the other, given at the start of every update as
-// a lock-on would leave it (the unit core's own lock upkeep is not what these
-// runs test): no camera swing is pending, so the search keeps the lock and no
-// shot waits for a swing; the hit entry of the near search is the aim.
-inline void targeting() {
-    for (int i = 0; i < kPlayerWorkCount; i++) pl_work(i)->lockers = 0;
-    for (int i = 0; i < 2; i++) {
-        PlWork* u = pl_work(i);
-        PlWork* e = pl_work(i ^ 1);
-        if (u->obj.alive != 1 || u->obj.phase != PHASE_MAIN || e->obj.alive != 1 || e->obj.phase != PHASE_MAIN) continue;
-        u->lock_on_sw = 0;
-        u->lock_state = 3;
-        u->cand_target = u->lock_target = &e->obj;
-        SpSearchNearRange(u);
-        if (u->near_target == &e->obj) {
-            u->obj.target = u->obj.target2 = u->near_hit;
-            for (int k = 0; k < 4; k++) u->lock_point[k] = u->near_pos[k];
-        }
-        e->lockers |= u16(1u << i);
-    }
-}
-
 struct Row {
     s8 state, sub, jump, fire, mode_l, mode_u, tactic, engaged;
     u16 pad;
-    u8 climb, lock_step, act_l;
+    u8 climb, lock_step, act_l, step_l;
+    s8 lock_state;
+    bool locked;      // the CPU's lock_target is the human
+    bool locker;      // the human's lockers bit of the CPU's slot
+    s32 human_vital;
+    u8 shots_hit;     // the CPU's shells that hit this update, homing on the human
     f32 tp[3], pos[3], d, tp_to_target;
     bool ap;
 };
@@ -68,6 +55,14 @@ inline Row row_of() {
     r.climb = e.climb_count;
     r.lock_step = u8(e.lock_step);
     r.act_l = c->act_l.action;
+    r.step_l = c->act_l.phase;
+    r.lock_state = c->lock_state;
+    r.locked = c->lock_target == &h->obj;
+    r.locker = (h->lockers >> 1) & 1;
+    r.human_vital = h->obj.vital;
+    for (const ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next)
+        if (w->kind == OBJ_SHELL && w->root == &c->obj && w->given_hit && w->target && w->target->owner == &h->obj)
+            r.shots_hit++;
     for (int i = 0; i < 3; i++) {
         r.tp[i] = e.t_point[i];
         r.pos[i] = c->obj.pos[i];
@@ -80,10 +75,11 @@ inline Row row_of() {
 
 inline void trace_row(const Row& r) {
     KX_TRACE("  cpu state %d/%d jump %d fire %d pad %04x tp %.2f %.2f %.2f pos %.2f %.2f %.2f d %.2f lock %d "
-             "climb %d modes %d/%d act %u",
+             "climb %d modes %d/%d act %u/%u sight %d/%d/%d hv %d shot hits %u",
              r.state, r.sub, r.jump, r.fire, r.pad, double(r.tp[0]), double(r.tp[1]), double(r.tp[2]),
              double(r.pos[0]), double(r.pos[1]), double(r.pos[2]), double(r.d), r.lock_step, r.climb, r.mode_l,
-             r.mode_u, r.act_l);
+             r.mode_u, r.act_l, r.step_l, r.lock_state, r.locked, r.locker, r.human_vital,
+             r.shots_hit);
 }
 
 struct DuelRun {
@@ -101,7 +97,6 @@ inline DuelRun duel(s8 type, u32 updates, u32 shot_at = 0, GsPicture* pic = null
     c.units[1] = {type, 0, 0, 1, 1};
     DuelRun run;
     for (u32 k = 1; k <= updates; k++) {
-        c.calls.push_back({k, HarnessPoint::kUpdateStart, targeting});
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, [&run] {
                                run.rows.push_back(row_of());
                                trace_row(run.rows.back());
@@ -115,7 +110,7 @@ inline DuelRun duel(s8 type, u32 updates, u32 shot_at = 0, GsPicture* pic = null
     }
     h.run_updates(updates);
     for (const auto& l : h.trace)
-        if (l.find("  cpu ") == 0 || l.find("Shl") != std::string::npos || l.find("update ") == 0)
+        if (l.compare(0, 8, "    cpu ") == 0 || l.find("Shl") != std::string::npos || l.find("update ") == 0)
             run.trace.push_back(l);
     h.stop();
     return run;

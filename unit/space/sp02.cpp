@@ -22,6 +22,7 @@
 #include "unit/sp_approach.h"
 #include "unit/sp_move.h"
 #include "unit/sp_shot_turn.h"
+#include "unit/sp_aim.h"
 #include "unit/space/sp_type.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"

@@ -14,6 +14,7 @@
 #include "unit/pl_work.h"
 #include "unit/sp_move.h"
 #include "unit/sp_shot_turn.h"
+#include "unit/sp_aim.h"
 #include "unit/space/sp_type.h"
 #include "weapons/shells/shell.h"
 #include "weapons/effects/effect.h"
