@@ -84,11 +84,6 @@ void Ma_Init_Space(PlWork* unit);
 // the stand-ins log the call and create nothing (null). The bazooka rocket, Shl05Set, is in weapons/shells/shell.h.
 ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
 ObjWork* Set05Set(PlWork* unit, s32 variant);
-// Type 0x06's whip (kind 17, number 14), at the head of move list 1 so that
-// it moves after the units: it follows the whip block of its owner's type
-// area and logs its length (the segments and their shapes come with the
-// real whip).
-ObjWork* Shl0eSet(PlWork* owner);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
 // The space Brontar

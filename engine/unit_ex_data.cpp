@@ -13,8 +13,14 @@
 //   hanging down from the hip; rows 0 to 3 stay, rows 4-5, 6-7 and 8-9 turn
 //   a quarter, a half and three quarters of the joint angle, row 10 (the
 //   hem, one smooth corner shared by two facets) follows the lower part.
-// - the whip of type 0x06: a tapering ribbon of 54 stations along +z ending
-//   in a point (the whip shell moves it).
+// - the whip of type 0x06: three strips along the whip's 17 triangular rings
+//   (vertices 2 to 35 rings 2 and 0, 38 to 71 rings 0 and 1, 74 to 107 rings
+//   1 and 2, then the tip 108 on ring 0 of the last ring), each opened by
+//   four strip-start marks (0 to 3, 36 to 39, 72 to 75) so that no triangle
+//   joins two strips; vertices 0, 1, 36, 37, 72 and 73 are never drawn. The
+//   rest shape is the whip straight at full length along +y; the whip shell
+//   rewrites the positions and normals every frame and keeps the marks and
+//   winding signs.
 // - the tracks of types 0x11 and 0x29: a belt looped round two wheels (two
 //   straight runs and two half circles in the y-z plane), its width along x;
 //   s counts track links along the loop, a whole number of them, so that a
@@ -109,8 +115,15 @@ constexpr CoverShape kLeg23 = {8.0, 9.5, 8.0, 6.0, 0.0};
 // height of row 0 and the row spacing.
 constexpr double kSkirtR0 = 10.0, kSkirtFlare = 0.2, kSkirtTop = 6.0, kSkirtRow = 4.0;
 
-// The whip: length, half-width at the root and at the end, tip length.
-constexpr double kWhipLength = 150.0, kWhipRoot = 1.6, kWhipEnd = 0.4, kWhipTip = 5.0;
+// The whip: ring spacing of the 15 inner rings and of the last two, the ring
+// corners (x, z) of an inner ring, of the wider ring 15, and the normals of
+// the corners, tilted forward on the tip ring.
+constexpr double kWhipStep = 54.0 / 17.0, kWhipEndStep = 28.5 / 17.0;
+constexpr double kWhipRing[3][2] = {{0.0, -0.2475}, {-0.214341, 0.12375}, {0.214341, 0.12375}};
+constexpr double kWhipWide[3][2] = {{0.0, -0.37125}, {-0.321512, 0.185625}, {0.321512, 0.185625}};
+constexpr double kWhipNormal[3][3] = {{0.0, 0.0, -1.5}, {-1.29904, 0.0, 0.75}, {1.29904, 0.0, 0.75}};
+constexpr double kWhipTipNormal[3][3] = {
+    {0.0, 1.09804, -1.02191}, {-0.885003, 1.09804, 0.510956}, {0.885003, 1.09804, 0.510956}};
 
 // A track belt: straight run, wheel radius, width, links round the loop.
 struct TrackShape {
@@ -279,19 +292,36 @@ constexpr Skirt make_skirt() {
 // ---- the whip -----------------------------------------------------------------------------
 
 struct Whip {
-    static constexpr int Stations = 54, N = 2 * Stations + 1;   // 109
+    static constexpr int Rings = 17, N = 109;
     ExVertex v[N];
 };
 
+// Ring corner k of ring j of the straight whip, and its normal.
+constexpr V3 whip_corner(int j, int k) {
+    const double y = j < 15 ? kWhipStep * (j + 1) : 15 * kWhipStep + kWhipEndStep * (j - 14);
+    const double (*c)[2] = j == 15 ? kWhipWide : kWhipRing;
+    return {c[k][0], y, c[k][1]};
+}
+constexpr V3 whip_normal(int j, int k) {
+    const double (*n)[3] = j == 16 ? kWhipTipNormal : kWhipNormal;
+    return {n[k][0], n[k][1], n[k][2]};
+}
+
 constexpr Whip make_whip() {
     Whip o{};
-    for (int i = 0; i < Whip::Stations; i++) {
-        const double a = double(i) / (Whip::Stations - 1);
-        const double z = kWhipLength * a, w = kWhipRoot + (kWhipEnd - kWhipRoot) * a;
-        o.v[2 * i] = vertex({0, w, z}, {1, 0, 0}, 8 * a, 0, i == 0);
-        o.v[2 * i + 1] = vertex({0, -w, z}, {1, 0, 0}, 8 * a, 1, i == 0);
+    // strip s: its first vertex, and the corners of its even and odd vertices
+    constexpr int first[3] = {2, 38, 74}, even[3] = {2, 0, 1}, odd[3] = {0, 1, 2};
+    for (int s = 0; s < 3; s++) {
+        for (int j = 0; j < Whip::Rings; j++) {
+            const double t = double(j) / (Whip::Rings - 1);
+            const int e = first[s] + 2 * j;
+            o.v[e] = vertex(whip_corner(j, even[s]), whip_normal(j, even[s]), 0.5 * s, 4 * t, j < 1);
+            o.v[e + 1] = vertex(whip_corner(j, odd[s]), whip_normal(j, odd[s]), 0.5 * s + 0.5, 4 * t, j < 1);
+        }
+        // the two unused vertices before the strip: copies of its first, marked
+        o.v[first[s] - 2] = o.v[first[s] - 1] = o.v[first[s]];
     }
-    o.v[Whip::N - 1] = vertex({0, 0, kWhipLength + kWhipTip}, {1, 0, 0}, 8.2, 0.5, false);
+    o.v[108] = vertex(whip_corner(16, 0), whip_normal(16, 0), 1.25, 4.2, false);
     set_winding(o.v);
     return o;
 }

@@ -47,9 +47,10 @@ struct PlPartsRule {
     u8 weapons;
 };
 // The extra body parts are the type's option parts (nodes 19 up, one per
-// record of its option-part list, world/pose_tbl.cpp).
+// record of its option-part list, world/pose_tbl.cpp). Type 0x06's second
+// list holds five parts: the fifth (entry 4) binds the whip.
 inline constexpr PlPartsRule kPlPartsRule[kMechTypes] = {
-    {5, 2, 2}, {5, 0, 2}, {4, 0, 2}, {4, 2, 2}, {9, 0, 2}, {7, 0, 2}, {5, 2, 2}, {4, 0, 2}, {4, 0, 2}, {5, 2, 2},
+    {5, 2, 2}, {5, 0, 2}, {4, 0, 2}, {4, 2, 2}, {9, 0, 2}, {7, 0, 2}, {5, 5, 2}, {4, 0, 2}, {4, 0, 2}, {5, 2, 2},
     {5, 0, 2}, {3, 0, 2}, {5, 2, 2}, {3, 0, 2}, {5, 0, 2}, {5, 2, 2}, {1, 0, 2}, {6, 0, 0}, {5, 2, 0}, {4, 0, 2},
     {3, 0, 2},
 };

@@ -1,7 +1,7 @@
 // Type 0x06 in the duel on stage 0: the standing combo with its windows and
 // branch frames, the rush, turning, step, jump and boost strikes, the whip
-// driven through the type area (its follow-ups, tilt and the stand-in whip
-// object's length), the machine gun bursts, the tables and the bounded
+// driven through the type area (its follow-ups, tilt and the whip object's
+// length), the machine gun bursts, the tables and the bounded
 // dispatch of the type's levels.
 #include <cmath>
 #include <cstdlib>
@@ -299,7 +299,7 @@ void raise_dummy(f32 rise) {
     d->obj.vec[1] = 0.0f;
 }
 bool lash(const Rec& x, u8 phase) { return in(x, 49, 0, phase); }
-// Whip lengths the stand-in object logged, by update.
+// Whip lengths the whip object logged, by update.
 std::vector<f32> whip_lengths(const Type06Run& r, u32 from, u32 to) {
     std::vector<f32> out;
     for (u32 n = from; n <= to; n++) {
@@ -388,17 +388,18 @@ TEST_P(Type06Whip, TheLashDrivesTheWhipThroughTheTypeArea) {
     const Rec* end = r.first([](const Rec& x) { return x.mode_l != 49; }, follow->update);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.blend);
-    // The stand-in whip: out by 2 per update to 17 from the first update
-    // with the state set, held while it stays set, back by 0.875.
+    // The whip: out in the first update with the state set (length 0), then
+    // by 2 per update (16, 18, held at 17), held while the state stays set,
+    // pulled in by 0.875 from the update after the state is cleared.
     const Rec* out = r.first([](const Rec& x) { return x.whip_state != 0; });
     ASSERT_NE(out, nullptr);
     const std::vector<f32> len = whip_lengths(r, out->update, end->update);
-    for (u32 k = 0; k < 8; k++) EXPECT_FLOAT_EQ(len[k], 2.0f * f32(k + 1)) << k;
-    EXPECT_FLOAT_EQ(len[8], 17.0f);
+    for (u32 k = 0; k < 10; k++) EXPECT_FLOAT_EQ(len[k], 2.0f * f32(k)) << k;
+    EXPECT_FLOAT_EQ(len[10], 17.0f);
     const Rec* back = r.first([](const Rec& x) { return x.whip_state == 0; }, out->update);
     ASSERT_NE(back, nullptr);
-    EXPECT_FLOAT_EQ(len[back->update - out->update - 1], 17.0f);
-    EXPECT_FLOAT_EQ(len[back->update - out->update], 17.0f - 0.875f);
+    EXPECT_FLOAT_EQ(len[back->update - out->update], 17.0f);
+    EXPECT_FLOAT_EQ(len[back->update - out->update + 1], 17.0f - 0.875f);
     if (name == "ahead" && !harness_compare_trace(r.d.trace, "type06_whip", "unittype7"))
         GTEST_SKIP() << "trace baseline written";
 }

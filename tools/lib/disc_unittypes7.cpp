@@ -41,9 +41,40 @@ constexpr UnitHitSet kSets06[] = {{32, 4, 16}, {33, 6, 14}, {34, 10, 16}, {35, 6
                               {37, 7, 20}, {38, 2, 14}, {39, 0, 24}, {40, 4, 18}};
 static_assert(kFirstId + std::size(kSets06) <= 210);
 
+// The whip's segments: list 4 of group 2, one lasting attack sphere on the
+// segment's own matrix (node 0), wide enough to close the gap of two rings
+// to the next segment.
+constexpr u8 kWhipId = kFirstId + u8(std::size(kSets06));
+constexpr int kWhipList = 4;
+constexpr std::size_t kRows = 0x600, kRowSize = 80;
+constexpr f32 kWhipRadius = 3.5f;
+static_assert(kWhipId < 210);
+
+void whip_hit_list(std::vector<u8>& b) {
+    const std::size_t k = kType * kBlock;
+    if (b.size() < k + kBlock) return;
+    u32 table = 0;
+    std::memcpy(&table, b.data() + k + 8, 4);
+    if (table + 16 * (kWhipList + 1) > kBlock) return;
+    u8* row = b.data() + k + kRows + kRowSize * kWhipId;
+    std::memset(row, 0, kRowSize);
+    row[0] = 0;      // sphere
+    row[1] = 0x01;   // attack
+    row[2] = 0;      // the segment's own matrix
+    row[3] = 1;      // attack row
+    const s16 lasting = -1;
+    std::memcpy(row + 4, &lasting, 2);
+    std::memcpy(row + 6, &lasting, 2);
+    std::memcpy(row + 0x20, &kWhipRadius, 4);
+    u8* ids = b.data() + k + table + 16 * kWhipList;
+    std::memset(ids, 0, 16);
+    ids[0] = kWhipId;
+}
+
 }  // namespace
 
 std::vector<u8> unittype7_hit_lists(std::vector<u8> b) {
     unittype_write_hit_sets(b, kType, kSets06, kFirstId, kReachRadius, kWideTable);
+    whip_hit_list(b);
     return b;
 }

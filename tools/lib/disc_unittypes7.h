@@ -17,4 +17,6 @@ const MotionDesc* unittype7_motion(s32 list, s32 file, s32 motion);
 // type), each a sphere on the right hand large enough to reach a unit within
 // the strike range. The block's group-1 table moves to 0x5800 (past the
 // shape rows) so that it holds 64 lists (lists 0 to 15 copied unchanged).
+// List 4 of collision group 2 of the same block: the whip segments' attack
+// sphere (shape id 199) on the segment's own matrix.
 std::vector<u8> unittype7_hit_lists(std::vector<u8> blocks);

@@ -21,6 +21,7 @@
 #include "weapons/effects/boost.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
+#include "weapons/shells/shl0e.h"
 
 // ---- hooks ------------------------------------------------------------------------------------
 
