@@ -17,6 +17,7 @@
 #include "engine/gmath.h"
 #include "engine/unit_ex.h"
 #include "platform/memory.h"
+#include "tests/common/harness_camera.h"
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_input.h"
@@ -203,17 +204,7 @@ void whip_camera() {
     if (l < 1e-3f) side[0] = 1.0f, side[2] = 0.0f, l = 1.0f;
     const f32 span = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     const f32 dist = 5.0f + span * 0.9f;
-    struct CameraWork& cam = CameraWork[0];
-    for (int i = 0; i < 3; i++) {
-        cam.at[i] = at[i];
-        cam.eye[i] = at[i] + side[i] / l * dist + (i == 1 ? 3.0f : 0.0f);
-    }
-    cam.at[3] = cam.eye[3] = 1.0f;
-    gMatrixMode(2);
-    gUnitMatrix();
-    gLookAt(cam.eye, cam.at);
-    gGetMatrix(cam.view);
-    gMatrixMode(1);
+    kxtest::set_camera(at, side[0] / l * dist, 3.0f, side[2] / l * dist);
 }
 
 // The test disc's lash keeps the arm hanging, so the whip would hang into
