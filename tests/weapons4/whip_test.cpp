@@ -144,7 +144,7 @@ void check_mesh(const WState& s) {
         c[2] = (zs[0][j] + zs[1][j] + zs[2][j]) / 3;
         const bool open = j < 15 ? j >= kWhipRings - n : n > 1;
         const f32 h = open ? (j < 15 ? kStep : kEndStep) : 0.0f;
-        f32 d[3] = {0, 0, 0};
+        f32 d[4] = {0, 0, 0, 0};   // gCalcVector writes a whole vector
         if (open) joint_dir(s.ang[j < 16 ? j : 15], d);
         for (int k = 0; k < 3; k++) EXPECT_NEAR(c[k] - prev[k], h * d[k], 1e-3f) << s.update << " ring " << j;
         EXPECT_NEAR(c[2], 0.0f, 1e-3f) << s.update << " ring " << j;
