@@ -11,30 +11,25 @@ constexpr std::size_t kGroup3Table = 0x10 + 0x100 * 3;
 
 }  // namespace
 
+void write_lasting_sphere(u8* row, u8 kind, u8 hit_row, float radius) {
+    std::memset(row, 0, kRowSize);
+    row[0] = 0;   // sphere
+    row[1] = kind;
+    row[2] = 0;   // the object's own matrix
+    row[3] = hit_row;
+    const s16 lasting = -1;
+    std::memcpy(row + 4, &lasting, 2);
+    std::memcpy(row + 6, &lasting, 2);
+    std::memcpy(row + 0x20, &radius, 4);
+}
+
 std::vector<u8> shell_hit_lists(std::vector<u8> b) {
     for (std::size_t n = 0; n < kMechBlocks && (n + 1) * kBlock <= b.size(); n++) {
         const std::size_t k = n * kBlock;
-        u8* row = b.data() + k + kRows + kRowSize * kHitIdShell;
-        std::memset(row, 0, kRowSize);
-        row[0] = 0;      // sphere
-        row[1] = 0x01;   // attack
-        row[2] = 0;      // the shell's own matrix
-        row[3] = 7;      // attack row
-        const s16 lasting = -1;
-        std::memcpy(row + 4, &lasting, 2);
-        std::memcpy(row + 6, &lasting, 2);
-        const float radius = kHitShellRadius;
-        std::memcpy(row + 0x20, &radius, 4);
+        write_lasting_sphere(b.data() + k + kRows + kRowSize * kHitIdShell, 0x01, 7, kHitShellRadius);
         // The damage sphere that lets other shots bring a rocket, missile
         // or cracker fragment down.
-        u8* dmg = b.data() + k + kRows + kRowSize * kHitIdShellBody;
-        std::memset(dmg, 0, kRowSize);
-        dmg[0] = 0;      // sphere
-        dmg[1] = 0x02;   // damage
-        dmg[2] = 0;
-        std::memcpy(dmg + 4, &lasting, 2);
-        std::memcpy(dmg + 6, &lasting, 2);
-        std::memcpy(dmg + 0x20, &radius, 4);
+        write_lasting_sphere(b.data() + k + kRows + kRowSize * kHitIdShellBody, 0x02, 0, kHitShellRadius);
         for (int list = 0; list < kHitShellLists; list++) {
             u8* ids = b.data() + k + kGroup3Table + 16 * std::size_t(list);
             std::memset(ids, 0, 16);

@@ -22,4 +22,9 @@ constexpr u8 kHitIdShellBody = 31;
 // damage sphere too.
 std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
 
+// One shape row of a collision block (80 bytes): a sphere on its object's own
+// matrix, lasting for good, of `kind` (1 attack, 2 damage), hit row `hit_row`
+// and the given radius.
+void write_lasting_sphere(u8* row, u8 kind, u8 hit_row, float radius);
+
 }  // namespace kxtools

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "tools/lib/disc_shells.h"
 #include "tools/lib/disc_unittypes.h"
 
 namespace {
@@ -56,16 +57,7 @@ void whip_hit_list(std::vector<u8>& b) {
     u32 table = 0;
     std::memcpy(&table, b.data() + k + 8, 4);
     if (table + 16 * (kWhipList + 1) > kBlock) return;
-    u8* row = b.data() + k + kRows + kRowSize * kWhipId;
-    std::memset(row, 0, kRowSize);
-    row[0] = 0;      // sphere
-    row[1] = 0x01;   // attack
-    row[2] = 0;      // the segment's own matrix
-    row[3] = 1;      // attack row
-    const s16 lasting = -1;
-    std::memcpy(row + 4, &lasting, 2);
-    std::memcpy(row + 6, &lasting, 2);
-    std::memcpy(row + 0x20, &kWhipRadius, 4);
+    kxtools::write_lasting_sphere(b.data() + k + kRows + kRowSize * kWhipId, 0x01, 1, kWhipRadius);
     u8* ids = b.data() + k + table + 16 * kWhipList;
     std::memset(ids, 0, 16);
     ids[0] = kWhipId;
