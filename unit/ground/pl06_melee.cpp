@@ -491,8 +491,7 @@ void boost_turn_start(PlWork* u) {
     mot(u, 11, 10);
 }
 void land_stop(PlWork* u) {
-    u->obj.vec2[1] = u->obj.vec[1] = 0.0f;
-    u->obj.accel = u->obj.speed = 0.0f;
+    pl_common::land_stop(u);
     PlSmokeSet(u, u->obj.pos);
     PlLandParaSet(u);
 }

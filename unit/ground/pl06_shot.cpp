@@ -6,6 +6,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl06.h"
+#include "unit/ground/pl_common.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_floor.h"
@@ -244,8 +245,7 @@ void jump_machine(PlWork* u) {
     if (u->air_state) {
         Pl_RateXZ2(u, u->move_dir);
         if (PlLandCheck(u, 1)) {
-            u->obj.vec2[1] = u->obj.vec[1] = 0.0f;
-            u->obj.accel = u->obj.speed = 0.0f;
+            pl_common::land_stop(u);
         }
     }
     pl_dispatch(u, PlHalf::kLower, "jump_machine phase", s8(u->act_l.phase), pl_level(jump_machine_jmp));

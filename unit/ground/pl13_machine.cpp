@@ -221,8 +221,7 @@ void jump_machine(PlWork* u) {
     if (u->air_state) {
         Pl_RateXZ2(u, u->move_dir);
         if (PlLandCheck(u, 1)) {
-            u->obj.vec2[1] = u->obj.vec[1] = 0.0f;
-            u->obj.accel = u->obj.speed = 0.0f;
+            pl_common::land_stop(u);
         }
     }
     pl_dispatch(u, PlHalf::kLower, "jump_machine phase", s8(lphase(u)), pl_level(jump_machine_jmp));
