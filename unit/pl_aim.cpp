@@ -257,10 +257,14 @@ void PlShotRangeLimit(PlWork* u, f32* out, s32 hand) {
     } else {
         y = clamp(y, s[5], s[4]);
     }
-    const f32 z[4] = {0, 0, len3(l), 1.0f};
+    PlAimWaistPoint(u, y, e, len3(l), out);
+}
+
+void PlAimWaistPoint(PlWork* u, s32 yaw, s32 pitch, f32 dist, f32* out) {
+    const f32 z[4] = {0, 0, dist, 1.0f};
     gPushMatrix(u->parts_mtx[1]);
-    gRotateAY(y);
-    gRotateAX(-e);
+    gRotateAY(yaw);
+    gRotateAX(-pitch);
     gCalcPoint(z, out);
     gPopMatrix(1);
 }

@@ -31,6 +31,9 @@ void PlHandIKAdj(PlWork* unit, s32 hand, s32 flags);
 void PlGripAdj(PlWork* unit, s32 hand, s32 flags);
 void PlGripAdjSub(PlWork* unit, s32 hand, s32 flags);
 void PlShotRangeLimit(PlWork* unit, f32* out, s32 hand);
+// The point `dist` ahead of the waist turned `yaw` about its Y axis and raised
+// `pitch`: where an aim held inside the unit's arcs sends the shot.
+void PlAimWaistPoint(PlWork* unit, s32 yaw, s32 pitch, f32 dist, f32* out);
 void PlMakeUpCHG_NU(PlWork* unit, s32 hand, s32 flags);
 void PlMakeUpCHG_NN(PlWork* unit, s32 hand, s32 flags);
 void PlMakeUpCHG_GT(PlWork* unit, s32 flags);

@@ -220,12 +220,7 @@ void SpShotRangeLimit(PlWork* u, f32* out, s32 hand) {
     } else if (u->shot_pose == 2) {
         y = y < 0 ? (y < R[15] ? R[15] : y) : R[15];
     }
-    const f32 z[4] = {0, 0, std::sqrt(g.p[0] * g.p[0] + g.p[1] * g.p[1] + g.p[2] * g.p[2]), 1.0f};
-    gPushMatrix(u->parts_mtx[1]);
-    gRotateAY(y);
-    gRotateAX(-e);
-    gCalcPoint(z, out);
-    gPopMatrix(1);
+    PlAimWaistPoint(u, y, e, std::sqrt(g.p[0] * g.p[0] + g.p[1] * g.p[1] + g.p[2] * g.p[2]), out);
 }
 
 void SpMakeUpCHG(PlWork* u, s32 h, s32 f) {
