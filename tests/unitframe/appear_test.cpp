@@ -104,7 +104,12 @@ TEST_F(Appear, WithoutATeammateOrAPointInTheFieldTheCentrePlus300) {
         if (mate_far) mech(1, 0, 0, 0, 2000.0f, 2000.0f);   // all eight points leave the field
         mech(3, 0, 1, 1, 968.0f, 968.0f);                    // the other team does not count
         Sys->restart_index = 5;
-        s32 r = next_rnd8();
+        // With a teammate every try draws first; the centre takes the next number.
+        const u8 a = Krnd0, b = Krnd1;
+        if (mate_far) Rnd();
+        s32 r = Rnd() & 7;
+        Krnd0 = a;
+        Krnd1 = b;
         if (r == 5) r = 6;
         PlRestartPosSet(u);
         EXPECT_FLOAT_EQ(u->obj.pos[0], 968.0f + pl_res_pos_tbl[r][0]) << mate_far;
