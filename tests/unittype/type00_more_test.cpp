@@ -285,6 +285,78 @@ TEST_P(AirMelee, SwingsAtOnceOrHoldsTheDive) {
 INSTANTIATE_TEST_SUITE_P(Type00, AirMelee, ::testing::Bool(),
                          [](const auto& i) { return std::string(i.param ? "within_10" : "beyond_15"); });
 
+// ---- boost dive -------------------------------------------------------------------------------
+
+// Melee in an air dash (row 7): the turn, the homing dive at 2.6 that ends
+// within 23 of the target or after 22 frames, then the swing, braking at
+// speed/80 and at speed/32 from the frame it connects (once), the motion
+// held 4 frames at lower 25, the landing from lower 44.
+TEST(Type00BoostDive, HomesSwingsBrakesAndLands) {
+    Duel d(0x00, 0, 80.0f);
+    d.config.script = "300-400 1 cross\n372 1 up\n375-385 1 up\n";
+    d.presses.push_back({[](const PlWork* u) { return u->act >= 19 && u->act <= 21 && u->obj.speed > 0.5f; },
+                         kPadMelee});
+    std::vector<f32> accel;
+    std::vector<u8> hit;
+    d.each_end = [&](u32) {
+        accel.push_back(pl_work(0)->obj.accel);
+        hit.push_back(pl_work(0)->obj.given_hit);
+    };
+    d.run(520, [&](u32 n) {
+        if (n == duel::kRecord) blade_in_hand(pl_work(0));
+    });
+    auto index = [&](const Snap* s) { return std::size_t(s - d.snaps.data()); };
+    const Snap* turn = d.first([](const Snap& s) { return in_family(s, 8); });
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->atk_row, 7);
+    EXPECT_EQ(turn->phase_l, 2);   // the blade in hand: no exchange
+    const Snap* dive = d.first([](const Snap& s) { return melee(s, 8, 3); });
+    const Snap* swing = d.first([](const Snap& s) { return melee(s, 8, 4); });
+    ASSERT_NE(dive, nullptr);
+    ASSERT_NE(swing, nullptr);
+    EXPECT_LE(swing->update - dive->update, 23u);   // 22 frames at most
+    // The motion steps only below lower 7 while it turns and dives.
+    for (const Snap* s = dive; s < swing; s++) EXPECT_LE(s->key_l, 7.0f) << s->update;
+    // The swing: braking at speed/80, the climb cut to 0.4.
+    const Snap& before = d.snaps[index(swing) - 1];
+    EXPECT_NEAR(accel[index(swing)], -before.speed / 80.0f, 1e-5f);
+    EXPECT_NEAR(swing->speed_y, before.speed_y * 0.4f, 1e-4f);
+    EXPECT_EQ(swing->combo, 0);
+    // The update after the swing connects (the hit pass runs after the
+    // move) brakes at speed/32, once.
+    std::size_t first_hit = 0;
+    for (std::size_t i = index(swing); i < d.snaps.size() && melee(d.snaps[i], 8, 4); i++)
+        if (hit[i]) {
+            first_hit = i + 1;
+            break;
+        }
+    ASSERT_NE(first_hit, 0u) << "the swing connects";
+    EXPECT_EQ(d.snaps[first_hit - 1].aux, 0);
+    EXPECT_EQ(d.snaps[first_hit].aux, 1);
+    EXPECT_NEAR(accel[first_hit], -d.snaps[first_hit - 1].speed / 32.0f, 1e-5f);
+    for (std::size_t i = first_hit; i < d.snaps.size() && melee(d.snaps[i], 8, 4) && d.snaps[i].speed > 0.0f; i++)
+        EXPECT_EQ(accel[i], accel[first_hit]) << d.snaps[i].update;
+    EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);
+    // Held 4 frames at lower 25, no turning from there on once it has hit.
+    s32 at25 = 0;
+    for (const Snap& s : d.snaps)
+        if (melee(s, 8, 4) && s.key_l == 25.0f) at25++;
+    EXPECT_EQ(at25, 5);
+    const Snap* late = d.first([](const Snap& s) { return melee(s, 8, 4) && s.key_l >= 25.0f; });
+    ASSERT_NE(late, nullptr);
+    for (const Snap* s = late; melee(*s, 8, 4); s++) EXPECT_EQ(s->yaw, late->yaw) << s->update;
+    // The landing from lower 44, then footwork.
+    const Snap* land = d.first([](const Snap& s) { return melee(s, 8, 5); });
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(land->grp_l, 0);
+    EXPECT_EQ(land->mot_l, 11);
+    EXPECT_GE(d.snaps[index(land) - 1].key_l, 43.0f);
+    EXPECT_EQ(land->speed, 0.0f);
+    EXPECT_EQ(land->air, 0);
+    EXPECT_NE(d.snaps.back().mode_l, 48);
+    if (!harness_compare_trace(d.trace, "type00_boost_dive", "unittype")) GTEST_SKIP() << "trace baseline written";
+}
+
 // ---- hammer -----------------------------------------------------------------------------------
 
 // A guard broken while the hammer spins on the ground (hitResult 0x20 and
