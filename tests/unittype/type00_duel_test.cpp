@@ -260,6 +260,53 @@ TEST_P(Vulcan, PairsTenFramesApart) {
 }
 INSTANTIATE_TEST_SUITE_P(Type00, Vulcan, ::testing::Values(BurstCase{"300-380 1 r1\n", 5}, BurstCase{"300 1 r1\n", 1}));
 
+// The turning rifle shot (the rifle's entry for a target behind): the
+// turn-round, the fire motion held at its end 18 frames (the end motion in
+// the 19th frame after it ended), then the end motion; the side of the
+// target picks the motion set, entries 8 to 10 or, for v = 2, 11 to 13.
+class TurnRifle : public ::testing::TestWithParam<s32> {};
+TEST_P(TurnRifle, TheSideOfTheTargetPicksTheSet) {
+    const s32 side = GetParam();
+    Duel d(0x00, 0, 40.0f);
+    // The sight takes no target behind the unit: the unit turns away from
+    // the dummy, the behind entry is started directly, and the aim point
+    // and attack target are held on the dummy, as a lock would hold them.
+    d.run(400, [side](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 300) u->obj.ang[1] = (u->obj.ang[1] - side) & 0xffff;
+        if (n < 302) return;
+        duel::hold_lock();
+        u->search_pos_hold = 1;
+        for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+        if (n == 302) {
+            u->atk_row = 0;
+            PlAttackSet(u, Pl00_Atck_Mshl_Dat.entry[0], 3);
+        }
+    });
+    const s16 base = side == 0x7000 ? 8 : 11;
+    auto in = [](const Snap& s, u8 phase) { return s.mode_u == -2 && s.phase_l == phase && s.grp_l == 3; };
+    const Snap* turn = d.first([&](const Snap& s) { return in(s, 1); });
+    const Snap* hold = d.first([&](const Snap& s) { return in(s, 2); });
+    const Snap* end = d.first([&](const Snap& s) { return in(s, 3); });
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(hold, nullptr);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(turn->mot_l, base);
+    EXPECT_EQ(hold->mot_l, base + 1);
+    EXPECT_EQ(end->mot_l, base + 2);
+    EXPECT_EQ(hold->rounds, turn->rounds - 1);
+    EXPECT_EQ(turn->combo, base - 8);   // the set base is kept in the combo count
+    // The end motion starts in the 19th frame counted from the one in which
+    // the fire motion reached its end.
+    const Snap* fired = d.first([&](const Snap& s) { return in(s, 2) && s.key_l == d.at(s.update + 1)->key_l; });
+    ASSERT_NE(fired, nullptr);
+    EXPECT_EQ(end->update - fired->update + 1, 19u);
+    const Snap* back = d.first([](const Snap& s) { return s.mode_l != 49 && s.mode_u != -2; }, end->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->mode_l, 0);
+}
+INSTANTIATE_TEST_SUITE_P(Type00, TurnRifle, ::testing::Values(0x7000, 0x9000));
+
 // ---- hammer -----------------------------------------------------------------------------------
 
 struct HammerSnap {
