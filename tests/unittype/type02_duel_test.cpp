@@ -2,7 +2,9 @@
 // dummy beyond the combo's reach, the rifle standing, from the blade, on an
 // empty gun and at a target behind, and the head guns held and tapped. The
 // combo run goes into a golden trace.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl02.h"
@@ -236,5 +238,84 @@ TEST_P(LeapingSlash, CoversSeventyPercentRising) {
     EXPECT_EQ(d.snaps.back().mode_l, 0);
 }
 INSTANTIATE_TEST_SUITE_P(Type02, LeapingSlash, ::testing::Values(LeapCase{50.0f, 50.0f}, LeapCase{20.0f, 35.0f}));
+
+// ---- air melee --------------------------------------------------------------------------------
+
+// The blade in hand (the rifle put away), as the exchange would leave it.
+void blade_in_hand(PlWork* u) {
+    u->weapon_in_hand = 0;
+    u->weapon_set = 1;
+    u->glow_state = 1;
+    u->part_bits &= ~kPl02RifleBit;
+}
+
+// Melee in an air dash (row 7): the air slash enters with a sixteenth of the
+// dash's speed and climb.
+TEST(Type02AirSlash, TheAirDashRowKeepsASixteenth) {
+    Duel d(0x02, 0, 80.0f);
+    // A jump, then an air dash (the lever tapped twice), and melee in the dash.
+    d.config.script = "300-400 1 cross\n372 1 up\n375-385 1 up\n";
+    d.presses.push_back({[](const PlWork* u) { return u->act >= 19 && u->act <= 21 && u->obj.speed > 0.5f; },
+                         kPadMelee});
+    d.run(480, [](u32 n) {
+        if (n == duel::kRecord) blade_in_hand(pl_work(0));
+    });
+    const Snap* slash = d.first([](const Snap& s) { return s.mode_l == 48 && s.act_l == 1; });
+    ASSERT_NE(slash, nullptr);
+    EXPECT_EQ(slash->atk_row, 7);
+    const Snap* before = d.at(slash->update - 1);
+    EXPECT_NEAR(slash->speed, before->speed / 16.0f, before->speed / 16.0f * 0.1f);
+    EXPECT_EQ(slash->mot_l, 7);
+    EXPECT_NE(d.snaps.back().mode_l, 48);
+}
+
+// Melee with jump in the air (row 13), the air plunge: the turn, a leap to a
+// point 3.0 short of the dummy and 20.0 above it, its speeds steered by at
+// most 0.3223 a frame up to 2.0343, the plunge at -1.6, the landing slash.
+TEST(Type02AirPlunge, LeapsToThePointAbovePlungesAndSlashes) {
+    Duel d(0x02, 0, 60.0f);
+    d.config.script = "302 1 r2\n";
+    std::vector<f32> dummy_y;
+    d.each_end = [&](u32) { dummy_y.push_back(pl_work(1)->obj.pos[1]); };
+    d.run(520, [](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) {
+            blade_in_hand(u);
+            u->obj.pos[1] += 30.0f;
+            u->obj.old_pos[1] = u->obj.pos[1];
+            PlSetFallL(u);
+            PlSetFallU(u);
+        }
+        if (u->mode_l == 48) duel::hold_lock();   // the attack lock holds the dummy
+    });
+    auto plunge = [](u8 phase) { return [phase](const Snap& s) { return s.mode_l == 48 && s.act_l == 2 && s.phase_l == phase; }; };
+    const Snap* turn = d.first(plunge(2));
+    const Snap* leap = d.first(plunge(3));
+    const Snap* dive = d.first(plunge(4));
+    const Snap* land = d.first(plunge(5));
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(leap, nullptr);
+    ASSERT_NE(dive, nullptr);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(turn->atk_row, 13);
+    EXPECT_EQ(leap->mot_l, 4);
+    EXPECT_NEAR(leap->speed, (d.at(leap->update - 1)->dist - 3.0f) / 34.0f, 0.02f);
+    for (const Snap* s = leap + 1; s < dive; s++) {
+        EXPECT_LE(std::fabs(s->speed - (s - 1)->speed), 0.3223f + 1e-4f) << s->update;
+        EXPECT_LE(s->speed, 2.0343f) << s->update;
+        EXPECT_LE(s->speed_y, 2.0343f) << s->update;
+    }
+    // The plunge starts within 6.0 of the point (3 short, 20 up) or when the time is out.
+    const Snap& top = *(dive - 1);
+    const f32 off = std::hypot(top.dist - 3.0f, top.pos[1] - (dummy_y[std::size_t(&top - d.snaps.data())] + 20.0f));
+    EXPECT_TRUE(off < 6.0f || dive->update - leap->update >= 34u) << off;
+    EXPECT_FLOAT_EQ(dive->speed_y, -1.6f);
+    EXPECT_EQ(dive->speed, 0.0f);
+    EXPECT_EQ(land->mot_l, 5);
+    EXPECT_EQ(land->speed, 0.0f);
+    EXPECT_EQ(land->air, 0);
+    EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);
+    EXPECT_EQ(d.snaps.back().mode_l, 0);
+}
 
 }  // namespace
