@@ -363,4 +363,43 @@ TEST(Type02AirRifle, ALandingFinishesTheShotStanding) {
     EXPECT_EQ(after->air, 0);
 }
 
+// The rising slash (action 4): a press inside [6, 19) of the first slash
+// chains the second one at lower 19 only when the family was started from
+// the rising-attack row 6; from the landing row 9 it stays a single slash.
+class RisingSlashRow : public ::testing::TestWithParam<s32> {};
+TEST_P(RisingSlashRow, ChainsOnlyFromTheRisingRow) {
+    const s32 row = GetParam();
+    Duel d(0x02, 0, 14.0f);
+    d.presses.push_back({[](const PlWork* u) {
+                             return u->mode_l == 48 && u->act_l.action == 4 && u->act_l.phase == 3 &&
+                                    u->mot_l.key_time >= 10.0f;
+                         },
+                         kPadMelee});
+    d.run(420, [row](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) blade_in_hand(u);
+        if (n == 302) {
+            u->atk_row = s8(row);
+            PlAttackSet(u, Pl02_Atck_Norm_Dat.entry[row], 0);
+        }
+    });
+    auto slash = [](u8 phase) { return [phase](const Snap& s) { return s.mode_l == 48 && s.act_l == 4 && s.phase_l == phase; }; };
+    const Snap* first = d.first(slash(3));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->mot_l, 6);
+    EXPECT_FLOAT_EQ(first->speed, 1.1867f);
+    const Snap* second = d.first(slash(4));
+    if (row == 6) {
+        ASSERT_NE(second, nullptr);
+        EXPECT_EQ(second->mot_l, 10);
+        EXPECT_FLOAT_EQ(second->speed, 0.5227f);
+        EXPECT_LT(d.at(second->update - 1)->key_l, 19.0f);
+    } else {
+        EXPECT_EQ(second, nullptr);
+    }
+    EXPECT_EQ(d.snaps.back().mode_l, 0);
+    EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);
+}
+INSTANTIATE_TEST_SUITE_P(Type02, RisingSlashRow, ::testing::Values(6, 9));
+
 }  // namespace
