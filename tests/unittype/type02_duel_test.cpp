@@ -1,7 +1,10 @@
 // Type 0x02 in the duel on stage 0: the ground combo from the rifle on a
 // dummy beyond the combo's reach, the rifle standing, from the blade, on an
-// empty gun and at a target behind, and the head guns held and tapped. The
-// combo run goes into a golden trace.
+// empty gun and at a target behind, and the head guns held and tapped; the
+// leaping slash, the air slash from an air dash, the air plunge, the air
+// rifle finished standing, the rising slash by its row and the step slash's
+// double turn. The combo run goes into a golden trace.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -401,5 +404,37 @@ TEST_P(RisingSlashRow, ChainsOnlyFromTheRisingRow) {
     EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);
 }
 INSTANTIATE_TEST_SUITE_P(Type02, RisingSlashRow, ::testing::Values(6, 9));
+
+// The step slash's turn (action 5, phase 2) turns twice a frame: facing a
+// dummy a quarter turn aside, its largest turn in one update is twice that
+// of the rising slash's turn, which turns once.
+TEST(Type02StepSlash, TurnsTwiceAFrame) {
+    auto largest_turn = [](s32 action, s32 row) {
+        Duel d(0x02, 0, 30.0f);
+        d.run(340, [row](u32 n) {
+            PlWork* u = pl_work(0);
+            if (n == duel::kRecord) blade_in_hand(u);
+            if (n == 300) u->obj.ang[1] = (u->obj.ang[1] - 0x4000) & 0xffff;
+            if (n >= 300) duel::hold_lock();
+            if (n == 302) {
+                u->atk_row = s8(row);
+                PlAttackSet(u, Pl02_Atck_Norm_Dat.entry[row], 0);
+            }
+        });
+        s32 most = 0;
+        for (std::size_t i = 1; i < d.snaps.size(); i++) {
+            const Snap& a = d.snaps[i - 1];
+            const Snap& b = d.snaps[i];
+            if (b.mode_l != 48 || b.act_l != action || b.phase_l != 2 || a.phase_l != 2) continue;
+            const s32 turn = std::abs(s32(s16(b.yaw - a.yaw)));
+            most = std::max(most, turn);
+        }
+        return most;
+    };
+    const s32 once = largest_turn(4, 6);
+    const s32 twice = largest_turn(5, 11);
+    ASSERT_GT(once, 0);
+    EXPECT_EQ(twice, 2 * once);
+}
 
 }  // namespace
