@@ -321,35 +321,49 @@ TEST(Type02AirPlunge, LeapsToThePointAbovePlungesAndSlashes) {
     EXPECT_EQ(d.snaps.back().mode_l, 0);
 }
 
-// The turning rifle shot in the air (target behind): a landing in the middle
-// of it stops all movement and the shot finishes standing, in footwork.
-TEST(Type02AirRifle, ALandingFinishesTheShotStanding) {
+// The turning rifle shot (target behind), lower-driven on both channels: on
+// the ground it turns, fires one round and hands back to footwork; in the air
+// a landing in the middle of it stops all movement and the shot finishes
+// standing, in footwork.
+class TurnRifle02 : public ::testing::TestWithParam<bool> {};
+TEST_P(TurnRifle02, FiresAndFinishesStanding) {
+    const bool aloft = GetParam();
     Duel d(0x02, 0, 40.0f);
-    d.run(420, [](u32 n) {
+    d.run(420, [aloft](u32 n) {
         PlWork* u = pl_work(0);
         if (n == 300) {
             u->obj.ang[1] = (u->obj.ang[1] - 0x8000) & 0xffff;
-            u->obj.pos[1] += 30.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            u->obj.speed = 0.6f;
-            PlSetFallL(u);
-            PlSetFallU(u);
+            if (aloft) {
+                u->obj.pos[1] += 30.0f;
+                u->obj.old_pos[1] = u->obj.pos[1];
+                u->obj.speed = 0.6f;
+                PlSetFallL(u);
+                PlSetFallU(u);
+            }
         }
         if (n < 302) return;
         // The sight takes no target behind: the aim point and the attack
-        // target are held on the dummy, and the air row's behind entry starts.
+        // target are held on the dummy, and the behind entry starts.
         duel::hold_lock();
         u->search_pos_hold = 1;
         for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
         if (n == 302) {
-            u->atk_row = 3;
-            PlAttackSet(u, Pl02_Atck_Mshl_Dat.entry[3], 3);
+            u->atk_row = aloft ? 3 : 0;
+            PlAttackSet(u, Pl02_Atck_Mshl_Dat.entry[u->atk_row], 3);
         }
     });
     auto shot = [](const Snap& s) { return s.mode_u == -2 && s.mode_l != 0 && s.grp_u == 3; };
     const Snap* start = d.first(shot);
     ASSERT_NE(start, nullptr);
-    EXPECT_NE(start->air, 0);
+    EXPECT_EQ(start->air != 0, aloft);
+    const Snap* after = d.first([&](const Snap& s) { return !shot(s); }, start->update);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(d.snaps.back().rounds, d.snaps.front().rounds - 1);
+    EXPECT_EQ(after->mode_l, 0);   // footwork, not the fall
+    EXPECT_EQ(after->air, 0);
+    // Turned round to the dummy, within an eighth of a turn.
+    EXPECT_LT(std::abs(s32(s16(after->yaw - d.snaps.front().yaw))), 0x1000);
+    if (!aloft) return;
     const Snap* landed = d.first([&](const Snap& s) { return shot(s) && s.air == 0; }, start->update);
     ASSERT_NE(landed, nullptr) << "the unit lands during the shot";
     EXPECT_EQ(landed->speed, 0.0f);
@@ -359,12 +373,9 @@ TEST(Type02AirRifle, ALandingFinishesTheShotStanding) {
         EXPECT_FLOAT_EQ(s->pos[0], landed->pos[0]) << s->update;
         EXPECT_FLOAT_EQ(s->pos[2], landed->pos[2]) << s->update;
     }
-    EXPECT_EQ(d.snaps.back().rounds, d.snaps.front().rounds - 1);
-    const Snap* after = d.first([&](const Snap& s) { return !shot(s); }, landed->update);
-    ASSERT_NE(after, nullptr);
-    EXPECT_EQ(after->mode_l, 0);   // footwork, not the fall
-    EXPECT_EQ(after->air, 0);
 }
+INSTANTIATE_TEST_SUITE_P(Type02, TurnRifle02, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "in_the_air" : "on_the_ground"); });
 
 // The rising slash (action 4): a press inside [6, 19) of the first slash
 // chains the second one at lower 19 only when the family was started from
