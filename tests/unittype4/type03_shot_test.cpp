@@ -201,16 +201,19 @@ TEST(Type03Cracker, StandingThrowReleasesAt19) {
     if (!harness_compare_trace(d.trace, "type03_cracker", "unittype4")) GTEST_SKIP() << "trace baseline written";
 }
 
-// In the air: released with byte 16 = 2 at upper frame 9; a landing before
-// frame 9 ends the throw holding the grenade, the round unspent.
+// In the air (types 0x03, 0x04 and 0x05 alike, each with its own motion):
+// released with byte 16 = 2 at upper frame 9; a landing before frame 9 ends
+// the throw holding the grenade, the round unspent.
 struct AirCase {
+    s8 type;
+    s16 motion;
     f32 press_height;   // the sub request once the falling unit is below this height
     bool released;
 };
 class AirCracker : public ::testing::TestWithParam<AirCase> {};
 TEST_P(AirCracker, ReleasedAt9UnlessItLandsFirst) {
     const AirCase c = GetParam();
-    Duel d(0x03, 0, 40.0f);
+    Duel d(c.type, 0, 40.0f);
     d.config.script = "300-390 1 cross\n";
     const f32 h = c.press_height;
     d.presses.push_back({[h](const PlWork* u) { return u->air_state && u->obj.vec[1] < 0.0f && u->obj.pos[1] < h; },
@@ -219,7 +222,7 @@ TEST_P(AirCracker, ReleasedAt9UnlessItLandsFirst) {
     const Snap* start = d.first([](const Snap& s) { return s.mode_l == 50; });
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->act_l, 1);
-    EXPECT_EQ(start->mot_u, 9);
+    EXPECT_EQ(start->mot_u, c.motion);
     const Snap* out = d.first([](const Snap& s) { return s.tp16 != 0; });
     const Snap* land = d.first([](const Snap& s) { return s.mode_l == 50 && s.phase_l == 3; });
     if (c.released) {
@@ -238,7 +241,10 @@ TEST_P(AirCracker, ReleasedAt9UnlessItLandsFirst) {
     // The throw has handed back (a fall, a landing or footwork).
     EXPECT_NE(d.snaps.back().mode_l, 50);
 }
-INSTANTIATE_TEST_SUITE_P(Type03, AirCracker, ::testing::Values(AirCase{1000.0f, true}, AirCase{9.0f, false}));
+INSTANTIATE_TEST_SUITE_P(Types03To05, AirCracker,
+                         ::testing::Values(AirCase{0x03, 9, 1000.0f, true}, AirCase{0x03, 9, 9.0f, false},
+                                           AirCase{0x04, 20, 1000.0f, true}, AirCase{0x04, 20, 9.0f, false},
+                                           AirCase{0x05, 9, 1000.0f, true}, AirCase{0x05, 9, 9.0f, false}));
 
 }  // namespace
 
