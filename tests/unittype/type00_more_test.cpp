@@ -302,6 +302,7 @@ TEST(Type00BoostDive, HomesSwingsBrakesAndLands) {
         accel.push_back(pl_work(0)->obj.accel);
         hit.push_back(pl_work(0)->obj.given_hit);
     };
+    d.golden_frames({400, 412}, "unittype", "type00_boost_dive");
     d.run(520, [&](u32 n) {
         if (n == duel::kRecord) blade_in_hand(pl_work(0));
     });

@@ -35,6 +35,7 @@ TEST_P(GroundCombo, FromTheRifleOnADummyBeyondReach) {
                              return u->mode_l == 48 && u->act_l.phase == 4 && u->mot_u.key_time >= f;
                          },
                          kPadMelee});
+    if (c.second) d.golden_frames({330, 345}, "unittype", "type02_combo");
     d.run(420);
 
     // The exchange: the saber drawn in the update the upper frame reaches 6.
