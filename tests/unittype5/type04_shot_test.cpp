@@ -9,6 +9,8 @@
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl04.h"
 #include "unit/pl_act.h"
+#include "battle/one_work.h"
+#include "engine/system_work.h"
 
 namespace {
 
@@ -275,6 +277,58 @@ INSTANTIATE_TEST_SUITE_P(Type04, Type04Init,
                          ::testing::Values(InitCase{0, 0, 8, false, false, 140}, InitCase{0, 1, 9, true, true, 140},
                                            InitCase{1, 1, 3, true, false, 140}, InitCase{1, 0, 12, false, true, 15},
                                            InitCase{2, 0, 0, false, false, 30}));
+
+// In the campaign from weapon level 3: the ornament on every unit, except
+// in faction 0's mission 22, where the units of team 1 go without it and a
+// CPU unit of team 1 starts with the blade drawn; below level 3 nothing.
+struct CampaignInitCase {
+    s8 level;
+    s16 mission;
+    u8 team, cpu;
+    bool ornament, blade;
+};
+class Type04CampaignInit : public ::testing::TestWithParam<CampaignInitCase> {};
+TEST_P(Type04CampaignInit, OrnamentAndDrawnBlade) {
+    const CampaignInitCase c = GetParam();
+    Duel d(0x04, 0, 40.0f);
+    u32 parts = 0;
+    s8 hand = -1, melee = -1, lit = -1;
+    d.each_end = [&](u32 n) {
+        if (n != duel::kRecord) return;
+        PlWork* u = pl_work(0);
+        const u8 kind = Sys2->game_kind, team = u->cfg.team, cpu = u->cfg.cpu_pilot;
+        const s32 faction = OneWork.faction, mission = OneWork.mission_no;
+        Sys2->game_kind = 2;
+        OneWork.faction = 0;
+        OneWork.mission_no = c.mission;
+        u->cfg.weapon_level = c.level;
+        u->cfg.pilot_rank = 12;   // the rank counts only outside the campaign
+        u->cfg.team = c.team;
+        u->cfg.cpu_pilot = c.cpu;
+        u->part_bits &= ~kPl04RankBit;
+        Pl04_Init(u);
+        parts = u->part_bits;
+        hand = u->weapon_in_hand;
+        melee = s8(u->weapon_set);
+        lit = s8(u->glow_state);
+        Sys2->game_kind = kind;
+        OneWork.faction = decltype(OneWork.faction)(faction);
+        OneWork.mission_no = decltype(OneWork.mission_no)(mission);
+        u->cfg.team = team;
+        u->cfg.cpu_pilot = cpu;
+    };
+    d.run(duel::kRecord);
+    EXPECT_EQ((parts & kPl04RankBit) != 0, c.ornament);
+    EXPECT_EQ(hand, c.blade ? 0 : 1);
+    EXPECT_EQ(melee, c.blade ? 1 : 0);
+    EXPECT_EQ(lit, c.blade ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(Type04, Type04CampaignInit,
+                         ::testing::Values(CampaignInitCase{3, 22, 0, 0, true, false},
+                                           CampaignInitCase{4, 22, 1, 1, false, true},
+                                           CampaignInitCase{3, 22, 1, 0, false, false},
+                                           CampaignInitCase{3, 5, 1, 1, true, false},
+                                           CampaignInitCase{2, 5, 0, 0, false, false}));
 
 // The damage hook makes the blade state follow the hand after a cut exchange.
 TEST(Type04Hooks, DamageInitRepairsACutExchange) {
