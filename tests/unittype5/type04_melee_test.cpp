@@ -118,6 +118,64 @@ TEST(Type04Leap, SpinsUnscaledAndLandsUnderTheFloor) {
     EXPECT_EQ(d.snaps.back().mode_l, 0);
 }
 
+// The boost attack (melee action 5, held by the dispatch but chosen by no
+// attack row, so started here as attack selection would): the turn, the
+// dash at the air row's speed until the target is within 40 or 20 frames
+// have passed, then the climb at 1.0 with the speed divided by 2.4, the
+// facing spinning 1820 an update while the lower frame is below 18, and the
+// landing 2/9 on the floor.
+TEST(Type04Boost, DashesSpinsAndLands) {
+    Duel d(0x04, 0, 90.0f);
+    f32 floor_y = 0.0f;
+    d.run(460, [&](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 300) {
+            pl04_blade_in_hand(u);
+            floor_y = u->obj.pos[1];
+            u->obj.pos[1] += 40.0f;
+            u->obj.old_pos[1] = u->obj.pos[1];
+            PlSetFallL(u);
+            PlSetFallU(u);
+        }
+        if (n == 302) {
+            duel::enter_family(u, 48, 5, 7, 0x04);
+            u->obj.speed = u->dash_speed;   // the air dash it follows
+        }
+        if (n >= 302) duel::hold_lock();
+    });
+    const Snap* turn = d.first([](const Snap& s) { return melee(s, 5, 1); });
+    const Snap* dash = d.first([](const Snap& s) { return melee(s, 5, 2); });
+    const Snap* climb = d.first([](const Snap& s) { return melee(s, 5, 3); });
+    const Snap* land = d.first([](const Snap& s) { return melee(s, 5, 4); });
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(dash, nullptr);
+    ASSERT_NE(climb, nullptr);
+    ASSERT_NE(land, nullptr);
+    EXPECT_EQ(turn->grp_l, 0);
+    EXPECT_EQ(turn->mot_l, 6);
+    // The dash ends within 40 of the target or after 20 frames.
+    const Snap& last = *(climb - 1);
+    EXPECT_TRUE(last.dist < 40.0f || climb->update - dash->update >= 20u) << last.dist;
+    EXPECT_LT(climb->dist, 40.0f);
+    EXPECT_NEAR(climb->speed, last.speed / 2.4f, 1e-4f);
+    EXPECT_FLOAT_EQ(climb->speed_y, 1.0f);
+    EXPECT_EQ(climb->grp_l, 2);
+    EXPECT_EQ(climb->mot_l, 11);
+    u32 spins = 0;
+    // The spin comes before the motion steps: lower frames 0 to 17 spin.
+    for (const Snap* s = climb + 1; s < land; s++) {
+        const s32 step = u16(s->yaw - (s - 1)->yaw);
+        EXPECT_EQ(step, (s - 1)->key_l < 18.0f ? 1820 : 0) << s->update;
+        spins += step == 1820;
+    }
+    EXPECT_EQ(spins, 18u);
+    EXPECT_EQ(land->grp_l, 2);
+    EXPECT_EQ(land->mot_l, 9);
+    EXPECT_NEAR(land->pos[1], floor_y, 0.05f);
+    EXPECT_EQ(land->air, 0);
+    EXPECT_EQ(d.snaps.back().mode_l, 0);
+}
+
 // Where no floor face lies under the unit, the floor the leap and the boost
 // attack land on is height 0 (the floor query alone answers the unit's own
 // height, which a falling unit never gets 5.0 below); over a face it is the
