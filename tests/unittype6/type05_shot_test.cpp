@@ -86,6 +86,37 @@ TEST(Type05Bazooka, FiresOneRoundOfRowThree) {
     EXPECT_EQ(d.snaps.back().mode_u, 0);
 }
 
+// From the blade the bazooka goes out first: the exchange 3/0 puts the gun
+// in the hand at upper frame 1; with a target the aim motion then plays
+// twice (the exchange's wait and the aim, both 3/12) before the one round.
+TEST(Type05Bazooka, FromTheBladeDrawsAtOneAndAimsTwice) {
+    Duel d(0x05, 1, 40.0f);
+    d.config.script = "302 1 square\n";
+    d.run(420, [](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) {
+            u->weapon_in_hand = 0;
+            u->weapon_set = 1;
+            u->glow_state = 1;
+        }
+        if (u->mode_u == 49) duel::hold_lock();
+    });
+    const Snap* xchg = d.first([](const Snap& s) { return s.mode_u == 49 && s.phase_u == 4; });
+    ASSERT_NE(xchg, nullptr);
+    EXPECT_EQ(xchg->mot_u, 0);
+    const Snap* drawn = d.first([](const Snap& s) { return s.hand == 1; }, xchg->update);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GE(drawn->key_u, 1.0f);
+    EXPECT_LT(d.at(drawn->update - 1)->key_u, 1.0f);
+    u32 aims = 0;
+    for (const Snap& s : d.snaps)
+        if (s.mode_u == 49 && s.mot_u == 12 && s.key_u == 0.0f && d.at(s.update - 1)->key_u != 0.0f) aims++;
+    EXPECT_EQ(aims, 2u);
+    EXPECT_EQ(count(d, "Shl05Set type 0 row 3"), 1u);
+    EXPECT_EQ(d.snaps.back().rounds, d.snaps.front().rounds - 1);
+    EXPECT_EQ(d.snaps.back().mode_u, 0);
+}
+
 // The grenade: made in the hand when the throw starts, released (throw byte
 // 1) and paid at upper frame 19 of the ground throw.
 TEST(Type05Cracker, ReleasedAndPaidAtUpperNineteen) {
