@@ -185,6 +185,29 @@ TEST(Type04Stance, CannonAimsFiresAndDecays) {
     if (!harness_compare_trace(d.trace, "type04_stance", "unittype5")) GTEST_SKIP() << "trace baseline written";
 }
 
+// An empty cannon in the stance: the click and straight back to the stance
+// pose (0/16, act 11, the attack bits down); the stance itself stays.
+TEST(Type04Stance, AnEmptyCannonClicksAndKeepsTheStance) {
+    Duel d(0x04, 2, 60.0f);
+    d.lock = false;
+    d.config.script = "300-600 1 circle\n420 1 square\n";
+    d.run(500, [](u32 n) {
+        PlWork* u = pl_work(0);
+        u->cfg.main_sel = u->cfg.sub_sel = 1;
+        if (n == duel::kRecord) u->weapon[0].rounds = 0;
+    });
+    const Snap* aim = d.first([](const Snap& s) { return s.mode_l == 51; });
+    ASSERT_NE(aim, nullptr);
+    EXPECT_EQ(count(d, "Shl03Set"), 0u);
+    EXPECT_EQ(count(d, "se bank 1 sound 21 "), 1u);   // the click
+    const Snap* back = d.first([](const Snap& s) { return s.mode_l == 52; }, aim->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->act, 11);
+    EXPECT_EQ(back->act_flags & 0x3, 0);
+    EXPECT_EQ(back->mot_l, 16);
+    for (const Snap* s = back; s <= &d.snaps.back(); s++) EXPECT_EQ(s->mode_l, 52) << s->update;
+}
+
 // The missile pod with 4 missiles: 3 missiles (rows 27 to 29, light 3) 8
 // frames apart once the raise has ended; with a target and the sub weapon held
 // in the raise's window a second volley of 1 (row 24, light 4) follows and
@@ -221,7 +244,7 @@ TEST_P(MissileVolley, ThreeThenOneWithATarget) {
     EXPECT_EQ(count(d, "Shl1dSet type 0 row 24"), c.second);
     EXPECT_EQ(count(d, "light3 row 4 slot 0"), c.second);
     EXPECT_EQ(d.snaps.back().sub_rounds, s16(4 - 3 - c.second));
-    EXPECT_EQ(count(d, "se bank 0 sound 21 "), 0u);   // no empty click
+    EXPECT_EQ(count(d, "se bank 1 sound 21 "), 0u);   // no empty click
     EXPECT_EQ(d.snaps.back().mode_l, 0);
 }
 INSTANTIATE_TEST_SUITE_P(Type04, MissileVolley, ::testing::Values(VolleyCase{true, 1}, VolleyCase{false, 0}));
