@@ -267,12 +267,13 @@ TEST(Type04Grenade, ReleasedAndPaidAtUpper19) {
 
 // Round start: the pod parts only with the missiles, the rank ornament from
 // pilot rank 9 outside the campaign; a missile unit reads weapon column 3
-// whatever its main weapon (the bazooka set gets the machine gun's 140).
+// whatever its main weapon (the bazooka set gets the machine gun's 140 and
+// reload 600, and the pod's 6 with reload 360).
 struct InitCase {
     u8 variant, sub;
     s8 rank;
     bool pod, ornament;
-    s16 rounds;
+    s16 rounds, reload, sub_rounds, sub_reload;
 };
 class Type04Init : public ::testing::TestWithParam<InitCase> {};
 TEST_P(Type04Init, PartsAndWeaponColumn) {
@@ -280,7 +281,7 @@ TEST_P(Type04Init, PartsAndWeaponColumn) {
     Duel d(0x04, c.variant, 40.0f);
     d.config.units[0].sub_kind = c.sub;
     u32 parts = 0;
-    s16 capacity = 0;
+    PlWeaponWork main{}, sub{};
     d.each_end = [&](u32 n) {
         if (n != duel::kRecord) return;
         PlWork* u = pl_work(0);
@@ -288,18 +289,24 @@ TEST_P(Type04Init, PartsAndWeaponColumn) {
         u->part_bits &= ~kPl04RankBit;
         Pl04_Init(u);
         parts = u->part_bits;
-        capacity = u->weapon[0].capacity;
+        main = u->weapon[0];
+        sub = u->weapon[1];
     };
     d.run(duel::kRecord);
     EXPECT_EQ((parts & kPl04PodBits) == kPl04PodBits, c.pod);
     EXPECT_EQ((parts & kPl04PodBits) == 0, !c.pod);
     EXPECT_EQ((parts & kPl04RankBit) != 0, c.ornament);
-    EXPECT_EQ(capacity, c.rounds);
+    EXPECT_EQ(main.capacity, c.rounds);
+    EXPECT_EQ(main.reload_step, c.reload);
+    EXPECT_EQ(sub.capacity, c.sub_rounds);
+    EXPECT_EQ(sub.reload_step, c.sub_reload);
 }
 INSTANTIATE_TEST_SUITE_P(Type04, Type04Init,
-                         ::testing::Values(InitCase{0, 0, 8, false, false, 140}, InitCase{0, 1, 9, true, true, 140},
-                                           InitCase{1, 1, 3, true, false, 140}, InitCase{1, 0, 12, false, true, 15},
-                                           InitCase{2, 0, 0, false, false, 30}));
+                         ::testing::Values(InitCase{0, 0, 8, false, false, 140, 600, 2, 240},
+                                           InitCase{0, 1, 9, true, true, 140, 600, 6, 360},
+                                           InitCase{1, 1, 3, true, false, 140, 600, 6, 360},
+                                           InitCase{1, 0, 12, false, true, 15, 780, 2, 240},
+                                           InitCase{2, 0, 0, false, false, 30, 600, 2, 240}));
 
 // In the campaign from weapon level 3: the ornament on every unit, except
 // in faction 0's mission 22, where the units of team 1 go without it and a
