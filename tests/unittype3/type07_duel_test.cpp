@@ -292,6 +292,53 @@ TEST(Type07Shot, MainShotFiresOneRoundFromTheUpperBody) {
     EXPECT_EQ(r.recs.back().rounds, fire->rounds);
 }
 
+// The turn shot (the main shot's entry for a target behind) started while
+// the unit slides on at speed: the slide brakes to a stop over 90 frames
+// (accel -speed / 90), the hover loop is kept alive in every update, the
+// body turns round and fires one round, and the shot ends with blend 15.
+TEST(Type07Shot, TheTurnShotBrakesOverNinetyAndKeepsTheHover) {
+    Type07Run r(0x07, 40.0f);
+    r.d.run(460, [](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 300) {
+            u->obj.ang[1] = (u->obj.ang[1] - 0x8000) & 0xffff;
+            u->move_dir = u->obj.ang[1];
+            u->obj.speed = 1.2f;
+        }
+        if (n < 302) return;
+        // The sight takes no target behind: the aim point and the attack
+        // target are held on the dummy, and the behind entry starts.
+        duel::hold_lock();
+        u->search_pos_hold = 1;
+        for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+        if (n == 302) {
+            u->atk_row = 0;
+            PlAttackSet(u, Pl07_Atck_Mshl_Dat.entry[0], 3);
+        }
+    });
+    auto in_shot = [](const Rec& x) { return x.mode_l == 49 && x.act_l == 1; };
+    const Rec* start = r.first(in_shot);
+    ASSERT_NE(start, nullptr);
+    const Rec* before = r.at(start->update - 1);
+    EXPECT_NEAR(start->accel, -before->speed / 90.0f, 1e-5f);
+    const Rec* fire = r.first([&](const Rec& x) { return in_shot(x) && x.phase_l == 4; });
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->rounds, r.recs.front().rounds - 1);
+    const Rec* end = r.first([&](const Rec& x) { return !in_shot(x); }, start->update);
+    ASSERT_NE(end, nullptr);
+    // The family keeps the loop at 2 in every update; by the update's end
+    // the unit's counters have taken one off. After the shot it lapses.
+    for (const Rec* x = start; x < end; x++) {
+        EXPECT_EQ(x->hover, 1) << x->update;
+        if (x > start) EXPECT_LE(x->speed, (x - 1)->speed) << x->update;
+    }
+    EXPECT_EQ(r.at(end->update + 2)->hover, 0);
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->blend_l, 15);
+    // Turned round to the dummy, within an eighth of a turn.
+    EXPECT_LT(std::abs(s32(s16(end->rot_y - r.recs.front().rot_y))), 0x1000);
+}
+
 // From the blade the main shot draws the gun at upper frame 5 of the draw
 // motion: hand models 6 and 0 and the gun bit in that update.
 TEST(Type07Shot, TheGunIsDrawnAtUpperFrameFive) {
