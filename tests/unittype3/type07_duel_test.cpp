@@ -1,6 +1,6 @@
 // Type 0x07 (and 0x08) in the duel on stage 0: the keyframed three-hit combo
-// with its windows and branch frames, the charged spin, the main, turn and
-// sub shots, and the bounded dispatch of the type's tables.
+// with its windows and branch frames, the step attack, the charged spin, the
+// main, turn and sub shots, and the bounded dispatch of the type's tables.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -194,6 +194,39 @@ INSTANTIATE_TEST_SUITE_P(Type07, Type07Combo,
 // ---- the charged spin -------------------------------------------------------------------------
 
 bool spin_phase(const Rec& r, u8 phase) { return r.mode_l == 48 && r.act_l == 2 && r.phase_l == phase; }
+
+// The step attack (melee in a moving step, row 11): the hit 2/5 moves by
+// its own keyframes, 15 by lower frame 15, still to 39, 20.3 by 54, with no
+// combo however often melee is pressed, and ends with blend 2.
+TEST(Type07Step, MovesByItsKeyframesWithoutACombo) {
+    Type07Run r(0x07, 14.0f);
+    r.d.presses.push_back({[](const PlWork* u) { return u->mode_l == 48 && u->act_l.action == 1; }, kPadMelee, false});
+    r.d.run(420, [](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) {
+            u->weapon_in_hand = 0;   // the blade in hand: no draw first
+            u->weapon_set = 1;
+            u->glow_state = 1;
+        }
+        if (n == 302) {
+            u->atk_row = 11;
+            PlAttackSet(u, Pl07_Atck_Norm_Dat.entry[11], 0);
+        }
+    });
+    auto hit = [](const Rec& x) { return x.mode_l == 48 && x.act_l == 1 && x.grp_l == 2 && x.mot_l == 5; };
+    const Rec* start = r.first(hit);
+    ASSERT_NE(start, nullptr);
+    const Rec* end = r.first([&](const Rec& x) { return !hit(x); }, start->update);
+    ASSERT_NE(end, nullptr);
+    for (const Rec* x = start + 1; x < end; x++) {
+        const f32 f = x->key_l;   // the keyframes step once the frame reaches theirs
+        const f32 want = f < 15.0f ? 1.0f : f < 39.0f ? 0.0f : f < 54.0f ? 5.3f / 15.0f : 0.0f;
+        EXPECT_NEAR(x->speed, want, 1e-3f) << x->update << " frame " << f;
+    }
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->blend_l, 2);
+    EXPECT_EQ(r.count_of([](const Rec& x) { return x.mode_l == 48 && x.mot_l != 5 && x.grp_l == 2 && x.mot_l > 2; }), 0);
+}
 
 // Melee with jump on the ground: the charge to frame 5, then 31 updates of
 // -2048 (frames 6 to 36, 2048 short of a whole turn) while the unit slides 20
