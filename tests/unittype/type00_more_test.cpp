@@ -1,10 +1,11 @@
 // Type 0x00 in the duel on stage 0, the attacks beyond the standing combo:
 // the stepping combo and the two-blade combo of a moving step, the rising
-// and the landing slash, the air melee's dive, the hammer's knock-back and
-// its landings in the air attack, and the campaign's lying start. The
-// situation a row needs (a step, a landing, the window after getting up, an
-// air dash) is held on the unit in the updates before the request, so that
-// the attack selection picks the row itself.
+// and the landing slash, the air melee's dive, the air plunge, the boost
+// dive, the air rifle, the hammer's knock-back and its landings in the air
+// attack, and the campaign's lying start. The situation a row needs (a step,
+// a landing, the window after getting up, an air dash) is held on the unit
+// in the updates before the request, so that the attack selection picks the
+// row itself.
 #include <string>
 
 #include "tests/unittype/duel_fixture.h"
@@ -357,6 +358,100 @@ TEST(Type00BoostDive, HomesSwingsBrakesAndLands) {
     EXPECT_NE(d.snaps.back().mode_l, 48);
     if (!harness_compare_trace(d.trace, "type00_boost_dive", "unittype")) GTEST_SKIP() << "trace baseline written";
 }
+
+// Melee with jump in the air (row 13), the air plunge: the turn 2/5, the
+// homing dive until lower frame 23, the fall, and on touching down within 13
+// of the dummy the landing blow 2/6 with every speed cleared, into footwork.
+TEST(Type00AirPlunge, DivesFallsAndLandsWithTheBlow) {
+    Duel d(0x00, 0, 40.0f);
+    d.config.script = "302 1 r2\n";
+    d.run(480, [](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) {
+            blade_in_hand(u);
+            aloft(u, 40.0f);
+        }
+        if (u->mode_l == 48) duel::hold_lock();   // the attack lock holds the dummy
+    });
+    const Snap* turn = d.first([](const Snap& s) { return melee(s, 2, 2); });
+    const Snap* dive = d.first([](const Snap& s) { return melee(s, 2, 3); });
+    const Snap* fall = d.first([](const Snap& s) { return melee(s, 2, 4); });
+    const Snap* blow = d.first([](const Snap& s) { return melee(s, 2, 5); });
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(dive, nullptr);
+    ASSERT_NE(fall, nullptr);
+    ASSERT_NE(blow, nullptr);
+    EXPECT_EQ(turn->atk_row, 13);
+    EXPECT_EQ(turn->mot_l, 5);
+    EXPECT_EQ(turn->speed, 0.0f);
+    EXPECT_GT(d.at(dive->update + 1)->speed, 1.0f);   // the homing dive
+    EXPECT_GE(fall->key_l, 23.0f);
+    EXPECT_LT(d.at(fall->update - 1)->key_l, 23.0f);
+    EXPECT_EQ(blow->mot_l, 6);
+    EXPECT_EQ(blow->speed, 0.0f);
+    EXPECT_EQ(blow->speed_y, 0.0f);
+    EXPECT_EQ(blow->air, 0);
+    EXPECT_LE(d.at(blow->update - 1)->dist, 13.0f + 3.0f);
+    EXPECT_EQ(d.snaps.back().mode_l, 0);
+    EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);
+}
+
+// ---- air shots ---------------------------------------------------------------------------------
+
+// The air rifle shot (the air row's entry for a target behind), lower-driven:
+// the raise 3/1, the aim 3/(2 + v), one round with the fire motion
+// 3/(5 + v); high up the shot ends in the fall, and a landing on the way
+// stops the unit (no speed left) and the shot finishes on the ground, into
+// footwork.
+class AirRifle : public ::testing::TestWithParam<bool> {};
+TEST_P(AirRifle, FiresOnceAndEndsInTheAirOrOnTheGround) {
+    const bool lands = GetParam();
+    Duel d(0x00, 0, 60.0f);
+    d.run(420, [lands](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == duel::kRecord) {
+            aloft(u, lands ? 12.0f : 400.0f);
+            u->obj.speed = 0.5f;
+        }
+        if (n == 300) u->obj.ang[1] = (u->obj.ang[1] - 0x8000) & 0xffff;
+        if (n < 302) return;
+        // The sight takes no target behind: the aim point and the attack
+        // target are held on the dummy, and the behind entry starts.
+        duel::hold_lock();
+        u->search_pos_hold = 1;
+        for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+        if (n == 302) {
+            u->atk_row = 3;
+            PlAttackSet(u, Pl00_Atck_Mshl_Dat.entry[3], 3);
+        }
+    });
+    auto shot = [](const Snap& s) { return s.mode_u == -2 && s.grp_u == 3; };
+    const Snap* raise = d.first([&](const Snap& s) { return shot(s) && s.mot_u == 1; });
+    ASSERT_NE(raise, nullptr);
+    EXPECT_NE(raise->air, 0);
+    const Snap* aim = d.first([&](const Snap& s) { return shot(s) && s.mot_u >= 2 && s.mot_u <= 4; });
+    const Snap* fire = d.first([&](const Snap& s) { return shot(s) && s.mot_u >= 5 && s.mot_u <= 7; });
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->mot_u - aim->mot_u, 3);   // the same aim direction v
+    EXPECT_EQ(fire->rounds, d.snaps.front().rounds - 1);
+    const Snap* end = d.first([&](const Snap& s) { return !shot(s); }, fire->update);
+    ASSERT_NE(end, nullptr);
+    if (lands) {
+        const Snap* down = d.first([&](const Snap& s) { return shot(s) && s.air == 0; }, raise->update);
+        ASSERT_NE(down, nullptr);
+        EXPECT_EQ(down->speed, 0.0f);
+        EXPECT_EQ(down->speed_y, 0.0f);
+        EXPECT_EQ(end->mode_l, 0);
+        EXPECT_EQ(end->air, 0);
+    } else {
+        EXPECT_NE(end->air, 0);
+        EXPECT_EQ(end->mode_l, 23);   // the fall
+    }
+    EXPECT_EQ(d.snaps.back().rounds, fire->rounds);
+}
+INSTANTIATE_TEST_SUITE_P(Type00, AirRifle, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "landing" : "high_up"); });
 
 // ---- hammer -----------------------------------------------------------------------------------
 
