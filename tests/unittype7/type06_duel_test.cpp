@@ -219,7 +219,7 @@ struct Entered {
 
 // The turning strike plays from frame 4, or from 0 after the swap.
 TEST(Type06Melee, TheTurningStrikeStartsAtFrameFourOrZeroAfterASwap) {
-    for (const bool blade_out : {true}) {
+    for (const bool blade_out : {true, false}) {
         Entered e(30.0f, 3, 0, blade_out);
         const Rec* strike = e.r.first([](const Rec& x) { return x.mode_l == 48 && x.act_l == 3 && x.mot_l == 6 &&
                                                                  x.grp_l == 2; });
