@@ -276,7 +276,8 @@ TEST(Type06Melee, TheBoostStrikeBouncesOnAHitAndFallsOnAMiss) {
     }
 }
 
-// Jump and melee: the jump strike homes to within 10 and strikes.
+// Jump and melee: the jump strike homes to within 10, keeps a quarter of
+// its speed as it strikes, and ends early on touching down.
 TEST(Type06Melee, TheJumpStrikeHomesAndFalls) {
     Type06Run r(40.0f);
     r.d.config.script = "296 1 cross\n";
@@ -285,7 +286,20 @@ TEST(Type06Melee, TheJumpStrikeHomesAndFalls) {
     const Rec* strike = r.first([](const Rec& x) { return in(x, 48, 1, 3); });
     ASSERT_NE(strike, nullptr);
     EXPECT_EQ(strike->mot_l, 10);
-    EXPECT_NE(end_after(r, strike), nullptr);
+    // The homing stops within 10 keeping a quarter of its speed, no climb.
+    const Rec* before = r.at(strike->update - 1);
+    EXPECT_NEAR(strike->speed, before->speed / 4.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(strike->vel_y, 0.0f);
+    // Touching down, it ends as lower frame 13 passes, into the fall (which
+    // lands it at once).
+    const Rec* end = end_after(r, strike);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->mode_l, 23);
+    EXPECT_FLOAT_EQ(end->key_l, 13.0f);
+    EXPECT_LT(r.at(end->update - 1)->key_l, 13.0f);
+    const Rec* landed = r.first([](const Rec& x) { return x.air == 0; }, end->update);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_LE(landed->update, end->update + 1);
 }
 
 // ---- whip -------------------------------------------------------------------------------------
