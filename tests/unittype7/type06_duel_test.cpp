@@ -228,6 +228,8 @@ TEST(Type06Melee, TheTurningStrikeStartsAtFrameFourOrZeroAfterASwap) {
         const Rec* end = end_after(e.r, strike);
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->blend_l, 6);
+        if (!blade_out && !harness_compare_trace(e.r.d.trace, "type06_turn", "unittype7"))
+            GTEST_SKIP() << "trace baseline written";
     }
 }
 
@@ -249,6 +251,8 @@ TEST(Type06Melee, TheStepComboWindowIsZeroToFifteen) {
         const Rec* first = r.first([](const Rec& x) { return in(x, 48, 4, 3); });
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(end_after(r, first)->blend_l, second ? 5 : 12) << press;
+        if (second && !harness_compare_trace(r.d.trace, "type06_step", "unittype7"))
+            GTEST_SKIP() << "trace baseline written";
     }
 }
 
@@ -265,6 +269,8 @@ TEST(Type06Melee, TheBoostStrikeBouncesOnAHitAndFallsOnAMiss) {
             const Rec* before = e.r.at(bounce->update - 1);
             EXPECT_FLOAT_EQ(bounce->vel_y, 1.0f);
             EXPECT_NEAR(bounce->speed, before->speed * 0.1f, 0.05f);
+            if (!harness_compare_trace(e.r.d.trace, "type06_boost", "unittype7"))
+                GTEST_SKIP() << "trace baseline written";
         } else {
             const Rec* fall = e.r.first([](const Rec& x) { return x.mode_l != 48; }, strike->update);
             ASSERT_NE(fall, nullptr);
@@ -300,6 +306,7 @@ TEST(Type06Melee, TheJumpStrikeHomesAndFalls) {
     const Rec* landed = r.first([](const Rec& x) { return x.air == 0; }, end->update);
     ASSERT_NE(landed, nullptr);
     EXPECT_LE(landed->update, end->update + 1);
+    if (!harness_compare_trace(r.d.trace, "type06_jump", "unittype7")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- whip -------------------------------------------------------------------------------------
