@@ -320,6 +320,37 @@ TEST(Type0cShot, TheMainSalvo) {
     if (!harness_compare_trace(r.d.trace, "type0c_salvo", "unittype10")) GTEST_SKIP() << "trace baseline written";
 }
 
+// The salvo in the air (action 2) from low enough that the unit touches
+// down in the pause after the shot: the touch-down stops it (no speed left)
+// and the shot goes on, its pause ending on the ground into footwork.
+TEST(Type0cShot, TheAirSalvoLandsInItsPause) {
+    Type0cRun r(60.0f);
+    r.d.run(420, [](u32 n) {
+        PlWork* u = pl_work(0);
+        hold_lock();
+        if (n == 300) {
+            u->obj.pos[1] += 30.0f;
+            u->obj.old_pos[1] = u->obj.pos[1];
+            PlSetFallL(u);
+            PlSetFallU(u);
+        }
+        if (n == 302) enter(u, 49, 2, 7);
+    });
+    const Rec* fire = r.first([](const Rec& x) { return in(x, 49, 2, 3); });
+    ASSERT_NE(fire, nullptr);
+    EXPECT_NE(fire->air, 0);
+    EXPECT_FLOAT_EQ(fire->timer, 20.0f);
+    EXPECT_EQ(fire->rounds, r.recs.front().rounds - 1);
+    const Rec* down = r.first([](const Rec& x) { return in(x, 49, 2, 3) && x.air == 0; }, fire->update);
+    ASSERT_NE(down, nullptr) << "the unit touches down in the pause";
+    EXPECT_EQ(down->speed, 0.0f);
+    EXPECT_EQ(down->vel_y, 0.0f);
+    const Rec* end = end_after(r, down, 49);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->air, 0);
+}
+
 // An empty main weapon plays the salvo motion with the click and no shell;
 // without a pause the shot ends as the motion ends.
 TEST(Type0cShot, AnEmptyMainWeaponClicks) {
