@@ -434,6 +434,50 @@ TEST(Type09Guard, BlockedHitSlidesBack) {
     if (!harness_compare_trace(r.d.trace, "type09_guard", "unittype8")) GTEST_SKIP() << "trace baseline written";
 }
 
+// The air guard (the guard chord in the air, action 1): each blocked update
+// (hit mark bit 5) takes 0.75 off the speed above 1 and 0.25 at or below;
+// held through a landing, it switches to the landing phase at touch-down and
+// ends into footwork after the landing motion.
+TEST(Type09Guard, TheAirGuardLosesSpeedOnBlocksAndLandsIntoFootwork) {
+    Duel09 r(0x09, 30.0f);
+    r.d.config.script = "300 1 square+triangle\n301-560 1 triangle\n";
+    std::vector<u32> blocked;
+    r.d.run(560, [&blocked](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 299) {
+            blade_out(u);
+            u->obj.pos[1] += 60.0f;
+            u->obj.old_pos[1] = u->obj.pos[1];
+            PlSetFallL(u);
+            PlSetFallU(u);
+            u->move_dir = u->obj.ang[1];
+            u->obj.speed = 2.0f;
+        }
+        // Four blocked updates once the guard is up.
+        if (u->mode_l == 50 && u->act_l.action == 1 && u->act_l.phase >= 2 && u->act_l.phase <= 3 &&
+            blocked.size() < 4) {
+            u->obj.hit_result = 0x20;
+            blocked.push_back(n);
+        }
+    });
+    r.dump();
+    ASSERT_EQ(blocked.size(), 4u);
+    for (u32 n : blocked) {
+        const f32 before = r.at(n - 1)->speed;
+        const f32 loss = before > 1.0f ? 0.75f : 0.25f;
+        EXPECT_NEAR(r.at(n)->speed, before - loss, 0.02f) << n;
+    }
+    EXPECT_LT(r.at(blocked.back())->speed, 0.0f);   // as written, it may go below 0
+    const Rec* land = r.first([](const Rec& x) { return x.mode_l == 50 && x.act_l == 1 && x.phase_l == 5; });
+    ASSERT_NE(land, nullptr) << "held through the landing";
+    EXPECT_EQ(land->air, 0);
+    EXPECT_EQ(land->speed, 0.0f);
+    const Rec* end = end_after(r, land);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->mode_l, 0);
+    EXPECT_EQ(end->blend_l, 4);
+}
+
 // Init sets part bit 22 by the campaign weapon level or by the pilot rank.
 TEST(Type09Hooks, InitPartBitByLevelOrRank) {
     struct Case {
