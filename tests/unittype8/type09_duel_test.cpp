@@ -434,6 +434,45 @@ TEST(Type09Guard, BlockedHitSlidesBack) {
     if (!harness_compare_trace(r.d.trace, "type09_guard", "unittype8")) GTEST_SKIP() << "trace baseline written";
 }
 
+// The jump attack (melee in the air, action 5) from the gun: the draw in the
+// air 2/1 (hand 4 at lower 2, the blade at 3: hands 8 and 6, grip 0x11), the
+// attack motion 2/13 started at frame 4 and held there through the turn and
+// the homing boost (it steps only below frame 3), a quarter of the speed
+// braking over 16 as it strikes, grip 5 and the fall at the end.
+TEST(Type09Melee, TheJumpAttackDrawsInTheAirAndStrikes) {
+    Duel09 r(0x09, 40.0f);
+    r.d.config.script = "296 1 cross\n";
+    r.d.presses.push_back({[](const PlWork* u) { return u->air_state != 0 && u->obj.vec[1] < 0.5f; }, kPadMelee});
+    r.d.run(540, [](u32) { hold_lock(0.0f); });
+    r.dump();
+    auto jump = [](u8 phase) { return [phase](const Rec& x) { return in(x, 48, 5, phase); }; };
+    const Rec* xchg = r.first(jump(1));
+    ASSERT_NE(xchg, nullptr);
+    EXPECT_EQ(xchg->mot_l, 1);
+    const Rec* hand4 = r.first([](const Rec& x) { return x.hand_r == 4; }, xchg->update);
+    const Rec* drawn = r.first([](const Rec& x) { return x.hand_r == 8; }, xchg->update);
+    ASSERT_NE(hand4, nullptr);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GE(hand4->key_l, 2.0f);
+    EXPECT_GE(drawn->key_l, 3.0f);
+    EXPECT_GT(drawn->update, hand4->update);
+    EXPECT_EQ(drawn->hand_l, 6);
+    EXPECT_EQ(drawn->grip, 0x11);
+    EXPECT_EQ(drawn->in_hand, 0);
+    const Rec* turn = r.first(jump(2));
+    const Rec* strike = r.first(jump(4));
+    ASSERT_NE(turn, nullptr);
+    ASSERT_NE(strike, nullptr);
+    EXPECT_EQ(turn->mot_l, 13);
+    for (const Rec* x = turn; x < strike; x++) EXPECT_LE(x->key_l, 4.0f) << x->update;
+    const Rec* before = r.at(strike->update - 1);
+    EXPECT_NEAR(strike->speed, before->speed / 4.0f, 1e-3f);
+    EXPECT_NEAR(strike->accel, -strike->speed / 16.0f, 1e-4f);
+    const Rec* end = end_after(r, strike);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->grip, 0x05);
+}
+
 // The air guard (the guard chord in the air, action 1): each blocked update
 // (hit mark bit 5) takes 0.75 off the speed above 1 and 0.25 at or below;
 // held through a landing, it switches to the landing phase at touch-down and
