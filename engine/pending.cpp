@@ -150,11 +150,7 @@ KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot
 // No space Brontar set-up yet: the call is logged.
 KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }
 
-// No blade, part or bazooka objects yet: the calls are logged.
-KX_PENDING ObjWork* Shl00Set(ObjWork* owner, ObjWork*, s32 kind) {
-    KX_TRACE("Shl00Set slot %d kind %d", owner ? owner->root_slot : -1, kind);
-    return nullptr;
-}
+// No part or bazooka objects yet: the calls are logged.
 KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
     if (variant == 4) return Set05PodSet(u);
     KX_TRACE("Set05Set slot %d variant %d", u->cfg.slot, variant);

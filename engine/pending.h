@@ -79,10 +79,9 @@ void TutoReplay(PlWork* unit);
 void WeaponMat(PlWork* unit);
 // The set-up of a Brontar on a space stage.
 void Ma_Init_Space(PlWork* unit);
-// The persistent parts and weapons of the unit types: the blade object of a
-// unit (owner, parent, blade kind) and the part object of kind 05 (variant);
-// the stand-ins log the call and create nothing (null). The bazooka rocket, Shl05Set, is in weapons/shells/shell.h.
-ObjWork* Shl00Set(ObjWork* owner, ObjWork* parent, s32 kind);
+// The part object of kind 05 (variant) of the unit types; the stand-in logs
+// the call and creates nothing (null). The saber, Shl00Set, is in
+// weapons/shells/shl00.h; the bazooka rocket, Shl05Set, in weapons/shells/shell.h.
 ObjWork* Set05Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------

@@ -1,6 +1,10 @@
 #include "tools/lib/disc_shells.h"
 
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "weapons/shells/shl00.h"
 
 namespace kxtools {
 
@@ -38,6 +42,69 @@ std::vector<u8> shell_hit_lists(std::vector<u8> b) {
             const bool body = (list == 3 && (n == 0x00 || n == 0x13)) || (list == 4 && (n == 0x04 || n == 0x05));
             if (body) ids[0] = kHitIdShellBody;
             ids[body ? 1 : 0] = kHitIdShell;
+        }
+    }
+    return b;
+}
+
+namespace {
+
+// The mech blocks that carry sabers, and their saber types.
+struct SaberBlock {
+    u8 block;
+    s8 types[2];
+};
+constexpr SaberBlock kSaberBlocks[] = {
+    {0x00, {0, 1}},  {0x02, {13, -1}}, {0x03, {9, -1}},  {0x04, {9, -1}},  {0x05, {10, -1}}, {0x06, {2, -1}},
+    {0x07, {8, -1}}, {0x09, {3, 4}},   {0x0a, {11, 12}}, {0x0b, {5, -1}},  {0x13, {14, -1}}, {0x14, {15, -1}},
+};
+constexpr u32 kNarrowTable = 0x110, kWideTable = 0x4000, kWideSize = 0x400, kTableSize = 0x100;
+
+[[noreturn]] void saber_fail(u8 block, const char* what) {
+    throw std::logic_error("saber hit lists, block " + std::to_string(block) + ": " + what);
+}
+bool zero(const u8* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; i++)
+        if (p[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+std::vector<u8> saber_hit_lists(std::vector<u8> b) {
+    for (const SaberBlock& s : kSaberBlocks) {
+        const std::size_t k = std::size_t(s.block) * kBlock;
+        if (b.size() < k + kBlock) continue;
+        u32 table = 0;
+        std::memcpy(&table, b.data() + k + 4, 4);
+        if (table == kNarrowTable) {
+            // The space lists reach past the 16 lists of the block's own table.
+            if (!zero(b.data() + k + kWideTable, kWideSize)) saber_fail(s.block, "the wide table's place is in use");
+            std::memcpy(b.data() + k + kWideTable, b.data() + k + table, kTableSize);
+            table = kWideTable;
+            std::memcpy(b.data() + k + 4, &table, 4);
+        }
+        const float length = eft02_type_tbl[s.types[0]][1][1];
+        u8* row = b.data() + k + kRows + kRowSize * kHitIdBlade;
+        if (!zero(row, kRowSize)) saber_fail(s.block, "the blade's shape id is in use");
+        // Along the blade from the hilt to the tip, live from the start of
+        // the motion that registers it and dropped when that motion ends.
+        write_lasting_sphere(row, 0x01, kHitBladeRow, length * 0.5f + kHitBladeWidth);
+        const s16 from_start = 0;
+        std::memcpy(row + 4, &from_start, 2);
+        const float centre[3] = {0.0f, length * 0.5f, 0.0f};
+        std::memcpy(row + 0x10, centre, sizeof centre);
+        for (const s8 type : s.types) {
+            if (type < 0) continue;
+            for (const bool space : {false, true})
+                for (s32 motion = 0; motion < 24; motion++) {
+                    const s32 list = shl00_hit_list(type, motion, space);
+                    if (list < 0) continue;
+                    if (table + 16u * u32(list + 1) > kBlock) saber_fail(s.block, "a list leaves the block");
+                    u8* ids = b.data() + k + table + 16 * std::size_t(list);
+                    // A list the type's own motions already fill keeps its shapes.
+                    if (ids[0] == 0) ids[0] = kHitIdBlade;
+                }
         }
     }
     return b;

@@ -27,4 +27,15 @@ std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
 // and the given radius.
 void write_lasting_sphere(u8* row, u8 kind, u8 hit_row, float radius);
 
+// The sabers' melee lists: every collision-group-1 list a saber type of the
+// block's mech names for a melee motion (ground and space tables) that is
+// still empty gets the blade: one attack sphere (id 250, attack row 1) on the
+// saber's own matrix from the hilt to the tip, live from the start of the
+// motion that registers it. A block whose group-1 table holds 16 lists has it
+// moved to 0x4000 (64 lists) first.
+constexpr u8 kHitIdBlade = 250;
+constexpr u8 kHitBladeRow = 1;
+constexpr float kHitBladeWidth = 1.5f;
+std::vector<u8> saber_hit_lists(std::vector<u8> blocks);
+
 }  // namespace kxtools

@@ -616,7 +616,8 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype18_hit_lists,
                                                     unittype16_hit_lists,
                                                     unittype17_hit_lists,
-                                                    spacetype_hit_lists})
+                                                    spacetype_hit_lists,
+                                                    saber_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});
                                    c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});

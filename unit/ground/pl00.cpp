@@ -8,6 +8,7 @@
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
 #include "weapons/shells/hammer.h"
+#include "weapons/shells/shl00.h"
 
 namespace {
 

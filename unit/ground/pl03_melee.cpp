@@ -13,6 +13,7 @@
 #include "unit/pl_turn.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
+#include "weapons/shells/shl00.h"
 
 // ---- hooks ------------------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
 #include "world/floor.h"
+#include "weapons/shells/shl00.h"
 
 // ---- hooks ------------------------------------------------------------------------------------
 

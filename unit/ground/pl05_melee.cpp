@@ -18,6 +18,7 @@
 #include "weapons/effects/boost.h"
 #include "world/floor.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/shl00.h"
 
 // ---- hooks ------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
 #include "weapons/shells/shl0e.h"
+#include "weapons/shells/shl00.h"
 
 // ---- hooks ------------------------------------------------------------------------------------
 

@@ -22,6 +22,7 @@
 #include "weapons/effects/boost.h"
 #include "weapons/effects/effect.h"
 #include "world/floor.h"
+#include "weapons/shells/shl00.h"
 
 // ---- hooks ------------------------------------------------------------------------------------
 

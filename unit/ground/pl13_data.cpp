@@ -21,6 +21,7 @@
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
 #include "world/pose.h"
+#include "weapons/shells/shl00.h"
 
 static_assert(sizeof(OptSlideWork) <= offsetof(Pl13Area, sub_mot_memo), "the sliding part overlaps type 0x13's bytes");
 

@@ -10,6 +10,7 @@
 #include "unit/pl_turn_act.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
+#include "weapons/shells/shl00.h"
 
 namespace pl14 {
 const GunConsts kGun = {143, 138, 16, 16, true, true, pl14_mshl00_spcl_dat, pl14_mshl00_turn_dat};
