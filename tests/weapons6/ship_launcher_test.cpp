@@ -218,13 +218,13 @@ TEST(LauncherShells, SpreadBeamsShareOneSideAndFlashWithoutShots) {
     static u32 flashes_with_empty_pool = 0;
     for (auto& s : sides) s.clear();
     flashes_with_empty_pool = 0;
-    c.calls.push_back({10, HarnessPoint::kUnitMove, [] {
+    c.calls.push_back({70, HarnessPoint::kUnitMove, [] {
                            Shl08Set(&pl_work(0)->obj, 0);
                            Shl08Set(&pl_work(0)->obj, 1);
                            for (ObjWork* w : live(kShellList, OBJ_SHELL, 0x08)) sides[w->type & 1].push_back(w->param[1]);
                        }});
     // Pool 1 emptied: no beams, the launch flash all the same.
-    c.calls.push_back({100, HarnessPoint::kUnitMove, [] {
+    c.calls.push_back({160, HarnessPoint::kUnitMove, [] {
                            std::vector<ObjWork*> held;
                            while (ObjWork* w = PulWork(1, kShellList, 1)) held.push_back(w);
                            const std::size_t before = live(kEffectList, OBJ_EFFECT, 0x21).size();
@@ -232,20 +232,20 @@ TEST(LauncherShells, SpreadBeamsShareOneSideAndFlashWithoutShots) {
                            flashes_with_empty_pool = u32(live(kEffectList, OBJ_EFFECT, 0x21).size() - before);
                            for (ObjWork* w : held) PshWork(w);
                        }});
-    for (u32 n = 10; n <= 110; n++)
+    for (u32 n = 70; n <= 170; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
-                               if (n >= 16) {
+                               if (n >= 76) {
                                    const PlWork* u = pl_work(0);
                                    const f32 at[3] = {u->obj.pos[0], u->obj.pos[1] + 12.0f, u->obj.pos[2]};
-                                   set_camera(at, 50.0f, 20.0f, 40.0f);
+                                   set_camera(at, 90.0f, 30.0f, 140.0f);
                                }
                            }});
     BattleHarness h;
     RndInit();
     h.start(c);
-    h.run_updates(16);
+    h.run_updates(76);
     kx_golden_compare(h.shown_after_next_frame(), kArea, "spread_beams");
-    h.run_updates(110);
+    h.run_updates(170);
     const std::vector<std::string> t = h.trace;
     h.stop();
     harness_compare_trace(t, "spread_beams", kArea);
@@ -256,9 +256,9 @@ TEST(LauncherShells, SpreadBeamsShareOneSideAndFlashWithoutShots) {
     EXPECT_EQ(flashes_with_empty_pool, 1u);
     // A beam of width 0.5 ends within 6 die frames of its range of 200.
     u32 last = 0;
-    for (u32 n = 10; n < 100; n++)
+    for (u32 n = 70; n < 160; n++)
         if (!lines_with(t, n, "shl 08").empty()) last = n;
-    EXPECT_LE(last, 10u + 68u + 7u);
+    EXPECT_LE(last, 70u + 68u + 7u);
 }
 
 // ---- sub missiles ------------------------------------------------------------------------------

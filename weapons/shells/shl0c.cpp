@@ -68,6 +68,7 @@ s32 boss_space_out(ObjWork* w) {
 
 void Shl0cSet(PlWork* ship) {
     if (!ship) return;
+    KX_TRACE("Shl0cSet slot %d", ship->cfg.slot);
     for (s32 tube = 0; tube < 6; tube++) {
         ObjWork* w = shell_take("Shl0cSet", &ship->obj, 0x0c, tube, shl0c_move, WkTrans);
         if (!w) continue;
