@@ -252,6 +252,12 @@ TEST(BossShells, MouthChargeBeamFlashesAndProbes) {
     EXPECT_EQ(flashes[0], beam_first);
     for (std::size_t k = 1; k < flashes.size(); k++) EXPECT_EQ(flashes[k] - flashes[k - 1], 5u);
     EXPECT_EQ(flashes.back(), beam_fade);   // the update the fade starts still counts its flash
+    // A launch flash is drawn in its first 25 frames; in its 26th it stops
+    // drawing, and two updates later its record is back in the pool.
+    EXPECT_EQ(lines_with(t, beam_first + 24, "efct 21 sub 255 phase 1 ta 25 tb 3 req 1").size(), 1u);
+    EXPECT_EQ(lines_with(t, beam_first + 25, "efct 21 sub 255 phase 2 ta 26 tb 3 req 0").size(), 1u);
+    EXPECT_EQ(lines_with(t, beam_first + 26, "ta 26 ").size(), 1u);
+    EXPECT_EQ(lines_with(t, beam_first + 27, "ta 26 ").size(), 0u);
     // Probes: every second frame of the first 90 of firing, counted.
     ASSERT_EQ(probes.size(), 45u);
     for (std::size_t k = 0; k < probes.size(); k++) {

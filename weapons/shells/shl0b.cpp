@@ -9,6 +9,7 @@
 #include "engine/gmath.h"
 #include "engine/prim2d.h"
 #include "engine/system_work.h"
+#include "platform/log.h"
 #include "unit/pl_homing.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
@@ -113,8 +114,11 @@ bool out_of_field(const ObjWork* w) {
 }  // namespace
 
 ObjWork* Shl0bSet(ObjWork* shooter, s32 row) {
-    ObjWork* w = shell_take("Shl0bSet", shooter, 0x0b, row, shl0b_move, shl0b_trans);
-    return w;
+    if (row != 0) {
+        kx_log("shell", "Shl0bSet: row %d outside 0 to 0; nothing spawned", row);
+        return nullptr;
+    }
+    return shell_take("Shl0bSet", shooter, 0x0b, row, shl0b_move, shl0b_trans);
 }
 
 void shl0b_move(ObjWork* w) {
