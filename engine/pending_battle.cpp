@@ -325,15 +325,6 @@ KX_PENDING ObjWork* Set06Set(PlWork* ship, s32 kind) {
     w->move = set06_move;
     return w;
 }
-KX_PENDING ObjWork* Shl19Set(ObjWork* shooter, s32 launcher) {
-    KX_TRACE("Shl19Set slot %d launcher %d", shooter->root_slot, launcher);
-    return nullptr;
-}
-KX_PENDING ObjWork* Shl09Set(ObjWork* shooter, s32 row) {
-    KX_TRACE("Shl09Set slot %d row %d", shooter->root_slot, row);
-    return nullptr;
-}
-KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.slot); }
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 

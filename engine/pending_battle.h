@@ -130,16 +130,10 @@ void MaVitalSet1(PlWork* unit);
 // What the battleships call of their neighbours: the turret objects (set
 // object 6: one row per kind of node, hit list and vitals; the stand-in makes
 // the object, follows the ship's node, counts its vitals and dies as the
-// object would, without an explosion), the bay missile and the sub shot
-// shells (the missiles, Shl1dSet, are in weapons/shells/shell.h), the radio
+// object would, without an explosion), the radio
 // lines of a ship's speaker, and the hooks of types 0x34 to 0x3d (their Die
 // moves the record on to the erase phase).
 ObjWork* Set06Set(PlWork* ship, s32 kind);
-// The bay missile of a battleship from launcher 0 or 1 (shell kind 0x19).
-ObjWork* Shl19Set(ObjWork* shooter, s32 launcher);
-// The sub shot of a battleship (shell kind 0x09) of a row.
-ObjWork* Shl09Set(ObjWork* shooter, s32 row);
-void Shl0cSet(PlWork* ship);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);
 // The catapult's steam puff at a point, on the left (side 0) or right (1).

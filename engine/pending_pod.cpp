@@ -10,6 +10,7 @@
 #include "unit/pl_reload.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/boss.h"
 #include "world/obj_work.h"
 #include "world/work.h"
 
@@ -96,8 +97,10 @@ void pod_move(ObjWork* w) {
     const u8 step = u->obj.step;
     if (step == PLMV_APPEAR && p->owner_step != PLMV_APPEAR) renew(w, p, u);
     p->owner_step = step;
-    std::memcpy(w->mtx, u->obj.mtx, sizeof w->mtx);
-    for (int i = 0; i < 4; i++) w->pos[i] = u->obj.pos[i];
+    // The launcher rides on the owner's torso (node 1).
+    std::memcpy(w->mtx, u->parts_mtx[1], sizeof w->mtx);
+    for (int i = 0; i < 3; i++) w->pos[i] = w->mtx[3][i];
+    w->pos[3] = 1.0f;
     if (w->step != kIntact) return;
     if (w->vital <= 0) return pod_break(w, p, u);
     if (u->cfg.unit_type != 0x0b) return;
@@ -154,5 +157,3 @@ ObjWork* pod_of(const PlWork* u) {
     return nullptr;
 }
 
-KX_PENDING void Shl1aSet(PlWork* u, ObjWork*, s32 muzzle) { KX_TRACE("Shl1aSet slot %d muzzle %d", u->cfg.slot, muzzle); }
-KX_PENDING void Shl1bSet(PlWork* u, ObjWork*, s32 shell) { KX_TRACE("Shl1bSet slot %d shell %d", u->cfg.slot, shell); }

@@ -4,7 +4,7 @@
 // owner's burst and volley from the owner's type-area requests, breaks when
 // its own vital runs out, and is renewed in the owner's start-up update
 // after a restart. Its model, hit shapes and attachment offsets come with
-// the real part: the stand-in follows the owner's matrix.
+// the real part: the stand-in rides on the owner's torso (node 1).
 #pragma once
 #include "platform/types.h"
 
@@ -19,7 +19,5 @@ ObjWork* Set05PodSet(PlWork* unit);
 // The pod record of the unit in `slot` on move list 2, or null.
 ObjWork* pod_of(const PlWork* unit);
 
-// The pod's shells: shell i (0 to 9 the burst's muzzles, 2n + side) and
-// volley shell i (0 to 4). Logging stand-ins until the shells land.
-void Shl1aSet(PlWork* unit, ObjWork* pod, s32 muzzle);
-void Shl1bSet(PlWork* unit, ObjWork* pod, s32 shell);
+// The pod fires the launcher missiles (Shl1aSet, tube 2n + side) and mines
+// (Shl1bSet, tubes 0 to 4) of weapons/shells/boss.h from its own matrix.

@@ -15,6 +15,7 @@
 #include "services/sound.h"
 #include "unit/pl_target.h"
 #include "engine/pending_battle.h"
+#include "weapons/shells/boss.h"
 #include "weapons/shells/shell.h"
 #include "weapons/effects/effect.h"
 #include "world/floor.h"

@@ -313,7 +313,7 @@ TEST(Type0cShot, TheMainSalvo) {
     const std::vector<std::string> want = {"Shl08Set slot 0 row 0", "Shl08Set slot 0 row 1",
                                            "pi_voice_set slot 0 event 0", "light3 row 1 slot 0",
                                            "pl0c salvo slot 0 rows 0 1 flash 30 31 voice 0 sound 3 light 1 pause 20"};
-    EXPECT_EQ(calls_in(r.d.trace, fire->update, {"Shl08Set", "pi_voice_set", "light3", "pl0c salvo"}), want);
+    EXPECT_EQ(calls_in(r.d.trace, fire->update, {"Shl08Set slot", "pi_voice_set", "light3", "pl0c salvo"}), want);
     const Rec* end = end_after(r, fire, 49);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 10);
@@ -363,7 +363,7 @@ TEST(Type0cShot, AnEmptyMainWeaponClicks) {
     const Rec* fire = r.first([](const Rec& x) { return in(x, 49, 1, 3); });
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->timer, 0.0f);
-    EXPECT_EQ(calls_in(r.d.trace, fire->update, {"Shl08Set", "pl0c salvo"}),
+    EXPECT_EQ(calls_in(r.d.trace, fire->update, {"Shl08Set slot", "pl0c salvo"}),
               std::vector<std::string>{"pl0c salvo slot 0 empty"});
     EXPECT_TRUE(r.d.lines("Shl08Set").empty());
     const Rec* end = end_after(r, fire, 49);
@@ -461,7 +461,7 @@ TEST(Type0cWater, TheUnderWaterShotsSwimOnWithTheLever) {
         ASSERT_NE(fire, nullptr);
         EXPECT_LT(w.r.at(fire->update - 1)->key_u, 1.0f);
         EXPECT_GE(fire->key_u, 1.0f);
-        EXPECT_EQ(calls_in(w.r.d.trace, fire->update, {"Shl08Set"}).size(), 2u);
+        EXPECT_EQ(calls_in(w.r.d.trace, fire->update, {"Shl08Set slot"}).size(), 2u);
         const Rec* end = end_after(w.r, fire, 49);
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->act, 26);

@@ -110,4 +110,26 @@ std::vector<u8> saber_hit_lists(std::vector<u8> b) {
     return b;
 }
 
+std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
+    constexpr std::size_t kGroup0Table = 0x10;
+    for (std::size_t n : {std::size_t(0x15), std::size_t(0x17), std::size_t(0x18)}) {
+        if ((n + 1) * kBlock > b.size()) break;
+        const std::size_t k = n * kBlock;
+        write_lasting_sphere(b.data() + k + kRows + kRowSize * kHitIdBossShell, 0x01, 7, 3.0f);
+        write_lasting_sphere(b.data() + k + kRows + kRowSize * kHitIdBossBlast, 0x01, 7, 4.0f);
+        write_lasting_sphere(b.data() + k + kRows + kRowSize * kHitIdBossBody, 0x02, 0, 3.0f);
+        const bool ship = n != 0x15;
+        struct L {
+            int list;
+            bool ship_only, body, blast;
+        };
+        const L lists[] = {{0x2d, true, true, false}, {0x2f, false, true, false}, {44, false, false, false},
+                           {55, false, false, false}, {62, true, true, false},   {71, true, true, false},
+                           {72, true, false, true},   {73, true, false, true}};
+        for (const L& l : lists) {
+            if (l.ship_only && !ship) continue;
+            u8* ids = b.data() + k + kGroup0Table + 16 * std::size_t(l.list);
+            std::memset(ids, 0, 16);
+            if (l.body) ids[0] = kHitIdBossBody;
+            ids[l.body ? 1 : 0] = l.blast ? kHitIdBossBlast : kHitIdBossShell;
 }  // namespace kxtools

@@ -22,6 +22,16 @@ constexpr u8 kHitIdShellBody = 31;
 // damage sphere too.
 std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
 
+// The boss shells' group-0 lists on the Brontar block 0x15 (0x2f the sub
+// missile, 44 the mouth beam's probe, 55 the layered shot) and the battleship
+// blocks 0x17 and 0x18 (those and 0x2d the turret's sub missile, 62 the bay
+// bomb, 71 the tube rocket, 72 and 73 their blasts): an attack sphere (id 33,
+// radius 3; the blasts' id 34, radius 4), the shells that other shots can
+// bring down a damage sphere too (id 35). Group 0's lists past 16 lie over
+// the tables of groups 1 to 3, unused there at these numbers.
+constexpr u8 kHitIdBossShell = 33, kHitIdBossBlast = 34, kHitIdBossBody = 35;
+std::vector<u8> boss_shell_hit_lists(std::vector<u8> blocks);
+
 // One shape row of a collision block (80 bytes): a sphere on its object's own
 // matrix, lasting for good, of `kind` (1 attack, 2 damage), hit row `hit_row`
 // and the given radius.

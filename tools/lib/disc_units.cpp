@@ -600,6 +600,7 @@ void units_disc_add(DiscSpec* spec) {
                                    // Each builder adds its own lists to the blocks; one per line.
                                    std::vector<u8> blocks = hit_collision_blocks();
                                    for (auto add : {shell_hit_lists,
+                                                    boss_shell_hit_lists,
                                                     unittype_hit_lists,
                                                     unittype2_hit_lists,
                                                     unittype3_hit_lists,

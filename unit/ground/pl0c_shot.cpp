@@ -2,7 +2,7 @@
 // shells, on the ground with a turn toward the target, in the air and under
 // water; the sub weapon also from the upper body alone.
 #include "engine/light.h"
-#include "engine/pending_shl08.h"
+#include "weapons/shells/boss.h"
 #include "engine/trace.h"
 #include "services/pad.h"
 #include "services/sound.h"

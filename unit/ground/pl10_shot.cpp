@@ -7,7 +7,7 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending_pl10.h"
+#include "weapons/effects/beam_fx.h"
 #include "engine/trace.h"
 #include "services/pad.h"
 #include "services/sound.h"
@@ -127,7 +127,7 @@ void ramp_start(PlWork* u) {
 }
 bool main_loaded(const PlWork* u) { return u->weapon[0].rounds >= kMainRounds; }
 void charge_effects(PlWork* u, s32 back) {
-    for (s32 i = 0; i < 4; i++) Effect24Set(u, kBeamEffect[back] + i);
+    for (s32 i = 0; i < 4; i++) Effect24Set(&u->obj, kBeamEffect[back] + i);
 }
 // The four beams, stopping at the first empty check.
 void four_beams(PlWork* u, s32 back) {
@@ -332,7 +332,7 @@ void sub_fire(PlWork* u, u8& phase) {
 void sub_charge(PlWork* u, u8& phase) {
     if (u->weapon[1].rounds > 0) {
         count(u) = kCharge;
-        Effect24Set(u, kSubEffect);
+        Effect24Set(&u->obj, kSubEffect);
         return;
     }
     phase = 2;

@@ -19,6 +19,7 @@
 #include "unit/pl_homing.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/boss.h"
 #include "weapons/shells/hammer.h"
 #include "weapons/shells/shl00.h"
 #include "weapons/shells/shl0e.h"
@@ -281,7 +282,9 @@ void ShellTraceLines() {
     if (!kx_trace_sink) return;
     for (ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next) {
         if (!w->alive || w->kind != OBJ_SHELL) continue;
-        if (guided_trace_line(w) || hammer_trace_line(w) || whip_trace_line(w) || saber_trace_line(w)) continue;
+        if (guided_trace_line(w) || hammer_trace_line(w) || whip_trace_line(w) || saber_trace_line(w) ||
+            boss_trace_line(w))
+            continue;
         const ShellWork* s = shell_of(w);
         const ObjWork* t = w->target ? w->target->owner : nullptr;
         const u8 warn = t && t->pool == -1 && t->kind < OBJ_BATTLESHIP ? reinterpret_cast<const PlWork*>(t)->danger_dir

@@ -4,6 +4,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/pending_battle.h"
+#include "weapons/shells/boss.h"
 #include "heavy/battleship/bs_main.h"
 #include "heavy/battleship/bs_route.h"
 #include "heavy/battleship/bs_work.h"
