@@ -132,4 +132,9 @@ std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
             std::memset(ids, 0, 16);
             if (l.body) ids[0] = kHitIdBossBody;
             ids[l.body ? 1 : 0] = l.blast ? kHitIdBossBlast : kHitIdBossShell;
+        }
+    }
+    return b;
+}
+
 }  // namespace kxtools
