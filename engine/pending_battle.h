@@ -33,8 +33,6 @@ void CS_KeyConf_Move();
 void win_condition();
 // Battle set-up.
 void StageSet();
-// The sand-storm controller of stages 3 and 22.
-void SandStormSet();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

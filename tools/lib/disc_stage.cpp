@@ -1,9 +1,12 @@
 #include "tools/lib/disc_stage.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
+#include "tools/lib/disc_units.h"
 #include "tools/lib/model_write.h"
+#include "tools/lib/tim2_write.h"
 
 namespace kxtools {
 
@@ -69,6 +72,54 @@ const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
     m.materials = {0};
     m.textures = {{0, 1, 63, 63, 0, 0}};
     return &cache.emplace(std::make_pair(stage, k), pmf_write(m)).first->second;
+}
+
+namespace {
+
+void add(std::vector<DiscSheetCell>* cells, const DiscTexRect& r, const char* label) {
+    cells->push_back({u16(r.u0), u16(r.v0), u16(r.u1), u16(r.v1), label});
+}
+
+// Word 0 or 1 of a stage with effects on its texture.
+std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
+    std::vector<DiscSheetCell> c;
+    const bool ground_ambient = stage >= 9 && stage <= 11, space_ambient = stage == 15 || stage == 16;
+    const int star_word = stage >= 15 ? 1 : 0;   // the word the space backdrop draws with
+    if (word == 0 && ground_ambient)   // 42 x 42 ambient cells 0 to 17, numbered
+        for (int k = 0; k < 18; k++) {
+            const int u = 42 * (k % 6), v = 2 + 42 * (k / 6);
+            c.push_back({u16(u), u16(v), u16(u + 41), u16(v + 41), std::to_string(k)});
+        }
+    if (word == 0 && space_ambient)   // 32 x 32 ambient cells 18 to 29
+        for (int k = 0; k < 12; k++) {
+            const int u = 32 * (k % 4), v = 32 * (k / 4);
+            c.push_back({u16(u), u16(v), u16(u + 31), u16(v + 31), std::to_string(18 + k)});
+        }
+    if (stage >= 12 && word == star_word) {
+        c.push_back({8, 108, 24, 125, "8"});   // the dust mote
+        add(&c, kDiscSunDisc, "1");
+        add(&c, kDiscSunGlare, "2");
+    }
+    if (stage == 14 && word == 0) {
+        c.push_back({115, 106, 127, 118, "4"});   // the signal light
+        add(&c, kDiscLightStrip, "61");
+        add(&c, kDiscFrameStrip, "60");
+    }
+    if (stage == 14 && word == 1) add(&c, kDiscBeacon, "352");
+    return c;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k) {
+    // Stage 12 keeps the plain pack: the space runs of other tests draw it.
+    if (k != 0 || !((stage >= 9 && stage <= 11) || (stage >= 13 && stage <= 16))) return nullptr;
+    static std::map<int, std::vector<std::uint8_t>> cache;
+    auto it = cache.find(stage);
+    if (it != cache.end()) return &it->second;
+    std::vector<std::vector<std::uint8_t>> pics = {disc_labelled_sheet(256, stage_word_cells(stage, 0)),
+                                                   disc_labelled_sheet(256, stage_word_cells(stage, 1))};
+    return &cache.emplace(stage, tim2_pack_write(pics)).first->second;
 }
 
 }  // namespace kxtools

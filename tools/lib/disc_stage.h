@@ -20,4 +20,21 @@ struct DiscStagePart {
 // The parts of the named model of (stage, k); empty where there is none.
 std::vector<DiscStagePart> disc_stage_parts(int stage, int k);
 
+// The texture pack of stage pack entry 5 + k where the stage's effects need
+// labelled cells on its texture words 0 and 1 (two 256 x 256 sheets: the
+// ambient sprites' cells, the dust mote's star, the sun and its glare, the
+// prop lights), or null where the plain pack stays.
+const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k);
+
+// Where the stage effects' strips take their texels on those sheets: a
+// rectangle (u0, v0, u1, v1), inclusive.
+struct DiscTexRect {
+    int u0, v0, u1, v1;
+};
+constexpr DiscTexRect kDiscSunDisc = {132, 132, 252, 252};
+constexpr DiscTexRect kDiscSunGlare = {132, 4, 252, 124};
+constexpr DiscTexRect kDiscLightStrip = {2, 134, 62, 194};
+constexpr DiscTexRect kDiscFrameStrip = {66, 134, 126, 194};
+constexpr DiscTexRect kDiscBeacon = {2, 2, 62, 62};
+
 }  // namespace kxtools

@@ -10,6 +10,7 @@
 #include "engine/trace.h"
 #include "services/battle_loaders.h"
 #include "weapons/effects/effect_local.h"
+#include "weapons/effects/stage_efct.h"
 #include "world/work.h"
 
 constexpr EfctNumberRow efct_number_tbl[kEfctRows] = {
@@ -199,6 +200,7 @@ void efct_trace_alpha(const ObjWork* w, char* out, std::size_t n) {
         {efct38_move, efct_electric_trace}, {efct39_move, efct_electric_trace}, {efct0c_move, efct0c_trace}, {efct35_move, efct35_trace}, {efct0d_move, efct0d_trace}, {efct10_move, efct10_trace},
         {efct1f_move, efct_water_trace}, {efct20_move, efct_water_trace}, {efct22_move, efct_water_trace},
         {efct23_move, efct_water_trace}, {efct29_move, efct_water_trace},
+        {efct2b_move, efct_stage_trace}, {pefct06_move, efct_stage_trace}, {pefct07_move, efct_stage_trace},
     };
     out[0] = '\0';
     for (const auto& f : families)
