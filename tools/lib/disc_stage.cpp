@@ -7,6 +7,7 @@
 #include "tools/lib/disc_units.h"
 #include "tools/lib/model_write.h"
 #include "tools/lib/tim2_write.h"
+#include "weapons/effects/stage_strips.h"
 
 namespace kxtools {
 
@@ -76,7 +77,8 @@ const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
 
 namespace {
 
-void add(std::vector<DiscSheetCell>* cells, const DiscTexRect& r, const char* label) {
+// The texels the game's stage strips take (weapons/effects/stage_strips.h).
+void add(std::vector<DiscSheetCell>* cells, const StageStripTexels& r, const char* label) {
     cells->push_back({u16(r.u0), u16(r.v0), u16(r.u1), u16(r.v1), label});
 }
 
@@ -97,15 +99,15 @@ std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
         }
     if (stage >= 12 && word == star_word) {
         c.push_back({8, 108, 24, 125, "8"});   // the dust mote
-        add(&c, kDiscSunDisc, "1");
-        add(&c, kDiscSunGlare, "2");
+        add(&c, ::kSunDiscTexels, "1");
+        add(&c, ::kGlareTexels, "2");
     }
     if (stage == 14 && word == 0) {
         c.push_back({115, 106, 127, 118, "4"});   // the signal light
-        add(&c, kDiscLightStrip, "61");
-        add(&c, kDiscFrameStrip, "60");
+        add(&c, ::kLightStripTexels, "61");
+        add(&c, ::kFrameStripTexels, "60");
     }
-    if (stage == 14 && word == 1) add(&c, kDiscBeacon, "352");
+    if (stage == 14 && word == 1) add(&c, ::kBeaconTexels, "352");
     return c;
 }
 

@@ -26,15 +26,5 @@ std::vector<DiscStagePart> disc_stage_parts(int stage, int k);
 // prop lights), or null where the plain pack stays.
 const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k);
 
-// Where the stage effects' strips take their texels on those sheets: a
-// rectangle (u0, v0, u1, v1), inclusive.
-struct DiscTexRect {
-    int u0, v0, u1, v1;
-};
-constexpr DiscTexRect kDiscSunDisc = {132, 132, 252, 252};
-constexpr DiscTexRect kDiscSunGlare = {132, 4, 252, 124};
-constexpr DiscTexRect kDiscLightStrip = {2, 134, 62, 194};
-constexpr DiscTexRect kDiscFrameStrip = {66, 134, 126, 194};
-constexpr DiscTexRect kDiscBeacon = {2, 2, 62, 62};
 
 }  // namespace kxtools
