@@ -38,6 +38,35 @@ const std::vector<DiscStagePart> kStage11Slot0 = {
     {"a00", {0, 20, 0}, 20},
 };
 
+// Group 3 of stages 10, 14, 15 and 16: the parts the prop lights draw
+// (stage 14: parts 5 and 7 bodies, 6 and 8 spinning off their axis, 9 the
+// light strip's part; stage 15: 2, 3, 6; stage 16: 7, 8; stage 10: 3), boxes
+// big enough to see at the rows' distances; the others small fillers.
+std::vector<DiscStagePart> prop_parts(int stage) {
+    std::vector<DiscStagePart> p;
+    const int count = stage == 14 ? 10 : stage == 15 ? 7 : stage == 16 ? 9 : 4;
+    static const char* names[10] = {"p00", "p01", "p02", "p03", "p04", "p05", "p06", "p07", "p08", "p09"};
+    for (int i = 0; i < count; i++) p.push_back({names[i], {0, 0, 0}, 4});
+    auto set = [&](int i, float x, float y, float z, float half) { p[std::size_t(i)] = {names[i], {x, y, z}, half}; };
+    if (stage == 14) {
+        set(5, 0, 0, 0, 60);
+        set(6, 160, 0, 0, 40);
+        set(7, 0, 0, 0, 250);
+        set(8, 600, 0, 0, 150);
+        set(9, -120, 0, 450, 30);
+    } else if (stage == 15) {
+        set(2, 0, 0, 0, 60);
+        set(3, 0, 0, 0, 60);
+        set(6, 0, 0, 1500, 120);
+    } else if (stage == 16) {
+        set(7, 0, 0, 1500, 120);
+        set(8, 300, 100, 1500, 80);
+    } else {
+        set(3, 0, 60, 0, 30);
+    }
+    return p;
+}
+
 const float kColours[4][4] = {{200, 120, 60, 128}, {60, 200, 120, 128}, {120, 60, 200, 128}, {200, 200, 80, 128}};
 
 }  // namespace
@@ -47,6 +76,7 @@ std::vector<DiscStagePart> disc_stage_parts(int stage, int k) {
     if (stage == 2 && k >= 0 && k < 4) return kStage2[k];
     if (stage == 6 && k == 0) return kStage6Slot0;
     if (stage == 11 && k == 0) return kStage11Slot0;
+    if (k == 3 && (stage == 10 || (stage >= 14 && stage <= 16))) return prop_parts(stage);
     return {};
 }
 
