@@ -336,5 +336,3 @@ KX_PENDING void Shl0cSet(PlWork* ship) { KX_TRACE("Shl0cSet slot %d", ship->cfg.
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 
-KX_PENDING void CatapultSmokeSet(const f32*, s32) { KX_TRACE_CALL("CatapultSmokeSet"); }
-KX_PENDING void DemoVulcanSet(ObjWork*) { KX_TRACE_CALL("DemoVulcanSet"); }

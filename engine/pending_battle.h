@@ -140,7 +140,3 @@ ObjWork* Shl09Set(ObjWork* shooter, s32 row);
 void Shl0cSet(PlWork* ship);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);
-// The catapult's steam puff at a point, on the left (side 0) or right (1).
-void CatapultSmokeSet(const f32* point, s32 side);
-// A burst of the scenes' vulcan fire along a set piece's axis.
-void DemoVulcanSet(ObjWork* piece);

@@ -447,9 +447,10 @@ Bytes effect_sheet(int tex) {
         fill(177, 1, 190, 30, "8");       // the big flame's streak
     }
     if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
-    if (tex == 0) {   // the sand storm's two cells
-        fill(1, 33, 38, 62, "70");
-        fill(41, 33, 78, 62, "71");
+    if (tex == 0) {   // the sand storm's and tank smoke's two cells, the catapult smoke's
+        fill(1, 33, 38, 62, "70 111");
+        fill(41, 33, 78, 62, "71 114");
+        fill(225, 225, 254, 254, "116");
     }
     return disc_labelled_sheet(kEffectSheetHeight[tex], cells);
 }

@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/stage_slot.h"
 #include "engine/system_work.h"
+#include "engine/trace.h"
 #include "platform/memory.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
@@ -363,7 +364,10 @@ void Efct2bSet() {
     efct_take(kEfct2b, u8(efct2b_rule(s)), efct2b_move, efct2b_trans);
 }
 
-void SandStormSet() { efct_take(kPefct06, 0, pefct06_move, pefct06_trans); }
+void SandStormSet() {
+    KX_TRACE_CALL("SandStormSet");
+    efct_take(kPefct06, 0, pefct06_move, pefct06_trans);
+}
 
 void SandStormSet2(const f32* position, s32 variant) {
     ObjWork* w = efct_take(kPefct07, u8(variant), pefct07_move, pefct07_trans);
