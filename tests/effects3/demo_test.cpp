@@ -17,6 +17,7 @@
 #include "tests/common/harness_camera.h"
 #include "tests/effects/effects_fixture.h"
 #include "weapons/effects/demo_effects.h"
+#include "weapons/effects/muzzle_flash.h"
 #include "world/floor.h"
 #include "world/work.h"
 
@@ -145,6 +146,35 @@ TEST_F(DemoEffects, ATracerWhoseGunIsGoneKeepsItsLastRotation) {
         updates++;
     }
     EXPECT_EQ(updates, 1 + 181 + 2);
+}
+
+}  // namespace
+
+namespace {
+
+class DemoFlash : public EffectsTest {};
+
+TEST_F(DemoFlash, DrawnAtOneThenFourFifthsDownToNothing) {
+    DemoMuzzleFlashSet(pl_work(0), 0);
+    ASSERT_EQ(effects().size(), 3u);
+    // Each work: the spawn update at scale 1.0, then 0.8, 0.6, 0.4, 0.2, 0;
+    // the sixth main is not drawn and ends it.
+    std::vector<f32> scales;
+    for (int n = 0; n < 12 && !effects().empty(); n++) {
+        update();
+        if (effects().empty()) break;
+        const ObjWork* w = effects()[0];
+        const s8 visible = family_of<Efct09Work>(w)->visible;
+        if (w->phase == 1 && visible && w->trans_req) scales.push_back(w->scale[0]);
+    }
+    const f32 want[6] = {1.0f, 0.8f, 0.6f, 0.4f, 0.2f, 0.0f};
+    ASSERT_EQ(scales.size(), 6u);
+    for (int i = 0; i < 6; i++) EXPECT_NEAR(scales[size_t(i)], want[i], 1e-5) << i;
+    // The only row is 0: another number spawns nothing.
+    WorkInitAll();
+    DemoMuzzleFlashSet(pl_work(0), 1);
+    DemoMuzzleFlashSet(nullptr, 0);
+    EXPECT_TRUE(effects().empty());
 }
 
 }  // namespace

@@ -11,10 +11,15 @@
 #include "engine/prim3d.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "platform/log.h"
+#include "platform/memory.h"
 #include "services/battle_loaders.h"
+#include "services/scene_loaders.h"
+#include "unit/pl_work.h"
 #include "weapons/effects/demo_effects.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
+#include "weapons/effects/muzzle_flash.h"
 #include "world/camera_work.h"
 #include "world/work.h"
 
@@ -207,6 +212,20 @@ void efct33_trans(ObjWork* w) {
 
 constexpr ObjFunc efct33_jmp_tbl[4] = {efct33_init, efct33_main, efct_die, efct_erase};
 
+// ---- demo muzzle flash pefct 0x0c ------------------------------------------------------------
+
+// The family's one muzzle row: the right hand, class 0.
+constexpr MuzOffRow pefct0c_muz_off_tbl[1] = {{10, 0, {0.32f, -7.1179f, 1.002f}, 0, 0}};
+// The flash sheet of the opening's texture set (its seventh word).
+constexpr s32 kOpeningFlashWord = 6;
+
+void pefct0c_init(ObjWork* w) { efct09_init_row(w, pefct0c_muz_off_tbl[0]); }
+void pefct0c_trans(ObjWork* w) {
+    const u32 t = Opening_texture[kOpeningFlashWord];
+    efct09_draw(w, t ? ee_as<VramW>(t) : nullptr);
+}
+constexpr ObjFunc pefct0c_jmp_tbl[4] = {pefct0c_init, efct09_main, efct_die, efct_erase};
+
 ObjWork* smoke_set(EfctId id, const f32* position, s32 variant, ObjFunc move, ObjFunc trans) {
     ObjWork* w = efct_take(id, u8(variant & 1), move, trans);
     if (w) std::memcpy(w->pos, position, sizeof w->pos);
@@ -235,7 +254,27 @@ void DemoVulcanSet(ObjWork* parent) {
     family_of<Efct33Work>(w)->parent_takes = parent->take_count;
 }
 
+void pefct0c_move(ObjWork* w) { efct_phase(w, pefct0c_jmp_tbl); }
+
+void DemoMuzzleFlashSet(PlWork* unit, s32 muzzle) {
+    // One row only: another number would read past the table.
+    if (!unit || muzzle != 0) {
+        kx_log("effects", "DemoMuzzleFlashSet: muzzle %d refused", muzzle);
+        return;
+    }
+    if (pefct0c_muz_off_tbl[muzzle].klass != 0) return;
+    for (s32 i = 0; i < 3; i++) {
+        ObjWork* w = efct_take(kPefct0cMuzzle, u8(i), pefct0c_move, pefct0c_trans);
+        if (!w) continue;
+        w->owner = &unit->obj;
+        Efct09Work* f = family_of<Efct09Work>(w);
+        f->muzzle = s8(muzzle);
+        f->klass = 0;
+    }
+}
+
 void efct_demo_trace(const ObjWork* w, char* out, std::size_t n) {
+    if (w->move == pefct0c_move) return efct09_trace(w, out, n);
     if (w->move == efct33_move) {
         std::snprintf(out, n, "pos %.1f %.1f %.1f", w->pos[0], w->pos[1], w->pos[2]);
         return;

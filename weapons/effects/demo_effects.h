@@ -12,6 +12,12 @@ void TankSmokeSet(const f32* position, s32 variant);
 // A tracer from a gun object's world matrix, along its local Y.
 void DemoVulcanSet(ObjWork* parent);
 
+// The opening's muzzle flash from the unit's right hand: three works of
+// muzzle row 0 (the only row), drawn with the opening's flash sheet.
+struct PlWork;
+void DemoMuzzleFlashSet(PlWork* unit, s32 muzzle);
+
+void pefct0c_move(ObjWork* w);
 void efct2f_move(ObjWork* w);
 void efct30_move(ObjWork* w);
 void efct33_move(ObjWork* w);

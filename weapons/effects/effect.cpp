@@ -204,7 +204,7 @@ void efct_trace_alpha(const ObjWork* w, char* out, std::size_t n) {
         {efct23_move, efct_water_trace}, {efct29_move, efct_water_trace},
         {efct2b_move, efct_stage_trace}, {pefct06_move, efct_stage_trace}, {pefct07_move, efct_stage_trace},
         {efct12_move, efct_prop_trace}, {efct28_move, efct_prop_trace}, {efct31_move, efct_prop_trace}, {efct2c_move, efct_prop_trace},
-        {efct2f_move, efct_demo_trace}, {efct30_move, efct_demo_trace}, {efct33_move, efct_demo_trace},
+        {efct2f_move, efct_demo_trace}, {pefct0c_move, efct_demo_trace}, {efct30_move, efct_demo_trace}, {efct33_move, efct_demo_trace},
     };
     out[0] = '\0';
     for (const auto& f : families)
