@@ -68,7 +68,6 @@ KX_PENDING void win_condition() {
     CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
 }
 KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
-KX_PENDING void SandStormSet() { KX_TRACE_CALL("SandStormSet"); }
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
@@ -328,5 +327,3 @@ KX_PENDING ObjWork* Set06Set(PlWork* ship, s32 kind) {
 KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
 
-KX_PENDING void CatapultSmokeSet(const f32*, s32) { KX_TRACE_CALL("CatapultSmokeSet"); }
-KX_PENDING void DemoVulcanSet(ObjWork*) { KX_TRACE_CALL("DemoVulcanSet"); }

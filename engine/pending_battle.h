@@ -33,8 +33,6 @@ void CS_KeyConf_Move();
 void win_condition();
 // Battle set-up.
 void StageSet();
-// The sand-storm controller of stages 3 and 22.
-void SandStormSet();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's
@@ -136,7 +134,3 @@ void MaVitalSet1(PlWork* unit);
 ObjWork* Set06Set(PlWork* ship, s32 kind);
 void BsDmgVoiceSet(PlWork* unit);
 void BsDieVoiceSet(PlWork* unit);
-// The catapult's steam puff at a point, on the left (side 0) or right (1).
-void CatapultSmokeSet(const f32* point, s32 side);
-// A burst of the scenes' vulcan fire along a set piece's axis.
-void DemoVulcanSet(ObjWork* piece);

@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/stage_efct.h"
 #include "weapons/screen/sbuff.h"
 #include "world/view.h"
 #include "world/work_trans.h"

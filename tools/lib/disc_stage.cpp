@@ -1,9 +1,13 @@
 #include "tools/lib/disc_stage.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
+#include "tools/lib/disc_units.h"
 #include "tools/lib/model_write.h"
+#include "tools/lib/tim2_write.h"
+#include "weapons/effects/stage_strips.h"
 
 namespace kxtools {
 
@@ -34,6 +38,35 @@ const std::vector<DiscStagePart> kStage11Slot0 = {
     {"a00", {0, 20, 0}, 20},
 };
 
+// Group 3 of stages 10, 14, 15 and 16: the parts the prop lights draw
+// (stage 14: parts 5 and 7 bodies, 6 and 8 spinning off their axis, 9 the
+// light strip's part; stage 15: 2, 3, 6; stage 16: 7, 8; stage 10: 3), boxes
+// big enough to see at the rows' distances; the others small fillers.
+std::vector<DiscStagePart> prop_parts(int stage) {
+    std::vector<DiscStagePart> p;
+    const int count = stage == 14 ? 10 : stage == 15 ? 7 : stage == 16 ? 9 : 4;
+    static const char* names[10] = {"p00", "p01", "p02", "p03", "p04", "p05", "p06", "p07", "p08", "p09"};
+    for (int i = 0; i < count; i++) p.push_back({names[i], {0, 0, 0}, 4});
+    auto set = [&](int i, float x, float y, float z, float half) { p[std::size_t(i)] = {names[i], {x, y, z}, half}; };
+    if (stage == 14) {
+        set(5, 0, 0, 0, 60);
+        set(6, 160, 0, 0, 40);
+        set(7, 0, 0, 0, 250);
+        set(8, 600, 0, 0, 150);
+        set(9, -120, 0, 450, 30);
+    } else if (stage == 15) {
+        set(2, 0, 0, 0, 60);
+        set(3, 0, 0, 0, 60);
+        set(6, 0, 0, 1500, 120);
+    } else if (stage == 16) {
+        set(7, 0, 0, 1500, 120);
+        set(8, 300, 100, 1500, 80);
+    } else {
+        set(3, 0, 60, 0, 30);
+    }
+    return p;
+}
+
 const float kColours[4][4] = {{200, 120, 60, 128}, {60, 200, 120, 128}, {120, 60, 200, 128}, {200, 200, 80, 128}};
 
 }  // namespace
@@ -43,6 +76,7 @@ std::vector<DiscStagePart> disc_stage_parts(int stage, int k) {
     if (stage == 2 && k >= 0 && k < 4) return kStage2[k];
     if (stage == 6 && k == 0) return kStage6Slot0;
     if (stage == 11 && k == 0) return kStage11Slot0;
+    if (k == 3 && (stage == 10 || (stage >= 14 && stage <= 16))) return prop_parts(stage);
     return {};
 }
 
@@ -69,6 +103,55 @@ const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
     m.materials = {0};
     m.textures = {{0, 1, 63, 63, 0, 0}};
     return &cache.emplace(std::make_pair(stage, k), pmf_write(m)).first->second;
+}
+
+namespace {
+
+// The texels the game's stage strips take (weapons/effects/stage_strips.h).
+void add(std::vector<DiscSheetCell>* cells, const StageStripTexels& r, const char* label) {
+    cells->push_back({u16(r.u0), u16(r.v0), u16(r.u1), u16(r.v1), label});
+}
+
+// Word 0 or 1 of a stage with effects on its texture.
+std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
+    std::vector<DiscSheetCell> c;
+    const bool ground_ambient = stage >= 9 && stage <= 11, space_ambient = stage == 15 || stage == 16;
+    const int star_word = stage >= 15 ? 1 : 0;   // the word the space backdrop draws with
+    if (word == 0 && ground_ambient)   // 42 x 42 ambient cells 0 to 17, numbered
+        for (int k = 0; k < 18; k++) {
+            const int u = 42 * (k % 6), v = 2 + 42 * (k / 6);
+            c.push_back({u16(u), u16(v), u16(u + 41), u16(v + 41), std::to_string(k)});
+        }
+    if (word == 0 && space_ambient)   // 32 x 32 ambient cells 18 to 29
+        for (int k = 0; k < 12; k++) {
+            const int u = 32 * (k % 4), v = 32 * (k / 4);
+            c.push_back({u16(u), u16(v), u16(u + 31), u16(v + 31), std::to_string(18 + k)});
+        }
+    if (stage >= 12 && word == star_word) {
+        c.push_back({8, 108, 24, 125, "8"});   // the dust mote
+        add(&c, ::kSunDiscTexels, "1");
+        add(&c, ::kGlareTexels, "2");
+    }
+    if (stage == 14 && word == 0) {
+        c.push_back({115, 106, 127, 118, "4"});   // the signal light
+        add(&c, ::kLightStripTexels, "61");
+        add(&c, ::kFrameStripTexels, "60");
+    }
+    if (stage == 14 && word == 1) add(&c, ::kBeaconTexels, "352");
+    return c;
+}
+
+}  // namespace
+
+const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k) {
+    // Stage 12 keeps the plain pack: the space runs of other tests draw it.
+    if (k != 0 || !((stage >= 9 && stage <= 11) || (stage >= 13 && stage <= 16))) return nullptr;
+    static std::map<int, std::vector<std::uint8_t>> cache;
+    auto it = cache.find(stage);
+    if (it != cache.end()) return &it->second;
+    std::vector<std::vector<std::uint8_t>> pics = {disc_labelled_sheet(256, stage_word_cells(stage, 0)),
+                                                   disc_labelled_sheet(256, stage_word_cells(stage, 1))};
+    return &cache.emplace(stage, tim2_pack_write(pics)).first->second;
 }
 
 }  // namespace kxtools

@@ -20,4 +20,11 @@ struct DiscStagePart {
 // The parts of the named model of (stage, k); empty where there is none.
 std::vector<DiscStagePart> disc_stage_parts(int stage, int k);
 
+// The texture pack of stage pack entry 5 + k where the stage's effects need
+// labelled cells on its texture words 0 and 1 (two 256 x 256 sheets: the
+// ambient sprites' cells, the dust mote's star, the sun and its glare, the
+// prop lights), or null where the plain pack stays.
+const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k);
+
+
 }  // namespace kxtools

@@ -319,11 +319,17 @@ const char* effect_glyph(char c) {
     }
 }
 
-Bytes effect_sheet(int tex) {
+}  // namespace
+
+// A sheet 256 texels wide: each cell in list order gets a colour of its own
+// and its label in small digits; the rest is transparent black.
+std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells) {
     constexpr int kSize = 256;
     std::vector<u8> px(std::size_t(kSize) * kSize, 0);
     std::vector<u32> colours = {0x00000000u};   // index 0: transparent black
-    auto fill = [&](int u0, int v0, int u1, int v1, const std::string& label) {
+    for (const DiscSheetCell& c : cells) {
+        const int u0 = c.u0, v0 = c.v0, u1 = c.u1, v1 = c.v1;
+        const std::string& label = c.label;
         // A colour of its own: hues around the wheel, alpha 1.0 (0x80).
         const int n = int(colours.size());
         const int h = (n * 67) % 360;
@@ -369,6 +375,29 @@ Bytes effect_sheet(int tex) {
             }
             y += 6 * scale;
         }
+    }
+    Tim2Picture p;
+    p.type = TIM2_8BIT;
+    p.width = kSize;
+    p.height = height;
+    p.clut_type = 3;
+    p.colours = 256;
+    p.pixels.assign(px.begin(), px.begin() + std::ptrdiff_t(p.width) * p.height);
+    p.level_bytes.push_back(u32(p.pixels.size()));
+    p.clut.assign(256 * 4, 0);
+    for (std::size_t i = 0; i < colours.size() && i < 256; i++) {
+        const unsigned at = csm1_position(unsigned(i));
+        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
+    }
+    return tim2_write(p);
+}
+
+namespace {
+
+Bytes effect_sheet(int tex) {
+    std::vector<DiscSheetCell> cells;
+    auto fill = [&](int u0, int v0, int u1, int v1, const std::string& label) {
+        cells.push_back({u16(u0), u16(v0), u16(u1), u16(v1), label});
     };
     if (tex == 1 || tex == 4) {
         for (int n = 0; n < (tex == 1 ? 16 : 8); n += tex == 1 ? 1 : 2) {
@@ -418,20 +447,12 @@ Bytes effect_sheet(int tex) {
         fill(177, 1, 190, 30, "8");       // the big flame's streak
     }
     if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
-    Tim2Picture p;
-    p.type = TIM2_8BIT;
-    p.width = kSize;
-    p.height = kEffectSheetHeight[tex];
-    p.clut_type = 3;
-    p.colours = 256;
-    p.pixels.assign(px.begin(), px.begin() + std::ptrdiff_t(p.width) * p.height);
-    p.level_bytes.push_back(u32(p.pixels.size()));
-    p.clut.assign(256 * 4, 0);
-    for (std::size_t i = 0; i < colours.size() && i < 256; i++) {
-        const unsigned at = csm1_position(unsigned(i));
-        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
+    if (tex == 0) {   // the sand storm's and tank smoke's two cells, the catapult smoke's
+        fill(1, 33, 38, 62, "70 111");
+        fill(41, 33, 78, 62, "71 114");
+        fill(225, 225, 254, 254, "116");
     }
-    return tim2_write(p);
+    return disc_labelled_sheet(kEffectSheetHeight[tex], cells);
 }
 
 // ---- stages -------------------------------------------------------------------------------------------
@@ -504,7 +525,7 @@ DiscContent stage_pack(s32 stage, const Bytes& stream) {
             p.data = disc_stage_model(stage, e) ? *disc_stage_model(stage, e) : stage_model(stage, e);
             p.packing = e % 2 ? Packing::none : Packing::meltw;
         } else if (e < 10) {
-            p.data = stage_textures(e - 5);
+            p.data = disc_stage_textures(stage, e - 5) ? *disc_stage_textures(stage, e - 5) : stage_textures(e - 5);
         } else if (e == 10) {
             p.data = stage_floor(stage);
         } else {
@@ -582,7 +603,7 @@ bool stage_has_entry(s32 stage, s32 entry) {
         case 0: return true;
         case 1: return stage != 0 && stage % 3 != 0;
         case 2: return stage != 0 && stage % 2 == 0;
-        case 3: return stage != 0 && stage % 4 != 3;
+        case 3: return stage != 0 && (stage % 4 != 3 || stage == 15);   // 15: its prop parts
         case 4: return stage == 1 || stage == 2 || (stage >= 5 && stage <= 8);
         case 10: return true;
         case 11: return ipu_data_size_tbl[stage] != 0 || stage == 2;

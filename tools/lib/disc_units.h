@@ -20,6 +20,8 @@
 // - Cockpit packs 711, 414, 722; weapon icons, faces, result pictures,
 //   win-condition pictures, the game-over picture, the basic textures.
 #pragma once
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -31,6 +33,16 @@ bool unit_has_second_model(s32 type);
 bool stage_has_entry(s32 stage, s32 entry);
 // Parts of the model of stage pack entry k (0 to 4) of a stage.
 int stage_model_parts(s32 stage, s32 k);
+
+// A named texel rectangle of a labelled sheet (inclusive corners).
+struct DiscSheetCell {
+    u16 u0, v0, u1, v1;
+    std::string label;
+};
+// A TIM2 picture 256 texels wide and `height` high (8-bit, 32-bit CLUT): each
+// cell in list order gets a colour of its own and its label in small digits;
+// the rest is transparent black.
+std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells);
 
 // Adds the files (replacing entries of the same numbers, keeping the picture
 // stream of stage 1's pack).

@@ -11,6 +11,9 @@
 #include "services/battle_loaders.h"
 #include "weapons/effects/beam_fx.h"
 #include "weapons/effects/effect_local.h"
+#include "weapons/effects/demo_effects.h"
+#include "weapons/effects/stage_efct.h"
+#include "weapons/effects/stage_props.h"
 #include "world/work.h"
 
 constexpr EfctNumberRow efct_number_tbl[kEfctRows] = {
@@ -201,6 +204,9 @@ void efct_trace_alpha(const ObjWork* w, char* out, std::size_t n) {
         {efct1f_move, efct_water_trace}, {efct20_move, efct_water_trace}, {efct22_move, efct_water_trace},
         {efct23_move, efct_water_trace}, {efct29_move, efct_water_trace},
         {efct24_move, efct24_trace}, {efct34_move, efct34_trace}, {efct21_move, efct21_trace},
+        {efct2b_move, efct_stage_trace}, {pefct06_move, efct_stage_trace}, {pefct07_move, efct_stage_trace},
+        {efct12_move, efct_prop_trace}, {efct28_move, efct_prop_trace}, {efct31_move, efct_prop_trace}, {efct2c_move, efct_prop_trace},
+        {efct2f_move, efct_demo_trace}, {pefct0c_move, efct_demo_trace}, {efct30_move, efct_demo_trace}, {efct33_move, efct_demo_trace},
     };
     out[0] = '\0';
     for (const auto& f : families)

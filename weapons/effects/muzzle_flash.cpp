@@ -251,7 +251,9 @@ void MuzzleFlashSet2(ObjWork* parent, s32 muzzle) {
 
 void efct09_move(ObjWork* w) { efct_phase(w, efct09_jmp_tbl); }
 
-void efct09_init(ObjWork* w) {
+void efct09_init(ObjWork* w) { efct09_init_row(w, muz_off_tbl[family_of<Efct09Work>(w)->muzzle]); }
+
+void efct09_init_row(ObjWork* w, const MuzOffRow& m) {
     Efct09Work* f = family_of<Efct09Work>(w);
     const s32 sub = w->type;
     w->phase++;
@@ -278,7 +280,6 @@ void efct09_init(ObjWork* w) {
     f->draw_mode = r.draw_mode;
     if (f->klass == 0 && sub == 1) f->spin = s32(Random() & 15) * 0x1000;
 
-    const MuzOffRow& m = muz_off_tbl[f->muzzle];
     w->param[0] = u8(m.node);
     for (int i = 0; i < 3; i++) w->vec[i] = m.offset[i];
     w->vec[3] = 1.0f;
@@ -308,7 +309,9 @@ void efct09_main(ObjWork* w) {
     w->trans_req = 1;
 }
 
-void efct09_trans(ObjWork* w) {
+void efct09_trans(ObjWork* w) { efct09_draw(w, nullptr); }
+
+void efct09_draw(ObjWork* w, VramW* texture) {
     Efct09Work* f = family_of<Efct09Work>(w);
     if (!f->visible) return;
     const u8 cell = f->cell;
@@ -320,6 +323,7 @@ void efct09_trans(ObjWork* w) {
 
     DrawParamRec& p = DrawParam;
     efct_draw_begin(on_texture0(cell) ? 0 : 3, 2);
+    if (texture) p.texture = texture;
     efct_draw_cell(g->size[e], g->center[e], g->uv[e]);
     efct09_col = (efct09_col & 0x00ffffffu) | u32(efct_alpha(f->fade)) << 24;
     p.colours = &efct09_col;

@@ -40,6 +40,11 @@ static_assert(sizeof(Efct09Work) <= kObjFamilySize);
 void efct09_init(ObjWork* w);
 void efct09_main(ObjWork* w);
 void efct09_trans(ObjWork* w);
+// The init from a muzzle row given (the demo flash has a table of its own),
+// and the draw with another texture than the effect sheet (null: the sheet).
+void efct09_init_row(ObjWork* w, const MuzOffRow& m);
+struct VramW;
+void efct09_draw(ObjWork* w, VramW* texture);
 extern const ObjFunc efct09_jmp_tbl[4];
 
 // The movement routines, by the routine field (efct09_tp_tbl).
