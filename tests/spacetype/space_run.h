@@ -40,6 +40,7 @@ struct Snap {
     s16 rounds0 = 0, rounds1 = 0;   // rounds of the main and the sub weapon
     u8 presses = 0;                 // burst_presses
     u8 area[32] = {};               // the first bytes of the type area
+    s32 pitch_chest = 0;            // chest_pitch
 };
 
 inline Snap snap_of(u32 n) {
@@ -81,6 +82,7 @@ inline Snap snap_of(u32 n) {
     s.rounds0 = u->weapon[0].rounds;
     s.rounds1 = u->weapon[1].rounds;
     s.presses = u->obj.type;
+    s.pitch_chest = u->chest_pitch;
     for (int i = 0; i < 32; i++) s.area[i] = pl_head(const_cast<PlWork*>(u))->type_area[i];
     return s;
 }
@@ -103,8 +105,8 @@ inline void attack_line() {
         char area[65];
         const u8* a = pl_head(const_cast<PlWork*>(u))->type_area;
         for (int i = 0; i < 32; i++) std::snprintf(area + 2 * i, 3, "%02x", a[i]);
-        KX_TRACE("  spatk3 area %s presses %u rounds %d/%d", area, u->obj.type, u->weapon[0].rounds,
-                 u->weapon[1].rounds);
+        KX_TRACE("  spatk3 area %s presses %u rounds %d/%d chest %d", area, u->obj.type, u->weapon[0].rounds,
+                 u->weapon[1].rounds, u->chest_pitch);
     }
 }
 
