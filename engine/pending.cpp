@@ -160,8 +160,3 @@ KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
 // The space CPU pilot: it writes no pad bits yet.
 KX_PENDING void BrontarMainSpace(PlWork* u) { KX_TRACE("BrontarMainSpace slot %d", u->cfg.slot); }
 KX_PENDING void Sp11_CannonDirCalc(PlWork* u) { KX_TRACE("Sp11_CannonDirCalc slot %d", u->cfg.slot); }
-// Type 0x04's weapon change-over: done at once.
-KX_PENDING s32 Sp04_NicelyExchage(PlWork* u) {
-    KX_TRACE("Sp04_NicelyExchage slot %d", u->cfg.slot);
-    return 1;
-}

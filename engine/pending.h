@@ -86,8 +86,6 @@ ObjWork* Set05Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
 // The space Brontar
-// driver, type 0x11's cannon elevation in space, type 0x04's weapon
-// change-over for the stance (1 when done).
+// driver, type 0x11's cannon elevation in space.
 void BrontarMainSpace(PlWork* unit);
 void Sp11_CannonDirCalc(PlWork* unit);
-s32 Sp04_NicelyExchage(PlWork* unit);

@@ -137,12 +137,20 @@ const Block pl_calc_tbl[21] = {
     pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, pl00_calc_pos,
 };
 
-// In space types 0x01 and 0x02 take their space files' blocks.
-const Block sp_calc_tbl[21] = {
-    pl00_calc_pos, sp01_calc_pos, sp02_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos,
-    pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos,
-    pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, pl00_calc_pos,
-};
+// In space types 0x01 to 0x04 take their space files' blocks; loadout 1 has
+// its own table (the bazookas of types 0x03 and 0x04), and so has loadout 2
+// (type 0x04's tank cannon).
+#define SP_CALC_TBL(t03, t04)                                                                                 \
+    {                                                                                                         \
+        pl00_calc_pos, sp01_calc_pos, sp02_calc_pos, t03, t04, pl00_calc_pos, pl00_calc_pos,                  \
+            pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos, pl00_calc_pos,         \
+            pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos,         \
+            pl00_calc_pos, pl00_calc_pos,                                                                     \
+    }
+const Block sp_calc_tbl[21] = SP_CALC_TBL(sp03_calc_pos, sp04_calc_pos);
+const Block sp_calc_tbl01[21] = SP_CALC_TBL(sp03b_calc_pos, sp04b_calc_pos);
+const Block sp_calc_tbl02[21] = SP_CALC_TBL(sp03_calc_pos, sp04s_calc_pos);
+#undef SP_CALC_TBL
 
 }  // namespace
 
@@ -151,7 +159,7 @@ const s32 (*const PlShotAnglePtr[5])[6] = {pl_shot_angle[0].v, pl_shot_angle[1].
 const s32 (*const PlChestAnglePtr[5])[8] = {pl_chest_angle[0].v, pl_chest_angle[1].v, pl_chest_angle[2].v,
                                              pl_chest_angle[3].v, pl_chest_angle[4].v};
 const f32 (*const* const PlShotCalcPtr[5])[4] = {pl_calc_tbl, pl_calc_tbl, pl_calc_tbl, pl_calc_tbl, pl_calc_tbl};
-const f32 (*const* const SpShotCalcPtr[5])[4] = {sp_calc_tbl, sp_calc_tbl, sp_calc_tbl, sp_calc_tbl, sp_calc_tbl};
+const f32 (*const* const SpShotCalcPtr[5])[4] = {sp_calc_tbl, sp_calc_tbl01, sp_calc_tbl02, sp_calc_tbl, sp_calc_tbl};
 const s16 PlShotIKAngle[21] = {1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104,
                                1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104};
 const s16 SpShotIKAngle[21] = {2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304,

@@ -23,6 +23,7 @@
 #include "unit/sp_die.h"
 #include "unit/sp_move.h"
 #include "unit/sp_aim.h"
+#include "unit/space/sp04.h"
 #include "world/camera.h"
 
 const s8 plsp_move_parm[kMechTypes][12] = {

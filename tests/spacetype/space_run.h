@@ -2,6 +2,8 @@
 // facing a CPU unit of slot 1, presses injected at chosen states from the
 // end of the fly-in, one snapshot and one attack-state trace line per update.
 #pragma once
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +37,10 @@ struct Snap {
     f32 rate = 0;
     f32 pos[3] = {}, up[3] = {}, front[3] = {};
     u16 flags = 0;
+    s16 rounds0 = 0, rounds1 = 0;   // rounds of the main and the sub weapon
+    u8 presses = 0;                 // burst_presses
+    u8 area[32] = {};               // the first bytes of the type area
+    s32 pitch_chest = 0;            // chest_pitch
 };
 
 inline Snap snap_of(u32 n) {
@@ -73,6 +79,11 @@ inline Snap snap_of(u32 n) {
         s.front[i] = u->base_mat[2][i];
     }
     s.flags = u->act_flags;
+    s.rounds0 = u->weapon[0].rounds;
+    s.rounds1 = u->weapon[1].rounds;
+    s.presses = u->obj.type;
+    s.pitch_chest = u->chest_pitch;
+    for (int i = 0; i < 32; i++) s.area[i] = pl_head(const_cast<PlWork*>(u))->type_area[i];
     return s;
 }
 
@@ -89,6 +100,19 @@ inline void attack_line() {
     if (u->cfg.unit_type != 0)
         KX_TRACE("  spatk+ pitch %d hit %u clock %.2f go %d", u->cannon_elev, u->obj.given_hit, double(u->act_clock),
                  u->obj.timer[1]);
+    if (u->cfg.unit_type >= 3) {
+        // The type's own bytes and the burst's request count.
+        char area[65];
+        const u8* a = pl_head(const_cast<PlWork*>(u))->type_area;
+        for (int i = 0; i < 32; i++) std::snprintf(area + 2 * i, 3, "%02x", a[i]);
+        KX_TRACE("  spatk3 area %s presses %u rounds %d/%d chest %d", area, u->obj.type, u->weapon[0].rounds,
+                 u->weapon[1].rounds, u->chest_pitch);
+    }
+}
+
+// Unit `u` moved `dist` ahead of `other` (along its front axis).
+inline void place_ahead(PlWork* u, const PlWork* other, f32 dist) {
+    for (int i = 0; i < 3; i++) u->obj.pos[i] = other->obj.pos[i] + other->base_mat[2][i] * dist;
 }
 
 // No attack runs and both halves are free: a press starts one.
@@ -113,6 +137,8 @@ public:
     std::vector<Press> presses;
     std::vector<std::string> trace;
     std::function<void(PlWork*)> held;   // buttons held from kFlown on, given each update
+    u32 now = 0;        // the update being run
+    f32 close = 0.0f;   // when set, unit 1 is put this far ahead of unit 0 at kFlown
 
     // Whole-body cells applied through the attack set-up at chosen states.
     std::vector<Press> starts;
@@ -124,10 +150,14 @@ public:
         config.units[0] = {type, variant, 0, 0, 0};
         config.units[1] = {0x00, 0, 0, 1, 1};
     }
-    void run(u32 last, const char* golden = nullptr) {
+    // `golden` names the trace baseline, `frame` the baseline of the frame
+    // shown after the last update.
+    void run(u32 last, const char* golden = nullptr, const char* frame = nullptr) {
         for (u32 n = kFlown; n <= last; n++) {
             config.calls.push_back({n, HarnessPoint::kUpdateStart, [this, n] {
                                         PlWork* u = pl_work(0);
+                                        now = n;
+                                        if (n == kFlown && close > 0.0f) place_ahead(pl_work(1), u, close);
                                         if (held) held(u);
                                         for (Press& p : presses) {
                                             if (p.done || !p.when(u)) continue;
@@ -152,20 +182,25 @@ public:
         BattleHarness h;
         h.start(config);
         h.run_updates(last);
+        if (frame) kx_golden_compare(h.shown_after_next_frame(), "spacetype", frame);
         trace = h.trace;
         h.stop();
         if (golden && !harness_compare_trace(trace, golden, "spacetype"))
             ADD_FAILURE() << "trace baseline written: " << golden;
     }
-    // Starts the attack of row `row` (column 0) of table `t` once `when`
+    // Idle, and the target search has seen the units where `close` put them.
+    std::function<bool(const PlWork*)> settled() {
+        return [this](const PlWork* u) { return idle(u) && now >= kFlown + 3; };
+    }
+    // Starts the attack of row `row` (column `col`) of table `t` once `when`
     // holds, with the target set-up of attack selection; for the rows whose
     // movement state a pad cannot make in a short run (steps, boosts).
-    void begin(std::function<bool(const PlWork*)> when, const PlAtckTable* t, s8 row) {
-        presses.push_back({[when, t, row](const PlWork* u) {
+    void begin(std::function<bool(const PlWork*)> when, const PlAtckTable* t, s8 row, s8 col = 0) {
+        presses.push_back({[when, t, row, col](const PlWork* u) {
                                if (!when(u)) return false;
                                PlWork* w = const_cast<PlWork*>(u);
                                w->atk_row = row;
-                               w->atk_col = 0;
+                               w->atk_col = col;
                                if (space::AttackNumSet(w, t) != 2) return true;
                                SpSearchNearRange(w);
                                w->lock_target = w->near_target;

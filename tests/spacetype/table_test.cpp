@@ -70,6 +70,26 @@ PlAtckEntry spray02_rule(int r, int c) {
     return {0, 0x3, -2, 0, 49, 2};
 }
 
+// Type 0x03: standing combo (0 to 2, 5, 8 to 10), jump (3, 13), step
+// strikes (11, 12), reverse (6), boosting strike (7); the machine gun's and
+// the bazooka's tables are the same bytes; the cracker in every cell.
+PlAtckEntry norm03_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 4, 5, 0, 0, 0, 2, 3, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+PlAtckEntry cracker03_rule(int, int) { return {0, 0x3, -2, 0, 50, 0}; }
+// Type 0x04: two-hit (0 to 2, 5, 8 to 10), jump (3, 13), step (11), reverse
+// (6, 12), boost (7); the tank cannon's whole-body shot in every row but 4,
+// the special there.
+PlAtckEntry norm04_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 3, 4, 0, 0, 0, 2, 3, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+PlAtckEntry cannon04_rule(int r, int) {
+    if (r == 4) return {-1, 0x3, -2, 0, 51, 0};
+    return {0, 0x3, -2, 0, 49, 0};
+}
+
 struct TableCase {
     const char* name;
     const PlAtckTable* table;
@@ -97,7 +117,16 @@ INSTANTIATE_TEST_SUITE_P(All, Sp00Tables,
                                            TableCase{"cannon01", &Sp01_Atck_Sshl_Dat, cannon01_rule},
                                            TableCase{"norm02", &Sp02_Atck_Norm_Dat, norm02_rule},
                                            TableCase{"spray02", &Sp02_Atck_Mshl_Dat, spray02_rule},
-                                           TableCase{"vulcan02", &Sp02_Atck_Sshl_Dat, vulcan_rule}),
+                                           TableCase{"vulcan02", &Sp02_Atck_Sshl_Dat, vulcan_rule},
+                                           TableCase{"norm03", &Sp03_Atck_Norm_Dat, norm03_rule},
+                                           TableCase{"machine03", &Sp03_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"bazooka03", &Sp03B_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"cracker03", &Sp03_Atck_Sshl_Dat, cracker03_rule},
+                                           TableCase{"norm04", &Sp04_Atck_Norm_Dat, norm04_rule},
+                                           TableCase{"machine04", &Sp04_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"bazooka04", &Sp04B_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"cannon04", &Sp04S_Atck_Mshl_Dat, cannon04_rule},
+                                           TableCase{"sub04", &Sp04_Atck_Sshl_Dat, cracker03_rule}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
@@ -123,8 +152,31 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
             EXPECT_EQ(SpMotionTable[t * kVariants + k], mots[t]) << t << " " << k;
         }
     }
+    // Type 0x03: loadout 1 the bazooka's tables, the others the machine gun's.
+    EXPECT_EQ(SpAtDat_Normal[3], &Sp03_Atck_Norm_Dat);
+    EXPECT_EQ(SpAtDat_Sshl[3], &Sp03_Atck_Sshl_Dat);
+    for (int k = 0; k < kVariants; k++) {
+        EXPECT_EQ(SpAtDat_Mshl[15 + k], k == 1 ? &Sp03B_Atck_Mshl_Dat : &Sp03_Atck_Mshl_Dat) << k;
+        EXPECT_EQ(SpMotionTable[15 + k], k == 1 ? &Sp03B_Mot_Tbl : &Sp03_Mot_Tbl) << k;
+        EXPECT_EQ(SpShotCalcPtr[k][3], k == 1 ? sp03b_calc_pos : sp03_calc_pos) << k;
+    }
+    // Type 0x04: the machine gun's tables for loadouts 0, 3, 4, the bazooka's, the cannon's.
+    EXPECT_EQ(SpAtDat_Normal[4], &Sp04_Atck_Norm_Dat);
+    EXPECT_EQ(SpAtDat_Sshl[4], &Sp04_Atck_Sshl_Dat);
+    const PlAtckTable* main04[kVariants] = {&Sp04_Atck_Mshl_Dat, &Sp04B_Atck_Mshl_Dat, &Sp04S_Atck_Mshl_Dat,
+                                            &Sp04_Atck_Mshl_Dat, &Sp04_Atck_Mshl_Dat};
+    const PlMotGroupTbl* mot04[kVariants] = {&Sp04_Mot_Tbl, &Sp04B_Mot_Tbl, &Sp04S_Mot_Tbl, &Sp04_Mot_Tbl,
+                                             &Sp04_Mot_Tbl};
+    const f32 (*pos04[kVariants])[4] = {sp04_calc_pos, sp04b_calc_pos, sp04s_calc_pos, sp04_calc_pos,
+                                        sp04_calc_pos};
+    for (int k = 0; k < kVariants; k++) {
+        EXPECT_EQ(SpAtDat_Mshl[20 + k], main04[k]) << k;
+        EXPECT_EQ(SpMotionTable[20 + k], mot04[k]) << k;
+        EXPECT_EQ(SpShotCalcPtr[k][4], pos04[k]) << k;
+    }
     // The weapon hand's pivots in space: type 0x01's and 0x02's own blocks.
     EXPECT_EQ(SpShotCalcPtr[0][1], sp01_calc_pos);
+    EXPECT_EQ(SpShotCalcPtr[1][1], sp01_calc_pos);
     EXPECT_EQ(SpShotCalcPtr[4][2], sp02_calc_pos);
     // Types 0x07 and 0x08 share every space table.
     EXPECT_EQ(SpAtDat_Normal[8], SpAtDat_Normal[7]);
@@ -138,7 +190,11 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(SpMoveU_jmp[1], Sp01U_jmp_tbl);
     EXPECT_EQ(SpMoveL_jmp[2], Sp02L_jmp_tbl);
     EXPECT_EQ(SpMoveU_jmp[2], Sp02U_jmp_tbl);
-    for (int t = 3; t < kMechTypes; t++) {
+    EXPECT_EQ(SpMoveL_jmp[3], Sp03L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[3], Sp03U_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[4], Sp04L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[4], Sp04U_jmp_tbl);
+    for (int t = 5; t < kMechTypes; t++) {
         EXPECT_EQ(SpMoveL_jmp[t], sp_type_stub_L) << t;
         EXPECT_EQ(SpMoveU_jmp[t], sp_type_stub_U) << t;
     }
@@ -152,7 +208,9 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     };
     const Filled filled[] = {{Sp00U_jmp_tbl, Sp00L_jmp_tbl, 0x06, 0x43},
                              {Sp01U_jmp_tbl, Sp01L_jmp_tbl, 0x02, 0x4f},
-                             {Sp02U_jmp_tbl, Sp02L_jmp_tbl, 0x06, 0x43}};
+                             {Sp02U_jmp_tbl, Sp02L_jmp_tbl, 0x06, 0x43},
+                             {Sp03U_jmp_tbl, Sp03L_jmp_tbl, 0x02, 0x47},
+                             {Sp04U_jmp_tbl, Sp04L_jmp_tbl, 0x02, 0x4f}};
     for (const Filled& f : filled)
         for (int s = 0; s < 16; s++) {
             EXPECT_EQ(f.u[s] == plnmU_footwork, !(f.upper >> s & 1)) << s;
@@ -161,6 +219,8 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(Sp00L_jmp_tbl[6], spatL_turn_norm);
     EXPECT_EQ(Sp01L_jmp_tbl[6], spatL_turn_norm);
     EXPECT_EQ(Sp02L_jmp_tbl[6], spatL_turn_norm);
+    EXPECT_EQ(Sp03L_jmp_tbl[6], spatL_turn_norm);
+    EXPECT_EQ(Sp04L_jmp_tbl[6], spatL_turn_norm);
 }
 
 struct UnitBox {

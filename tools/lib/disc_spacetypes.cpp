@@ -33,6 +33,24 @@ constexpr s32 kLen01Shot[] = {8, 8, 10, 10, 10, 12, 12, 12, 8, 8, 10, 10, 10, 12
 // spray gun.
 constexpr s32 kLen02Melee[] = {16, 20, 30, 30, 30, 24, 30, 30, 30, 36, 40};
 constexpr s32 kLen02Shot[] = {16, 8, 10, 10, 10, 12, 12, 12, 16, 8, 10, 10, 10, 12, 12, 12};
+// Type 0x03: melee (change-over, approach pose, the standing combo's first
+// hit branching at 28 and its second hit lighting the flames off at 14, the
+// step strikes, the jump, reverse and boosting strikes) and weapons (draws
+// and raises, aimed poses, shots: the machine gun's loop over the 6-frame
+// burst interval; the cracker throw past its release at 19).
+constexpr s32 kLen03Melee[] = {16, 20, 40, 30, 30, 30, 30, 30, 30};
+constexpr s32 kLen03Shot[] = {16, 8, 16, 8, 10, 10, 10, 14, 14, 14, 10, 10, 10, 14, 14, 14, 30, 12, 12};
+// Type 0x04: melee (the two change-overs, approach pose, the two-hit combo
+// branching at 24, the step combo branching at 23, the jumping hit, one
+// unused, the reverse combo branching at 31, the boosting strike); weapons
+// (the gun's forms as type 0x03's, the cracker, the pod's open, launch,
+// reload and launch with the saber and with the gun) and from 32 the tank
+// cannon (draws, its aim pose and shot, the recoil's drift lasting past 89
+// updates, the special's aim pose and shot).
+constexpr s32 kLen04Melee[] = {16, 16, 20, 36, 30, 34, 30, 30, 12, 44, 30, 30};
+constexpr s32 kLen04Shot[] = {16, 16, 8, 8, 10, 10, 10, 14, 14, 14, 10, 10, 10, 14, 14, 14, 30,
+                              16, 10, 16, 10, 16, 10, 16, 10};
+constexpr s32 kLen04Cannon[] = {16, 16, 0, 0, 16, 100, 30, 30};
 
 template <std::size_t N>
 s32 pick(const s32 (&t)[N], s32 i) {
@@ -53,6 +71,10 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
     if (list == 1 && file == 3) length = pick(kLen01Shot, motion);
     if (list == 2 && file == 2) length = pick(kLen02Melee, motion);
     if (list == 2 && file == 3) length = pick(kLen02Shot, motion);
+    if (list == 3 && file == 2) length = pick(kLen03Melee, motion);
+    if (list == 3 && file == 3) length = pick(kLen03Shot, motion);
+    if (list == 4 && file == 2) length = pick(kLen04Melee, motion);
+    if (list == 4 && file == 3) length = motion < 32 ? pick(kLen04Shot, motion) : pick(kLen04Cannon, motion - 32);
     if (!length) return nullptr;
     return unittype_stand_held(length);
 }
@@ -72,11 +94,22 @@ constexpr UnitHitSet kSets01[] = {{16, 4, 14}, {17, 4, 14}, {18, 4, 16}, {19, 4,
 // slash, the jump combo and the reverse combo (48 to 54).
 constexpr UnitHitSet kSets02[] = {{23, 0, 36}, {24, 0, 40}, {48, 4, 14}, {49, 4, 14}, {50, 4, 14},
                                    {51, 2, 12}, {52, 2, 14}, {53, 4, 14}, {54, 4, 14}};
+// Type 0x03: the standing combo's two hits, the two step strikes, the jump,
+// reverse and boosting strikes (lists 16 to 22).
+constexpr UnitHitSet kSets03[] = {{16, 4, 20}, {17, 2, 14}, {18, 4, 14}, {19, 4, 14},
+                                   {20, 4, 14}, {21, 4, 14}, {22, 2, 16}};
+// Type 0x04: the reverse combo's first hit (22), the two-hit combo, the step
+// combo, the jumping hit (48 to 52), the reverse follow-up and the boosting
+// strike (55, 56).
+constexpr UnitHitSet kSets04[] = {{22, 4, 24}, {48, 4, 18}, {49, 2, 14}, {50, 4, 16},
+                                   {51, 2, 14}, {52, 4, 14}, {55, 2, 14}, {56, 2, 16}};
 
 }  // namespace
 
 std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
     unittype_write_hit_sets(b, 0x01, kSets01, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x02, kSets02, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x03, kSets03, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x04, kSets04, kFirstId, kReachRadius, kWideTable);
     return b;
 }

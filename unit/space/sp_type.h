@@ -28,6 +28,10 @@ extern const PlActFn Sp01U_jmp_tbl[16];
 extern const PlActFn Sp01L_jmp_tbl[16];
 extern const PlActFn Sp02U_jmp_tbl[16];
 extern const PlActFn Sp02L_jmp_tbl[16];
+extern const PlActFn Sp03U_jmp_tbl[16];
+extern const PlActFn Sp03L_jmp_tbl[16];
+extern const PlActFn Sp04U_jmp_tbl[16];
+extern const PlActFn Sp04L_jmp_tbl[16];
 // The stand-in pair of the types whose space file is not built.
 extern const PlActFn sp_type_stub_L[16];
 extern const PlActFn sp_type_stub_U[16];
@@ -53,6 +57,30 @@ extern const PlAtckTable Sp02_Atck_Mshl_Dat;
 extern const PlAtckTable Sp02_Atck_Sshl_Dat;
 extern const PlMotGroupTbl Sp02_Mot_Tbl;
 extern const f32 sp02_calc_pos[14][4];
+
+// Type 0x03: loadout 1 the bazooka (its own main-weapon table, shot motions
+// and hand pivots), the others the machine gun.
+extern const PlAtckTable Sp03_Atck_Norm_Dat;
+extern const PlAtckTable Sp03_Atck_Mshl_Dat;
+extern const PlAtckTable Sp03B_Atck_Mshl_Dat;
+extern const PlAtckTable Sp03_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp03_Mot_Tbl;
+extern const PlMotGroupTbl Sp03B_Mot_Tbl;
+extern const f32 sp03_calc_pos[14][4];
+extern const f32 sp03b_calc_pos[14][4];
+
+// Type 0x04: loadout 0 (and 3, 4) the machine gun, 1 the bazooka, 2 the tank cannon.
+extern const PlAtckTable Sp04_Atck_Norm_Dat;
+extern const PlAtckTable Sp04_Atck_Mshl_Dat;
+extern const PlAtckTable Sp04B_Atck_Mshl_Dat;
+extern const PlAtckTable Sp04S_Atck_Mshl_Dat;
+extern const PlAtckTable Sp04_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp04_Mot_Tbl;
+extern const PlMotGroupTbl Sp04B_Mot_Tbl;
+extern const PlMotGroupTbl Sp04S_Mot_Tbl;
+extern const f32 sp04_calc_pos[14][4];
+extern const f32 sp04b_calc_pos[14][4];
+extern const f32 sp04s_calc_pos[14][4];
 
 // ---- what every type file shares ------------------------------------------------------------
 namespace sptype {
