@@ -137,6 +137,9 @@ void report_host_values() {
 }
 
 TEST_F(FrameLoop, MainStartsUpReadsTheHostValuesAndRunsTheGameTask) {
+    // The whole start-up runs in a fresh process: a forked child would keep
+    // the earlier tests' thread records without their threads.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     kx_vclock_set_host_hook(report_host_values);
     const char* args[] = {"kestrax", "2", "1", "0", "30", "600", nullptr};
     EXPECT_EXIT(ee_main(6, const_cast<char**>(args)), ::testing::ExitedWithCode(0),
