@@ -19,7 +19,6 @@ void saber(PlWork* u) {
     if (u->weapon_in_hand == 1 && u->mode_l < 48) u->weapon_in_hand = 0;
 }
 
-}  // namespace
 
 // From the gun: the change-over swaps at upper frame 5; the first hit lunges
 // 0.89, a press in its window chains the second at lower 19 with 0.82.
@@ -165,3 +164,5 @@ INSTANTIATE_TEST_SUITE_P(
                       VulcanCase{"three_taps", "455 1 square+triangle\n458 1 square+triangle\n461 1 square+triangle\n", 2},
                       VulcanCase{"two_taps_held", "455-458 1 square+triangle\n460+ 1 square+triangle\n", 5}),
     [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace

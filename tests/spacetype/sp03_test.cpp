@@ -36,7 +36,6 @@ std::vector<u32> round_updates(const SpaceRun& r) {
     return out;
 }
 
-}  // namespace
 
 // From the gun: the gun is away in the first change-over update; the first
 // hit starts at motion frame 3.0 without blend, slides 0.9; a press in its
@@ -254,3 +253,5 @@ TEST(SpaceType03, NoCrackerLeftThrowsNothing) {
     EXPECT_EQ(r.first([](const Snap& s) { return at(s, 50, 0, 1); }), nullptr);
     EXPECT_TRUE(r.lines("sp03 cracker release").empty());
 }
+
+}  // namespace

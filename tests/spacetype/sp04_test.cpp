@@ -31,7 +31,6 @@ void no_gun(PlWork* u) {
     if (u->mode_l < 48 && u->mode_u < 48) u->weapon_in_hand = 0;
 }
 
-}  // namespace
 
 // From the gun: change-over motion 0, the gun away at upper 3; the first hit
 // from frame 3.0 (blend 3) at 0.82; a press in the window chains the second
@@ -244,3 +243,5 @@ INSTANTIATE_TEST_SUITE_P(Presses, SpacePod04,
                                            PodCase{"held", "475+ 1 square\n", 40, 6, false},
                                            PodCase{"empty_after_four", "475+ 1 square\n", 4, 4, true}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
