@@ -16,18 +16,6 @@ using namespace spacerun;
 
 namespace {
 
-// The gun in the hand until the first attack starts.
-std::function<void(PlWork*)> gun_until_attack() {
-    auto started = std::make_shared<bool>(false);
-    return [started](PlWork* u) {
-        if (u->mode_l >= 48 || u->mode_u >= 48) *started = true;
-        if (!*started) u->weapon_in_hand = 1;
-    };
-}
-// The saber in the hand (no gun) before and during the run.
-void no_gun(PlWork* u) {
-    if (u->mode_l < 48 && u->mode_u < 48) u->weapon_in_hand = 0;
-}
 // The updates at which the main weapon's rounds went down.
 std::vector<u32> round_updates(const SpaceRun& r) {
     std::vector<u32> out;

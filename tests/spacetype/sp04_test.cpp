@@ -20,18 +20,6 @@ using namespace spacerun;
 
 namespace {
 
-std::function<void(PlWork*)> gun_until_attack() {
-    auto started = std::make_shared<bool>(false);
-    return [started](PlWork* u) {
-        if (u->mode_l >= 48 || u->mode_u >= 48) *started = true;
-        if (!*started) u->weapon_in_hand = 1;
-    };
-}
-void no_gun(PlWork* u) {
-    if (u->mode_l < 48 && u->mode_u < 48) u->weapon_in_hand = 0;
-}
-
-
 // From the gun: change-over motion 0, the gun away at upper 3; the first hit
 // from frame 3.0 (blend 3) at 0.82; a press in the window chains the second
 // at lower 24 with 0.84.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,5 +269,18 @@ public:
         EXPECT_LT(before->key_l, frame);
     }
 };
+
+// The gun in the hand until the first attack starts.
+inline std::function<void(PlWork*)> gun_until_attack() {
+    auto started = std::make_shared<bool>(false);
+    return [started](PlWork* u) {
+        if (u->mode_l >= 48 || u->mode_u >= 48) *started = true;
+        if (!*started) u->weapon_in_hand = 1;
+    };
+}
+// The saber in the hand (no gun) before and during the run.
+inline void no_gun(PlWork* u) {
+    if (u->mode_l < 48 && u->mode_u < 48) u->weapon_in_hand = 0;
+}
 
 }  // namespace spacerun

@@ -324,6 +324,14 @@ inline void hold_lock(f32 rise) {
     hold_lock();
     pl_work(0)->lock_point[1] += rise;
 }
+// A target behind the unit, which the sight never takes: the aim point and
+// the attack target are held on the dummy, as a lock would hold them.
+inline void hold_aim_behind() {
+    hold_lock();
+    PlWork* u = pl_work(0);
+    u->search_pos_hold = 1;
+    for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+}
 
 // Starts a lower family as attack selection does (for rows a scripted pad
 // does not reach), with the dash row of type `dash_type`.

@@ -275,9 +275,7 @@ TEST_P(TurnRifle, TheSideOfTheTargetPicksTheSet) {
         PlWork* u = pl_work(0);
         if (n == 300) u->obj.ang[1] = (u->obj.ang[1] - side) & 0xffff;
         if (n < 302) return;
-        duel::hold_lock();
-        u->search_pos_hold = 1;
-        for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+        duel::hold_aim_behind();
         if (n == 302) {
             u->atk_row = 0;
             PlAttackSet(u, Pl00_Atck_Mshl_Dat.entry[0], 3);

@@ -415,11 +415,7 @@ TEST_P(AirRifle, FiresOnceAndEndsInTheAirOrOnTheGround) {
         }
         if (n == 300) u->obj.ang[1] = (u->obj.ang[1] - 0x8000) & 0xffff;
         if (n < 302) return;
-        // The sight takes no target behind: the aim point and the attack
-        // target are held on the dummy, and the behind entry starts.
-        duel::hold_lock();
-        u->search_pos_hold = 1;
-        for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+        duel::hold_aim_behind();
         if (n == 302) {
             u->atk_row = 3;
             PlAttackSet(u, Pl00_Atck_Mshl_Dat.entry[3], 3);

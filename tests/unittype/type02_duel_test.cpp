@@ -343,11 +343,7 @@ TEST_P(TurnRifle02, FiresAndFinishesStanding) {
             }
         }
         if (n < 302) return;
-        // The sight takes no target behind: the aim point and the attack
-        // target are held on the dummy, and the behind entry starts.
-        duel::hold_lock();
-        u->search_pos_hold = 1;
-        for (int i = 0; i < 3; i++) u->search_pos[i] = pl_work(1)->obj.pos[i];
+        duel::hold_aim_behind();
         if (n == 302) {
             u->atk_row = aloft ? 3 : 0;
             PlAttackSet(u, Pl02_Atck_Mshl_Dat.entry[u->atk_row], 3);
