@@ -22,6 +22,7 @@
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/ground/pl_type.h"
+#include "unit/pl_act.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_input.h"
 #include "unit/pl_work.h"
@@ -323,6 +324,13 @@ inline void hold_lock() {
 inline void hold_lock(f32 rise) {
     hold_lock();
     pl_work(0)->lock_point[1] += rise;
+}
+// Aloft: the unit put `height` above where it stands, falling.
+inline void aloft(PlWork* u, f32 height) {
+    u->obj.pos[1] += height;
+    u->obj.old_pos[1] = u->obj.pos[1];
+    PlSetFallL(u);
+    PlSetFallU(u);
 }
 // A target behind the unit, which the sight never takes: the aim point and
 // the attack target are held on the dummy, as a lock would hold them.

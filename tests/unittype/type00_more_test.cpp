@@ -28,13 +28,7 @@ void blade_in_hand(PlWork* u) {
     u->part_bits &= ~kPl00GunBit;
 }
 
-// Aloft: the unit put `height` above the floor, falling.
-void aloft(PlWork* u, f32 height) {
-    u->obj.pos[1] += height;
-    u->obj.old_pos[1] = u->obj.pos[1];
-    PlSetFallL(u);
-    PlSetFallU(u);
-}
+using duel::aloft;
 
 // A moving step: the step's byte set and the unit sliding.
 void moving_step(PlWork* u) {

@@ -285,10 +285,7 @@ TEST(Type02AirPlunge, LeapsToThePointAbovePlungesAndSlashes) {
         PlWork* u = pl_work(0);
         if (n == duel::kRecord) {
             blade_in_hand(u);
-            u->obj.pos[1] += 30.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            PlSetFallL(u);
-            PlSetFallU(u);
+            duel::aloft(u, 30.0f);
         }
         if (u->mode_l == 48) duel::hold_lock();   // the attack lock holds the dummy
     });

@@ -215,10 +215,7 @@ struct Entered {
             if (lock) hold_lock();
             else drop_lock();
             if (air && n == 300) {
-                u->obj.pos[1] += 30.0f;
-                u->obj.old_pos[1] = u->obj.pos[1];
-                PlSetFallL(u);
-                PlSetFallU(u);
+                duel::aloft(u, 30.0f);
             }
             if (n == 303) enter(u, 48, action, act);
         });
@@ -329,10 +326,7 @@ TEST(Type0cShot, TheAirSalvoLandsInItsPause) {
         PlWork* u = pl_work(0);
         hold_lock();
         if (n == 300) {
-            u->obj.pos[1] += 30.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            PlSetFallL(u);
-            PlSetFallU(u);
+            duel::aloft(u, 30.0f);
         }
         if (n == 302) enter(u, 49, 2, 7);
     });

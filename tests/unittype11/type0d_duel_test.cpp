@@ -425,10 +425,7 @@ TEST(Type0dStrike, TheBoostStrikeReboundsAndChainsIntoTheJumpStrike) {
         PlWork* u = pl_work(0);
         hold_lock();
         if (n == 300) {
-            u->obj.pos[1] += 20.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            PlSetFallL(u);
-            PlSetFallU(u);
+            duel::aloft(u, 20.0f);
         }
         if (n == 303) enter(u, 48, 3, 7);
     });

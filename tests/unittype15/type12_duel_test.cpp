@@ -398,10 +398,7 @@ TEST_P(Type12Family, FiresFromItsMotionsAndEnds) {
         upkeep();
         PlWork* u = pl_work(0);
         if (c.air && n == 300) {
-            u->obj.pos[1] += 30.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            PlSetFallL(u);
-            PlSetFallU(u);
+            duel::aloft(u, 30.0f);
         }
         if (n != 302) return;
         if (c.upper) enter_upper(u, c.mode, c.action);

@@ -132,10 +132,7 @@ TEST(Type04Boost, DashesSpinsAndLands) {
         if (n == 300) {
             pl04_blade_in_hand(u);
             floor_y = u->obj.pos[1];
-            u->obj.pos[1] += 40.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            PlSetFallL(u);
-            PlSetFallU(u);
+            duel::aloft(u, 40.0f);
         }
         if (n == 302) {
             duel::enter_family(u, 48, 5, 7, 0x04);

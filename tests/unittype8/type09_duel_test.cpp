@@ -485,10 +485,7 @@ TEST(Type09Guard, TheAirGuardLosesSpeedOnBlocksAndLandsIntoFootwork) {
         PlWork* u = pl_work(0);
         if (n == 299) {
             blade_out(u);
-            u->obj.pos[1] += 60.0f;
-            u->obj.old_pos[1] = u->obj.pos[1];
-            PlSetFallL(u);
-            PlSetFallU(u);
+            duel::aloft(u, 60.0f);
             u->move_dir = u->obj.ang[1];
             u->obj.speed = 2.0f;
         }
