@@ -4,7 +4,8 @@
 // through the combo and hitting the dummy with the blade's own shape, then
 // put back by the exchange to the rifle (8 updates); its left saber staying
 // away; type 0x06's instant saber; the put-back at vital 0; the space tables;
-// the trail's two undrawn frames and its 16 vertex pairs. Per-update saber
+// the trail's two undrawn frames and its 16 vertex pairs; a hidden mech's
+// blade and trail; no blade when the pool is empty at set-up. Per-update saber
 // and trail state goes into a golden trace, with frames of the trail in
 // mid-swing.
 #include <cmath>
@@ -44,6 +45,7 @@ struct SState {
     u32 draws = 0;
     s16 dummy_vital = 0;
     f32 tip[3] = {};
+    u8 shown = 0, trail_shown = 0;   // the draw requests of blade and trail
 };
 
 SState sstate(u32 n, s32 type) {
@@ -63,6 +65,7 @@ SState sstate(u32 n, s32 type) {
     s.off = w->hit_off;
     s.scale = w->scale[1];
     s.given = w->given_hit;
+    s.shown = w->trans_req;
     for (const HitEntry* e = w->hit_list; e; e = e->next) {
         s.hits++;
         s.blade_hits += e->shape_id == 250;
@@ -71,6 +74,7 @@ SState sstate(u32 n, s32 type) {
         s.trail = t->step;
         s.pairs = family_of<Efct02Work>(t)->pairs;
         s.draws = family_of<Efct02Work>(t)->draws;
+        s.trail_shown = t->trans_req;
         for (int j = 0; j < 3; j++) s.tip[j] = family_of<Efct02Work>(t)->tip[3][j];
     }
     return s;
@@ -250,6 +254,72 @@ TEST(Saber, DrawComboAndPutBack) {
         EXPECT_EQ(s.draws, r.ss.front().draws + (s.update - r.ss.front().update)) << s.update;
     }
     if (!harness_compare_trace(r.d.trace, "saber_combo", "weapons5")) GTEST_SKIP() << "trace baseline written";
+}
+
+// A hidden mech hides its blade and trail and nothing more: through the
+// draw, the combo and the put-back the blade's steps, scale, list
+// registrations and hits, and the dummy's vital, are those of the same run
+// seen, while neither the blade nor its trail asks to be drawn.
+TEST(Saber, AHiddenMechHidesBladeAndTrailWhileTheyGoOn) {
+    SaberRun seen(0x00, 0, 30.0f);
+    combo_run(seen);
+    seen.d.run(520);
+    SaberRun hid(0x00, 0, 30.0f);
+    combo_run(hid);
+    constexpr u32 kFrom = 305, kTo = 500;
+    hid.d.run(520, [](u32 n) { pl_work(0)->hidden = n >= kFrom && n < kTo ? 1 : 0; });
+    ASSERT_EQ(seen.ss.size(), hid.ss.size());
+    u32 shown_seen = 0;
+    for (std::size_t i = 0; i < seen.ss.size(); i++) {
+        const SState &a = seen.ss[i], &b = hid.ss[i];
+        EXPECT_EQ(a.step, b.step) << a.update;
+        EXPECT_EQ(a.scale, b.scale) << a.update;
+        EXPECT_EQ(a.reg, b.reg) << a.update;
+        EXPECT_EQ(a.off, b.off) << a.update;
+        EXPECT_EQ(a.hits, b.hits) << a.update;
+        EXPECT_EQ(a.blade_hits, b.blade_hits) << a.update;
+        EXPECT_EQ(a.dummy_vital, b.dummy_vital) << a.update;
+        if (a.update > kFrom && a.update < kTo) {
+            shown_seen += a.shown;
+            EXPECT_EQ(b.shown, 0) << a.update;
+            EXPECT_EQ(b.trail_shown, 0) << a.update;
+        }
+    }
+    EXPECT_GT(shown_seen, 100u);   // the seen run's blade was out and drawn
+    EXPECT_LT(hid.ss.back().dummy_vital, hid.ss.front().dummy_vital);
+}
+
+// With pool 1 empty when the units are set up, type 0x00 gets no blade and
+// no trail, and nothing asks for one later; its combo still plays through
+// (striking with the unit's own shapes only).
+TEST(Saber, AnEmptyPoolAtSetUpLeavesTheMechWithoutABlade) {
+    SaberRun r(0x00, 0, 30.0f);
+    r.d.config.script = "300 1 triangle\n";   // the combo alone, no shot
+    combo_presses(r.d);
+    static std::vector<ObjWork*> held;
+    static std::size_t drained;
+    held.clear();
+    drained = 0;
+    r.d.config.calls.push_back({1, HarnessPoint::kSetUp, [] {
+                                    while (ObjWork* w = PulWk(1)) held.push_back(w);
+                                    drained = held.size();
+                                }});
+    r.d.config.calls.push_back({2, HarnessPoint::kUpdateStart, [] {
+                                    for (ObjWork* w : held) PshWk(w);
+                                    held.clear();
+                                }});
+    r.d.run(480);
+    dump(r.ss);
+    EXPECT_GT(drained, 0u);
+    ASSERT_FALSE(r.ss.empty());
+    bool combo = false;
+    for (const SState& s : r.ss) {
+        EXPECT_FALSE(s.live) << s.update;
+        EXPECT_EQ(s.trail, -1) << s.update;
+        combo |= s.grp == 2;
+    }
+    EXPECT_TRUE(combo);
+    EXPECT_EQ(r.d.lines("saber slot 0").size(), 0u);
 }
 
 struct BackCase {
