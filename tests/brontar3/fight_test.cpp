@@ -30,6 +30,10 @@ struct Snap {
     s32 arm;
 };
 std::vector<Snap> g_snaps;
+// The unit's step as the update starts and its height right after the units
+// moved (its own action frame done).
+std::vector<u8> g_step_before;
+std::vector<f32> g_moved_y;
 u32 g_update = 0;
 
 void trace_kind() {
@@ -39,15 +43,16 @@ void trace_kind() {
     const ObjWork& o = u->obj;
     const u8* s = pl_head(u)->type_area;
     g_snaps.push_back({g_update, u->mode_u, u->mode_l, u->act_u.phase, o.pos[1], u->part_bits, ma28_arm(u)});
-    KX_TRACE("  k phase %d mode %d/%d act_u %d/%d/%d act_l %d/%d flags %04x cmd %04x pos %.3f %.3f %.3f yaw %04x "
+    KX_TRACE("  k phase %d/%d mode %d/%d act_u %d/%d/%d act_l %d/%d flags %04x cmd %04x pos %.3f %.3f %.3f yaw %04x "
              "spd %.3f/%.4f vy %.4f t %.2f/%.2f tm %d/%d scratch %02x %02x %02x %02x parts %08x arm %d rounds %d/%d "
-             "hold %d mot %d/%d %.1f st %d",
-             o.phase, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, u->act_u.sub, u->act_l.action,
+             "hold %d mot %d/%d %.1f st %d em %d/%d/%d lock %d",
+             o.phase, o.step, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, u->act_u.sub, u->act_l.action,
              u->act_l.phase, u->act_flags, u->cmd, double(o.pos[0]), double(o.pos[1]), double(o.pos[2]),
              unsigned(o.ang[1] & 0xffff), double(o.speed), double(o.accel), double(o.vec[1]), double(u->act_timer),
              double(u->act_timer2), o.timer[0], o.timer[1], s[0], s[1], s[2], s[3], u->part_bits, ma28_arm(u),
              u->weapon[0].rounds, u->weapon[1].rounds, u->atk_hold, u->mot_u.group, u->mot_u.motion,
-             double(u->mot_u.key_time), u->mot_u.status);
+             double(u->mot_u.key_time), u->mot_u.status, u->em.state, u->em.sub_state, u->em.at_ck0_timer,
+             u->lock_target ? 1 : 0);
 }
 
 struct FightRun {
@@ -57,7 +62,28 @@ struct FightRun {
     const char* script;
     u32 updates;
     u32 frame;
+    void (*place)() = nullptr;   // run once, at the Brontar's first update after its hand-over
+    bool escort = false;         // ... and at every update after it
 };
+
+bool g_placed = false;
+void place_once(void (*place)(), bool escort) {
+    if ((g_placed && !escort) || pl_work(0)->obj.step < 3) return;
+    if (!g_placed) KX_TRACE("  placed");
+    g_placed = true;
+    place();
+}
+
+// The mech set down 150.0 ahead of the Brontar, on the ground. The floaters
+// circle their target 432.0 away and attack only what lies within 45 degrees
+// of their heading as their attack timer runs out: their mech is kept ahead.
+void mech_ahead() {
+    PlWork* b = pl_work(0);
+    PlWork* m = pl_work(1);
+    m->obj.pos[0] = b->obj.pos[0] + 150.0f * std::sin(f32(b->obj.ang[1] & 0xffff) * 6.2831853f / 65536.0f);
+    m->obj.pos[2] = b->obj.pos[2] + 150.0f * std::cos(f32(b->obj.ang[1] & 0xffff) * 6.2831853f / 65536.0f);
+    m->obj.pos[1] = 2.0f;
+}
 
 // The mech (pad 2) walks about and shoots now and then.
 const char* kMech =
@@ -73,10 +99,10 @@ const char* kMech =
 // tapped.
 const char* kAttacks =
     "170 1 triangle\n"
-    "196 1 triangle\n"
-    "260-330 1 square\n"
-    "380-450 1 square+triangle\n"
-    "520 1 square\n";
+    "215 1 triangle\n"
+    "340-410 1 square\n"
+    "440-500 1 square+triangle\n"
+    "560 1 square\n";
 
 HarnessConfig config(const FightRun& r) {
     HarnessConfig c;
@@ -84,8 +110,13 @@ HarnessConfig config(const FightRun& r) {
     c.game_kind = 1;
     c.units[0] = {s8(r.type), 0, 0, 0, u8(r.cpu ? 1 : 0)};
     c.units[1] = {0x00, 0, 0, 1, 0};
-    c.script = std::string(r.cpu ? "" : kAttacks) + kMech;
-    for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_kind});
+    c.script = r.cpu ? "" : std::string(kAttacks) + kMech;
+    for (u32 k = 1; k <= r.updates; k++) {
+        if (r.place) c.calls.push_back({k, HarnessPoint::kUpdateStart, [p = r.place, e = r.escort] { place_once(p, e); }});
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [] { g_step_before.push_back(pl_work(0)->obj.step); }});
+        c.calls.push_back({k, HarnessPoint::kUnitMove, [] { g_moved_y.push_back(pl_work(0)->obj.pos[1]); }});
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_kind});
+    }
     return c;
 }
 
@@ -104,6 +135,9 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
     AppRndPos[0][0] = 2;
     AppRndPosPtr[0] = 0;
     g_snaps.clear();
+    g_moved_y.clear();
+    g_step_before.clear();
+    g_placed = false;
     g_update = 0;
     BattleHarness h;
     h.start(config(r));
@@ -113,9 +147,16 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
     const std::vector<std::string> t = h.trace;
     h.stop();
     ASSERT_FALSE(g_snaps.empty());
+    // The ceiling holds after every action frame of 0x23 (all but the
+    // hand-over's update, which runs none; the hit pass then lifts the unit
+    // back onto the disc's floor at 2.0: no stage of the test disc is as deep
+    // as the kind's own).
+    ASSERT_EQ(g_moved_y.size(), g_step_before.size());
+    if (r.type == 0x23)
+        for (std::size_t i = 0; i < g_moved_y.size(); i++)
+            if (g_step_before[i] != 2) EXPECT_LE(g_moved_y[i], 10.0f - 23.0028f + 1e-4f) << "update " << i + 1;
     for (const Snap& s : g_snaps) {
         SCOPED_TRACE("update " + std::to_string(s.update));
-        if (r.type == 0x23 && s.update > 1) EXPECT_LE(s.y, 10.0f - 23.0028f + 1e-4f);
         if (r.type == 0x25) {
             const u32 c = s.parts & (kMa25Stowed | kMa25Deployed);
             EXPECT_TRUE(c == kMa25Stowed || c == kMa25Deployed) << std::hex << s.parts;
@@ -134,11 +175,11 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindFight,
-                         ::testing::Values(FightRun{"cpu23", 0x23, true, "", 640, 420}, FightRun{"cpu24", 0x24, true, "", 640, 420},
-                                           FightRun{"cpu25", 0x25, true, "", 640, 420}, FightRun{"cpu28", 0x28, true, "", 640, 420},
-                                           FightRun{"cpu2a", 0x2a, true, "", 640, 420}, FightRun{"pad23", 0x23, false, "", 560, 270},
-                                           FightRun{"pad24", 0x24, false, "", 560, 185}, FightRun{"pad25", 0x25, false, "", 560, 400},
-                                           FightRun{"pad28", 0x28, false, "", 560, 180}, FightRun{"pad2a", 0x2a, false, "", 560, 265}),
+                         ::testing::Values(FightRun{"cpu23", 0x23, true, "", 1200, 420, mech_ahead}, FightRun{"cpu24", 0x24, true, "", 1200, 420, mech_ahead},
+                                           FightRun{"cpu25", 0x25, true, "", 1200, 420, mech_ahead}, FightRun{"cpu28", 0x28, true, "", 800, 420, mech_ahead, true},
+                                           FightRun{"cpu2a", 0x2a, true, "", 800, 420, mech_ahead, true}, FightRun{"pad23", 0x23, false, "", 620, 345},
+                                           FightRun{"pad24", 0x24, false, "", 620, 230}, FightRun{"pad25", 0x25, false, "", 620, 580},
+                                           FightRun{"pad28", 0x28, false, "", 620, 180}, FightRun{"pad2a", 0x2a, false, "", 620, 176}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
