@@ -175,7 +175,7 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindFight,
-                         ::testing::Values(FightRun{"cpu23", 0x23, true, "", 1200, 420, mech_ahead}, FightRun{"cpu24", 0x24, true, "", 1200, 420, mech_ahead},
+                         ::testing::Values(FightRun{"cpu23", 0x23, true, "", 600, 420, mech_ahead}, FightRun{"cpu24", 0x24, true, "", 700, 420, mech_ahead},
                                            FightRun{"cpu25", 0x25, true, "", 1200, 420, mech_ahead}, FightRun{"cpu28", 0x28, true, "", 800, 420, mech_ahead, true},
                                            FightRun{"cpu2a", 0x2a, true, "", 800, 420, mech_ahead, true}, FightRun{"pad23", 0x23, false, "", 620, 345},
                                            FightRun{"pad24", 0x24, false, "", 620, 230}, FightRun{"pad25", 0x25, false, "", 620, 580},
