@@ -53,7 +53,9 @@ TEST_F(Die3, BurningAndInstantDeathsWithTheirMarksAndBreakLists) {
         EXPECT_EQ(bombs > 0, c.burns);
         for (const std::string& l : lines()) {
             int node = -1;
-            if (std::sscanf(l.c_str(), "ma die bomb slot 0 node %d", &node) == 1) EXPECT_TRUE(c.marks.count(node)) << node;
+            if (std::sscanf(l.c_str(), "ma die bomb slot 0 node %d", &node) == 1) {
+                EXPECT_TRUE(c.marks.count(node)) << node;
+            }
         }
         const int kind = c.burns ? 2 : 0;
         for (int part : c.thrown) {

@@ -154,19 +154,27 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
     ASSERT_EQ(g_moved_y.size(), g_step_before.size());
     if (r.type == 0x23)
         for (std::size_t i = 0; i < g_moved_y.size(); i++)
-            if (g_step_before[i] != 2) EXPECT_LE(g_moved_y[i], 10.0f - 23.0028f + 1e-4f) << "update " << i + 1;
+            if (g_step_before[i] != 2) {
+                EXPECT_LE(g_moved_y[i], 10.0f - 23.0028f + 1e-4f) << "update " << i + 1;
+            }
     for (const Snap& s : g_snaps) {
         SCOPED_TRACE("update " + std::to_string(s.update));
         if (r.type == 0x25) {
             const u32 c = s.parts & (kMa25Stowed | kMa25Deployed);
             EXPECT_TRUE(c == kMa25Stowed || c == kMa25Deployed) << std::hex << s.parts;
-            if (s.mode_u != 2 && s.mode_u != 5) EXPECT_EQ(c, kMa25Stowed);
+            if (s.mode_u != 2 && s.mode_u != 5) {
+                EXPECT_EQ(c, kMa25Stowed);
+            }
         }
         if (r.type == 0x28) {
             const s32 deg = s32(std::lround(double(s.arm) * 360.0 / 65536.0));
-            if (s.mode_u == 0) EXPECT_EQ(s.arm, s32(0.5 + 65536.0 * deg / 360.0)) << s.arm;
+            if (s.mode_u == 0) {
+                EXPECT_EQ(s.arm, s32(0.5 + 65536.0 * deg / 360.0)) << s.arm;
+            }
         }
-        if ((r.type == 0x28 || r.type == 0x2a) && s.update > 1) EXPECT_GE(s.y, 0.0f);
+        if ((r.type == 0x28 || r.type == 0x2a) && s.update > 1) {
+            EXPECT_GE(s.y, 0.0f);
+        }
     }
     // Every run attacks with the kind's own machines.
     const char* mark = r.type == 0x23 ? "ma23 " : r.type == 0x24 ? "ma24 " : r.type == 0x25 ? "ma25 " : r.type == 0x28 ? "ma28 " : "ma2a ";

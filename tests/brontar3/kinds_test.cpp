@@ -141,7 +141,9 @@ TEST_F(Kinds3, Kind23RamTurnsAtMostTenThenLungesUntilItsMotionAndTwentyUpdates) 
             if (ph == 1) turn++;
             if (ph == 2) {
                 lunge++;
-                if (u->act_u.phase == 2) EXPECT_EQ(status, 0) << n;   // the lunge motion still plays
+                if (u->act_u.phase == 2) {
+                    EXPECT_EQ(status, 0) << n;   // the lunge motion still plays
+                }
             }
             if (ph == 1 && u->act_u.phase == 2) {
                 EXPECT_FLOAT_EQ(u->obj.speed, 2.0f);
@@ -150,8 +152,12 @@ TEST_F(Kinds3, Kind23RamTurnsAtMostTenThenLungesUntilItsMotionAndTwentyUpdates) 
             EXPECT_EQ(thrust_hold(u), 2);
         }
         EXPECT_EQ(turn, c.turn);
-        if (std::string(c.what) == "ahead") EXPECT_NEAR(rise, 0.0101f, 5e-5f);
-        if (std::string(c.what) != "ahead") EXPECT_EQ(rise, 0.0f);
+        if (std::string(c.what) == "ahead") {
+            EXPECT_NEAR(rise, 0.0101f, 5e-5f);
+        }
+        if (std::string(c.what) != "ahead") {
+            EXPECT_EQ(rise, 0.0f);
+        }
         EXPECT_GE(lunge, 20);
         EXPECT_EQ(turn + lunge, 60);   // the lunge motion's 60 frames from the ram's start
         EXPECT_EQ(u->mode_u, -2);
@@ -279,7 +285,9 @@ TEST_F(Kinds3, Kind24TargetWithinTenAtTheDashStrikesOnItsFirstUpdate) {
         EXPECT_EQ(dash, c.dash);
         EXPECT_EQ(u->act_u.phase, 3);
         EXPECT_FLOAT_EQ(u->obj.speed, 1.0f);
-        if (c.dash == 1) EXPECT_FLOAT_EQ(z_at_strike, z0);   // struck without moving
+        if (c.dash == 1) {
+            EXPECT_FLOAT_EQ(z_at_strike, z0);   // struck without moving
+        }
     }
 }
 
@@ -380,7 +388,9 @@ TEST_F(Kinds3, Kind25CannonDeploysFiresTenAfterFacingAndStowsTwentyLater) {
         const u8 ph = u->act_u.phase;
         ma25_sub_shot(u);
         n++;
-        if (u->mode_u == 2) EXPECT_EQ(u->part_bits & (kMa25Stowed | kMa25Deployed), kMa25Deployed) << n;
+        if (u->mode_u == 2) {
+            EXPECT_EQ(u->part_bits & (kMa25Stowed | kMa25Deployed), kMa25Deployed) << n;
+        }
         if (ph == 1 && u->act_u.phase == 2) faced = n;
         if (ph == 2 && u->act_u.phase == 3) shot = n;
     }
