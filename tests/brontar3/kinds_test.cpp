@@ -435,6 +435,87 @@ TEST_F(Kinds3, Kind25ChargeTurnsTenThenDashesToWithin35) {
     EXPECT_EQ(u->atk_hold, 49);
 }
 
+TEST_F(Kinds3, Kind25SpaceChargeTurnEndsOnlyBelowZeroAndTheShotWaitsForItsTurn) {
+    auto space = [](PlWork* u) {
+        u->in_space = 1;
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++) u->base_mat[i][j] = i == j ? 1.0f : 0.0f;
+    };
+    // A target straight behind: the turn of 0xa00 a step is not done in 11
+    // updates; the timer of 10 ends it once below zero, on the 11th.
+    PlWork* u = attacker(0x25, 3);
+    space(u);
+    aim(u, 0.0f, 0.0f, -150.0f);
+    int turn = 0;
+    for (int n = 0; n < 40 && u->act_u.phase < 3; n++) {
+        const u8 ph = u->act_u.phase;
+        sma25_norm_atck(u);
+        if (ph == 1) turn++;
+        EXPECT_EQ(thrust_hold(u), 2);
+    }
+    EXPECT_EQ(turn, 11);
+    EXPECT_FLOAT_EQ(u->obj.speed, 2.0f);
+
+    // The cannon shot waits for its turn toward the aim point however long.
+    PlWork* w = attacker(0x25, 5);
+    space(w);
+    Ma25_Init(w);
+    w->search_pos[0] = 0.0f, w->search_pos[1] = 0.0f, w->search_pos[2] = -100.0f, w->search_pos[3] = 1.0f;
+    int faced = -1, shot = -1, n = 0;
+    while (count("SpMaSetNormal") == 0 && n < 200) {
+        const u8 ph = w->act_u.phase;
+        sma25_sub_shot(w);
+        n++;
+        if (ph == 1 && w->act_u.phase == 2) faced = n;
+        if (ph == 2 && w->act_u.phase == 3) shot = n;
+        if (count("SpMaSetNormal") == 0) {
+            EXPECT_EQ(w->part_bits & (kMa25Stowed | kMa25Deployed), kMa25Deployed) << n;
+        }
+    }
+    EXPECT_GT(faced, 5);
+    EXPECT_EQ(shot - faced, 10);
+    EXPECT_EQ(n - shot, 20);
+    EXPECT_EQ(rows("Shl01Set"), std::vector<int>({0x28}));
+    EXPECT_EQ(w->part_bits & (kMa25Stowed | kMa25Deployed), kMa25Stowed);
+}
+
+TEST_F(Kinds3, Kind24SpaceShotAndMeleeFollowTheGroundTimes) {
+    auto space = [](PlWork* u) {
+        u->in_space = 1;
+        for (int i = 0; i < 4; i++)
+            for (int j = 0; j < 4; j++) u->base_mat[i][j] = i == j ? 1.0f : 0.0f;
+    };
+    PlWork* u = attacker(0x24, 5);
+    space(u);
+    u->search_pos[0] = 100.0f, u->search_pos[2] = -100.0f, u->search_pos[3] = 1.0f;
+    int faced = -1, shot = -1, n = 0;
+    while (count("SpMaSetNormal") == 0 && n < 200) {
+        const u8 ph = u->act_u.phase;
+        sma24_sub_shot(u);
+        n++;
+        if (ph == 1 && u->act_u.phase == 2) faced = n;
+        if (ph == 2 && u->act_u.phase == 3) shot = n;
+    }
+    EXPECT_GT(faced, 2);
+    EXPECT_EQ(shot - faced, 10);
+    EXPECT_EQ(n - shot, 5);
+    EXPECT_EQ(rows("Shl0bSet"), std::vector<int>({0}));
+
+    // A target within 10.0 as the dash starts: struck on the dash's first update.
+    PlWork* w = attacker(0x24, 3);
+    space(w);
+    aim(w, 0.0f, 0.0f, 5.0f);
+    int dash = 0;
+    for (int k = 0; k < 40 && w->act_u.phase < 3; k++) {
+        const u8 ph = w->act_u.phase;
+        sma24_norm_atck(w);
+        if (ph == 2) dash++;
+    }
+    EXPECT_EQ(dash, 1);
+    EXPECT_EQ(w->act_u.phase, 3);
+    EXPECT_FLOAT_EQ(w->obj.speed, 1.0f);
+}
+
 // ---- kinds 0x28 and 0x2a -------------------------------------------------------------------------
 
 TEST_F(Kinds3, Kind28ArmInWholeDegreesMissilesEightAndTwentyEightAfterItIsUp) {
