@@ -102,15 +102,10 @@ void Pset00Set(s32 variant);
     X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
     KX_BRONTAR_KIND_HOOKS(X, 22)                                                                                 \
-    KX_BRONTAR_KIND_HOOKS(X, 23) KX_BRONTAR_KIND_HOOKS(X, 24) KX_BRONTAR_KIND_HOOKS(X, 25)                       \
-    KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 28)                       \
-    KX_BRONTAR_KIND_HOOKS(X, 29) KX_BRONTAR_KIND_HOOKS(X, 2a)                                                    \
+    KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 29)                       \
     X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma22_atck_norm)                                         \
-    X(ma22_atck_mshl) X(ma22_atck_sshl) X(ma23_norm_atck) X(ma23_main_shot) X(ma23_sub_shot) X(ma24_norm_atck)   \
-    X(ma24_main_shot) X(ma24_sub_shot) X(sma24_norm_atck) X(sma24_sub_shot) X(ma25_norm_atck) X(ma25_main_shot)  \
-    X(ma25_sub_shot) X(sma25_norm_atck) X(sma25_sub_shot) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)  \
-    X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma28_atck_norm) X(ma28_atck_mshl) X(ma29_atck_mshl)  \
-    X(sp29_atck_mshl) X(ma2a_atck_norm) X(ma2a_atck_mshl)                                                        \
+    X(ma22_atck_mshl) X(ma22_atck_sshl) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)                    \
+    X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma29_atck_mshl) X(sp29_atck_mshl)                    \
     X(manm_qz_run_bgn) X(manm_qz_run) X(manm_qz_run_end) X(manm_qz_jump_bgn) X(manm_qz_jump_boost)               \
     X(manm_qz_jump_fall) X(manm_qz_jump_end) X(manm_qz_jump_reboost) X(manm_qz_fall)                             \
     X(MaFloorCheck)

@@ -29,17 +29,6 @@ void scale_step(ObjWork* m) {
 
 }  // namespace
 
-KX_PENDING void Ma24SubShot(PlWork* b) {
-    KX_TRACE("ma24 sub shot slot %d", b->cfg.slot);
-    Shl0bSet(&b->obj, 0);
-}
-
-KX_PENDING void Ma23SubShotInit(PlWork* b) {
-    KX_TRACE("ma23 sub shot slot %d", b->cfg.slot);
-    Shl09Set(&b->obj, 0);
-    Shl09Set(&b->obj, 1);
-}
-
 KX_PENDING ObjWork* HorlakMouthSet(PlWork* b, const f32 (*mtx)[4], s32 search) {
     ObjWork* m = PulWork(1, kMouthList, 1);
     KX_TRACE("HorlakMouthSet slot %d%s", b->cfg.slot, m ? "" : ": pool 1 empty");

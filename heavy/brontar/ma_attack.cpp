@@ -2,6 +2,11 @@
 #include "heavy/brontar/ma_attack.h"
 
 #include "engine/trace.h"
+#include "heavy/brontar/kinds/ma23.h"
+#include "heavy/brontar/kinds/ma24.h"
+#include "heavy/brontar/kinds/ma25.h"
+#include "heavy/brontar/kinds/ma28.h"
+#include "heavy/brontar/kinds/ma2a.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_tbl.h"
 #include "unit/pl_aim.h"
@@ -84,12 +89,17 @@ const MaAtckDat SpMa20_Atck_Norm_Dat = {sp20_norm, 2}, SpMa20_Atck_Mshl_Dat = {s
                 SpMa20_Atck_Sshl_Dat = {sp20_sshl, 2};
 const MaAtckDat Ma21_Atck_Norm_Dat = {ma21_norm, 2}, Ma21_Atck_Mshl_Dat = {ma21_mshl, 3}, Ma21_Atck_Sshl_Dat = {ma21_sshl, 2};
 
-const MaAtckDat MaAtDat_Sword[11] = {Ma20_Atck_Norm_Dat, Ma21_Atck_Norm_Dat, kNone, kNone, kNone, kNone,
-                                     kNone, kNone, kNone, kNone, kNone};
-const MaAtckDat MaAtDat_Gun[11] = {Ma20_Atck_Mshl_Dat, Ma21_Atck_Mshl_Dat, kNone, kNone, kNone, kNone,
-                                   kNone, kNone, kNone, kNone, kNone};
-const MaAtckDat MaAtDat_Sub[11] = {Ma20_Atck_Sshl_Dat, Ma21_Atck_Sshl_Dat, kNone, kNone, kNone, kNone,
-                                   kNone, kNone, kNone, kNone, kNone};
+// The kinds' own tables are constant-initialised in their files, so the
+// copies here are safe whatever the order of the files' start-up.
+const MaAtckDat MaAtDat_Sword[11] = {Ma20_Atck_Norm_Dat, Ma21_Atck_Norm_Dat, kNone, Ma23_Atck_Norm_Dat,
+                                     Ma24_Atck_Norm_Dat, Ma25_Atck_Norm_Dat, kNone, kNone,
+                                     Ma28_Atck_Norm_Dat, kNone, Ma2a_Atck_Norm_Dat};
+const MaAtckDat MaAtDat_Gun[11] = {Ma20_Atck_Mshl_Dat, Ma21_Atck_Mshl_Dat, kNone, Ma23_Atck_Mshl_Dat,
+                                   Ma24_Atck_Mshl_Dat, Ma25_Atck_Mshl_Dat, kNone, kNone,
+                                   Ma28_Atck_Mshl_Dat, kNone, Ma2a_Atck_Mshl_Dat};
+const MaAtckDat MaAtDat_Sub[11] = {Ma20_Atck_Sshl_Dat, Ma21_Atck_Sshl_Dat, kNone, Ma23_Atck_Sshl_Dat,
+                                   Ma24_Atck_Sshl_Dat, Ma25_Atck_Sshl_Dat, kNone, kNone,
+                                   Ma28_Atck_Sshl_Dat, kNone, Ma2a_Atck_Sshl_Dat};
 
 s32 Ckma_ToAttack(PlWork* u) {
     if (u->atk_hold || (u->act_flags & 3) || u->auto_pilot) return 0;

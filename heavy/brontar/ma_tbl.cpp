@@ -13,6 +13,11 @@
 #include "heavy/brontar/ma_states.h"
 #include "heavy/brontar/ma20.h"
 #include "heavy/brontar/ma21.h"
+#include "heavy/brontar/kinds/ma23.h"
+#include "heavy/brontar/kinds/ma24.h"
+#include "heavy/brontar/kinds/ma25.h"
+#include "heavy/brontar/kinds/ma28.h"
+#include "heavy/brontar/kinds/ma2a.h"
 #include "unit/pl_work.h"
 
 s32 ma_kind(const PlWork* u) {

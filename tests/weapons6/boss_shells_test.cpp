@@ -76,7 +76,7 @@ TEST(BossShells, LayeredShotCoreAndAlternatingFlares) {
     constexpr u32 kFire = 10;
     static std::vector<LayerSnap> snaps;
     snaps.clear();
-    c.calls.push_back({kFire, HarnessPoint::kUnitMove, [] { Ma24SubShot(pl_work(0)); }});
+    c.calls.push_back({kFire, HarnessPoint::kUnitMove, [] { Shl0bSet(&pl_work(0)->obj, 0); }});
     for (u32 n = kFire; n <= kFire + 80; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
                                const auto shots = live(kShellList, OBJ_SHELL, 0x0b);

@@ -293,7 +293,8 @@ TEST(LauncherShells, SubMissilesDelayThenTurnEveryFiveOrSeven) {
                            PlWork* b = pl_work(0);
                            // the Brontar locked on the mech
                            b->obj.target = pl_work(1)->obj.hit_list;
-                           Ma23SubShotInit(b);
+                           Shl09Set(&b->obj, 0);   // the twin sub shots of kind 0x23
+                           Shl09Set(&b->obj, 1);
                            std::vector<ObjWork*> v = live(kShellList, OBJ_SHELL, 0x09);
                            if (!v.empty()) logs[0].w = v[0], logs[0].spawn = 10;
                            ObjWork* s = Shl09Set(&b->obj, 6);   // a ship's grid cell on the Brontar's bone 0

@@ -1,9 +1,11 @@
 #include "tools/lib/disc_brontar.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "heavy/brontar/ma_motion_tbl.h"
 #include "services/load_tables.h"
+#include "tools/lib/disc_shells.h"
 
 namespace {
 
@@ -88,5 +90,43 @@ Bytes brontar_motion_pack(s32 file_no) {
             }
         }
     }
+    return b;
+}
+
+std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
+    constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kGroup0 = 0x10;
+    constexpr std::size_t k = 0x15 * kBlock;
+    if (k + kBlock > b.size()) return b;
+    auto list = [&](int n, std::initializer_list<u8> ids) {
+        u8* p = b.data() + k + kGroup0 + 16 * std::size_t(n);
+        std::memset(p, 0, 16);
+        for (u8 id : ids) *p++ = id;
+    };
+    // An attack sphere on the body node (1): start and length in motion
+    // frames, -1 for as long as it is registered.
+    auto sphere = [&](u8 id, u8 hit_row, s16 start, s16 length, f32 radius) {
+        u8* r = b.data() + k + kRows + kRowSize * id;
+        std::memset(r, 0, kRowSize);
+        r[0] = 0;
+        r[1] = 0x01;
+        r[2] = 1;
+        r[3] = hit_row;
+        std::memcpy(r + 4, &start, 2);
+        std::memcpy(r + 6, &length, 2);
+        std::memcpy(r + 0x20, &radius, 4);
+    };
+    sphere(kHitIdBrontarRam, 20, -1, -1, 10.0f);
+    sphere(kHitIdBrontarCharge, 21, -1, -1, 10.0f);
+    sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
+    sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
+    for (int n : {3, 4, 5, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    list(45, {kHitIdBrontarRam});
+    list(48, {kHitIdBrontarCharge});
+    list(51, {kHitIdBrontarStrike1});
+    list(52, {kHitIdBrontarStrike2});
+    // Shells: bullets (46, 69) and beams (50, 56) an attack sphere; missiles
+    // (49, 54, 57, 70) also a damage sphere, so other shots bring them down.
+    for (int n : {46, 50, 56, 69}) list(n, {kxtools::kHitIdBossShell});
+    for (int n : {49, 54, 57, 70}) list(n, {kxtools::kHitIdBossBody, kxtools::kHitIdBossShell});
     return b;
 }

@@ -622,6 +622,7 @@ void units_disc_add(DiscSpec* spec) {
                                    std::vector<u8> blocks = hit_collision_blocks();
                                    for (auto add : {shell_hit_lists,
                                                     boss_shell_hit_lists,
+                                                    brontar_kind_hit_lists,
                                                     unittype_hit_lists,
                                                     unittype2_hit_lists,
                                                     unittype3_hit_lists,
