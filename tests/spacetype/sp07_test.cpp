@@ -255,6 +255,16 @@ TEST(SpaceType07, RushingStrikeAndBoostingRush) {
             const Snap* term = r.first_step(5, 5);
             ASSERT_NE(term, nullptr);
             r.expect_branch(term, 38.0f);
+            // A connected hit brakes the rush by an eighth of its speed an update.
+            const Snap* struck = r.first([](const Snap& s) { return s.mode_l == 48 && s.act_l == 5 && s.step_l >= 4 && s.hit; });
+            ASSERT_NE(struck, nullptr);
+            const Snap* next = r.at(struck->update + 1);
+            const Snap* braked = r.at(struck->update + 2);
+            ASSERT_NE(next, nullptr);
+            ASSERT_NE(braked, nullptr);
+            EXPECT_EQ(next->hit, 0);
+            EXPECT_LT(braked->speed, next->speed * (1.0f - 1.0f / 8.0f) + 1e-3f);
+            EXPECT_GT(braked->speed, next->speed * (1.0f - 1.25f / 8.0f));
         }
         EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit->update), nullptr) << family;
     }
