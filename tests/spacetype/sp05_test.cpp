@@ -91,6 +91,39 @@ TEST(SpaceType05, ComboFromTheGunWithoutPressEndsAfterOneHit) {
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit1->update), nullptr);
 }
 
+// A press after upper 20 of the first hit is outside its window: the hit
+// plays out and the attack ends without the second.
+TEST(SpaceType05, LatePressDoesNotChain) {
+    SpaceRun r(0, 0x05);
+    r.close = 4.0f;
+    r.held = no_gun;
+    r.begin(r.settled(), &Sp05_Atck_Norm_Dat, 0);
+    r.presses.push_back({[](const PlWork* u) { return in_step(u, 48, 0, 4) && u->mot_u.key_time >= 20.5f; }, kPadMelee});
+    r.run(600);
+    ASSERT_NE(r.first_step(0, 4), nullptr);
+    ASSERT_TRUE(r.presses.back().done);
+    EXPECT_EQ(r.first_step(0, 5), nullptr);
+}
+
+// An empty magazine at the first shot: the click, no round, the upper half
+// handed back (standing) or the action ended (turning).
+TEST(SpaceType05, EmptyGunClicks) {
+    for (int turning = 0; turning < 2; turning++) {
+        SpaceRun r(0, 0x05);
+        r.close = 60.0f;
+        r.held = [](PlWork* u) {
+            u->weapon_in_hand = u->mode_l < 48 && u->mode_u < 48 ? 1 : u->weapon_in_hand;
+            u->weapon[0].rounds = 0;
+        };
+        if (turning) r.begin(r.settled(), &Sp05_Atck_Mshl_Dat, 0, 3);
+        else r.presses.push_back({r.settled(), kPadShot});
+        r.run(560);
+        EXPECT_EQ(r.lines("sp05 click").size(), 1u) << turning;
+        EXPECT_TRUE(r.lines("sp05 mg").empty()) << turning;
+        EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48 && s.mode_u < 48; }, 470), nullptr) << turning;
+    }
+}
+
 struct MeleeCase {
     const char* name;
     s8 row;

@@ -294,6 +294,23 @@ TEST(SpaceType07, UpperBazookaFiresOnce) {
     EXPECT_LE(shot->mot_u, 4);
 }
 
+// An empty bazooka: the click after the aimed pose, no shell, the upper half handed back.
+TEST(SpaceType07, EmptyBazookaClicks) {
+    SpaceRun r(0, 0x07);
+    r.close = 60.0f;
+    r.held = [](PlWork* u) {
+        no_gun(u);
+        u->weapon[0].rounds = 0;
+    };
+    r.presses.push_back({r.settled(), kPadShot});
+    r.run(600);
+    EXPECT_EQ(r.lines("sp07 click").size(), 1u);
+    EXPECT_TRUE(r.lines("sp07 bazooka").empty());
+    const Snap* shot = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 3; });
+    ASSERT_NE(shot, nullptr);
+    EXPECT_NE(r.first([](const Snap& s) { return s.mode_u != 49; }, shot->update), nullptr);
+}
+
 // The turning bazooka (a target behind): the lower body plays motion 16 while
 // it turns, the shell leaves, the lower body plays 17, and the action ends (16).
 TEST(SpaceType07, TurningBazookaFires) {
