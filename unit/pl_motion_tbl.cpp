@@ -164,13 +164,16 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #undef ROW02
 #undef ROW01
 };
+#define SP07 &Sp07_Mot_Tbl, &Sp07_Mot_Tbl, &Sp07_Mot_Tbl, &Sp07_Mot_Tbl, &Sp07_Mot_Tbl
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     &Sp00_Mot_Tbl, &Sp00B_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00_Mot_Tbl,
     &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl,
     &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl,
     &Sp03_Mot_Tbl, &Sp03B_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl,
-    &Sp04_Mot_Tbl, &Sp04B_Mot_Tbl, &Sp04S_Mot_Tbl, &Sp04_Mot_Tbl, &Sp04_Mot_Tbl, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Sp04_Mot_Tbl, &Sp04B_Mot_Tbl, &Sp04S_Mot_Tbl, &Sp04_Mot_Tbl, &Sp04_Mot_Tbl,
+    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, ROW, SP07, SP07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW
+#undef SP07
 };
 
 const PlMotList Plmot_damage = {kDamage.e, kPlMotDamageEntries};

@@ -115,6 +115,17 @@ const s16* chest_row(const PlWork* u) {
     return (*SpChestAnglePtr[u->cfg.variant % 5][t])[(u->aim_set_u & 0x40) ? 1 : 0];
 }
 
+}  // namespace
+
+void SpChestYawLimits(const PlWork* u, s32* most, s32* least) {
+    const s32 t = u->cfg.unit_type;
+    const s16* r = t >= kTypes ? kChestNone.r[0] : (*SpChestAnglePtr[u->cfg.variant % 5][t])[0];
+    *most = r[0];
+    *least = r[1];
+}
+
+namespace {
+
 struct Aim {
     f32 p[4];
     s32 y, e, a, r;   // yaw, true elevation, Y-Z angle, roll from up toward +X

@@ -17,3 +17,6 @@ void SpChestDir(PlWork* unit, s32 ramp);
 void SpShotRangeLimit(PlWork* unit, f32* out, s32 hand);
 void SpMakeUpCHG(PlWork* unit, s32 hand, s32 flags);
 void SpMakeUpCHG_GT(PlWork* unit, s32 flags);
+// The largest and the smallest chest yaw of the unit's chest record (the
+// first two halfwords of its weapon set's record for its type).
+void SpChestYawLimits(const PlWork* unit, s32* most, s32* least);

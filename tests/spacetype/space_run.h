@@ -42,6 +42,7 @@ struct Snap {
     u8 presses = 0;                 // burst_presses
     u8 area[32] = {};               // the first bytes of the type area
     s32 pitch_chest = 0;            // chest_pitch
+    s32 yaw_chest = 0;              // chest_yaw
 };
 
 inline Snap snap_of(u32 n) {
@@ -84,6 +85,7 @@ inline Snap snap_of(u32 n) {
     s.rounds1 = u->weapon[1].rounds;
     s.presses = u->obj.type;
     s.pitch_chest = u->chest_pitch;
+    s.yaw_chest = u->chest_yaw;
     for (int i = 0; i < 32; i++) s.area[i] = pl_head(const_cast<PlWork*>(u))->type_area[i];
     return s;
 }
@@ -109,6 +111,8 @@ inline void attack_line() {
         KX_TRACE("  spatk3 area %s presses %u rounds %d/%d chest %d", area, u->obj.type, u->weapon[0].rounds,
                  u->weapon[1].rounds, u->chest_pitch);
     }
+    // Types 0x07 and 0x08 turn the chest for the sub-weapon shot.
+    if (u->cfg.unit_type == 7 || u->cfg.unit_type == 8) KX_TRACE("  spatk7 yaw %d", u->chest_yaw);
 }
 
 // Unit `u` moved `dist` ahead of `other` (along its front axis).
@@ -196,17 +200,22 @@ public:
     // Starts the attack of row `row` (column `col`) of table `t` once `when`
     // holds, with the target set-up of attack selection; for the rows whose
     // movement state a pad cannot make in a short run (steps, boosts).
+    // With `keep_lock` a lock the run holds (lock_on_other) stays the
+    // attack's target when the melee search finds none.
+    bool keep_lock = false;
     void begin(std::function<bool(const PlWork*)> when, const PlAtckTable* t, s8 row, s8 col = 0) {
-        presses.push_back({[when, t, row, col](const PlWork* u) {
+        presses.push_back({[this, when, t, row, col](const PlWork* u) {
                                if (!when(u)) return false;
                                PlWork* w = const_cast<PlWork*>(u);
                                w->atk_row = row;
                                w->atk_col = col;
                                if (space::AttackNumSet(w, t) != 2) return true;
                                SpSearchNearRange(w);
-                               w->lock_target = w->near_target;
-                               w->obj.target = w->obj.target2 = w->near_hit;
-                               for (int i = 0; i < 4; i++) w->lock_point[i] = w->near_pos[i];
+                               if (!keep_lock || w->near_target) {
+                                   w->lock_target = w->near_target;
+                                   w->obj.target = w->obj.target2 = w->near_hit;
+                                   for (int i = 0; i < 4; i++) w->lock_point[i] = w->near_pos[i];
+                               }
                                const f32* d = SpAtckDashData[w->cfg.unit_type];
                                w->dash_speed = w->air_state ? d[2] : d[0];
                                w->dash_time = w->air_state ? d[3] : d[1];
@@ -261,11 +270,12 @@ public:
         EXPECT_EQ(s->parts & gun_bit, 0u);
         return s;
     }
-    // `hit` started in the update the lower channel passed `frame`.
+    // `hit` started in the update the lower channel passed `frame` (a step
+    // of the unit's time step, which a slowed or hurried unit stretches).
     void expect_branch(const Snap* hit, f32 frame) const {
         const Snap* before = at(hit->update - 1);
         ASSERT_NE(before, nullptr);
-        EXPECT_GE(before->key_l, frame - 1.0f);
+        EXPECT_GE(before->key_l, frame - 1.25f);
         EXPECT_LT(before->key_l, frame);
     }
 };
@@ -277,6 +287,16 @@ inline std::function<void(PlWork*)> gun_until_attack() {
         if (u->mode_l >= 48 || u->mode_u >= 48) *started = true;
         if (!*started) u->weapon_in_hand = 1;
     };
+}
+// The lock on unit 1 held every update (the unit core's lock upkeep does
+// not hold a lock for these runs' human unit): the attack's target and its
+// point.
+inline void lock_on_other(PlWork* u) {
+    PlWork* t = pl_work(1);
+    u->lock_target = &t->obj;
+    u->lock_state = 3;
+    for (int i = 0; i < 3; i++) u->lock_point[i] = t->obj.pos[i];
+    u->lock_point[3] = 1.0f;
 }
 // The saber in the hand (no gun) before and during the run.
 inline void no_gun(PlWork* u) {

@@ -90,6 +90,22 @@ PlAtckEntry cannon04_rule(int r, int) {
     return {0, 0x3, -2, 0, 49, 0};
 }
 
+// Type 0x05: three-hit combo (0 to 2, 5, 9, 10), jump (3, 13), step (11),
+// leap (8, 12), reverse (6), boost (7).
+PlAtckEntry norm05_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 4, 5, 3, 0, 0, 2, 3, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+
+// Types 0x07 and 0x08: three-hit combo (0 to 2, 5, 9, 10), jump (3, 13),
+// rushing strike (11), step attack (6, 8, 12), boosting rush (7); the
+// sub-weapon shot from the upper half in every cell.
+PlAtckEntry norm07_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 3, 5, 3, 0, 0, 2, 3, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+PlAtckEntry sub07_rule(int, int) { return {-1, 0x1, 50, 0, -1, 0}; }
+
 struct TableCase {
     const char* name;
     const PlAtckTable* table;
@@ -126,7 +142,14 @@ INSTANTIATE_TEST_SUITE_P(All, Sp00Tables,
                                            TableCase{"machine04", &Sp04_Atck_Mshl_Dat, spray02_rule},
                                            TableCase{"bazooka04", &Sp04B_Atck_Mshl_Dat, spray02_rule},
                                            TableCase{"cannon04", &Sp04S_Atck_Mshl_Dat, cannon04_rule},
-                                           TableCase{"sub04", &Sp04_Atck_Sshl_Dat, cracker03_rule}),
+                                           TableCase{"sub04", &Sp04_Atck_Sshl_Dat, cracker03_rule},
+                                           TableCase{"norm05", &Sp05_Atck_Norm_Dat, norm05_rule},
+                                           TableCase{"machine05", &Sp05_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"bazooka05", &Sp05B_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"cracker05", &Sp05_Atck_Sshl_Dat, cracker03_rule},
+                                           TableCase{"norm07", &Sp07_Atck_Norm_Dat, norm07_rule},
+                                           TableCase{"bazooka07", &Sp07_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"sub07", &Sp07_Atck_Sshl_Dat, sub07_rule}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
@@ -174,13 +197,31 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
         EXPECT_EQ(SpMotionTable[20 + k], mot04[k]) << k;
         EXPECT_EQ(SpShotCalcPtr[k][4], pos04[k]) << k;
     }
+    // Type 0x05: loadout 1 the bazooka's tables and pivots, every other the machine gun's.
+    EXPECT_EQ(SpAtDat_Normal[5], &Sp05_Atck_Norm_Dat);
+    EXPECT_EQ(SpAtDat_Sshl[5], &Sp05_Atck_Sshl_Dat);
+    for (int k = 0; k < kVariants; k++) {
+        EXPECT_EQ(SpAtDat_Mshl[25 + k], k == 1 ? &Sp05B_Atck_Mshl_Dat : &Sp05_Atck_Mshl_Dat) << k;
+        EXPECT_EQ(SpMotionTable[25 + k], k == 1 ? &Sp05B_Mot_Tbl : &Sp05_Mot_Tbl) << k;
+        EXPECT_EQ(SpShotCalcPtr[k][5], k == 1 ? sp05b_calc_pos : sp05_calc_pos) << k;
+    }
     // The weapon hand's pivots in space: type 0x01's and 0x02's own blocks.
     EXPECT_EQ(SpShotCalcPtr[0][1], sp01_calc_pos);
     EXPECT_EQ(SpShotCalcPtr[1][1], sp01_calc_pos);
     EXPECT_EQ(SpShotCalcPtr[4][2], sp02_calc_pos);
-    // Types 0x07 and 0x08 share every space table.
+    // Types 0x07 and 0x08 share every space table but the hand pivots.
+    EXPECT_EQ(SpAtDat_Normal[7], &Sp07_Atck_Norm_Dat);
+    EXPECT_EQ(SpAtDat_Sshl[7], &Sp07_Atck_Sshl_Dat);
     EXPECT_EQ(SpAtDat_Normal[8], SpAtDat_Normal[7]);
     EXPECT_EQ(SpAtDat_Sshl[8], SpAtDat_Sshl[7]);
+    for (int k = 0; k < 2 * kVariants; k++) {
+        EXPECT_EQ(SpAtDat_Mshl[35 + k], &Sp07_Atck_Mshl_Dat) << k;
+        EXPECT_EQ(SpMotionTable[35 + k], &Sp07_Mot_Tbl) << k;
+    }
+    for (int k = 0; k < kVariants; k++) {
+        EXPECT_EQ(SpShotCalcPtr[k][7], spxx_calc_pos) << k;
+        EXPECT_EQ(SpShotCalcPtr[k][8], sp08_calc_pos) << k;
+    }
 }
 
 TEST(SpaceTypeFrame, SlotPairsByType) {
@@ -194,7 +235,12 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(SpMoveU_jmp[3], Sp03U_jmp_tbl);
     EXPECT_EQ(SpMoveL_jmp[4], Sp04L_jmp_tbl);
     EXPECT_EQ(SpMoveU_jmp[4], Sp04U_jmp_tbl);
-    for (int t = 5; t < kMechTypes; t++) {
+    EXPECT_EQ(SpMoveL_jmp[5], Sp05L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[5], Sp05U_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[7], Sp07L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[7], Sp07U_jmp_tbl);
+    for (int t = 6; t < kMechTypes; t++) {
+        if (t == 7 || t == 8) continue;
         EXPECT_EQ(SpMoveL_jmp[t], sp_type_stub_L) << t;
         EXPECT_EQ(SpMoveU_jmp[t], sp_type_stub_U) << t;
     }
@@ -210,7 +256,9 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
                              {Sp01U_jmp_tbl, Sp01L_jmp_tbl, 0x02, 0x4f},
                              {Sp02U_jmp_tbl, Sp02L_jmp_tbl, 0x06, 0x43},
                              {Sp03U_jmp_tbl, Sp03L_jmp_tbl, 0x02, 0x47},
-                             {Sp04U_jmp_tbl, Sp04L_jmp_tbl, 0x02, 0x4f}};
+                             {Sp04U_jmp_tbl, Sp04L_jmp_tbl, 0x02, 0x4f},
+                             {Sp05U_jmp_tbl, Sp05L_jmp_tbl, 0x02, 0x47},
+                             {Sp07U_jmp_tbl, Sp07L_jmp_tbl, 0x06, 0x43}};
     for (const Filled& f : filled)
         for (int s = 0; s < 16; s++) {
             EXPECT_EQ(f.u[s] == plnmU_footwork, !(f.upper >> s & 1)) << s;
@@ -221,6 +269,8 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(Sp02L_jmp_tbl[6], spatL_turn_norm);
     EXPECT_EQ(Sp03L_jmp_tbl[6], spatL_turn_norm);
     EXPECT_EQ(Sp04L_jmp_tbl[6], spatL_turn_norm);
+    EXPECT_EQ(Sp05L_jmp_tbl[6], spatL_turn_norm);
+    EXPECT_EQ(Sp07L_jmp_tbl[6], spatL_turn_norm);
 }
 
 struct UnitBox {

@@ -52,6 +52,25 @@ constexpr s32 kLen04Shot[] = {16, 16, 8, 8, 10, 10, 10, 14, 14, 14, 10, 10, 10, 
                               16, 10, 16, 10, 16, 10, 16, 10};
 constexpr s32 kLen04Cannon[] = {16, 16, 0, 0, 16, 100, 30, 30};
 
+// Type 0x05: melee (change-over, approach pose, the three-hit combo's hits
+// branching at 24 and 15, the step hit, one unused, the jumping hit
+// branching at 16 and its follow-up, the reverse hit branching at 31 and its
+// follow-up, the boost hit branching at 14 and its follow-up, the leap held
+// at frame 2 through the turn and played through the 25-frame flight and
+// the landing); weapons as type 0x03's up to the cracker throw.
+constexpr s32 kLen05Melee[] = {16, 20, 36, 30, 30, 30, 12, 30, 30, 44, 30, 30, 30, 50};
+constexpr s32 kLen05Shot[] = {16, 8, 16, 8, 10, 10, 10, 14, 14, 14, 10, 10, 10, 14, 14, 14, 30};
+
+// Types 0x07 and 0x08 (list 7): melee (change-over deciding at 6, approach
+// pose, the three-hit combo branching at 20 and 22, the jumping hit holding
+// at 13 and branching at 15, its follow-up, the step hit branching at 19,
+// the stand for the empty entry, the boosting rush past its lower 38, the
+// step follow-up turning at 11, the boosting change-over, the long strike
+// braking from 30); the bazooka's change-overs, ready, aimed poses and
+// shots standing and boosting, and the turning form's lower-body motions.
+constexpr s32 kLen07Melee[] = {16, 20, 30, 34, 30, 30, 30, 30, 12, 60, 24, 16, 40};
+constexpr s32 kLen07Shot[] = {16, 8, 10, 10, 10, 14, 14, 14, 16, 8, 10, 10, 10, 14, 14, 14, 20, 20};
+
 template <std::size_t N>
 s32 pick(const s32 (&t)[N], s32 i) {
     return i >= 0 && i < s32(N) ? t[i] : 0;
@@ -75,6 +94,10 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
     if (list == 3 && file == 3) length = pick(kLen03Shot, motion);
     if (list == 4 && file == 2) length = pick(kLen04Melee, motion);
     if (list == 4 && file == 3) length = motion < 32 ? pick(kLen04Shot, motion) : pick(kLen04Cannon, motion - 32);
+    if (list == 5 && file == 2) length = pick(kLen05Melee, motion);
+    if (list == 5 && file == 3) length = pick(kLen05Shot, motion);
+    if (list == 7 && file == 2) length = pick(kLen07Melee, motion);
+    if (list == 7 && file == 3) length = pick(kLen07Shot, motion);
     if (!length) return nullptr;
     return unittype_stand_held(length);
 }
@@ -104,6 +127,19 @@ constexpr UnitHitSet kSets03[] = {{16, 4, 20}, {17, 2, 14}, {18, 4, 14}, {19, 4,
 constexpr UnitHitSet kSets04[] = {{22, 4, 24}, {48, 4, 18}, {49, 2, 14}, {50, 4, 16},
                                    {51, 2, 14}, {52, 4, 14}, {55, 2, 14}, {56, 2, 16}};
 
+// Type 0x05: the three-hit combo's third hit (18), the jumping hit and its
+// follow-up (21, 22), the reverse hit (23), the boost hit and its follow-up
+// (25, 26), the combo's first two hits (48, 49), the step hit (51), the
+// reverse follow-up (56) and the leap's landing hit (59).
+constexpr UnitHitSet kSets05[] = {{18, 4, 16}, {21, 4, 14}, {22, 2, 14}, {23, 4, 24}, {25, 2, 16}, {26, 2, 14},
+                                   {48, 4, 18}, {49, 2, 14}, {51, 4, 14}, {56, 2, 14}, {59, 26, 16}};
+
+// Types 0x07 and 0x08 (blocks 0x07 and 0x08): the step follow-up (26), the
+// three-hit combo (48 to 50), the jumping hit and its follow-up (51, 52), the
+// long strike (53), the boosting rush (55) and the step hit (57).
+constexpr UnitHitSet kSets07[] = {{26, 11, 12}, {48, 6, 16}, {49, 2, 18}, {50, 4, 16}, {51, 4, 14},
+                                   {52, 2, 14}, {53, 2, 30}, {55, 0, 56}, {57, 4, 14}};
+
 }  // namespace
 
 std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
@@ -111,5 +147,8 @@ std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
     unittype_write_hit_sets(b, 0x02, kSets02, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x03, kSets03, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x04, kSets04, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x05, kSets05, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x07, kSets07, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x08, kSets07, kFirstId, kReachRadius, kWideTable);
     return b;
 }

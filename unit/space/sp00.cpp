@@ -157,20 +157,6 @@ void combo_hit(PlWork* u) {
 
 // ---- the leap (melee with the jump command) -----------------------------------------------------
 
-// The landing point: 3 units short of the target, or the kept point ahead.
-void leap_point(PlWork* u, f32* p) {
-    if (u->lock_target) {
-        for (int i = 0; i < 3; i++) p[i] = u->lock_point[i] + u->base_mat[2][i] * -3.0f;
-    } else {
-        for (int i = 0; i < 3; i++) p[i] = priv(u)->leap_point[i];
-    }
-}
-// A world point in the unit's own frame.
-void to_own(const PlWork* u, const f32* p, f32* l) {
-    const f32 d[3] = {p[0] - u->obj.pos[0], p[1] - u->obj.pos[1], p[2] - u->obj.pos[2]};
-    for (int r = 0; r < 3; r++) l[r] = d[0] * u->base_mat[r][0] + d[1] * u->base_mat[r][1] + d[2] * u->base_mat[r][2];
-}
-
 void step01_init(PlWork* u);
 void move00_start_turn(PlWork* u) {
     stepL(u) = 2;
@@ -198,61 +184,9 @@ void move00_xchg(PlWork* u) {
     if (PlTime2CkU(u, 5.0f)) sp00_change_mode(u, 0);
     if (PlTime2CkU(u, 9.0f) && has_target(u)) move00_start_turn(u);
 }
-void move00_turn(PlWork* u) {
-    if (u->mot_l.key_time < 2.0f) PlMotMoveAll(u);
-    u->act_timer -= rate(u);
-    if (SpPlMoveVector(u, 0, 1) || u->act_timer < 0.0f) {
-        f32 p[4];
-        if (u->lock_target) {
-            leap_point(u, p);
-        } else {
-            for (int i = 0; i < 3; i++) p[i] = u->obj.pos[i] + u->base_mat[2][i] * 50.0f;
-            for (int i = 0; i < 3; i++) priv(u)->leap_point[i] = p[i];
-            priv(u)->leap_point[3] = 1.0f;
-        }
-        f32 l[3];
-        to_own(u, p, l);
-        const f32 len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-        u->obj.vec2[0] = 0.0f;
-        u->obj.vec2[1] = -0.15f;
-        u->obj.vec2[2] = 0.0f;
-        u->obj.vec[0] = 0.0f;
-        u->obj.vec[1] = 30.0f * 0.15f / 2.0f;
-        u->obj.vec[2] = len / 30.0f;
-        stepL(u) = 3;
-        u->act_timer = 25.0f;
-        thrust(u, 7, 0, 7);
-    }
-    coast(u);
-}
-void move00_dash(PlWork* u) {
-    f32 p[4], l[3];
-    leap_point(u, p);
-    to_own(u, p, l);
-    s32 head = gArcTan2(l[0], l[2]);
-    if (head > 0x8000) head -= 0x10000;
-    head = head > 0x400 ? 0x400 : head < -0x400 ? -0x400 : head;
-    SpPlTurnAY(u, head);
-    const f32 dt = rate(u);
-    for (int i = 0; i < 3; i++) u->obj.vec[i] += u->obj.vec2[i] * dt;
-    f32 w[3];
-    for (int i = 0; i < 3; i++)
-        w[i] = (u->obj.vec[0] * u->base_mat[0][i] + u->obj.vec[1] * u->base_mat[1][i] + u->obj.vec[2] * u->base_mat[2][i]) * dt;
-    for (int i = 0; i < 3; i++) u->obj.pos[i] += w[i];
-    PlMotMoveAll(u);
-    u->act_timer -= dt;
-    if (u->act_timer > 0.0f) return;
-    stepL(u) = 4;
-    const f32 len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
-    u->obj.speed = len;
-    u->obj.accel = -len / 16.0f;
-    if (len > 0.0f)
-        for (int i = 0; i < 3; i++) u->move_vec[i] = w[i] / len;
-}
-void move00_main(PlWork* u) {
-    coast(u);
-    if (PlMotMoveAll(u)) end_whole(u, 6);
-}
+void move00_turn(PlWork* u) { leap_turn(u, priv(u)->leap_point); }
+void move00_dash(PlWork* u) { leap_flight(u, priv(u)->leap_point); }
+void move00_main(PlWork* u) { leap_land(u); }
 
 // ---- the hand-over of the leap: a two-handed combo ----------------------------------------------
 

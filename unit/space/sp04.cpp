@@ -80,11 +80,6 @@ constexpr u8 kXchg = 1, kTurn = 2, kDash = 3, kMain = 4, kTerm = 5;
 // The reverse attack has no dash: its hit and follow-up are steps 3 and 4.
 u8 main_step(const PlWork* u) { return u->act_l.action == 3 ? 3 : kMain; }
 
-void stow(PlWork* u) {
-    u->weapon_set = 1;
-    u->weapon_in_hand = 0;
-    u->glow_state = 1;
-}
 // The change-over first (motion `mot`) while the gun is in the hand.
 bool xchg_first(PlWork* u, s32 mot) {
     if (u->weapon_in_hand != 1) return false;
@@ -92,18 +87,6 @@ bool xchg_first(PlWork* u, s32 mot) {
     melee_mot(u, mot, 5);
     return true;
 }
-// One update of the change-over: true once its motion is over; the gun goes
-// away at upper 3 (`steer_kind` the aim kind of its steering).
-bool xchg_tick(PlWork* u, s32 steer_kind, bool slide) {
-    SpPlMoveVector(u, steer_kind, 1);
-    if (slide) Sp_Rate(u, u->move_vec);
-    else coast(u);
-    PlMotMoveAll(u);
-    if (upper_end(u)) return true;
-    if (PlTime2CkU(u, 3.0f)) stow(u);
-    return false;
-}
-
 void first_hit(PlWork* u, const Melee& m, f32 start = 0.0f) {
     stepL(u) = main_step(u);
     combo(u) = 0;

@@ -3,6 +3,7 @@
 // type files share.
 #include <cmath>
 
+#include "engine/gmath.h"
 #include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "unit/pl_se.h"
@@ -58,12 +59,12 @@ const PlActFn sp_type_stub_U[16] = {L16(stub_upper)};
 // Types 0x00 to 0x14; 0x08 shares 0x07's pair.
 #define S sp_type_stub_L
 const PlActFn* const SpMoveL_jmp[kMechTypes] = {
-    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, Sp03L_jmp_tbl, Sp04L_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S,
+    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, Sp03L_jmp_tbl, Sp04L_jmp_tbl, Sp05L_jmp_tbl, S, Sp07L_jmp_tbl, Sp07L_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S,
 };
 #undef S
 #define S sp_type_stub_U
 const PlActFn* const SpMoveU_jmp[kMechTypes] = {
-    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, Sp03U_jmp_tbl, Sp04U_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S,
+    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, Sp03U_jmp_tbl, Sp04U_jmp_tbl, Sp05U_jmp_tbl, S, Sp07U_jmp_tbl, Sp07U_jmp_tbl, S, S, S, S, S, S, S, S, S, S, S, S,
 };
 #undef S
 
@@ -218,6 +219,96 @@ bool hit_tick(PlWork* u, s32 blend) {
     if (!ended(PlMotMoveAll(u))) return false;
     end_whole(u, blend);
     return true;
+}
+
+void saber_out(PlWork* u) {
+    u->weapon_set = 1;
+    u->weapon_in_hand = 0;
+    u->glow_state = 1;
+}
+
+bool xchg_tick(PlWork* u, s32 steer_kind, bool slide) {
+    SpPlMoveVector(u, steer_kind, 1);
+    if (slide) Sp_Rate(u, u->move_vec);
+    else coast(u);
+    PlMotMoveAll(u);
+    if (u->mot_u.status == 2) return true;
+    if (PlTime2CkU(u, 3.0f)) saber_out(u);
+    return false;
+}
+
+namespace {
+// The landing point: 3 units short of the target, or the kept point ahead.
+void leap_point(const PlWork* u, const f32* keep, f32* p) {
+    if (u->lock_target) {
+        for (int i = 0; i < 3; i++) p[i] = u->lock_point[i] + u->base_mat[2][i] * -3.0f;
+    } else {
+        for (int i = 0; i < 3; i++) p[i] = keep[i];
+    }
+}
+// A world point in the unit's own frame.
+void to_own(const PlWork* u, const f32* p, f32* l) {
+    const f32 d[3] = {p[0] - u->obj.pos[0], p[1] - u->obj.pos[1], p[2] - u->obj.pos[2]};
+    for (int r = 0; r < 3; r++) l[r] = d[0] * u->base_mat[r][0] + d[1] * u->base_mat[r][1] + d[2] * u->base_mat[r][2];
+}
+}  // namespace
+
+void leap_turn(PlWork* u, f32* keep) {
+    if (u->mot_l.key_time < 2.0f) PlMotMoveAll(u);
+    u->act_timer -= rate(u);
+    if (SpPlMoveVector(u, 0, 1) || u->act_timer < 0.0f) {
+        f32 p[4];
+        if (u->lock_target) {
+            leap_point(u, keep, p);
+        } else {
+            for (int i = 0; i < 3; i++) p[i] = u->obj.pos[i] + u->base_mat[2][i] * 50.0f;
+            for (int i = 0; i < 3; i++) keep[i] = p[i];
+            keep[3] = 1.0f;
+        }
+        f32 l[3];
+        to_own(u, p, l);
+        const f32 len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        u->obj.vec2[0] = 0.0f;
+        u->obj.vec2[1] = -0.15f;
+        u->obj.vec2[2] = 0.0f;
+        u->obj.vec[0] = 0.0f;
+        u->obj.vec[1] = 30.0f * 0.15f / 2.0f;
+        u->obj.vec[2] = len / 30.0f;
+        stepL(u) = 3;
+        u->act_timer = 25.0f;
+        thrust(u, 7, 0, 7);
+    }
+    coast(u);
+}
+
+void leap_flight(PlWork* u, const f32* keep) {
+    f32 p[4], l[3];
+    leap_point(u, keep, p);
+    to_own(u, p, l);
+    s32 head = gArcTan2(l[0], l[2]);
+    if (head > 0x8000) head -= 0x10000;
+    head = head > 0x400 ? 0x400 : head < -0x400 ? -0x400 : head;
+    SpPlTurnAY(u, head);
+    const f32 dt = rate(u);
+    for (int i = 0; i < 3; i++) u->obj.vec[i] += u->obj.vec2[i] * dt;
+    f32 w[3];
+    for (int i = 0; i < 3; i++)
+        w[i] = (u->obj.vec[0] * u->base_mat[0][i] + u->obj.vec[1] * u->base_mat[1][i] + u->obj.vec[2] * u->base_mat[2][i]) * dt;
+    for (int i = 0; i < 3; i++) u->obj.pos[i] += w[i];
+    PlMotMoveAll(u);
+    u->act_timer -= dt;
+    if (u->act_timer > 0.0f) return;
+    stepL(u) = 4;
+    const f32 len = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+    u->obj.speed = len;
+    u->obj.accel = -len / 16.0f;
+    if (len > 0.0f)
+        for (int i = 0; i < 3; i++) u->move_vec[i] = w[i] / len;
+}
+
+void leap_land(PlWork* u) {
+    coast(u);
+    if (PlMotMoveAll(u)) end_whole(u, 6);
 }
 
 void next_hit(PlWork* u, f32 slide, s32 mot, u8 step, f32 start) {

@@ -178,7 +178,7 @@ void tn_init(PlWork* u, const SpGun& g) {
 void tn_xchg(PlWork* u, const SpGun& g) {
     steer(u);
     PlMotMoveAll(u);
-    if (!g.burst || !upper_end(u)) draw_done(u);
+    if (!(g.burst || g.turn_swap_running) || !upper_end(u)) draw_done(u);
     if (!upper_end(u)) return;
     if (!u->lock_target) end_whole(u, g.dry_end);
     else turn_aimed_pose(u, g, g.burst ? 3 : 2);

@@ -25,6 +25,9 @@ struct SpGun {
     ObjWork* (*shell)(ObjWork*, s32);
     s32 row, light, vibration;
     void (*click)(PlWork*);
+    // The turning form's draw takes the gun only while the draw runs (the
+    // burst gun always does so).
+    bool turn_swap_running = false;
 };
 
 namespace spgun {

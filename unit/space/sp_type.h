@@ -32,6 +32,11 @@ extern const PlActFn Sp03U_jmp_tbl[16];
 extern const PlActFn Sp03L_jmp_tbl[16];
 extern const PlActFn Sp04U_jmp_tbl[16];
 extern const PlActFn Sp04L_jmp_tbl[16];
+extern const PlActFn Sp05U_jmp_tbl[16];
+extern const PlActFn Sp05L_jmp_tbl[16];
+// Types 0x07 and 0x08 share one pair.
+extern const PlActFn Sp07U_jmp_tbl[16];
+extern const PlActFn Sp07L_jmp_tbl[16];
 // The stand-in pair of the types whose space file is not built.
 extern const PlActFn sp_type_stub_L[16];
 extern const PlActFn sp_type_stub_U[16];
@@ -81,6 +86,26 @@ extern const PlMotGroupTbl Sp04S_Mot_Tbl;
 extern const f32 sp04_calc_pos[14][4];
 extern const f32 sp04b_calc_pos[14][4];
 extern const f32 sp04s_calc_pos[14][4];
+
+// Type 0x05: loadout 1 the bazooka (its own shot motions and hand pivots),
+// the others the machine gun; both main-weapon tables hold the same cells.
+extern const PlAtckTable Sp05_Atck_Norm_Dat;
+extern const PlAtckTable Sp05_Atck_Mshl_Dat;
+extern const PlAtckTable Sp05B_Atck_Mshl_Dat;
+extern const PlAtckTable Sp05_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp05_Mot_Tbl;
+extern const PlMotGroupTbl Sp05B_Mot_Tbl;
+extern const f32 sp05_calc_pos[14][4];
+extern const f32 sp05b_calc_pos[14][4];
+
+// Types 0x07 and 0x08: one set of tables for every loadout; the hand pivots
+// of type 0x07 are all zero.
+extern const PlAtckTable Sp07_Atck_Norm_Dat;
+extern const PlAtckTable Sp07_Atck_Mshl_Dat;
+extern const PlAtckTable Sp07_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp07_Mot_Tbl;
+extern const f32 spxx_calc_pos[14][4];
+extern const f32 sp08_calc_pos[14][4];
 
 // ---- what every type file shares ------------------------------------------------------------
 namespace sptype {
@@ -154,12 +179,34 @@ inline void hit_term(PlWork* unit, s32 blend) { hit_tick(unit, blend); }
 // The next hit of a combo: the slide, the request count cleared, its motion
 // (from frame `start`), its step.
 void next_hit(PlWork* unit, f32 slide, s32 mot, u8 step, f32 start = 0.0f);
+// The gun put away and the saber drawn.
+void saber_out(PlWork* unit);
+// One update of a melee change-over from the gun (types 0x04 and 0x05):
+// steer with aim kind `steer_kind`, coast (or slide), advance; the gun goes
+// away when the upper channel passes 3 while the motion runs; true once the
+// upper channel's motion is over.
+bool xchg_tick(PlWork* unit, s32 steer_kind, bool slide);
 // A melee family's step run with the thrusters held.
 template <std::size_t N>
 void run_held(PlWork* unit, const Step (&tbl)[N], const char* what) {
     unit->obj.boost_count = 2;
     run(unit, tbl, stepL(unit), what);
 }
+
+// ---- the leap of types 0x00 and 0x05 (steps 2 turn, 3 flight, 4 landing)
+// `keep` is the type's kept landing point (four floats of its type area),
+// used when the leap has no target.
+// The turn: the motion held at lower 2, the body turned toward the target;
+// when turned (or out of time) the flight is set up toward 3 short of the
+// target, or 50 ahead (kept), rising 2.25 and falling 0.15 an update, and
+// the step moves on with 25 frames of flight.
+void leap_turn(PlWork* unit, f32* keep);
+// The flight: the heading turned toward the point (at most 0x400 an update),
+// the velocity in the unit's frame moved on; at its end the landing slides
+// on along the last displacement, braking over 16 updates.
+void leap_flight(PlWork* unit, const f32* keep);
+// The landing: coast until the motion ends, then hand back (6).
+void leap_land(PlWork* unit);
 
 // ---- the head vulcan of types 0x00 and 0x02 (the upper sub-weapon slot)
 // Pairs of bullets 10 frames apart while requests go on (counted in timer 1),
