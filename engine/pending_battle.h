@@ -117,9 +117,6 @@ void Pset00Set(s32 variant);
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
-// The remote weapon of kind 0x20 (shell kind 0x11): number 0 to 7 out of a
-// hatch 0 or 1; null when none was made.
-ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch);
 void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);

@@ -133,6 +133,13 @@ std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
             if (l.body) ids[0] = kHitIdBossBody;
             ids[l.body ? 1 : 0] = l.blast ? kHitIdBossBlast : kHitIdBossShell;
         }
+        // The orbiting pods of kind 0x20 carry a damage sphere on their runs
+        // (list 0x22), so that any shot brings them down.
+        if (!ship) {
+            u8* ids = b.data() + k + kGroup0Table + 16 * std::size_t(kHitListOrbitPod);
+            std::memset(ids, 0, 16);
+            ids[0] = kHitIdBossBody;
+        }
     }
     return b;
 }

@@ -24,5 +24,14 @@ bool pod_trace_line(const ObjWork* w) {
                  w->timer[0], w->target ? 1 : 0, entries(w), w->contact);
         return true;
     }
+    if (w->number == kOrbitPodFamily || w->number == kSpaceOrbitPodFamily) {
+        const OrbitPodWork* f = orbit_pod_of(w);
+        KX_TRACE("  opod %u phase %u step %u sub %u pos %.2f %.2f %.2f dist %.3f tdist %.3f pitch %d yaw %d goal %.2f "
+                 "%.2f %.2f st %.1f ta %d tgt %d hits %d col %02x",
+                 w->type, w->phase, w->step, w->step2, double(w->pos[0]), double(w->pos[1]), double(w->pos[2]),
+                 double(f->dist), double(f->target_dist), f->pitch, f->yaw, double(f->goal[0]), double(f->goal[1]),
+                 double(f->goal[2]), double(f->step_timer), w->timer[0], w->target ? 1 : 0, entries(w), w->contact);
+        return true;
+    }
     return false;
 }
