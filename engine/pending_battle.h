@@ -9,6 +9,7 @@
 // effects is stood in for at the end of this file. The stand-in camera looks
 // at the local player's unit from behind.
 #pragma once
+#include "engine/pending_ma22.h"
 #include "platform/types.h"
 #include "services/load_tables.h"
 #include "weapons/effects/effect.h"
@@ -101,12 +102,12 @@ void Pset00Set(s32 variant);
 #define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
     X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
-    KX_BRONTAR_KIND_HOOKS(X, 22)                                                                                 \
+    X(Ma22_Init) X(Ma22_EffMoveBefore) X(Ma22_EffMoveAfter) X(Ma22_DamageInit)                                   \
     KX_BRONTAR_KIND_HOOKS(X, 23) KX_BRONTAR_KIND_HOOKS(X, 24) KX_BRONTAR_KIND_HOOKS(X, 25)                       \
     KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 28)                       \
     KX_BRONTAR_KIND_HOOKS(X, 29) KX_BRONTAR_KIND_HOOKS(X, 2a)                                                    \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma22_atck_norm)                                         \
-    X(ma22_atck_mshl) X(ma22_atck_sshl) X(ma23_norm_atck) X(ma23_main_shot) X(ma23_sub_shot) X(ma24_norm_atck)   \
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely)                                                           \
+    X(ma23_norm_atck) X(ma23_main_shot) X(ma23_sub_shot) X(ma24_norm_atck)   \
     X(ma24_main_shot) X(ma24_sub_shot) X(sma24_norm_atck) X(sma24_sub_shot) X(ma25_norm_atck) X(ma25_main_shot)  \
     X(ma25_sub_shot) X(sma25_norm_atck) X(sma25_sub_shot) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)  \
     X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma28_atck_norm) X(ma28_atck_mshl) X(ma29_atck_mshl)  \
