@@ -39,6 +39,7 @@ struct PartSnap {
     f32 speed = 0, st = 0;
     s32 ang_x = 0, ang_y = 0;
     s16 vital = 0;
+    s32 hits = 0;
 };
 
 struct PartRun {
@@ -81,6 +82,8 @@ struct PartRun {
                                            s.ang_x = f->ang_x;
                                            s.ang_y = f->ang_y;
                                            s.vital = w->vital;
+                                           for (const HitEntry* e = w->hit_list; e && s.hits < 64; e = e->next)
+                                               s.hits++;
                                        }
                                        snaps[i].push_back(s);
                                    }
@@ -117,6 +120,8 @@ TEST(DetachablePart, MainWeaponFiresTwoFromTheUpperPartsAndOneFromTheLower) {
     r.at(kStart + 5, [] { ma22_atck_mshl(pl_work(0)); });
     r.run(kStart + 10);
     EXPECT_EQ(r.snap(2, kStart).command, 0x20);
+    // Every part carries its shape (list 0x29) from its first frame.
+    for (s32 i = 0; i < kParts; i++) EXPECT_EQ(r.snap(i, 2).hits, 1) << i;
     std::vector<std::string> rows;
     for (const std::string& l : r.lines("Shl01Set type 18 row")) rows.push_back(l.substr(l.find("row ") + 4, 2));
     EXPECT_EQ(rows, (std::vector<std::string>{"34", "35", "36", "37", "39"}));
@@ -272,6 +277,7 @@ TEST(DetachablePart, AHitReturnsItADestroyedOneStaysLost) {
     EXPECT_TRUE(r.lines("part slot 0 part 3 fires").empty());
     EXPECT_EQ(r.lines("part slot 0 part 1 bursts").size(), 1u);
     EXPECT_EQ(r.snap(1, kStart + 21).state, 0xff);
+    EXPECT_EQ(r.snap(1, kStart + 21).hits, 0);   // the burst frees its shape
     for (u32 n = kStart + 21; n <= kStart + 40; n++) EXPECT_EQ(r.snap(1, n).phase, PHASE_DIE) << n;
     EXPECT_TRUE(r.lines("part slot 0 part 1 fires").empty());
     EXPECT_EQ(r.lines("part slot 0 part 0 fires 2").size(), 1u);
