@@ -182,6 +182,11 @@ TEST(OrbitPod, ADestroyedPodBurstsAndIsRelaunched) {
     }
     EXPECT_EQ(parts, 4);
     EXPECT_TRUE(bomb);
+    // Sound 9 of the common bank at the pod (not a decided campaign battle).
+    bool sound = false;
+    for (const std::string& l : harness_update_block(r.trace, died[0]))
+        sound = sound || (l.find("se bank ") != std::string::npos && l.find(" sound 9 ") != std::string::npos);
+    EXPECT_TRUE(sound);
     EXPECT_EQ(r.snaps[1][died[0] - 1].state, 0xff);
     const std::vector<u32> made = r.updates_of("Shl11Set slot 0 pod 1 ");
     ASSERT_EQ(made.size(), 2u);

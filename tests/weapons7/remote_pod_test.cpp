@@ -453,6 +453,8 @@ TEST_P(SpaceRemotePod, FliesItsRouteAndDocksWithOneSetOfShapes) {
     EXPECT_TRUE(fired);
     EXPECT_TRUE(docked);
     EXPECT_EQ(r.lines("pod slot 0 pod " + std::to_string(c.pod) + " fires 5").size(), 1u);
+    if (c.pod == 0 && !harness_compare_trace(r.trace, "remote_pod_space", kArea))
+        GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(RemotePod, SpaceRemotePod, ::testing::Values(SpaceCase{0, 1}, SpaceCase{1, 2}));
 
