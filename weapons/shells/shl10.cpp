@@ -65,7 +65,6 @@ const auto& shl21_vec = shl10_vec;
 const auto& shl21_ofs = shl10_ofs;
 const auto& shl21_root = shl10_root;
 const auto& shl21_rootE = shl10_rootE;
-const auto& shl21_hand_type = shl10_hand_type;
 const auto& shl21_die_vec = shl10_die_vec;
 
 constexpr u8 kLaunched = 0x10;
@@ -439,7 +438,7 @@ void shl10_init(ObjWork* w) {
     for (int j = 0; j < 3; j++) w->vec[j] = down[j] * 0.45f;
     w->vec[3] = 0.0f;
     // Ground pods leave from the hand, space pods from the arm.
-    copy4(w->pos, is_space(w) ? arm[3] : bone(u, shl21_hand_type[pod])[3]);
+    copy4(w->pos, is_space(w) ? arm[3] : bone(u, shl10_hand_type[pod])[3]);
     w->pos[3] = 1.0f;
     w->phase = PHASE_MAIN;
     w->step = kPodLaunch;
