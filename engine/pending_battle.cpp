@@ -218,10 +218,6 @@ KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
 #define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
 KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
 #undef KX_DEFINE_BRONTAR
-KX_PENDING ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch) {
-    KX_TRACE("Shl11Set slot %d number %d hatch %d", carrier->cfg.slot, number, hatch);
-    return nullptr;
-}
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.

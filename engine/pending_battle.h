@@ -9,6 +9,7 @@
 // effects is stood in for at the end of this file. The stand-in camera looks
 // at the local player's unit from behind.
 #pragma once
+#include "engine/pending_ma22.h"
 #include "platform/types.h"
 #include "services/load_tables.h"
 #include "weapons/effects/effect.h"
@@ -101,10 +102,9 @@ void Pset00Set(s32 variant);
 #define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
     X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
-    KX_BRONTAR_KIND_HOOKS(X, 22)                                                                                 \
+    X(Ma22_Init) X(Ma22_EffMoveBefore) X(Ma22_EffMoveAfter) X(Ma22_DamageInit)                                   \
     KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 29)                       \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma22_atck_norm)                                         \
-    X(ma22_atck_mshl) X(ma22_atck_sshl) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)                    \
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)     \
     X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma29_atck_mshl) X(sp29_atck_mshl)                    \
     X(manm_qz_run_bgn) X(manm_qz_run) X(manm_qz_run_end) X(manm_qz_jump_bgn) X(manm_qz_jump_boost)               \
     X(manm_qz_jump_fall) X(manm_qz_jump_end) X(manm_qz_jump_reboost) X(manm_qz_fall)                             \
@@ -112,9 +112,6 @@ void Pset00Set(s32 variant);
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
-// The remote weapon of kind 0x20 (shell kind 0x11): number 0 to 7 out of a
-// hatch 0 or 1; null when none was made.
-ObjWork* Shl11Set(PlWork* carrier, s32 number, s32 hatch);
 void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);

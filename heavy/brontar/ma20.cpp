@@ -15,6 +15,7 @@
 #include "unit/pl_reload.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
+#include "weapons/shells/pods.h"
 #include "weapons/shells/shell.h"
 #include "world/hit_set.h"
 

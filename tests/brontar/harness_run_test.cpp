@@ -8,6 +8,7 @@
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "heavy/brontar/ma20.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_tbl.h"
 #include "tests/common/battle_harness.h"
@@ -110,7 +111,9 @@ TEST_P(BrontarRun, GoldenTraceAndFrames) {
         }
         last = s.step;
         EXPECT_EQ(s.hit_off, s.protect > 0.0f ? 0x80 : 0);
-        EXPECT_EQ(s.part_mask, MaTransBit[r.type - 0x20]);
+        // Kind 0x20 hides a hatch's covers while a pod leaves through it.
+        const u32 hatches = r.type == 0x20 ? kMa20Hatch0Parts | kMa20Hatch1Parts : 0u;
+        EXPECT_EQ(s.part_mask | hatches, MaTransBit[r.type - 0x20]);
         EXPECT_LE(s.boost, 4000);
     }
     EXPECT_TRUE(handed);

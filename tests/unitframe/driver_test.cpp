@@ -27,7 +27,11 @@ TEST_F(Driver, ShipsThenBrontarsThenMechsEachSlotOnce) {
     PlayerMoveGround();
     // The Brontar's set-up runs with its first move step (heavy/brontar).
     // The ship's set-up (heavy/battleship) comes first, ending with its type's Init.
-    const std::vector<std::string> want = {"RockOnSet slot 2", "Ma22_SetUp",
+    // (Its set-up asks for its four weapon parts; this bare frame has no
+    // object pool, so none is made.)
+    const std::vector<std::string> want = {"RockOnSet slot 2", "Ma22_SetUp", "Shl12Set slot 2 part 0 none",
+                                           "Shl12Set slot 2 part 1 none", "Shl12Set slot 2 part 2 none",
+                                           "Shl12Set slot 2 part 3 none",
                                            "Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2 0",
                                            "ma_appear_init slot 2 type 0 at 1230.000 2.000 1230.000 yaw 0xa000",
                                            "Ma22_Init", "pl_erase slot 0 removed side 1 count 1"};

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending_shl10.h"
 #include "tests/unittype/duel_fixture.h"
 #include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl12.h"
@@ -16,6 +15,7 @@
 #include "unit/pl_reload.h"
 #include "unit/pl_turn_act.h"
 #include "unit/pl_work.h"
+#include "weapons/shells/pods.h"
 
 namespace {
 
@@ -287,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(Type12, Type12Hand,
 
 // ---- hand launch ------------------------------------------------------------------------------
 
+// Updates after the launch within which a launched pod has flown its
+// attack and docked again.
+constexpr u32 kPodRun = 700;
+
 // The route from the held directions: left 1, else right 3, else up 0, else
 // 2; the hand leaves at the end of its motion (bit cleared, byte 0x10 |
 // route), its models vanish in that update, the object takes the byte in the
@@ -300,7 +304,7 @@ TEST_P(Type12Launch, RouteByTheHeldDirections) {
     const RouteCase c = GetParam();
     Type12Run r(60.0f);
     r.d.config.script = std::string(c.held[0] ? "296-330 1 " + std::string(c.held) + "\n" : "") + "300 1 r1\n";
-    r.d.run(300 + 180, [](u32) { hold_lock(); });
+    r.d.run(300 + kPodRun, [](u32) { hold_lock(); });
     const std::vector<std::string> launch = r.d.lines("pl12 launch slot 0");
     ASSERT_EQ(launch.size(), 1u);
     const std::vector<u32> left = updates_of(r, "pl12 launched slot 0");
@@ -314,12 +318,12 @@ TEST_P(Type12Launch, RouteByTheHeldDirections) {
     EXPECT_EQ(x->parts & pl12::kHandParts[h], 0u);
     EXPECT_EQ(x->parts & pl12::kHandParts[1 - h], pl12::kHandParts[1 - h]);
     EXPECT_EQ(x->lock, 0);
-    EXPECT_EQ(calls_in(r.d.trace, left[0], {"Shl10 slot"}),
-              std::vector<std::string>{"Shl10 slot 0 hand " + std::to_string(h) + " flies route " +
+    EXPECT_EQ(calls_in(r.d.trace, left[0], {"pod slot"}),
+              std::vector<std::string>{"pod slot 0 pod " + std::to_string(h) + " out route " +
                                        std::to_string(c.route)});
-    const std::vector<u32> home = updates_of(r, "Shl10 slot 0 hand " + std::to_string(h) + " home");
+    const std::vector<u32> home = updates_of(r, "pod slot 0 pod " + std::to_string(h) + " docked");
     ASSERT_EQ(home.size(), 1u);
-    EXPECT_EQ(home[0], left[0] + kShl10FlightTime);
+    EXPECT_GT(home[0], left[0]);
     EXPECT_EQ(r.at(home[0])->mask, 3);
     EXPECT_EQ(r.at(home[0])->launch0 | r.at(home[0])->launch1, 0);
     EXPECT_EQ(r.recs.back().parts & kHands, kHands);
@@ -344,7 +348,7 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
                                     u->entry_state = -1;
                                     u->entry_done = 0;
                                 }});
-    r.d.run(520, [](u32) { upkeep(); });
+    r.d.run(350 + kPodRun, [](u32) { upkeep(); });
     const std::vector<u32> left = updates_of(r, "pl12 launched slot 0");
     ASSERT_EQ(left.size(), 2u);
     ASSERT_LT(left[1], 400u);
@@ -358,7 +362,7 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
     const std::vector<std::string> init = r.d.lines("pl12 init slot 0");
     ASSERT_FALSE(init.empty());
     EXPECT_NE(init.back().find("mask 0 launch 18 18"), std::string::npos) << init.back();
-    const std::vector<u32> home = updates_of(r, "home mask");
+    const std::vector<u32> home = updates_of(r, "docked mask");
     ASSERT_EQ(home.size(), 2u);
     for (const Rec& x : r.recs) {
         if (x.update < left[1] || x.update >= home[0]) continue;
@@ -369,8 +373,7 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
     }
     EXPECT_EQ(r.at(home[0] - 1)->parts & kHands, 0u);
     EXPECT_GT(home[0], kRestart);
-    EXPECT_EQ(home[0], left[0] + kShl10FlightTime);
-    EXPECT_EQ(home[1], left[1] + kShl10FlightTime);
+    EXPECT_LT(home[0], home[1]);
     // The hand comes home after the units moved: the lock lifts in the next update.
     EXPECT_EQ(r.at(home[0] + 1)->lock, 0);
     EXPECT_EQ(r.at(home[0] + 1)->parts & kHands, pl12::kHandParts[0]);

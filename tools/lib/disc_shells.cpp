@@ -133,6 +133,15 @@ std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
             if (l.body) ids[0] = kHitIdBossBody;
             ids[l.body ? 1 : 0] = l.blast ? kHitIdBossBlast : kHitIdBossShell;
         }
+        // The orbiting pods of kind 0x20 (list 0x22, on their runs) and the
+        // detachable parts of kind 0x22 (list 0x29) carry a damage sphere,
+        // so that shots hit them.
+        if (!ship)
+            for (const int list : {kHitListOrbitPod, kHitListPart}) {
+                u8* ids = b.data() + k + kGroup0Table + 16 * std::size_t(list);
+                std::memset(ids, 0, 16);
+                ids[0] = kHitIdBossBody;
+            }
     }
     return b;
 }

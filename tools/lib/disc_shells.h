@@ -30,6 +30,9 @@ std::vector<u8> shell_hit_lists(std::vector<u8> blocks);
 // bring down a damage sphere too (id 35). Group 0's lists past 16 lie over
 // the tables of groups 1 to 3, unused there at these numbers.
 constexpr u8 kHitIdBossShell = 33, kHitIdBossBlast = 34, kHitIdBossBody = 35;
+// The Brontar block's lists 0x22 and 0x29: the damage sphere (id 35) of the
+// orbiting pods and of the detachable parts.
+constexpr int kHitListOrbitPod = 0x22, kHitListPart = 0x29;
 std::vector<u8> boss_shell_hit_lists(std::vector<u8> blocks);
 
 // One shape row of a collision block (80 bytes): a sphere on its object's own

@@ -1,6 +1,5 @@
 // Unit type 0x12's hooks and tables: the hand record's upkeep, the action
 // slots, the attack entries, the motion lists and the head's limits.
-#include "engine/pending_shl10.h"
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl12.h"
@@ -9,6 +8,7 @@
 #include "unit/pl_turn_act.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/boost.h"
+#include "weapons/shells/pods.h"
 
 namespace pl12 {
 const s32 pl12_head_angle[2][4] = {{0x4000, -0x4000, 0x2000, -0x1800}, {0x2000, -0x2000, 0x2000, -0x4200}};
