@@ -163,6 +163,12 @@ bool unit_alive(const PlWork* u) { return u->obj.alive > 0 && u->obj.phase < PHA
 
 }  // namespace
 
+void em_set1st_list_set(s32 list, const EmKx1stRow* rows) {
+    if (!rows) rows = end_row();
+    EmKxSet1stPtr[list] = list_base[list] = rows;
+    EmKxSet1stTimer[list] = s16(timer_of(rows->delay));
+}
+
 s32 ally_strength(s32 grade) { return 16 + 2 * (grade < 0 ? 0 : grade > 4 ? 4 : grade); }
 
 void ZakoFace1stLoadInit() {
@@ -194,11 +200,7 @@ void EmKxSet1stInit() {
     Sys->stage_no = s8(m->stage);
     s32 stage = 0, scene = 0;
     const bool has_scene = mission_scene(m, &stage, &scene);
-    for (s32 k = 0; k < 4; k++) {
-        const EmKx1stRow* list = has_scene ? (f ? Kx1stSetTblZ : Kx1stSetTblR)[stage][scene][k] : end_row();
-        EmKxSet1stPtr[k] = list_base[k] = list;
-        EmKxSet1stTimer[k] = s16(timer_of(list->delay));
-    }
+    for (s32 k = 0; k < 4; k++) em_set1st_list_set(k, has_scene ? (f ? Kx1stSetTblZ : Kx1stSetTblR)[stage][scene][k] : nullptr);
     EmZkLoadPtr = has_scene ? zk_types(stage, scene) : nullptr;
     for (s32 i = 0; i < 4; i++) EmZkLoadType[i] = EmZkLoadPtr ? EmZkLoadPtr[i] : s8(-1);
     // 7.

@@ -80,6 +80,9 @@ s32 em_zk_set1st_sub(s32 list, s32 side);
 s32 em_voice_set1st_sub(s32 list, s32 side);
 s32 em_bgm_set1st_sub(s32 list, s32 side);
 s32 em_set1st_next(s32 list);
+// Arms list k at its first row (its first delay on the timer); null: an
+// ended list.
+void em_set1st_list_set(s32 list, const EmKx1stRow* rows);
 
 void PlPos1stSet(PlWork* unit);
 void PlVitalSet1(PlWork* unit);
