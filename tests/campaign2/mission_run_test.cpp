@@ -31,11 +31,11 @@ KxDataRec unit_entry(s8 type, s8 grade, s16 vital_max, s16 vital, bool player) {
 }
 
 // What the map and the hangar leave before the hangar exit: faction 0,
-// mission 10, the player's unit and a damaged partner chosen.
-void mission_10_sortie() {
+// the mission, the player's unit and a damaged partner chosen.
+void sortie(s16 mission) {
     std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
     OneWork.faction = 0;
-    OneWork.mission_no = 10;
+    OneWork.mission_no = mission;
     OneWork.unit_list[0] = unit_entry(0x02, 1, 400, 400, true);
     OneWork.unit_list[1] = unit_entry(0x00, 2, 520, 300, false);
     OneWork.unit_list[2].type = 41;
@@ -44,19 +44,28 @@ void mission_10_sortie() {
     Sys->entry_mask = 1;
     Sys->side_humans[0] = 1;
 }
+void mission_10_sortie() { sortie(10); }
+void mission_20_sortie() { sortie(20); }
 
 // Per update: each list's row (from its first), its timer, the counts, the
 // enemy gauge and the result.
 std::string list_state() {
-    const MisnConvRec& m = MisnConvTblR[10];
+    const MisnConvRec& m = MisnConvTblR[OneWork.mission_no];
     s32 row[4];
     for (s32 k = 0; k < 4; k++) row[k] = s32(EmKxSet1stPtr[k] - Kx1stSetTblR[m.stage][m.scene][k]);
     char line[200];
-    std::snprintf(line, sizeof line, "  kx1st rows %d %d %d %d timers %d %d %d %d cpu %d %d zako %d %d gauge %d result %d",
+    std::snprintf(line, sizeof line, "kx1st rows %d %d %d %d timers %d %d %d %d cpu %d %d zako %d %d gauge %d result %d",
                   row[0], row[1], row[2], row[3], EmKxSet1stTimer[0], EmKxSet1stTimer[1], EmKxSet1stTimer[2],
                   EmKxSet1stTimer[3], Sys->cpu_alive[0], Sys->cpu_alive[1], Sys->zako_alive[0], Sys->zako_alive[1],
                   Sys->gauge[1].gauge_now, Sys->result);
-    return line;
+    std::string s = line;
+    for (s32 i = 1; i < kPlayerWorkCount; i++) {
+        const PlWork* u = pl_work(i);
+        if (u->obj.alive != 1 || !u->cfg.cpu_pilot) continue;
+        std::snprintf(line, sizeof line, " | %d t%d v%d r%d", i, u->cfg.unit_type, u->obj.vital, u->em.retreat_state);
+        s += line;
+    }
+    return s;
 }
 
 struct Seen {
@@ -101,7 +110,7 @@ TEST(CampaignRun, Mission10WavesBarriersRadioAndTheWin) {
         c.calls.push_back({k, HarnessPoint::kHitPass, [] { scripted_shot_hits(); }});
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k] {
                                look(k);
-                               KX_TRACE("%s", list_state().c_str());
+                               KX_TRACE("  %s", list_state().c_str());
                            }});
     }
     BattleHarness h;
@@ -133,4 +142,49 @@ TEST(CampaignRun, Mission10WavesBarriersRadioAndTheWin) {
     EXPECT_GT(seen.won_at, seen.passed_at);
     EXPECT_EQ(OneWork.clear_outcome, 1);
     if (!harness_compare_trace(kept, "mission10", "campaign2")) GTEST_SKIP() << "baseline written";
+}
+
+// Mission 20: the speakers muted, then unmuted; a unit that leaves for a
+// stage point after its count-down, one that leaves at half its vital; the
+// loop of small enemies runs on; held out to the end of the clock, it is won.
+TEST(CampaignRun, Mission20RetreatsLoopAndTheClock) {
+    HarnessConfig c;
+    c.stage = 1;
+    c.game_kind = 2;
+    c.before_loads = mission_20_sortie;
+    std::string script;
+    for (int f = 400; f < 700; f += 6) script += std::to_string(f) + " 1 square\n";
+    c.script = script;
+    constexpr u32 kUpdates = 1500;
+    s32 muted_at = 0, unmuted_at = 0, result = 0;
+    for (u32 k = 1; k <= kUpdates; k++) {
+        c.calls.push_back({k, HarnessPoint::kHitPass, [] { scripted_shot_hits(); }});
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k, &muted_at, &unmuted_at, &result] {
+                               if (Sys2->voice_mute[0] && !muted_at) muted_at = s32(k);
+                               if (muted_at && !Sys2->voice_mute[0] && !unmuted_at) unmuted_at = s32(k);
+                               if (Sys->result && !result) result = Sys->result;
+                               KX_TRACE("  %s", list_state().c_str());
+                           }});
+    }
+    // The clock runs out at update 1400.
+    c.calls.push_back({1399, HarnessPoint::kUpdateStart, [] { Sys->time_frames = 1; }});
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kUpdates);
+    std::vector<std::string> kept;
+    s32 zako = 0;
+    for (const std::string& l : h.trace) {
+        if (l.rfind("  calls", 0) == 0) continue;
+        if (l.rfind("update", 0) == 0 || l.find("kx1st") != std::string::npos ||
+            l.find("EmKxSet1stInit") != std::string::npos || l.find("OneFaceSet") != std::string::npos ||
+            l.find("DamageAdd") != std::string::npos || l.find("pl_erase") != std::string::npos)
+            kept.push_back(l);
+        zako += l.find("kx1st zako") != std::string::npos ? 1 : 0;
+    }
+    h.stop();
+    EXPECT_GT(muted_at, 0);
+    EXPECT_GT(unmuted_at, muted_at + 240);
+    EXPECT_GE(zako, 3);   // the loop brought its rows again
+    EXPECT_EQ(result, 1);
+    if (!harness_compare_trace(kept, "mission20", "campaign2")) GTEST_SKIP() << "baseline written";
 }
