@@ -185,7 +185,12 @@ void EmKxSet1stInit() {
     // 1.
     PlayerWorkInit();
     const MisnConvRec* m = current_mission();
-    if (!m) return;
+    if (!m) {
+        // No mission: nothing is placed and the lists stay ended.
+        for (s32 k = 0; k < 4; k++) em_set1st_list_set(k, nullptr);
+        EmZkLoadPtr = nullptr;
+        return;
+    }
     const s32 f = faction();
     u32 mask = 0;
     if (m->clear_index < kClearMasks) mask = OneClearTable[m->clear_index];

@@ -176,6 +176,13 @@ TEST_F(Placement, MissionSetUpArmsListsLoadsSpeakersLocksAndClock) {
     EXPECT_EQ(Sys2->timer_stop, 0);
     EXPECT_EQ(Sys2->stage_flags, 2);
     EXPECT_EQ(Sys->stage_no, 1);
+    // A mission number past the table: nothing placed, every list ended.
+    SetUp();
+    sortie(200, {entry(0x02, 1, true)});
+    EXPECT_EQ(pl_work(0)->obj.alive, 0);
+    for (s32 k = 0; k < 4; k++) EXPECT_EQ(EmKxSet1stTimer[k], -1);
+    EmKxSet1stMove();
+    EXPECT_EQ(pl_work(1)->obj.alive, 0);
 }
 
 TEST_F(Placement, ZakoFaceLoadInitPicksTheScenesEnemiesAndSpeakers) {
