@@ -138,12 +138,8 @@ KX_PENDING ObjWork* Pset05Set(s32 type, s32 parameter, void*) {
 
 
 
-// No campaign mission set-up: no mission enemy list; every mission record zero.
-KX_PENDING const s8* EmZkLoadPtr = nullptr;
 // No recorded play demos yet: the pad word stays as it is.
 KX_PENDING void TutoReplay(PlWork* u) { KX_TRACE("TutoReplay slot %d", u->cfg.slot); }
-KX_PENDING MisnConvRec MisnConvTblR[kMissionsR];
-KX_PENDING MisnConvRec MisnConvTblZ[kMissionsZ];
 
 // No hand weapon models yet: the call is logged.
 KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot); }

@@ -71,8 +71,6 @@ struct VramW;
 
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
 struct PlWork;
-// The campaign mission's four enemy kinds (-1 none), set by the mission set-up.
-extern const s8* EmZkLoadPtr;
 // The recorded play demo feeds a unit's pad word from its replay stream.
 void TutoReplay(PlWork* unit);
 // The hand-held weapon models placed at the hand matrices of a drawn mech.

@@ -150,7 +150,6 @@ KX_PENDING s32 Standby() {
     KX_PENDING void Pl##t##_SetUp(PlWork* unit) { KX_TRACE("Pl" #t "_SetUp slot %d", unit->cfg.slot); }
 KX_TYPES_WITHOUT_FILE(KX_SETUP_HOOK)
 #undef KX_SETUP_HOOK
-KX_PENDING void PlVitalSet1(PlWork* unit) { KX_TRACE("PlVitalSet1 slot %d", unit->cfg.slot); }
 KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;
 KX_PENDING s8 net_boost_flag = 0;
@@ -163,8 +162,6 @@ KX_PENDING s8 net_boost_flag = 0;
     KX_PENDING void Pl##t##_DamageInit(PlWork* u) { KX_TRACE("Pl" #t "_DamageInit slot %d", u->cfg.slot); }
 KX_TYPES_WITHOUT_FILE(KX_HOOK_STANDIN)
 #undef KX_HOOK_STANDIN
-KX_PENDING void PlPos1stSet(PlWork* u) { KX_TRACE("PlPos1stSet slot %d", u->cfg.slot); }
-KX_PENDING s32 kx_norikae_ck(PlWork*) { return 0; }
 // The campaign's vital presets of a changed unit by type and variant, {human,
 // CPU}: until the campaign tables land, every mech variant takes the type's
 // battle vital (type 0's first entry as the campaign has it); the Brontar rows
@@ -211,8 +208,7 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     u->event_req |= 0x40;
 }
 
-// ---- what the CPU pilot and the small enemies call ----------------------------------------------
-KX_PENDING void EmKxSet1stMove() { KX_TRACE_CALL("EmKxSet1stMove"); }
+// ---- the free-battle screen ------------------------------------------------------------------
 KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
 // ---- the Brontars' kind routines, attacks, damage and death --------------------------------------
 #define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
@@ -224,7 +220,6 @@ KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
 KX_PENDING void SpMaSetNormal(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormal"); }
 KX_PENDING void SpMaSetNormalU(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalU"); }
 KX_PENDING void SpMaSetNormalL(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalL"); }
-KX_PENDING void MaVitalSet1(PlWork* u) { KX_TRACE("MaVitalSet1 slot %d", u->cfg.slot); }
 
 // ---- the battleships' neighbours ----------------------------------------------------------
 namespace {
@@ -320,6 +315,9 @@ KX_PENDING ObjWork* Set06Set(PlWork* ship, s32 kind) {
     w->move = set06_move;
     return w;
 }
-KX_PENDING void BsDmgVoiceSet(PlWork* u) { KX_TRACE("BsDmgVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
-KX_PENDING void BsDieVoiceSet(PlWork* u) { KX_TRACE("BsDieVoiceSet slot %d speaker %d", u->cfg.slot, u->cfg.speaker); }
+// The face window of the campaign: it logs the request and opens nothing.
+KX_PENDING ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 vram, s32 channel) {
+    KX_TRACE("OneFaceSet face %d row %d mode %d vram %d channel %d", face, row, mode, vram, channel);
+    return nullptr;
+}
 

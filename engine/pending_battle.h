@@ -69,7 +69,6 @@ void pending_flow_defaults();
 // Unit set-up, motion and pose: the unit driver's first move, hit registration, the lock-on marker, the campaign's
 // vital and CPU level, the floor check and queries (a flat floor at y 0), the
 // slit eye, sand smoke and the Brontar motion setter.
-void PlVitalSet1(PlWork* unit);
 s32 campaign_cpu_level();
 extern s8 net_reload_flag;
 // Link play's boost option: boosting costs nothing.
@@ -83,16 +82,10 @@ extern s8 net_boost_flag;
 // the hooks of the types whose files are not built log their calls
 // (unit/ground/pl_type.h).
 using PlActFn = void (*)(PlWork* unit);
-void PlPos1stSet(PlWork* unit);
-s32 kx_norikae_ck(PlWork* unit);
 // Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.
 extern const s16 PlVitalData1[kMechTypes][5][2];
 extern const s16 MaVitalData1[kBrontarTypes][5][2];
 void ApCamSet(PlWork* unit, s32 kind);
-// What the CPU pilot and the small enemies call of the campaign placement:
-// the campaign's event lists (the stand-in logs). The shell spawners are in
-// weapons/shells/shell.h.
-void EmKxSet1stMove();
 // The free-battle screen's panel objects of a screen variant: 0 the
 // selection screen, 1 the name-entry keyboard panel, 2 the ready prompt.
 void Pset00Set(s32 variant);
@@ -115,14 +108,14 @@ KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);
-void MaVitalSet1(PlWork* unit);
 
 // What the battleships call of their neighbours: the turret objects (set
 // object 6: one row per kind of node, hit list and vitals; the stand-in makes
 // the object, follows the ship's node, counts its vitals and dies as the
-// object would, without an explosion), the radio
-// lines of a ship's speaker, and the hooks of types 0x34 to 0x3d (their Die
-// moves the record on to the erase phase).
+// object would, without an explosion), and the hooks of types 0x34 to 0x3d
+// (their Die moves the record on to the erase phase).
 ObjWork* Set06Set(PlWork* ship, s32 kind);
-void BsDmgVoiceSet(PlWork* unit);
-void BsDieVoiceSet(PlWork* unit);
+// The campaign's face window (face, position row, mode, VRAM slot, voice
+// channel): the stand-in logs and opens nothing (null).
+ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 vram, s32 channel);
+

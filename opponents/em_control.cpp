@@ -22,6 +22,7 @@
 #include "world/floor.h"
 #include "world/hit_set.h"
 #include "world/work.h"
+#include "opponents/em_kx_set1st.h"
 
 s16 EmSetTimer[2];
 s8 EmSetPtr[2];
@@ -87,18 +88,7 @@ bool zako_spawn(s32 side, const EmSetRow& r, s32 total) {
     WorkModelSet(w, model, 0, 0);
     PlCollisionInit(w, kZakoHitBlock);
     PlAtckDataInit(w, kZakoHitBlock);
-    if (Sys->space_stage) {
-        // Relative to the centre: turned by the yaw, facing back to the centre.
-        const f32 s = gSin(w->ang[1]), c = gCos(w->ang[1]);
-        const f32 x = r.pos[0] * c + r.pos[2] * s, z = -r.pos[0] * s + r.pos[2] * c;
-        w->pos[0] = Sys->space_centre[0] + x;
-        w->pos[1] = Sys->space_centre[1] + r.pos[1];
-        w->pos[2] = Sys->space_centre[2] + z;
-        w->ang[1] = (w->ang[1] + 0x8000) & 0xffff;
-        const f32 d[3] = {Sys->space_centre[0] - w->pos[0], Sys->space_centre[1] - w->pos[1],
-                          Sys->space_centre[2] - w->pos[2]};
-        w->ang[0] = gArcTan2(-d[1], std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])) & 0xffff;
-    }
+    if (Sys->space_stage) EmZakoSpacePlace(w, r.pos);
     KX_TRACE("zako set side %d type %d variant %d param %d at %.1f %.1f %.1f", side, type, r.variant, r.param,
              double(w->pos[0]), double(w->pos[1]), double(w->pos[2]));
     return true;
@@ -203,6 +193,19 @@ void kx_spawn(s32 side, const EmKxSetRow& r, PlWork* u) {
 }
 
 }  // namespace
+
+void EmZakoSpacePlace(ObjWork* w, const f32* pos) {
+    // Relative to the centre: turned by the yaw, facing back to the centre.
+    const f32 s = gSin(w->ang[1]), c = gCos(w->ang[1]);
+    const f32 x = pos[0] * c + pos[2] * s, z = -pos[0] * s + pos[2] * c;
+    w->pos[0] = Sys->space_centre[0] + x;
+    w->pos[1] = Sys->space_centre[1] + pos[1];
+    w->pos[2] = Sys->space_centre[2] + z;
+    w->ang[1] = (w->ang[1] + 0x8000) & 0xffff;
+    const f32 d[3] = {Sys->space_centre[0] - w->pos[0], Sys->space_centre[1] - w->pos[1],
+                      Sys->space_centre[2] - w->pos[2]};
+    w->ang[0] = gArcTan2(-d[1], std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])) & 0xffff;
+}
 
 PlWork* pl_work_get() {
     for (s32 i = 0; i < kPlayerWorkCount; i++)

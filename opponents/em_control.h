@@ -85,6 +85,10 @@ void EmKxSetMove();
 void tu_kx_set_move();
 void pd_kx_set_move();
 void EmKxAppSet();
+// A small enemy of a space stage placed by its row position, relative to the
+// centre, turned by its yaw, facing the centre.
+struct ObjWork;
+void EmZakoSpacePlace(ObjWork* w, const f32* pos);
 PlWork* pl_work_get();
 PlWork* pl_work_get2();
 s32 pl_em_no_get();

@@ -19,6 +19,7 @@
 #include "weapons/vari_model_tbl.h"
 #include "world/floor.h"
 #include "world/hit_set.h"
+#include "opponents/em_kx_set1st.h"
 
 u32 stage_load_adrs_tbl[kStagePackEntries];
 u32 em_load_adrs_tbl[2];

@@ -29,6 +29,24 @@ const VoiceLine operator_lines[5] = {{0, 0, nullptr}, {2, 0, nullptr}, {1, 0, nu
                                      {1, 0, nullptr}};
 const SpeakerTable operator_sets[7] = {operator_lines, operator_lines, operator_lines, operator_lines,
                                        operator_lines, operator_lines, operator_lines};
+// The campaign's radio lines, by face (one table per face 1 to 29), line
+// numbers 0 to 254: every line is the tone of file 1 until the lines are
+// supplied.
+constexpr int kRadioLines = 255;
+struct RadioLines {
+    VoiceLine v[kRadioLines];
+    constexpr RadioLines() : v{} {
+        for (VoiceLine& l : v) l = {1, 0, nullptr};
+    }
+};
+constexpr RadioLines radio_lines;
+const SpeakerTable radio_speakers[29] = {
+    radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v,
+    radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v,
+    radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v,
+    radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v,
+    radio_lines.v,
+};
 constexpr OpeVoiceEntry ope_line(s32 line) { return {{line, line, line, line, line, line, line}, 5}; }
 const OpeVoiceEntry op_voice_flow[20] = {
     {}, {}, ope_line(1), ope_line(2), ope_line(3), {}, {}, {}, {}, {},
@@ -106,7 +124,7 @@ const PilotVoiceEntry* pilot_entry(int pilot, int event) {
 const PilotVoiceEntry* PilotVoiceTbl[18];
 const OpeVoiceEntry* op_voice_tbl = op_voice_flow;
 const SpeakerTable* kaiwa_str_tbl = pilot_groups;
-const SpeakerTable* one_str_tbl;
+const SpeakerTable* one_str_tbl = radio_speakers;
 const SpeakerTable* ope_str_tbl = operator_sets;
 
 void pi_voice_set(ObjWork* unit, int event) {

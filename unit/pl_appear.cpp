@@ -18,6 +18,7 @@
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"
+#include "opponents/em_kx_set1st.h"
 
 u8 AppRndPos[2][kAppOrders];
 u8 AppRndPosPtr[2];

@@ -17,6 +17,7 @@
 #include "world/hit_set.h"
 #include "unit/unit_model_tbl.h"
 #include "world/pose.h"
+#include "opponents/em_kx_set1st.h"
 
 const PlHookFn PlSetUp_jmp[kMechTypes] = {
     Pl00_SetUp, Pl01_SetUp, Pl02_SetUp, Pl03_SetUp, Pl04_SetUp, Pl05_SetUp, Pl06_SetUp,

@@ -33,6 +33,7 @@
 #include "world/pose.h"
 #include "world/work_trans.h"
 #include "battle/one_work.h"
+#include "battle/one_kx.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "unit/sp_move.h"
 #include "world/camera.h"
 #include "world/camera_work.h"
+#include "opponents/em_kx_set1st.h"
 
 namespace {
 

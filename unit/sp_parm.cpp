@@ -8,6 +8,7 @@
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
 #include "unit/sp_move.h"
+#include "opponents/em_kx_set1st.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "world/floor.h"
 #include "world/hit_set.h"
 #include "world/pose.h"
+#include "opponents/em_kx_set1st.h"
 
 BsWork BsWorkTbl[kPlayerWorkCount];
 

@@ -42,6 +42,7 @@
 #include "world/hit_check.h"
 #include "world/hit_set.h"
 #include "world/pose.h"
+#include "battle/one_kx.h"
 
 namespace {
 

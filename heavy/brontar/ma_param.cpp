@@ -29,6 +29,7 @@
 #include "world/camera.h"
 #include "world/floor.h"
 #include "world/hit_check.h"
+#include "opponents/em_kx_set1st.h"
 
 namespace {
 

@@ -200,6 +200,7 @@ void configure() {
         Task_sleep(1);
     }
     configure();
+    if (config.before_loads) config.before_loads();
     // What the briefing screen queues before the battle body takes over.
     Game_Player_load();
     Game_EmModel_load();

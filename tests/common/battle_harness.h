@@ -68,6 +68,9 @@ struct HarnessConfig {
     bool cpu_units = false;
     s8 cpu_slot[2][4][2] = {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}, {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
     s8 side_cpu_units[2] = {0, 0};
+    // Runs after the slot configuration, before the battle's loads are
+    // queued: a flow's own set-up (the campaign's mission set-up).
+    std::function<void()> before_loads;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;

@@ -13,6 +13,7 @@
 #include "tools/lib/disc_units.h"
 #include "tools/lib/tim2_write.h"
 #include "weapons/vari_model_tbl.h"
+#include "opponents/em_kx_set1st.h"
 
 using namespace kxtools;
 

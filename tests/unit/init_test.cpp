@@ -147,11 +147,12 @@ TEST_F(Init, VitalWeaponsAndRangesAtEntry) {
     pl_parmset(u);
     EXPECT_EQ(u->obj.vital, 77);
     Sys->tutorial = 0;
-    // The campaign asks the campaign code.
+    // The campaign takes the campaign's vital preset of the CPU column.
     Sys2->game_kind = 2;
-    g_trace.clear();
+    u->cfg.pilot_grade = 0;
     pl_parmset(u);
-    EXPECT_EQ(g_trace, std::vector<std::string>{"PlVitalSet1 slot 1"});
+    EXPECT_EQ(u->obj.vital, PlVitalData1[0][0][1]);
+    EXPECT_EQ(u->obj.vital_max, PlVitalData1[0][0][1]);
 }
 
 TEST_F(Init, LinkPlayOverridesTheReloadModes) {
