@@ -67,28 +67,8 @@ bool zako_spawn(s32 side, const EmSetRow& r, s32 total) {
                type);
         return false;
     }
-    ObjWork* w = PulWork(1, 0, 1);
+    ObjWork* w = EmZakoTake(type, u8(r.variant), u8(r.param), r.pos, r.yaw, side, EmVitalTbl[type], model);
     if (!w) return false;
-    w->alive++;
-    w->kind = OBJ_ENEMY;
-    w->number = u8(type);
-    w->type = u8(r.variant);
-    w->param[0] = u8(r.param);
-    std::memcpy(w->pos, r.pos, sizeof w->pos);
-    w->ang[1] = (s32(r.yaw) * 256) & 0xffff;
-    w->team = u8(side);
-    w->vital_max = w->vital = w->vital_shown = EmVitalTbl[type];
-    w->hit_filter = 224;
-    w->search_class = EmMaTypeTbl[type];
-    w->root_slot = u8(type);
-    w->root_cpu = 1;
-    w->root_kind = OBJ_ENEMY;
-    w->root = w;
-    w->move = entry_adrs_tbl[type];
-    WorkModelSet(w, model, 0, 0);
-    PlCollisionInit(w, kZakoHitBlock);
-    PlAtckDataInit(w, kZakoHitBlock);
-    if (Sys->space_stage) EmZakoSpacePlace(w, r.pos);
     KX_TRACE("zako set side %d type %d variant %d param %d at %.1f %.1f %.1f", side, type, r.variant, r.param,
              double(w->pos[0]), double(w->pos[1]), double(w->pos[2]));
     return true;
@@ -193,6 +173,33 @@ void kx_spawn(s32 side, const EmKxSetRow& r, PlWork* u) {
 }
 
 }  // namespace
+
+ObjWork* EmZakoTake(s32 type, u8 variant, u8 param, const f32* pos, s32 yaw, s32 side, s16 vital,
+                    MdlTblEntry* model) {
+    ObjWork* w = PulWork(1, 0, 1);
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = OBJ_ENEMY;
+    w->number = u8(type);
+    w->type = variant;
+    w->param[0] = param;
+    std::memcpy(w->pos, pos, sizeof w->pos);
+    w->ang[1] = (yaw * 256) & 0xffff;
+    w->team = u8(side);
+    w->vital_max = w->vital = w->vital_shown = vital;
+    w->hit_filter = 224;
+    w->search_class = EmMaTypeTbl[type];
+    w->root_slot = u8(type);
+    w->root_cpu = 1;
+    w->root_kind = OBJ_ENEMY;
+    w->root = w;
+    w->move = entry_adrs_tbl[type];
+    WorkModelSet(w, model, 0, 0);
+    PlCollisionInit(w, kZakoHitBlock);
+    PlAtckDataInit(w, kZakoHitBlock);
+    if (Sys->space_stage) EmZakoSpacePlace(w, pos);
+    return w;
+}
 
 void EmZakoSpacePlace(ObjWork* w, const f32* pos) {
     // Relative to the centre: turned by the yaw, facing back to the centre.

@@ -89,6 +89,13 @@ void EmKxAppSet();
 // centre, turned by its yaw, facing the centre.
 struct ObjWork;
 void EmZakoSpacePlace(ObjWork* w, const f32* pos);
+// A small enemy of type `type` (0 to 15, its model loaded) taken from pool 1
+// onto list 0 and set up as the stage tables and the campaign lists place
+// it: variant, parameter, row position and yaw byte, side, vital; on a space
+// stage placed round the centre. Null when the pool is empty.
+struct MdlTblEntry;
+ObjWork* EmZakoTake(s32 type, u8 variant, u8 param, const f32* pos, s32 yaw, s32 side, s16 vital,
+                    MdlTblEntry* model);
 PlWork* pl_work_get();
 PlWork* pl_work_get2();
 s32 pl_em_no_get();

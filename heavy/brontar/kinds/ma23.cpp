@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/trace.h"
+#include "heavy/brontar/kinds/ma_volley.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_states.h"
@@ -28,11 +29,8 @@ const PlAtckEntry mshl_rows[2][5] = {ROW5((PlAtckEntry{-1, 0x0001, 1, 0, 0, 0}))
 const PlAtckEntry sshl_rows[2][5] = {ROW5((PlAtckEntry{-1, 0x0001, 2, 0, 0, 0})), ROW5(kEmpty)};
 #undef ROW5
 
-constexpr u32 kMainButton = 0x200;
 
 u8& phase(PlWork* u) { return u->act_u.phase; }
-s16& timer0(PlWork* u) { return u->obj.timer[0]; }
-s16& timer1(PlWork* u) { return u->obj.timer[1]; }
 
 void speed_stop(PlWork* u) {
     if (u->obj.speed <= 0.0f) u->obj.speed = u->obj.accel = 0.0f;
@@ -102,38 +100,11 @@ void norm_atck_exit(PlWork* u) {
 
 // ---- the burst gun ----
 
-void main_shot_main(PlWork* u) {
-    timer1(u) = s16(timer1(u) & (u->cmd & kMainButton));
-    if (timer0(u) && (timer1(u) == 0 || timer0(u) >= 4)) {
-        MaSetNormalU(u, 20);
-        return;
-    }
-    u->act_timer -= u->mot_u.rate;
-    if (u->act_timer > 0.0f) return;
-    u->act_timer = 3.0f;
-    ObjWork& o = u->obj;
-    const s32 pair = timer0(u);
-    s32 got = PlWeaponCheck(u, 0);
-    if (got) Shl02Set(&o, 0x80 + 2 * pair);
-    got += PlWeaponCheck(u, 0);
-    if (got) Shl02Set(&o, 0x81 + 2 * pair);
-    if (!got) {
-        CpSnd_tamagire(&o);
-        MaSetNormalU(u, 20);
-        return;
-    }
-    KX_TRACE("ma23 burst slot %d pair %d", u->cfg.slot, pair);
-    CpSnd_ma_vo(&o, 2);
-    VibReq(u->cfg.slot, 14);
-    timer0(u)++;
-}
-void main_shot_init(PlWork* u) {
-    phase(u) = 1;
-    timer0(u) = 0;
-    timer1(u) = s16(u->cmd & kMainButton);
-    u->act_timer = 3.0f;
-    main_shot_main(u);
-}
+constexpr MaPairVolley kVolley = {0, 3.0f, 3.0f, 0x80,
+                                   [](ObjWork* o, s32 row) { Shl02Set(o, row); },
+                                   [](ObjWork* o) { CpSnd_ma_vo(o, 2); }, 20, 20, "ma23 burst"};
+void main_shot_main(PlWork* u) { ma_pair_volley_main(u, kVolley); }
+void main_shot_init(PlWork* u) { ma_pair_volley_init(u, kVolley); }
 
 // ---- the twin sub shots ----
 

@@ -3,6 +3,7 @@
 #include "heavy/brontar/kinds/ma24.h"
 
 #include "engine/trace.h"
+#include "heavy/brontar/kinds/ma_volley.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_states.h"
@@ -37,14 +38,12 @@ const PlAtckEntry sp_mshl_rows[2][5] = {ROW5(entry(0, 0x0003, 5)), ROW5(kEmpty)}
 const PlAtckEntry sp_sshl_rows[2][5] = {ROW5(entry(-1, 0x0001, 1)), ROW5(kEmpty)};
 #undef ROW5
 
-constexpr u32 kMelee = 0x1, kMainButton = 0x200;
+constexpr u32 kMelee = 0x1;
 // The first strike's motion frame at which the second may follow, and the
 // window before it in which the melee request counts.
 constexpr f32 kComboFrame = 37.0f, kComboWindow = 20.0f;
 
 u8& phase(PlWork* u) { return u->act_u.phase; }
-s16& timer0(PlWork* u) { return u->obj.timer[0]; }
-s16& timer1(PlWork* u) { return u->obj.timer[1]; }
 s8& combo_req(PlWork* u) { return ma24_scratch(u)->combo_req; }
 
 void speed_stop(PlWork* u) {
@@ -158,38 +157,11 @@ void snorm_atck_rght(PlWork* u) {
 
 // ---- the missile pairs ----
 
-void main_shot_main(PlWork* u) {
-    timer1(u) = s16(timer1(u) & (u->cmd & kMainButton));
-    if (timer0(u) && (timer1(u) == 0 || timer0(u) >= 4)) {
-        MaSetNormalU(u, 48);
-        return;
-    }
-    u->act_timer -= u->mot_u.rate;
-    if (u->act_timer > 0.0f) return;
-    u->act_timer = 16.0f;
-    ObjWork& o = u->obj;
-    const s32 pair = timer0(u);
-    s32 got = PlWeaponCheck(u, 1);
-    if (got) Shl1dSet(&o, 30 + 2 * pair);
-    got += PlWeaponCheck(u, 1);
-    if (got) Shl1dSet(&o, 31 + 2 * pair);
-    if (!got) {
-        CpSnd_tamagire(&o);
-        MaSetNormalU(u, 20);
-        return;
-    }
-    KX_TRACE("ma24 missiles slot %d pair %d", u->cfg.slot, pair);
-    CpSnd_zako_se(&o, 3);
-    VibReq(u->cfg.slot, 14);
-    timer0(u)++;
-}
-void main_shot_init(PlWork* u) {
-    phase(u) = 1;
-    timer0(u) = 0;
-    timer1(u) = s16(u->cmd & kMainButton);
-    u->act_timer = 5.0f;
-    main_shot_main(u);
-}
+constexpr MaPairVolley kVolley = {1, 5.0f, 16.0f, 30,
+                                   [](ObjWork* o, s32 row) { Shl1dSet(o, row); },
+                                   [](ObjWork* o) { CpSnd_zako_se(o, 3); }, 48, 20, "ma24 missiles"};
+void main_shot_main(PlWork* u) { ma_pair_volley_main(u, kVolley); }
+void main_shot_init(PlWork* u) { ma_pair_volley_init(u, kVolley); }
 
 // ---- the aimed shot ----
 

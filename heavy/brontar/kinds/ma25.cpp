@@ -3,6 +3,7 @@
 #include "heavy/brontar/kinds/ma25.h"
 
 #include "engine/trace.h"
+#include "heavy/brontar/kinds/ma_volley.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_states.h"
@@ -37,7 +38,6 @@ constexpr u32 kMainButton = 0x200;
 constexpr s32 kBeamRow = 0x28;
 
 u8& phase(PlWork* u) { return u->act_u.phase; }
-s16& timer0(PlWork* u) { return u->obj.timer[0]; }
 s16& timer1(PlWork* u) { return u->obj.timer[1]; }
 
 void speed_stop(PlWork* u) {
@@ -138,38 +138,11 @@ void snorm_atck_main(PlWork* u) {
 
 // ---- the missile volley ----
 
-void main_shot_main(PlWork* u) {
-    timer1(u) = s16(timer1(u) & (u->cmd & kMainButton));
-    if (timer0(u) && (timer1(u) == 0 || timer0(u) >= 4)) {
-        MaSetNormalU(u, 48);
-        return;
-    }
-    u->act_timer -= u->mot_u.rate;
-    if (u->act_timer > 0.0f) return;
-    u->act_timer = 16.0f;
-    ObjWork& o = u->obj;
-    const s32 pair = timer0(u);
-    s32 got = PlWeaponCheck(u, 1);
-    if (got) Shl1dSet(&o, 0x26 + 2 * pair);
-    got += PlWeaponCheck(u, 1);
-    if (got) Shl1dSet(&o, 0x27 + 2 * pair);
-    if (!got) {
-        CpSnd_tamagire(&o);
-        MaSetNormalU(u, 48);
-        return;
-    }
-    KX_TRACE("ma25 volley slot %d pair %d", u->cfg.slot, pair);
-    CpSnd_ma_vo(&o, 2);
-    VibReq(u->cfg.slot, 14);
-    timer0(u)++;
-}
-void main_shot_init(PlWork* u) {
-    phase(u) = 1;
-    timer0(u) = 0;
-    timer1(u) = s16(u->cmd & kMainButton);
-    u->act_timer = 3.0f;
-    main_shot_main(u);
-}
+constexpr MaPairVolley kVolley = {1, 3.0f, 16.0f, 0x26,
+                                   [](ObjWork* o, s32 row) { Shl1dSet(o, row); },
+                                   [](ObjWork* o) { CpSnd_ma_vo(o, 2); }, 48, 48, "ma25 volley"};
+void main_shot_main(PlWork* u) { ma_pair_volley_main(u, kVolley); }
+void main_shot_init(PlWork* u) { ma_pair_volley_init(u, kVolley); }
 
 // ---- the cannon shot ----
 
