@@ -25,6 +25,7 @@
 #include "unit/pl_reload.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/pod_util.h"
 #include "weapons/shells/shell.h"
 #include "world/floor.h"
 #include "world/hit_set.h"
@@ -60,6 +61,8 @@ const f32 shl10_die_vec[4][4] = {
 
 namespace {
 
+using namespace podutil;
+
 // The space pods read the same values under their own names.
 const auto& shl21_vec = shl10_vec;
 const auto& shl21_ofs = shl10_ofs;
@@ -81,30 +84,7 @@ s32 pod_of(const ObjWork* w) { return w->type & 1; }
 const f32 (*bone(PlWork* u, s32 n))[4] { return u->parts_mtx[n]; }
 s32 arm_bone(const ObjWork* w, s32 pod) { return is_space(w) ? 5 + 4 * pod : shl10_arm_type[pod]; }
 
-void copy4(f32* d, const f32* s) { std::memcpy(d, s, 4 * sizeof(f32)); }
-f32 dist3(const f32* a, const f32* b) {
-    const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-void unit_to(const f32* from, const f32* to, f32* out) {
-    out[0] = to[0] - from[0], out[1] = to[1] - from[1], out[2] = to[2] - from[2], out[3] = 0.0f;
-    gUnitVector(out);
-}
-s32 clamp_step(s32 a, s32 max_step, bool* limited) {
-    if (a > max_step) {
-        *limited = true;
-        return max_step;
-    }
-    if (a < -max_step) {
-        *limited = true;
-        return -max_step;
-    }
-    return a;
-}
-// A signed 16-bit fraction of a turn.
-s32 turn16(s32 a) { return s32(s16(a & 0xffff)); }
 
-bool entry_live(const HitEntry* e) { return e && e->active && e->owner && e->owner->alive; }
 
 void floor_limit(f32* p, f32 gap) {
     const f32 floor = GetFloorHit(p);
@@ -319,13 +299,7 @@ void shl10_main05(ObjWork* w, PlWork* u) {
 
 void shl10_main06(ObjWork* w, PlWork* u) {
     RemotePodWork* f = remote_pod_of(w);
-    if (w->target2 && entry_live(w->target)) {
-        copy4(f->aim, w->target->shape.centre);
-        f->aim[3] = 1.0f;
-        const ObjWork* o = w->target->owner;
-        if (o->kind < OBJ_BATTLESHIP && o->pool == -1 && (reinterpret_cast<const PlWork*>(o)->act_flags & 0x80))
-            w->target = nullptr;
-    }
+    aim_at_target(w, f->aim);
     rotate(w, f->aim, 0x400);
     PlShellDangerSet(w);
     f->step_timer -= 1.0f;
@@ -587,21 +561,7 @@ s32 shl10_rotateV(ObjWork* w, f32 (*orient)[4], const f32* point, s32 max_step) 
     return limited ? 0 : 1;
 }
 
-void shl10_move_speed(ObjWork* w, const f32* point) {
-    f32 d[4] = {w->vec[0], w->vec[1], w->vec[2], 0.0f};
-    f32 speed = gUnitVector(d);
-    const f32 dist = dist3(w->pos, point);
-    f32 band = 2.0f;
-    for (const PodBand& b : shl10_area)
-        if (b.dist < dist) {
-            band = b.speed;
-            break;
-        }
-    if (dist <= 12.0f) band = 2.0f;
-    if (std::fabs(band - speed) <= kAccel) speed = band;
-    else speed += speed < band ? kAccel : -kAccel;
-    for (int j = 0; j < 3; j++) w->vec[j] = d[j] * speed;
-}
+void shl10_move_speed(ObjWork* w, const f32* point) { band_speed_step(w, point, shl10_area, 2.0f, 12.0f, kAccel); }
 
 s32 shl10_max_angle(ObjWork* w, const f32* point) {
     f32 v[4] = {w->vec[0], w->vec[1], w->vec[2], 0.0f};

@@ -23,6 +23,7 @@
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/pods.h"
+#include "weapons/shells/pod_util.h"
 #include "weapons/shells/shell.h"
 #include "world/floor.h"
 #include "world/hit_set.h"
@@ -41,6 +42,8 @@ const f32 shl11_die_vec[4][4] = {
     {1.0f, 1.0f, 1.0f, 0.0f}, {-1.0f, 1.0f, 1.0f, 0.0f}, {1.0f, 1.0f, -1.0f, 0.0f}, {-1.0f, 1.0f, -1.0f, 0.0f}};
 
 namespace {
+
+using namespace podutil;
 #define KX_ROUTE(a, b, c, d0, d1, d2) \
     {{0, a, d0, 0.0f, 5.0f}, {0, b, d1, 0.0f, 5.0f}, {-1, c, d2, 0.0f, 5.0f}}
 const PodRouteRow shl11_rootLF0[3] = KX_ROUTE(0x52, 0xa1, 0x80, 120.0f, 80.0f, 50.0f);
@@ -90,24 +93,6 @@ PlWork* brontar_of(ObjWork* w) { return reinterpret_cast<PlWork*>(w->root); }
 s32 index_of(const ObjWork* w) { return w->type & 7; }
 const f32 (*body(PlWork* b))[4] { return b->parts_mtx[1]; }
 
-void copy4(f32* d, const f32* s) { std::memcpy(d, s, 4 * sizeof(f32)); }
-f32 dist3(const f32* a, const f32* b) {
-    const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-void unit_to(const f32* from, const f32* to, f32* out) {
-    out[0] = to[0] - from[0], out[1] = to[1] - from[1], out[2] = to[2] - from[2], out[3] = 0.0f;
-    gUnitVector(out);
-}
-s32 turn16(s32 a) { return s32(s16(a & 0xffff)); }
-s32 clamp_step(s32 a, s32 max_step, bool* limited) {
-    if (a > max_step || a < -max_step) {
-        *limited = true;
-        return a > 0 ? max_step : -max_step;
-    }
-    return a;
-}
-bool entry_live(const HitEntry* e) { return e && e->active && e->owner && e->owner->alive; }
 void floor_limit(f32* p) {
     const f32 floor = GetFloorHit(p);
     if (p[1] < floor + kFloorGap) p[1] = floor + kFloorGap;
@@ -484,13 +469,7 @@ void shl11_main02(ObjWork* w, PlWork* b) {
 
 void shl11_main03(ObjWork* w, PlWork* b) {
     OrbitPodWork* f = orbit_pod_of(w);
-    if (w->target2 && entry_live(w->target)) {
-        copy4(f->aim, w->target->shape.centre);
-        f->aim[3] = 1.0f;
-        const ObjWork* o = w->target->owner;
-        if (o->kind < OBJ_BATTLESHIP && o->pool == -1 && (reinterpret_cast<const PlWork*>(o)->act_flags & 0x80))
-            w->target = nullptr;
-    }
+    aim_at_target(w, f->aim);
     rotateV(w, f->aim, 0x400);
     PlShellDangerSet(w);
     f->step_timer -= 1.0f;

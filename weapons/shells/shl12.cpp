@@ -17,6 +17,7 @@
 #include "unit/pl_reload.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/pod_util.h"
 #include "weapons/shells/shell.h"
 #include "world/hit_set.h"
 #include "world/hit_work.h"
@@ -37,6 +38,8 @@ Ma22Parts* ma22_parts(PlWork* b) { return type_area_of<Ma22Parts>(b); }
 
 namespace {
 
+using namespace podutil;
+
 constexpr u8 kNone = 0xff;
 constexpr s16 kVital = 100;
 constexpr s32 kPartList = 0x29;
@@ -45,17 +48,7 @@ constexpr f32 kStartSpeed = 1.826f, kAccel = 0.4325f, kMaxStraight = 5.4f;
 bool is_space(const ObjWork* w) { return w->move == shl20_move; }
 PlWork* brontar_of(ObjWork* w) { return reinterpret_cast<PlWork*>(w->root); }
 s32 index_of(const ObjWork* w) { return w->type & 3; }
-void copy4(f32* d, const f32* s) { std::memcpy(d, s, 4 * sizeof(f32)); }
-f32 dist3(const f32* a, const f32* b) {
-    const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-void unit_to(const f32* from, const f32* to, f32* out) {
-    out[0] = to[0] - from[0], out[1] = to[1] - from[1], out[2] = to[2] - from[2], out[3] = 0.0f;
-    gUnitVector(out);
-}
 s32 yaw16(const PlWork* b) { return b->obj.ang[1] & 0xffff; }
-s32 turn16(s32 a) { return s32(s16(a & 0xffff)); }
 void trace_part(ObjWork* w, const char* what) {
     KX_TRACE("part slot %d part %d %s", brontar_of(w)->cfg.slot, index_of(w), what);
 }
@@ -155,20 +148,7 @@ s32 shl12_rotateV(ObjWork* w, const f32* point, s32 max_step) {
 }
 
 void shl12_move_speed(ObjWork* w, const f32* point) {
-    f32 d[4] = {w->vec[0], w->vec[1], w->vec[2], 0.0f};
-    f32 speed = gUnitVector(d);
-    const f32 dist = dist3(w->pos, point);
-    f32 band = 2.7f;
-    for (const PartBand& r : shl12_area)
-        if (r.dist < dist) {
-            band = r.speed;
-            break;
-        }
-    if (dist <= 22.0f) band = 2.7f;
-    if (std::fabs(band - speed) <= kAccel) speed = band;
-    else speed += speed < band ? kAccel : -kAccel;
-    w->speed = speed;
-    for (int j = 0; j < 3; j++) w->vec[j] = d[j] * speed;
+    w->speed = band_speed_step(w, point, shl12_area, 2.7f, 22.0f, kAccel);
 }
 
 void decay(PartWork* f) {
