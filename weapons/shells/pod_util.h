@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "unit/pl_work.h"
 #include "world/hit_work.h"
@@ -32,6 +33,26 @@ inline s32 clamp_step(s32 a, s32 max_step, bool* limited) {
     return a;
 }
 inline bool entry_live(const HitEntry* e) { return e && e->active && e->owner && e->owner->alive; }
+
+// The space form of the turn: the orientation `orient` of a record at `pos`
+// turned about the axis that carries its `forward` vector toward `point`,
+// by at most `max_step`; 1 when it now faces the point.
+inline s32 turn_orient_to(sceVu0FMATRIX orient, const f32* pos, const f32* point, const f32* forward, s32 max_step) {
+    f32 to[4] = {point[0] - pos[0], point[1] - pos[1], point[2] - pos[2], 0.0f};
+    f32 local[4], axis[4];
+    CalcLocalVector(orient, to, local);
+    s32 ang = VectorTurnToVectorNVEC(forward, local, axis);
+    s32 done = 1;
+    if (ang > max_step) {
+        ang = max_step;
+        done = 0;
+    }
+    gPushMatrix(orient);
+    gRotate(axis, ang);
+    gGetMatrix(orient);
+    gPopMatrix(1);
+    return done;
+}
 
 // While a target shape is held and alive, the aim point follows its centre;
 // a unit target that has turned untargetable (act flag 0x80) is let go.

@@ -106,20 +106,7 @@ void trace_step(ObjWork* w, const char* what) {
 s32 rotateV(ObjWork* w, const f32* point, s32 max_step) {
     OrbitPodWork* f = orbit_pod_of(w);
     if (is_space(w)) {
-        f32 to[4] = {point[0] - w->pos[0], point[1] - w->pos[1], point[2] - w->pos[2], 0.0f};
-        f32 local[4], axis[4];
-        CalcLocalVector(f->orient, to, local);
-        s32 ang = VectorTurnToVectorNVEC(shl11_vec, local, axis);
-        s32 done = 1;
-        if (ang > max_step) {
-            ang = max_step;
-            done = 0;
-        }
-        gPushMatrix(f->orient);
-        gRotate(axis, ang);
-        gGetMatrix(f->orient);
-        gPopMatrix(1);
-        return done;
+        return turn_orient_to(f->orient, w->pos, point, shl11_vec, max_step);
     }
     f32 frame[4][4];
     std::memcpy(frame, f->orient, sizeof frame);

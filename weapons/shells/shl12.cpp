@@ -115,21 +115,8 @@ void deployed_orient(ObjWork* w, PlWork* b) {
 s32 shl12_rotateV(ObjWork* w, const f32* point, s32 max_step) {
     PartWork* f = part_of(w);
     if (is_space(w)) {
-        f32 to[4] = {point[0] - w->pos[0], point[1] - w->pos[1], point[2] - w->pos[2], 0.0f};
-        f32 local[4], axis[4];
-        CalcLocalVector(f->orient, to, local);
-        const f32 z[4] = {0.0f, 0.0f, 1.0f, 0.0f};
-        s32 ang = VectorTurnToVectorNVEC(z, local, axis);
-        s32 done = 1;
-        if (ang > max_step) {
-            ang = max_step;
-            done = 0;
-        }
-        gPushMatrix(f->orient);
-        gRotate(axis, ang);
-        gGetMatrix(f->orient);
-        gPopMatrix(1);
-        return done;
+        constexpr f32 z[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+        return turn_orient_to(f->orient, w->pos, point, z, max_step);
     }
     f32 frame[4][4];
     std::memcpy(frame, f->orient, sizeof frame);
