@@ -177,6 +177,8 @@ struct DrawState {
     s32 alpha_last;   // alpha type last sent in this call, -1 none
 };
 
+constexpr u32 kPrimAttrFst = 1u << 8;
+
 u32 prim_attr(u32 f) {
     u32 a = 0;
     if (f & kPrimGouraud) a |= 1u << 3;
@@ -184,7 +186,7 @@ u32 prim_attr(u32 f) {
     if (f & kPrimFog) a |= 1u << 5;
     if (f & kPrimAlpha) a |= 1u << 6;
     if (f & kPrimAntialias) a |= 1u << 7;
-    if (f & kPrimUv) a |= 1u << 8;
+    if (f & kPrimUv) a |= kPrimAttrFst;
     if (f & kPrimContext2) a |= 1u << 9;
     return a;
 }
@@ -476,7 +478,10 @@ void emit_strip(Writer& w, DrawState& st, u32 f, Rec r) {
         w.put(gif_tag_lo(2, false, false, 0, GIF_PACKED, 1), GIFD_AD);
         w.put(5, GS_CLAMP_1);
         w.put(ot_draw_set_tex0(t, t ? clut_of(t) : 0), GS_TEX0_1);
-        w.put(gif_tag_lo(n, true, true, kPrimTriStrip | prim_attr(f), GIF_PACKED, 3),
+        // The strip carries S, T and Q: the record's UV flag must not turn
+        // on FST, or the GS would read the UV register left by an earlier
+        // primitive instead.
+        w.put(gif_tag_lo(n, true, true, kPrimTriStrip | (prim_attr(f) & ~kPrimAttrFst), GIF_PACKED, 3),
               u64(GIFD_ST) | (u64(GIFD_RGBAQ) << 4) | (u64(GIFD_XYZF2) << 8));
     } else {
         w.put(gif_tag_lo(n, true, true, kPrimTriStrip | prim_attr(f), GIF_PACKED, 2),

@@ -435,6 +435,17 @@ Bytes effect_sheet(int tex) {
     }
     if (tex == 2) {
         fill(1, 1, 62, 62, "2");
+        // The strips: the beam columns of both sides (the beam shells and
+        // the spread beams), the mouth beam's two bands, and the layered
+        // shot's core and flare of either side.
+        fill(65, 0, 79, 32, "1");
+        fill(81, 0, 95, 32, "1");
+        fill(1, 64, 31, 96, "34");
+        fill(1, 128, 31, 160, "34");
+        fill(33, 129, 62, 158, "11");
+        fill(1, 161, 30, 190, "11");
+        fill(33, 97, 62, 126, "11");
+        fill(1, 97, 30, 126, "11");
     }
     if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
         fill(97, 1, 126, 62, "168");
