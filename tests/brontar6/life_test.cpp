@@ -38,6 +38,7 @@ struct Snap {
     u8 state[kParts];
     bool live[kParts];
     u8 pod_phase[kParts];
+    u32 parts;
 };
 
 struct LifeRun {
@@ -65,7 +66,7 @@ struct LifeRun {
             c.calls.push_back({k, HarnessPoint::kUpdateEnd, [this, k] {
                                    PlWork* u = pl_work(0);
                                    const Ma22Parts* m = ma22_parts(u);
-                                   Snap s{k, u->obj.phase, u->obj.alive, {}, {}, {}};
+                                   Snap s{k, u->obj.phase, u->obj.alive, {}, {}, {}, u->part_bits};
                                    for (s32 i = 0; i < kParts; i++) {
                                        s.state[i] = m->state[i];
                                        const ObjWork* w = pod(i);
@@ -137,6 +138,12 @@ TEST(Ma22Life, AShotOffPodMountsAgainInAHumanCarriersNextLife) {
         }
     }
     EXPECT_GE(bombs, 3);
+    // The break: once the death clock (106.75) falls below 80, in the 27th
+    // update, the body's part bits 1 to 3 go out together (bit 1 with the
+    // burning, 2 to 4 hidden by the break list, no part thrown).
+    EXPECT_EQ(r.snaps[kKill + 26 - 1].parts, 0x0eu);
+    EXPECT_EQ(r.snaps[kKill + 27 - 1].parts, 0u);
+    EXPECT_EQ(r.count("DieBreakSet"), 0);
     if (!have) GTEST_SKIP() << "trace baseline written";
 }
 
