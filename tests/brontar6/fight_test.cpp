@@ -34,6 +34,7 @@ struct Orders {
     u8 state[kParts], order[kParts];
     s8 mode_u;
     u8 phase_u;
+    s32 hold;
 };
 
 struct Record {
@@ -47,7 +48,7 @@ void take(bool after_units) {
     PlWork* u = pl_work(0);
     if (u->obj.alive != 1 || u->cfg.unit_type != 0x22) return;
     const Ma22Parts* m = ma22_parts(u);
-    Orders o{g_run->update, after_units, {}, {}, u->mode_u, u->act_u.phase};
+    Orders o{g_run->update, after_units, {}, {}, u->mode_u, u->act_u.phase, u->atk_hold};
     for (s32 i = 0; i < kParts; i++) o.state[i] = m->state[i], o.order[i] = m->command[i];
     g_run->orders.push_back(o);
 }
@@ -146,6 +147,28 @@ u32 first_update(const Record& r, u32 from, P pred) {
     return 0;
 }
 
+// The updates of the trace lines that contain `part`.
+std::vector<u32> updates_of(const std::vector<std::string>& t, const std::string& part) {
+    std::vector<u32> out;
+    u32 update = 0;
+    for (const std::string& l : t) {
+        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
+        else if (l.find(part) != std::string::npos) out.push_back(update);
+    }
+    return out;
+}
+
+// Every attack of the kind ends in the update of its line with no upper
+// state and the attack hold raised to `hold` + 1.
+void expect_ends(const Record& r, const std::string& line, s32 hold) {
+    for (u32 n : updates_of(r.trace, line))
+        for (const Orders& o : r.orders)
+            if (o.update == n && o.after_units) {
+                EXPECT_EQ(o.mode_u, -2) << line << " " << n;
+                EXPECT_EQ(o.hold, hold + 1) << line << " " << n;
+            }
+}
+
 std::vector<int> close_pods(const std::vector<std::string>& t) {
     std::vector<int> pods;
     for (const std::string& l : with(t, "ma22 close slot 0 pod ")) pods.push_back(l[l.find(" pod ") + 5] - '0');
@@ -213,6 +236,9 @@ TEST(Ma22Fight, PadScriptCallsEveryAttack) {
     for (s32 i = 0; i < kParts; i++)
         EXPECT_TRUE(has_in_order(order_walk(r, i), {0x00, 0x20, 0x21, 0x20, 0x30, 0x00})) << i;
     expect_cycle_steps(r);
+    expect_ends(r, "ma22 close slot 0", 48);
+    expect_ends(r, "ma22 volley slot 0", 64);
+    expect_ends(r, "ma22 turret fire slot 0", 64);
     EXPECT_TRUE(has_in_order(order_walk(r, 2), {0x00, 0x20, 0x21, 0x20, 0x30, 0x00}));
     EXPECT_TRUE(has_in_order(order_walk(r, 0), {0x00, 0x10, 0x00, 0x20, 0x21, 0x20, 0x30, 0x00}));
     // The main weapon: started by the press of update 420, the idle pods get their volley
