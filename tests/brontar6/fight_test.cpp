@@ -262,7 +262,10 @@ TEST(Ma22Fight, PadScriptCallsEveryAttack) {
     EXPECT_EQ(fire, (std::vector<std::string>{"orders 1", "orders 4", "orders 0"}));
     EXPECT_EQ(with(r.trace, "ma22 volley slot 0 orders 3").size(), 1u);
     // With weapon 0 empty the main weapon clicks and orders nothing.
-    EXPECT_EQ(with(r.trace, "ma22 volley slot 0 empty").size(), 1u);
+    const std::vector<u32> empties = updates_of(r.trace, "ma22 volley slot 0 empty");
+    ASSERT_EQ(empties.size(), 1u);
+    const std::vector<u32> clicks = updates_of(r.trace, "se bank 1 sound 21 ");   // common sound 21
+    EXPECT_NE(std::find(clicks.begin(), clicks.end(), empties[0]), clicks.end());
     const u32 empty = first_update(r, 1400, [](const Orders& o) { return o.mode_u == 1; });
     for (const Orders& o : r.orders)
         if (o.update >= empty)
