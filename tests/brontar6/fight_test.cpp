@@ -211,9 +211,9 @@ const char* kPadScript =
 TEST(Ma22Fight, PadScriptCallsEveryAttack) {
     Record r;
     constexpr u32 kUpdates = 1520;
-    // From its hand-over the carrier is held where it stands: a flier keeps
-    // the glide of its entrance and would reach the border, where the
-    // auto-pilot takes over and refuses every attack.
+    // From its hand-over the carrier is held where it stands: the flier
+    // flies on forward without a lever and would reach the border, where
+    // the auto-pilot takes over and refuses every attack.
     static f32 stand[2];
     std::vector<HarnessCall> extra;
     for (u32 k = 153; k <= kUpdates; k++)
