@@ -267,9 +267,10 @@ TEST(Ma22Fight, PadScriptCallsEveryAttack) {
     const std::vector<u32> clicks = updates_of(r.trace, "se bank 1 sound 21 ");   // common sound 21
     EXPECT_NE(std::find(clicks.begin(), clicks.end(), empties[0]), clicks.end());
     const u32 empty = first_update(r, 1400, [](const Orders& o) { return o.mode_u == 1; });
-    for (const Orders& o : r.orders)
-        if (o.update >= empty)
-            for (s32 i = 0; i < kParts; i++) EXPECT_NE(o.order[i], 0x10) << o.update;
+    for (const Orders& o : r.orders) {
+        if (o.update < empty) continue;
+        for (s32 i = 0; i < kParts; i++) EXPECT_NE(o.order[i], 0x10) << o.update;
+    }
     if (!have) GTEST_SKIP() << "trace baseline written";
 }
 

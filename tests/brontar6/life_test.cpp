@@ -157,9 +157,10 @@ TEST(Ma22Life, ACpuCarriersPodsFreeThemselves) {
         if (!removed && l.find("ma_erase slot 0 freed") != std::string::npos) removed = update;
     }
     ASSERT_GT(removed, kKill);
-    for (const Snap& s : r.snaps)
-        if (s.update > removed + 1)
-            for (s32 i = 0; i < kParts; i++) EXPECT_FALSE(s.live[i]) << s.update << " pod " << i;
+    for (const Snap& s : r.snaps) {
+        if (s.update <= removed + 1) continue;
+        for (s32 i = 0; i < kParts; i++) EXPECT_FALSE(s.live[i]) << s.update << " pod " << i;
+    }
     EXPECT_EQ(r.count("Shl12Set slot 0 part "), 4);
     for (s32 i = 0; i < kParts; i++) EXPECT_EQ(r.count("part slot 0 part " + std::to_string(i) + " attached"), 1) << i;
 }
