@@ -9,7 +9,6 @@
 // effects is stood in for at the end of this file. The stand-in camera looks
 // at the local player's unit from behind.
 #pragma once
-#include "engine/pending_ma22.h"
 #include "platform/types.h"
 #include "services/load_tables.h"
 #include "weapons/effects/effect.h"
@@ -95,7 +94,6 @@ void Pset00Set(s32 variant);
 #define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
     X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
-    X(Ma22_Init) X(Ma22_EffMoveBefore) X(Ma22_EffMoveAfter) X(Ma22_DamageInit)                                   \
     KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 29)                       \
     X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)     \
     X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma29_atck_mshl) X(sp29_atck_mshl)                    \

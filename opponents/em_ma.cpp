@@ -18,6 +18,7 @@
 #include "opponents/em_twin.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "weapons/shells/parts.h"
 #include "platform/vu0.h"
 #include "unit/pl_target.h"
 #include "world/camera_work.h"
@@ -453,8 +454,9 @@ namespace {
 
 const u16 kComboLever[4] = {kEmLeverLeft, kEmLeverRight, kEmLeverDown, kEmLeverUp};
 
-// Kind 0x22's four part bytes (0 home, 48 left alone, else out).
-s8 part_state(PlWork* u, int i) { return type_area_of<s8>(u)[i]; }
+// Kind 0x22's four pod orders (0 home, 48 = 0x30 on its way home and left
+// alone, else out: 32 and 33 the turret orders).
+s8 part_state(PlWork* u, int i) { return s8(ma22_parts(u)->command[i]); }
 
 // Kind 0x22, the attack timer ran out with a combo running: the next press,
 // or the part launch once the presses are spent.
@@ -537,7 +539,9 @@ void ma22_launch(PlWork* u, u16 jump) {
         press(u, jump);
         u16 lever = kEmLeverUp;
         for (int i : {2, 3, 1}) {
-            if (part_state(u, i) != 0) {
+            // Out: neither home (0) nor on its way home (48).
+            const s8 p = part_state(u, i);
+            if (p != 0 && p != 48) {
                 lever = i == 2 ? kEmLeverLeft : i == 3 ? kEmLeverRight : kEmLeverDown;
                 break;
             }

@@ -13,6 +13,7 @@
 #include "heavy/brontar/ma_states.h"
 #include "heavy/brontar/ma20.h"
 #include "heavy/brontar/ma21.h"
+#include "heavy/brontar/kinds/ma22.h"
 #include "heavy/brontar/kinds/ma23.h"
 #include "heavy/brontar/kinds/ma24.h"
 #include "heavy/brontar/kinds/ma25.h"

@@ -27,14 +27,16 @@ TEST_F(Driver, ShipsThenBrontarsThenMechsEachSlotOnce) {
     PlayerMoveGround();
     // The Brontar's set-up runs with its first move step (heavy/brontar).
     // The ship's set-up (heavy/battleship) comes first, ending with its type's Init.
-    // (Its set-up asks for its four weapon parts; this bare frame has no
-    // object pool, so none is made.)
-    const std::vector<std::string> want = {"RockOnSet slot 2", "Ma22_SetUp", "Shl12Set slot 2 part 0 none",
-                                           "Shl12Set slot 2 part 1 none", "Shl12Set slot 2 part 2 none",
-                                           "Shl12Set slot 2 part 3 none",
-                                           "Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2 0",
-                                           "ma_appear_init slot 2 type 0 at 1230.000 2.000 1230.000 yaw 0xa000",
-                                           "Ma22_Init", "pl_erase slot 0 removed side 1 count 1"};
+    // (This bare frame has no object pool, so no pod is made.)
+    // (Kind 0x22's set-up also asks for its four gun pods and lights its
+    // twenty thruster flames 84 to 103.)
+    std::vector<std::string> want = {"RockOnSet slot 2", "Shl12Set slot 2 part 0 none", "Shl12Set slot 2 part 1 none",
+                                     "Shl12Set slot 2 part 2 none", "Shl12Set slot 2 part 3 none"};
+    for (int id = 84; id <= 103; id++) want.push_back("dlight slot 2 id " + std::to_string(id));
+    for (const char* l : {"Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2 0",
+                          "ma_appear_init slot 2 type 0 at 1230.000 2.000 1230.000 yaw 0xa000",
+                          "pl_erase slot 0 removed side 1 count 1"})
+        want.push_back(l);
     ASSERT_FALSE(g_frame_trace.empty());
     EXPECT_EQ(g_frame_trace.front().rfind("bs_init slot 3 type 0x30", 0), 0u) << g_frame_trace.front();
     auto ship_end = g_frame_trace.begin();

@@ -1,7 +1,9 @@
 // Brontar kind 0x22's detachable parts in the battle-update harness: the
-// Brontar in slot 0 (its set-up and attacks through the logged stand-ins of
-// engine/pending_ma22, which write the parts' command bytes as the kind's
-// attacks do), a standing mech of the other side in slot 1.
+// Brontar in slot 0 (the real kind, whose set-up makes the parts), a standing
+// mech of the other side in slot 1. The tests write the parts' command bytes
+// themselves, as the kind's attacks do once their delays have run out, to
+// prove the parts' own side of the protocol (the kind's side and its timing
+// are proven in tests/brontar6).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending_ma22.h"
 #include "tests/common/battle_harness.h"
 #include "engine/gmath.h"
 #include "unit/pl_work.h"
@@ -104,6 +105,25 @@ struct PartRun {
     }
 };
 
+// The orders as the kind's attacks write them: the close attack's turret
+// order and return, the main weapon's volley to the living idle parts, the
+// sub weapon's fire to the living parts in turret mode.
+void order(s32 i, u8 v) { ma22_parts(pl_work(0))->command[i] = v; }
+void toggle(s32 i) {
+    Ma22Parts* m = ma22_parts(pl_work(0));
+    if (m->state[i] != 1) return;
+    if (m->command[i] == 0) m->command[i] = 0x20;
+    else if (m->command[i] == 0x20) m->command[i] = 0x30;
+}
+void volley() {
+    for (s32 i = 0; i < kParts; i++)
+        if (ma22_parts(pl_work(0))->state[i] == 1 && ma22_parts(pl_work(0))->command[i] == 0) order(i, 0x10);
+}
+void turret_fire() {
+    for (s32 i = 0; i < kParts; i++)
+        if (ma22_parts(pl_work(0))->state[i] == 1 && ma22_parts(pl_work(0))->command[i] == 0x20) order(i, 0x21);
+}
+
 f32 dist3(const f32* a, const f32* b) {
     return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
@@ -113,11 +133,8 @@ f32 dist3(const f32* a, const f32* b) {
 // nothing with it. The command goes back to 0.
 TEST(DetachablePart, MainWeaponFiresTwoFromTheUpperPartsAndOneFromTheLower) {
     PartRun r;
-    r.at(kStart, [] {
-        pl_work(0)->cmd = 0x800;
-        ma22_atck_norm(pl_work(0));
-    });
-    r.at(kStart + 5, [] { ma22_atck_mshl(pl_work(0)); });
+    r.at(kStart, [] { toggle(2); });
+    r.at(kStart + 5, [] { volley(); });
     r.run(kStart + 10);
     EXPECT_EQ(r.snap(2, kStart).command, 0x20);
     // Every part carries its shape (list 0x29) from its first frame.
@@ -139,20 +156,14 @@ TEST(DetachablePart, MainWeaponFiresTwoFromTheUpperPartsAndOneFromTheLower) {
 TEST(DetachablePart, DeployedItStaysAndAimsRecalledItFliesHome) {
     PartRun r;
     constexpr u32 kRecall = kStart + 60;
-    r.at(kStart, [] {
-        pl_work(0)->cmd = 0x2000;
-        ma22_atck_norm(pl_work(0));
-    });
+    r.at(kStart, [] { toggle(0); });
     for (u32 n = kStart + 1; n < kRecall; n++)
         r.at(n, [] {
             PlWork* b = pl_work(0);
             b->obj.pos[0] += 1.0f;   // the Brontar goes on
             for (int j = 0; j < 3; j++) b->search_pos[j] = pl_work(1)->obj.pos[j];
         });
-    r.at(kRecall, [] {
-        pl_work(0)->cmd = 0x2000;
-        ma22_atck_norm(pl_work(0));
-    });
+    r.at(kRecall, [] { toggle(0); });
     r.run(kRecall + 200);
     const PartSnap& first = r.snap(0, kStart + 1);
     EXPECT_EQ(first.mode, 2);
@@ -197,17 +208,11 @@ TEST(DetachablePart, HomingCirclingTheAttachmentIsBounded) {
     constexpr u32 kDeploy = 200, kRecall = kDeploy + 30;
     static u32 circling = 0;
     circling = 0;
-    r.at(kDeploy, [] {
-        pl_work(0)->cmd = 0x2000;
-        ma22_atck_norm(pl_work(0));
-    });
+    r.at(kDeploy, [] { toggle(0); });
     r.at(kDeploy + 10, [] {
         if (ObjWork* w = part_rec(0)) w->pos[0] += 60.0f;   // moved away while deployed
     });
-    r.at(kRecall, [] {
-        pl_work(0)->cmd = 0x2000;
-        ma22_atck_norm(pl_work(0));
-    });
+    r.at(kRecall, [] { toggle(0); });
     // The Brontar held where it stood at the deployment (its own step from
     // there is the same every update, so the attachment point stands).
     static f32 stand[3];
@@ -258,18 +263,15 @@ TEST(DetachablePart, HomingCirclingTheAttachmentIsBounded) {
 // part whose vital falls below 0 bursts and stays lost.
 TEST(DetachablePart, AHitReturnsItADestroyedOneStaysLost) {
     PartRun r;
-    r.at(kStart, [] {
-        pl_work(0)->cmd = 0x400;
-        ma22_atck_norm(pl_work(0));
-    });
+    r.at(kStart, [] { toggle(3); });
     r.at(kStart + 10, [] {
-        ma22_atck_sshl(pl_work(0));
+        turret_fire();
         if (ObjWork* w = part_rec(3)) w->hit_result = 1;
     });
     r.at(kStart + 20, [] {
         if (ObjWork* w = part_rec(1)) w->vital = -30;
     });
-    r.at(kStart + 30, [] { ma22_atck_mshl(pl_work(0)); });
+    r.at(kStart + 30, [] { volley(); });
     r.run(kStart + 40);
     EXPECT_EQ(r.snap(3, kStart + 10).mode, 3);
     EXPECT_EQ(r.snap(3, kStart + 10).command, 0x30);

@@ -43,6 +43,7 @@ using namespace podutil;
 constexpr u8 kNone = 0xff;
 constexpr s16 kVital = 100;
 constexpr s32 kPartList = 0x29;
+constexpr u8 kPartTargetMask = 0xe0;
 constexpr f32 kStartSpeed = 1.826f, kAccel = 0.4325f, kMaxStraight = 5.4f;
 
 bool is_space(const ObjWork* w) { return w->move == shl20_move; }
@@ -348,6 +349,10 @@ void shl12_init(ObjWork* w) {
     m->command[index_of(w)] = 0;
     f->mode = f->fire = 0;
     PlHitSet(w, 0, kPartList);
+    // The target mask of the remote and orbiting pods: without one no
+    // attack shape ever meets the part's shapes, and it could be neither hit
+    // home nor shot off.
+    w->defence_mask = kPartTargetMask;
     shl12_make_mat(w, b, 0);
     trace_part(w, "attached");
 }
