@@ -119,7 +119,7 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     sphere(kHitIdBrontarCharge, 21, -1, -1, 10.0f);
     sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
     sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
-    for (int n : {3, 4, 5, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    for (int n : {3, 4, 5, 7, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
     list(45, {kHitIdBrontarRam});
     list(48, {kHitIdBrontarCharge});
     list(51, {kHitIdBrontarStrike1});
