@@ -5,11 +5,14 @@
 // rest drift.
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/gmath.h"
+#include "engine/system_work.h"
 #include "heavy/brontar/kinds/ma27.h"
+#include "heavy/brontar/ma_damage.h"
 #include "heavy/brontar/ma_states.h"
 #include "tests/brontar2/b2_fixture.h"
 
@@ -248,6 +251,38 @@ TEST_F(Kind27, IdleGunsEaseBackByATenthAnUpdate) {
     for (int n = 0; n < 200; n++) Ma27_EffMoveAfter(u);
     EXPECT_EQ(s->cannon_elev[0], 0);
     for (s32 k = 0; k < 4; k++) EXPECT_NEAR(u->node_ang[kMa27TurretNode + k][1], -(0x2000 + 0x4000 * k), 10) << k;
+}
+
+// The death burns: explosions on the kind's mark nodes (3 to 9) every 8
+// updates, then the break list thrown whole.
+TEST_F(Kind27, DeathBurnsWithItsMarksAndBreaksItsList) {
+    PlWork* u = unit();
+    u->part_bits = 0xffffffffu;
+    Sys->gauge[1].gauge_now = 100;
+    u->obj.team = 1;
+    Sys2->game_kind = 0;
+    MaDieSet(u);
+    EXPECT_EQ(u->obj.phase, PHASE_DIE);
+    int n = 0;
+    while (u->obj.die_type != 11 && n < 400) {
+        MaDieMov(u);
+        n++;
+    }
+    EXPECT_GT(n, 1);
+    EXPECT_GT(count("ma die bomb slot 0"), 1);
+    std::set<int> marks;
+    for (const std::string& l : lines()) {
+        int node = -1;
+        if (std::sscanf(l.c_str(), "ma die bomb slot 0 node %d", &node) == 1) marks.insert(node);
+    }
+    for (int m : marks) EXPECT_TRUE(m >= 3 && m <= 9) << m;
+    for (int part : {2, 3, 4, 5, 6, 7, 8, 9, 19, 20, 21, 22, 23, 24, 25, 26}) {
+        const std::string p = "DieBreakSet slot 0 kind 2 part " + std::to_string(part);
+        int seen = 0;
+        for (const std::string& l : lines()) seen += l == p || l.rfind(p + " ", 0) == 0;
+        EXPECT_EQ(seen, 1) << part;
+    }
+    EXPECT_EQ(count("DieBreakSet"), 16);
 }
 
 }  // namespace

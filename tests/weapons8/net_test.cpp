@@ -251,4 +251,18 @@ TEST(ElectricNet, OneNetAtATime) {
     EXPECT_EQ(r.updates_of("ma27 net slot 0 held (word 2)"), (std::vector<u32>{kLaunch + 50}));
 }
 
+// The Brontar's death ends its net at once: the net finds its owner no
+// longer a live Brontar, bursts and clears the word.
+TEST(ElectricNet, TheBrontarsDeathEndsTheNet) {
+    NetRun r;
+    constexpr u32 kDeath = kLaunch + 100;   // electric
+    for (u32 n = kDeath; n <= kDeath + 3; n++)
+        r.c.calls.push_back({n, HarnessPoint::kUnitMove, [] { pl_work(0)->obj.phase = PHASE_DIE; }});
+    r.run(kDeath + 3);
+    EXPECT_EQ(r.updates_of("net slot 0 loses its Brontar"), (std::vector<u32>{kDeath}));
+    EXPECT_EQ(r.updates_of("net slot 0 bursts"), (std::vector<u32>{kDeath + 1}));
+    EXPECT_EQ(r.words[kDeath - 1], 0);
+    EXPECT_EQ(r.steps.back(), 0xff);
+}
+
 }  // namespace
