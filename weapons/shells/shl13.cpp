@@ -111,10 +111,14 @@ void shl13_main00(ObjWork* w) {
     trace_net(w, "drifts");
 }
 
-void fall_unused(ObjWork* w, const char* why) {
+// Step 4. A net used up or without pieces sinks straight down; one whose
+// battle is decided or whose target is lost keeps its drift.
+void fall_unused(ObjWork* w, const char* why, bool straight = true) {
     w->step = kNetFallAfter;
-    w->vec[0] = w->vec[2] = 0.0f;
-    w->vec[1] = kSinkSpeed;
+    if (straight) {
+        w->vec[0] = w->vec[2] = 0.0f;
+        w->vec[1] = kSinkSpeed;
+    }
     trace_net(w, why);
 }
 
@@ -172,7 +176,7 @@ void shl13_main01(ObjWork* w) {
     }
     if (!w->target) return;
     if (Sys->result) {
-        fall_unused(w, "falls: the battle is decided");
+        fall_unused(w, "falls: the battle is decided", false);
         w->target = w->target2 = nullptr;
         PushHitWork(w);
         return;
@@ -180,7 +184,7 @@ void shl13_main01(ObjWork* w) {
     const HitEntry* e = w->target;
     if (!e->active || !e->owner) {
         // The lost target frees the shapes as a decided battle does.
-        fall_unused(w, "falls: the target is lost");
+        fall_unused(w, "falls: the target is lost", false);
         w->target = w->target2 = nullptr;
         PushHitWork(w);
         return;
@@ -247,8 +251,8 @@ void shl13_main(ObjWork* w) {
         owner_lost(w, PHASE_DIE);
         return;
     }
+    if (w->step < 5) shl13_main_jmp[w->step](w);
     const u8 step = w->step;
-    if (step < 5) shl13_main_jmp[step](w);
     if (step == kNetFallOut || step == kNetDrift || step == kNetFallAfter) {
         gPushMatrix(w->mtx);
         gRotateAY(kSpin);
