@@ -124,9 +124,10 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     list(48, {kHitIdBrontarCharge});
     list(51, {kHitIdBrontarStrike1});
     list(52, {kHitIdBrontarStrike2});
-    // Shells: bullets (46, 69) and beams (50, 56) an attack sphere; missiles
-    // (49, 54, 57, 70) also a damage sphere, so other shots bring them down.
-    for (int n : {46, 50, 56, 69}) list(n, {kxtools::kHitIdBossShell});
+    // Shells: bullets (46, 69), beams (50, 56; 60 kind 0x27's turrets) and
+    // cannon shells (59, kind 0x27's corners) an attack sphere; missiles (49,
+    // 54, 57, 70) also a damage sphere, so other shots bring them down.
+    for (int n : {46, 50, 56, 59, 60, 69}) list(n, {kxtools::kHitIdBossShell});
     for (int n : {49, 54, 57, 70}) list(n, {kxtools::kHitIdBossBody, kxtools::kHitIdBossShell});
     return b;
 }
