@@ -60,9 +60,10 @@ constexpr int pl_mech_parts(s32 t) {
     return kPlFixedBodyParts + r.extra + r.second + r.weapons * weapon_suu_tbl[t];
 }
 
-// Brontar part classes: {body parts, second-list parts}, parts 0 up.
+// Brontar part classes: {body parts, second-list parts}, parts 0 up. Kind
+// 0x27's second list is its net (the net, then a net piece).
 inline constexpr u8 Ma_parts_class_tbl[kBrontarTypes][2] = {
-    {22, 2}, {20, 0}, {21, 2}, {24, 2}, {20, 0}, {22, 2}, {23, 2}, {21, 0}, {22, 2}, {24, 3}, {20, 0},
+    {22, 2}, {20, 0}, {21, 2}, {24, 2}, {20, 0}, {22, 2}, {23, 2}, {21, 2}, {22, 2}, {24, 3}, {20, 0},
 };
 
 // Battleship part counts.

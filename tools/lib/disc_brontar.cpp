@@ -119,15 +119,16 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     sphere(kHitIdBrontarCharge, 21, -1, -1, 10.0f);
     sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
     sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
-    for (int n : {2, 3, 4, 5, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    for (int n : {2, 3, 4, 5, 7, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
     list(45, {kHitIdBrontarRam});
     list(48, {kHitIdBrontarCharge});
     list(51, {kHitIdBrontarStrike1});
     list(52, {kHitIdBrontarStrike2});
-    // Shells: bullets (46, 69) and beams (42, 50, 56) an attack sphere; missiles
-    // (49, 54, 57, 70) also a damage sphere, so other shots bring them down.
-    // Kind 0x22's gun pods fire beam rows 34 to 39 (list 42).
-    for (int n : {42, 46, 50, 56, 69}) list(n, {kxtools::kHitIdBossShell});
+    // Shells: bullets (46, 69), beams (42, 50, 56; 60 kind 0x27's turrets) and
+    // cannon shells (59, kind 0x27's corners) an attack sphere; missiles (49,
+    // 54, 57, 70) also a damage sphere, so other shots bring them down. Kind
+    // 0x22's gun pods fire beam rows 34 to 39 (list 42).
+    for (int n : {42, 46, 50, 56, 59, 60, 69}) list(n, {kxtools::kHitIdBossShell});
     for (int n : {49, 54, 57, 70}) list(n, {kxtools::kHitIdBossBody, kxtools::kHitIdBossShell});
     return b;
 }

@@ -1,6 +1,7 @@
 #include "tools/lib/disc_shells.h"
 
 #include <cstring>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -142,6 +143,23 @@ std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
                 std::memset(ids, 0, 16);
                 ids[0] = kHitIdBossBody;
             }
+        // Kind 0x27's electric net: while it drifts a damage sphere (radius
+        // 4) that shots burst it with; while it is electric an attack sphere
+        // (radius 16, its centre 14 below the net) that strikes what stands
+        // under it.
+        if (!ship) {
+            write_lasting_sphere(b.data() + k + kRows + kRowSize * kHitIdNetBody, 0x02, 0, 4.0f);
+            u8* strike = b.data() + k + kRows + kRowSize * kHitIdNetStrike;
+            write_lasting_sphere(strike, 0x01, 7, 16.0f);
+            const f32 centre[4] = {0.0f, -14.0f, 0.0f, 1.0f};
+            std::memcpy(strike + 0x10, centre, sizeof centre);
+            const std::pair<int, u8> net[] = {{kHitListNetDrift, kHitIdNetBody}, {kHitListNetStrike, kHitIdNetStrike}};
+            for (const auto& [list, id] : net) {
+                u8* ids = b.data() + k + kGroup0Table + 16 * std::size_t(list);
+                std::memset(ids, 0, 16);
+                ids[0] = id;
+            }
+        }
     }
     return b;
 }

@@ -33,6 +33,10 @@ constexpr u8 kHitIdBossShell = 33, kHitIdBossBlast = 34, kHitIdBossBody = 35;
 // The Brontar block's lists 0x22 and 0x29: the damage sphere (id 35) of the
 // orbiting pods and of the detachable parts.
 constexpr int kHitListOrbitPod = 0x22, kHitListPart = 0x29;
+// The Brontar block's lists 61 (the drifting electric net: damage sphere id
+// 240) and 58 (the electric net's strike: attack sphere id 239, attack row 7).
+constexpr int kHitListNetDrift = 61, kHitListNetStrike = 58;
+constexpr u8 kHitIdNetStrike = 239, kHitIdNetBody = 240;
 std::vector<u8> boss_shell_hit_lists(std::vector<u8> blocks);
 
 // One shape row of a collision block (80 bytes): a sphere on its object's own

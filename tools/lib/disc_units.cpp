@@ -112,6 +112,12 @@ constexpr FigurePart kFigure[19] = {
     {{0, -6, 0}, {0, -0.5f, 1}, {2.0f, 0.8f, 3.0f}},      // 18 foot
 };
 
+// Brontar kind 0x27's net (second list part 0: a flat square 6 across) and
+// net piece (part 1: a strand reaching out along z and down, 10 long; the
+// piece grows by scaling y and z).
+constexpr FigurePart kNetFigure = {{0, 0, 0}, {0, 0, 0}, {3.0f, 0.4f, 3.0f}};
+constexpr FigurePart kNetPieceFigure = {{0, 0, 0}, {0, -3.0f, 5.0f}, {0.3f, 3.0f, 5.0f}};
+
 // The option-part record of node `node` of a mech or Brontar type.
 const OptPartRec* option_part(s32 type, s32 node) {
     const OptPartRec* r = PlOptList(PlOptDataOf(type));
@@ -169,6 +175,8 @@ const Bytes& unit_model(s32 type, bool second) {
             FigurePart f;
             if (unit_is_ship(type)) {
                 f = ship_part(type, i);
+            } else if (type == 0x27 && i >= 21) {
+                f = i == 21 ? kNetFigure : kNetPieceFigure;
             } else if (i < 19) {
                 f = kFigure[i];
             } else if (const OptPartRec* o = option_part(type, i)) {

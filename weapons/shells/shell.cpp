@@ -22,6 +22,7 @@
 #include "weapons/shells/boss.h"
 #include "weapons/shells/parts.h"
 #include "weapons/shells/pods.h"
+#include "weapons/shells/net.h"
 #include "weapons/shells/hammer.h"
 #include "weapons/shells/shl00.h"
 #include "weapons/shells/shl0e.h"
@@ -285,7 +286,7 @@ void ShellTraceLines() {
     for (ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next) {
         if (!w->alive || w->kind != OBJ_SHELL) continue;
         if (guided_trace_line(w) || hammer_trace_line(w) || whip_trace_line(w) || saber_trace_line(w) ||
-            boss_trace_line(w) || pod_trace_line(w) || part_trace_line(w))
+            boss_trace_line(w) || pod_trace_line(w) || part_trace_line(w) || net_trace_line(w))
             continue;
         const ShellWork* s = shell_of(w);
         const ObjWork* t = w->target ? w->target->owner : nullptr;
