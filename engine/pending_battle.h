@@ -96,12 +96,9 @@ void Pset00Set(s32 variant);
     X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
     X(Ma22_Init) X(Ma22_EffMoveBefore) X(Ma22_EffMoveAfter) X(Ma22_DamageInit)                                   \
-    KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 29)                       \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)     \
-    X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma29_atck_mshl) X(sp29_atck_mshl)                    \
-    X(manm_qz_run_bgn) X(manm_qz_run) X(manm_qz_run_end) X(manm_qz_jump_bgn) X(manm_qz_jump_boost)               \
-    X(manm_qz_jump_fall) X(manm_qz_jump_end) X(manm_qz_jump_reboost) X(manm_qz_fall)                             \
-    X(MaFloorCheck)
+    KX_BRONTAR_KIND_HOOKS(X, 27) KX_BRONTAR_KIND_HOOKS(X, 29)                                                   \
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely)                                                           \
+    X(ma27_atck_norm) X(ma27_atck_mshl) X(ma27_atck_sshl) X(ma29_atck_mshl) X(sp29_atck_mshl)
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR

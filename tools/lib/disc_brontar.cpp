@@ -120,6 +120,19 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
     sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
     for (int n : {3, 4, 5, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    // Kind 0x26: its body (6), and the stomp spheres its foot objects arm,
+    // lasting while armed: a step (62 node-5 foot, 63 node-8 foot), the jump
+    // (64, 65) and the landing (66, 67).
+    list(6, {1, 2});
+    sphere(kHitIdHorlakStep, 24, -1, -1, 9.0f);
+    sphere(kHitIdHorlakJump, 25, -1, -1, 9.0f);
+    sphere(kHitIdHorlakLand, 26, -1, -1, 12.0f);
+    list(62, {kHitIdHorlakStep});
+    list(63, {kHitIdHorlakStep});
+    list(64, {kHitIdHorlakJump});
+    list(65, {kHitIdHorlakJump});
+    list(66, {kHitIdHorlakLand});
+    list(67, {kHitIdHorlakLand});
     list(45, {kHitIdBrontarRam});
     list(48, {kHitIdBrontarCharge});
     list(51, {kHitIdBrontarStrike1});

@@ -32,3 +32,5 @@ inline constexpr s32 kBrontarAngFrames[6] = {0, 30, 31, 32, 33, 60};
 std::vector<u8> brontar_kind_hit_lists(std::vector<u8> blocks);
 inline constexpr u8 kHitIdBrontarRam = 40, kHitIdBrontarCharge = 41, kHitIdBrontarStrike1 = 42,
                     kHitIdBrontarStrike2 = 43;
+// Kind 0x26's stomp spheres (lists 62 to 67): a step, the jump, the landing.
+inline constexpr u8 kHitIdHorlakStep = 44, kHitIdHorlakJump = 45, kHitIdHorlakLand = 46;
