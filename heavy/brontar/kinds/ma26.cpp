@@ -148,8 +148,8 @@ void mshl_move(PlWork* u) {
 void mshl_init(PlWork* u) {
     Ma26Scratch* s = ma26_scratch(u);
     // A shot still running, or no mouth object to ask: the attack ends here.
-    if (s->mouth_state != 0 || !s->has_mouth) {
-        KX_TRACE("ma26 mouth refused slot %d state %d mouth %d", u->cfg.slot, s->mouth_state, s->has_mouth);
+    if (s->mouth_state != 0 || !horlak_mouth_of(u)) {
+        KX_TRACE("ma26 mouth refused slot %d state %d", u->cfg.slot, s->mouth_state);
         MaSetNormal(u, 4);
         return;
     }
@@ -223,7 +223,7 @@ void Ma26_SetUp(PlWork* u) {
     BoostSet(u, 112);
     BoostSet(u, 113);
     BoostSet(u, 114);
-    ma26_scratch(u)->has_mouth = HorlakMouthSet(u) ? 1 : 0;
+    HorlakMouthSet(u);
     HorlakFootDummySet(u);
     PlHitSet(&u->obj, 0, 6);
 }

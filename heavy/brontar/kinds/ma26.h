@@ -16,7 +16,6 @@ struct Ma26Scratch {
     s8 mshl_air;      // the mouth shot began 0 on the ground, 1 in the air
     s8 beam_side;     // port set of the next body volley (0 or 1)
     s8 foot_phase;    // stomp kind 0 to 4 the foot objects arm for
-    s8 has_mouth;     // 1 once the set-up made the mouth object
 };
 Ma26Scratch* ma26_scratch(PlWork* unit);
 
@@ -74,6 +73,8 @@ struct HorlakFootWork {
 };
 
 ObjWork* HorlakMouthSet(PlWork* unit);
+// The unit's live mouth object (move list 2), null when it has none.
+ObjWork* horlak_mouth_of(PlWork* unit);
 void HorlakFootDummySet(PlWork* unit);
 void HorlakMouth_move(ObjWork* mouth);
 void HorlakMouth_trans(ObjWork* mouth);

@@ -280,6 +280,14 @@ ObjWork* HorlakMouthSet(PlWork* u) {
     return m;
 }
 
+ObjWork* horlak_mouth_of(PlWork* u) {
+    for (ObjWork* w = WorkMoveHead[2]; w; w = w->next)
+        if (w->alive && w->kind == OBJ_SET && w->number == kHorlakMouthNumber && w->owner == &u->obj &&
+            w->phase != PHASE_ERASE)
+            return w;
+    return nullptr;
+}
+
 void HorlakFootDummySet(PlWork* u) {
     for (u8 t = 0; t < 2; t++) {
         ObjWork* w = PulWork(1, 1, 1);
