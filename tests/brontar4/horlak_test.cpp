@@ -5,8 +5,10 @@
 // dying with it. Each update adds a line of the unit (modes, action words,
 // the scratch bytes, foot marks and targets, hip) and of its three part
 // objects to the trace beside the spawner and sound lines.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,12 +18,14 @@
 #include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/ma_damage.h"
 #include "heavy/brontar/ma_rec.h"
+#include "heavy/brontar/ma_states.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_work.h"
 #include "weapons/shells/boss.h"
 #include "world/floor.h"
+#include "world/pose.h"
 #include "world/work.h"
 
 namespace {
@@ -51,7 +55,10 @@ struct Snap {
     s8 move_kind;
     f32 target_y[2];   // foot B, foot A
     f32 node_y[2];     // nodes 8 and 5 after the IK pass
-    f32 floor_y[2];    // the floor under them, as a foot height
+    f32 floor_y[2];    // the floor under the targets, as a foot height
+    f32 target[2][3], node[2][3], fk[2][3];   // targets, drawn feet, the pose's own feet (no IK)
+    f32 node_floor[2];   // the floor under the drawn feet, as a foot height
+    f32 hip, hip_prev, pose_hip;   // the hip after the floor check, before it, the motion's
     s32 mouth_ang[2];
     u8 mouth_step;
     bool mouth, foot[2];
@@ -59,6 +66,7 @@ struct Snap {
 };
 std::vector<Snap> g_snaps;
 u32 g_update = 0;
+u32 g_airborne = 0;   // updates check_rules saw in the air
 
 void trace_kind() {
     g_update++;
@@ -78,12 +86,28 @@ void trace_kind() {
     n.mot_group = u->mot_l.group;
     n.mot_motion = u->mot_l.motion;
     n.move_kind = u->move_kind;
+    n.hip = u->rest_trn[1][1];
+    n.hip_prev = u->hip_prev;
+    n.pose_hip = u->trn_out[0][1];
+    // The feet where the pose alone puts them: the plain pass, undone again.
+    static f32 saved[sizeof u->parts_mtx / sizeof(f32)];
+    std::memcpy(saved, u->parts_mtx, sizeof u->parts_mtx);
+    MaMakeMat(u);
+    for (int k = 0; k < 2; k++)
+        for (int j = 0; j < 3; j++) n.fk[k][j] = u->parts_mtx[k == 0 ? 8 : 5][3][j];
+    std::memcpy(u->parts_mtx, saved, sizeof u->parts_mtx);
     for (int k = 0; k < 2; k++) {
         n.down[k] = u->foot_down[k];
         n.target_y[k] = u->ik_foot[k][1];
         const f32* at = u->parts_mtx[k == 0 ? 8 : 5][3];
         n.node_y[k] = at[1];
         n.floor_y[k] = GetFloorHitFoot(&u->obj, u->ik_foot[k]) + u->sole_height;   // under the target
+        const f32 drawn[4] = {at[0], at[1], at[2], 1.0f};
+        n.node_floor[k] = GetFloorHitFoot(&u->obj, drawn) + u->sole_height;
+        for (int j = 0; j < 3; j++) {
+            n.target[k][j] = u->ik_foot[k][j];
+            n.node[k][j] = at[j];
+        }
         n.foot[k] = p.foot[k] != nullptr;
         n.foot_step[k] = p.foot[k] ? p.foot[k]->step : 0;
         n.foot_off[k] = p.foot[k] ? p.foot[k]->hit_off : 0;
@@ -133,9 +157,13 @@ std::vector<u32> updates_of(const std::vector<std::string>& t, const char* part)
 }
 
 bool g_placed = false;
+u32 g_placed_at = 0;   // the update of the placement
 void place_once(void (*place)(), bool escort) {
     if ((g_placed && !escort) || pl_work(0)->obj.step < 3) return;
-    if (!g_placed) KX_TRACE("  placed");
+    if (!g_placed) {
+        KX_TRACE("  placed");
+        g_placed_at = g_update + 1;
+    }
     g_placed = true;
     place();
 }
@@ -158,8 +186,7 @@ const char* kMech =
 
 // After the hand-over (update 153): a walk, a jump from the walk, a jump
 // from standing, the close attack (volley A) twice, the sub weapon (volley
-// B), the main weapon (the mouth) and, while the mouth still recovers, the
-// main weapon again.
+// B) and the main weapon (the mouth).
 const char* kPad =
     "160-300 1 up\n"
     "260 1 cross\n"
@@ -196,7 +223,9 @@ void reset() {
     AppRndPos[0][0] = 2;
     AppRndPosPtr[0] = 0;
     g_snaps.clear();
+    g_airborne = 0;
     g_placed = false;
+    g_placed_at = 0;
     g_update = 0;
 }
 
@@ -229,6 +258,20 @@ void check_rules(const std::vector<std::string>& t) {
                 if (standing) EXPECT_NEAR(s.target_y[k], s.floor_y[k], 1e-3f) << "foot " << k;
                 EXPECT_GE(s.target_y[k], s.floor_y[k] - 1e-3f) << "foot " << k;
             }
+        // In the air the feet keep the pose: targets where the pose put the
+        // feet, the legs reaching them, nothing planted.
+        const bool airborne = s.move_kind == 5 || s.move_kind == 7 || (s.move_kind >= 10 && s.move_kind <= 15) ||
+                              s.move_kind == 19;
+        if (airborne && s.phase == PHASE_MAIN) {
+            g_airborne++;
+            for (int k = 0; k < 2; k++) {
+                EXPECT_EQ(s.down[k], 0) << "foot " << k;
+                for (int j = 0; j < 3; j++) {
+                    EXPECT_NEAR(s.target[k][j], s.fk[k][j], 1e-3f) << "foot " << k;
+                    EXPECT_NEAR(s.node[k][j], s.target[k][j], 0.02f) << "foot " << k;
+                }
+            }
+        }
         prev = &s;
     }
     // Walk steps alternate sides, across walks too.
@@ -281,6 +324,7 @@ TEST_P(HorlakFight, GoldenTraceAndFrame) {
         EXPECT_GT(count_of(t, "HorlakFoot 0 arms list 66"), 0u);
         EXPECT_GT(count_of(t, "HorlakFoot 1 arms list 67"), 0u);
         EXPECT_GT(count_of(t, "ma26 landing"), 0u);
+        EXPECT_GT(g_airborne, 30u);   // the jumps' airborne updates were checked
         // Volleys alternate their port sets: A on side 0, A on side 1, B on side 0.
         const std::vector<u32> a0 = updates_of(t, "ma26 volley A slot 0 rows 0x6c..0x86");
         const std::vector<u32> a1 = updates_of(t, "ma26 volley A slot 0 rows 0x6d..0x87");
@@ -334,6 +378,51 @@ TEST(Horlak, VolleyWithThirteenRoundsClicks) {
     EXPECT_EQ(pl_work(0)->weapon[1].rounds, 13);
     ASSERT_FALSE(g_snaps.empty());
     EXPECT_EQ(g_snaps.back().beam_side, 0);
+}
+
+// A mouth attack asked for while the mouth still recovers from the last shot
+// ends at once, without a request or a round; once the mouth is at rest the
+// next one is taken. The unit's own attack is cut short the moment the mouth
+// starts recovering, as a fall would cut it.
+TEST(Horlak, MouthRefusedWhileRecovering) {
+    reset();
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x26, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 0};
+    c.script = "200 1 square\n345 1 square\n420 1 square\n";
+    static u32 cut_at, rounds_at_cut;
+    cut_at = rounds_at_cut = 0;
+    for (u32 k = 1; k <= 600; k++) {
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k] {
+                               PlWork* u = pl_work(0);
+                               if (cut_at == 0 && ma26_scratch(u)->mouth_state == 4) {
+                                   cut_at = k;
+                                   rounds_at_cut = u32(u->weapon[0].rounds);
+                                   MaSetNormal(u, 4);
+                               }
+                           }});
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_kind});
+    }
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(600);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    ASSERT_GT(cut_at, 0u);
+    const std::vector<u32> req = updates_of(t, "ma26 mouth request slot 0");
+    const std::vector<u32> refused = updates_of(t, "ma26 mouth refused slot 0 state 4");
+    const std::vector<u32> rest = updates_of(t, "HorlakMouth rest slot 0");
+    ASSERT_EQ(req.size(), 2u);
+    ASSERT_EQ(refused.size(), 1u);
+    ASSERT_EQ(rest.size(), 2u);
+    EXPECT_LT(req[0], cut_at);
+    EXPECT_GT(refused[0], cut_at);   // while the mouth recovers
+    EXPECT_LT(refused[0], rest[0]);
+    EXPECT_GT(req[1], rest[0]);      // the next one, once at rest
+    EXPECT_EQ(count_of(t, "HorlakMouth shots 45"), 2u);
+    EXPECT_EQ(u32(pl_work(0)->weapon[0].rounds), rounds_at_cut - 1);   // one round for the second shot only
 }
 
 // The mouth and the feet die with their unit: those of a unit that does not
@@ -391,14 +480,18 @@ TEST_P(HorlakDeath, PartsFollowTheUnit) {
 INSTANTIATE_TEST_SUITE_P(Pilots, HorlakDeath, ::testing::Values(true, false),
                          [](const auto& info) { return std::string(info.param ? "cpu" : "human"); });
 
-// Standing across the disc's 30-degree ramp (rising along +X) the two feet
-// stand on their own floors, 10.4 apart, and the hip sinks toward the lower
-// foot; a foot over stage 1's basin, a drop far beyond the step height, is
-// not planted and does not pull the hip down.
+// Standing still, the feet are drawn on the floor under them: across the
+// disc's 30-degree ramp (rising along +X, so the feet's floors lie 10.4
+// apart) the hip sinks by the drop under the lower foot so that it reaches
+// its floor, and the upper foot bends; on flat ground both stand level. On
+// the edge of stage 6's plateau, foot A hangs over a drop of 52 (beyond the
+// step height): it is not planted and the hip does not sink for it.
+enum class Ground { kFlat, kRamp, kDrop };
 struct Spot {
     const char* name;
     u8 stage;
-    f32 x, z;
+    f32 x, z, probe_y;   // probe_y: the height the floor under the spot is looked up from
+    Ground ground;
 };
 class HorlakFeet : public ::testing::TestWithParam<Spot> {};
 
@@ -408,7 +501,7 @@ void place_spot() {
     u->obj.pos[0] = g_spot->x;
     u->obj.pos[2] = g_spot->z;
     u->obj.ang[1] = 0;
-    u->obj.pos[1] = 60.0f;   // the floor face nearest from above: the ramp's, not the ground's under it
+    u->obj.pos[1] = g_spot->probe_y;   // the floor face nearest from above: the ramp's, not the ground's under it
     u->obj.pos[1] = GetFloorHit(u->obj.pos);
 }
 
@@ -421,40 +514,58 @@ TEST_P(HorlakFeet, FeetFollowTheFloor) {
     c.game_kind = 1;
     c.units[0] = {0x26, 0, 0, 0, 0};
     c.units[1] = {0x00, 0, 0, 1, 0};
-    for (u32 k = 1; k <= 320; k++) {
+    for (u32 k = 1; k <= 460; k++) {
         c.calls.push_back({k, HarnessPoint::kUpdateStart, [] { place_once(place_spot, true); }});
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_kind});
     }
     BattleHarness h;
     h.start(c);
-    h.run_updates(320);
+    h.run_updates(460);
     kx_golden_compare(h.shown_after_next_frame(), "brontar4", sp.name);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    std::erase_if(g_snaps, [](const Snap& s) { return s.update < 200; });   // settled on the spot
+    ASSERT_GT(g_placed_at, 0u);
+    std::erase_if(g_snaps, [](const Snap& s) { return s.update < g_placed_at + 60; });   // settled on the spot
+    ASSERT_GE(g_snaps.size(), 100u);
     check_rules(t);
-    u32 planted[2] = {0, 0};
     f32 spread = 0.0f;
     for (const Snap& s : g_snaps) {
-        if (s.update < 200) continue;
+        SCOPED_TRACE("update " + std::to_string(s.update));
+        ASSERT_EQ(s.phase, PHASE_MAIN);
+        ASSERT_EQ(s.move_kind, 0);   // standing
+        // The planted feet are drawn where the floor check put them: the
+        // foot nodes of the bent legs stand on the floor under them.
         for (int k = 0; k < 2; k++) {
             if (s.down[k] != 2) continue;
-            planted[k]++;
+            EXPECT_NEAR(s.node[k][1], s.node_floor[k], 0.02f) << "foot " << k;
+            for (int j = 0; j < 3; j++) EXPECT_NEAR(s.node[k][j], s.target[k][j], 0.02f) << "foot " << k;
         }
-        if (s.down[0] == 2 && s.down[1] == 2) spread = std::fabs(s.target_y[1] - s.target_y[0]);
+        // The hip: a twentieth of the way from its last height to the pose's,
+        // less a twentieth of the support foot's drop.
+        const f32 no_drop = (19.0f * s.hip_prev + s.pose_hip) / 20.0f;
+        if (sp.ground == Ground::kDrop) {
+            EXPECT_EQ(s.down[0], 2);   // foot B on the plateau
+            EXPECT_EQ(s.down[1], 0);   // foot A over the drop: not planted,
+            EXPECT_GT(s.node[1][1] - s.node_floor[1], 20.0f);   // not reaching down,
+            EXPECT_NEAR(s.hip, no_drop, 1e-4f);                 // and the hip not sinking for it
+        } else {
+            EXPECT_EQ(s.down[0], 2);
+            EXPECT_EQ(s.down[1], 2);
+            spread = std::max(spread, std::fabs(s.node[1][1] - s.node[0][1]));
+            // Across the ramp the hip sinks by the drop under the lower foot
+            // (B, over the lower floor).
+            if (sp.ground == Ground::kRamp) EXPECT_LT(s.hip, no_drop - 0.15f);
+        }
     }
-    if (sp.stage == 0) {
-        EXPECT_GT(planted[0] + planted[1], 0u);
-        EXPECT_GT(spread, 1.0f);   // the two feet stand on their own floors
-    } else {
-        EXPECT_EQ(planted[1], 0u);   // foot A hangs over the basin's wall
-        EXPECT_GT(planted[0], 0u);
-    }
+    if (sp.ground == Ground::kRamp) EXPECT_NEAR(spread, 18.0f * std::tan(3.14159265f / 6.0f), 1.5f);
+    if (sp.ground == Ground::kFlat) EXPECT_LT(spread, 0.01f);
     if (!harness_compare_trace(t, sp.name, "brontar4")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Spots, HorlakFeet,
-                         ::testing::Values(Spot{"ramp", 0, 630.0f, 620.0f}),
+                         ::testing::Values(Spot{"ramp", 0, 630.0f, 620.0f, 60.0f, Ground::kRamp},
+                                           Spot{"flat", 0, 630.0f, 540.0f, 60.0f, Ground::kFlat},
+                                           Spot{"drop", 6, 945.0f, 1180.0f, 100.0f, Ground::kDrop}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
