@@ -94,12 +94,8 @@ void Pset00Set(s32 variant);
 #define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
     X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
-    KX_BRONTAR_KIND_HOOKS(X, 26) KX_BRONTAR_KIND_HOOKS(X, 29)                                                    \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma26_atck_norm) X(ma26_atck_mshl) X(ma26_atck_sshl)     \
-    X(ma29_atck_mshl) X(sp29_atck_mshl)                                                                          \
-    X(manm_qz_run_bgn) X(manm_qz_run) X(manm_qz_run_end) X(manm_qz_jump_bgn) X(manm_qz_jump_boost)               \
-    X(manm_qz_jump_fall) X(manm_qz_jump_end) X(manm_qz_jump_reboost) X(manm_qz_fall)                             \
-    X(MaFloorCheck)
+    KX_BRONTAR_KIND_HOOKS(X, 29)                                                                                 \
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma29_atck_mshl) X(sp29_atck_mshl)
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR

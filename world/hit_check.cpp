@@ -259,7 +259,15 @@ void player_hit_make() {
         if (mech) {
             if (u->mot_l.record) PlMakeMatNow(u);
         } else if (brontar) {
-            MaMakeMatNow(u);
+            // Kind 0x26's driver placed its feet on the floor and set its hip
+            // this update: its legs are bent to those targets again, and its
+            // root translation is not taken anew, which would undo the hip.
+            if (u->cfg.unit_type == 0x26) {
+                MaMakeMat(u);
+                MaMakeMat2(u);
+            } else {
+                MaMakeMatNow(u);
+            }
             PlOptMakeMat(u);
         }
     }

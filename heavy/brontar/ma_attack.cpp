@@ -6,6 +6,7 @@
 #include "heavy/brontar/kinds/ma23.h"
 #include "heavy/brontar/kinds/ma24.h"
 #include "heavy/brontar/kinds/ma25.h"
+#include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/kinds/ma27.h"
 #include "heavy/brontar/kinds/ma28.h"
 #include "heavy/brontar/kinds/ma2a.h"
@@ -94,13 +95,13 @@ const MaAtckDat Ma21_Atck_Norm_Dat = {ma21_norm, 2}, Ma21_Atck_Mshl_Dat = {ma21_
 // The kinds' own tables are constant-initialised in their files, so the
 // copies here are safe whatever the order of the files' start-up.
 const MaAtckDat MaAtDat_Sword[11] = {Ma20_Atck_Norm_Dat, Ma21_Atck_Norm_Dat, Ma22_Atck_Norm_Dat, Ma23_Atck_Norm_Dat,
-                                     Ma24_Atck_Norm_Dat, Ma25_Atck_Norm_Dat, kNone, Ma27_Atck_Norm_Dat,
+                                     Ma24_Atck_Norm_Dat, Ma25_Atck_Norm_Dat, Ma26_Atck_Norm_Dat, Ma27_Atck_Norm_Dat,
                                      Ma28_Atck_Norm_Dat, kNone, Ma2a_Atck_Norm_Dat};
 const MaAtckDat MaAtDat_Gun[11] = {Ma20_Atck_Mshl_Dat, Ma21_Atck_Mshl_Dat, Ma22_Atck_Mshl_Dat, Ma23_Atck_Mshl_Dat,
-                                   Ma24_Atck_Mshl_Dat, Ma25_Atck_Mshl_Dat, kNone, Ma27_Atck_Mshl_Dat,
+                                   Ma24_Atck_Mshl_Dat, Ma25_Atck_Mshl_Dat, Ma26_Atck_Mshl_Dat, Ma27_Atck_Mshl_Dat,
                                    Ma28_Atck_Mshl_Dat, kNone, Ma2a_Atck_Mshl_Dat};
 const MaAtckDat MaAtDat_Sub[11] = {Ma20_Atck_Sshl_Dat, Ma21_Atck_Sshl_Dat, Ma22_Atck_Sshl_Dat, Ma23_Atck_Sshl_Dat,
-                                   Ma24_Atck_Sshl_Dat, Ma25_Atck_Sshl_Dat, kNone, Ma27_Atck_Sshl_Dat,
+                                   Ma24_Atck_Sshl_Dat, Ma25_Atck_Sshl_Dat, Ma26_Atck_Sshl_Dat, Ma27_Atck_Sshl_Dat,
                                    Ma28_Atck_Sshl_Dat, kNone, Ma2a_Atck_Sshl_Dat};
 
 s32 Ckma_ToAttack(PlWork* u) {

@@ -20,6 +20,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"
+#include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
 #include "opponents/em_ma.h"

@@ -99,6 +99,11 @@ void turn_tenth(PlWork* u) {
 
 }  // namespace
 
+namespace brontar {
+f32 jump_covered(const PlWork* u) { return covered(u); }
+void jump_thrust(PlWork* u, s32 a, f32 dist, bool turn_between) { thrust(u, a, dist, turn_between); }
+}  // namespace brontar
+
 // ---- standing, turning ------------------------------------------------------------------------
 
 void manm_footwork(PlWork* u) {

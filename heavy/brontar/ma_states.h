@@ -52,6 +52,15 @@ s32 Ckma_TouchDown(PlWork* unit);
 s32 Ckma_ToStep(PlWork* unit);
 void ma_check_aqua(PlWork* unit);
 
+// ---- the jumps' thrust rule, shared with kind 0x26's own jump states ----
+namespace brontar {
+// The horizontal distance covered in the last update.
+f32 jump_covered(const PlWork* unit);
+// One update of thrust at angle a (`dist`: the covered distance to use), the
+// air move and the speed limits; `turn_between` turns toward the lever first.
+void jump_thrust(PlWork* unit, s32 a, f32 dist, bool turn_between);
+}  // namespace brontar
+
 // ---- lower-body states ----
 #define KX_MA_OWN_STATES(X)                                                                                   \
     X(manm_footwork) X(manm_turn) X(manm_fly) X(manm_fly_end) X(manm_fly_boost) X(manm_hover_bgn) X(manm_hover) \

@@ -17,6 +17,7 @@
 #include "heavy/brontar/kinds/ma23.h"
 #include "heavy/brontar/kinds/ma24.h"
 #include "heavy/brontar/kinds/ma25.h"
+#include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/kinds/ma27.h"
 #include "heavy/brontar/kinds/ma28.h"
 #include "heavy/brontar/kinds/ma2a.h"

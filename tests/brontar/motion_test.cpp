@@ -161,7 +161,7 @@ TEST_F(BrontarTest, Kind26PlaysItsMirroredWalkWhileStepSideIsSet) {
     ma_work(u)->step_side = 1;
     HORLAK_MotSet(u, 1, 2, 0, 0.0f);
     EXPECT_EQ(u->mot_l.motion, 2);
-    EXPECT_EQ(u->node_ang[2][0], brontar_ang_key(1, 2, 1, 2, 0));   // track 1 drives node 2; track 0 is skipped
+    EXPECT_EQ(u->node_ang[2][0], horlak_ang_key(1, 2, 1, 2, 0));   // track 1 drives node 2; track 0 is skipped
     EXPECT_EQ(u->node_ang[0][0], 0);
 }
 

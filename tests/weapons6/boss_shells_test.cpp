@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/gmath.h"
-#include "engine/pending_boss39.h"
+#include "tests/weapons6/mouth_fixture.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "heavy/battleship/bs_work.h"
@@ -198,7 +198,7 @@ TEST(BossShells, MouthChargeBeamFlashesAndProbes) {
     c.calls.push_back({kSet, HarnessPoint::kUnitMove, [] {
                            f32 m[4][4];
                            mouth_matrix(m, 60.0f, 0x0c00);
-                           mouth = HorlakMouthSet(pl_work(0), m, kSearch);
+                           mouth = test_mouth_set(pl_work(0), m, kSearch);
                        }});
     for (u32 n = kSet; n <= kSet + 200; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
@@ -285,7 +285,7 @@ TEST(BossShells, ProbeReachMarksAndEndWithMouth) {
     c.calls.push_back({5, HarnessPoint::kUnitMove, [] {
                            f32 m[4][4];
                            mouth_matrix(m, 40.0f, 0x1400);
-                           mouth = HorlakMouthSet(pl_work(0), m, 10000);   // never fires by itself
+                           mouth = test_mouth_set(pl_work(0), m, 10000);   // never fires by itself
                            mouth_of(mouth)->beam_scale[1] = 30.0f;
                            for (s32 k = 0; k < 2; k++) {
                                mouth_of(mouth)->probe_count = k;
@@ -296,7 +296,7 @@ TEST(BossShells, ProbeReachMarksAndEndWithMouth) {
                            mouth_of(mouth)->probe_count = 2;
                            probe.push_back(Shl0aSet(mouth));
                        }});
-    c.calls.push_back({33, HarnessPoint::kUnitMove, [] { HorlakMouthEnd(mouth); }});
+    c.calls.push_back({33, HarnessPoint::kUnitMove, [] { test_mouth_end(mouth); }});
     for (u32 n = 6; n <= 40; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
                                for (std::size_t i = 0; i < probe.size(); i++) {
@@ -351,7 +351,7 @@ TEST(BossShells, MouthBeamCrossingWater) {
     c.calls.push_back({5, HarnessPoint::kUnitMove, [] {
                            f32 m[4][4];
                            mouth_matrix(m, 30.0f, 0x1800);
-                           mouth = HorlakMouthSet(pl_work(0), m, 2);
+                           mouth = test_mouth_set(pl_work(0), m, 2);
                        }});
     for (u32 n = 1; n <= 80; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/gmath.h"
-#include "engine/pending_boss39.h"
 #include "engine/pending_pod.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

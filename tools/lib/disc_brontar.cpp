@@ -39,6 +39,23 @@ u16 brontar_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j) {
     return u16(kShape[j] + 0x100 * t + 0x40 * c + 0x20 * (index % 8) + 0x10 * file);
 }
 
+u16 horlak_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j) {
+    // Tracks 2 to 4 drive leg A (hip joint, knee, foot), 5 to 7 leg B; list
+    // c = 0 is the pitch. The legs stand crouched (hip kHorlakCrouch forward,
+    // knee twice that back, the foot level again); a walk step (index 1 or 7)
+    // swings the hips apart and back, every other motion sways them a little.
+    static constexpr s32 kSwing[6] = {0, 1, 1, 1, 1, 0};
+    const s32 leg = t >= 2 && t <= 4 ? 0 : t >= 5 && t <= 7 ? 1 : -1;
+    if (leg < 0 || c != 0) return u16(0x40 * kSwing[j] * (c + 1) + 0x20 * file);   // body and the other axes
+    const s32 joint = (t - 2) % 3;   // 0 hip, 1 knee, 2 foot
+    const s32 mirror = index % 12 >= 6 ? 1 : 0;
+    const s32 side = (leg ^ mirror) ? -1 : 1;
+    const s32 amp = file == 0 && index % 6 == 1 ? 0x900 : 0x180;
+    static constexpr s32 kBend[3] = {1, -2, 1};
+    const s32 swing = joint == 0 ? side * amp * kSwing[j] : 0;
+    return u16(kBend[joint] * kHorlakCrouch + swing);
+}
+
 bool is_brontar_motion_file(s32 file_no) { return kind_of_file(file_no) >= 0; }
 
 Bytes brontar_motion_pack(s32 file_no) {
@@ -83,7 +100,8 @@ Bytes brontar_motion_pack(s32 file_no) {
                     put32(b, set + 12 + 4 * std::size_t(c), u32(keys));
                     for (s32 j = 0; j < 6; j++) {
                         put16(b, keys + 4 * std::size_t(j), u16(kBrontarAngFrames[j]));
-                        put16(b, keys + 4 * std::size_t(j) + 2, brontar_ang_key(f, m, t, c, j));
+                        put16(b, keys + 4 * std::size_t(j) + 2,
+                              kind == 6 ? horlak_ang_key(f, m, t, c, j) : brontar_ang_key(f, m, t, c, j));
                     }
                     put16(b, keys + 24, 0xffff);
                 }
@@ -120,6 +138,19 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
     sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
     for (int n : {2, 3, 4, 5, 7, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    // Kind 0x26: its body (6), and the stomp spheres its foot objects arm,
+    // lasting while armed: a step (62 node-5 foot, 63 node-8 foot), the jump
+    // (64, 65) and the landing (66, 67).
+    list(6, {1, 2});
+    sphere(kHitIdHorlakStep, 24, -1, -1, 9.0f);
+    sphere(kHitIdHorlakJump, 25, -1, -1, 9.0f);
+    sphere(kHitIdHorlakLand, 26, -1, -1, 12.0f);
+    list(62, {kHitIdHorlakStep});
+    list(63, {kHitIdHorlakStep});
+    list(64, {kHitIdHorlakJump});
+    list(65, {kHitIdHorlakJump});
+    list(66, {kHitIdHorlakLand});
+    list(67, {kHitIdHorlakLand});
     list(45, {kHitIdBrontarRam});
     list(48, {kHitIdBrontarCharge});
     list(51, {kHitIdBrontarStrike1});

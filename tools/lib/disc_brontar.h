@@ -21,6 +21,10 @@ bool is_brontar_motion_file(s32 file_no);
 // sixth list) of angle track t at key j (0 to 5).
 f32 brontar_trn_key(s32 file, s32 index, s32 c, s32 j);
 u16 brontar_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j);
+// Kind 0x26's angle keys instead: legs crouched by kHorlakCrouch at the hip
+// (twice that back at the knee), swung by a walk step.
+u16 horlak_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j);
+inline constexpr s32 kHorlakCrouch = 0x18b0;
 inline constexpr s32 kBrontarTrnFrames[4] = {0, 20, 40, 60};
 inline constexpr s32 kBrontarAngFrames[6] = {0, 30, 31, 32, 33, 60};
 
@@ -32,3 +36,5 @@ inline constexpr s32 kBrontarAngFrames[6] = {0, 30, 31, 32, 33, 60};
 std::vector<u8> brontar_kind_hit_lists(std::vector<u8> blocks);
 inline constexpr u8 kHitIdBrontarRam = 40, kHitIdBrontarCharge = 41, kHitIdBrontarStrike1 = 42,
                     kHitIdBrontarStrike2 = 43;
+// Kind 0x26's stomp spheres (lists 62 to 67): a step, the jump, the landing.
+inline constexpr u8 kHitIdHorlakStep = 44, kHitIdHorlakJump = 45, kHitIdHorlakLand = 46;

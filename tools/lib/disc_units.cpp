@@ -117,6 +117,27 @@ constexpr FigurePart kFigure[19] = {
 // piece grows by scaling y and z).
 constexpr FigurePart kNetFigure = {{0, 0, 0}, {0, 0, 0}, {3.0f, 0.4f, 3.0f}};
 constexpr FigurePart kNetPieceFigure = {{0, 0, 0}, {0, -3.0f, 5.0f}, {0.3f, 3.0f, 5.0f}};
+// Brontar type 0x26 walks on two legs that its IK pass bends: node 0 the
+// root 34 above the ground, 1 the hip (its height comes from the motion), 2
+// the body carrying the mouth, 3 and 6 the hip joints, 4 and 7 the knees 18
+// below them, 5 and 8 the feet another 18 down, each about 8 above its sole
+// (the kind's foot offset). Standing crouched as its motions pose it (the
+// test disc's kHorlakCrouch), the feet rest on flat ground with about 6 of
+// reach to spare, so the lower foot across the 30-degree ramp reaches its
+// floor while the hip settles. Part 23 is the mouth, drawn at the mouth's
+// own matrix.
+constexpr FigurePart kHorlakFigure[9] = {
+    {{0, 34, 0}, {0, 0, 0}, {2.0f, 2.0f, 2.0f}},          // 0 root
+    {{0, 2, 0}, {0, 2, 0}, {8.0f, 3.0f, 6.0f}},           // 1 hip
+    {{0, 4, 0}, {0, 4, 2}, {10.0f, 6.0f, 12.0f}},         // 2 body
+    {{9, -2, 0}, {0, 0, 0}, {3.0f, 3.0f, 3.0f}},          // 3 hip joint A
+    {{0, -18, 0}, {0, 9, 0}, {2.5f, 9.0f, 2.5f}},         // 4 knee A (the thigh)
+    {{0, -18, 0}, {0, 5, 1}, {3.5f, 13.0f, 4.0f}},        // 5 foot A (shin and foot)
+    {{-9, -2, 0}, {0, 0, 0}, {3.0f, 3.0f, 3.0f}},         // 6 hip joint B
+    {{0, -18, 0}, {0, 9, 0}, {2.5f, 9.0f, 2.5f}},         // 7 knee B
+    {{0, -18, 0}, {0, 5, 1}, {3.5f, 13.0f, 4.0f}},        // 8 foot B
+};
+constexpr FigurePart kHorlakMouth = {{0, 0, 0}, {0, 0, 2}, {3.0f, 2.0f, 4.0f}};
 
 // The option-part record of node `node` of a mech or Brontar type.
 const OptPartRec* option_part(s32 type, s32 node) {
@@ -177,6 +198,10 @@ const Bytes& unit_model(s32 type, bool second) {
                 f = ship_part(type, i);
             } else if (type == 0x27 && i >= 21) {
                 f = i == 21 ? kNetFigure : kNetPieceFigure;
+            } else if (type == 0x26 && i < 9) {
+                f = kHorlakFigure[i];
+            } else if (type == 0x26 && i == 23) {
+                f = kHorlakMouth;
             } else if (i < 19) {
                 f = kFigure[i];
             } else if (const OptPartRec* o = option_part(type, i)) {

@@ -1,5 +1,11 @@
-#include "engine/pending_boss39.h"
-
+// A hand-laid mouth object for the boss-shell tests: the shells' own tests
+// place a mouth at a chosen matrix and search time, so they do not depend on
+// the Horlak's own mouth (which its fights in tests/brontar4 prove). It logs
+// as the mouth does and drives the weapons as the mouth's states do: pool 1,
+// move list 2, kind 18; the charge at point 8 for `search` frames, then the
+// mouth beam, the beam scale animated through Efct34ParamTbl, a probe every
+// second frame while its frame counter is below 90, and its end at frame 120.
+#pragma once
 #include <cstring>
 
 #include "engine/trace.h"
@@ -9,9 +15,10 @@
 #include "world/hit_set.h"
 #include "world/work.h"
 
-#define KX_PENDING __attribute__((weak))
-
 namespace {
+
+void test_mouth_move(ObjWork* mouth);
+
 
 constexpr u8 kMouthList = 2;
 
@@ -27,16 +34,15 @@ void scale_step(ObjWork* m) {
     if (m->timer[0] >= next.frame) f->key++;
 }
 
-}  // namespace
 
-KX_PENDING ObjWork* HorlakMouthSet(PlWork* b, const f32 (*mtx)[4], s32 search) {
+ObjWork* test_mouth_set(PlWork* b, const f32 (*mtx)[4], s32 search) {
     ObjWork* m = PulWork(1, kMouthList, 1);
     KX_TRACE("HorlakMouthSet slot %d%s", b->cfg.slot, m ? "" : ": pool 1 empty");
     if (!m) return nullptr;
     m->alive++;
     m->kind = OBJ_SET;
     m->number = 0x2b;
-    m->move = horlak_mouth_move;
+    m->move = test_mouth_move;
     m->parent = &b->obj;
     MasterToWork(&b->obj, m);
     std::memcpy(m->mtx, mtx, sizeof m->mtx);
@@ -52,12 +58,12 @@ KX_PENDING ObjWork* HorlakMouthSet(PlWork* b, const f32 (*mtx)[4], s32 search) {
     return m;
 }
 
-KX_PENDING void HorlakMouthEnd(ObjWork* m) {
+void test_mouth_end(ObjWork* m) {
     KX_TRACE("HorlakMouth_die");
     m->phase = 2;
 }
 
-KX_PENDING void horlak_mouth_move(ObjWork* m) {
+void test_mouth_move(ObjWork* m) {
     MouthWork* f = mouth_of(m);
     switch (m->phase) {
         case 1:
@@ -88,3 +94,5 @@ KX_PENDING void horlak_mouth_move(ObjWork* m) {
         default: PshWork(m); break;
     }
 }
+
+}  // namespace
