@@ -150,6 +150,7 @@ struct SpinCase {
     bool stopped;   // a shield stops the spin once it runs
     bool cut;       // the attack is cut off mid-spin (as by damage)
     const char* frame;
+    bool gun = false;   // the gun in the hand: the change-over first
 };
 class SpaceHandSpin : public ::testing::TestWithParam<SpinCase> {};
 
@@ -166,8 +167,10 @@ TEST_P(SpaceHandSpin, Spin) {
     const f32 kHitDir[4] = {0.0f, 0.0f, -1.0f, 0.0f};
     // The melee button (triangle) held from after the start on.
     if (c.held) r.config.script = "460+ 1 triangle\n";
-    r.held = [c, &kHitDir, done = false](PlWork* u) mutable {
-        no_gun(u);
+    auto gun = gun_and_hidden_part();
+    r.held = [c, &kHitDir, gun, done = false](PlWork* u) mutable {
+        if (c.gun) gun(u);
+        else no_gun(u);
         if (done || !in_step(u, 50, 0, 2) || u->obj.timer[0] != 1) return;
         if (type_area_of<Pl09Area>(u)->spin_time < 30.0f) return;
         done = true;
@@ -182,6 +185,16 @@ TEST_P(SpaceHandSpin, Spin) {
     };
     r.begin(r.settled(), c.type == 9 ? &Sp09_Atck_Sshl_Dat : &Sp0a_Atck_Sshl_Dat, 0);
     r.run(c.held ? 720 : 620, (std::string("sp09_spin_") + c.name).c_str(), c.frame);
+    if (c.gun) {
+        // The change-over: the saber out and the part in the second hand (10) at lower 5.
+        const Snap* shown = r.first([](const Snap& s) { return s.mode_l == 50 && s.hand == 0; });
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->step_l, 1);
+        EXPECT_GE(shown->key_l, 5.0f);
+        EXPECT_LT(r.at(shown->update - 1)->key_l, 5.0f);
+        EXPECT_EQ(hold_of(*shown), sphand::kHoldSecond);
+        EXPECT_EQ(shown->parts & sphand::kHideBit, 0u);
+    }
     const Snap* spin = r.first([](const Snap& s) { return s.mode_l == 50 && s.step_l == 2; });
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(hold_of(*spin), sphand::kHoldSpin);
@@ -231,7 +244,8 @@ INSTANTIATE_TEST_SUITE_P(Types, SpaceHandSpin,
                                            SpinCase{"held09", 0x09, true, false, false, nullptr},
                                            SpinCase{"tap0a", 0x0a, false, false, false, nullptr},
                                            SpinCase{"stopped0a", 0x0a, false, true, false, nullptr},
-                                           SpinCase{"cut09", 0x09, false, false, true, nullptr}),
+                                           SpinCase{"cut09", 0x09, false, false, true, nullptr},
+                                           SpinCase{"gun0a", 0x0a, false, false, false, nullptr, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // Type 0x0a's third hit spins the body about its up axis over lower frames 1

@@ -157,6 +157,34 @@ TEST(SpaceType0b, SubWeaponSalvo) {
     EXPECT_TRUE(requests(r, kMain).empty());
 }
 
+// A target above the aim arc and straight ahead makes the full aim test
+// answer 3; the motions have variants 0 to 2, so the shot plays variant 0
+// (motion 5), never 5 + 3 (the boosting draw).
+TEST(SpaceType0b, AimAboveTheArcShootsVariant0) {
+    SpaceRun r(0, 0x0b);
+    r.close = 60.0f;
+    r.held = [](PlWork* u) {
+        if (u->mode_l < 48 && u->mode_u < 48) u->weapon_in_hand = 1;
+        if (u->mode_u != 49) return;
+        PlWork* t = pl_work(1);
+        for (int i = 0; i < 3; i++) t->obj.pos[i] = u->obj.pos[i] + u->base_mat[1][i] * 60.0f + u->base_mat[2][i] * 30.0f;
+        lock_on_other(u);
+        for (int i = 0; i < 4; i++) u->search_pos[i] = u->lock_point[i];
+    };
+    r.begin(r.settled(), &Sp0b_Atck_Mshl_Dat, 0, 0);
+    r.run(600);
+    const auto req = requests(r, kMain);
+    ASSERT_EQ(req.size(), 1u);
+    const Snap* fired = r.at(req[0]);
+    ASSERT_NE(fired, nullptr);
+    EXPECT_EQ(fired->grp_u, 3);
+    EXPECT_EQ(fired->mot_u, 5);
+    const auto lines = r.lines("sp0b request slot 0 main dir 0");
+    EXPECT_EQ(lines.size(), 1u);
+    for (const Snap& s : r.snaps)
+        if (s.mode_u == 49 && s.grp_u == 3) EXPECT_TRUE(s.mot_u <= 7) << s.update << " motion " << s.mot_u;
+}
+
 struct BrokenCase {
     const char* name;
     const PlAtckTable* table;
