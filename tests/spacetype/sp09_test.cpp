@@ -248,16 +248,26 @@ INSTANTIATE_TEST_SUITE_P(Types, SpaceHandSpin,
                                            SpinCase{"gun0a", 0x0a, false, false, false, nullptr, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+class SpaceSpin0a : public ::testing::TestWithParam<bool> {};
+
 // Type 0x0a's third hit spins the body about its up axis over lower frames 1
-// to 16 by 4096 a frame, 15 x 4096 in all at rate 1.
-TEST(SpaceType0a, ThirdHitSpins) {
+// to 16 by 4096 a frame of the unit's time step, 15 x 4096 in all at rate 1
+// (the type's own rate on the test disc is 1.1: the budget then runs out
+// first).
+TEST_P(SpaceSpin0a, ThirdHitSpins) {
+    const bool rate1 = GetParam();
     SpaceRun r(0, 0x0a);
     r.close = 4.0f;
-    r.held = no_gun;
+    r.held = [rate1](PlWork* u) {
+        no_gun(u);
+        if (!rate1) return;
+        u->env_rate = u->time_rate = 1.0f;
+        u->mot_u.rate = u->mot_l.rate = 1.0f;
+    };
     r.begin(r.settled(), &Sp0a_Atck_Norm_Dat, 0);
     r.combo_press(0, 4);
     r.combo_press(0, 5);
-    r.run(640, "sp0a_combo");
+    r.run(640, rate1 ? "sp0a_combo_rate1" : "sp0a_combo");
     const Snap* third = r.first_step(0, 6);
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->mot_l, 5);
@@ -268,13 +278,17 @@ TEST(SpaceType0a, ThirdHitSpins) {
     for (const std::string& l : steps) total += std::atoi(l.c_str() + l.find("step ") + 5);
     const s32 per = s32(4096.0f * third->rate);
     EXPECT_NE(steps[0].find("step " + std::to_string(per) + " "), std::string::npos) << steps[0];
-    if (third->rate == 1.0f) {
+    if (rate1) {
+        ASSERT_EQ(third->rate, 1.0f);
         EXPECT_EQ(steps.size(), 16u);
         EXPECT_EQ(total, 15 * 4096);
+        EXPECT_NE(steps.back().find("step 0 "), std::string::npos) << steps.back();
     } else {
         EXPECT_LE(total, 65536);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Rates, SpaceSpin0a, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "rate1" : "own_rate"); });
 
 struct ChargeCase {
     const char* name;
