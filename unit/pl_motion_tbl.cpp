@@ -165,15 +165,17 @@ const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
 #undef ROW01
 };
 #define SP07 &Sp07_Mot_Tbl, &Sp07_Mot_Tbl, &Sp07_Mot_Tbl, &Sp07_Mot_Tbl, &Sp07_Mot_Tbl
+#define SP5(t) &t, &t, &t, &t, &t
 const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     &Sp00_Mot_Tbl, &Sp00B_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00H_Mot_Tbl, &Sp00_Mot_Tbl,
     &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl, &Sp01_Mot_Tbl,
     &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl,
     &Sp03_Mot_Tbl, &Sp03B_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl,
     &Sp04_Mot_Tbl, &Sp04B_Mot_Tbl, &Sp04S_Mot_Tbl, &Sp04_Mot_Tbl, &Sp04_Mot_Tbl,
-    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, ROW, SP07, SP07, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, ROW, SP07, SP07, SP5(Sp09_Mot_Tbl), SP5(Sp0a_Mot_Tbl), SP5(Sp0b_Mot_Tbl), ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
 #undef ROW
 #undef SP07
+#undef SP5
 };
 
 const PlMotList Plmot_damage = {kDamage.e, kPlMotDamageEntries};

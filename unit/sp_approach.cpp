@@ -53,9 +53,22 @@ constexpr OfsTable make_ofs09() {
     t.c[3][1] = {8, 0.0f};
     return t;
 }
+// Type 0x0a: straight above the target by the length (no roll).
+constexpr OfsTable make_ofs0a() {
+    OfsTable t{};
+    t.c[0][0] = {0, 2.0f};
+    t.c[6][0] = {0, 2.0f};
+    t.c[7][0] = {0, 2.0f};
+    t.c[7][1] = {0, 1.0f};
+    t.c[8][0] = {0, 2.0f};
+    t.c[11][0] = {0, 1.0f};
+    t.c[12][0] = {0, 1.0f};
+    return t;
+}
 constexpr OfsTable kOfs00 = make_ofs00(), kOfs02 = make_ofs02(), kOfs08 = make_ofs08(), kOfs09 = make_ofs09();
+constexpr OfsTable kOfs0a = make_ofs0a();
 const OfsTable* const kOfsByType[kMechTypes] = {
-    &kOfs00,   &kOfsNone, &kOfs02,   &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfs08, &kOfs09, &kOfsNone,
+    &kOfs00,   &kOfsNone, &kOfs02,   &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfs08, &kOfs09, &kOfs0a,
     &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone, &kOfsNone,
 };
 

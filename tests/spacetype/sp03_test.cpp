@@ -79,7 +79,9 @@ class SpaceMelee03 : public ::testing::TestWithParam<MeleeCase> {};
 TEST_P(SpaceMelee03, FamilyHits) {
     const MeleeCase c = GetParam();
     SpaceRun r(0, 0x03);
-    r.close = 60.0f;
+    // Within the melee search's reach (60 from the waist to the target's
+    // shape) and beyond the strike's 18: the families turn and dash first.
+    r.close = 40.0f;
     r.held = no_gun;
     r.begin(r.settled(), &Sp03_Atck_Norm_Dat, c.row);
     r.run(600, (std::string("sp03_") + c.name).c_str());

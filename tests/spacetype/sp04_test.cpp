@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
     Families, SpaceMelee04,
     ::testing::Values(MeleeCase{"jump00", 3, 1, 4, 7, 0.84f, false, 0, 0, 0, 0},
                       MeleeCase{"step00", 11, 2, 4, 5, 0.9f, true, 5, 6, 23.0f, 0.82f},
-                      MeleeCase{"revs00", 6, 3, 3, 9, 0.42f, true, 4, 10, 31.0f, 1.0f},
+                      // From its turn the hit starts after one coasting move of 0.42 braking over 32.
+                      MeleeCase{"revs00", 6, 3, 3, 9, 0.42f * (1.0f - 1.0f / 32.0f), true, 4, 10, 31.0f, 1.0f},
                       MeleeCase{"boost00", 7, 4, 4, 11, 1.8f, false, 0, 0, 0, 0}),
     [](const auto& i) { return std::string(i.param.name); });
 

@@ -43,6 +43,10 @@ struct Snap {
     u8 area[32] = {};               // the first bytes of the type area
     s32 pitch_chest = 0;            // chest_pitch
     s32 yaw_chest = 0;              // chest_yaw
+    u8 hit_mode = 0;                // hit_mode (defence_mask)
+    s16 hand_models = 0;            // hand_model[0] << 8 | hand_model[1]
+    f32 accel = 0;
+    u16 act = 0;                    // the unit's act
 };
 
 inline Snap snap_of(u32 n) {
@@ -86,6 +90,11 @@ inline Snap snap_of(u32 n) {
     s.presses = u->obj.type;
     s.pitch_chest = u->chest_pitch;
     s.yaw_chest = u->chest_yaw;
+    s.hit_mode = u->obj.defence_mask;
+    s.rate = u->time_rate;
+    s.hand_models = s16(u->hand_model[0] << 8 | u->hand_model[1]);
+    s.accel = u->obj.accel;
+    s.act = u16(u->act);
     for (int i = 0; i < 32; i++) s.area[i] = pl_head(const_cast<PlWork*>(u))->type_area[i];
     return s;
 }
@@ -113,6 +122,10 @@ inline void attack_line() {
     }
     // Types 0x07 and 0x08 turn the chest for the sub-weapon shot.
     if (u->cfg.unit_type == 7 || u->cfg.unit_type == 8) KX_TRACE("  spatk7 yaw %d", u->chest_yaw);
+    // Types 0x09 to 0x0b: hit_mode, the chest, head and face control.
+    if (u->cfg.unit_type >= 9 && u->cfg.unit_type <= 0x0b)
+        KX_TRACE("  spatk9 hitmode %02x chest %d/%d head %d face %d", u->obj.defence_mask, u->chest_pitch, u->chest_yaw,
+                 u->head_y, u->face_mode);
 }
 
 // Unit `u` moved `dist` ahead of `other` (along its front axis).
@@ -199,9 +212,12 @@ public:
     }
     // Starts the attack of row `row` (column `col`) of table `t` once `when`
     // holds, with the target set-up of attack selection; for the rows whose
-    // movement state a pad cannot make in a short run (steps, boosts).
-    // With `keep_lock` a lock the run holds (lock_on_other) stays the
-    // attack's target when the melee search finds none.
+    // movement state a pad cannot make in a short run (steps, boosts). A
+    // melee cell takes the attack lock first (`SpaceAttackDirSet`, lock state
+    // 3), as melee selection does: without it the next update's lock upkeep
+    // drops the target the near search found. With `keep_lock` a lock the
+    // run holds (lock_on_other) stays the attack's target when the melee
+    // search finds none.
     bool keep_lock = false;
     void begin(std::function<bool(const PlWork*)> when, const PlAtckTable* t, s8 row, s8 col = 0) {
         presses.push_back({[this, when, t, row, col](const PlWork* u) {
@@ -209,6 +225,7 @@ public:
                                PlWork* w = const_cast<PlWork*>(u);
                                w->atk_row = row;
                                w->atk_col = col;
+                               if (t->entry[row][col].mode_l == 48) SpaceAttackDirSet(w);
                                if (space::AttackNumSet(w, t) != 2) return true;
                                SpSearchNearRange(w);
                                if (!keep_lock || w->near_target) {

@@ -106,6 +106,30 @@ PlAtckEntry norm07_rule(int r, int) {
 }
 PlAtckEntry sub07_rule(int, int) { return {-1, 0x1, 50, 0, -1, 0}; }
 
+// Type 0x09: three-hit combo (0 to 2, 5, 9, 10), jump (3, 13), step attacks
+// (6, 11 and 8, 12), boosting rush (7); the spinning part everywhere but 4.
+PlAtckEntry norm09_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 2, 4, 3, 0, 0, 2, 3, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+PlAtckEntry spin_rule(int r, int) { return r == 4 ? kNoCell : PlAtckEntry{0, 0x3, -2, 0, 50, 0}; }
+// Type 0x0a: three-hit combo, jump (3, 13), step (11), single hit (8, 12),
+// lunge (6), charge (7).
+PlAtckEntry norm0a_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, -1, 0, 4, 5, 3, 0, 0, 2, 3, 1};
+    return family[r] < 0 ? kNoCell : melee_cell(family[r]);
+}
+// Type 0x0b: a melee attack in every row; the sub weapon from the upper half
+// ahead and whole-body behind and in every direction of row 7.
+PlAtckEntry norm0b_rule(int r, int) {
+    constexpr s8 family[14] = {0, 0, 0, 1, 0, 0, 4, 5, 0, 0, 0, 2, 3, 1};
+    return melee_cell(family[r]);
+}
+PlAtckEntry sub0b_rule(int r, int c) {
+    if (c <= 2 && r != 7) return {-1, 0x1, 50, 0, -1, 0};
+    return {0, 0x3, -2, 0, 50, 1};
+}
+
 struct TableCase {
     const char* name;
     const PlAtckTable* table;
@@ -149,7 +173,16 @@ INSTANTIATE_TEST_SUITE_P(All, Sp00Tables,
                                            TableCase{"cracker05", &Sp05_Atck_Sshl_Dat, cracker03_rule},
                                            TableCase{"norm07", &Sp07_Atck_Norm_Dat, norm07_rule},
                                            TableCase{"bazooka07", &Sp07_Atck_Mshl_Dat, spray02_rule},
-                                           TableCase{"sub07", &Sp07_Atck_Sshl_Dat, sub07_rule}),
+                                           TableCase{"sub07", &Sp07_Atck_Sshl_Dat, sub07_rule},
+                                           TableCase{"norm09", &Sp09_Atck_Norm_Dat, norm09_rule},
+                                           TableCase{"rifle09", &Sp09_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"spin09", &Sp09_Atck_Sshl_Dat, spin_rule},
+                                           TableCase{"norm0a", &Sp0a_Atck_Norm_Dat, norm0a_rule},
+                                           TableCase{"rifle0a", &Sp0a_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"spin0a", &Sp0a_Atck_Sshl_Dat, spin_rule},
+                                           TableCase{"norm0b", &Sp0b_Atck_Norm_Dat, norm0b_rule},
+                                           TableCase{"gun0b", &Sp0b_Atck_Mshl_Dat, spray02_rule},
+                                           TableCase{"sub0b", &Sp0b_Atck_Sshl_Dat, sub0b_rule}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
@@ -222,6 +255,22 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
         EXPECT_EQ(SpShotCalcPtr[k][7], spxx_calc_pos) << k;
         EXPECT_EQ(SpShotCalcPtr[k][8], sp08_calc_pos) << k;
     }
+    // Types 0x09 to 0x0b: one set of tables each for every loadout; types
+    // 0x09 and 0x0a share their hand pivots.
+    const PlAtckTable* const t_norm[3] = {&Sp09_Atck_Norm_Dat, &Sp0a_Atck_Norm_Dat, &Sp0b_Atck_Norm_Dat};
+    const PlAtckTable* const t_mshl[3] = {&Sp09_Atck_Mshl_Dat, &Sp0a_Atck_Mshl_Dat, &Sp0b_Atck_Mshl_Dat};
+    const PlAtckTable* const t_sshl[3] = {&Sp09_Atck_Sshl_Dat, &Sp0a_Atck_Sshl_Dat, &Sp0b_Atck_Sshl_Dat};
+    const PlMotGroupTbl* const t_mot[3] = {&Sp09_Mot_Tbl, &Sp0a_Mot_Tbl, &Sp0b_Mot_Tbl};
+    const f32(*const pivots[3])[4] = {sp09_calc_pos, sp09_calc_pos, sp0b_calc_pos};
+    for (int t = 0; t < 3; t++) {
+        EXPECT_EQ(SpAtDat_Normal[9 + t], t_norm[t]) << t;
+        EXPECT_EQ(SpAtDat_Sshl[9 + t], t_sshl[t]) << t;
+        for (int k = 0; k < kVariants; k++) {
+            EXPECT_EQ(SpAtDat_Mshl[(9 + t) * kVariants + k], t_mshl[t]) << t << k;
+            EXPECT_EQ(SpMotionTable[(9 + t) * kVariants + k], t_mot[t]) << t << k;
+            EXPECT_EQ(SpShotCalcPtr[k][9 + t], pivots[t]) << t << k;
+        }
+    }
 }
 
 TEST(SpaceTypeFrame, SlotPairsByType) {
@@ -239,8 +288,14 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(SpMoveU_jmp[5], Sp05U_jmp_tbl);
     EXPECT_EQ(SpMoveL_jmp[7], Sp07L_jmp_tbl);
     EXPECT_EQ(SpMoveU_jmp[7], Sp07U_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[9], Sp09L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[9], Sp09U_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[10], Sp0aL_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[10], Sp0aU_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[11], Sp0bL_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[11], Sp0bU_jmp_tbl);
     for (int t = 6; t < kMechTypes; t++) {
-        if (t == 7 || t == 8) continue;
+        if (t >= 7 && t <= 11) continue;
         EXPECT_EQ(SpMoveL_jmp[t], sp_type_stub_L) << t;
         EXPECT_EQ(SpMoveU_jmp[t], sp_type_stub_U) << t;
     }
@@ -258,7 +313,10 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
                              {Sp03U_jmp_tbl, Sp03L_jmp_tbl, 0x02, 0x47},
                              {Sp04U_jmp_tbl, Sp04L_jmp_tbl, 0x02, 0x4f},
                              {Sp05U_jmp_tbl, Sp05L_jmp_tbl, 0x02, 0x47},
-                             {Sp07U_jmp_tbl, Sp07L_jmp_tbl, 0x06, 0x43}};
+                             {Sp07U_jmp_tbl, Sp07L_jmp_tbl, 0x06, 0x43},
+                             {Sp09U_jmp_tbl, Sp09L_jmp_tbl, 0x02, 0x47},
+                             {Sp0aU_jmp_tbl, Sp0aL_jmp_tbl, 0x02, 0x47},
+                             {Sp0bU_jmp_tbl, Sp0bL_jmp_tbl, 0x06, 0x47}};
     for (const Filled& f : filled)
         for (int s = 0; s < 16; s++) {
             EXPECT_EQ(f.u[s] == plnmU_footwork, !(f.upper >> s & 1)) << s;

@@ -71,6 +71,31 @@ constexpr s32 kLen05Shot[] = {16, 8, 16, 8, 10, 10, 10, 14, 14, 14, 10, 10, 10, 
 constexpr s32 kLen07Melee[] = {16, 20, 30, 34, 30, 30, 30, 30, 12, 60, 24, 16, 40};
 constexpr s32 kLen07Shot[] = {16, 8, 10, 10, 10, 14, 14, 14, 16, 8, 10, 10, 10, 14, 14, 14, 20, 20};
 
+// Type 0x09 (list 8): melee (the change-overs, one unused, the combo's
+// first hit held at 4 and branching at 19, its second hit moving the part at
+// 7 and 41, the third, the jumping hit branching at 18 and its follow-up past
+// 34, the step attack past its lunge at 22 and the part's return at 62, the
+// second step attack braking at 34, the boosting rushes past 40; entries 12
+// to 15 empty; the spin's first pass and its end past 11).
+constexpr s32 kLen09Melee[] = {16, 16, 16, 30, 50, 50, 30, 40, 70, 64, 50, 50, 0, 0, 0, 0, 20, 20};
+// Types 0x09 and 0x0a: the beam rifle's draw (the swap at 5), raise, aimed
+// poses and shots, standing and boosting.
+constexpr s32 kLenHandShot[] = {16, 8, 10, 10, 10, 12, 12, 12, 16, 8, 10, 10, 10, 12, 12, 12};
+// Type 0x0a (list 9): melee (the change-overs, the combo's hits branching at
+// 19, the third spinning over frames 1 to 16, the jumping attack's hits
+// branching at 19 and 21, the step attack past 22, 35 and 62, the single hit
+// past 56, the charge held at 20 and branching at 22, its second hit, the
+// recoil past 26, the lunge braking at 40, the step attack's second hit past
+// 43, the spin and its end).
+constexpr s32 kLen0aMelee[] = {16, 16, 16, 30, 30, 30, 30, 30, 30, 70, 64, 40, 30, 40, 50, 50, 20, 20};
+// Type 0x0b (list 10): melee (the change-over, the approach, the combo's hits
+// branching at 17 and 21, the step attack's hits, the charge with the saber,
+// the jumping hits, the lunge, the charge with the gun braking at 47) and the
+// guns (draw, raise, aimed poses, main shots, the boosting forms, the
+// sub-weapon shots).
+constexpr s32 kLen0bMelee[] = {16, 20, 30, 30, 30, 24, 24, 24, 24, 24, 40, 24, 24, 30, 56};
+constexpr s32 kLen0bShot[] = {16, 8, 10, 10, 10, 12, 12, 12, 16, 8, 10, 10, 10, 12, 12, 12, 12, 12, 12};
+
 template <std::size_t N>
 s32 pick(const s32 (&t)[N], s32 i) {
     return i >= 0 && i < s32(N) ? t[i] : 0;
@@ -98,6 +123,11 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
     if (list == 5 && file == 3) length = pick(kLen05Shot, motion);
     if (list == 7 && file == 2) length = pick(kLen07Melee, motion);
     if (list == 7 && file == 3) length = pick(kLen07Shot, motion);
+    if (list == 8 && file == 2) length = pick(kLen09Melee, motion);
+    if ((list == 8 || list == 9) && file == 3) length = pick(kLenHandShot, motion);
+    if (list == 9 && file == 2) length = pick(kLen0aMelee, motion);
+    if (list == 10 && file == 2) length = pick(kLen0bMelee, motion);
+    if (list == 10 && file == 3) length = pick(kLen0bShot, motion);
     if (!length) return nullptr;
     return unittype_stand_held(length);
 }
@@ -140,6 +170,28 @@ constexpr UnitHitSet kSets05[] = {{18, 4, 16}, {21, 4, 14}, {22, 2, 14}, {23, 4,
 constexpr UnitHitSet kSets07[] = {{26, 11, 12}, {48, 6, 16}, {49, 2, 18}, {50, 4, 16}, {51, 4, 14},
                                    {52, 2, 14}, {53, 2, 30}, {55, 0, 56}, {57, 4, 14}};
 
+// Types 0x09 to 0x0b keep the group-1 table where their ground lists put it
+// (0x5800: lists 32 to 41 are the ground strikes).
+constexpr u32 kGroundWideTable = 0x5800;
+// Type 0x09: the spin (24), the combo's three hits (48 to 50), the jumping
+// hit (51), the step attacks (52, 53), the boosting rushes (54, 55) and the
+// jumping follow-up (57).
+constexpr UnitHitSet kSets09[] = {{24, 0, 20}, {48, 4, 14}, {49, 4, 20}, {50, 4, 30}, {51, 4, 14},
+                                   {52, 4, 40}, {53, 4, 30}, {54, 4, 30}, {55, 6, 30}, {57, 4, 20}};
+// Type 0x0a: the charge (22), the spin (24), the jumping attack's second and
+// third hits (28, 29), the combo (48 to 50), the single hit (53), the
+// charge's second hit (55), the step attack's hits (57, 58), the lunge (59)
+// and the jumping attack's first hit (62).
+constexpr UnitHitSet kSets0a[] = {{22, 4, 36}, {24, 0, 20}, {28, 4, 20}, {29, 4, 20}, {48, 4, 20},
+                                   {49, 4, 20}, {50, 0, 30}, {53, 4, 40}, {55, 2, 20}, {57, 4, 50},
+                                   {58, 2, 30}, {59, 2, 40}, {62, 4, 20}};
+// Type 0x0b: the combo (48 to 50), the step attack's hits (51 to 55), the
+// charges (56 with the saber, 57 with the gun), the lunge (58) and the
+// jumping hits (60, 61).
+constexpr UnitHitSet kSets0b[] = {{48, 2, 20}, {49, 2, 20}, {50, 2, 20}, {51, 2, 16}, {52, 2, 16},
+                                   {53, 2, 16}, {54, 2, 16}, {55, 2, 16}, {56, 0, 40}, {57, 0, 56},
+                                   {58, 2, 24}, {60, 2, 16}, {61, 2, 16}};
+
 }  // namespace
 
 std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
@@ -150,5 +202,8 @@ std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
     unittype_write_hit_sets(b, 0x05, kSets05, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x07, kSets07, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x08, kSets07, kFirstId, kReachRadius, kWideTable);
+    unittype_write_hit_sets(b, 0x09, kSets09, kFirstId, kReachRadius, kGroundWideTable);
+    unittype_write_hit_sets(b, 0x0a, kSets0a, kFirstId, kReachRadius, kGroundWideTable);
+    unittype_write_hit_sets(b, 0x0b, kSets0b, kFirstId, kReachRadius, kGroundWideTable);
     return b;
 }

@@ -133,6 +133,8 @@ void gun_draw(PlWork* unit, Pl09Area* area);
 // The shared hooks (type 0x0a's are the same but for its SetUp and Init).
 void set_up(PlWork* unit, s32 blade_a, s32 blade_b);
 void damage_init(PlWork* unit);
+// The spin's hit bit (hit_mode bit 2) cleared while no attack runs (the after-move hooks).
+void spin_bit_off(PlWork* unit);
 void trace_line(PlWork* unit);
 
 // The families; each type's slot routines pass its own constants record.

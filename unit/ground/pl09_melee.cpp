@@ -65,6 +65,10 @@ void damage_init(PlWork* u) {
     CpSnd_pl_vo_loop_stop(&u->obj, 3, 0);
 }
 
+void spin_bit_off(PlWork* u) {
+    if (!(u->act_flags & 0x3)) u->obj.defence_mask &= u8(~0x04);
+}
+
 void trace_line(PlWork* u) {
     if (!pl_type_trace_on) return;
     const Pl09Area* a = type_area_of<Pl09Area>(u);
@@ -87,7 +91,12 @@ void Pl09_Init(PlWork* u) {
     if (strong) u->part_bits |= kPl09RankBit;
 }
 void Pl09_EffMoveBefore(PlWork*) {}
-void Pl09_EffMoveAfter(PlWork* u) { pl09::trace_line(u); }
+// The spin's hit bit (hit_mode bit 2) goes whenever no attack runs, so a spin
+// cut off by damage does not leave the hit system treating the unit as spinning.
+void Pl09_EffMoveAfter(PlWork* u) {
+    pl09::spin_bit_off(u);
+    pl09::trace_line(u);
+}
 void Pl09_DamageInit(PlWork* u) { pl09::damage_init(u); }
 
 namespace pl09 {

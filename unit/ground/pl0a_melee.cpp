@@ -23,7 +23,10 @@
 void Pl0a_SetUp(PlWork* u) { pl09::set_up(u, 11, 12); }
 void Pl0a_Init(PlWork*) {}
 void Pl0a_EffMoveBefore(PlWork*) {}
-void Pl0a_EffMoveAfter(PlWork* u) { pl09::trace_line(u); }
+void Pl0a_EffMoveAfter(PlWork* u) {
+    pl09::spin_bit_off(u);
+    pl09::trace_line(u);
+}
 void Pl0a_DamageInit(PlWork* u) { pl09::damage_init(u); }
 
 namespace pl0a {

@@ -46,6 +46,7 @@ struct Pl09Area {
     s8 grip_req;               // read by the held-weapon part: hand, grip position, spin
     u8 _0a[2];
     f32 guard_time;
+    f32 spin_time;             // space: frames the spinning part has run
 };
 using Pl0aArea = Pl09Area;
 // Type 0x0b: the requests to the weapon pod and its state.

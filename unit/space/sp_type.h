@@ -37,6 +37,12 @@ extern const PlActFn Sp05L_jmp_tbl[16];
 // Types 0x07 and 0x08 share one pair.
 extern const PlActFn Sp07U_jmp_tbl[16];
 extern const PlActFn Sp07L_jmp_tbl[16];
+extern const PlActFn Sp09U_jmp_tbl[16];
+extern const PlActFn Sp09L_jmp_tbl[16];
+extern const PlActFn Sp0aU_jmp_tbl[16];
+extern const PlActFn Sp0aL_jmp_tbl[16];
+extern const PlActFn Sp0bU_jmp_tbl[16];
+extern const PlActFn Sp0bL_jmp_tbl[16];
 // The stand-in pair of the types whose space file is not built.
 extern const PlActFn sp_type_stub_L[16];
 extern const PlActFn sp_type_stub_U[16];
@@ -106,6 +112,27 @@ extern const PlAtckTable Sp07_Atck_Sshl_Dat;
 extern const PlMotGroupTbl Sp07_Mot_Tbl;
 extern const f32 spxx_calc_pos[14][4];
 extern const f32 sp08_calc_pos[14][4];
+
+// Types 0x09 and 0x0a: one set of tables each for every loadout; both take
+// the same hand pivots (`sp09_calc_pos`).
+extern const PlAtckTable Sp09_Atck_Norm_Dat;
+extern const PlAtckTable Sp09_Atck_Mshl_Dat;
+extern const PlAtckTable Sp09_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp09_Mot_Tbl;
+extern const f32 sp09_calc_pos[14][4];
+extern const PlAtckTable Sp0a_Atck_Norm_Dat;
+extern const PlAtckTable Sp0a_Atck_Mshl_Dat;
+extern const PlAtckTable Sp0a_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp0a_Mot_Tbl;
+
+// Type 0x0b: the guns on the weapon part; `sp0b_xchg_act` the change-over's
+// own attack entries.
+extern const PlAtckTable Sp0b_Atck_Norm_Dat;
+extern const PlAtckTable Sp0b_Atck_Mshl_Dat;
+extern const PlAtckTable Sp0b_Atck_Sshl_Dat;
+extern const PlAtckEntry sp0b_xchg_act[5];
+extern const PlMotGroupTbl Sp0b_Mot_Tbl;
+extern const f32 sp0b_calc_pos[14][4];
 
 // ---- what every type file shares ------------------------------------------------------------
 namespace sptype {
