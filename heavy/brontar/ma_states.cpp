@@ -102,6 +102,46 @@ void turn_tenth(PlWork* u) {
 namespace brontar {
 f32 jump_covered(const PlWork* u) { return covered(u); }
 void jump_thrust(PlWork* u, s32 a, f32 dist, bool turn_between) { thrust(u, a, dist, turn_between); }
+
+s32 jump_steer(PlWork* u, f32* dist, f32 (*turn_frames)(s32 dir)) {
+    ObjWork& o = u->obj;
+    s32 a = 0x4000;
+    if (entry(u)) {
+        u->air_state = 1;
+        u->move_kind = 7;
+        u->act_flags |= 0x8;
+        s32 d = 0;
+        if (lever(u) && PlCalcLeverDir(u, u->pad.held)) {
+            d = octant(u) + 1;
+            o.speed = u->run_speed;
+        } else {
+            step(u) = 2;
+        }
+        a = u->jump_ang[d];
+        o.speed += u->jump_power * std::cos(ang_rad(a));
+        speed_y(u) = u->jump_power * std::sin(ang_rad(a));
+        u->move_dir = (o.ang[1] + u->target_dir) & 0xffff;
+        mv_work(u, 0) = d ? turn_frames(d) : 1.0f;
+        mv_work(u, 3) = d ? atck_turn_rate[d - 1] : 0.0f;
+        DirAddInit(u, s32(mv_work(u, 0)));
+        *dist = o.speed;
+        u->act_sel = s16(d);
+    } else if (step(u) == 1) {
+        const f32 rate = u->time_rate;
+        if (u->act_flags & 1) u->time_rate *= mv_work(u, 3);
+        DirAddMove(u);
+        a = u->jump_ang[u->act_sel >= 0 && u->act_sel < 9 ? u->act_sel : 0];
+        mv_work(u, 0) -= u->time_rate;
+        u->time_rate = rate;
+        if (mv_work(u, 0) <= 0.0f) step(u) = 2;
+    } else {
+        const bool l = lever(u) && PlCalcLeverDir(u, u->pad.held);
+        a = l ? u->jump_ang[1] : 0x4000;
+        Roll_y_dist(u, 1);
+        u->move_dir = o.ang[1];
+    }
+    return a;
+}
 }  // namespace brontar
 
 // ---- standing, turning ------------------------------------------------------------------------
@@ -707,46 +747,11 @@ void manm_jump_bgn(PlWork* u) {
 }
 
 void manm_jump_boost(PlWork* u) {
-    ObjWork& o = u->obj;
     Pl_BoostUse(u, 0);
     thrust_hold(u) = 2;
     thrust_mask(u) = 4;
     f32 dist = covered(u);
-    s32 a = 0x4000;
-    if (entry(u)) {
-        u->air_state = 1;
-        u->move_kind = 7;
-        u->act_flags |= 0x8;
-        s32 d = 0;
-        if (lever(u) && PlCalcLeverDir(u, u->pad.held)) {
-            d = octant(u) + 1;
-            o.speed = u->run_speed;
-        } else {
-            step(u) = 2;
-        }
-        a = u->jump_ang[d];
-        o.speed += u->jump_power * std::cos(ang_rad(a));
-        speed_y(u) = u->jump_power * std::sin(ang_rad(a));
-        u->move_dir = (o.ang[1] + u->target_dir) & 0xffff;
-        mv_work(u, 0) = d ? brontar::run_parm_tbl[d - 1][1] : 1.0f;
-        mv_work(u, 3) = d ? atck_turn_rate[d - 1] : 0.0f;
-        DirAddInit(u, s32(mv_work(u, 0)));
-        dist = o.speed;
-        u->act_sel = s16(d);
-    } else if (step(u) == 1) {
-        const f32 rate = u->time_rate;
-        if (u->act_flags & 1) u->time_rate *= mv_work(u, 3);
-        DirAddMove(u);
-        a = u->jump_ang[u->act_sel >= 0 && u->act_sel < 9 ? u->act_sel : 0];
-        mv_work(u, 0) -= u->time_rate;
-        u->time_rate = rate;
-        if (mv_work(u, 0) <= 0.0f) step(u) = 2;
-    } else {
-        const bool l = lever(u) && PlCalcLeverDir(u, u->pad.held);
-        a = l ? u->jump_ang[1] : 0x4000;
-        Roll_y_dist(u, 1);
-        u->move_dir = o.ang[1];
-    }
+    const s32 a = brontar::jump_steer(u, &dist, [](s32 d) -> f32 { return brontar::run_parm_tbl[d - 1][1]; });
     thrust(u, a, dist);
     Ckpl_TouchDown2(u);
     MaMotMove(u);

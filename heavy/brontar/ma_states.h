@@ -59,6 +59,11 @@ f32 jump_covered(const PlWork* unit);
 // One update of thrust at angle a (`dist`: the covered distance to use), the
 // air move and the speed limits; `turn_between` turns toward the lever first.
 void jump_thrust(PlWork* unit, s32 a, f32 dist, bool turn_between);
+// The steering of a boosted jump: on entry the launch along the lever's
+// octant (`turn_frames`(octant + 1) the frames of its turn; `*dist` becomes the
+// launch speed), then the turn toward it, then the lever's own steering.
+// Returns the thrust angle.
+s32 jump_steer(PlWork* unit, f32* dist, f32 (*turn_frames)(s32 dir));
 }  // namespace brontar
 
 // ---- lower-body states ----

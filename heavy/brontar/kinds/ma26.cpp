@@ -327,47 +327,12 @@ void manm_qz_jump_bgn(PlWork* u) {
 }
 
 void manm_qz_jump_boost(PlWork* u) {
-    ObjWork& o = u->obj;
     Pl_BoostUse(u, 0);
     thrust_hold(u) = 2;
     thrust_mask(u) = 7;
     f32 dist = brontar::jump_covered(u);
-    s32 a = 0x4000;
-    if (entry(u)) {
-        foot_phase(u) = 0;
-        u->air_state = 1;
-        u->move_kind = 7;
-        u->act_flags |= 0x8;
-        s32 d = 0;
-        if (lever(u) && PlCalcLeverDir(u, u->pad.held)) {
-            d = ((u->target_octant >> 13) & 7) + 1;
-            o.speed = u->run_speed;
-        } else {
-            step(u) = 2;
-        }
-        a = u->jump_ang[d];
-        o.speed += u->jump_power * std::cos(ang_rad(a));
-        speed_y(u) = u->jump_power * std::sin(ang_rad(a));
-        u->move_dir = (o.ang[1] + u->target_dir) & 0xffff;
-        mv_work(u, 0) = d ? qz_jmp_parm_tbl[d - 1] : 1.0f;
-        mv_work(u, 3) = d ? atck_turn_rate[d - 1] : 0.0f;
-        DirAddInit(u, s32(mv_work(u, 0)));
-        dist = o.speed;
-        u->act_sel = s16(d);
-    } else if (step(u) == 1) {
-        const f32 rate = u->time_rate;
-        if (u->act_flags & 1) u->time_rate *= mv_work(u, 3);
-        DirAddMove(u);
-        a = u->jump_ang[u->act_sel >= 0 && u->act_sel < 9 ? u->act_sel : 0];
-        mv_work(u, 0) -= u->time_rate;
-        u->time_rate = rate;
-        if (mv_work(u, 0) <= 0.0f) step(u) = 2;
-    } else {
-        const bool l = lever(u) && PlCalcLeverDir(u, u->pad.held);
-        a = l ? u->jump_ang[1] : 0x4000;
-        Roll_y_dist(u, 1);
-        u->move_dir = o.ang[1];
-    }
+    if (u->act_l.action == 0) foot_phase(u) = 0;   // the entry update
+    const s32 a = brontar::jump_steer(u, &dist, [](s32 d) -> f32 { return qz_jmp_parm_tbl[d - 1]; });
     if (sub(u) == 0) {
         sub(u) = 1;
         HORLAK_MotSet(u, 0, 3, 0, 0.0f);
