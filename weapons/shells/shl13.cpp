@@ -507,7 +507,8 @@ void efct3a_trans(ObjWork* w) {
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 3; c++) v[r][c] = view[c][r];
     v[3][3] = 1.0f;
-    static sceVu0FMATRIX m[11];
+    // Three quads a segment: the glows at both ends and the arc.
+    static sceVu0FMATRIX m[5 * 3];
     int used = 0;
     auto quad = [&](int row) {
         p.matrix = m[used++];
