@@ -77,11 +77,7 @@ void norm00_first(PlWork* u) {
 }
 void norm00_init(PlWork* u) {
     melee_start(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     hold(u, kHoldReady);
     if (reached(u, kReach)) {
         norm00_first(u);
@@ -261,11 +257,7 @@ void step00_main_start(PlWork* u) {
 }
 void step00_init(PlWork* u) {
     melee_start(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     hold(u, kHoldHigh);
     if (reached(u, kReach)) {
         step00_main_start(u);
@@ -325,11 +317,7 @@ void step01_init(PlWork* u) {
     u->obj.given_hit = 0;
     brake(u, 64.0f);
     coast(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     thrust(u, 7, 0, 0);
     hold(u, kHoldHigh);
     step01_turn_start(u);

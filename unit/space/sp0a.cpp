@@ -97,11 +97,7 @@ void norm00_first(PlWork* u, s32 blend) {
 }
 void norm00_init(PlWork* u) {
     melee_start(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     hold(u, kHoldReady);
     if (reached(u, kReach)) {
         norm00_first(u, 4);
@@ -259,11 +255,7 @@ void step00_first(PlWork* u) {
 }
 void step00_init(PlWork* u) {
     melee_start(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     hold(u, kHoldHigh);
     if (reached(u, kReach)) {
         step00_first(u);
@@ -338,11 +330,7 @@ void step01_hit(PlWork* u) {
 }
 void step01_init(PlWork* u) {
     melee_start(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     hold(u, kHoldHigh);
     melee_mot(u, 10, 4);
     if (reached(u, kReach)) {
@@ -387,11 +375,7 @@ void revs00_lunge(PlWork* u, s32 blend) {
 }
 void revs00_init(PlWork* u) {
     melee_start(u);
-    if (u->weapon_in_hand == 1) {
-        stepL(u) = 1;
-        upper_mot(u, 0, 2);
-        return;
-    }
+    if (rifle_first(u, 0)) return;
     hold(u, kHoldHigh);
     if (!u->lock_target) revs00_lunge(u, 0);
     else turn_start(u, 14, 32);

@@ -24,6 +24,13 @@ using namespace sptype;
 
 namespace sphand {
 
+bool rifle_first(PlWork* u, s32 m) {
+    if (u->weapon_in_hand != 1) return false;
+    sptype::stepL(u) = 1;
+    PlMotSetUpper(u, MOT_MELEE, m, 2, 0.0f);
+    return true;
+}
+
 namespace {
 
 Pl09Area* area(PlWork* u) { return type_area_of<Pl09Area>(u); }

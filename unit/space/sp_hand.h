@@ -25,6 +25,9 @@ struct HandType {
 };
 
 void hold(PlWork* unit, s8 h);
+// A melee family started with the rifle in hand hands it back first: step 1
+// and the upper melee motion `m`; true then (the family waits for it).
+bool rifle_first(PlWork* unit, s32 m);
 s8 held(const PlWork* unit);
 // The gun put away and the part shown, held `h`.
 void stow(PlWork* unit, s8 h);
