@@ -195,7 +195,7 @@ ObjWork* Set03Set(PlWork* u) {
         return nullptr;
     }
     ObjWork* w = take_part(u, 0, kSetList, 3, u8(u->cfg.unit_type - 9), set03::set03_move, set03::set03_trans);
-    KX_TRACE("Set03Set slot %d %s", u->cfg.slot, w ? "made" : "pool empty");
+    KX_TRACE("Set03Set slot %d%s", u->cfg.slot, w ? "" : " pool empty");
     if (!w) return nullptr;
     bind_owner_model(w, u, set03::kModelPart);
     set03::set03_init(w);
@@ -462,7 +462,7 @@ ObjWork* Set0bSet(PlWork* u) {
         return nullptr;
     }
     ObjWork* w = take_part(u, 1, kPartList, 11, 0, set0b::set0b_move, set0b::set0b_trans);
-    KX_TRACE("Set0bSet slot %d %s", u->cfg.slot, w ? "made" : "pool empty");
+    KX_TRACE("Set0bSet slot %d%s", u->cfg.slot, w ? "" : " pool empty");
     if (!w) return nullptr;
     w->hit_off = 0xff;
     bind_owner_model(w, u, set0b::kModelPart);
@@ -662,8 +662,8 @@ ObjWork* Set0cSet(PlWork* u, s32 type) {
     if (!w) return nullptr;
     w->hit_off = 0xff;
     bind_owner_model(w, u, set0c::kModelPart);
-    // The copy is made by its parent's update: it starts in the same one.
-    if (type == 2) set0c::set0c_move(w);
+    // The copy, made by its parent's update on list 1, is moved in the same
+    // update when the move pass reaches the list's tail.
     return w;
 }
 

@@ -404,7 +404,7 @@ void Set05Set(PlWork* u, s32 type) {
         return;
     }
     ObjWork* w = take_part(u, 1, kSetList, 5, u8(type), set05::set05_move, set05::set05_trans);
-    KX_TRACE("Set05Set slot %d variant %d%s", u->cfg.slot, type, w ? "" : " pool empty");
+    KX_TRACE("Set05Set slot %d variant %d%s", u->cfg.slot, type, !w ? " pool empty" : type == 4 ? " pod" : "");
     if (!w) return;
     bind_owner_model(w, u, set05::set05_type_tbl[type][set05::kModelWhole]);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/harness_camera.h"
 #include "tests/unittype/duel_fixture.h"
 #include "unit/ground/pl13.h"
 #include "unit/ground/pl_frame.h"
@@ -36,6 +37,21 @@ int entries(const ObjWork* w) {
 int first_shape(const ObjWork* w) {
     const HitEntry* e = w ? w->hit_list : nullptr;
     return e ? e->shape_id : 0;
+}
+
+// Screen 0's camera at the end of update `n`, 30 ahead of slot 0 and a
+// little to its left and above, looking at the part (set, type), so that
+// the golden frame after that update shows it.
+void camera_on_part(duel::Duel& d, u32 n, s32 set, s32 type = -1) {
+    d.config.calls.push_back({n, HarnessPoint::kUpdateEnd, [set, type] {
+                                  const ObjWork* p = set_part_of(pl_work(0), set, type);
+                                  if (!p) return;
+                                  const s32 yaw = pl_work(0)->obj.ang[1];
+                                  const f32 at[3] = {p->mtx[3][0], p->mtx[3][1], p->mtx[3][2]};
+                                  const f32 eye[3] = {at[0] + gSin(yaw) * 30.0f + gCos(yaw) * 12.0f, at[1] + 6.0f,
+                                                      at[2] + gCos(yaw) * 30.0f - gSin(yaw) * 12.0f};
+                                  kxtest::look_at(eye, at);
+                              }});
 }
 
 // One line per update and part of slot 0 (sets `sets`), for the golden trace.
@@ -89,6 +105,7 @@ TEST(PartsShield, Type00BreaksInTwoStages) {
         if (n == 340) grab(second);
     };
     d.golden_frames({319, 321}, "parts", "shield00");
+    for (u32 n : {319u, 321u}) camera_on_part(d, n, 5);
     d.run(345);
     EXPECT_EQ(before.v.state, 0);
     EXPECT_EQ(before.hits, 1);
@@ -206,6 +223,7 @@ TEST(PartsHand, SpinsAndStartsTheLoopEightUpdatesLater) {
         constexpr u32 kSpin = 310, kStop = 330;
         for (u32 n = 305; n < 340; n++)
             d.config.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
+                                          pl_work(0)->part_bits &= ~(1u << 20);   // the blade, not the gun, in hand
                                           type_area_of<Pl09Area>(pl_work(0))->grip_req =
                                               s8(n < kSpin ? 0x0a : n < kStop ? 0x2a : 0x0a);
                                       }});
@@ -217,7 +235,10 @@ TEST(PartsHand, SpinsAndStartsTheLoopEightUpdatesLater) {
             ang.push_back(p ? p->ang[0] & 0xffff : -1);
             rate.push_back(pl_work(0)->time_rate);
         };
-        if (type == 0x09) d.golden_frames({320}, "parts", "hand09");
+        if (type == 0x09) {
+            d.golden_frames({320}, "parts", "hand09");
+            camera_on_part(d, 320, 3);
+        }
         d.run(340);
         const auto starts = d.lines("set03 slot 0 loop start");
         ASSERT_EQ(starts.size(), 1u) << int(type);
@@ -285,7 +306,11 @@ TEST(PartsStowed, RaisesThePartAndDropsTheCopy) {
                 fall.push_back({n, c->pos[1], v.speed, v.fade});
             }
         };
-        if (type == 0x13) d.golden_frames({320, kMag + 5}, "parts", "stowed13");
+        if (type == 0x13) {
+            d.golden_frames({320, kMag + 5}, "parts", "stowed13");
+            camera_on_part(d, 320, 11);
+            camera_on_part(d, kMag + 5, 12, 2);
+        }
         d.run(440);
         EXPECT_FLOAT_EQ(raised, 1.2f) << int(type);
         EXPECT_EQ(tilt, 4096) << int(type);
