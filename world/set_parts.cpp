@@ -490,6 +490,9 @@ Set0cWork* ext(ObjWork* w) { return family_of<Set0cWork>(w); }
 const Set0cWork* ext(const ObjWork* w) { return family_of<Set0cWork>(w); }
 
 s8 b24(PlWork* u) { return type_area_of<Pl13Area>(u)->mag_in_hand; }
+// The unit's gun form: the gun in hand (the form byte of the record is
+// written by no unit type; the types' own rules show part 1 with the gun).
+bool gun_form(const PlWork* u) { return u->weapon_in_hand == 1; }
 void draw_unless_hidden(ObjWork* w, const PlWork* u) { w->trans_req = u->hidden ? 0 : 1; }
 
 void type00_trans(ObjWork* w);
@@ -532,7 +535,7 @@ void type01_main(ObjWork* w, PlWork* u) {
         w->phase = PHASE_DIE;
         return;
     }
-    if (u->form != 1) return;
+    if (!gun_form(u)) return;
     if (w->step == 0) {
         if (b24(u) == 1) {
             w->step = 1;
@@ -553,7 +556,7 @@ void type01_init(ObjWork* w, PlWork* u) {
         w->phase = PHASE_DIE;
         return;
     }
-    if (u->form != 1 || b24(u) != 0) return;
+    if (!gun_form(u) || b24(u) != 0) return;
     w->phase = PHASE_MAIN;
     w->trans = type01_trans;
     type01_main(w, u);

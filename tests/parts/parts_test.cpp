@@ -278,7 +278,6 @@ TEST(PartsStowed, RaisesThePartAndDropsTheCopy) {
         for (u32 n = 300; n < 440; n++)
             d.config.calls.push_back({n, HarnessPoint::kUnitMove, [n, &cleared] {
                                           PlWork* u = pl_work(0);
-                                          u->form = 1;   // the gun form the part shows in
                                           Pl13Area* a = type_area_of<Pl13Area>(u);
                                           OptSlideWork* s = type_area_of<OptSlideWork>(u);
                                           if (n < kStow) a->stow_state = 0;
