@@ -1,5 +1,4 @@
 #include "engine/pending.h"
-#include "engine/pending_pod.h"
 
 #include <cmath>
 #include <cstdio>
@@ -146,12 +145,6 @@ KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot
 // No space Brontar set-up yet: the call is logged.
 KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }
 
-// No part or bazooka objects yet: the calls are logged.
-KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
-    if (variant == 4) return Set05PodSet(u);
-    KX_TRACE("Set05Set slot %d variant %d", u->cfg.slot, variant);
-    return nullptr;
-}
 // ---- what the space unit frame calls until its neighbours land -------------------------------
 // The space CPU pilot: it writes no pad bits yet.
 KX_PENDING void BrontarMainSpace(PlWork* u) { KX_TRACE("BrontarMainSpace slot %d", u->cfg.slot); }

@@ -103,12 +103,6 @@ void SpMaSetNormal(PlWork* unit, s32 blend);
 void SpMaSetNormalU(PlWork* unit, s32 blend);
 void SpMaSetNormalL(PlWork* unit, s32 blend);
 
-// What the battleships call of their neighbours: the turret objects (set
-// object 6: one row per kind of node, hit list and vitals; the stand-in makes
-// the object, follows the ship's node, counts its vitals and dies as the
-// object would, without an explosion), and the hooks of types 0x34 to 0x3d
-// (their Die moves the record on to the erase phase).
-ObjWork* Set06Set(PlWork* ship, s32 kind);
 // The campaign's face window (face, position row, mode, VRAM slot, voice
 // channel): the stand-in logs and opens nothing (null).
 ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 vram, s32 channel);

@@ -49,10 +49,13 @@ struct PlPartsRule {
 // The extra body parts are the type's option parts (nodes 19 up, one per
 // record of its option-part list, world/pose_tbl.cpp). Type 0x06's second
 // list holds five parts: the fifth (entry 4) binds the whip.
+// The second list holds the attached parts' models: shield whole and
+// damaged (entries 0, 1), for types 0x13 and 0x14 also their further part
+// (2) and raised part (3), for types 0x09 and 0x0a the hand part (4).
 inline constexpr PlPartsRule kPlPartsRule[kMechTypes] = {
-    {5, 2, 2}, {5, 0, 2}, {4, 0, 2}, {4, 2, 2}, {9, 0, 2}, {7, 0, 2}, {5, 5, 2}, {4, 0, 2}, {4, 0, 2}, {5, 2, 2},
-    {5, 0, 2}, {3, 0, 2}, {5, 2, 2}, {3, 0, 2}, {5, 0, 2}, {5, 2, 2}, {1, 0, 2}, {6, 0, 0}, {5, 2, 0}, {4, 0, 2},
-    {3, 0, 2},
+    {5, 2, 2}, {5, 0, 2}, {4, 2, 2}, {4, 2, 2}, {9, 0, 2}, {7, 0, 2}, {5, 5, 2}, {4, 0, 2}, {4, 0, 2}, {5, 5, 2},
+    {5, 5, 2}, {3, 2, 2}, {5, 2, 2}, {3, 0, 2}, {5, 0, 2}, {5, 2, 2}, {1, 0, 2}, {6, 0, 0}, {5, 2, 0}, {4, 4, 2},
+    {3, 4, 2},
 };
 
 constexpr int pl_mech_parts(s32 t) {

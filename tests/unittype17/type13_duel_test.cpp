@@ -198,7 +198,7 @@ TEST(Type13Melee, ComboPutsTheGunAwayAtFrameTen) {
     // The draw: the signal 0x81 at its start, the gun in hand at upper frame 4.
     const Rec* draw = r.first([](const Rec& x) { return up_in(x, 49, 0, 4); });
     ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(r.d.lines("set0b slot 0 pose 2").size() >= 1u, true);
+    EXPECT_GE(r.d.lines("set0b slot 0 mode 0").size(), 1u);   // the raised part followed the stow byte
     const Rec* back = r.first([](const Rec& x) { return x.hand == 1; }, draw->update);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->set, 0);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending_pl13.h"
+#include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
 #include "tests/unittype/duel_parts.h"

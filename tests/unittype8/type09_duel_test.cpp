@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending_set03.h"
+#include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "tests/unittype/duel_fixture.h"
 #include "tests/unittype/duel_parts.h"

@@ -1,12 +1,12 @@
 // Type 0x0b in the duel on stage 0: the shot families raise one-update
-// requests and the weapon pod (the stand-in part object on move list 2)
+// requests and the weapon pod (set object 5 type 4, on move list 2)
 // fires the burst and the volley from them, drops a burst on a contact,
 // breaks and is renewed at the restart; the saber families' windows,
 // branches, holds and hops on the ground and in the air.
 #include <string>
 #include <vector>
 
-#include "engine/pending_pod.h"
+#include "world/set_parts.h"
 #include "tests/unittype/duel_fixture.h"
 #include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl0b.h"
@@ -45,8 +45,8 @@ Rec rec_of(u32 n) {
     r.sub_kind = u->weapon[1].kind;
     r.move_state = u->obj.boost_count;
     r.act_flags = u->act_flags;
-    const ObjWork* pod = pod_of(u);
-    r.pod_intact = pod && pod->step == 0;
+    const ObjWork* pod = set_part_of(u, 5);
+    r.pod_intact = pod && set_part_view(pod).state == 0;
     return r;
 }
 
@@ -200,20 +200,16 @@ TEST(Type0bPod, AVolleyDuringABurstIsDropped) {
 
 // The pod's vital runs out: both blocks empty with no refill, the left hand
 // shows model 1 in every update, every shot clicks without a request; the
-// restart renews the blocks and, in the same start-up update, the pod.
+// restart renews the pod in its erase update and the blocks in the next.
 TEST(Type0bPod, BreakEmptiesBothWeaponsUntilTheRestart) {
     Type0bRun r(60.0f);
     r.d.config.script = "330 1 square\n400 1 r1\n";
-    r.d.config.calls.push_back({305, HarnessPoint::kUnitMove, [] { pod_of(pl_work(0))->vital = 0; }});
+    r.d.config.calls.push_back({305, HarnessPoint::kUnitMove, [] { set_part_of(pl_work(0), 5)->vital = 0; }});
     constexpr u32 kRestart = 450;
-    r.d.config.calls.push_back({kRestart, HarnessPoint::kUpdateStart, [] {
-                                    // What the erase of a destroyed human unit does to restart it.
-                                    PlWork* u = pl_work(0);
-                                    u->obj.phase = PHASE_MAIN;
-                                    u->obj.step = PLMV_INIT;
-                                    u->entry_state = -1;
-                                    u->entry_done = 0;
-                                }});
+    // The erase phase of a destroyed human unit restarts it: the pod, moving
+    // after the units, sees the owner at the first step of its main phase in
+    // that update; the unit core renews the blocks in the next one.
+    r.d.config.calls.push_back({kRestart, HarnessPoint::kUpdateStart, [] { pl_work(0)->obj.phase = PHASE_ERASE; }});
     r.d.run(470);
     EXPECT_EQ(r.d.lines("ShieldBreakSet slot 0 kind 4").size(), 1u);
     for (const Rec& x : r.recs) {
@@ -228,9 +224,9 @@ TEST(Type0bPod, BreakEmptiesBothWeaponsUntilTheRestart) {
     }
     EXPECT_EQ(r.updates_of("Shl1aSet").size() + r.updates_of("Shl1bSet").size(), 0u);
     EXPECT_EQ(r.updates_of("pl0b click slot 0").size(), 2u);   // the main and the sub shot
-    const Rec* renewed = r.at(kRestart);
-    EXPECT_EQ(renewed->broken, 0);
-    EXPECT_TRUE(renewed->pod_intact);
+    EXPECT_EQ(r.at(kRestart)->broken, 0);
+    EXPECT_TRUE(r.at(kRestart)->pod_intact);
+    const Rec* renewed = r.at(kRestart + 1);
     EXPECT_EQ(renewed->rounds, 10);
     EXPECT_EQ(renewed->sub_rounds, 10);
     EXPECT_EQ(renewed->kind, kWeaponMagazine);
@@ -241,7 +237,7 @@ TEST(Type0bPod, BreakEmptiesBothWeaponsUntilTheRestart) {
 TEST(Type0bPod, WithoutAPodNothingFires) {
     Type0bRun r(60.0f);
     r.d.config.script = "300 1 square\n";
-    r.d.config.calls.push_back({290, HarnessPoint::kUpdateStart, [] { PshWork(pod_of(pl_work(0))); }});
+    r.d.config.calls.push_back({290, HarnessPoint::kUpdateStart, [] { PshWork(set_part_of(pl_work(0), 5)); }});
     r.d.run(400);
     EXPECT_NE(r.request(true), 0u);
     EXPECT_EQ(r.updates_of("Shl1aSet").size(), 0u);

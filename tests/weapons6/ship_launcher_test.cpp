@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/gmath.h"
-#include "engine/pending_pod.h"
+#include "world/set_parts.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "heavy/battleship/bs_work.h"
@@ -344,7 +344,7 @@ TEST(LauncherShells, VolleyEveryFifthFrameAndCreepingMines) {
     c.calls.push_back({60, HarnessPoint::kUnitMove, [] {
                            PlWork* u = pl_work(0);
                            // a mine aimed up, well clear of the floor
-                           Shl1bSet(u, pod_of(u), 0);
+                           Shl1bSet(u, set_part_of(u, 5), 0);
                            std::vector<ObjWork*> v = live(kShellList, OBJ_SHELL, 0x1b);
                            if (!v.empty()) mine = v.back();
                        }});

@@ -184,6 +184,31 @@ FigurePart ship_part(s32 type, s32 n) {
     return {{k % 2 ? 4.5f : -4.5f, 3.5f, z}, {0, 0.8f, 0}, {2.0f, 0.8f, 2.0f}};
 }
 
+// Entry of part i in a mech's second list when it is the model of an
+// attached part (docs/parts.md), -1 otherwise.
+int second_list_part(s32 type, int i) {
+    const PlPartsRule& r = kPlPartsRule[type];
+    const int k = i - kPlFixedBodyParts - r.extra;
+    if (k < 0 || k >= r.second) return -1;
+    const bool shield = type == 0x00 || type == 0x02 || type == 0x06 || type == 0x09 || type == 0x0a ||
+                        type == 0x0b || type == 0x13 || type == 0x14;
+    if (k <= 1) return shield ? k : -1;
+    if (k <= 3) return type == 0x13 || type == 0x14 ? k : -1;
+    return k == 4 && (type == 0x09 || type == 0x0a) ? k : -1;
+}
+// The attached parts drawn from the second list, on their own matrix:
+// shield whole (a plate), damaged (a smaller plate), the further part, the
+// raised part, the hand part (a long bar along Z).
+FigurePart attached_figure(int entry) {
+    switch (entry) {
+    case 0: return {{0, 0, 0}, {0, 0, 0}, {0.3f, 2.0f, 1.5f}};
+    case 1: return {{0, 0, 0}, {0, 0.4f, 0}, {0.3f, 1.4f, 1.0f}};
+    case 2: return {{0, 0, 0}, {0, 0, 0}, {0.4f, 0.8f, 0.4f}};
+    case 3: return {{0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 2.0f}};
+    default: return {{0, 0, 0}, {0, 0, 0}, {0.25f, 0.25f, 2.2f}};
+    }
+}
+
 const Bytes& unit_model(s32 type, bool second) {
     static std::map<std::pair<s32, bool>, Bytes> cache;
     return cached(cache, std::make_pair(type, second), [&] {
@@ -206,6 +231,8 @@ const Bytes& unit_model(s32 type, bool second) {
                 f = kFigure[i];
             } else if (const OptPartRec* o = option_part(type, i)) {
                 f = option_figure(type, *o);
+            } else if (unit_is_mech(type) && second_list_part(type, i) >= 0) {
+                f = attached_figure(second_list_part(type, i));
             } else {
                 const int k = i - 19;
                 f = {{float(k % 3 - 1) * 3.0f, 16.0f + float(k / 3) * 2.0f, -5.0f}, {0, 0, -1}, {1.0f, 1.0f, 1.0f}};

@@ -89,7 +89,7 @@ void unit_block(Bytes& b, std::size_t k) {
     sphere(b, k, kHitIdLasting, {0, 0x01, 10, 3, -1, -1}, {0, -2, 0}, 2.5f);
     sphere(b, k, kHitIdPairSphere, {0, 0x01, 6, 4, 0, 0}, {0, -2, 0}, 3.0f);
     capsule(b, k, kHitIdPairCapsule, {4, 0x01, 6, 5, 0, 0}, {0, -6, 0}, {0, -5, 0}, 2.0f);
-    sphere(b, k, kHitIdShield, {0, 0x08, 6, 0, -1, -1}, {0, -1, 1}, 6.0f);
+    sphere(b, k, kHitIdShield, {0, 0x08, 6, 0, -1, -1}, {0, 0, 0}, 2.5f);
     sphere(b, k, kHitIdBarrier, {0, 0x88, 2, 0, -1, -1}, {0, 0, 0}, 14.0f);
     face(b, k, kHitIdShieldFace, {3, 0x08, 6, 0, -1, -1}, 0.8f);
     face(b, k, kHitIdBarrierFace, {3, 0x88, 6, 0, -1, -1}, 1.5f);
@@ -99,8 +99,10 @@ void unit_block(Bytes& b, std::size_t k) {
     list(b, k, 1, kHitAttackCapsule, {kHitIdAttackCapsule});
     list(b, k, 1, kHitAttackLasting, {kHitIdLasting});
     list(b, k, 1, kHitAttackPair, {kHitIdPairSphere, kHitIdPairCapsule});
+    // The shield part's hit lists by state: whole, damaged (list 2, broken, empty).
+    sphere(b, k, kHitIdShieldDamaged, {0, 0x08, 6, 0, -1, -1}, {0, 0.4f, 0}, 1.8f);
     list(b, k, 2, kHitShieldSphere, {kHitIdShield});
-    list(b, k, 2, kHitShieldSphere + 1, {kHitIdBarrier});
+    list(b, k, 2, kHitShieldDamagedList, {kHitIdShieldDamaged});
     list(b, k, 3, kHitShieldFace, {kHitIdShieldFace});
     list(b, k, 3, kHitShieldFace + 1, {kHitIdBarrierFace});
 }
@@ -123,6 +125,8 @@ std::vector<u8> hit_collision_blocks() {
             }
             // The small enemies' block: the hit sets their types register,
             // each the body damage and push spheres.
+            // The Brontar block: the shields of kind 0x29 (list 71 of group 0).
+            if (n == 0x15) list(b, k, 0, kHitBrontarShieldList, {kHitIdShieldDamaged});
             if (n == 0x16)
                 for (int set : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 17})
                     list(b, k, 0, set, {kHitIdBodyDamage, kHitIdBodyPush});

@@ -4,8 +4,8 @@
 // The test disc's blocks: every mech block (0x00 to 0x14) has its body
 // damage and push spheres in list 0 of group 0 (alive through every motion),
 // timed attack spheres and capsules in group 1 (the lists the motion entries
-// name), shields in groups 2 and 3 (a shield sphere, a special shield, faces
-// with thickness) and a shaft; the Brontar, small-enemy, battleship and set
+// name), shields in groups 2 and 3 (the shield part's spheres by state,
+// faces with thickness) and a shaft; the Brontar, small-enemy, battleship and set
 // object blocks carry boxes; block 0x16 (the small enemies) has the body
 // spheres in the group-0 lists 0 to 5, 10 to 14 and 17; block 0x19 holds the
 // stage-2 dome's two spheres and the push sphere of a wall-tested object.
@@ -27,7 +27,9 @@ enum : int {
     kHitAttackCapsule = 2,   // group 1: a capsule, start 4, length 8
     kHitAttackLasting = 3,   // group 1: a sphere with start and length -1
     kHitAttackPair = 4,      // group 1: a sphere and a capsule, start 0, length 0
-    kHitShieldSphere = 0,    // group 2: a shield sphere (0x08); list 1 a special one (0x88)
+    kHitShieldSphere = 0,    // group 2: a shield sphere (0x08), the shield part's whole state
+    kHitShieldDamagedList = 1,   // group 2: the damaged shield part's smaller sphere
+    kHitBrontarShieldList = 71,  // group 0 of block 0x15: the shields of Brontar kind 0x29
     kHitShieldFace = 14,     // group 3: a shield face (0x08); list 15 a special one (0x88) (lists 0 to 12: the shells)
     kHitSetPushSphere = 1,   // group 0 of blocks 0x19 to 0x1b: a push sphere of radius 5
     kHitSetBox = 2,          // group 0 of blocks 0x19 to 0x1b: a building box
@@ -54,6 +56,7 @@ enum : u8 {
     kHitIdSetSphere = 14,    // blocks 0x19 to 0x1b: the push sphere
     kHitIdSetTimed = 15,     // blocks 0x19 to 0x1b: the timed attack sphere
     kHitIdTurret = 16,       // blocks 0x17, 0x18: a battleship turret object's damage sphere
+    kHitIdShieldDamaged = 17,   // unit blocks: the shield part's sphere once damaged (radius 4)
     kHitIdDomeOuter = 20,    // block 0x19
     kHitIdDomeInner = 21,
     kHitIdTarget = 22,       // block 0x00: ids 22 to 25, the target shapes of kHitTargetList

@@ -3,6 +3,7 @@
 
 #include "engine/gmath.h"
 #include "engine/pending.h"
+#include "world/set_parts.h"
 #include "services/sound.h"
 #include "unit/ground/pl02.h"
 #include "unit/ground/pl_common.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/pending.h"
+#include "world/set_parts.h"
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl06.h"

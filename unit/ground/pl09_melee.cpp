@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/pending.h"
-#include "engine/pending_set03.h"
+#include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/log.h"

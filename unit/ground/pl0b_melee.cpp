@@ -2,6 +2,7 @@
 // three-hit combo, the rush, the three-hit step attack and the lunge on the
 // ground, the jump strike and the boost strike in the air.
 #include "engine/pending.h"
+#include "world/set_parts.h"
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl0b.h"

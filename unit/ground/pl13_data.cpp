@@ -2,7 +2,7 @@
 // entries and motion lists; the change-over signals, the magazine check and
 // the machine gun's reload.
 #include "engine/pending.h"
-#include "engine/pending_pl13.h"
+#include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "services/sound.h"

@@ -2,7 +2,7 @@
 // the stowed-gun and magazine signals, the action slots, the attack entries
 // and the motion lists of its two gun kinds.
 #include "engine/pending.h"
-#include "engine/pending_pl13.h"
+#include "world/set_parts.h"
 #include "engine/trace.h"
 #include "unit/ground/pl14.h"
 #include "unit/ground/pl_common.h"

@@ -9,6 +9,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/pending_battle.h"
+#include "world/set_parts.h"
 #include "heavy/battleship/bs_main.h"
 #include "heavy/battleship/bs_route.h"
 #include "heavy/battleship/bs_tbl.h"
