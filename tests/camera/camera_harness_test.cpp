@@ -16,6 +16,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "tests/common/no_shield.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/shot_hits.h"
 #include "tests/common/golden.h"
@@ -290,6 +291,7 @@ TEST(CameraHarness, WatchMode) {
         for (int s = 0; s < 2; s++) {
             fresh_camera(s);
             pl_work(s)->obj.step = 3;
+            remove_shield(pl_work(s));   // a fight of bodies only, so that the draws below come in this order
         }
     });
     add_digest(c, 1200);

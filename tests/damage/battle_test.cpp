@@ -24,6 +24,7 @@
 #include "engine/trace.h"
 #include "services/battle_loaders.h"
 #include "services/pad.h"
+#include "tests/common/no_shield.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "tests/common/harness_camera.h"
@@ -445,6 +446,8 @@ TEST(DamageBattle, TheFifthStaggeringHitLocksTheComboAndProtects) {
     };
     HarnessConfig c = two_mechs();
     c.calls.push_back({2, HarnessPoint::kUnitMove, write_melee_row});
+    // Every blow is to reach the victim's body, not its shield.
+    c.calls.push_back({2, HarnessPoint::kUnitMove, [] { remove_shield(pl_work(1)); }});
     // Between the attacks the victim is put back on its feet, still counting.
     for (u32 at : {5u, 45u, 85u, 125u, 165u}) {
         step_in(c, at + 10);

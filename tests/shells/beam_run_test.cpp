@@ -6,6 +6,7 @@
 // and a bomb trace, and its tail runs in.
 #include <cmath>
 
+#include "tests/common/no_shield.h"
 #include "tests/shells/shell_fixture.h"
 
 namespace {
@@ -61,8 +62,12 @@ TEST(BeamRun, HomesOnAWalkingTargetAndStopsOnTheFloor) {
     HarnessConfig c = duel();
     c.script = "150-300 2 up\n";
     // Beyond the homing's reach of 600: the beam turns after the walker and
-    // misses it.
-    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] { walking_target(680.0f); }});
+    // misses it (a walker without its shield, which would stick out into
+    // the beam's path).
+    c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] {
+                           walking_target(680.0f);
+                           remove_shield(pl_work(1));
+                       }});
     for (u32 k = kFire - 20; k < kFire; k++) c.calls.push_back({k, HarnessPoint::kUnitMove, lock_and_aim});
     c.calls.push_back({kFire, HarnessPoint::kUnitMove, [] {
                            lock_and_aim();

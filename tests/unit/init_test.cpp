@@ -85,7 +85,9 @@ TEST_F(Init, GroundSetUpRunsItsStepsInOrder) {
     EXPECT_EQ(g_trace[0], "RockOnSet slot 1");
     // Type 0x00's set-up starts with its six thruster flames.
     EXPECT_EQ(g_trace[1], "dlight slot 1 id 0");
-    EXPECT_NE(std::find(g_trace.begin(), g_trace.end(), "Set05Set slot 1 variant 0"), g_trace.end());
+    // The shield is asked for (this fixture has no pool for the part itself).
+    EXPECT_NE(std::find_if(g_trace.begin(), g_trace.end(), [](const std::string& l) { return l.rfind("Set05Set slot 1 variant 0", 0) == 0; }),
+              g_trace.end());
     EXPECT_EQ(u->obj.step, 1);   // the first move ran the entry set-up
     // Collision and attack blocks of type 0.
     EXPECT_EQ(u->obj.collision, kHitCollisionArea);

@@ -19,6 +19,7 @@
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
 #include "engine/system_work.h"
+#include "tests/common/no_shield.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/ground/pl_type.h"
@@ -159,6 +160,7 @@ public:
     // the tests that read more of the unit than a snapshot holds.
     std::function<void(u32)> each_end;
     bool aim_trace = false;   // the trace carries the aim lines too
+    bool dummy_shield = false;   // the dummy keeps its shield
     // Golden frames: after each of these updates the next shown picture is
     // compared with tests/data/<frames_area>/<frames_name>_<update>.
     std::vector<u32> frames_at;
@@ -192,6 +194,9 @@ public:
                                             d->pad_off = 1;
                                             d->pad.held = 0;
                                         }
+                                        // The dummy stands without its shield: the runs aim their
+                                        // shots and blows at its body (the shield has its own runs).
+                                        if (n == kPlace && !dummy_shield) remove_shield(d);
                                         if (n < kPlace) return;
                                         // The human's search runs and its lock is handed in at once
                                         // (its sight would lock a few updates later); without a
