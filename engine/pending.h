@@ -75,15 +75,11 @@ struct PlWork;
 void TutoReplay(PlWork* unit);
 // The hand-held weapon models placed at the hand matrices of a drawn mech.
 void WeaponMat(PlWork* unit);
-// The set-up of a Brontar on a space stage.
-void Ma_Init_Space(PlWork* unit);
 // The part object of kind 05 (variant) of the unit types; the stand-in logs
 // the call and creates nothing (null). The saber, Shl00Set, is in
 // weapons/shells/shl00.h; the bazooka rocket, Shl05Set, in weapons/shells/shell.h.
 ObjWork* Set05Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
-// The space Brontar
-// driver, type 0x11's cannon elevation in space.
-void BrontarMainSpace(PlWork* unit);
+// Type 0x11's cannon elevation in space.
 void Sp11_CannonDirCalc(PlWork* unit);
