@@ -554,8 +554,9 @@ void brontar_sp::ma_appear_init(PlWork* u) {
     o.speed = o.accel = 0.0f;
     u->time_rate = 0.0f;
     o.vec[0] = o.vec[1] = o.vec[2] = 0.0f;
-    KX_TRACE("space ma_appear_init slot %d type %d at %.3f %.3f %.3f", u->cfg.slot, u->cfg.app_mode,
-             double(o.pos[0]), double(o.pos[1]), double(o.pos[2]));
+    KX_TRACE("space ma_appear_init slot %d type %d at %.3f %.3f %.3f front %.4f %.4f %.4f", u->cfg.slot,
+             u->cfg.app_mode, double(o.pos[0]), double(o.pos[1]), double(o.pos[2]), double(u->base_mat[2][0]),
+             double(u->base_mat[2][1]), double(u->base_mat[2][2]));
 }
 
 s32 brontar_sp::ma_app_range_ck(const PlWork* u) {

@@ -118,6 +118,9 @@ struct Run {
     std::vector<HarnessCall> before;   // calls at update start, before the snapshot hooks
     std::vector<u32> frames;           // updates after which the shown frame is compared
     std::string frame_name;
+    // The battle centre is held at the stage centre the entrance faced (the
+    // harness battle leaves it at the origin after its first updates).
+    bool pin_centre = false;
 
     Run(s8 type, bool cpu, const std::string& script) {
         config.stage = 12;
@@ -130,6 +133,13 @@ struct Run {
 
     void run(u32 updates) {
         for (HarnessCall& c : before) config.calls.push_back(c);
+        if (pin_centre)
+            for (u32 k = 2; k <= updates; k++)
+                config.calls.push_back({k, HarnessPoint::kUpdateStart, [] {
+                                            Sys->space_centre[0] = 968.0f;
+                                            Sys->space_centre[1] = 0.0f;
+                                            Sys->space_centre[2] = 968.0f;
+                                        }});
         for (u32 k = 1; k <= updates; k++)
             config.calls.push_back({k, HarnessPoint::kUpdateEnd, [this, k] {
                                         snaps.push_back(snap_of(k));
