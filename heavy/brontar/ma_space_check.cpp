@@ -330,6 +330,7 @@ void stand_lower(PlWork* u, s32 blend) {
 }  // namespace
 
 void SpMaSetNormal(PlWork* u, s32 blend) {
+    KX_TRACE_CALL("SpMaSetNormal");
     raise_busy(u, blend);
     if (move_class(u) == 4) u->act_flags &= ~0x2;
     SetLockOnTarget(u);
@@ -339,6 +340,7 @@ void SpMaSetNormal(PlWork* u, s32 blend) {
 }
 
 void SpMaSetNormalU(PlWork* u, s32 blend) {
+    KX_TRACE_CALL("SpMaSetNormalU");
     raise_busy(u, blend);
     u->match_roll = 0;
     SetLockOnTarget(u);
@@ -346,6 +348,7 @@ void SpMaSetNormalU(PlWork* u, s32 blend) {
 }
 
 void SpMaSetNormalL(PlWork* u, s32 blend) {
+    KX_TRACE_CALL("SpMaSetNormalL");
     stand_lower(u, blend);
     MaActSetL(u, 0);
 }
