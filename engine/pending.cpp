@@ -142,10 +142,7 @@ KX_PENDING void TutoReplay(PlWork* u) { KX_TRACE("TutoReplay slot %d", u->cfg.sl
 
 // No hand weapon models yet: the call is logged.
 KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot); }
-// No space Brontar set-up yet: the call is logged.
-KX_PENDING void Ma_Init_Space(PlWork* u) { KX_TRACE("Ma_Init_Space slot %d", u->cfg.slot); }
 
 // ---- what the space unit frame calls until its neighbours land -------------------------------
 // The space CPU pilot: it writes no pad bits yet.
-KX_PENDING void BrontarMainSpace(PlWork* u) { KX_TRACE("BrontarMainSpace slot %d", u->cfg.slot); }
 KX_PENDING void Sp11_CannonDirCalc(PlWork* u) { KX_TRACE("Sp11_CannonDirCalc slot %d", u->cfg.slot); }

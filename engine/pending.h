@@ -75,11 +75,7 @@ struct PlWork;
 void TutoReplay(PlWork* unit);
 // The hand-held weapon models placed at the hand matrices of a drawn mech.
 void WeaponMat(PlWork* unit);
-// The set-up of a Brontar on a space stage.
-void Ma_Init_Space(PlWork* unit);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
-// The space Brontar
-// driver, type 0x11's cannon elevation in space.
-void BrontarMainSpace(PlWork* unit);
+// Type 0x11's cannon elevation in space.
 void Sp11_CannonDirCalc(PlWork* unit);

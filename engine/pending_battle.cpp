@@ -76,7 +76,6 @@ KX_PENDING void campaign_win_condition_load() {}
 // ---- battle end: overlays and cues only report their calls ----------------------
 KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
 
-KX_PENDING void SpMaDamageSet(PlWork* unit, ObjWork*) { KX_TRACE("SpMaDamageSet slot %d", unit->cfg.slot); }
 
 
 
@@ -217,9 +216,6 @@ KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.
-KX_PENDING void SpMaSetNormal(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormal"); }
-KX_PENDING void SpMaSetNormalU(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalU"); }
-KX_PENDING void SpMaSetNormalL(PlWork*, s32) { KX_TRACE_CALL("SpMaSetNormalL"); }
 
 // The face window of the campaign: it logs the request and opens nothing.
 KX_PENDING ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 vram, s32 channel) {

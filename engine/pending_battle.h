@@ -16,6 +16,7 @@
 #include "heavy/brontar/ma_states.h"   // BrontarMainGround
 #include "heavy/brontar/ma_attack.h"   // Ckma_ToAttack
 #include "heavy/brontar/ma_damage.h"   // MaDamageSet, MaDamageL, MaDieSet, MaDieMov
+#include "heavy/brontar/ma_space.h"    // BrontarMainSpace, Ma_Init_Space, SpMaDamageSet, SpMaSetNormal*
 #include "heavy/battleship/bs_main.h"   // BattleShipMain, BsDamageSet
 #include "unit/ground/pl_type.h"       // the unit types' hooks and action tables
 
@@ -46,7 +47,6 @@ void Cock07_Set(s32 kind);
 
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.
-void SpMaDamageSet(PlWork* unit, ObjWork* attacker);
 // The unit core's act setters and common-action hand-overs the reactions
 // call: the act and mode of a body half, footwork, the fall, the footing
 // check (1 when it started a fall), the lever direction (nonzero when held),
@@ -99,9 +99,6 @@ void Pset00Set(s32 variant);
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR
-void SpMaSetNormal(PlWork* unit, s32 blend);
-void SpMaSetNormalU(PlWork* unit, s32 blend);
-void SpMaSetNormalL(PlWork* unit, s32 blend);
 
 // The campaign's face window (face, position row, mode, VRAM slot, voice
 // channel): the stand-in logs and opens nothing (null).

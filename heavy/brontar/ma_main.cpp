@@ -72,19 +72,6 @@ void keep_event_bit(PlWork* u) {
     u->event_shown &= 0x80;
 }
 
-void keep_previous(PlWork* u) {
-    ObjWork& o = u->obj;
-    MaWork* w = ma_work(u);
-    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos2);
-    std::memcpy(o.old_pos, o.pos, sizeof o.old_pos);
-    std::memcpy(u->prev_ang, o.ang, sizeof u->prev_ang);
-    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
-        c->elapsed_prev = c->elapsed;
-        c->key_time_prev = c->key_time;
-    }
-    w->lean_x_prev = lean_x(u);
-    w->lean_z_prev = w->lean_z;
-}
 
 void pose_update(PlWork* u) {
     MaTrnDataToWork(u);
@@ -189,6 +176,23 @@ const MaFn ma_main_jmp[4] = {Ma_Init_Ground, ma_move, ma_die, ma_erase};
 const MaFn mamove_jmp[5] = {mamv_init, mamv_appear, mamv_wait, mamv_move, mamv_clear};
 
 }  // namespace
+
+namespace brontar {
+void keep_previous(PlWork* u) {
+    ObjWork& o = u->obj;
+    MaWork* w = ma_work(u);
+    std::memcpy(o.old_pos2, o.old_pos, sizeof o.old_pos2);
+    std::memcpy(o.old_pos, o.pos, sizeof o.old_pos);
+    std::memcpy(u->prev_ang, o.ang, sizeof u->prev_ang);
+    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
+        c->elapsed_prev = c->elapsed;
+        c->key_time_prev = c->key_time;
+    }
+    w->lean_x_prev = lean_x(u);
+    w->lean_z_prev = w->lean_z;
+}
+}  // namespace brontar
+using brontar::keep_previous;
 
 void BrontarMainGround(PlWork* u) {
     if (!unit_is_brontar(u->cfg.unit_type) || u->obj.phase > PHASE_ERASE) {

@@ -954,14 +954,14 @@ void manm_air_dash_end(PlWork* u) {
 // ---- the campaign's wait for the space Brontar ------------------------------------------------
 
 s32 pl00_quibra_ck(PlWork* u) {
-    if (u->obj.kind != OBJ_MECH || u->cfg.unit_type != 0 || u->cfg.wingman) return 0;
+    if (u->obj.kind != OBJ_MECH || u->cfg.unit_type != 0 || u->cfg.partner) return 0;
     const s32 f = OneWork.faction, m = OneWork.mission_no;
     if (!((f == 0 && m == 62) || (f == 1 && m == 73))) return 0;
     bool alive = false;
     for (s32 i = 0; i < kPlayerWorkCount; i++) {
         const PlWork* b = pl_work(i);
         alive = alive || (b->obj.kind == OBJ_BRONTAR && b->cfg.unit_type == 0x20 && b->obj.alive == 1 &&
-                          b->obj.phase < PHASE_DIE && b->cfg.cpu_pilot && b->obj.team == 1 && !b->cfg.wingman);
+                          b->obj.phase < PHASE_DIE && b->cfg.cpu_pilot && b->obj.team == 1 && !b->cfg.partner);
     }
     if (u->em.event_flag == 0) {
         if (alive) u->em.event_flag = 1;

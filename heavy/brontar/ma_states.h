@@ -20,7 +20,7 @@ void mamv_clear(PlWork* unit);
 void ma_move_sub(PlWork* unit);
 void ma_ck_counter(PlWork* unit);
 // The check of the two campaign space missions (faction 0's 62, faction 1's
-// 73) where a type-0 unit that is no wingman waits for the enemy's Brontar of
+// 73) where a type-0 unit that is not the campaign partner waits for the enemy's Brontar of
 // kind 0x20: it notes the Brontar's presence in its event_flag and answers 1
 // once no such Brontar lives any more; 0 before, and for every other unit or
 // mission.
@@ -54,6 +54,8 @@ void ma_check_aqua(PlWork* unit);
 
 // ---- the jumps' thrust rule, shared with kind 0x26's own jump states ----
 namespace brontar {
+// The positions, angles, motion clocks and leans of the update before.
+void keep_previous(PlWork* unit);
 // The horizontal distance covered in the last update.
 f32 jump_covered(const PlWork* unit);
 // One update of thrust at angle a (`dist`: the covered distance to use), the

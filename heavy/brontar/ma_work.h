@@ -38,6 +38,7 @@ struct MaWork {
     s8 auto_state2;      // second auto-pilot byte
     s8 app_step2;        // the byte after the entrance step
     s8 react_timer;      // damage-reaction count-down
+    s8 damage_dir_flag;  // space reactions: the side the hit came from
 };
 
 

@@ -346,7 +346,7 @@ TEST_F(SpacePilot, BoostTravelDropsTheLeverEverySecondUpdate) {
 }
 
 // The campaign's wait for the space Brontar: in faction 0's mission 62 (not
-// in another faction's mission of that number, not for a wingman) a type-0
+// in another faction's mission of that number, not for the partner unit) a type-0
 // unit notes the enemy's Brontar of kind 0x20; once it is dying the pilot
 // turns to the retreat and holds both checks.
 TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
@@ -360,7 +360,7 @@ TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
     b->obj.alive = 1;
     b->obj.phase = PHASE_MAIN;
     b->cfg.cpu_pilot = 1;
-    b->cfg.wingman = 0;
+    b->cfg.partner = 0;
     b->obj.team = 1;
     u->em.event_flag = 0;
     u->em.retreat_state = 0;
@@ -369,10 +369,10 @@ TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
     EXPECT_EQ(pl00_quibra_ck(u), 0);
     EXPECT_EQ(u->em.event_flag, 0) << "faction 1's mission 62 is another mission";
     OneWork.faction = 0;
-    u->cfg.wingman = 1;
+    u->cfg.partner = 1;
     EXPECT_EQ(pl00_quibra_ck(u), 0);
-    EXPECT_EQ(u->em.event_flag, 0) << "a wingman does not wait";
-    u->cfg.wingman = 0;
+    EXPECT_EQ(u->em.event_flag, 0) << "the campaign partner does not wait";
+    u->cfg.partner = 0;
     EXPECT_EQ(pl00_quibra_ck(u), 0);
     EXPECT_EQ(u->em.event_flag, 1);
     EXPECT_EQ(pl00_quibra_ck(u), 0) << "the Brontar still lives";
