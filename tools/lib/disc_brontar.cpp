@@ -173,7 +173,6 @@ std::vector<u8> brontar29_hit_lists(std::vector<u8> b) {
         std::memset(p, 0, 16);
         for (u8 id : ids) *p++ = id;
     };
-    list(9, {1, 2});                          // the body damage and push spheres
-    list(68, {kxtools::kHitIdBossShell});     // the twin beam, rows 0x9d and 0x9e
+    list(9, {1, 2});   // the body damage and push spheres
     return b;
 }
