@@ -91,11 +91,8 @@ void Pset00Set(s32 variant);
 // The Brontars' kind routines, attacks, damage and death, the CPU's Brontar
 // pilot and the movement helpers of the unit core they call (the stand-ins
 // log; the helpers move the least).
-#define KX_BRONTAR_KIND_HOOKS(X, k) X(Ma##k##_SetUp) X(Ma##k##_Init) X(Ma##k##_EffMoveBefore) X(Ma##k##_EffMoveAfter) \
-    X(Ma##k##_DamageInit)
 #define KX_BRONTAR_STANDINS(X)                                                                                   \
-    KX_BRONTAR_KIND_HOOKS(X, 29)                                                                                 \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely) X(ma29_atck_mshl) X(sp29_atck_mshl)
+    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely)
 #define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
 KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
 #undef KX_DECLARE_BRONTAR

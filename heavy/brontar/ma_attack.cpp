@@ -9,6 +9,7 @@
 #include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/kinds/ma27.h"
 #include "heavy/brontar/kinds/ma28.h"
+#include "heavy/brontar/kinds/ma29.h"
 #include "heavy/brontar/kinds/ma2a.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_tbl.h"
@@ -39,11 +40,8 @@ const PlAtckEntry ma21_mshl[3][5] = {
     ROW5(up(6, 0, 0x0003)),
 };
 const PlAtckEntry ma21_sshl[2][5] = {ROW5(kEmpty), ROW5(kEmpty)};
-// The kinds whose attacks are not built yet have no attack.
-const PlAtckEntry none[1][5] = {ROW5(kEmpty)};
 #undef ROW5
 
-constexpr MaAtckDat kNone = {none, 1};
 
 struct Family {
     u8 request, hold, lock, kind;
@@ -96,13 +94,13 @@ const MaAtckDat Ma21_Atck_Norm_Dat = {ma21_norm, 2}, Ma21_Atck_Mshl_Dat = {ma21_
 // copies here are safe whatever the order of the files' start-up.
 const MaAtckDat MaAtDat_Sword[11] = {Ma20_Atck_Norm_Dat, Ma21_Atck_Norm_Dat, Ma22_Atck_Norm_Dat, Ma23_Atck_Norm_Dat,
                                      Ma24_Atck_Norm_Dat, Ma25_Atck_Norm_Dat, Ma26_Atck_Norm_Dat, Ma27_Atck_Norm_Dat,
-                                     Ma28_Atck_Norm_Dat, kNone, Ma2a_Atck_Norm_Dat};
+                                     Ma28_Atck_Norm_Dat, Ma29_Atck_Norm_Dat, Ma2a_Atck_Norm_Dat};
 const MaAtckDat MaAtDat_Gun[11] = {Ma20_Atck_Mshl_Dat, Ma21_Atck_Mshl_Dat, Ma22_Atck_Mshl_Dat, Ma23_Atck_Mshl_Dat,
                                    Ma24_Atck_Mshl_Dat, Ma25_Atck_Mshl_Dat, Ma26_Atck_Mshl_Dat, Ma27_Atck_Mshl_Dat,
-                                   Ma28_Atck_Mshl_Dat, kNone, Ma2a_Atck_Mshl_Dat};
+                                   Ma28_Atck_Mshl_Dat, Ma29_Atck_Mshl_Dat, Ma2a_Atck_Mshl_Dat};
 const MaAtckDat MaAtDat_Sub[11] = {Ma20_Atck_Sshl_Dat, Ma21_Atck_Sshl_Dat, Ma22_Atck_Sshl_Dat, Ma23_Atck_Sshl_Dat,
                                    Ma24_Atck_Sshl_Dat, Ma25_Atck_Sshl_Dat, Ma26_Atck_Sshl_Dat, Ma27_Atck_Sshl_Dat,
-                                   Ma28_Atck_Sshl_Dat, kNone, Ma2a_Atck_Sshl_Dat};
+                                   Ma28_Atck_Sshl_Dat, Ma29_Atck_Sshl_Dat, Ma2a_Atck_Sshl_Dat};
 
 s32 Ckma_ToAttack(PlWork* u) {
     if (u->atk_hold || (u->act_flags & 3) || u->auto_pilot) return 0;

@@ -246,6 +246,15 @@ s32 Ckma_Ashimoto(PlWork* u) {
     return 0;
 }
 
+void MaLandParaSet(PlWork* u) {
+    u->air_state = 0;
+    u->move_kind = 0;
+    u->act_flags &= ~0x8;
+    thrust_hold(u) = 0;
+    if (u->cfg.unit_type == 0x21) return;
+    CpSnd_ma_vo(&u->obj, 11);
+}
+
 s32 Ckma_TouchDown(PlWork* u) {
     if (!Ckpl_TouchDown2(u)) return 0;
     u->air_state = 0;

@@ -49,6 +49,9 @@ void ma_auto_sub(PlWork* unit);
 void CheckGroundMArmor(PlWork* unit);
 s32 Ckma_Ashimoto(PlWork* unit);
 s32 Ckma_TouchDown(PlWork* unit);
+// A Brontar's landing values and sound (none for kind 0x21): down, standing
+// movement, the jump bit and the thrusters off.
+void MaLandParaSet(PlWork* unit);
 s32 Ckma_ToStep(PlWork* unit);
 void ma_check_aqua(PlWork* unit);
 

@@ -20,6 +20,7 @@
 #include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/kinds/ma27.h"
 #include "heavy/brontar/kinds/ma28.h"
+#include "heavy/brontar/kinds/ma29.h"
 #include "heavy/brontar/kinds/ma2a.h"
 #include "unit/pl_work.h"
 

@@ -163,3 +163,16 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     for (int n : {49, 54, 57, 70}) list(n, {kxtools::kHitIdBossBody, kxtools::kHitIdBossShell});
     return b;
 }
+
+std::vector<u8> brontar29_hit_lists(std::vector<u8> b) {
+    constexpr std::size_t kBlock = 0x6000, kGroup0 = 0x10;
+    constexpr std::size_t k = 0x15 * kBlock;
+    if (k + kBlock > b.size()) return b;
+    auto list = [&](int n, std::initializer_list<u8> ids) {
+        u8* p = b.data() + k + kGroup0 + 16 * std::size_t(n);
+        std::memset(p, 0, 16);
+        for (u8 id : ids) *p++ = id;
+    };
+    list(9, {1, 2});   // the body damage and push spheres
+    return b;
+}

@@ -229,6 +229,7 @@ const Bytes& unit_model(s32 type, bool second) {
                 f = kHorlakMouth;
             } else if (i < 19) {
                 f = kFigure[i];
+                if (type == 0x29 && i == 0) f.offset[1] = kBrontar29RootY;
             } else if (const OptPartRec* o = option_part(type, i)) {
                 f = option_figure(type, *o);
             } else if (unit_is_mech(type) && second_list_part(type, i) >= 0) {
@@ -694,6 +695,7 @@ void units_disc_add(DiscSpec* spec) {
                                    for (auto add : {shell_hit_lists,
                                                     boss_shell_hit_lists,
                                                     brontar_kind_hit_lists,
+                                                    brontar29_hit_lists,
                                                     unittype_hit_lists,
                                                     unittype2_hit_lists,
                                                     unittype3_hit_lists,
