@@ -1,0 +1,274 @@
+// The map and the hangar step by step under pad presses: the map menu's
+// cursor and the quit question, the mission window's cancel and the decide
+// lock, the page-switch points; the sortie preparation's mission flags, the
+// partner taking the player's unit, the no-unit row, the terrain refusals,
+// START, and the loadout choices of type 4.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "battle/one_avail.h"
+#include "battle/one_kx.h"
+#include "battle/one_main.h"
+#include "battle/one_work.h"
+#include "engine/system_work.h"
+#include "engine/dma_queue.h"
+#include "engine/vram.h"
+#include "platform/vclock.h"
+#include "platform/adxf.h"
+#include "services/adx_setup.h"
+#include "services/bgload.h"
+#include "services/pad.h"
+#include "tests/common/startup_fixture.h"
+#include "tests/common/test_disc.h"
+#include "world/work.h"
+
+namespace {
+
+struct OneWork& ow() { return OneWork; }
+
+class OneScreens : public StartupFixture {
+protected:
+    void SetUp() override {
+        StartupFixture::SetUp();
+        std::memset(&OneWork, 0, sizeof OneWork);
+        std::memset(Tsw, 0, sizeof Tsw);
+        Sys2->local_slot = 0;
+        Sys2->game_kind = 2;
+        Sys->mode = 5;
+        WorkInitAll();
+        // The mission window waits for the stage's pictures from the test disc.
+        kx_adxf_reset();
+        kx_test_disc();
+        ps2CriadxInit();
+        adxCreate();
+        BgLoadInit();
+    }
+    // One frame of the campaign with `press` newly pressed on pad 1, then a
+    // step of the background queue and a V-blank.
+    void frame(u16 press = 0) {
+        Tsw[0].press = press;
+        MainOne();
+        Tsw[0].press = 0;
+        BgLoad();
+        kx_vclock_advance_to_vblank();
+        cpAllFreeImagePkt();
+        DmaQueDesc* q = dma_que(Ps2_w->draw_index, 1);
+        q->count = 0;
+        q->write = 0;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; i++) frame();
+    }
+    // Frames until `until` holds; false after `limit`.
+    template <typename F>
+    bool until(F f, int limit = 200) {
+        for (int i = 0; i < limit; i++) {
+            if (f()) return true;
+            frame();
+        }
+        return f();
+    }
+    bool at(u8 s1, u8 s2, u8 s3) const { return Sys->step1 == s1 && Sys->step2 == s2 && Sys->step3 == s3; }
+
+    void map_moving(s8 faction = 0) {
+        ow().faction = faction;
+        kx_data_set(&OneWork);
+        event_start_ck();
+        mission_start_ck();
+        stage_mission_ck();
+        ow().events_due = 0;
+        Sys->step1 = 6;
+        Sys->step2 = 1;
+        Sys->step3 = 2;
+        ow().guide = 7;
+    }
+    void cursor_on(int p) {
+        ow().cursor_x = stage_pos_tbl[p][1] + 6;
+        ow().cursor_y = stage_pos_tbl[p][2] - 3;
+    }
+
+    // The sortie preparation of mission 10 on a terrain-0 stage with the
+    // faction-0 start list and the given mission flags.
+    void hangar(s16 flags, s8 terrain = 0) {
+        std::memset(&OneWork, 0, sizeof OneWork);
+        ow().faction = 0;
+        kx_data_set(&OneWork);
+        ow().mission_no = 10;
+        ow().misn_flags = flags;
+        ow().terrain = terrain;
+        ow().sortie = 1;
+        Sys->step1 = 7;
+        Sys->step2 = Sys->step3 = 0;
+        frame();   // Garage_init
+    }
+    void close_panel() {
+        ASSERT_TRUE(until([] { return OneWork.msg_open != 0; }, 5));
+        frame(SW_CROSS);
+        EXPECT_EQ(ow().msg_open, 0);
+        EXPECT_TRUE(until([this] { return at(7, 1, 1); }, 40))
+            << "steps " << int(Sys->step1) << "." << int(Sys->step2) << "." << int(Sys->step3) << " sub "
+            << int(ow().hangar_sub);
+    }
+    s32 mark(bool pilot) const {
+        s32 i = -1;
+        for (s32 k = 0; k < kOneUnits; k++)
+            if (pilot ? ow().unit_list[k].pilot_sel : ow().unit_list[k].partner_sel) i = k;
+        return i;
+    }
+};
+
+TEST_F(OneScreens, MapMenuCursorSkipsSaveAndTheQuitQuestion) {
+    map_moving();
+    frame(SW_SQUARE);
+    ASSERT_TRUE(at(6, 2, 0));
+    EXPECT_EQ(ow().mapwin_ready, 1);
+    frames(20);   // the menu's opening wait
+    const u16 moves[] = {SW_DOWN, SW_DOWN, SW_UP, SW_UP};
+    const s8 expect[] = {2, 0, 2, 0};
+    for (int i = 0; i < 4; i++) {
+        frame(moves[i]);
+        EXPECT_EQ(ow().choice, expect[i]) << i;
+    }
+    frame(SW_DOWN);
+    frame(SW_CROSS);
+    ASSERT_TRUE(until([this] { return at(6, 2, 3); }, 40));
+    EXPECT_EQ(ow().quit_cursor, 1);
+    // No: back to the menu, the cursor still on quit.
+    frame(SW_CROSS);
+    ASSERT_TRUE(until([this] { return at(6, 2, 0); }, 40));
+    EXPECT_EQ(ow().choice, 2);
+    frames(20);
+    // Yes: a fade and the main menu.
+    frame(SW_CROSS);
+    ASSERT_TRUE(until([this] { return at(6, 2, 3); }, 40));
+    frame(SW_UP);
+    EXPECT_EQ(ow().quit_cursor, 0);
+    frame(SW_CROSS);
+    ASSERT_TRUE(until([] { return Sys->mode == 2; }, 80));
+    EXPECT_EQ(Sys->step1, 0);
+}
+
+TEST_F(OneScreens, MissionWindowCancelLocksTheDecide) {
+    map_moving();
+    cursor_on(0);
+    frame();   // the point under the cursor
+    EXPECT_EQ(ow().point, 0);
+    frame(SW_CROSS);
+    ASSERT_TRUE(at(6, 3, 0));
+    EXPECT_EQ(ow().mission_no, 10);
+    ASSERT_TRUE(until([] { return OneWork.mwin_ready == 1; }, 200));
+    EXPECT_EQ(ow().mwin_x, 32);
+    frame(SW_TRIANGLE);
+    ASSERT_TRUE(until([this] { return at(6, 1, 2); }, 20));
+    EXPECT_EQ(ow().decide_lock, 60);
+    for (int i = 0; i < 55; i++) frame(i % 2 ? SW_CROSS : 0);
+    EXPECT_TRUE(at(6, 1, 2));
+    frames(5);
+    frame(SW_CROSS);
+    EXPECT_TRUE(at(6, 3, 0));
+}
+
+TEST_F(OneScreens, ClosedPointDoesNothingAndPageSwitchPoints) {
+    map_moving();
+    cursor_on(2);   // point 2 lists missions 14 and 15, neither open
+    frame();
+    EXPECT_EQ(ow().point, 2);
+    frame(SW_CROSS);
+    EXPECT_TRUE(at(6, 1, 2));
+    cursor_on(12);
+    frame();
+    EXPECT_EQ(ow().point, 12);
+    frame(SW_CROSS);
+    ASSERT_TRUE(at(6, 1, 3));
+    ASSERT_TRUE(until([this] { return at(6, 1, 0); }, 120));
+    EXPECT_EQ(ow().map_page, 1);
+}
+
+TEST_F(OneScreens, SortieFlagsShapeThePreparation) {
+    // 0x300: from the fade-in straight to the check and the question; "no" leaves.
+    hangar(0x305);
+    ASSERT_TRUE(until([this] { return at(7, 1, 4); }, 40));
+    EXPECT_EQ(ow().local_unit[0].type, 5);
+    ASSERT_TRUE(until([] { return OneWork.hangar_sub == 1; }, 30));
+    frame(SW_DOWN);
+    frame(SW_CROSS);
+    ASSERT_TRUE(until([this] { return at(7, 4, 0); }, 40));
+
+    // 0x200: the partner marks go on entry; the player's unit goes straight to the check.
+    hangar(0x200);
+    ow().unit_list[3].partner_sel = 1;
+    close_panel();
+    EXPECT_EQ(mark(false), -1);
+    ASSERT_TRUE(until([this] { return at(7, 1, 1); }, 20));
+    frame(SW_CROSS);
+    EXPECT_EQ(mark(true), 0);
+    EXPECT_TRUE(at(7, 1, 3));
+}
+
+TEST_F(OneScreens, PartnerTakingThePlayersUnitAndTheNoUnitRow) {
+    hangar(0);
+    close_panel();
+    ASSERT_TRUE(until([this] { return at(7, 1, 1); }, 20));
+    frame(SW_CROSS);   // row 0 (type 2) for the player
+    EXPECT_EQ(mark(true), 0);
+    EXPECT_EQ(ow().choice, 1);
+    EXPECT_EQ(ow().row, 1);
+    frame(SW_UP);      // back to row 0: the partner takes the player's unit
+    frame(SW_CROSS);
+    EXPECT_EQ(mark(false), 0);
+    EXPECT_EQ(mark(true), -1);
+    EXPECT_EQ(ow().choice, 0);   // the player chooses again
+    // The no-unit row (the end marker, row 4) clears the player's mark; the
+    // check then fails with panel 3.
+    for (int i = 0; i < 4; i++) frame(SW_DOWN);
+    EXPECT_EQ(ow().row, 4);
+    frame(SW_CROSS);
+    EXPECT_EQ(mark(true), -1);
+    frame(SW_START);
+    EXPECT_TRUE(at(7, 1, 3));
+    frame();
+    EXPECT_EQ(ow().msg_open, 1);
+    EXPECT_EQ(ow().start_err, 0);
+}
+
+TEST_F(OneScreens, TerrainRefusals) {
+    struct Case {
+        s8 terrain_stage, unit_terrain;
+        int panel;   // -1 accepted
+    };
+    const Case cases[] = {{0, 3, 0}, {1, 1, 1}, {1, 2, 1}, {0, 1, -1}, {1, 3, -1}, {1, 0, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage terrain " << int(c.terrain_stage) << " unit " << int(c.unit_terrain));
+        hangar(0, c.terrain_stage);
+        close_panel();
+        ASSERT_TRUE(until([this] { return at(7, 1, 1); }, 20));
+        ow().unit_list[0].terrain = c.unit_terrain;
+        frame(SW_CROSS);
+        EXPECT_EQ(mark(true), c.panel < 0 ? 0 : -1);
+        EXPECT_EQ(ow().msg_open, c.panel < 0 ? 0 : 1);
+    }
+}
+
+TEST_F(OneScreens, Type4Loadouts) {
+    for (s8 count : {s8(4), s8(2)}) {
+        SCOPED_TRACE(int(count));
+        hangar(0);
+        ow().unit_list[0] = kx_data_tbl[4];
+        ow().unit_list[0].vital = ow().unit_list[0].vital_max = 440;
+        ow().variant_count[4] = count;
+        close_panel();
+        ASSERT_TRUE(until([this] { return at(7, 1, 1); }, 20));
+        frame(SW_CROSS);
+        ASSERT_TRUE(at(7, 1, 2));
+        ASSERT_TRUE(until([] { return OneWork.hangar_sub == 1; }, 30));
+        frame(SW_UP);   // from variant 0 up: the last choice
+        EXPECT_EQ(ow().unit_list[0].variant, count == 4 ? 0 : 1);
+        EXPECT_EQ(ow().unit_list[0].weapon_set, count == 4 ? 1 : 0);
+        frame(SW_CROSS);
+        ASSERT_TRUE(until([this] { return Sys->step3 != 2; }, 40));
+        EXPECT_EQ(ow().choice, 1);
+    }
+}
+
+}  // namespace
