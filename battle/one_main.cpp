@@ -317,6 +317,7 @@ void One_result() {
             Cock07_Set(0);
             Cock07_Set(1);
             OneCockSet();
+            KX_TRACE("One_result waits for the result overlay's skip (skip_ok) and a decide press");
             return;
         case 1:
             one_move();

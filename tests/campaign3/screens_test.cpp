@@ -5,6 +5,7 @@
 // START, and the loadout choices of type 4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "battle/one_avail.h"
@@ -18,6 +19,7 @@
 #include "platform/adxf.h"
 #include "services/adx_setup.h"
 #include "services/bgload.h"
+#include "services/keyconf.h"
 #include "services/pad.h"
 #include "tests/common/startup_fixture.h"
 #include "tests/common/test_disc.h"
@@ -269,6 +271,61 @@ TEST_F(OneScreens, Type4Loadouts) {
         ASSERT_TRUE(until([this] { return Sys->step3 != 2; }, 40));
         EXPECT_EQ(ow().choice, 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Events shown in ascending order; a final event ends the campaign in the
+// game-over screen even with more events due, and that screen hands over to
+// the attract mode.
+TEST_F(OneScreens, FinalEventEndsInTheGameOverScreen) {
+    map_moving();
+    one_bit_set(ow().event_on, 93);
+    one_bit_set(ow().event_on, 94);
+    Sys->step2 = 4;
+    Sys->step3 = 0;
+    ASSERT_TRUE(until([] { return OneWork.event_open == 1; }, 5));
+    EXPECT_EQ(ow().event_no, 93);
+    EXPECT_EQ(ow().guide, 11);
+    frame();
+    frame(SW_CROSS);
+    ASSERT_TRUE(until([] { return Sys->step1 == 14; }, 60));
+    EXPECT_FALSE(one_bit(ow().event_seen, 94));
+    int pages = 0;
+    for (int i = 0; i < 3000 && Sys->mode == 5; i++) {
+        if (Sys->step4 == 2 && Sys->step5 == 2) pages = std::max(pages, int(Sys->timer1) + 1);
+        frame(i % 20 == 19 ? SW_CROSS : 0);
+    }
+    EXPECT_EQ(Sys->mode, 1);
+    EXPECT_EQ(pages, 4);
+    EXPECT_EQ(Sys->step1, 0);
+}
+
+// The ending marks the faction's campaign cleared; the results wait for the
+// result overlay's skip before the decide, then fade to white (no auto-save)
+// and hand over to the attract mode.
+TEST_F(OneScreens, EndingAndResultsLeadToTheAttractMode) {
+    ow().faction = 1;
+    CS_Option_Work.auto_save = 0;
+    Sys2->campaign_cleared[1] = 0;
+    Sys->step1 = 10;
+    Sys->step2 = Sys->step3 = 0;
+    frame();
+    EXPECT_EQ(Sys2->campaign_cleared[1], 1);
+    EXPECT_EQ(Sys2->campaign_cleared[0], 0);
+    ASSERT_TRUE(until([] { return Sys->step1 == 11; }, 200));
+    ASSERT_TRUE(until([] { return Sys->step2 == 1; }, 200));
+    frames(5);
+    frame(SW_CROSS);   // no skip from the overlay yet: nothing happens
+    EXPECT_EQ(Sys->step2, 1);
+    Sys->skip_ok = 1;  // the result overlay took the decide button
+    frame(SW_CROSS);
+    EXPECT_EQ(Sys->step2, 2);
+    ASSERT_TRUE(until([] { return Sys->mode == 1; }, 60));
+    EXPECT_EQ(Sys->step1, 0);
+    EXPECT_EQ(Sys->timer2, 0);
 }
 
 }  // namespace
