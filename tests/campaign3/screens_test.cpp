@@ -329,3 +329,47 @@ TEST_F(OneScreens, EndingAndResultsLeadToTheAttractMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map menu's hangar visit and its cancel back to the map; a cancel in
+// the sortie's unit choice leaves through the escape (the mission's stage
+// data go).
+TEST_F(OneScreens, HangarVisitAndSortieCancelReturnToTheMap) {
+    map_moving();
+    frame(SW_SQUARE);
+    frames(20);
+    frame(SW_CROSS);   // entry 0: the hangar visit
+    ASSERT_TRUE(until([] { return Sys->step1 == 7; }, 80));
+    EXPECT_EQ(ow().sortie, 0);
+    ASSERT_TRUE(until([this] { return at(7, 3, 2); }, 40));
+    EXPECT_EQ(ow().last_page, 0);
+    frame(SW_TRIANGLE);
+    ASSERT_TRUE(until([this] { return at(6, 0, 0); }, 40));
+
+    hangar(0);
+    close_panel();
+    frame(SW_TRIANGLE);   // choice 0 - 1: leave
+    EXPECT_TRUE(at(7, 4, 0));
+    ASSERT_TRUE(until([this] { return at(6, 0, 0); }, 40));
+    EXPECT_EQ(ow().events_due, 0);
+}
+
+// The return to the map after a battle runs the event, mission and map-point
+// checks, unless the player quit the battle from the pause menu.
+TEST_F(OneScreens, ReturnToTheMapSkipsTheChecksAfterAQuit) {
+    for (s8 retire : {s8(1), s8(0)}) {
+        SCOPED_TRACE(int(retire));
+        map_moving();
+        ow().sorties = 3;   // event 93 comes due from the third sortie
+        Sys2->retire = retire;
+        Sys->step1 = 5;
+        Sys->step2 = Sys->step3 = 0;
+        ASSERT_TRUE(until([] { return Sys->step1 == 6; }, 200));
+        EXPECT_EQ(one_bit(ow().event_on, 93), retire == 0);
+        EXPECT_EQ(ow().events_due, retire == 0 ? 1 : 0);
+        EXPECT_EQ(Sys2->retire, 0);   // cleared with the system records' round block
+    }
+}
+
+}  // namespace
