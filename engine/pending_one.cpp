@@ -67,14 +67,6 @@ void mission_window_move(ObjWork* w) {
     Mission_data_set();
 }
 
-void event_window_move(ObjWork* w) {
-    if (!aged(w)) return;
-    if (!(one_press() & SW_CROSS)) return;
-    KX_TRACE("MapEventSet event %d read", ow().event_no);
-    ow().event_open = 0;
-    PshWork(w);
-}
-
 void garage_panel_move(ObjWork* w) {
     if (!aged(w)) return;
     if (!(one_press() & SW_CROSS)) return;
@@ -85,7 +77,10 @@ void garage_panel_move(ObjWork* w) {
 
 }  // namespace
 
-void OneCockSet() { KX_TRACE("OneCockSet"); }
+void OneCockSet() {
+    KX_TRACE("OneCockSet");
+    ow().panel_active = 0;
+}
 void OneCock1Set() { KX_TRACE("OneCock1Set"); }
 
 void MapWindowSet() {
@@ -99,11 +94,6 @@ void MapWin1CursorSet() { KX_TRACE("MapWin1CursorSet"); }
 void MapMissionSet() {
     KX_TRACE("MapMissionSet point %d at %d %d", ow().point, ow().mwin_x, ow().mwin_y);
     window(1, mission_window_move);
-}
-
-void MapEventSet(s32 event) {
-    KX_TRACE("MapEventSet event %d", event);
-    if (!window(2, event_window_move)) ow().event_open = 0;
 }
 
 void one_garage_sort() {

@@ -1,8 +1,8 @@
 // The screens of the campaign's map, events, hangar and start scene and the
 // ending, until their own pieces land: each call is logged on one line, and
 // the windows keep the hand-shakes the campaign's steps wait on (the map
-// menu's and the mission window's ready bytes, the mission cursor, the event
-// window and the hangar panels closing on a decide press, the start scene's
+// menu's and the mission window's ready bytes, the mission cursor, the hangar
+// panels closing on a decide press, the start scene's
 // end) so that a pad script can take the campaign from the start to its end.
 #pragma once
 #include "platform/types.h"
@@ -18,8 +18,6 @@ void MapWin1CursorSet();
 // The mission window: once mwin_input is set it opens with mission_sel 1 and
 // mwin_ready 1; L1 or left and R1 or right step the mission.
 void MapMissionSet();
-// The event window: event_open is cleared when the player decides.
-void MapEventSet(s32 event);
 // Orders unit_list by the units' sort keys.
 void one_garage_sort();
 // Hangar panels (msg_open while shown, closed by a decide press), the sortie

@@ -60,7 +60,9 @@ public:
         name.anchor = [] { return in_one() && Sys->step1 == 2 && kb && kb->state == 1 && kb->input_lock == 0; };
         s.push_back(name);
         s.push_back({"start scene", [] { return in_one() && Sys->step1 == 3 && Sys->step2 == 1; }, "30 1 start\n"});
-        s.push_back({"event 96", [] { return at(6, 4, 2) && ow().event_no == 96; }, "20 1 cross\n"});
+        // Three pages: cross on the first two, START on the last.
+        s.push_back({"event 96", [] { return at(6, 4, 2) && ow().event_no == 96; },
+                     "90 1 cross\n150 1 cross\n210 1 start\n"});
         // From (320, 112) to map point 0 at (60, 30): left and up with R2 held.
         s.push_back({"map", [] { return at(6, 1, 2); }, "0-39 1 left+r2\n0-19 1 up+r2\n50 1 cross\n"});
         s.push_back({"mission window", [] { return at(6, 3, 2) && ow().mwin_ready == 1; }, "10 1 cross\n"});
@@ -73,7 +75,7 @@ public:
         s.push_back({"fight", [] { return in_one() && Sys->step1 == 8 && Sys2->progress == 107; },
                      every(5, 1800, 6, "1 square").c_str()});
         s.push_back({"battle end", [] { return in_one() && Sys->step1 == 9; }, every(60, 2000, 10, "1 cross").c_str()});
-        s.push_back({"event 94", [] { return at(6, 4, 2) && ow().event_no == 94; }, "20 1 cross\n"});
+        s.push_back({"event 94", [] { return at(6, 4, 2) && ow().event_no == 94; }, "90 1 start\n"});
         return s;
     }
 

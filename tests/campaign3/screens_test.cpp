@@ -289,8 +289,8 @@ TEST_F(OneScreens, FinalEventEndsInTheGameOverScreen) {
     ASSERT_TRUE(until([] { return OneWork.event_open == 1; }, 5));
     EXPECT_EQ(ow().event_no, 93);
     EXPECT_EQ(ow().guide, 11);
-    frame();
-    frame(SW_CROSS);
+    // The event window's one page: decided once it is shown.
+    for (int i = 0; i < 200 && OneWork.event_open; i++) frame(i % 10 == 9 ? SW_CROSS : 0);
     ASSERT_TRUE(until([] { return Sys->step1 == 14; }, 60));
     EXPECT_FALSE(one_bit(ow().event_seen, 94));
     int pages = 0;
