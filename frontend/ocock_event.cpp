@@ -255,11 +255,10 @@ struct Corners {
     s32 x0, y0, x1, y1;
 };
 Uv o_cock_uv_at(s32 n) {
-    if (n == 108) return {0, 240, 16, 256};   // the decide prompt
-    if (n >= 111 && n < 124) {                // the mouths: group g, frame 1 or 2 at 111 + 2 g + frame
+    if (n == 108) return {480, 224, 496, 240};   // the decide prompt
+    if (n > 111 && n < 124) {                    // the mouths: group g, frame 1 or 2 at 111 + 2 g + frame
         const s32 k = n - 111;
-        return {u16(256 + 40 * (k / 2)), u16(224 + 16 * (k % 2)), u16(256 + 40 * (k / 2) + 36),
-                u16(240 + 16 * (k % 2))};
+        return {u16(40 * (k - 1)), 224, u16(40 * (k - 1) + 36), 240};
     }
     return {0, 0, 0, 0};
 }

@@ -17,6 +17,9 @@
 #include "battle/one_main.h"
 #include "battle/one_work.h"
 #include "engine/system_work.h"
+#include "frontend/ocock.h"
+#include "tests/common/golden.h"
+#include "world/work.h"
 #include "services/keyboard.h"
 #include "services/mc_server.h"
 #include "services/save_image.h"
@@ -37,6 +40,11 @@ std::string every(int from, int to, int step, const char* what) {
 
 struct OneWork& ow() { return OneWork; }
 bool in_one() { return Sys->mode == 5; }
+ObjWork* event_window() {
+    for (ObjWork* w = WorkMoveHead[4]; w; w = w->next)
+        if (w->kind == OBJ_COCKPIT && w->number == 0 && w->type == kOcockEventType) return w;
+    return nullptr;
+}
 bool at(u8 step1, u8 step2, u8 step3) {
     return in_one() && Sys->step1 == step1 && Sys->step2 == step2 && Sys->step3 == step3;
 }
@@ -62,7 +70,7 @@ public:
         s.push_back({"start scene", [] { return in_one() && Sys->step1 == 3 && Sys->step2 == 1; }, "30 1 start\n"});
         // Three pages: cross on the first two, START on the last.
         s.push_back({"event 96", [] { return at(6, 4, 2) && ow().event_no == 96; },
-                     "90 1 cross\n150 1 cross\n210 1 start\n"});
+                     "220 1 cross\n280 1 cross\n340 1 start\n"});
         // From (320, 112) to map point 0 at (60, 30): left and up with R2 held.
         s.push_back({"map", [] { return at(6, 1, 2); }, "0-39 1 left+r2\n0-19 1 up+r2\n50 1 cross\n"});
         s.push_back({"mission window", [] { return at(6, 3, 2) && ow().mwin_ready == 1; }, "10 1 cross\n"});
@@ -117,6 +125,20 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     EXPECT_TRUE(misn_is_open(10));
     EXPECT_TRUE(misn_is_open(20));
     EXPECT_TRUE(one_bit(ow().event_on, 96));
+    // Event 96 through the event window: its first page with face 77 shown,
+    // then a frame of the lip-sync line with the mouth open.
+    ASSERT_TRUE(run_until([] {
+        ObjWork* w = event_window();
+        return w && w->step == 4 && ocock_rec(w)->pages_left == 3;
+    }, 400));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "event96_page_face");
+    ASSERT_TRUE(run_until([] {
+        ObjWork* w = event_window();
+        return w && ocock_rec(w)->voice_line == 250 && ocock_rec(w)->mouth != 0;
+    }, 200));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "event96_mouth");
     ASSERT_TRUE(run_until([] { return at(6, 1, 2); }, 1500));
     EXPECT_GE(event96_at, 0);
     EXPECT_EQ(cursor_start_x, 320);
