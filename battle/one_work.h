@@ -147,7 +147,7 @@ struct OneWork {
     s8 change_due;
     s8 quit_cursor;
     s8 mwin_ready;            // +0xe7c
-    u8 _e7d;
+    s8 panel_active;          // +0xe7d 1 while the mission text box or the event window runs
     s16 event_no;             // +0xe7e
     s8 stage_avail[24][5];    // +0xe80
     s8 page_avail[2];         // +0xef8

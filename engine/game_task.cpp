@@ -12,6 +12,7 @@
 #include "frontend/main_menu.h"
 #include "battle/game_main.h"
 #include "battle/free_main.h"
+#include "battle/one_main.h"
 #include "world/view.h"
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"

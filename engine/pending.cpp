@@ -60,7 +60,6 @@ KX_PENDING void GameOption() {
     kx_log("pending", "options screen: back to the main menu");
     MenuReturn();
 }
-KX_PENDING void MainOne() {}
 KX_PENDING void StartRankSet() {}
 
 

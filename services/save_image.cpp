@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "battle/one_kx.h"
 #include "battle/one_work.h"
 #include "battle/rank_work.h"
 #include "engine/pending.h"
@@ -129,6 +130,7 @@ void mc_data_set(s32 direction, s32 slot) {
     McSaveSlot& s = img->slot[slot & 7];
     std::memcpy(one_bytes(), s.one, 0xE00);
     OneWorkCheck();
+    OneUnitListCheck();
     u32 player = Sys2->local_slot & 3;
     u8* name = Sys2->pl_name[player];
     std::memcpy(name, one_bytes() + kOneNameOffset, 16);

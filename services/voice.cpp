@@ -31,12 +31,16 @@ const SpeakerTable operator_sets[7] = {operator_lines, operator_lines, operator_
                                        operator_lines, operator_lines, operator_lines};
 // The campaign's radio lines, by face (one table per face 1 to 29), line
 // numbers 0 to 254: every line is the tone of file 1 until the lines are
-// supplied.
+// supplied. Lines 250 and 252 (the event window's) carry lip-sync data.
+constexpr LipSyncRec radio_lip_a[] = {{4, 1}, {12, 2}, {20, 1}, {28, 2}, {36, 0}, {kLipSyncEnd, 0}};
+constexpr LipSyncRec radio_lip_b[] = {{6, 2}, {18, 1}, {30, 0}, {kLipSyncEnd, 0}};
 constexpr int kRadioLines = 255;
 struct RadioLines {
     VoiceLine v[kRadioLines];
     constexpr RadioLines() : v{} {
         for (VoiceLine& l : v) l = {1, 0, nullptr};
+        v[250].lip = radio_lip_a;
+        v[252].lip = radio_lip_b;
     }
 };
 constexpr RadioLines radio_lines;

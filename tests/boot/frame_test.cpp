@@ -6,6 +6,7 @@
 
 #include "engine/ordering_table.h"
 #include "battle/free_main.h"
+#include "battle/one_main.h"
 #include "engine/pending.h"
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"
@@ -172,8 +173,9 @@ TEST_F(TaskFrame, ModeByteChoosesTheModeFunction) {
     EXPECT_EQ(main_loop_jmp[2], &MainMenu);
     EXPECT_EQ(main_loop_jmp[3], &MainGame);
     EXPECT_EQ(main_loop_jmp[4], &MainFree);
+    EXPECT_EQ(main_loop_jmp[5], &MainOne);
     for (u8 mode = 1; mode <= 5; mode++) {
-        if (mode >= 2 && mode <= 4) continue;   // the main menu, the arcade game and the free battle themselves
+        if (mode >= 2) continue;   // the main menu, the arcade game, the free battle and the campaign themselves
         g_trace.clear();
         Sys->mode = mode;
         main_loop();

@@ -1,5 +1,5 @@
 // Strong versions of the draw-pass and mode stand-ins: each logs its call
-// (the main menu, the arcade game and the free battle, modes 2 to 4, are the real ones; the full-screen copy's passes
+// (the main menu, the arcade game, the free battle and the campaign, modes 2 to 5, are the real ones; the full-screen copy's passes
 // show as their queue entries).
 #include "engine/pending.h"
 #include "fixture.h"
@@ -15,7 +15,6 @@ void MainDemo() {
     trace("MainDemo");
     if (g_main_demo_hook) g_main_demo_hook();
 }
-void MainOne() { trace("MainOne"); }
 // The stage draws are real; the test program links with their calls from
 // the frame loop wrapped (CMakeLists.txt), so these log them instead.
 extern "C" void __wrap__Z11Stage_transv() { trace("Stage_trans"); }

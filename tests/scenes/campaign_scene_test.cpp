@@ -19,13 +19,13 @@ TEST_F(CampaignScene, CampaignPackOfTheFactionFillsTheCampaignSet) {
     EXPECT_EQ(Brisval_texture[3], 0u);
     const VramW* d = BrisvalTex_data();
     for (int w : {7, 28, 29, 64, 73, 83}) EXPECT_EQ(Brisval_texture[w], ee_addr(&d[w])) << w;
-    // Entries 1, 2 and 3 hold 2, 2 and 1 pictures: those records are made in place.
+    // Entries 1 and 2 hold 2 pictures each, entry 3 the eleven faces: those
+    // records are made in place.
     EXPECT_TRUE(made_from(d[7], kCampaignPack[1], kCampaignPack[2]));
     EXPECT_TRUE(made_from(d[8], kCampaignPack[1], kCampaignPack[2]));
     EXPECT_EQ(d[9].in_use, 0);
     EXPECT_TRUE(made_from(d[30], kCampaignPack[2], kMissionPictures));
-    EXPECT_TRUE(made_from(d[73], kCampaignPack[3], kCampaignPack[4]));
-    EXPECT_EQ(d[74].in_use, 0);
+    for (int f = 73; f <= 83; f++) EXPECT_TRUE(made_from(d[f], kCampaignPack[3], kCampaignPack[4])) << f;
 
     // The start demo takes the start packs.
     Game_Campaign_load2();

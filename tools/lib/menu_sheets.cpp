@@ -29,6 +29,14 @@ const char* glyph(char c) {
         case '2': return "111001111100111";
         case '3': return "111001111001111";
         case '4': return "101101111001001";
+        case '5': return "111100111001111";
+        case '6': return "111100111101111";
+        case '7': return "111001001001001";
+        case '8': return "111101111101111";
+        case '9': return "111101111001111";
+        case 'C': return "111100100100111";
+        case 'F': return "111100110100100";
+        case 'M': return "101111111101101";
         case 'A': return "010101111101101";
         case 'B': return "110101110101110";
         case 'D': return "110101101101110";
@@ -107,6 +115,24 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
+    static std::vector<std::string> names;
+    std::vector<Cell> cells;
+    names.clear();
+    names.reserve(13);
+    for (int k = 1; k <= 12; k++) names.push_back("M" + std::to_string((k - 1) / 2) + std::to_string(1 + (k - 1) % 2));
+    for (int k = 1; k <= 12; k++) cells.push_back({40 * (k - 1), 224, 40 * (k - 1) + 36, 240, names[std::size_t(k - 1)].c_str()});
+    cells.push_back({480, 224, 496, 240, "OK"});
+    return sheet(512, 256, cells.data(), int(cells.size()), tag);
+}
+
+std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
+    const std::string label = "FACE " + std::to_string(face);
+    const bool wide = face >= 80 && face <= 82;
+    const Cell cell{0, 0, wide ? 256 : 180, wide ? 192 : 134, label.c_str()};
+    return sheet(256, 192, &cell, 1, tag);
+}
 
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
     return sheet(512, 512, kMenuSheetCells, int(std::size(kMenuSheetCells)), tag);

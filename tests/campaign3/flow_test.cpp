@@ -1,0 +1,237 @@
+// The campaign from the boot: the main menu's third choice leads pad 1 into
+// mode 5; input scripts take it through the faction, the name, the start
+// scene, the first event, the map point of mission 10, the mission window,
+// the hangar (player's unit, partner's unit and its loadout, the sortie), the
+// battle through the real battle body and battle end (the human's shots are
+// the scripted damage of tests/common/shot_hits), the booking of the battle
+// and the return to the map with its next event. The saved part then goes
+// through the save image and back unchanged.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "battle/one_avail.h"
+#include "battle/one_kx.h"
+#include "battle/one_main.h"
+#include "battle/one_work.h"
+#include "engine/system_work.h"
+#include "frontend/ocock.h"
+#include "tests/common/golden.h"
+#include "world/work.h"
+#include "services/keyboard.h"
+#include "services/mc_server.h"
+#include "services/save_image.h"
+#include "tests/battle/arcade_fixture.h"
+#include "tests/common/battle_harness.h"
+#include "tests/select/select_script.h"
+#include "unit/pl_work.h"
+
+namespace {
+
+constexpr const char* kName = "\x82\x6a\x82\x64";   // KE, full width
+
+std::string every(int from, int to, int step, const char* what) {
+    std::string s;
+    for (int f = from; f <= to; f += step) s += std::to_string(f) + " " + what + "\n";
+    return s;
+}
+
+struct OneWork& ow() { return OneWork; }
+bool in_one() { return Sys->mode == 5; }
+ObjWork* event_window() {
+    for (ObjWork* w = WorkMoveHead[4]; w; w = w->next)
+        if (w->kind == OBJ_COCKPIT && w->number == 0 && w->type == kOcockEventType) return w;
+    return nullptr;
+}
+bool at(u8 step1, u8 step2, u8 step3) {
+    return in_one() && Sys->step1 == step1 && Sys->step2 == step2 && Sys->step3 == step3;
+}
+
+class CampaignRun : public ArcadeRun {
+public:
+    std::vector<int> events_shown;
+    int event96_at = -1, cursor_moved_at = -1, fight_at = -1;
+    s16 cursor_start_x = 0;
+    bool hooked = false;
+
+    std::vector<AnchoredScript> scripts() {
+        std::vector<AnchoredScript> s;
+        s.push_back({"menu", [] { return Sys->mode == 1; }, "10 1 start\n"});
+        s.push_back({"choice", [] { return Sys->mode == 2 && Sys->step1 == 1 && Sys->step2 == 1; },
+                     "0 1 down\n6 1 down\n12 1 cross\n"});
+        AnchoredScript team = select_script::team(0, 0);
+        team.anchor = [] { return in_one() && select_script::screen_ready(97); };
+        s.push_back(team);
+        AnchoredScript name = select_script::name(0, kName);
+        name.anchor = [] { return in_one() && Sys->step1 == 2 && kb && kb->state == 1 && kb->input_lock == 0; };
+        s.push_back(name);
+        s.push_back({"start scene", [] { return in_one() && Sys->step1 == 3 && Sys->step2 == 1; }, "30 1 start\n"});
+        // Three pages: cross on the first two, START on the last.
+        s.push_back({"event 96", [] { return at(6, 4, 2) && ow().event_no == 96; },
+                     "220 1 cross\n280 1 cross\n340 1 start\n"});
+        // From (320, 112) to map point 0 at (60, 30): left and up with R2 held.
+        s.push_back({"map", [] { return at(6, 1, 2); }, "0-39 1 left+r2\n0-19 1 up+r2\n50 1 cross\n"});
+        s.push_back({"mission window", [] { return at(6, 3, 2) && ow().mwin_ready == 1; }, "10 1 cross\n"});
+        s.push_back({"opening panel", [] { return at(7, 1, 0) && ow().msg_open; }, "10 1 cross\n"});
+        // The player's unit (row 0), then row 2 as the partner.
+        s.push_back({"units", [] { return at(7, 1, 1) && ow().choice == 0 && !ow().msg_open; },
+                     "10 1 cross\n20 1 down\n30 1 cross\n"});
+        s.push_back({"loadout", [] { return at(7, 1, 2) && ow().hangar_sub == 1; }, "10 1 down\n20 1 cross\n"});
+        s.push_back({"sortie", [] { return at(7, 1, 4) && ow().hangar_sub == 1; }, "10 1 cross\n"});
+        s.push_back({"fight", [] { return in_one() && Sys->step1 == 8 && Sys2->progress == 107; },
+                     every(5, 1800, 6, "1 square").c_str()});
+        s.push_back({"battle end", [] { return in_one() && Sys->step1 == 9; }, every(60, 2000, 10, "1 cross").c_str()});
+        s.push_back({"event 94", [] { return at(6, 4, 2) && ow().event_no == 94; }, "90 1 start\n"});
+        return s;
+    }
+
+    void watch() {
+        each_frame = [this] {
+            if (!in_one()) return;
+            if (at(6, 4, 2) && (events_shown.empty() || events_shown.back() != ow().event_no))
+                events_shown.push_back(ow().event_no);
+            if (ow().event_no == 96 && event96_at < 0 && at(6, 4, 2)) {
+                event96_at = frames;
+                cursor_start_x = s16(ow().cursor_x);
+            }
+            if (cursor_moved_at < 0 && Sys->step1 == 6 && ow().cursor_x != 320 && ow().cursor_x != 0)
+                cursor_moved_at = frames;
+            // A damaged unit that stays in the hangar, to show the repair.
+            if (at(7, 1, 0) && ow().unit_list[1].vital == ow().unit_list[1].vital_max) ow().unit_list[1].vital = 100;
+            if (!hooked && Sys->step1 == 8 && Sys2->progress == 106) {
+                hooked = true;
+                harness_set_gauge_now(1, 75);   // one kill decides the mission
+            }
+            if (fight_at < 0 && Sys->step1 == 8 && Sys2->progress == 107) fight_at = frames;
+        };
+    }
+};
+
+TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
+    watch();
+    start(scripts());
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 2; }, 3000)) << "step " << int(Sys->step1);
+    EXPECT_EQ(ow().faction, 0);
+    EXPECT_EQ(ow().unit_count, 4);
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 3; }, 3000));
+    EXPECT_EQ(std::memcmp(ow().pilot_name, kName, 4), 0);   // the campaign's name entry starts empty
+    EXPECT_EQ(ow().pilot_name[4], 0);
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 6; }, 1500));
+    EXPECT_EQ(Sys2->start_demo_done, 1);
+    // A new faction-0 campaign: missions 10 and 20 open, event 96 due and
+    // shown before the cursor moves.
+    EXPECT_TRUE(misn_is_open(10));
+    EXPECT_TRUE(misn_is_open(20));
+    EXPECT_TRUE(one_bit(ow().event_on, 96));
+    // Event 96 through the event window: its first page with face 77 shown,
+    // then a frame of the lip-sync line with the mouth open.
+    ASSERT_TRUE(run_until([] {
+        ObjWork* w = event_window();
+        return w && w->step == 4 && ocock_rec(w)->pages_left == 3;
+    }, 400));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "event96_page_face");
+    ASSERT_TRUE(run_until([] {
+        ObjWork* w = event_window();
+        return w && ocock_rec(w)->voice_line == 250 && ocock_rec(w)->mouth != 0;
+    }, 200));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "event96_mouth");
+    ASSERT_TRUE(run_until([] { return at(6, 1, 2); }, 1500));
+    EXPECT_GE(event96_at, 0);
+    EXPECT_EQ(cursor_start_x, 320);
+    EXPECT_TRUE(one_bit(ow().event_seen, 96));
+    EXPECT_EQ(ow().variant_count[2], 2);
+
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 7; }, 1500)) << "map " << int(Sys->step2) << "."
+                                                                             << int(Sys->step3);
+    EXPECT_GT(cursor_moved_at, event96_at);
+    EXPECT_EQ(ow().point, 0);
+    EXPECT_EQ(ow().mission_count, 1);
+    EXPECT_EQ(ow().mission_no, 10);
+    EXPECT_EQ(ow().sortie, 1);
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 8; }, 1500))
+        << "hangar " << int(Sys->step2) << "." << int(Sys->step3) << " sub " << int(ow().hangar_sub);
+    // The marks: the player on a type-2 unit, the partner on a type-20 unit
+    // with its second loadout.
+    const KxDataRec* player = nullptr;
+    const KxDataRec* partner = nullptr;
+    for (int i = 0; i < ow().unit_count; i++) {
+        if (ow().unit_list[i].pilot_sel) player = &ow().unit_list[i];
+        if (ow().unit_list[i].partner_sel) partner = &ow().unit_list[i];
+    }
+    ASSERT_TRUE(player && partner);
+    EXPECT_EQ(player->type, 2);
+    EXPECT_EQ(partner->type, 20);
+    EXPECT_EQ(partner->variant, 0);
+    const s16 player_vital_max = player->vital_max;
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 8 && Sys2->progress == 107; }, 2000));
+    // The mission set-up: the player in the local slot, the partner a CPU unit.
+    EXPECT_EQ(pl_work(0)->cfg.cpu_pilot, 0);
+    EXPECT_EQ(pl_work(0)->cfg.unit_type, 2);
+    EXPECT_EQ(pl_work(1)->cfg.cpu_pilot, 1);
+    EXPECT_EQ(pl_work(1)->cfg.partner, 1);
+    EXPECT_EQ(pl_work(1)->cfg.unit_type, 20);
+    EXPECT_EQ(pl_work(1)->em.level_offset, 16);
+
+    s16 player_end_vital = -1, partner_end_vital = -1;
+    each_update = [&] {
+        if (Sys->result) {
+            player_end_vital = pl_work(0)->obj.vital;
+            partner_end_vital = pl_work(1)->obj.vital;
+        }
+    };
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 9; }, 6000)) << "progress " << int(Sys2->progress);
+    EXPECT_EQ(Sys->result, 1);
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 5; }, 3000));
+    // The booking.
+    EXPECT_EQ(ow().sorties, 1);
+    EXPECT_EQ(ow().points, MisnConvTblR[10].win_points);
+    EXPECT_EQ(ow().misn_state[10].wins, 1);
+    EXPECT_TRUE(one_bit(ow().misn_closed, 10));
+    EXPECT_EQ(ow().last_result, 1);
+    EXPECT_EQ(ow().battles, 1u);
+    EXPECT_EQ(ow().wins, 1u);
+    ASSERT_GT(player_end_vital, 0);
+    const s32 share = s32(f32(player_end_vital) - f32(player_end_vital) * vital_down_tbl[2]);
+    EXPECT_EQ(player->vital, share < 1 ? 1 : share);
+    EXPECT_LT(player->vital, player_end_vital);
+    EXPECT_LE(player->vital, player_vital_max);
+    const s32 pshare = s32(f32(partner_end_vital) - f32(partner_end_vital) * vital_down_tbl[20]);
+    EXPECT_EQ(partner->vital, pshare < 1 ? 1 : pshare);
+    // The damaged unit that stayed in the hangar is repaired (a win, own faction).
+    const KxDataRec& idle = ow().unit_list[1];
+    EXPECT_EQ(idle.pilot_sel + idle.partner_sel, 0);
+    EXPECT_EQ(idle.vital, 100 + vital_recover_tbl[idle.type][0]);
+
+    // Back on the map: event 94 (mission 10 won) is shown, a type-0 unit joins,
+    // mission 11 is open and 10 is not listed any more.
+    ASSERT_TRUE(run_until([] { return at(6, 1, 2); }, 3000)) << "step " << int(Sys->step1) << "." << int(Sys->step2);
+    EXPECT_EQ(events_shown, (std::vector<int>{96, 94}));
+    EXPECT_EQ(ow().unit_count, 5);
+    EXPECT_EQ(ow().unit_list[4].type, 0);
+    EXPECT_TRUE(misn_is_open(11));
+    EXPECT_FALSE(misn_is_open(10));
+    ow().point = 0;
+    kari_mission_set();
+    const std::vector<s16> listed(ow().mission_list, ow().mission_list + ow().mission_count);
+    EXPECT_EQ(listed, (std::vector<s16>{11}));
+
+    // The saved part through the save image and back, byte for byte; the map
+    // lists the same missions.
+    std::vector<u8> saved(reinterpret_cast<u8*>(&OneWork), reinterpret_cast<u8*>(&OneWork) + kOneSavedSize);
+    mc_data_set(1, 2);
+    EXPECT_EQ(mc_image_check(reinterpret_cast<const u8*>(McBuff), kMcImageSize), 1);
+    std::memset(&OneWork, 0x5a, kOneSavedSize);
+    mc_data_set(0, 2);
+    EXPECT_EQ(std::memcmp(saved.data(), &OneWork, kOneSavedSize), 0);
+    ow().mission_count = 0;
+    kari_mission_set();
+    EXPECT_EQ(std::vector<s16>(ow().mission_list, ow().mission_list + ow().mission_count), listed);
+
+    if (!harness_compare_trace(folded_trace(), "campaign_one", "campaign3")) GTEST_SKIP() << "trace baseline written";
+}
+
+}  // namespace
