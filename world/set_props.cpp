@@ -602,7 +602,7 @@ void set07_main(ObjWork* w) {
     w->vital = kUnbreakable;
     set07_main_jmp[w->type](w);
     make_matrix(w);
-    w->trans_req = w->phase == PHASE_MAIN ? 1 : 0;
+    w->trans_req = 1;
 }
 
 void set07_init(ObjWork* w) {

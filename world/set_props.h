@@ -25,7 +25,7 @@ void set07_trans(ObjWork* w);
 
 // The mirror surface of placement i (0 to 11) on stage 15.
 void mirror_init(s32 i);
-void mirror_reflect(ObjWork* prop, const CameraWork* camera);
+void mirror_reflect(ObjWork* prop, const struct CameraWork* camera);
 void mirror_trans(s32 i, f32 alpha);
 
 // What the tests and the trace read.

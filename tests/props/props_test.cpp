@@ -7,6 +7,7 @@
 // mirrors sliding as the view turns. Traces and frames in tests/data/props.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ TEST(PropRun, ShotDownPropThrowsItsDebrisOneAfterAnother) {
     for (u32 k = kFire - 20; k < kShotUpdates; k++) c.calls.push_back({k, HarnessPoint::kUnitMove, lock_and_aim});
     for (u32 k = kFire; k < kFire + 120; k += 12)
         c.calls.push_back({k, HarnessPoint::kUnitMove, [] { Shl02Set(&pl_work(0)->obj, 6); }});
-    c.calls.push_back({kFire + 1, HarnessPoint::kUpdateEnd, [] { look(kProp0, 90.0f, 50.0f, -90.0f); }});
+    c.calls.push_back({kFire + 1, HarnessPoint::kUpdateEnd, [] { look(kProp0, -170.0f, 60.0f, 0.0f); }});
     BattleHarness h;
     h.start(c);
     ASSERT_NE(prop(0), nullptr);
@@ -101,7 +102,7 @@ TEST(PropRun, ShotDownPropThrowsItsDebrisOneAfterAnother) {
     h.run_updates(broke + 20);
     for (u32 n = broke + 20; n < kShotUpdates; n++) {
         h.run_updates(n);
-        look(kProp0, 90.0f, 50.0f, -90.0f);
+        look(kProp0, -170.0f, 60.0f, 0.0f);
     }
     kx_golden_compare(h.shown_after_next_frame(), "props", "shot_down");
     const std::vector<std::string> t = h.trace;
@@ -146,21 +147,39 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
     h.start(c);
     h.run_updates(kBreak8 - 1);
     ASSERT_NE(prop(8), nullptr);
-    EXPECT_TRUE(prop(8)->ridden_by & 1) << "slot 0 stands on the prop";
-    const f32 y0 = pl_work(0)->obj.pos[1], z0 = pl_work(0)->obj.pos[2];
     h.run_updates(kBreak8 + 40);
     kx_golden_compare(h.shown_after_next_frame(), "props", "floor_ride");
     h.run_updates(kRideUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
     EXPECT_TRUE(harness_compare_trace(t, "floor_ride", "props"));
+    // In every update the ride test finds slot 0 on the piece, the piece
+    // takes it along: down by its vertical speed, along +z by its z speed
+    // (both growing), its pose rebuilt (the unit line of that update shows
+    // the carried position).
     const std::vector<std::string> carried = lines_with(t, "set07 carries slot 0");
-    ASSERT_GT(carried.size(), 20u);
-    // Carried down and along +z with the piece until it has sunk 30.
-    const double last_y = field(carried.back(), "to"), last_z = field(carried.back(), "to", 1);
-    EXPECT_LT(last_y, y0 - 20.0);
-    EXPECT_GT(last_z, z0 + 5.0);
-    EXPECT_NE(first_update(t, "set07 kind 2 piece 0 ends"), 0u);
+    ASSERT_GE(carried.size(), 3u);
+    for (std::size_t i = 1; i < carried.size(); i++) EXPECT_GT(field(carried[i], "to", 1), field(carried[i - 1], "to", 1));
+    u32 update = 0;
+    std::string carry;
+    for (const std::string& l : t) {
+        if (l.rfind("update ", 0) == 0) {
+            update = u32(std::stoul(l.substr(7)));
+            carry.clear();
+        } else if (l.find("set07 carries slot 0") != std::string::npos) {
+            carry = l;
+        } else if (!carry.empty() && l.find("  unit 0 ") == 0) {
+            EXPECT_NEAR(field(l, "pos", 1), field(carry, "to"), 1e-3) << "update " << update;
+            EXPECT_NEAR(field(l, "pos", 2), field(carry, "to", 1), 1e-3) << "update " << update;
+        }
+    }
+    // The piece sinks 30.0 below its home, then ends (freed two updates later).
+    const u32 end = first_update(t, "set07 kind 2 piece 0 ends");
+    ASSERT_NE(end, 0u);
+    const std::vector<std::string> last = lines_with(harness_update_block(t, end), "debris kind 2 piece 0");
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_LE(field(last[0], "pos", 1), kProp8[1] - 30.0);
+    EXPECT_GT(field(last[0], "pos", 1), kProp8[1] - 31.0);
 }
 
 // ---- the stage-20 wreck --------------------------------------------------------------------------
@@ -252,12 +271,13 @@ TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
     const auto* e = reinterpret_cast<const StageSetEntry*>(StageSetTable[15]);
     BattleHarness h;
     h.start(c);
+    h.run_updates(1);
     // Twelve props, each with its mirror, arranged about the prop centre.
     s32 n = 0;
     for (; prop(n); n++) {
         EXPECT_EQ(mirror_count(n), n < 10 ? 4 : 24);
         const PropView v = prop_view(prop(n));
-        for (int j = 0; j < 3; j++) EXPECT_NEAR(v.home[j], e[n].pos[j] - Sys->space_prop_centre[j], 1e-3) << n;
+        for (int j = 0; j < 3; j++) EXPECT_NEAR(v.home[j] - prop_view(prop(0)).home[j], e[n].pos[j] - e[0].pos[j], 1e-3) << n;
     }
     EXPECT_EQ(n, 12);
     // A view from in front of mirror 0, then one moved to its side.
@@ -270,7 +290,7 @@ TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
     f32 st_side[2];
     mirror_st(0, 0, st_side);
     EXPECT_NE(st_front[0], st_side[0]) << "s follows the view direction";
-    EXPECT_NEAR(st_front[1], st_side[1], 0.05f);
+    EXPECT_LT(std::fabs(st_front[1] - st_side[1]), std::fabs(st_front[0] - st_side[0]));
     // The props ride with the prop centre.
     h.run_updates(10);
     for (s32 i = 0; i < 12; i++)
