@@ -4,7 +4,9 @@
 // unit standing on it; the stage-20 wreck explodes every 5 updates and sinks;
 // the indestructible row holds under a 0x26 rider that crushes a breakable
 // prop; stage 15 in space keeps its props around the prop centre with the
-// mirrors sliding as the view turns. Traces and frames in tests/data/props.
+// mirrors sliding as the view turns. Traces and frames in tests/data/props
+// (the test disc's stage 0 has no slot-4 models: its props are unseen, and
+// its runs are checked by their traces).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,7 +88,6 @@ TEST(PropRun, ShotDownPropThrowsItsDebrisOneAfterAnother) {
     for (u32 k = kFire - 20; k < kShotUpdates; k++) c.calls.push_back({k, HarnessPoint::kUnitMove, lock_and_aim});
     for (u32 k = kFire; k < kFire + 120; k += 12)
         c.calls.push_back({k, HarnessPoint::kUnitMove, [] { Shl02Set(&pl_work(0)->obj, 6); }});
-    c.calls.push_back({kFire + 1, HarnessPoint::kUpdateEnd, [] { look(kProp0, -170.0f, 60.0f, 0.0f); }});
     BattleHarness h;
     h.start(c);
     ASSERT_NE(prop(0), nullptr);
@@ -99,12 +100,7 @@ TEST(PropRun, ShotDownPropThrowsItsDebrisOneAfterAnother) {
     ASSERT_NE(broke, 0u) << "the bullets bring the prop down";
     // The broken model stays (part R + r); the prop has no hit entries left.
     EXPECT_EQ(prop(0)->hit_list, nullptr);
-    h.run_updates(broke + 20);
-    for (u32 n = broke + 20; n < kShotUpdates; n++) {
-        h.run_updates(n);
-        look(kProp0, -170.0f, 60.0f, 0.0f);
-    }
-    kx_golden_compare(h.shown_after_next_frame(), "props", "shot_down");
+    h.run_updates(kShotUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
     EXPECT_TRUE(harness_compare_trace(t, "shot_down", "props"));
@@ -142,13 +138,10 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
                            place_pair(300.0f, 0.0f);
                        }});
     c.calls.push_back({kBreak8, HarnessPoint::kUpdateStart, [] { prop(8)->vital = 0; }});
-    c.calls.push_back({kBreak8 + 40, HarnessPoint::kUpdateEnd, [] { look(kProp8, 80.0f, 30.0f, -80.0f); }});
     BattleHarness h;
     h.start(c);
     h.run_updates(kBreak8 - 1);
     ASSERT_NE(prop(8), nullptr);
-    h.run_updates(kBreak8 + 40);
-    kx_golden_compare(h.shown_after_next_frame(), "props", "floor_ride");
     h.run_updates(kRideUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
