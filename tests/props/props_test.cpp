@@ -294,3 +294,41 @@ TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- stage 2: the dome --------------------------------------------------------------------------
+
+s32 props_placed() {
+    s32 n = 0;
+    for (ObjWork* w = WorkMoveHead[2]; w; w = w->next) n += w->kind == OBJ_SET && w->number == 0;
+    return n;
+}
+
+TEST(PropRun, StageTwoDomeUnlessTheRoundSetsBitTwo) {
+    for (const bool bit2 : {false, true}) {
+        HarnessConfig c = props_config(2, 1);
+        if (bit2) c.before_loads = [] { Sys2->stage_flags = s8(Sys2->stage_flags | 4); };
+        BattleHarness h;
+        h.start(c);
+        h.run_updates(1);
+        // Ten placements; entry 0 (type 0) is the dome.
+        EXPECT_EQ(props_placed(), bit2 ? 9 : 10) << bit2;
+        if (bit2) {
+            EXPECT_EQ(Sys->dome_obj, nullptr);
+        } else {
+            ASSERT_NE(Sys->dome_obj, nullptr);
+            EXPECT_EQ(Sys->dome_obj->type, 0);
+            EXPECT_EQ(Sys->dome_obj->param[1], 0);
+            EXPECT_EQ(Sys->dome_obj->vital, 0x4000);   // indestructible
+            EXPECT_NE(Sys->dome_obj->hit_list, nullptr);
+        }
+        // The placement numbers count the props placed before each one.
+        s32 want = 0;
+        for (ObjWork* w = WorkMoveHead[2]; w; w = w->next)
+            if (w->kind == OBJ_SET && w->number == 0) EXPECT_EQ(w->param[1], want++);
+        h.stop();
+    }
+}
+
+}  // namespace
