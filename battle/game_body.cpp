@@ -4,6 +4,7 @@
 #include "engine/light.h"
 #include "battle/cock_work.h"
 #include "world/stage.h"
+#include "world/set_props.h"
 #include "engine/pending_battle.h"
 #include "opponents/em_control.h"
 #include "frontend/pause.h"

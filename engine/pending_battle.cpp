@@ -67,7 +67,6 @@ KX_PENDING void win_condition() {
     CS_Pause_Work.phase = 0;
     CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
 }
-KX_PENDING void StageSet() { KX_TRACE_CALL("StageSet"); }
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }

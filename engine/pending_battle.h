@@ -32,8 +32,6 @@ s32 TutoGameFlagCheck(s32 flag);
 void CS_GmkeyInit();
 void CS_KeyConf_Move();
 void win_condition();
-// Battle set-up.
-void StageSet();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

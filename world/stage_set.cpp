@@ -13,21 +13,26 @@ constexpr f32 kCentre = 968.0f;
 
 // ---- prop rows ------------------------------------------------------------------------------
 
+// The hit lists of the set-object collision blocks (25 to 27) the rows use:
+// list 0 a box that takes damage and that units stand on, list 3 (block 25)
+// the stage-2 dome's two spheres.
+constexpr s8 kPropBox = 0, kDomeList = 3;
+
 // A prop row of R rows at index r: its prop model is slot-4 part r, its
 // broken model part R + r, its debris parts 2R + 2r and 2R + 2r + 1 (those
-// parts exist in every stage's slot-4 model), hit list r.
+// parts exist in every stage's slot-4 model), the box as its hit list.
 constexpr Set00Row breakable(s32 rows, s32 r, s8 kind, u8 vital, s32 debris = 2) {
-    Set00Row row{kind, vital, s8(r), s8(rows + r), {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}};
+    Set00Row row{kind, vital, kPropBox, s8(rows + r), {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}};
     for (s32 k = 0; k < debris; k++) {
         row.debris[k][0] = s8(2 * rows + 2 * r + k);
-        row.debris[k][1] = kind == 2 && k == 0 ? s8(r) : s8(-1);   // a floor piece that carries its riders
+        row.debris[k][1] = kind == 2 && k == 0 ? kPropBox : s8(-1);   // a floor piece that carries its riders
         row.debris[k][2] = s8(k);
     }
     return row;
 }
-constexpr Set00Row solid(s32 r) { return {-1, 255, s8(r), -1, {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}}; }
+constexpr Set00Row solid(s8 hit = kPropBox) { return {-1, 255, hit, -1, {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}}; }
 // A sinking wreck: wreck row w of the explosion-point tables, no debris.
-constexpr Set00Row wreck(s32 r, s32 w) { return {6, 80, s8(r), s8(w), {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}}; }
+constexpr Set00Row wreck(s32 w) { return {6, 80, kPropBox, s8(w), {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}}; }
 
 template <std::size_t N, typename F>
 constexpr std::array<Set00Row, N> rows_of(F f) {
@@ -37,21 +42,21 @@ constexpr std::array<Set00Row, N> rows_of(F f) {
 }
 
 constexpr auto kRows00 = rows_of<10>([](s32 r) {
-    return r < 8 ? breakable(10, r, 0, 80) : r == 8 ? breakable(10, r, 2, 80) : solid(r);
+    return r < 8 ? breakable(10, r, 0, 80) : r == 8 ? breakable(10, r, 2, 80) : solid();
 });
-constexpr auto kRows02 = rows_of<12>([](s32 r) { return r == 0 ? solid(0) : breakable(12, r, 0, 80); });
+constexpr auto kRows02 = rows_of<12>([](s32 r) { return r == 0 ? solid(kDomeList) : breakable(12, r, 0, 80); });
 constexpr auto kRows03 = rows_of<11>([](s32 r) {
     return breakable(11, r, s8(r % 3 == 2 ? 3 : r % 3), r < 5 ? 16 : 80);
 });
 constexpr auto kRows05 = rows_of<8>([](s32 r) { return breakable(8, r, s8(r % 2), u8(15 + r * 9)); });
-constexpr auto kRows06 = rows_of<8>([](s32 r) { return r == 0 ? solid(0) : breakable(8, r, s8(r % 2), 80); });
-constexpr auto kRows07 = rows_of<4>([](s32 r) { return r == 3 ? Set00Row{0, 255, 3, -1, {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}} : breakable(4, r, 1, 80); });
+constexpr auto kRows06 = rows_of<8>([](s32 r) { return r == 0 ? solid() : breakable(8, r, s8(r % 2), 80); });
+constexpr auto kRows07 = rows_of<4>([](s32 r) { return r == 3 ? Set00Row{0, 255, kPropBox, -1, {{-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}, {-1, -1, 0}}} : breakable(4, r, 1, 80); });
 constexpr auto kRows08 = rows_of<6>([](s32 r) { return breakable(6, r, s8(r < 3 ? 0 : 4), 80); });
 constexpr auto kRows0a = rows_of<3>([](s32 r) { return breakable(3, r, 4, 80, 4); });
 constexpr auto kRows0b = rows_of<4>([](s32 r) { return breakable(4, r, s8(r % 2 ? 5 : 1), 80); });
-constexpr auto kRowsSpace = rows_of<3>([](s32 r) { return solid(r); });
+constexpr auto kRowsSpace = rows_of<3>([](s32) { return solid(); });
 constexpr auto kRows12 = rows_of<12>([](s32 r) { return breakable(12, r, 0, 80); });
-constexpr auto kRows14 = rows_of<4>([](s32 r) { return r < 3 ? wreck(r, r) : solid(r); });
+constexpr auto kRows14 = rows_of<4>([](s32 r) { return r < 3 ? wreck(r) : solid(); });
 
 // ---- placement lists --------------------------------------------------------------------------
 

@@ -110,6 +110,7 @@ void harness_idle() {}
 // write before a battle.
 void configure() {
     Sys->stage_no = s8(config.stage);
+    Sys2->stage_flags = config.stage_objects ? 0 : 3;
     Sys->space_stage = config.space ? 1 : 0;
     Sys->stage_kind = config.space ? 1 : 0;
     for (int i = 0; i < 6; i++) Sys->load_type[i] = Sys->load_var[i] = Sys->load_side[i] = -1;

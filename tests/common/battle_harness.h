@@ -50,6 +50,10 @@ struct HarnessCall {
 struct HarnessConfig {
     u8 stage = 0;
     bool space = false;
+    // The stage's props and ambient effects (StageSet). Off, the battle's
+    // stage_flags carry bits 0 and 1 (no stage objects, no ambient
+    // particles), so runs about other things keep a bare stage.
+    bool stage_objects = false;
     bool sixty_hz = true;
     HarnessUnit units[5];
     // Calls made at chosen updates (a spawner, a camera ...).

@@ -53,7 +53,7 @@ int timer_a(const std::vector<std::string>& trace, u32 update, const std::string
 
 TEST(Effects3Stage, Stage9AmbientStartsOneParticleEveryFourUpdates) {
     HarnessConfig c = duel_on(9);
-    c.calls.push_back({1, HarnessPoint::kSetUp, [] { Efct2bSet(); }});
+    c.stage_objects = true;   // the battle set-up's StageSet starts the particles
     for (u32 n = 1; n <= 70; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
                                // From the stage centre up into the band the rule allows, towards +z.

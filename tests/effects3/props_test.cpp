@@ -47,7 +47,6 @@ TEST(Effects3Props, Stage14PropsPulseOverTwoHundredUpdates) {
     c.space = true;
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x00, 0, 0, 1, 1};
-    c.calls.push_back({1, HarnessPoint::kSetUp, [] { Efct12Set(); }});
     static f32 pulse[230];
     for (u32 n = 1; n <= 225; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {

@@ -35,8 +35,7 @@ HarnessConfig space_duel() {
     c.space = true;
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x00, 0, 0, 1, 1};
-    c.calls.push_back({1, HarnessPoint::kSetUp, [] { Efct1aSet(); }});
-    return c;
+    return c;   // the battle set-up's StageSet starts the backdrop
 }
 
 // Screen 0's camera at `eye` looking at `at`, up +y.

@@ -1,5 +1,6 @@
 #include "tools/lib/disc_stage.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -69,6 +70,46 @@ std::vector<DiscStagePart> prop_parts(int stage) {
 
 const float kColours[4][4] = {{200, 120, 60, 128}, {60, 200, 120, 128}, {120, 60, 200, 128}, {200, 200, 80, 128}};
 
+// The set-object models (slot 4) of the stages whose props the prop tests
+// look at (stage 0's pack keeps no slot 4: the many runs on stage 0 keep
+// their memory and texture layout, and its props, unseen, break and throw
+// their debris all the same), in the order of the game's prop rows for R
+// rows: parts 0 to R - 1
+// the props (a 20-unit cube on the ground, the size of the prop's hit box),
+// R to 2R - 1 their broken models (a low slab), then two debris pieces per
+// row (small blocks on top of the prop).
+int prop_rows(int stage) { return stage == 0 ? 10 : stage == 20 ? 4 : 0; }
+
+const std::vector<std::uint8_t>* prop_model(int stage) {
+    static std::map<int, std::vector<std::uint8_t>> cache;
+    const int rows = prop_rows(stage);
+    if (rows == 0) return nullptr;
+    auto it = cache.find(stage);
+    if (it != cache.end()) return &it->second;
+    PmfModelDesc m;
+    m.texture_use = true;
+    auto add = [&m](const char* name, float x, float y, float z, float hx, float hy, float hz, int colour) {
+        PmfPartDesc p;
+        p.program = 3;
+        const float c[3] = {x, y, z}, h[3] = {hx, hy, hz};
+        p.entries = {{-1, 0, 0, 1}, pmf_box_entry(c, h, 3, kColours[colour % 4])};
+        p.name = name;
+        p.has_sphere = true;
+        p.sphere[0] = x;
+        p.sphere[1] = y;
+        p.sphere[2] = z;
+        p.sphere[3] = std::max(hx, std::max(hy, hz)) * 1.7320508f;
+        m.parts.push_back(p);
+    };
+    for (int r = 0; r < rows; r++) add("prop", 0, 10, 0, 10, 10, 10, r);
+    for (int r = 0; r < rows; r++) add("broken", 0, 3, 0, 10, 3, 10, r + 1);
+    for (int r = 0; r < rows; r++)
+        for (int k = 0; k < 2; k++) add("debris", k ? 5.0f : -5.0f, 24, 0, 4, 4, 4, r + 2 + k);
+    m.materials = {0};
+    m.textures = {{0, 1, 63, 63, 0, 0}};
+    return &cache.emplace(stage, pmf_write(m)).first->second;
+}
+
 }  // namespace
 
 std::vector<DiscStagePart> disc_stage_parts(int stage, int k) {
@@ -81,6 +122,7 @@ std::vector<DiscStagePart> disc_stage_parts(int stage, int k) {
 }
 
 const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
+    if (k == 3 && prop_rows(stage)) return prop_model(stage);
     static std::map<std::pair<int, int>, std::vector<std::uint8_t>> cache;
     const std::vector<DiscStagePart> parts = disc_stage_parts(stage, k);
     if (parts.empty()) return nullptr;
@@ -144,6 +186,13 @@ std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
 }  // namespace
 
 const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k) {
+    // Stage 15's set-object textures: a third record for the mirrors' reflection.
+    if (k == 3 && stage == 15) {
+        static const std::vector<std::uint8_t> mirrors = tim2_pack_write(
+            {disc_labelled_sheet(64, {}), disc_labelled_sheet(64, {}),
+             disc_labelled_sheet(128, {{0, 0, 127, 63, "15"}, {128, 64, 255, 127, "1"}})});
+        return &mirrors;
+    }
     // Stage 12 keeps the plain pack: the space runs of other tests draw it.
     if (k != 0 || !((stage >= 9 && stage <= 11) || (stage >= 13 && stage <= 16))) return nullptr;
     static std::map<int, std::vector<std::uint8_t>> cache;

@@ -588,7 +588,9 @@ void PlBubbleSet2(PlWork* unit) {
 static void water_call(const char* name, const PlWork* u, const f32* p) {
     static const f32 none[3] = {0, 0, 0};
     if (!p) p = none;
-    KX_TRACE("%s slot %d at %.3f %.3f %.3f", name, u->cfg.slot, p[0], p[1], p[2]);
+    // A set object (the sinking wreck) owns its splashes too: only a unit record has a slot.
+    const int slot = u->obj.pool == -1 ? int(u->cfg.slot) : -1;
+    KX_TRACE("%s slot %d at %.3f %.3f %.3f", name, slot, p[0], p[1], p[2]);
 }
 
 void PlSplashUpSet(PlWork* unit, const f32* point) {
