@@ -224,8 +224,9 @@ TEST(SpaceCore, LeanBrakeRiseBendAndReturn) {
     EXPECT_EQ(out->auto_pilot, 1);
     EXPECT_EQ(out->pad_off, 1);
     EXPECT_EQ(at(v, 801)->cam, 9);   // the camera takes the request in the next update
-    const Rec* inside = find(v, [](const Rec& r) { return r.centre < kSpAppearRange; }, 800);
+    const Rec* inside = find(v, [](const Rec& r) { return r.auto_step == 7; }, 800);
     ASSERT_NE(inside, nullptr);
+    EXPECT_LT(inside->centre, kSpAppearRange);
     const Rec* back = find(v, [](const Rec& r) { return r.auto_pilot == 0; }, 800);
     ASSERT_NE(back, nullptr);
     for (const Rec* r = out + 1; r < back; r++) {
@@ -434,6 +435,90 @@ TEST(SpaceCore, TurningShot) {
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->mode_u, 0);
     if (!harness_compare_trace(r.trace, "turning_shot", "spacecore")) GTEST_SKIP() << "trace baseline written";
+}
+
+// Type 0x11 started toward a lever behind it travels backwards, its front
+// kept away from the lever (motion 22, flag 0x100); a descent with down held
+// (down with the boost button starts it) keeps its course along the camera's
+// down: the descent reads no down bit.
+TEST(SpaceCore, BackingAwayAndTheDescentIgnoresDown) {
+    HarnessConfig c = space_duel(0x11);
+    c.script =
+        "460-520 1 down\n"
+        "600-700 1 down+cross\n";
+    static u16 flags[800];
+    static f32 down_off[800];
+    for (u32 n = kFlown; n < 800; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               flags[n] = u->act_flags;
+                               // Degrees between moveVec2 and the camera's down.
+                               const f32(*m)[4] = sp_cam_mtx(u);
+                               const f32* v = u->move_vec2;
+                               const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                               const f32 d = l > 0.0f ? -(v[0] * m[1][0] + v[1] * m[1][1] + v[2] * m[1][2]) / l : 1.0f;
+                               down_off[n] = std::acos(std::fmax(-1.0f, std::fmin(1.0f, d))) * 57.29578f;
+                           }});
+    const std::vector<Rec> v = run(c, 760, "back_descent", {500u});
+    // Backing away: the move starts with the backward motion and keeps it.
+    const Rec* mv = find(v, [](const Rec& r) { return r.act == 1; }, 455);
+    ASSERT_NE(mv, nullptr);
+    EXPECT_EQ(mv->mot_l, 22);
+    for (u32 n = mv->update; n <= 520; n++) EXPECT_NE(flags[n] & 0x100, 0) << n;
+    // The unit travels toward the lever (behind the camera), its front away
+    // from it.
+    const Rec* a = at(v, mv->update), * b = at(v, 520);
+    f32 along = 0.0f;
+    for (int i = 0; i < 3; i++) along += (b->pos[i] - a->pos[i]) * a->cam_front[i];
+    EXPECT_LT(along, -5.0f);
+    f32 facing = 0.0f;
+    for (int i = 0; i < 3; i++) facing += b->front[i] * b->cam_front[i];
+    EXPECT_GT(facing, 0.5f);
+    // The descent: begin (13), descent (14) with down held all along; its
+    // course stays along the camera's down.
+    const Rec* dsc = find(v, [](const Rec& r) { return r.act == 14; }, 600);
+    ASSERT_NE(dsc, nullptr);
+    const Rec* end = find(v, [](const Rec& r) { return r.act != 14; }, dsc->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_GT(end->update - dsc->update, 10u);
+    for (u32 n = dsc->update; n < end->update; n++) EXPECT_LT(down_off[n], 3.0f) << n;
+}
+
+// A return interrupted by a knock-down: the return turns into its second
+// mode (invulnerable meanwhile) and frees the pad 15 frames after its range
+// test finds the unit back inside 420, not 45.
+TEST(SpaceCore, AReturnAfterAKnockDownEndsFifteenFramesInside) {
+    HarnessConfig c = space_duel();
+    c.calls.push_back({470, HarnessPoint::kUpdateStart, [] {
+                           PlWork* u = pl_work(0);
+                           const f32* k = Sys->space_centre;
+                           const f32 r = centre_dist(u);
+                           for (int i = 0; i < 3; i++) {
+                               const f32 d = r > 1.0f ? (u->obj.pos[i] - k[i]) / r : (i == 0 ? 1.0f : 0.0f);
+                               u->obj.pos[i] = u->obj.old_pos[i] = k[i] + d * (kSpFreeRadius + 51.0f);
+                           }
+                       }});
+    c.calls.push_back({475, HarnessPoint::kUnitMove, [] { hit_with(pl_work(0), 0x02, 3, 0); }});
+    const std::vector<Rec> v = run(c, 1100, "return_knocked", {});
+    EXPECT_EQ(at(v, 470)->auto_pilot, 1);
+    const Rec* two = find(v, [](const Rec& r) { return r.auto_pilot == 2; }, 470);
+    ASSERT_NE(two, nullptr);
+    EXPECT_LE(two->update, 477u);
+    EXPECT_EQ(two->dmg, 1);
+    // The knocked unit rolls (the return's lever bits are held), gets up and
+    // the return goes on by its pad bits until its range test finds the unit
+    // inside 420 (step 7); 15 frames later the pad is free.
+    EXPECT_TRUE(find(v, [](const Rec& r) { return r.dmg == 12; }, 476) != nullptr);
+    const Rec* inside = find(v, [](const Rec& r) { return r.auto_step == 7; }, 476);
+    ASSERT_NE(inside, nullptr);
+    EXPECT_LT(inside->centre, kSpAppearRange);
+    const Rec* back = find(v, [](const Rec& r) { return r.auto_pilot == 0; }, 476);
+    ASSERT_NE(back, nullptr);
+    for (const Rec* r = two; r < back; r++) EXPECT_EQ(r->auto_pilot, 2) << r->update;
+    EXPECT_GE(back->update - inside->update, 15u);
+    EXPECT_LE(back->update - inside->update, 17u);
+    EXPECT_EQ(back->pad_off, 0);
+    EXPECT_EQ(back->cam, 1);
 }
 
 }  // namespace
