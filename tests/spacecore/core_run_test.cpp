@@ -485,8 +485,9 @@ TEST(SpaceCore, BackingAwayAndTheDescentIgnoresDown) {
 }
 
 // A return interrupted by a knock-down: the return turns into its second
-// mode (invulnerable meanwhile) and frees the pad 15 frames after its range
-// test finds the unit back inside 420, not 45.
+// mode (invulnerable meanwhile), the knocked unit rolls on the return's lever
+// bits, and the pad is free 15 frames after the return's range test finds
+// the unit back inside 420, not 45.
 TEST(SpaceCore, AReturnAfterAKnockDownEndsFifteenFramesInside) {
     HarnessConfig c = space_duel();
     c.calls.push_back({470, HarnessPoint::kUpdateStart, [] {
@@ -508,7 +509,10 @@ TEST(SpaceCore, AReturnAfterAKnockDownEndsFifteenFramesInside) {
     // The knocked unit rolls (the return's lever bits are held), gets up and
     // the return goes on by its pad bits until its range test finds the unit
     // inside 420 (step 7); 15 frames later the pad is free.
-    EXPECT_TRUE(find(v, [](const Rec& r) { return r.dmg == 12; }, 476) != nullptr);
+    // The roll keeps the same held word all along, so it lasts its 102 frames.
+    u32 rolled = 0;
+    for (const Rec& r : v) rolled += r.dmg == 12;
+    EXPECT_EQ(rolled, 102u);
     const Rec* inside = find(v, [](const Rec& r) { return r.auto_step == 7; }, 476);
     ASSERT_NE(inside, nullptr);
     EXPECT_LT(inside->centre, kSpAppearRange);
