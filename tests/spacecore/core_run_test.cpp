@@ -525,4 +525,60 @@ TEST(SpaceCore, AReturnAfterAKnockDownEndsFifteenFramesInside) {
     EXPECT_EQ(back->cam, 1);
 }
 
+// A step to the left with a search candidate within `stepNear` (40 for type
+// 0x00): the step runs 0x3c00 off the camera's front toward its +X (the
+// lever's left), bending round the candidate.
+TEST(SpaceCore, AStepNearACandidateBendsRoundIt) {
+    HarnessConfig c = space_duel();
+    c.script =
+        "470 1 left\n"
+        "473-490 1 left\n";
+    for (u32 n = 455; n <= 500; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
+                               // Slot 1 held 30 ahead of slot 0's camera.
+                               PlWork* u = pl_work(0);
+                               PlWork* d = pl_work(1);
+                               d->cfg.cpu_pilot = 0;
+                               d->pad_off = 1;
+                               d->pad.held = 0;
+                               const f32(*m)[4] = sp_cam_mtx(u);
+                               for (int i = 0; i < 3; i++)
+                                   d->obj.pos[i] = d->obj.old_pos[i] = u->obj.pos[i] + 30.0f * m[2][i];
+                           }});
+    struct StepRec {
+        s16 act;
+        u8 phase;
+        bool cand;
+        f32 dist, off, side;
+    };
+    static StepRec sr[520];
+    for (u32 n = 455; n < 520; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               const f32(*m)[4] = sp_cam_mtx(u);
+                               const f32* v = u->move_vec;
+                               const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                               f32 f = 0.0f, x = 0.0f, dd = 0.0f;
+                               for (int i = 0; i < 3; i++) {
+                                   f += v[i] * m[2][i];
+                                   x += v[i] * m[0][i];
+                                   const f32 e = u->cand_pos[i] - u->obj.pos[i];
+                                   dd += e * e;
+                               }
+                               sr[n] = {u->act, u->act_l.phase, u->cand_target != nullptr, std::sqrt(dd),
+                                        l > 0.0f ? std::acos(std::fmax(-1.0f, std::fmin(1.0f, f / l))) * 57.29578f : 0.0f,
+                                        x};
+                           }});
+    run(c, 520, "step_near", {478u});
+    u32 circled = 0;
+    for (u32 n = 470; n < 520; n++) {
+        const StepRec& r = sr[n];
+        if (r.act != 8 || r.phase != 1 || !r.cand || r.dist >= 40.0f) continue;
+        circled++;
+        EXPECT_NEAR(r.off, 84.375f, 2.0f) << n;   // measured against the camera after it moved on
+        EXPECT_GT(r.side, 0.0f) << n;
+    }
+    EXPECT_GT(circled, 5u);
+}
+
 }  // namespace
