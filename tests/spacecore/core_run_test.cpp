@@ -581,4 +581,35 @@ TEST(SpaceCore, AStepNearACandidateBendsRoundIt) {
     EXPECT_GT(circled, 5u);
 }
 
+// A forward boost from the rise's end by a tap ahead: the wind-up, then the
+// boost along the camera's horizontal plane; the lever let go early, the
+// boost still runs until its dash is spent (10 frames).
+TEST(SpaceCore, ForwardBoostStaysLevelAndRunsItsDash) {
+    HarnessConfig c = space_duel();
+    // Rise and its end; a tap ahead in the end, held through the wind-up
+    // (16 frames ahead) and let go in the boost's second frame (script frame
+    // k reaches the unit in update k + 1).
+    c.script = "460-465 1 cross\n545 1 up\n548-566 1 up\n";
+    static f32 vertical[700];
+    for (u32 n = kFlown; n < 700; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               const f32(*m)[4] = sp_cam_mtx(u);
+                               const f32* v = u->move_vec;
+                               const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+                               vertical[n] = l > 0.0f ? (v[0] * m[1][0] + v[1] * m[1][1] + v[2] * m[1][2]) / l : 0.0f;
+                           }});
+    const std::vector<Rec> v = run(c, 640, "forward_boost", {});
+    const Rec* wind = find(v, [](const Rec& r) { return r.act == 10; }, 540);
+    ASSERT_NE(wind, nullptr);
+    const Rec* boost = find(v, [](const Rec& r) { return r.act == 11; }, wind->update);
+    ASSERT_NE(boost, nullptr);
+    const Rec* end = find(v, [](const Rec& r) { return r.act != 11; }, boost->update);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(boost->update - wind->update, 16u);
+    EXPECT_LE(boost->update, 567u);   // the lever is let go from update 568 on
+    EXPECT_GE(end->update - boost->update, 10u);
+    for (u32 n = boost->update; n < end->update; n++) EXPECT_NEAR(vertical[n], 0.0f, 0.02f) << n;
+}
+
 }  // namespace
