@@ -612,4 +612,40 @@ TEST(SpaceCore, ForwardBoostStaysLevelAndRunsItsDash) {
     for (u32 n = boost->update; n < end->update; n++) EXPECT_NEAR(vertical[n], 0.0f, 0.02f) << n;
 }
 
+// A move begun behind while the rifle's upper attack runs: its frames count
+// down at the turn rate of the octant (0.2 behind), five times slower, until
+// the attack ends, then at 1.0.
+TEST(SpaceCore, MoveBeginUnderAnUpperAttackTakesLonger) {
+    HarnessConfig c = space_duel();
+    c.script = "460 1 square\n470-620 1 down\n";
+    struct BgnRec {
+        s16 act;
+        u16 flags;
+        f32 left, rate;
+    };
+    static BgnRec br[700];
+    for (u32 n = kFlown; n < 700; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               br[n] = {u->act, u->act_flags, u->act_timer2, u->time_rate};
+                           }});
+    run(c, 640, "move_upper", {});
+    u32 slow = 0, fast = 0;
+    for (u32 n = 471; n < 640; n++) {
+        if (br[n].act != 1 || br[n - 1].act != 1) continue;
+        const f32 step = br[n - 1].left - br[n].left;
+        if (br[n].flags & 0x001) {
+            EXPECT_NEAR(step, 0.2f * br[n].rate, 1e-4f) << n;
+            slow++;
+        } else {
+            EXPECT_NEAR(step, br[n].rate, 1e-4f) << n;
+            fast++;
+        }
+    }
+    if (std::getenv("KX_CORE_DUMP"))
+        for (u32 n = 455; n < 640; n++) std::printf("%u act %d flags %04x left %.3f rate %.3f\n", n, br[n].act, br[n].flags, double(br[n].left), double(br[n].rate));
+    EXPECT_GT(slow, 5u);
+    EXPECT_GT(fast, 5u);
+}
+
 }  // namespace
