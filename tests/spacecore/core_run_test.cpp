@@ -648,4 +648,27 @@ TEST(SpaceCore, MoveBeginUnderAnUpperAttackTakesLonger) {
     EXPECT_GT(fast, 5u);
 }
 
+// Type 0x0b knocked back gets up through its quarter turn (kind 21) before
+// footwork.
+TEST(SpaceCore, TypeElevenGetsUpThroughItsQuarterTurn) {
+    HarnessConfig c = space_duel(0x0b);
+    c.calls.push_back({470, HarnessPoint::kUnitMove, [] { hit_with(pl_work(0), 0x02, 3, 0); }});
+    const std::vector<Rec> v = run(c, 760, "knock_0b", {});
+    EXPECT_EQ(at(v, 470)->dmg, 1);
+    const Rec* up = find(v, [](const Rec& r) { return r.dmg == 13; }, 470);
+    ASSERT_NE(up, nullptr);
+    const Rec* quarter = find(v, [](const Rec& r) { return r.dmg == 21; }, up->update);
+    ASSERT_NE(quarter, nullptr);
+    for (const Rec* r = up; r < quarter; r++) EXPECT_EQ(r->dmg, 13) << r->update;
+    // The quarter turn keeps the damage mode (46) with act 0; footwork's own
+    // mode follows when it ends.
+    const Rec* fw = find(v, [](const Rec& r) { return r.mode_l == 0; }, quarter->update);
+    ASSERT_NE(fw, nullptr);
+    for (const Rec* r = quarter; r < fw; r++) {
+        EXPECT_EQ(r->dmg, 21) << r->update;
+        EXPECT_EQ(r->mode_l, 46) << r->update;
+    }
+    EXPECT_GT(fw->update - quarter->update, 5u);
+}
+
 }  // namespace
