@@ -462,11 +462,10 @@ void ck_counter(PlWork* u) {
     const f32 dt = u->mot_l.rate;
     const bool water_class = u->cfg.aqua_type == 2 && (u->act_flags & 0x200);
 
-    // 1. The boost gauge: no refill while swimming and for a while after.
+    // 1. The boost gauge: no refill while the lock count runs (swimming and
+    //    a while after it); it counts down only outside attacks.
     if (u->boost_recover_block) {
         if (!(u->act_flags & 3)) u->boost_recover_block--;
-    } else if (u->gauge_lock) {
-        if (!(u->act_flags & 3)) u->gauge_lock--;
     } else if (u->air_state == 1 && !water_class) {
         // no recharge while boosting
     } else if (u->boost_wait > 0) {

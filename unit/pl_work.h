@@ -239,7 +239,7 @@ struct alignas(16) PlWork {
     u8 lower_again;       // run the lower action again this frame
     u8 slow_kind;
     s8 entry_state;       // -1 before the entry, 2 during it, 1 from the wait step on
-    s8 gauge_lock;        // gauge lock count
+    u8 spare_3eb;         // unused: the gauge-lock count is boost_recover_block
     u8 event_req;         // second camera requests: event shot 1-8, 0x40 appearance, 0x80 clear or result
     u8 event_shown;       // the same bits: the second camera is shown
     s8 turn_shot;         // bit 0 while a turn-and-shoot runs

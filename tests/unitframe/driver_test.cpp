@@ -113,7 +113,7 @@ TEST_F(Driver, TheChecksFollowTheActNotTheMode) {
 TEST_F(Driver, BoostGaugeRecharge) {
     struct Case {
         const char* what;
-        s8 gauge_lock;
+        s8 lock;   // boost_recover_block, the gauge-lock count
         u16 flags;
         s8 air, aqua_type;
         s16 wait, boost;
@@ -131,7 +131,7 @@ TEST_F(Driver, BoostGaugeRecharge) {
     };
     for (const Case& c : cases) {
         PlWork* u = mech(0);
-        u->gauge_lock = c.gauge_lock;
+        u->boost_recover_block = c.lock;
         u->act_flags = c.flags;
         u->atk_hold = 0;
         u->air_state = c.air;
@@ -142,7 +142,7 @@ TEST_F(Driver, BoostGaugeRecharge) {
         u->boost_regen_air = 8;
         u->entry_done = 0;
         ck_counter(u);
-        EXPECT_EQ(u->gauge_lock, c.lock_after) << c.what;
+        EXPECT_EQ(u->boost_recover_block, c.lock_after) << c.what;
         EXPECT_EQ(u->boost, c.boost_after) << c.what;
         EXPECT_EQ(u->boost_wait, c.wait_after) << c.what;
     }
