@@ -8,6 +8,7 @@
 #include "heavy/brontar/kinds/ma26.h"
 #include "heavy/brontar/kinds/ma27.h"
 #include "heavy/brontar/kinds/ma28.h"
+#include "heavy/brontar/kinds/ma29.h"
 #include "heavy/brontar/kinds/ma2a.h"
 #include "heavy/brontar/ma_space.h"
 
@@ -80,28 +81,25 @@ const PlAtckEntry sp21_mshl[3][5] = {
     ROW5(up(8, 0, 0x0003, -1)),
 };
 const PlAtckEntry sp21_sshl[2][5] = {ROW5(kEmpty), ROW5(kEmpty)};
-const PlAtckEntry none[1][5] = {ROW5(kEmpty)};
 #undef ROW5
-constexpr MaAtckDat kNone = {none, 1};
 }  // namespace
 
 const MaAtckDat SpMa21_Atck_Norm_Dat = {sp21_norm, 2}, SpMa21_Atck_Mshl_Dat = {sp21_mshl, 3},
                 SpMa21_Atck_Sshl_Dat = {sp21_sshl, 2};
 
-// Kinds 0x23, 0x26 and 0x27 keep their ground tables; kind 0x29's space
-// tables belong to its own file and are not linked in here yet.
+// Kinds 0x23, 0x26 and 0x27 keep their ground tables.
 const MaAtckDat SpMaAtDat_Sword[kMaSpKinds] = {SpMa20_Atck_Norm_Dat, SpMa21_Atck_Norm_Dat, SpMa22_Atck_Norm_Dat,
                                              Ma23_Atck_Norm_Dat,   SpMa24_Atck_Norm_Dat, SpMa25_Atck_Norm_Dat,
                                              Ma26_Atck_Norm_Dat,   Ma27_Atck_Norm_Dat,   SpMa28_Atck_Norm_Dat,
-                                             kNone,                SpMa2a_Atck_Norm_Dat};
+                                             SpMa29_Atck_Norm_Dat, SpMa2a_Atck_Norm_Dat};
 const MaAtckDat SpMaAtDat_Gun[kMaSpKinds] = {SpMa20_Atck_Mshl_Dat, SpMa21_Atck_Mshl_Dat, SpMa22_Atck_Mshl_Dat,
                                            Ma23_Atck_Mshl_Dat,   SpMa24_Atck_Mshl_Dat, SpMa25_Atck_Mshl_Dat,
                                            Ma26_Atck_Mshl_Dat,   Ma27_Atck_Mshl_Dat,   SpMa28_Atck_Mshl_Dat,
-                                           kNone,                SpMa2a_Atck_Mshl_Dat};
+                                           SpMa29_Atck_Mshl_Dat, SpMa2a_Atck_Mshl_Dat};
 const MaAtckDat SpMaAtDat_Sub[kMaSpKinds] = {SpMa20_Atck_Sshl_Dat, SpMa21_Atck_Sshl_Dat, SpMa22_Atck_Sshl_Dat,
                                            Ma23_Atck_Sshl_Dat,   SpMa24_Atck_Sshl_Dat, SpMa25_Atck_Sshl_Dat,
                                            Ma26_Atck_Sshl_Dat,   Ma27_Atck_Sshl_Dat,   SpMa28_Atck_Sshl_Dat,
-                                           kNone,                SpMa2a_Atck_Sshl_Dat};
+                                           SpMa29_Atck_Sshl_Dat, SpMa2a_Atck_Sshl_Dat};
 
 // ---- movement-state tables ----------------------------------------------------------------------
 

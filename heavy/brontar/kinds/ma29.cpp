@@ -27,6 +27,7 @@
 #include "weapons/shells/shell.h"
 #include "world/floor.h"
 #include "world/hit_set.h"
+#include "world/set_parts.h"
 
 const f32 ma29_point_tbl[4][4] = {
     {2.557f, 0.0f, 3.017f, 1.0f},
