@@ -177,6 +177,7 @@ struct Pool {
     u64 writer[PAGES] = {};                // what the queued drawing writes, page by page
     PageSet writes, reads;                 // ... and reads, since the last barrier
     PageSet dirty;                         // pages queued work writes, since the last sync
+    PageSet xfer_pages;                    // the pages of the transfer being staged
     std::vector<u64> stage;                // transfer data not yet queued
     bool staging = false;
     u64 epoch = 1;                         // bumped at every barrier and sync
@@ -379,7 +380,10 @@ void sync_all() {
     flush_stage();
     if (P.count > 1 && P.pending) wait_for(P.written);
     P.pending = false;
-    P.dirty.clear();
+    // The rest of a transfer going on still comes through the queue: its
+    // pages stay dirty for the caller's reads (a CLUT load after it).
+    if (P.staging) P.dirty = P.xfer_pages;
+    else P.dirty.clear();
     clear_tracking();
 }
 
@@ -573,8 +577,10 @@ void raster_transfer_begin(const Xfer& x) {
     // The pages it writes, for the caller's own reads.
     const bool xwrap = x.sx + x.w > 2048, ywrap = x.sy + x.h > 2048;
     const Layout& l = layout_of(x.psm);
-    rect_pages(P.dirty, l, l.bits == 4 ? x.bp * 512u : x.bp * 256u, pages_per_row(l, x.bw), xwrap ? 0 : x.sx,
+    P.xfer_pages.clear();
+    rect_pages(P.xfer_pages, l, l.bits == 4 ? x.bp * 512u : x.bp * 256u, pages_per_row(l, x.bw), xwrap ? 0 : x.sx,
                xwrap ? 2047 : x.sx + x.w - 1, ywrap ? 0 : x.sy, ywrap ? 2047 : x.sy + x.h - 1);
+    P.dirty.unite(P.xfer_pages);
     P.staging = true;
 }
 

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
 #include "platform/gs_core.h"
 #include "platform/vclock.h"
 #include "tests/gs/gs_mix.h"
+#include "tests/gs/gs_util.h"
 
 using namespace gst;
 
@@ -51,6 +53,51 @@ TEST_F(GsThreads, StateMixIsTheSameWithAnyThreadCount) {
             const std::string name = "state_mix_" + std::to_string(seed);
             EXPECT_EQ(stored_hash(name.c_str(), h), hex(h)) << name << " with " << threads << " threads";
         }
+    }
+}
+
+// A CLUT uploaded in two parts with a read-back between them (which waits
+// for the queue), then loaded by TEX0 and sampled: the CLUT load must see the
+// second part too, which the threads still hold in the queue.
+u64 clut_after_split_upload() {
+    kx_vclock_reset();
+    gs_core_reset();
+    std_context();
+    constexpr u32 TBP = 200 * 32, CBP = 210 * 32;
+    u8 texels[16 * 16];
+    for (u32 i = 0; i < sizeof texels; ++i) texels[i] = (u8)(0xf0 + (i & 15));  // entries from the second half
+    upload(TBP, 1, PSMT8, 0, 0, 16, 16, texels, sizeof texels);
+    u8 clut[16 * 16 * 4];
+    for (u32 i = 0; i < sizeof clut; ++i) clut[i] = (u8)(i * 7 + 3);
+    gs_write(GS_BITBLTBUF, (u64)CBP << 32 | (u64)1 << 48 | (u64)PSMCT32 << 56);
+    gs_write(GS_TRXPOS, 0);
+    gs_write(GS_TRXREG, 16 | (u64)16 << 32);
+    gs_write(GS_TRXDIR, 0);
+    for (u32 i = 0; i < sizeof clut; i += 8) {
+        if (i == sizeof clut / 2) (void)px(0, 0);
+        u64 word;
+        std::memcpy(&word, clut + i, 8);
+        gs_write(GS_HWREG, word);
+    }
+    gs_write(GS_TEX0_1, tex0(TBP, 1, PSMT8, 4, 4, 1, 1, CBP, PSMCT32, 0, 0, 1));
+    prim(6, 0x10 | 0x100);  // sprite, TME, FST
+    uv(0, 0);
+    xyz(10, 10);
+    uv(16 * 16, 16 * 16);
+    xyz(26, 26);
+    u64 h = 1469598103934665603ull;
+    for (u32 y = 10; y < 26; ++y)
+        for (u32 x = 10; x < 26; ++x) h = (h ^ px(x, y)) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(GsThreads, ClutLoadSeesTheRestOfAnUploadSplitByAReadBack) {
+    gs_set_threads(1);
+    const u64 one = clut_after_split_upload();
+    EXPECT_NE(px(25, 25), 0u);  // the sprite shows the uploaded palette
+    for (int threads : {2, 8}) {
+        gs_set_threads(threads);
+        EXPECT_EQ(clut_after_split_upload(), one) << threads << " threads";
     }
 }
 
