@@ -155,4 +155,3 @@ KX_PENDING ObjWork* Set05Set(PlWork* u, s32 variant) {
 // ---- what the space unit frame calls until its neighbours land -------------------------------
 // The space CPU pilot: it writes no pad bits yet.
 KX_PENDING void BrontarMainSpace(PlWork* u) { KX_TRACE("BrontarMainSpace slot %d", u->cfg.slot); }
-KX_PENDING void Sp11_CannonDirCalc(PlWork* u) { KX_TRACE("Sp11_CannonDirCalc slot %d", u->cfg.slot); }

@@ -84,6 +84,5 @@ ObjWork* Set05Set(PlWork* unit, s32 variant);
 
 // ---- the space unit frame's neighbours --------------------------------------------------------
 // The space Brontar
-// driver, type 0x11's cannon elevation in space.
+// driver.
 void BrontarMainSpace(PlWork* unit);
-void Sp11_CannonDirCalc(PlWork* unit);
