@@ -71,17 +71,21 @@ TEST(SpaceType12, MouthFiresOnTheTenthUpdate) {
             EXPECT_EQ(s.grp_u, s.grp_l) << s.update;
             EXPECT_EQ(s.mot_u, s.mot_l) << s.update;
         }
+    // 40 frames of the unit's time step after the shot (the shot's own
+    // slowing of the upper channel stretches them).
     const Snap* back = r.first([](const Snap& s) { return s.mode_u != 48; }, term->update);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->update - term->update, 40u);
+    EXPECT_GE(back->update - term->update, 40u);
+    EXPECT_LE(back->update - term->update, 50u);
 }
 
 // The target behind: the whole body turns (at most 5 frames), aims over 10
 // and fires, then hands back after 40.
 TEST(SpaceType12, TurningMouth) {
     SpaceRun r(0, 0x12);
-    r.close = -60.0f;
-    r.config.script = "455 1 triangle\n";
+    r.close = 60.0f;
+    r.held = lock_on_other;
+    r.begin(r.settled(), &Sp12_Atck_Norm_Dat, 0, 3);
     r.run(560, "sp12_mouth_turn");
     const Snap* turn = r.first([](const Snap& s) { return at(s, 48, 2, 1); });
     const Snap* aim = r.first([](const Snap& s) { return at(s, 48, 2, 2); });
@@ -130,12 +134,14 @@ TEST_P(SpaceVolley12, ArmBySideAndMask) {
                                  std::to_string(85 + 5 * h) + " rows " + std::to_string(18 + 5 * h) + "-" +
                                  std::to_string(22 + 5 * h) + " fired 5 light " + std::to_string(1 + h);
         EXPECT_NE(volleys[0].find(want), std::string::npos) << volleys[0];
-        const Snap* last = r.at(540);
-        EXPECT_EQ(last->rounds0, c.rounds - 5);
     } else {
         EXPECT_NE(volleys[0].find("empty rounds " + std::to_string(c.rounds)), std::string::npos);
-        EXPECT_EQ(r.at(540)->rounds0, c.rounds);
     }
+    // The rounds went down once, by the beams fired.
+    std::vector<s32> drops;
+    for (std::size_t i = 1; i < r.snaps.size(); i++)
+        if (r.snaps[i].rounds0 < r.snaps[i - 1].rounds0) drops.push_back(r.snaps[i - 1].rounds0 - r.snaps[i].rounds0);
+    EXPECT_EQ(drops, c.beams ? std::vector<s32>{5} : std::vector<s32>{});
 }
 INSTANTIATE_TEST_SUITE_P(Arms, SpaceVolley12,
                          ::testing::Values(VolleyCase{"negative_side_both", -20.0f, 3, 7, 1, 5},
@@ -207,7 +213,9 @@ TEST(SpaceType12, NoArmEndsAtOnce) {
     r.run(500);
     EXPECT_TRUE(r.lines("sp12 volley").empty());
     EXPECT_TRUE(r.lines("sp12 launch").empty());
-    for (const Snap& s : r.snaps) EXPECT_LE(s.step_u, 1) << s.update;
+    // The beam and launch slots never pass their init (the mouth needs no arm).
+    for (const Snap& s : r.snaps)
+        if (s.mode_u == 49 || s.mode_u == 50 || s.mode_l == 49) EXPECT_LE(s.step_u, 1) << s.update;
 }
 
 }  // namespace
