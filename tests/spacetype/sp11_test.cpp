@@ -129,7 +129,10 @@ struct CannonCase {
     const char* name;
     s8 row, col;
     bool upper;
-    u32 after_wait;   // updates from the wait's end to the shot
+    u32 after_wait;       // updates from the wait's end to the shot
+    s16 rounds;           // main-weapon rounds at the start (-1 as loaded)
+    const char* pair;     // the pair's trace
+    f32 push;             // the recoil's length
 };
 class SpaceCannon11 : public ::testing::TestWithParam<CannonCase> {};
 
@@ -141,10 +144,13 @@ TEST_P(SpaceCannon11, FireAndRecoil) {
     const CannonCase c = GetParam();
     SpaceRun r(0, 0x11);
     r.close = 60.0f;
-    r.held = lock_on_other;
+    r.held = [c](PlWork* u) {
+        lock_on_other(u);
+        if (c.rounds >= 0 && u->mode_l < 48 && u->mode_u < 48) u->weapon[0].rounds = c.rounds;
+    };
     r.begin(r.settled(), &Sp11_Atck_Mshl_Dat, c.row, c.col);
     const std::string golden = std::string("sp11_cannon_") + c.name;
-    r.run(600, golden.c_str(), (golden + "_601").c_str());
+    r.run(600, golden.c_str(), c.rounds < 0 ? (golden + "_601").c_str() : nullptr);
     auto in_cannon = [&](const Snap& s, u8 step) {
         return c.upper ? (s.mode_u == 49 && s.act_u == 0 && s.step_u == step) : at(s, 49, 1, step);
     };
@@ -155,22 +161,29 @@ TEST_P(SpaceCannon11, FireAndRecoil) {
     EXPECT_EQ(term->update - shot->update, c.after_wait) << c.name;
     const auto pairs = r.lines("sp11 cannon pair");
     ASSERT_EQ(pairs.size(), 1u);
-    EXPECT_NE(pairs[0].find("pair 11 light 0"), std::string::npos);
+    EXPECT_NE(pairs[0].find(c.pair), std::string::npos) << pairs[0];
     const auto fired = drops(r, 0);
-    ASSERT_EQ(fired.size(), 1u);
-    EXPECT_EQ(fired[0], term->update);
-    EXPECT_EQ(r.at(term->update - 1)->rounds0 - term->rounds0, 2);
-    // The push: 1.2 less 0.04 an update, 30 updates from the shot.
+    if (c.rounds < 0) {
+        ASSERT_EQ(fired.size(), 1u);
+        EXPECT_EQ(fired[0], term->update);
+        EXPECT_EQ(r.at(term->update - 1)->rounds0 - term->rounds0, 2);
+    }
+    if (c.rounds == 0) EXPECT_TRUE(fired.empty());
+    // The push: 1.2 less 0.04 an update, 30 updates from the shot (none
+    // when the magazine was empty).
     const Snap* after = r.at(term->update + 30);
     ASSERT_NE(after, nullptr);
-    EXPECT_NEAR(dist(*term, *after), 18.6f, 0.6f) << c.name;
+    EXPECT_NEAR(dist(*term, *after), c.push, 0.6f) << c.name;
     expect_elevation(r);
     const Snap* back = r.first([](const Snap& s) { return s.mode_l < 48 && s.mode_u < 48; }, term->update);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->update - term->update, 31u);
 }
 INSTANTIATE_TEST_SUITE_P(Forms, SpaceCannon11,
-                         ::testing::Values(CannonCase{"upper", 0, 0, true, 17}, CannonCase{"turn", 0, 1, false, 5}),
+                         ::testing::Values(CannonCase{"upper", 0, 0, true, 17, -1, "pair 11 light 0", 18.6f},
+                                           CannonCase{"turn", 0, 1, false, 5, -1, "pair 11 light 0", 18.6f},
+                                           CannonCase{"one_shell", 0, 0, true, 17, 1, "pair 10 light 2", 18.6f},
+                                           CannonCase{"empty", 0, 0, true, 17, 0, "pair 00 light -1", 0.0f}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // From the shooting stance (the stance button held) the main weapon fires

@@ -150,6 +150,30 @@ INSTANTIATE_TEST_SUITE_P(Arms, SpaceVolley12,
                                            VolleyCase{"four_rounds", 20.0f, 3, 4, 0, 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The target behind: the whole body turns while the arm rises (at most 10
+// frames), aims, fires its five beams and recoils, and hands back.
+TEST(SpaceType12, TurningVolley) {
+    SpaceRun r(0, 0x12);
+    r.close = 60.0f;
+    r.held = lock_on_other;
+    r.begin(r.settled(), &Sp12_Atck_Mshl_Dat, 0, 3);
+    r.run(560, "sp12_volley_turn");
+    const Snap* raise = r.first([](const Snap& s) { return at(s, 49, 2, 1); });
+    const Snap* aim = r.first([](const Snap& s) { return at(s, 49, 2, 2); });
+    const Snap* recoil = r.first([](const Snap& s) { return at(s, 49, 2, 3); });
+    ASSERT_NE(raise, nullptr);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(recoil, nullptr);
+    EXPECT_EQ(raise->mot_l, 13);
+    EXPECT_EQ(aim->mot_l, 0);
+    EXPECT_EQ(recoil->grp_l, 3);
+    const auto volleys = r.lines("sp12 volley arm");
+    ASSERT_EQ(volleys.size(), 1u);
+    EXPECT_NE(volleys[0].find("fired 5"), std::string::npos);
+    EXPECT_EQ(r.first([](const Snap& s) { return s.mode_u >= 48; }), nullptr);
+    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, recoil->update), nullptr);
+}
+
 struct LaunchCase {
     const char* name;
     const char* script;   // square+triangle is the sub weapon
