@@ -226,20 +226,70 @@ INSTANTIATE_TEST_SUITE_P(Codes, SpaceLaunch12,
                                            LaunchCase{"none", "455 1 square+triangle\n", 2}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// With neither arm attached a beam or a launch request ends at once.
-TEST(SpaceType12, NoArmEndsAtOnce) {
+// With neither arm attached the type's after-move hook locks the main and
+// the sub weapon (`attack_lock` 6): the beam and launch presses never start
+// a family, the mouth still fires.
+TEST(SpaceType12, NoArmLocksBeamsAndLaunch) {
+    SpaceRun r(0, 0x12);
+    r.close = 60.0f;
+    int locked = 0, unlocked = 0;   // updates from the first press on with the lock 6, and without
+    r.held = [&](PlWork* u) {
+        if (u->mode_u < 48) type_area_of<Pl12Area>(u)->hand_mask = 0;
+        if (r.now >= 455) (u->attack_lock == 6 ? locked : unlocked)++;
+    };
+    r.config.script = "455 1 square\n470 1 square+triangle\n490 1 triangle\n";
+    r.run(560);
+    EXPECT_EQ(unlocked, 0);
+    EXPECT_GT(locked, 100);
+    EXPECT_TRUE(r.lines("sp12 arm").empty());   // no beam or launch init ran
+    EXPECT_TRUE(r.lines("sp12 volley").empty());
+    EXPECT_TRUE(r.lines("sp12 launch").empty());
+    EXPECT_EQ(r.first([](const Snap& s) { return s.mode_u == 49 || s.mode_u == 50 || s.mode_l == 49; }), nullptr);
+    EXPECT_EQ(r.lines("sp12 mouth muzzle 93").size(), 1u);
+}
+
+struct NoArmCase {
+    const char* name;
+    const PlAtckEntry* cell;   // the table's own cell, entered past the lock
+    u16 act;                   // the unit's act once the family ended (0: kept)
+};
+class SpaceNoArm12 : public ::testing::TestWithParam<NoArmCase> {};
+
+// Entered with neither arm attached (the cell applied past the lock, as an
+// arm launched between selection and the init would leave it), each beam and
+// launch family looks for its arm, finds none and ends in the update it was
+// entered: the upper forms hand back to the legs, the turning beam ends the
+// whole body, the boosting beam falls. Nothing fires or launches.
+TEST_P(SpaceNoArm12, EndsAtOnce) {
+    const NoArmCase c = GetParam();
     SpaceRun r(0, 0x12);
     r.close = 60.0f;
     r.held = [](PlWork* u) {
+        lock_on_other(u);
         if (u->mode_u < 48) type_area_of<Pl12Area>(u)->hand_mask = 0;
     };
-    r.config.script = "455 1 square\n470 1 square+triangle\n";
-    r.run(500);
+    r.start(r.settled(), c.cell);
+    r.run(480);
+    ASSERT_NE(r.starts[0].at, 0u);
+    const auto arms = r.lines("sp12 arm ");
+    ASSERT_EQ(arms.size(), 1u) << c.name;   // the init ran once
+    EXPECT_NE(arms[0].find("sp12 arm -1 mask 0"), std::string::npos) << arms[0];
+    const Snap* in = r.at(r.starts[0].at);
+    ASSERT_NE(in, nullptr);
+    EXPECT_LT(in->mode_u, 48) << c.name;
+    EXPECT_LT(in->mode_l, 48) << c.name;
+    if (c.act) EXPECT_EQ(in->act, c.act) << c.name;
     EXPECT_TRUE(r.lines("sp12 volley").empty());
     EXPECT_TRUE(r.lines("sp12 launch").empty());
-    // The beam and launch slots never pass their init (the mouth needs no arm).
-    for (const Snap& s : r.snaps)
-        if (s.mode_u == 49 || s.mode_u == 50 || s.mode_l == 49) EXPECT_LE(s.step_u, 1) << s.update;
+    EXPECT_EQ(r.first([](const Snap& s) { return s.mode_u >= 48 || s.mode_l >= 48; }, r.starts[0].at), nullptr);
+    for (const Snap& s : r.snaps) EXPECT_EQ(s.area[kCmd] | s.area[kCmd + 1], 0) << s.update;
 }
+INSTANTIATE_TEST_SUITE_P(Families, SpaceNoArm12,
+                         ::testing::Values(NoArmCase{"norm_beam", &Sp12_Atck_Mshl_Dat.entry[0][0], 0},
+                                           NoArmCase{"bost_beam", &Sp12_Atck_Mshl_Dat.entry[7][0], 23},
+                                           NoArmCase{"turn_beam", &Sp12_Atck_Mshl_Dat.entry[0][3], 0},
+                                           NoArmCase{"norm_sshl", &Sp12_Atck_Sshl_Dat.entry[0][0], 0},
+                                           NoArmCase{"bost_sshl", &Sp12_Atck_Sshl_Dat.entry[7][0], 0}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
