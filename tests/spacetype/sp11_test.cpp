@@ -133,6 +133,7 @@ struct CannonCase {
     s16 rounds;           // main-weapon rounds at the start (-1 as loaded)
     const char* pair;     // the pair's trace
     f32 push;             // the recoil's length
+    bool boosting = false;   // the forward boost's flag held from the wait on (none in the pad runs)
 };
 class SpaceCannon11 : public ::testing::TestWithParam<CannonCase> {};
 
@@ -149,8 +150,17 @@ TEST_P(SpaceCannon11, FireAndRecoil) {
         if (c.rounds >= 0 && u->mode_l < 48 && u->mode_u < 48) u->weapon[0].rounds = c.rounds;
     };
     r.begin(r.settled(), &Sp11_Atck_Mshl_Dat, c.row, c.col);
+    // A forward boost's flag (0x40 of the action flags) set after each move
+    // from the cannons' wait to their end: the pad runs cannot start a
+    // forward boost under the upper cannons (their rise lock refuses the
+    // rise it starts from) nor hold one through the wait.
+    for (u32 n = kFlown; c.boosting && n <= 600; n++)
+        r.config.calls.push_back({n, HarnessPoint::kUnitMove, [] {
+                                      PlWork* u = pl_work(0);
+                                      if (u->mode_u == 49 && u->act_u.phase >= 1) u->act_flags |= 0x040;
+                                  }});
     const std::string golden = std::string("sp11_cannon_") + c.name;
-    r.run(600, golden.c_str(), c.rounds < 0 ? (golden + "_601").c_str() : nullptr);
+    r.run(600, golden.c_str(), c.rounds < 0 && !c.boosting ? (golden + "_601").c_str() : nullptr);
     auto in_cannon = [&](const Snap& s, u8 step) {
         return c.upper ? (s.mode_u == 49 && s.act_u == 0 && s.step_u == step) : at(s, 49, 1, step);
     };
@@ -170,7 +180,7 @@ TEST_P(SpaceCannon11, FireAndRecoil) {
     }
     if (c.rounds == 0) EXPECT_TRUE(fired.empty());
     // The push: 1.2 less 0.04 an update, 30 updates from the shot (none
-    // when the magazine was empty).
+    // when the magazine was empty or during a forward boost).
     const Snap* after = r.at(term->update + 30);
     ASSERT_NE(after, nullptr);
     EXPECT_NEAR(dist(*term, *after), c.push, 0.6f) << c.name;
@@ -183,7 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Forms, SpaceCannon11,
                          ::testing::Values(CannonCase{"upper", 0, 0, true, 17, -1, "pair 11 light 0", 18.6f},
                                            CannonCase{"turn", 0, 1, false, 5, -1, "pair 11 light 0", 18.6f},
                                            CannonCase{"one_shell", 0, 0, true, 17, 1, "pair 10 light 2", 18.6f},
-                                           CannonCase{"empty", 0, 0, true, 17, 0, "pair 00 light -1", 0.0f}),
+                                           CannonCase{"empty", 0, 0, true, 17, 0, "pair 00 light -1", 0.0f},
+                                           CannonCase{"boosting", 0, 0, true, 17, -1, "pair 11 light 0", 0.0f, true}),
                          [](const auto& i) { return std::string(i.param.name); });
 
 // From the shooting stance (the stance button held) the main weapon fires

@@ -292,4 +292,75 @@ INSTANTIATE_TEST_SUITE_P(Families, SpaceNoArm12,
                                            NoArmCase{"bost_sshl", &Sp12_Atck_Sshl_Dat.entry[7][0], 0}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// The boosting volley through the real selection: a forward boost by the
+// pad (a rise, then a double tap behind in its end, the lever held), the
+// target behind the start so that the boost faces it, and the main weapon
+// pressed in the boost: situation 7's upper cell starts `bost_beam`, which
+// raises (motions 6 + h), aims (8 + h) and fires its five beams while the
+// legs boost on (act 11 throughout), then hands back to the boost.
+TEST(SpaceType12, BoostingVolley) {
+    SpaceRun r(0, 0x12);
+    r.close = -60.0f;
+    r.held = lock_on_other;
+    r.config.script = "460-465 1 cross\n580 1 down\n583-720 1 down\n";
+    r.presses.push_back({[](const PlWork* u) { return u->act == 11; }, kPadShot});
+    r.run(700, "sp12_volley_boost");
+    ASSERT_NE(r.presses[0].at, 0u);
+    const Snap* raise = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 1; });
+    const Snap* aim = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 2; });
+    const Snap* recoil = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 3; });
+    ASSERT_NE(raise, nullptr);
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(recoil, nullptr);
+    EXPECT_EQ(raise->update, r.presses[0].at);
+    EXPECT_EQ(raise->act_u, 1);   // situation 7's upper action: the boosting family
+    const int h = raise->area[offsetof(Pl12Area, shot_hand)];
+    EXPECT_EQ(raise->mot_u, 6 + h);
+    EXPECT_EQ(aim->mot_u, 8 + h);
+    EXPECT_EQ(recoil->mot_u, 10 + h);
+    for (const Snap& s : r.snaps)
+        if (s.mode_u == 49) {
+            EXPECT_EQ(s.act, 11) << s.update;
+            EXPECT_EQ(s.mode_l, 11) << s.update;
+            EXPECT_EQ(s.flags & 3, 1) << s.update;
+        }
+    const auto volleys = r.lines("sp12 volley arm");
+    ASSERT_EQ(volleys.size(), 1u);
+    EXPECT_NE(volleys[0].find("sp12 volley arm " + std::to_string(h)), std::string::npos) << volleys[0];
+    EXPECT_NE(volleys[0].find("fired 5"), std::string::npos);
+    const Snap* back = r.first([](const Snap& s) { return s.mode_u != 49; }, recoil->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->mode_u, 11);
+}
+
+// No attack cell selects `bost_mouth` (lower action 1 of the mouth family):
+// entered by a hand-set cell, it raises with motion 7 of the hand group
+// (blend 10), fires on the tenth update of its aim with the head in the
+// boosting limits, holds the head 40 and hands the upper half back. It ends
+// only the upper half: the legs stay in the mouth family (a cell of the
+// tables would leave them to it again), so the run stops at the hand-back.
+TEST(SpaceType12, BoostingMouthByHand) {
+    SpaceRun r(0, 0x12);
+    r.close = 60.0f;
+    r.held = lock_on_other;
+    static constexpr PlAtckEntry kBostMouth = {-1, 0x3, -2, 0, 48, 1};
+    r.start(r.settled(), &kBostMouth);
+    r.run(510, "sp12_mouth_boost");
+    ASSERT_NE(r.starts[0].at, 0u);
+    const Snap* main = r.first([](const Snap& s) { return s.mode_l == 48 && s.step_u == 1; });
+    const Snap* term = r.first([](const Snap& s) { return s.mode_l == 48 && s.step_u == 2; });
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(term, nullptr);
+    EXPECT_EQ(main->act_l, 1);
+    EXPECT_EQ(main->mot_u, 7);
+    EXPECT_EQ(term->update - main->update, 10u);
+    EXPECT_EQ(r.lines("sp12 mouth muzzle 93 row 30 voice 1 sound 12").size(), 1u);
+    const Snap* back = r.first([](const Snap& s) { return s.mode_u != -2; }, term->update);
+    ASSERT_NE(back, nullptr);
+    EXPECT_GE(back->update - term->update, 40u);   // 40 frames, stretched by the shot's slowing
+    EXPECT_LE(back->update - term->update, 50u);
+    EXPECT_EQ(back->mode_u, 0);
+    EXPECT_EQ(back->mode_l, 48);
+}
+
 }  // namespace
