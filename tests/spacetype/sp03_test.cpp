@@ -1,8 +1,9 @@
 // Type 0x03's melee attacks in space end to end on stage 12 (the gun put
 // away at once, the standing combo's first hit from frame 3 after the
 // change-over and its branch at 28, each family's hit). Each family's run is
-// a golden trace; the combo adds a frame. Its gun cases (the machine gun's
-// bursts, the turning guns, the bazooka, the cracker) are in guns_test.cpp.
+// a golden trace; the combo adds a frame. The first hit without a press and
+// the gun cases (the machine gun's bursts, the turning guns, the bazooka, the
+// cracker) are in shared_cases_test.cpp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,19 +42,6 @@ TEST(SpaceType03, StandingComboFromTheGun) {
     EXPECT_FLOAT_EQ(hit2->speed, 1.89f);
     r.expect_branch(hit2, 28.0f);
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit2->update), nullptr);
-}
-
-// Without a press the first hit plays out and the attack ends.
-TEST(SpaceType03, StandingComboWithoutPressEndsAfterOneHit) {
-    SpaceRun r(0, 0x03);
-    r.close = 12.0f;
-    r.held = no_gun;
-    r.begin(r.settled(), &Sp03_Atck_Norm_Dat, 0);
-    r.run(600);
-    const Snap* hit1 = r.first_step(0, 4);
-    ASSERT_NE(hit1, nullptr);
-    EXPECT_EQ(r.first_step(0, 5), nullptr);
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit1->update), nullptr);
 }
 
 struct MeleeCase {

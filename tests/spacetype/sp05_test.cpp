@@ -3,9 +3,10 @@
 // with its branches at 24 and 15 (0.82, 0.84, 0.88), each family's hits and
 // follow-ups, the boosting dash to 35, the leap (type 0x00's) toward its
 // target or 50 ahead and a loadout past the two guns. Each family's run is a
-// golden trace; the combo and the leap add a frame. Its gun cases (the
-// machine gun's bursts, bullet row 8; the bazooka, shell sub-kind 3; the
-// turning forms; the cracker) are in guns_test.cpp.
+// golden trace; the combo and the leap add a frame. The first hit without a
+// press and the gun cases (the machine gun's bursts, bullet row 8; the
+// bazooka, shell sub-kind 3; the turning forms; the cracker) are in
+// shared_cases_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -65,24 +66,6 @@ TEST(SpaceType05, ThreeHitComboFromTheGun) {
     r.expect_branch(hit2, 24.0f);
     r.expect_branch(hit3, 15.0f);
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit3->update), nullptr);
-}
-
-// The first hit follows the change-over directly when the target is in reach.
-TEST(SpaceType05, ComboFromTheGunWithoutPressEndsAfterOneHit) {
-    SpaceRun r(0, 0x05);
-    r.close = 4.0f;
-    r.held = gun_until_attack();
-    r.begin(r.settled(), &Sp05_Atck_Norm_Dat, 0);
-    r.run(560);
-    const Snap* hit1 = r.first_step(0, 4);
-    ASSERT_NE(hit1, nullptr);
-    const Snap* prev = r.at(hit1->update - 1);
-    ASSERT_NE(prev, nullptr);
-    EXPECT_TRUE(at(*prev, 48, 0, 1));
-    EXPECT_EQ(hit1->mot_l, 2);
-    // Without a press the first hit plays out and the attack ends (blend 9).
-    EXPECT_EQ(r.first_step(0, 5), nullptr);
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit1->update), nullptr);
 }
 
 // A press after upper 20 of the first hit is outside its window: the hit

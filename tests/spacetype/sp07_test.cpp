@@ -3,7 +3,7 @@
 // rows; the 1-frame change-over puts the bazooka away at upper 4 and decides
 // at upper 6; the jumping attack holds at lower 13 after a dash; the step
 // follow-up needs a connected first hit; the boosting rush; the bazooka
-// (shell sub-kind 4) empty and turning (standing: guns_test.cpp); the sub-weapon shot after 20
+// (shell sub-kind 4) empty and turning (standing: shared_cases_test.cpp); the sub-weapon shot after 20
 // frames of chest turn (sub-kind 0 for type 0x07, 1 for 0x08) and its
 // hand-back 30 updates later. Each family's run is a golden trace; the
 // combo and the sub-weapon shot add a frame.

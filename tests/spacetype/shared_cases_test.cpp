@@ -1,8 +1,9 @@
-// The gun attacks types 0x03, 0x05 and 0x07 share in space, one table of
-// cases across the types: the machine gun's bursts by trigger presses, the
-// turning guns after a draw, the standing bazooka (type 0x07's from the
-// saber through its change-over), the cracker's release at upper 19 and the
-// throw with none left. Each case keeps its type's golden trace and frame.
+// The attacks types 0x03, 0x05 and 0x07 share in space, one table of cases
+// across the types each: the first melee hit without a press, the machine
+// gun's bursts by trigger presses, the turning guns after a draw, the
+// standing bazooka (type 0x07's from the saber through its change-over), the
+// cracker's release at upper 19 and the throw with none left. Each case
+// keeps its type's golden trace and frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +27,43 @@ std::vector<u32> round_updates(const SpaceRun& r) {
 }
 // The type's trace prefix: "sp03", "sp05", "sp07".
 std::string tag(s8 type) { return type == 0x03 ? "sp03" : type == 0x05 ? "sp05" : "sp07"; }
+
+struct OneHitCase {
+    const char* name;
+    s8 type;
+    const PlAtckTable* table;
+    f32 close;
+    bool from_gun;   // the gun in the hand until the attack (the change-over leads straight into the hit)
+    u32 last;
+};
+class SpaceOneHit : public ::testing::TestWithParam<OneHitCase> {};
+
+// The standing combo without a press: the first hit (lower motion 2) plays
+// out and the attack ends. From the gun with the target in reach the hit
+// follows the change-over directly.
+TEST_P(SpaceOneHit, EndsAfterTheFirstHit) {
+    const OneHitCase c = GetParam();
+    SpaceRun r(0, c.type);
+    r.close = c.close;
+    if (c.from_gun) r.held = gun_until_attack();
+    else r.held = no_gun;
+    r.begin(r.settled(), c.table, 0);
+    r.run(c.last);
+    const Snap* hit1 = r.first_step(0, 4);
+    ASSERT_NE(hit1, nullptr);
+    EXPECT_EQ(hit1->mot_l, 2);
+    if (c.from_gun) {
+        const Snap* prev = r.at(hit1->update - 1);
+        ASSERT_NE(prev, nullptr);
+        EXPECT_TRUE(at(*prev, 48, 0, 1));
+    }
+    EXPECT_EQ(r.first_step(0, 5), nullptr);
+    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit1->update), nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(Types, SpaceOneHit,
+                         ::testing::Values(OneHitCase{"sp03_saber", 0x03, &Sp03_Atck_Norm_Dat, 12.0f, false, 600},
+                                           OneHitCase{"sp05_gun", 0x05, &Sp05_Atck_Norm_Dat, 4.0f, true, 560}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 struct BurstCase {
     const char* name;
