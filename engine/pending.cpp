@@ -141,7 +141,3 @@ KX_PENDING void TutoReplay(PlWork* u) { KX_TRACE("TutoReplay slot %d", u->cfg.sl
 
 // No hand weapon models yet: the call is logged.
 KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot); }
-
-// ---- what the space unit frame calls until its neighbours land -------------------------------
-// The space CPU pilot: it writes no pad bits yet.
-KX_PENDING void Sp11_CannonDirCalc(PlWork* u) { KX_TRACE("Sp11_CannonDirCalc slot %d", u->cfg.slot); }

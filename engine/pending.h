@@ -73,7 +73,3 @@ struct PlWork;
 void TutoReplay(PlWork* unit);
 // The hand-held weapon models placed at the hand matrices of a drawn mech.
 void WeaponMat(PlWork* unit);
-
-// ---- the space unit frame's neighbours --------------------------------------------------------
-// Type 0x11's cannon elevation in space.
-void Sp11_CannonDirCalc(PlWork* unit);

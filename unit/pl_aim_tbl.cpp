@@ -140,17 +140,18 @@ const Block pl_calc_tbl[21] = {
 // In space types 0x01 to 0x05 take their space files' blocks; loadout 1 has
 // its own table (the bazookas of types 0x03 to 0x05), and so has loadout 2
 // (type 0x04's tank cannon). Type 0x07's pivots are all zero, type 0x08's its own;
-// types 0x09 and 0x0a share one set, 0x0b has its own.
-#define SP_CALC_TBL(t03, t04, t05)                                                                            \
+// types 0x09 and 0x0a share one set, 0x0b and 0x11 have their own; 0x12's
+// loadout 0 its own, the others the zero set.
+#define SP_CALC_TBL(t03, t04, t05, t12)                                                                       \
     {                                                                                                         \
         pl00_calc_pos, sp01_calc_pos, sp02_calc_pos, t03, t04, t05, pl00_calc_pos,                            \
             spxx_calc_pos, sp08_calc_pos, sp09_calc_pos, sp09_calc_pos, sp0b_calc_pos, pl00_calc_pos,         \
-            pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos,         \
+            pl00_calc_pos, pl0e_calc_pos, pl0e_calc_pos, pl00_calc_pos, sp11_calc_pos, t12,                   \
             pl00_calc_pos, pl00_calc_pos,                                                                     \
     }
-const Block sp_calc_tbl[21] = SP_CALC_TBL(sp03_calc_pos, sp04_calc_pos, sp05_calc_pos);
-const Block sp_calc_tbl01[21] = SP_CALC_TBL(sp03b_calc_pos, sp04b_calc_pos, sp05b_calc_pos);
-const Block sp_calc_tbl02[21] = SP_CALC_TBL(sp03_calc_pos, sp04s_calc_pos, sp05_calc_pos);
+const Block sp_calc_tbl[21] = SP_CALC_TBL(sp03_calc_pos, sp04_calc_pos, sp05_calc_pos, sp12_calc_pos);
+const Block sp_calc_tbl01[21] = SP_CALC_TBL(sp03b_calc_pos, sp04b_calc_pos, sp05b_calc_pos, spxx_calc_pos);
+const Block sp_calc_tbl02[21] = SP_CALC_TBL(sp03_calc_pos, sp04s_calc_pos, sp05_calc_pos, spxx_calc_pos);
 #undef SP_CALC_TBL
 
 }  // namespace

@@ -172,7 +172,7 @@ const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl,
     &Sp03_Mot_Tbl, &Sp03B_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl,
     &Sp04_Mot_Tbl, &Sp04B_Mot_Tbl, &Sp04S_Mot_Tbl, &Sp04_Mot_Tbl, &Sp04_Mot_Tbl,
-    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, ROW, SP07, SP07, SP5(Sp09_Mot_Tbl), SP5(Sp0a_Mot_Tbl), SP5(Sp0b_Mot_Tbl), ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW,
+    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, ROW, SP07, SP07, SP5(Sp09_Mot_Tbl), SP5(Sp0a_Mot_Tbl), SP5(Sp0b_Mot_Tbl), ROW, ROW, ROW, ROW, ROW, SP5(Sp11_Mot_Tbl), SP5(Sp12_Mot_Tbl), ROW, ROW,
 #undef ROW
 #undef SP07
 #undef SP5

@@ -62,17 +62,17 @@ const PlAtckEntry& cell(const PlAtckTable* t, s32 row, s32 col) { return t->entr
 
 }  // namespace
 
-// Types 0x00 to 0x05 and 0x07 to 0x0b take their space files' tables; the types whose space
+// Types 0x00 to 0x05, 0x07 to 0x0b, 0x11 and 0x12 take their space files' tables; the types whose space
 // file is not built yet take stand-in tables (type 0x02's melee table, the
 // rifle's and the head guns' shapes).
 #define N &Sp02_Atck_Norm_Dat
 const PlAtckTable* const SpAtDat_Normal[kMechTypes] = {
-    &Sp00_Atck_Norm_Dat, &Sp01_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp03_Atck_Norm_Dat, &Sp04_Atck_Norm_Dat, &Sp05_Atck_Norm_Dat, N, &Sp07_Atck_Norm_Dat, &Sp07_Atck_Norm_Dat, &Sp09_Atck_Norm_Dat, &Sp0a_Atck_Norm_Dat, &Sp0b_Atck_Norm_Dat, N, N, N, N, N, N, N, N, N,
+    &Sp00_Atck_Norm_Dat, &Sp01_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp03_Atck_Norm_Dat, &Sp04_Atck_Norm_Dat, &Sp05_Atck_Norm_Dat, N, &Sp07_Atck_Norm_Dat, &Sp07_Atck_Norm_Dat, &Sp09_Atck_Norm_Dat, &Sp0a_Atck_Norm_Dat, &Sp0b_Atck_Norm_Dat, N, N, N, N, N, &Sp11_Atck_Norm_Dat, &Sp12_Atck_Norm_Dat, N, N,
 };
 #undef N
 #define N &kSshlStub
 const PlAtckTable* const SpAtDat_Sshl[kMechTypes] = {
-    &Sp00_Atck_Sshl_Dat, &Sp01_Atck_Sshl_Dat, &Sp02_Atck_Sshl_Dat, &Sp03_Atck_Sshl_Dat, &Sp04_Atck_Sshl_Dat, &Sp05_Atck_Sshl_Dat, N, &Sp07_Atck_Sshl_Dat, &Sp07_Atck_Sshl_Dat, &Sp09_Atck_Sshl_Dat, &Sp0a_Atck_Sshl_Dat, &Sp0b_Atck_Sshl_Dat, N, N, N, N, N, N, N, N, N,
+    &Sp00_Atck_Sshl_Dat, &Sp01_Atck_Sshl_Dat, &Sp02_Atck_Sshl_Dat, &Sp03_Atck_Sshl_Dat, &Sp04_Atck_Sshl_Dat, &Sp05_Atck_Sshl_Dat, N, &Sp07_Atck_Sshl_Dat, &Sp07_Atck_Sshl_Dat, &Sp09_Atck_Sshl_Dat, &Sp0a_Atck_Sshl_Dat, &Sp0b_Atck_Sshl_Dat, N, N, N, N, N, &Sp11_Atck_Sshl_Dat, &Sp12_Atck_Sshl_Dat, N, N,
 };
 #undef N
 #define N5 &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub
@@ -85,7 +85,7 @@ const PlAtckTable* const SpAtDat_Mshl_tbl[kMechTypes * kVariants] = {
     &Sp03_Atck_Mshl_Dat, &Sp03B_Atck_Mshl_Dat, &Sp03_Atck_Mshl_Dat, &Sp03_Atck_Mshl_Dat, &Sp03_Atck_Mshl_Dat,
     &Sp04_Atck_Mshl_Dat, &Sp04B_Atck_Mshl_Dat, &Sp04S_Atck_Mshl_Dat, &Sp04_Atck_Mshl_Dat, &Sp04_Atck_Mshl_Dat,
     &Sp05_Atck_Mshl_Dat, &Sp05B_Atck_Mshl_Dat, &Sp05_Atck_Mshl_Dat, &Sp05_Atck_Mshl_Dat, &Sp05_Atck_Mshl_Dat,
-    N5, S7, S7, ALL5(Sp09_Atck_Mshl_Dat), ALL5(Sp0a_Atck_Mshl_Dat), ALL5(Sp0b_Atck_Mshl_Dat), N5, N5, N5, N5, N5, N5, N5, N5, N5,
+    N5, S7, S7, ALL5(Sp09_Atck_Mshl_Dat), ALL5(Sp0a_Atck_Mshl_Dat), ALL5(Sp0b_Atck_Mshl_Dat), N5, N5, N5, N5, N5, ALL5(Sp11_Atck_Mshl_Dat), ALL5(Sp12_Atck_Mshl_Dat), N5, N5,
 };
 #undef N5
 #undef S7

@@ -24,6 +24,7 @@
 #include "unit/sp_move.h"
 #include "unit/sp_aim.h"
 #include "unit/space/sp04.h"
+#include "unit/space/sp11.h"
 #include "world/camera.h"
 
 const s8 plsp_move_parm[kMechTypes][12] = {

@@ -2,10 +2,11 @@
 // upper 3 of the change-over, the three-hit combo's first hit from frame 3
 // with its branches at 24 and 15 (0.82, 0.84, 0.88), each family's hits and
 // follow-ups, the boosting dash to 35, the leap (type 0x00's) toward its
-// target or 50 ahead, the machine gun's bursts (bullet row 8), the bazooka
-// (shell sub-kind 3), the turning forms, the cracker and a loadout past the
-// two guns. Each family's run is a golden trace; the combo, the leap, the
-// burst and the cracker add a frame.
+// target or 50 ahead and a loadout past the two guns. Each family's run is a
+// golden trace; the combo and the leap add a frame. The first hit without a
+// press and the gun cases (the machine gun's bursts, bullet row 8; the
+// bazooka, shell sub-kind 3; the turning forms; the cracker) are in
+// shared_cases_test.cpp.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,12 +22,6 @@ using namespace spacerun;
 
 namespace {
 
-std::vector<u32> round_updates(const SpaceRun& r) {
-    std::vector<u32> out;
-    for (std::size_t i = 1; i < r.snaps.size(); i++)
-        if (r.snaps[i].rounds0 < r.snaps[i - 1].rounds0) out.push_back(r.snaps[i].update);
-    return out;
-}
 f32 dist(const f32* a, const f32* b) {
     const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
@@ -71,24 +66,6 @@ TEST(SpaceType05, ThreeHitComboFromTheGun) {
     r.expect_branch(hit2, 24.0f);
     r.expect_branch(hit3, 15.0f);
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit3->update), nullptr);
-}
-
-// The first hit follows the change-over directly when the target is in reach.
-TEST(SpaceType05, ComboFromTheGunWithoutPressEndsAfterOneHit) {
-    SpaceRun r(0, 0x05);
-    r.close = 4.0f;
-    r.held = gun_until_attack();
-    r.begin(r.settled(), &Sp05_Atck_Norm_Dat, 0);
-    r.run(560);
-    const Snap* hit1 = r.first_step(0, 4);
-    ASSERT_NE(hit1, nullptr);
-    const Snap* prev = r.at(hit1->update - 1);
-    ASSERT_NE(prev, nullptr);
-    EXPECT_TRUE(at(*prev, 48, 0, 1));
-    EXPECT_EQ(hit1->mot_l, 2);
-    // Without a press the first hit plays out and the attack ends (blend 9).
-    EXPECT_EQ(r.first_step(0, 5), nullptr);
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit1->update), nullptr);
 }
 
 // A press after upper 20 of the first hit is outside its window: the hit
@@ -286,35 +263,6 @@ TEST(SpaceType05, LeapWithoutTargetGoesFiftyAhead) {
     EXPECT_FLOAT_EQ(keep[3], 1.0f);
 }
 
-struct BurstCase {
-    const char* name;
-    bool held;
-    std::size_t rounds;
-};
-class SpaceBurst05 : public ::testing::TestWithParam<BurstCase> {};
-
-// The machine gun: two rounds 6 frames apart for a tap, five held; bullet row
-// 8 from muzzle 12, only the first speaks.
-TEST_P(SpaceBurst05, Rounds) {
-    const BurstCase c = GetParam();
-    SpaceRun r(0, 0x05);
-    r.config.script = c.held ? "455+ 1 square\n" : "455 1 square\n";
-    r.run(620, c.held ? "sp05_burst_held" : "sp05_burst_tap", c.held ? "sp05_burst_621" : nullptr);
-    const auto fired = r.lines("sp05 mg");
-    ASSERT_EQ(fired.size(), c.rounds) << c.name;
-    for (std::size_t i = 0; i < fired.size(); i++) {
-        EXPECT_NE(fired[i].find("muzzle 12 row 8 light 0 vib 12"), std::string::npos);
-        EXPECT_NE(fired[i].find(i == 0 ? "voice 1" : "voice 0"), std::string::npos) << i;
-    }
-    const auto at = round_updates(r);
-    ASSERT_EQ(at.size(), c.rounds);
-    for (std::size_t i = 1; i < at.size(); i++) EXPECT_EQ(at[i] - at[i - 1], 6u) << i;
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_u != 49; }, at.back()), nullptr);
-}
-INSTANTIATE_TEST_SUITE_P(Presses, SpaceBurst05,
-                         ::testing::Values(BurstCase{"tap", false, 2}, BurstCase{"held", true, 5}),
-                         [](const auto& i) { return std::string(i.param.name); });
-
 // A loadout past the two guns runs loadout 0's machine gun.
 TEST(SpaceType05, LoadoutPastTheGunsRunsTheMachineGun) {
     SpaceRun r(3, 0x05);
@@ -322,104 +270,6 @@ TEST(SpaceType05, LoadoutPastTheGunsRunsTheMachineGun) {
     r.run(600);
     EXPECT_EQ(r.lines("sp05 mg muzzle 12 row 8").size(), 2u);
     EXPECT_TRUE(r.lines("sp05 bazooka").empty());
-}
-
-// The standing bazooka from the saber: the draw (blend 8), the aimed pose,
-// one shell of sub-kind 3, and the hand-back at the shot's end.
-TEST(SpaceType05, UpperBazookaFiresOnce) {
-    SpaceRun r(1, 0x05);
-    r.close = 60.0f;
-    r.held = no_gun;
-    r.presses.push_back({r.settled(), kPadShot});
-    r.run(600, "sp05_bazooka");
-    const auto fired = r.lines("sp05 bazooka");
-    ASSERT_EQ(fired.size(), 1u);
-    EXPECT_NE(fired[0].find("muzzle 13 row 3 light 1 vib 14 voice 1"), std::string::npos);
-    EXPECT_TRUE(r.lines("sp05 mg").empty());
-    const Snap* draw = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 1; });
-    const Snap* aim = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 3; });
-    ASSERT_NE(draw, nullptr);
-    ASSERT_NE(aim, nullptr);
-    EXPECT_EQ(draw->mot_u, 0);
-    EXPECT_GE(aim->mot_u, 4);
-    EXPECT_LE(aim->mot_u, 6);
-    EXPECT_EQ(aim->hand, 1);
-}
-
-struct TurnCase {
-    const char* name;
-    u8 loadout;
-    bool aims_twice;
-    const char* shot;
-};
-class SpaceTurnGun05 : public ::testing::TestWithParam<TurnCase> {};
-
-// The turning forms after a draw: the bazooka passes its turn step and plays
-// its aimed pose twice before the shell; the machine gun fires after one.
-TEST_P(SpaceTurnGun05, AimsAfterTheDraw) {
-    const TurnCase c = GetParam();
-    SpaceRun r(c.loadout, 0x05);
-    r.close = 60.0f;
-    r.held = no_gun;
-    r.begin(r.settled(), c.loadout == 1 ? &Sp05B_Atck_Mshl_Dat : &Sp05_Atck_Mshl_Dat, 0, 3);
-    r.run(600, (std::string("sp05_turn_") + c.name).c_str());
-    const Snap* draw = r.first([](const Snap& s) { return at(s, 49, 2, 1); });
-    ASSERT_NE(draw, nullptr);
-    EXPECT_EQ(draw->mot_u, 0);
-    const Snap* turn = r.first([](const Snap& s) { return at(s, 49, 2, 2); });
-    const Snap* shot = r.first([](const Snap& s) { return at(s, 49, 2, 3); });
-    const Snap* fired = r.first([](const Snap& s) { return at(s, 49, 2, 4); });
-    ASSERT_NE(shot, nullptr);
-    ASSERT_NE(fired, nullptr);
-    EXPECT_EQ(shot->hand, 1);
-    if (c.aims_twice) {
-        ASSERT_NE(turn, nullptr);
-        EXPECT_GE(turn->mot_u, 4);
-        EXPECT_LE(turn->mot_u, 6);
-        EXPECT_LT(turn->update, shot->update);
-    } else {
-        EXPECT_EQ(turn, nullptr);
-    }
-    EXPECT_GE(fired->mot_u, 7);
-    EXPECT_LE(fired->mot_u, 9);
-    const auto lines = r.lines(c.shot);
-    ASSERT_FALSE(lines.empty());
-    EXPECT_NE(lines[0].find("voice 1"), std::string::npos);
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, fired->update), nullptr);
-}
-INSTANTIATE_TEST_SUITE_P(Loadouts, SpaceTurnGun05,
-                         ::testing::Values(TurnCase{"bazooka", 1, true, "sp05 bazooka muzzle 13 row 3 light 1 vib 14"},
-                                           TurnCase{"machine", 0, false, "sp05 mg muzzle 12 row 8 light 0 vib 12"}),
-                         [](const auto& i) { return std::string(i.param.name); });
-
-// The cracker leaves the hand on the update the upper channel passes 19.0
-// (byte 16 of the type area), where it is counted off; with none left the
-// throw ends at once with the click.
-TEST(SpaceType05, CrackerReleasesAt19) {
-    SpaceRun r(0, 0x05);
-    r.begin(idle, &Sp05_Atck_Sshl_Dat, 0);
-    r.run(560, "sp05_cracker", "sp05_cracker_561");
-    const Snap* start = r.first([](const Snap& s) { return at(s, 50, 0, 1); });
-    ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->mot_l, 16);
-    EXPECT_EQ(start->area[16], 0);
-    const Snap* out = r.first([](const Snap& s) { return s.area[16] == 1; }, start->update);
-    ASSERT_NE(out, nullptr);
-    const Snap* before = r.at(out->update - 1);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->key_u, 19.0f);
-    EXPECT_GE(out->key_u, 19.0f);
-    EXPECT_EQ(before->rounds1, start->rounds1);
-    EXPECT_EQ(out->rounds1, start->rounds1 - 1);
-    ASSERT_EQ(r.lines("sp05 cracker release voice 1").size(), 1u);
-}
-TEST(SpaceType05, NoCrackerLeftThrowsNothing) {
-    SpaceRun r(0, 0x05);
-    r.held = [](PlWork* u) { u->weapon[1].rounds = 0; };
-    r.begin(idle, &Sp05_Atck_Sshl_Dat, 0);
-    r.run(520);
-    EXPECT_EQ(r.lines("sp05 click").size(), 1u);
-    EXPECT_EQ(r.first([](const Snap& s) { return at(s, 50, 0, 1); }), nullptr);
 }
 
 }  // namespace

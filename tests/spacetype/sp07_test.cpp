@@ -3,7 +3,7 @@
 // rows; the 1-frame change-over puts the bazooka away at upper 4 and decides
 // at upper 6; the jumping attack holds at lower 13 after a dash; the step
 // follow-up needs a connected first hit; the boosting rush; the bazooka
-// (shell sub-kind 4) standing and turning; the sub-weapon shot after 20
+// (shell sub-kind 4) empty and turning (standing: shared_cases_test.cpp); the sub-weapon shot after 20
 // frames of chest turn (sub-kind 0 for type 0x07, 1 for 0x08) and its
 // hand-back 30 updates later. Each family's run is a golden trace; the
 // combo and the sub-weapon shot add a frame.
@@ -268,30 +268,6 @@ TEST(SpaceType07, RushingStrikeAndBoostingRush) {
         }
         EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit->update), nullptr) << family;
     }
-}
-
-// The standing bazooka from the saber: the change-over (bazooka in the hand
-// at upper 5), the aimed pose twice, one shell of sub-kind 4 from muzzle 27.
-TEST(SpaceType07, UpperBazookaFiresOnce) {
-    SpaceRun r(0, 0x07);
-    r.close = 60.0f;
-    r.held = no_gun;
-    r.presses.push_back({r.settled(), kPadShot});
-    r.run(600, "sp07_bazooka");
-    const auto fired = r.lines("sp07 bazooka muzzle 27 row 4 light 0 vib 14");
-    ASSERT_EQ(fired.size(), 1u);
-    const Snap* in_hand = r.first([](const Snap& s) { return s.mode_u == 49 && s.hand == 1; });
-    ASSERT_NE(in_hand, nullptr);
-    EXPECT_GE(in_hand->key_u, 5.0f);
-    EXPECT_NE(in_hand->parts & kBazookaBit, 0u);
-    const Snap* base = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 2; });
-    const Snap* shot = r.first([](const Snap& s) { return s.mode_u == 49 && s.step_u == 3; });
-    ASSERT_NE(base, nullptr);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_GE(base->mot_u, 2);
-    EXPECT_LE(base->mot_u, 4);
-    EXPECT_GE(shot->mot_u, 2);
-    EXPECT_LE(shot->mot_u, 4);
 }
 
 // An empty bazooka: the click after the aimed pose, no shell, the upper half handed back.

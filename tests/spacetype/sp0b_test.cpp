@@ -4,7 +4,8 @@
 // changing over through the type's own entries (entry 0, or from a forward
 // boost entry 1 and then 4 back into act 11); the one-update fire requests
 // the weapon part answers with a burst of five rounds five updates apart or a
-// salvo of five; a broken part turning every shot into a click.
+// salvo of five, standing and turning; a broken part turning every shot
+// into a click.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -155,6 +156,33 @@ TEST(SpaceType0b, SubWeaponSalvo) {
     ASSERT_EQ(d.size(), 1u);
     EXPECT_EQ(d[0].second, 5);
     EXPECT_TRUE(requests(r, kMain).empty());
+}
+
+// The turning sub shot with the part intact (the target behind): the whole
+// body turns and one request gives the salvo of five; the main weapon is
+// never asked; the unit hands back once the standing motion of its wind-down
+// has played (blend 32).
+TEST(SpaceType0b, TurningSubWeaponSalvo) {
+    SpaceRun r(0, 0x0b);
+    r.close = 60.0f;
+    r.held = [](PlWork* u) {
+        if (u->mode_l < 48 && u->mode_u < 48) u->weapon_in_hand = 1;
+        lock_on_other(u);
+    };
+    r.keep_lock = true;
+    r.begin(r.settled(), &Sp0b_Atck_Sshl_Dat, 0, 3);
+    r.run(680, "sp0b_salvo_turn");
+    const Snap* turn = r.first([](const Snap& s) { return s.mode_l == 50; });
+    ASSERT_NE(turn, nullptr);
+    const auto req = requests(r, kSub);
+    ASSERT_EQ(req.size(), 1u);
+    EXPECT_GT(req[0], turn->update);
+    const auto d = drops(r, 1);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].second, 5);
+    EXPECT_TRUE(requests(r, kMain).empty());
+    EXPECT_TRUE(r.lines("sp0b click").empty());
+    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48 && s.mode_u < 48; }, req[0]), nullptr);
 }
 
 // A target above the aim arc and straight ahead makes the full aim test

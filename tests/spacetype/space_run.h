@@ -126,6 +126,10 @@ inline void attack_line() {
     if (u->cfg.unit_type >= 9 && u->cfg.unit_type <= 0x0b)
         KX_TRACE("  spatk9 hitmode %02x chest %d/%d head %d face %d", u->obj.defence_mask, u->chest_pitch, u->chest_yaw,
                  u->head_y, u->face_mode);
+    // Types 0x11 and 0x12: the chest, the head and the face control.
+    if (u->cfg.unit_type == 0x11 || u->cfg.unit_type == 0x12)
+        KX_TRACE("  spatk11 chest %d/%d head %d/%d face %d", u->chest_pitch, u->chest_yaw, u->head_x, u->head_y,
+                 u->face_mode);
 }
 
 // Unit `u` moved `dist` ahead of `other` (along its front axis).

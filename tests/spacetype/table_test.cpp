@@ -271,6 +271,54 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
             EXPECT_EQ(SpShotCalcPtr[k][9 + t], pivots[t]) << t << k;
         }
     }
+    // Types 0x11 and 0x12: one set of tables each for every loadout; type
+    // 0x12's arm pivots with loadout 0's table (shared by 3 and 4), the zero
+    // set for loadouts 1 and 2.
+    const PlAtckTable* const g_norm[2] = {&Sp11_Atck_Norm_Dat, &Sp12_Atck_Norm_Dat};
+    const PlAtckTable* const g_mshl[2] = {&Sp11_Atck_Mshl_Dat, &Sp12_Atck_Mshl_Dat};
+    const PlAtckTable* const g_sshl[2] = {&Sp11_Atck_Sshl_Dat, &Sp12_Atck_Sshl_Dat};
+    const PlMotGroupTbl* const g_mot[2] = {&Sp11_Mot_Tbl, &Sp12_Mot_Tbl};
+    for (int t = 0; t < 2; t++) {
+        EXPECT_EQ(SpAtDat_Normal[0x11 + t], g_norm[t]) << t;
+        EXPECT_EQ(SpAtDat_Sshl[0x11 + t], g_sshl[t]) << t;
+        for (int k = 0; k < kVariants; k++) {
+            EXPECT_EQ(SpAtDat_Mshl[(0x11 + t) * kVariants + k], g_mshl[t]) << t << k;
+            EXPECT_EQ(SpMotionTable[(0x11 + t) * kVariants + k], g_mot[t]) << t << k;
+        }
+    }
+    for (int k = 0; k < kVariants; k++) {
+        EXPECT_EQ(SpShotCalcPtr[k][0x11], sp11_calc_pos) << k;
+        EXPECT_EQ(SpShotCalcPtr[k][0x12], k == 1 || k == 2 ? spxx_calc_pos : sp12_calc_pos) << k;
+    }
+}
+
+// Type 0x11's and 0x12's attack cells: 0x11's melee request fires the
+// vulcans from the upper body ahead and to the left and turning behind and
+// to the right, its cannons from the upper body only straight ahead (and
+// never in situations 3, 7, 11 to 13), both stance shots in situation 4, no
+// sub weapon; 0x12's second upper form in situation 7, the arm launch
+// always from the upper body.
+TEST(SpaceTypeFrame, GunPlatformCells) {
+    const PlAtckEntry stance_vulcan{-1, 0x3, -2, 0, 51, 0}, stance_cannon{-1, 0x3, -2, 0, 51, 1};
+    for (int r = 0; r < kAtckSituations; r++)
+        for (int c = 0; c < kAtckDirections; c++) {
+            const PlAtckEntry n = Sp11_Atck_Norm_Dat.entry[r][c], m = Sp11_Atck_Mshl_Dat.entry[r][c];
+            const PlAtckEntry want_n = r == 4 ? stance_vulcan : c <= 2 ? sptype::upper(48, 0) : sptype::whole(48, 1);
+            const bool turn_only = r == 3 || r == 7 || r >= 11;
+            const PlAtckEntry want_m = r == 4 ? stance_cannon : c == 0 && !turn_only ? sptype::upper(49, 0) : sptype::whole(49, 1);
+            EXPECT_EQ(std::memcmp(&n, &want_n, sizeof n), 0) << r << c;
+            EXPECT_EQ(std::memcmp(&m, &want_m, sizeof m), 0) << r << c;
+            EXPECT_EQ(Sp11_Atck_Sshl_Dat.entry[r][c].flags, kAtckEmpty);
+            const s8 second = r == 7 ? 1 : 0;
+            const PlAtckEntry n12 = Sp12_Atck_Norm_Dat.entry[r][c], m12 = Sp12_Atck_Mshl_Dat.entry[r][c];
+            const PlAtckEntry s12 = Sp12_Atck_Sshl_Dat.entry[r][c];
+            const PlAtckEntry want_n12 = c <= 2 ? sptype::upper(48, second) : sptype::whole(48, 2);
+            const PlAtckEntry want_m12 = c <= 2 ? sptype::upper(49, second) : sptype::whole(49, 2);
+            const PlAtckEntry want_s12 = sptype::upper(50, second);
+            EXPECT_EQ(std::memcmp(&n12, &want_n12, sizeof n12), 0) << r << c;
+            EXPECT_EQ(std::memcmp(&m12, &want_m12, sizeof m12), 0) << r << c;
+            EXPECT_EQ(std::memcmp(&s12, &want_s12, sizeof s12), 0) << r << c;
+        }
 }
 
 TEST(SpaceTypeFrame, SlotPairsByType) {
@@ -294,8 +342,12 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(SpMoveU_jmp[10], Sp0aU_jmp_tbl);
     EXPECT_EQ(SpMoveL_jmp[11], Sp0bL_jmp_tbl);
     EXPECT_EQ(SpMoveU_jmp[11], Sp0bU_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[0x11], Sp11L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[0x11], Sp11U_jmp_tbl);
+    EXPECT_EQ(SpMoveL_jmp[0x12], Sp12L_jmp_tbl);
+    EXPECT_EQ(SpMoveU_jmp[0x12], Sp12U_jmp_tbl);
     for (int t = 6; t < kMechTypes; t++) {
-        if (t >= 7 && t <= 11) continue;
+        if ((t >= 7 && t <= 11) || t == 0x11 || t == 0x12) continue;
         EXPECT_EQ(SpMoveL_jmp[t], sp_type_stub_L) << t;
         EXPECT_EQ(SpMoveU_jmp[t], sp_type_stub_U) << t;
     }
@@ -316,7 +368,9 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
                              {Sp07U_jmp_tbl, Sp07L_jmp_tbl, 0x06, 0x43},
                              {Sp09U_jmp_tbl, Sp09L_jmp_tbl, 0x02, 0x47},
                              {Sp0aU_jmp_tbl, Sp0aL_jmp_tbl, 0x02, 0x47},
-                             {Sp0bU_jmp_tbl, Sp0bL_jmp_tbl, 0x06, 0x47}};
+                             {Sp0bU_jmp_tbl, Sp0bL_jmp_tbl, 0x06, 0x47},
+                             {Sp11U_jmp_tbl, Sp11L_jmp_tbl, 0x0f, 0x0f},
+                             {Sp12U_jmp_tbl, Sp12L_jmp_tbl, 0x07, 0x43}};
     for (const Filled& f : filled)
         for (int s = 0; s < 16; s++) {
             EXPECT_EQ(f.u[s] == plnmU_footwork, !(f.upper >> s & 1)) << s;

@@ -96,6 +96,16 @@ constexpr s32 kLen0aMelee[] = {16, 16, 16, 30, 30, 30, 30, 30, 30, 70, 64, 40, 3
 constexpr s32 kLen0bMelee[] = {16, 20, 30, 30, 30, 24, 24, 24, 24, 24, 40, 24, 24, 30, 56};
 constexpr s32 kLen0bShot[] = {16, 8, 10, 10, 10, 12, 12, 12, 16, 8, 10, 10, 10, 12, 12, 12, 12, 12, 12};
 
+// Type 0x11 (list 16): the aimed poses by aim variant (variant 0's outlasts
+// the vulcans' 30-update aiming wait, 1 and 2 end before it; 0 is also the
+// cannons' recoil, past its 30-update term) and the cannon pose, ending
+// before the cannons' 16-update wait.
+constexpr s32 kLen11Shot[] = {40, 12, 12, 14};
+// Type 0x12 (list 17): by arm pair, the raise, the aimed pose, the volley's
+// recoil, their boosting forms, and the launch and its boosting form past
+// their command at frame 10.
+constexpr s32 kLen12Shot[] = {8, 8, 10, 10, 12, 12, 8, 8, 10, 10, 12, 12, 20, 20, 20, 20};
+
 template <std::size_t N>
 s32 pick(const s32 (&t)[N], s32 i) {
     return i >= 0 && i < s32(N) ? t[i] : 0;
@@ -128,6 +138,8 @@ const MotionDesc* spacetype_motion(s32 list, s32 file, s32 motion) {
     if (list == 9 && file == 2) length = pick(kLen0aMelee, motion);
     if (list == 10 && file == 2) length = pick(kLen0bMelee, motion);
     if (list == 10 && file == 3) length = pick(kLen0bShot, motion);
+    if (list == 16 && file == 3) length = pick(kLen11Shot, motion);
+    if (list == 17 && file == 3) length = pick(kLen12Shot, motion);
     if (!length) return nullptr;
     return unittype_stand_held(length);
 }

@@ -1,5 +1,5 @@
 // The space unit types' own disc content: the melee (file 2) and weapon
-// (file 3) motions of the lists of types 0x00 to 0x05 in the space motion
+// (file 3) motions of the lists of types 0x00 to 0x0b, 0x11 and 0x12 in the space motion
 // packs, each the stand held over the length its families need (longer than
 // the latest frame they test), and the attack hit sets their melee motions
 // register.

@@ -76,14 +76,22 @@ using Pl0fArea = Pl0eArea;
 // Type 0x11.
 struct Pl11Area {
     s8 on_ground;              // 1, written in every update on the ground
-    s8 stance_barrel;          // the barrel the stance cannon fires next
+    s8 stance_barrel;          // the barrel the stance cannon fires next (space: `cannon_next`)
+    // Space only: the recoil push after a cannon pair (speed, its change per
+    // update, the direction along the cannon's axis).
+    f32 bound_speed;
+    f32 bound_accel;
+    f32 bound_dir[4];
 };
 // Type 0x12: the two remote hands.
 struct Pl12Area {
-    u8 hand_mask;              // bit h: hand h is at home
+    u8 hand_mask;              // bit h: hand h is at home (space: `arm_mask`)
     u8 shot_hand;
     u8 hand_present[2];
-    u8 hand_launch[2];         // bit 0x10 fly, bits 0 to 3 the route
+    u8 hand_launch[2];         // bit 0x10 fly, bits 0 to 3 the route (space: `arm_cmd`)
+    // Space only: the lower motion the mouth shot last copied.
+    u8 follow_group;
+    u8 follow_motion;
 };
 // Types 0x13 and 0x14: the stowed-gun and magazine parts read `stow_state`
 // and `mag_in_hand` at the same offsets for both types. The first 16 bytes

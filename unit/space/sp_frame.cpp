@@ -59,12 +59,12 @@ const PlActFn sp_type_stub_U[16] = {L16(stub_upper)};
 // Types 0x00 to 0x14; 0x08 shares 0x07's pair.
 #define S sp_type_stub_L
 const PlActFn* const SpMoveL_jmp[kMechTypes] = {
-    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, Sp03L_jmp_tbl, Sp04L_jmp_tbl, Sp05L_jmp_tbl, S, Sp07L_jmp_tbl, Sp07L_jmp_tbl, Sp09L_jmp_tbl, Sp0aL_jmp_tbl, Sp0bL_jmp_tbl, S, S, S, S, S, S, S, S, S,
+    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, Sp03L_jmp_tbl, Sp04L_jmp_tbl, Sp05L_jmp_tbl, S, Sp07L_jmp_tbl, Sp07L_jmp_tbl, Sp09L_jmp_tbl, Sp0aL_jmp_tbl, Sp0bL_jmp_tbl, S, S, S, S, S, Sp11L_jmp_tbl, Sp12L_jmp_tbl, S, S,
 };
 #undef S
 #define S sp_type_stub_U
 const PlActFn* const SpMoveU_jmp[kMechTypes] = {
-    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, Sp03U_jmp_tbl, Sp04U_jmp_tbl, Sp05U_jmp_tbl, S, Sp07U_jmp_tbl, Sp07U_jmp_tbl, Sp09U_jmp_tbl, Sp0aU_jmp_tbl, Sp0bU_jmp_tbl, S, S, S, S, S, S, S, S, S,
+    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, Sp03U_jmp_tbl, Sp04U_jmp_tbl, Sp05U_jmp_tbl, S, Sp07U_jmp_tbl, Sp07U_jmp_tbl, Sp09U_jmp_tbl, Sp0aU_jmp_tbl, Sp0bU_jmp_tbl, S, S, S, S, S, Sp11U_jmp_tbl, Sp12U_jmp_tbl, S, S,
 };
 #undef S
 

@@ -43,6 +43,10 @@ extern const PlActFn Sp0aU_jmp_tbl[16];
 extern const PlActFn Sp0aL_jmp_tbl[16];
 extern const PlActFn Sp0bU_jmp_tbl[16];
 extern const PlActFn Sp0bL_jmp_tbl[16];
+extern const PlActFn Sp11U_jmp_tbl[16];
+extern const PlActFn Sp11L_jmp_tbl[16];
+extern const PlActFn Sp12U_jmp_tbl[16];
+extern const PlActFn Sp12L_jmp_tbl[16];
 // The stand-in pair of the types whose space file is not built.
 extern const PlActFn sp_type_stub_L[16];
 extern const PlActFn sp_type_stub_U[16];
@@ -133,6 +137,22 @@ extern const PlAtckTable Sp0b_Atck_Sshl_Dat;
 extern const PlAtckEntry sp0b_xchg_act[5];
 extern const PlMotGroupTbl Sp0b_Mot_Tbl;
 extern const f32 sp0b_calc_pos[14][4];
+
+// Type 0x11: one set of tables for every loadout; no hand weapon, the arm
+// vulcans' pivots `sp11_calc_pos`.
+extern const PlAtckTable Sp11_Atck_Norm_Dat;
+extern const PlAtckTable Sp11_Atck_Mshl_Dat;
+extern const PlAtckTable Sp11_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp11_Mot_Tbl;
+extern const f32 sp11_calc_pos[14][4];
+
+// Type 0x12: one set of tables for every loadout; the arms' pivots
+// `sp12_calc_pos` for loadout 0 (the others take `spxx_calc_pos`).
+extern const PlAtckTable Sp12_Atck_Norm_Dat;
+extern const PlAtckTable Sp12_Atck_Mshl_Dat;
+extern const PlAtckTable Sp12_Atck_Sshl_Dat;
+extern const PlMotGroupTbl Sp12_Mot_Tbl;
+extern const f32 sp12_calc_pos[14][4];
 
 // ---- what every type file shares ------------------------------------------------------------
 namespace sptype {
