@@ -707,3 +707,26 @@ TEST(SpaceCore, RiseClimbsFromJumpPowerToMaxRiseSpeed) {
     EXPECT_EQ((go + 5)->rise, top);
     EXPECT_LT(go->bend, 5.0f) << "along the camera's up";
 }
+
+// A knock-down with the lever held rolls; a lever change in its first 50
+// frames does not end the roll, one after 50 frames ends it at once.
+TEST(SpaceCore, ARollEndsOnALeverChangeAfterFiftyFrames) {
+    HarnessConfig c = space_duel();
+    c.script =
+        "470-639 1 left\n"
+        "640-645 1 up\n"
+        "646-684 1 left\n"
+        "685-760 1 right\n";
+    c.calls.push_back({475, HarnessPoint::kUnitMove, [] { hit_with(pl_work(0), 0x02, 3, 0); }});
+    const std::vector<Rec> v = run(c, 760, "roll_change", {});
+    const Rec* roll = find(v, [](const Rec& r) { return r.dmg == 12; }, 475);
+    ASSERT_NE(roll, nullptr);
+    const Rec* out = find(v, [](const Rec& r) { return r.dmg != 12; }, roll->update);
+    ASSERT_NE(out, nullptr);
+    // The roll starts at 625; up at 640-645 (under 50 frames in) leaves it
+    // going; right at 685 (60 frames in) ends it: the roll reads the change
+    // in 685 and the next update is footwork.
+    EXPECT_EQ(roll->update, 625u);
+    EXPECT_EQ(out->update, 686u);
+    EXPECT_LT(out->update - roll->update, 102u);
+}
