@@ -730,3 +730,34 @@ TEST(SpaceCore, ARollEndsOnALeverChangeAfterFiftyFrames) {
     EXPECT_EQ(out->update, 686u);
     EXPECT_LT(out->update - roll->update, 102u);
 }
+
+// The fly-in: the range test that finds the unit inside 420 of the centre
+// (step 6) is followed by 30 updates before the entry is done (camera 1,
+// the pad the unit's own).
+TEST(SpaceCore, FlyInEndsThirtyFramesAfterTheRangeTest) {
+    HarnessConfig c = space_duel();
+    static s8 step[kFlown + 1], done[kFlown + 1], pad[kFlown + 1];
+    static f32 dist[kFlown + 1];
+    for (u32 n = 1; n <= kFlown; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               step[n] = u->app_step;
+                               done[n] = u->entry_done;
+                               pad[n] = u->pad_off;
+                               dist[n] = centre_dist(u);
+                           }});
+    run(c, kFlown, "flyin_done", {});
+    u32 inside = 0, over = 0;
+    for (u32 n = 1; n <= kFlown && !over; n++) {
+        if (!inside && step[n] == 6) inside = n;
+        if (done[n]) over = n;
+    }
+    ASSERT_NE(inside, 0u);
+    ASSERT_NE(over, 0u);
+    EXPECT_LT(dist[inside], kSpAppearRange);
+    EXPECT_GE(dist[inside - 1], kSpAppearRange - 5.0f);
+    EXPECT_EQ(step[inside - 1], 5);
+    EXPECT_EQ(over - inside, 30u);
+    for (u32 n = inside; n < over; n++) EXPECT_EQ(done[n], 0) << n;
+    EXPECT_EQ(pad[kFlown], 0);
+}
