@@ -44,6 +44,8 @@ struct Rec {
     u8 brk = 0;
     s16 pitch_rate = 0;
     f32 bend = 0;   // degrees between moveVec2 and the camera's up
+    f32 rise = 0;   // the climb speed along moveVec2
+    f32 jp = 0, jt = 0, top = 0;   // jumpPower, jumpThrust, maxRiseSpeed
 };
 
 f32 centre_dist(const PlWork* u) {
@@ -85,6 +87,10 @@ Rec rec_of(u32 n, int slot) {
     r.parts = u->part_bits;
     r.brk = u->obj.die_break;
     r.pitch_rate = CameraWork[slot].use.main.swing_speed;
+    r.rise = u->obj.vec[1];
+    r.jp = u->jump_power;
+    r.jt = u->jump_thrust;
+    r.top = u->max_rise_speed;
     {
         const f32* m = u->move_vec2;
         const f32 l = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
@@ -97,11 +103,11 @@ Rec rec_of(u32 n, int slot) {
 void dump(const std::vector<Rec>& v) {
     for (const Rec& r : v)
         std::printf("%u act %d ml %d cam %d auto %d/%d pad %d app %d/%d ph %u lean %u dmg %u foot %u mot %d b %d %.2f "
-                    "sp %.4f c %.2f pos %.2f %.2f %.2f move %.3f %.3f %.3f parts %08x brk %02x pr %d bend %.2f\n",
+                    "sp %.4f c %.2f pos %.2f %.2f %.2f move %.3f %.3f %.3f parts %08x brk %02x pr %d bend %.2f rise %.3f\n",
                     r.update, r.act, r.mode_l, r.cam, r.auto_pilot, r.auto_step, r.pad_off, r.app_step,
                     r.entry_done, r.phase, r.lean, r.dmg, r.foot, r.mot_l, r.blend_l, double(r.key_l),
                     double(r.speed), double(r.centre), double(r.pos[0]), double(r.pos[1]), double(r.pos[2]),
-                    double(r.move[0]), double(r.move[1]), double(r.move[2]), r.parts, r.brk, r.pitch_rate, double(r.bend));
+                    double(r.move[0]), double(r.move[1]), double(r.move[2]), r.parts, r.brk, r.pitch_rate, double(r.bend), double(r.rise));
 }
 
 // The space columns of a unit, one line per update.
@@ -215,6 +221,11 @@ TEST(SpaceCore, LeanBrakeRiseBendAndReturn) {
     const Rec* end = find(v, [](const Rec& r) { return r.act != 5; }, rise->update);
     ASSERT_NE(end, nullptr);
     for (const Rec* r = rise + 1; r < end; r++) EXPECT_GT(r->bend, (r - 1)->bend) << r->update;
+    // Type 0x00 launches at `jumpPower` + `jumpThrust` (1.925) above its cap
+    // `maxRiseSpeed` (1.0): the climb is exactly the cap from the update after
+    // the rise is taken to its end.
+    ASSERT_GT(rise->jp + rise->jt, rise->top);
+    for (const Rec* r = rise + 1; r < end; r++) EXPECT_EQ(r->rise, rise->top) << r->update;
     EXPECT_GT((end - 1)->bend, 58.0f);
     EXPECT_LT((end - 1)->bend, 63.44f);
     // Put past the 450 sphere: the return starts at once (pad locked,
@@ -672,3 +683,81 @@ TEST(SpaceCore, TypeElevenGetsUpThroughItsQuarterTurn) {
 }
 
 }  // namespace
+
+// A rise without the lever for type 0x11 (the boost button held through its
+// wind-up), whose launch stays below its cap:
+// the climb starts at `jumpPower` + `jumpThrust` and gains `jumpThrust` a
+// frame until `maxRiseSpeed` (0.5, 0.6, 0.7, then 0.75).
+TEST(SpaceCore, RiseClimbsFromJumpPowerToMaxRiseSpeed) {
+    HarnessConfig c = space_duel(0x11);
+    c.script = "600-700 1 cross\n";
+    const std::vector<Rec> v = run(c, 720, "rise_speeds", {});
+    const Rec* rise = find(v, [](const Rec& r) { return r.act == 5; }, 600);
+    ASSERT_NE(rise, nullptr);
+    const f32 jp = rise->jp, jt = rise->jt, top = rise->top;
+    ASSERT_LT(jp + jt, top);
+    // The rise is taken at the end of an update; it climbs from the next.
+    const Rec* go = rise + 1;
+    EXPECT_NEAR(go->rise, jp + jt, 1e-4f);
+    const Rec* end = find(v, [](const Rec& r) { return r.act != 5; }, go->update);
+    const Rec* last = end ? end : &v.back() + 1;
+    ASSERT_GT(last - go, 6);
+    for (const Rec* r = go; r < last; r++)
+        EXPECT_NEAR(r->rise, std::fmin(top, jp + jt * f32(r - go + 1)), 1e-4f) << r->update;
+    EXPECT_EQ((go + 5)->rise, top);
+    EXPECT_LT(go->bend, 5.0f) << "along the camera's up";
+}
+
+// A knock-down with the lever held rolls; a lever change in its first 50
+// frames does not end the roll, one after 50 frames ends it at once.
+TEST(SpaceCore, ARollEndsOnALeverChangeAfterFiftyFrames) {
+    HarnessConfig c = space_duel();
+    c.script =
+        "470-639 1 left\n"
+        "640-645 1 up\n"
+        "646-684 1 left\n"
+        "685-760 1 right\n";
+    c.calls.push_back({475, HarnessPoint::kUnitMove, [] { hit_with(pl_work(0), 0x02, 3, 0); }});
+    const std::vector<Rec> v = run(c, 760, "roll_change", {});
+    const Rec* roll = find(v, [](const Rec& r) { return r.dmg == 12; }, 475);
+    ASSERT_NE(roll, nullptr);
+    const Rec* out = find(v, [](const Rec& r) { return r.dmg != 12; }, roll->update);
+    ASSERT_NE(out, nullptr);
+    // The roll starts at 625; up at 640-645 (under 50 frames in) leaves it
+    // going; right at 685 (60 frames in) ends it: the roll reads the change
+    // in 685 and the next update is footwork.
+    EXPECT_EQ(roll->update, 625u);
+    EXPECT_EQ(out->update, 686u);
+    EXPECT_LT(out->update - roll->update, 102u);
+}
+
+// The fly-in: the range test that finds the unit inside 420 of the centre
+// (step 6) is followed by 30 updates before the entry is done (camera 1,
+// the pad the unit's own).
+TEST(SpaceCore, FlyInEndsThirtyFramesAfterTheRangeTest) {
+    HarnessConfig c = space_duel();
+    static s8 step[kFlown + 1], done[kFlown + 1], pad[kFlown + 1];
+    static f32 dist[kFlown + 1];
+    for (u32 n = 1; n <= kFlown; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               step[n] = u->app_step;
+                               done[n] = u->entry_done;
+                               pad[n] = u->pad_off;
+                               dist[n] = centre_dist(u);
+                           }});
+    run(c, kFlown, "flyin_done", {});
+    u32 inside = 0, over = 0;
+    for (u32 n = 1; n <= kFlown && !over; n++) {
+        if (!inside && step[n] == 6) inside = n;
+        if (done[n]) over = n;
+    }
+    ASSERT_NE(inside, 0u);
+    ASSERT_NE(over, 0u);
+    EXPECT_LT(dist[inside], kSpAppearRange);
+    EXPECT_GE(dist[inside - 1], kSpAppearRange - 5.0f);
+    EXPECT_EQ(step[inside - 1], 5);
+    EXPECT_EQ(over - inside, 30u);
+    for (u32 n = inside; n < over; n++) EXPECT_EQ(done[n], 0) << n;
+    EXPECT_EQ(pad[kFlown], 0);
+}

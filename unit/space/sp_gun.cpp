@@ -130,6 +130,9 @@ void up_shot(PlWork* u, const Form& f) {
     if (!turn_first) SpShotTurnSet(u, 7);
     SpMakeUpCHG(u, 1, 0);
 }
+// The upper families' recoil keeps its variant with the ground re-sync (ground
+// aim test and hand aiming), not the space one: the three gun types are built
+// that way, unlike the space rifle's term.
 void up_term(PlWork* u, const Form& f) {
     if (!f.g.burst) {
         if (!ended(PlMotMoveUpper(u))) PlSyncShotMotion(u, 7, 1);
