@@ -34,7 +34,7 @@
 namespace {
 
 constexpr s8 kVersus = 1, kCampaign = 2, kLink = 4;
-constexpr u16 kBoost = 0x80, kFwd = 0x2000, kBack = 0x1000, kRight = 0x800, kLeft = 0x400;
+constexpr u16 kBoost = 0x80, kFwd = 0x2000, kBack = 0x1000, kLeft = 0x800, kRight = 0x400;
 
 bool campaign() { return Sys2->game_kind == kCampaign; }
 s32 camp_level(const PlWork* u) { return u->cfg.weapon_level >= 0 && u->cfg.weapon_level < 5 ? u->cfg.weapon_level : 0; }
@@ -68,8 +68,8 @@ void steer_by_view(PlWork* u) {
     const s32 d = (centre_heading(u) - u->cam_yaw) & 0xffff;
     if (d <= 0x3000 || d >= 0xd000) u->pad.held |= kFwd;
     if (d >= 0x5000 && d <= 0xb000) u->pad.held |= kBack;
-    if (d >= 0x1000 && d <= 0x7000) u->pad.held |= kRight;
-    if (d >= 0x9000 && d <= 0xf000) u->pad.held |= kLeft;
+    if (d >= 0x1000 && d <= 0x7000) u->pad.held |= kLeft;
+    if (d >= 0x9000 && d <= 0xf000) u->pad.held |= kRight;
     u->pad.held |= kBoost;
 }
 
@@ -258,8 +258,8 @@ void ma_app_sub0(PlWork* u) {
     }
     const s32 d = (centre_heading(u) - u->obj.ang[1]) & 0xffff;
     if (ma_up_check(u, 30.0f, 0.0f)) u->pad.held |= kBack;
-    if (d >= 0x1001 && d <= 0x8000) u->pad.held |= kRight;
-    else if (d >= 0x8001 && d <= 0xefff) u->pad.held |= kLeft;
+    if (d >= 0x1001 && d <= 0x8000) u->pad.held |= kLeft;
+    else if (d >= 0x8001 && d <= 0xefff) u->pad.held |= kRight;
 }
 
 void ma_appear_sub(PlWork* u) {
@@ -403,8 +403,8 @@ void ma_auto_sub(PlWork* u) {
         if (ma_up_check(u, 30.0f, 0.0f)) u->pad.held |= kBack;
         const s32 d = (centre_heading(u) - u->obj.ang[1]) & 0xffff;
         if (d <= 0x1000 || d >= 0xf000) u->pad.held |= kBoost;
-        else if (d <= 0x8000) u->pad.held |= kRight;
-        else u->pad.held |= kLeft;
+        else if (d <= 0x8000) u->pad.held |= kLeft;
+        else u->pad.held |= kRight;
         break;
     }
     case 2:

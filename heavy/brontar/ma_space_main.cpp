@@ -47,7 +47,7 @@
 namespace {
 
 constexpr s8 kVersus = 1, kCampaign = 2, kLink = 4;
-constexpr u16 kBoost = 0x80, kBack = 0x1000, kRight = 0x800, kLeft = 0x400;
+constexpr u16 kBoost = 0x80, kBack = 0x1000, kLeft = 0x800, kRight = 0x400;
 
 bool campaign() { return Sys2->game_kind == kCampaign; }
 bool link_play() { return Sys2->game_kind == kLink; }
@@ -641,7 +641,7 @@ void brontar_sp::ma_auto_p_sub(PlWork* u) {
     const f32 z = d[0] * m[2][0] + d[1] * m[2][1] + d[2] * m[2][2];
     const s32 a = gArcTan2(x, z) & 0xffff;
     if (a <= 0x1000 || a >= 0xf000) u->pad.held |= kBoost;
-    else u->pad.held |= a < 0x8001 ? kRight : kLeft;
+    else u->pad.held |= a < 0x8001 ? kLeft : kRight;
     if (brontar_sp::ma_up_check(u, 30.0f, 0.0f)) u->pad.held |= kBack;
 }
 
