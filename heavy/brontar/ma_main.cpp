@@ -487,6 +487,69 @@ void ma_move_sub(PlWork* u) {
     PlSeMoveCheck(u);
 }
 
+// The end of both drivers' counters: knock-back and stagger recovery, the
+// magazines, the auto-pilot's start outside the free area (ground 30.0 out
+// and a CPU retreat below 3; space 50.0 and below 2, with its own voice),
+// protection and the damage windows.
+void brontar::counter_tail(PlWork* u, f32 dt, f32 margin, s8 retreat_below, bool space) {
+    ObjWork& o = u->obj;
+    MaWork* w = ma_work(u);
+    if (w->knock_timer > 0.0f) w->knock_timer -= dt;
+    if (o.recover_timer > 0 && --o.recover_timer == 0) o.stagger = u->armor_max;
+    PlReloadCheck(u);
+    // The free area: the auto-pilot starts `margin` outside it.
+    if (u->entry_done && u->auto_pilot == 0) {
+        f32 over = 0.0f;
+        u->area_over = u8(AreaOverCheck(u, &over));
+        if (u->area_over && over >= margin && (!u->cfg.cpu_pilot || u->em.retreat_state < retreat_below)) {
+            if (u->act_flags & 0x3000) {
+                u->auto_pilot = 2;
+                u->invul_time = 10.0f;
+            } else {
+                u->auto_pilot = 1;
+            }
+            KX_TRACE("%sauto-pilot slot %d mode %d past %.2f", space ? "space " : "", u->cfg.slot, u->auto_pilot, double(over));
+            if (u->cfg.unit_type != 0x26 && (u->act_flags & 3) == 3) {
+                o.speed *= 0.5f;
+                o.accel = 0.0f;
+                if (speed_y(u) > 0.0f) speed_y(u) = 0.0f;
+                MaSetNormal(u, 10);
+            }
+            if (!(u->act_flags & 3) && u->atk_hold < 10) u->atk_hold = 10;
+            u->pending_req = 0;
+            u->auto_step = 0;
+            w->auto_state2 = 0;
+            u->pad_off = 1;
+            if (local_unit(u) && o.phase == PHASE_MAIN && !campaign() && Sys->side_face[u->cfg.team & 1]) {
+                Sys->voice_state[1] = 4;
+                if (!decided()) ope_voice_set(&o, space ? 18 : 9);
+            }
+        }
+    }
+    // Protection.
+    if (u->invul_time > 0.0f) u->invul_time -= dt;
+    if (u->invul_time <= 0.0f) {
+        u->invul_time = 0.0f;
+        o.hit_off = 0;
+    } else {
+        o.hit_off = 0x80;
+    }
+    // Damage windows.
+    if (!(u->act_flags & 0x1000)) {
+        if (u->hit_window > 0.0f) {
+            u->hit_window -= dt;
+            if (u->hit_window <= 0.0f) {
+                u->hit_window = 0.0f;
+                o.combo_count = 0;
+            }
+        }
+        if (u->hit_window2 > 0.0f) {
+            u->hit_window2 -= dt;
+            if (u->hit_window2 <= 0.0f) u->hit_window2 = 0.0f;
+        }
+    }
+}
+
 void ma_ck_counter(PlWork* u) {
     ObjWork& o = u->obj;
     MaWork* w = ma_work(u);
@@ -528,62 +591,7 @@ void ma_ck_counter(PlWork* u) {
     if (u->water_latch > 0) u->water_latch--;
     if (o.ride_count > 0) o.ride_count--;
     if (o.ride_count == 0) o.ride_flags = 0;
-    // 4, 5.
-    if (w->knock_timer > 0.0f) w->knock_timer -= dt;
-    if (o.recover_timer > 0 && --o.recover_timer == 0) o.stagger = u->armor_max;
-    // 6.
-    PlReloadCheck(u);
-    // 7. The free area and the auto-pilot.
-    if (u->entry_done && u->auto_pilot == 0) {
-        f32 over = 0.0f;
-        u->area_over = u8(AreaOverCheck(u, &over));
-        if (u->area_over && over >= 30.0f && (!u->cfg.cpu_pilot || u->em.retreat_state < 3)) {
-            if (u->act_flags & 0x3000) {
-                u->auto_pilot = 2;
-                u->invul_time = 10.0f;
-            } else {
-                u->auto_pilot = 1;
-            }
-            KX_TRACE("auto-pilot slot %d mode %d past %.2f", u->cfg.slot, u->auto_pilot, double(over));
-            if (u->cfg.unit_type != 0x26 && (u->act_flags & 3) == 3) {
-                o.speed *= 0.5f;
-                o.accel = 0.0f;
-                if (speed_y(u) > 0.0f) speed_y(u) = 0.0f;
-                MaSetNormal(u, 10);
-            }
-            if (!(u->act_flags & 3) && u->atk_hold < 10) u->atk_hold = 10;
-            u->pending_req = 0;
-            u->auto_step = 0;
-            w->auto_state2 = 0;
-            u->pad_off = 1;
-            if (local_unit(u) && o.phase == PHASE_MAIN && !campaign() && Sys->side_face[u->cfg.team & 1]) {
-                Sys->voice_state[1] = 4;
-                if (!decided()) ope_voice_set(&o, 9);
-            }
-        }
-    }
-    // 8. Protection.
-    if (u->invul_time > 0.0f) u->invul_time -= dt;
-    if (u->invul_time <= 0.0f) {
-        u->invul_time = 0.0f;
-        o.hit_off = 0;
-    } else {
-        o.hit_off = 0x80;
-    }
-    // 9. Damage windows.
-    if (!(u->act_flags & 0x1000)) {
-        if (u->hit_window > 0.0f) {
-            u->hit_window -= dt;
-            if (u->hit_window <= 0.0f) {
-                u->hit_window = 0.0f;
-                o.combo_count = 0;
-            }
-        }
-        if (u->hit_window2 > 0.0f) {
-            u->hit_window2 -= dt;
-            if (u->hit_window2 <= 0.0f) u->hit_window2 = 0.0f;
-        }
-    }
+    brontar::counter_tail(u, dt, 30.0f, 3, false);
     // 10.
     if (w->react_timer) w->react_timer--;
 }

@@ -53,7 +53,6 @@ bool campaign() { return Sys2->game_kind == kCampaign; }
 bool link_play() { return Sys2->game_kind == kLink; }
 bool decided() { return Sys->result != 0; }
 bool ai_driven(const PlWork* u) { return u->cfg.cpu_pilot || (link_play() && u->cfg.link_cpu); }
-bool local_unit(const PlWork* u) { return u->cfg.slot == u8(Sys2->local_slot) && !u->cfg.cpu_pilot; }
 bool uses_mech_entrance(const PlWork* u) { return u->cfg.unit_type == 0x21 || u->cfg.unit_type == 0x29; }
 s32 camp_level(const PlWork* u) { return u->cfg.weapon_level >= 0 && u->cfg.weapon_level < 5 ? u->cfg.weapon_level : 0; }
 const f32* centre() { return Sys->space_centre; }
@@ -373,7 +372,6 @@ void brontar_sp::ma_move_sub(PlWork* u) {
 
 void brontar_sp::ck_counter(PlWork* u) {
     ObjWork& o = u->obj;
-    MaWork* w = ma_work(u);
     const f32 dt = u->mot_l.rate;
     // 1. The boost gauge: a boosting unit recovers only in flight that is not boosted.
     if (u->boost_recover_block) {
@@ -400,60 +398,7 @@ void brontar_sp::ck_counter(PlWork* u) {
     if (u->atk_hold && --u->atk_hold == 0) u->act_flags &= ~0x3;
     if (o.ride_count > 0) o.ride_count--;
     if (o.ride_count == 0) o.ride_flags = 0;
-    if (w->knock_timer > 0.0f) w->knock_timer -= dt;
-    if (o.recover_timer > 0 && --o.recover_timer == 0) o.stagger = u->armor_max;
-    PlReloadCheck(u);
-    // 4. The free area: the auto-pilot starts 50.0 outside it.
-    if (u->entry_done && u->auto_pilot == 0) {
-        f32 over = 0.0f;
-        u->area_over = u8(AreaOverCheck(u, &over));
-        if (u->area_over && over >= 50.0f && (!u->cfg.cpu_pilot || u->em.retreat_state < 2)) {
-            if (u->act_flags & 0x3000) {
-                u->auto_pilot = 2;
-                u->invul_time = 10.0f;
-            } else {
-                u->auto_pilot = 1;
-            }
-            KX_TRACE("space auto-pilot slot %d mode %d past %.2f", u->cfg.slot, u->auto_pilot, double(over));
-            if (u->cfg.unit_type != 0x26 && (u->act_flags & 3) == 3) {
-                o.speed *= 0.5f;
-                o.accel = 0.0f;
-                if (speed_y(u) > 0.0f) speed_y(u) = 0.0f;
-                MaSetNormal(u, 10);
-            }
-            if (!(u->act_flags & 3) && u->atk_hold < 10) u->atk_hold = 10;
-            u->pending_req = 0;
-            u->auto_step = 0;
-            w->auto_state2 = 0;
-            u->pad_off = 1;
-            if (local_unit(u) && o.phase == PHASE_MAIN && !campaign() && Sys->side_face[u->cfg.team & 1]) {
-                Sys->voice_state[1] = 4;
-                if (!decided()) ope_voice_set(&o, 18);
-            }
-        }
-    }
-    // 5. Protection.
-    if (u->invul_time > 0.0f) u->invul_time -= dt;
-    if (u->invul_time <= 0.0f) {
-        u->invul_time = 0.0f;
-        o.hit_off = 0;
-    } else {
-        o.hit_off = 0x80;
-    }
-    // 6. Damage windows.
-    if (!(u->act_flags & 0x1000)) {
-        if (u->hit_window > 0.0f) {
-            u->hit_window -= dt;
-            if (u->hit_window <= 0.0f) {
-                u->hit_window = 0.0f;
-                o.combo_count = 0;
-            }
-        }
-        if (u->hit_window2 > 0.0f) {
-            u->hit_window2 -= dt;
-            if (u->hit_window2 <= 0.0f) u->hit_window2 = 0.0f;
-        }
-    }
+    brontar::counter_tail(u, dt, 50.0f, 2, true);
     // 7. The push apart between units.
     if (u->push_hold) u->push_hold--;
 }
@@ -464,7 +409,7 @@ void brontar_sp::ma_parmset(PlWork* u) {
     ::ma_parmset(u);
     const s32 k = ma_kind(u);
     u->roll_center_y = SpMaRollCenterHeight[k];
-    const s32 set = u->cfg.variant >= 0 && u->cfg.variant < 5 ? u->cfg.variant : 0;
+    const s32 set = u->cfg.variant < 5 ? u->cfg.variant : 0;
     u->lock_range = SpMaDistArea[set][k][0];
     u->lock_range_stance = SpMaDistArea[set][k][1];
 }

@@ -57,6 +57,10 @@ void ma_check_aqua(PlWork* unit);
 
 // ---- the jumps' thrust rule, shared with kind 0x26's own jump states ----
 namespace brontar {
+// The shared end of the ground and space counters (the auto-pilot starts
+// `margin` outside the free area; a CPU pilot only while its retreat state
+// is below `retreat_below`).
+void counter_tail(PlWork* unit, f32 dt, f32 margin, s8 retreat_below, bool space);
 // The positions, angles, motion clocks and leans of the update before.
 void keep_previous(PlWork* unit);
 // The horizontal distance covered in the last update.
