@@ -352,59 +352,11 @@ void ma_erase(PlWork* u) {
 void mamv_init(PlWork* u) {
     ObjWork& o = u->obj;
     const s32 k = ma_kind(u), type = u->cfg.unit_type;
-    MaWork* w = ma_work(u);
     o.step = 1;
     keep_event_bit(u);
     ma_parmset(u);
     ma_appear_init(u);
-    u->cam_mode = -1;
-    o.ang[0] = o.ang[2] = 0;
-    o.speed = o.accel = 0.0f;
-    lean_x(u) = 0;
-    w->lean_z = 0;
-    o.trans = BrontarTrans;
-    // The per-life reset.
-    o.hit_off = 0;
-    o.ride_flags = 0;
-    std::memset(o.atck_ring, 0, sizeof o.atck_ring);
-    o.ring_index = 0;
-    o.atck_serial = 0;
-    o.given_hit = o.hit_result = 0;
-    o.search_class = 14;
-    o.root_slot = u->cfg.slot;
-    o.root_cpu = u->cfg.cpu_pilot;
-    o.root_kind = o.kind;
-    o.root = &o;
-    u->cam_step = 0;
-    u->air_state = 0;
-    u->weapon_in_hand = 1;
-    u->weapon_set = 0;
-    thrust_hold(u) = 0;
-    u->act_flags = 0;
-    u->act = u->upper_act = 0;
-    u->mode_u = u->mode_l = 0;
-    u->act_u = u->act_l = PlActWord{};
-    u->area_over = 0;
-    u->auto_pilot = 0;
-    o.combo_count = 0;
-    u->water_latch = 0;
-    u->boost_recover_block = 0;
-    u->pending_req = 0;
-    w->react_timer = 0;
-    o.ridden_by = 0;
-    u->lock_on_sw = 0;
-    o.target = nullptr;
-    u->lock_state = 0;
-    u->move_kind = 0;
-    u->se_cue_u = u->se_cue_l = 0xff;
-    w->boost_over = 0;
-    // 5, 6, 7.
-    u->part_bits = MaTransBit[k];
-    MaActSetL(u, 0);
-    MaActSetU(u, 0);
-    MaMotBaseSet(u);
-    MaMotSet(u, 0, 0, 0, 0.0f);
-    MaMakeMatNow(u);
+    brontar::life_reset(u);
     // 8 to 11.
     if (type == 0x21 || type == 0x29) KageSet(u, type);
     u->invul_time = 10.0f;
@@ -485,6 +437,62 @@ void ma_move_sub(PlWork* u) {
     upper_dispatch(u);
     MAEffMvAfter_jmp[k](u);
     PlSeMoveCheck(u);
+}
+
+// A Brontar's state at the start of each life, on the ground and in space:
+// pose, hit and root bytes, actions, lock and the first motion.
+void brontar::life_reset(PlWork* u) {
+    ObjWork& o = u->obj;
+    MaWork* w = ma_work(u);
+    const s32 k = ma_kind(u);
+    u->cam_mode = -1;
+    o.ang[0] = o.ang[2] = 0;
+    o.speed = o.accel = 0.0f;
+    lean_x(u) = 0;
+    w->lean_z = 0;
+    o.trans = BrontarTrans;
+    // The per-life reset.
+    o.hit_off = 0;
+    o.ride_flags = 0;
+    std::memset(o.atck_ring, 0, sizeof o.atck_ring);
+    o.ring_index = 0;
+    o.atck_serial = 0;
+    o.given_hit = o.hit_result = 0;
+    o.search_class = 14;
+    o.root_slot = u->cfg.slot;
+    o.root_cpu = u->cfg.cpu_pilot;
+    o.root_kind = o.kind;
+    o.root = &o;
+    u->cam_step = 0;
+    u->air_state = 0;
+    u->weapon_in_hand = 1;
+    u->weapon_set = 0;
+    thrust_hold(u) = 0;
+    u->act_flags = 0;
+    u->act = u->upper_act = 0;
+    u->mode_u = u->mode_l = 0;
+    u->act_u = u->act_l = PlActWord{};
+    u->area_over = 0;
+    u->auto_pilot = 0;
+    o.combo_count = 0;
+    u->water_latch = 0;
+    u->boost_recover_block = 0;
+    u->pending_req = 0;
+    w->react_timer = 0;
+    o.ridden_by = 0;
+    u->lock_on_sw = 0;
+    o.target = nullptr;
+    u->lock_state = 0;
+    u->move_kind = 0;
+    u->se_cue_u = u->se_cue_l = 0xff;
+    w->boost_over = 0;
+    // 5, 6, 7.
+    u->part_bits = MaTransBit[k];
+    MaActSetL(u, 0);
+    MaActSetU(u, 0);
+    MaMotBaseSet(u);
+    MaMotSet(u, 0, 0, 0, 0.0f);
+    MaMakeMatNow(u);
 }
 
 // The end of both drivers' counters: knock-back and stagger recovery, the

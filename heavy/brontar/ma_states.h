@@ -57,6 +57,8 @@ void ma_check_aqua(PlWork* unit);
 
 // ---- the jumps' thrust rule, shared with kind 0x26's own jump states ----
 namespace brontar {
+// The start-of-life reset both drivers make after the parameters and the entrance.
+void life_reset(PlWork* unit);
 // The shared end of the ground and space counters (the auto-pilot starts
 // `margin` outside the free area; a CPU pilot only while its retreat state
 // is below `retreat_below`).
