@@ -177,6 +177,7 @@ void body_init20() {
     Sys->side_destroyed[0] = Sys->side_destroyed[1] = 0;
     Sys->time_over = 0;
     Sys->result = 0;
+    Sys->clear_step = 0;
     Sys->battle_frames = 0;
     Sys->hud_off = Sys->play_demo;
     Sys->split_screen = Sys->dual_play;

@@ -53,7 +53,14 @@ const s16* demo_row() {
     return clear_demo_time_tbl[row >= 0 && row < 3 ? row : 0];
 }
 
-void next_step() { Sys->step5++; }
+// The clear sequence's step. The world reads it as the battle-end step
+// (`clear_step`: 0 while the battle runs, when step5 is still the battle
+// body's own step).
+void set_step(u8 step) {
+    Sys->step5 = step;
+    Sys->clear_step = step;
+}
+void next_step() { set_step(u8(Sys->step5 + 1)); }
 
 void music(s32 n) {
     KX_TRACE("music %d", n);
@@ -77,7 +84,7 @@ void pilot_line(s8 face, s32 which) {
 
 // The result overlays, entering step 7.
 void result_overlays(bool from_camera_wait) {
-    Sys->step5 = 7;
+    set_step(7);
     Sys->timer2 = 120;
     Sys->result_disp = 6;
     if (from_camera_wait) Sys->freeze = 0;
@@ -115,7 +122,7 @@ void result_overlays(bool from_camera_wait) {
 // After step 5 or 6: quit or watch mode fade straight out, else the overlays.
 void after_pictures(bool from_camera_wait) {
     if (Sys2->retire || Sys2->watch_mode) {
-        Sys->step5 = 9;
+        set_step(9);
         if (from_camera_wait) Sys->freeze = 0;
         fade_out();
     } else {
@@ -137,6 +144,7 @@ void close_battle() {
     Sys->split_screen = 0;
     init_screen();
     Sys2->clearing = 0;
+    Sys->clear_step = 0;
     WorkInitAll();
     Reset_stage_work();
     cpDmaCancelQueue(1);
@@ -172,7 +180,7 @@ s32 GameClear() {
 s32 game_clear_init() {
     Sys2->progress = kProgressBattleEnd;
     Sys->step4 = 1;
-    Sys->step5 = Sys->time_over ? 0 : 1;
+    set_step(Sys->time_over ? 0 : 1);
     Sys->timer2 = Sys->timer3 = 0;
     Sys2->clearing = 1;
     CpSnd_se_loop_stop();

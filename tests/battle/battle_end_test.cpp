@@ -53,6 +53,9 @@ protected:
             Tsw[0].press = Tsw[1].press = 0;
             if (each) each(f);
             const s32 r = GameClear();
+            // The world reads the clear sequence's step as the battle-end step
+            // until the battle closes, which sets it back to 0.
+            if (!r && Sys->step4 == 1 && Sys->clear_step != Sys->step5) clear_step_apart++;
             const std::string s = std::to_string(Sys->step4) + "." + std::to_string(Sys->step5) + "/" +
                                   std::to_string(Sys->result_disp);
             if (steps.empty() || steps.back() != s) steps.push_back(s);
@@ -72,6 +75,7 @@ protected:
     }
     std::vector<std::string> steps;
     int frames = 0;
+    int clear_step_apart = 0;
 };
 
 TEST_F(BattleEnd, AWinnerGoesOnThroughEveryStep) {
@@ -83,6 +87,8 @@ TEST_F(BattleEnd, AWinnerGoesOnThroughEveryStep) {
     EXPECT_EQ(Sys2->battles_done, 1);
     EXPECT_EQ(RankWork.side_wins[0], 1);
     EXPECT_EQ(Sys2->clearing, 0);
+    EXPECT_EQ(clear_step_apart, 0);
+    EXPECT_EQ(Sys->clear_step, 0);
     EXPECT_TRUE(saw("CockMojiSet 1 0"));
     EXPECT_TRUE(saw("ope_voice_set1 event 3"));
     EXPECT_TRUE(saw("music 12"));
