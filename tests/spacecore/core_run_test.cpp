@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_clear.h"
+#include "battle/one_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
@@ -314,18 +316,20 @@ void hit_with(PlWork* v, u8 reaction, u8 kind, u8 breaks) {
     v->obj.hit_result = 0;
 }
 
+// Puts `d` in front of slot 0's camera, 70 out and above its unit.
+void in_front_of_slot0(PlWork* d) {
+    PlWork* u = pl_work(0);
+    const f32(*m)[4] = sp_cam_mtx(u);
+    for (int i = 0; i < 3; i++) d->obj.pos[i] = d->obj.old_pos[i] = u->obj.pos[i] + 70.0f * m[2][i] + 30.0f * m[1][i];
+}
+
 TEST(SpaceCore, KnockDownChainAndALiveDeathRestarts) {
     HarnessConfig c = space_duel();
     c.game_kind = 1;
     c.calls.push_back({460, HarnessPoint::kUnitMove, [] { hit_with(pl_work(0), 0x02, 3, 0); }});
     for (u32 n : {719u, 720u})
         c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
-                               // In front of slot 0's camera, 70 out and above its unit.
-                               PlWork* u = pl_work(0);
-                               PlWork* d = pl_work(1);
-                               const f32(*m)[4] = sp_cam_mtx(u);
-                               for (int i = 0; i < 3; i++)
-                                   d->obj.pos[i] = d->obj.old_pos[i] = u->obj.pos[i] + 70.0f * m[2][i] + 30.0f * m[1][i];
+                               in_front_of_slot0(pl_work(1));
                                Sys->restart_index = 3;
                            }});
     c.calls.push_back({720, HarnessPoint::kUnitMove, [] {
@@ -760,4 +764,97 @@ TEST(SpaceCore, FlyInEndsThirtyFramesAfterTheRangeTest) {
     EXPECT_EQ(over - inside, 30u);
     for (u32 n = inside; n < over; n++) EXPECT_EQ(done[n], 0) << n;
     EXPECT_EQ(pad[kFlown], 0);
+}
+
+// Picks a campaign mission of faction 0 whose win and lose conditions the
+// battle as it stands does not meet (no empty-gauge condition).
+bool undecided_mission() {
+    OneWork.faction = 0;
+    for (s32 i = 0; i < kMissionsR; i++) {
+        OneWork.mission_no = s16(i);
+        if (GameClearCheck() == 0) return true;
+        Sys->result = 0;
+    }
+    return false;
+}
+
+// The deaths a campaign battle lets run to their end (an empty team gauge
+// decides nothing there). Slot 1 dies at 720 by a blow that breaks nothing
+// at once: with its team's gauge empty its count-down is 183 frames, the
+// death slide ends before that and hides the unit, and the erase comes 30
+// frames after the count-down has run out. With the gauge not empty the same
+// death counts 106.75.
+TEST(SpaceCore, TheLastUnitCounts183AndIsErasedThirtyFramesLater) {
+    struct Case {
+        s16 gauge;
+        f32 count;
+        u32 erase_after;   // updates from the death to the erase phase
+    };
+    for (const Case k : {Case{0, 183.0f, 183u + 30u}, Case{300, 106.75f, 107u + 30u}}) {
+        HarnessConfig c = space_duel();
+        c.game_kind = 1;   // the CPU unit enters like a human and leaves its auto-pilot
+        static s16 gauge;
+        gauge = k.gauge;
+        c.calls.push_back({719, HarnessPoint::kUpdateStart, [] {
+                               Sys2->game_kind = 2;
+                               Sys->gauge[1].gauge_now = gauge;
+                               ASSERT_TRUE(undecided_mission());
+                           }});
+        for (u32 n : {719u, 720u})
+            c.calls.push_back({n, HarnessPoint::kUpdateStart, [] { in_front_of_slot0(pl_work(1)); }});
+        c.calls.push_back({720, HarnessPoint::kUnitMove, [] {
+                               PlWork* d = pl_work(1);
+                               d->obj.vital = 0;
+                               hit_with(d, 0x02, 2, 0x22);
+                           }});
+        static f32 count;
+        static u32 hidden_at;
+        count = -1.0f;
+        hidden_at = 0;
+        c.calls.push_back({720, HarnessPoint::kUpdateEnd, [] { count = pl_work(1)->act_clock; }});
+        for (u32 n = 721; n <= 1000; n++)
+            c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                                   const PlWork* d = pl_work(1);
+                                   if (!hidden_at && d->obj.phase == PHASE_DIE && d->part_bits == 0) hidden_at = n;
+                               }});
+        std::vector<Rec> other;
+        run(c, 1000, k.gauge ? "death_count_106" : "death_count_183", {}, 0, &other);
+        const Rec* dead = at(other, 720);
+        ASSERT_NE(dead, nullptr);
+        EXPECT_EQ(dead->phase, PHASE_DIE);
+        EXPECT_FLOAT_EQ(count, k.count) << k.gauge;
+        const Rec* erase = find(other, [](const Rec& r) { return r.phase == PHASE_ERASE; }, 720);
+        ASSERT_NE(erase, nullptr) << k.gauge;
+        EXPECT_EQ(erase->update - 720u, k.erase_after) << k.gauge;
+        ASSERT_NE(hidden_at, 0u);
+        EXPECT_LT(hidden_at, 720u + k.erase_after - 30u) << "hidden before the count-down ends";
+    }
+}
+
+// A CPU unit retreating out of a campaign battle (from update 700) past 800.0 from the centre
+// escapes: it enters its death as type 12 and is erased on its second death
+// frame, without an explosion or a break.
+TEST(SpaceCore, AnEscapeIsErasedOnItsSecondDeathFrame) {
+    HarnessConfig c = space_duel();
+    c.calls.push_back({700, HarnessPoint::kUpdateStart, [] {
+                           Sys2->game_kind = 2;
+                           PlWork* u = pl_work(1);
+                           u->em.retreat_state = 2;
+                           for (int i = 0; i < 3; i++) u->obj.pos[i] = u->obj.old_pos[i] = Sys->space_centre[i];
+                           u->obj.pos[0] += 900.0f;
+                           u->obj.old_pos[0] += 900.0f;
+                       }});
+    std::vector<Rec> other;
+    static s8 first_frame;
+    first_frame = -1;
+    c.calls.push_back({700, HarnessPoint::kUpdateEnd, [] { first_frame = pl_work(1)->act_l.phase; }});
+    run(c, 720, "escape", {}, 0, &other);
+    // The pilot removes it in update 700 before its phase runs, so its first
+    // death frame is 700 and it is erased in 701.
+    const Rec* die = find(other, [](const Rec& r) { return r.phase == PHASE_DIE; }, 690);
+    ASSERT_NE(die, nullptr);
+    EXPECT_EQ(die->update, 700u);
+    EXPECT_EQ(first_frame, 1);
+    EXPECT_EQ(at(other, 701)->phase, PHASE_ERASE);
+    EXPECT_EQ(die->brk, 0);
 }
