@@ -313,6 +313,40 @@ TEST(Hammer, HitStopInTheSpinAndStopWithoutThrow) {
     if (!harness_compare_trace(d.trace, "hammer_spin_stop", "weapons3")) GTEST_SKIP() << "trace baseline written";
 }
 
+// Command 4 reaching the hammer while it winds down (its angle in the
+// window 0xa556-0xbaab, radius still above 2.0) throws it from there at once,
+// without the answer 3: the unit's own attacks send 4 only after the answer,
+// so the run writes it as the command byte, the way the unit does.
+TEST(Hammer, AThrowCommandInTheWindDownThrowsAtOnce) {
+    Duel d(0x00, 2, 40.0f);
+    d.config.script = "300-340 1 square+cross\n";
+    d.lock = false;
+    std::vector<HState> hs;
+    u32 poked = 0;
+    f32 radius = 0.0f;
+    s32 ang = 0;
+    d.each_end = [&](u32 n) { hs.push_back(hstate(n)); };
+    d.run(400, [&](u32 n) {
+        pl_work(0)->cfg.main_sel = 1;
+        ObjWork* w = pl00_private(pl_work(0))->hammer_obj;
+        if (!poked && w && w->step == kHammerWind && family_of<Shl15Work>(w)->radius > 4.0f) {
+            poked = n;
+            radius = family_of<Shl15Work>(w)->radius;
+            ang = w->ang[2] & 0xffff;
+            pl00_private(pl_work(0))->hammer_cmd = 4;
+        }
+    });
+    dump(hs);
+    ASSERT_NE(poked, 0u);
+    EXPECT_GT(radius, 2.0f);
+    EXPECT_GE(ang, 0xa556 - 0x1600);   // entered within the window, a swing step ago at most
+    const HState* fly = first(hs, [](const HState& h) { return h.step == kHammerFly; });
+    ASSERT_NE(fly, nullptr);
+    EXPECT_EQ(fly->update, poked);   // written before the update that reads it
+    for (const HState& h : hs) EXPECT_NE(h.cmd, 3) << h.update;   // never answered
+    check_links(hs);
+}
+
 // Set 3: the hammer carries four thruster flames that burn (boost counter 2)
 // while it swings and flies, and not while it is held or down.
 TEST(Hammer, SetThreeBurnsFourFlamesWhileSwingingAndFlying) {
