@@ -51,16 +51,8 @@ KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
 
 // ---- battle set-up -----------------------------------------------------------------------
-// The pause's key configuration and win-condition display: they close at
-// once, leaving the menu to fade in again.
-KX_PENDING void CS_GmkeyInit() { KX_TRACE_CALL("CS_GmkeyInit"); }
-KX_PENDING void CS_KeyConf_Move() {
-    KX_TRACE_CALL("CS_KeyConf_Move");
-    CS_Pause_Work.keyconf_open = 0;
-    CS_Pause_Work.keyconf_phase = 0;
-    CS_Pause_Work.phase = 0;
-    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
-}
+// The pause's win-condition display: it closes at once, leaving the menu to
+// fade in again.
 KX_PENDING void win_condition() {
     KX_TRACE_CALL("win_condition");
     CS_Pause_Work.wincond_open = 0;

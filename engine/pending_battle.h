@@ -28,9 +28,7 @@ void ZakoSearchReset();
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 
-// The pause's key configuration (set-up and frame) and win-condition display.
-void CS_GmkeyInit();
-void CS_KeyConf_Move();
+// The pause's win-condition display.
 void win_condition();
 
 // What the battle set-up reads of the campaign's mission record: the time

@@ -6,6 +6,7 @@
 #include "engine/pending_battle.h"
 #include "engine/prim2d.h"
 #include "engine/trace.h"
+#include "frontend/keyconf.h"
 #include "frontend/panel.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
@@ -424,7 +425,7 @@ void pause_move(CsPauseWork* p) {
 
 void CS_PauseMove() {
     CsPauseWork* p = &CS_Pause_Work;
-    if (p->keyconf_open) CS_KeyConf_Move();
+    if (p->keyconf_open) CS_KeyConf_Move(p);
     else if (p->wincond_open) win_condition();
     else if (p->state == 1 || p->state == 2) pause_move(p);
 }
