@@ -28,8 +28,6 @@ void ZakoSearchReset();
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 
-// The pause's win-condition display.
-void win_condition();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

@@ -8,6 +8,7 @@
 #include "engine/trace.h"
 #include "frontend/keyconf.h"
 #include "frontend/panel.h"
+#include "frontend/wincond.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
 #include "services/sound.h"
@@ -426,7 +427,7 @@ void pause_move(CsPauseWork* p) {
 void CS_PauseMove() {
     CsPauseWork* p = &CS_Pause_Work;
     if (p->keyconf_open) CS_KeyConf_Move(p);
-    else if (p->wincond_open) win_condition();
+    else if (p->wincond_open) win_condition(p);
     else if (p->state == 1 || p->state == 2) pause_move(p);
 }
 
