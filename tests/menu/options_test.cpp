@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/game_task.h"
+#include "engine/prim2d.h"
 #include "engine/trace.h"
 #include "frontend/keyconf.h"
+#include "platform/memory.h"
 #include "services/keyconf.h"
 #include "services/scene_loaders.h"
 #include "tests/menu/menu_fixture.h"
@@ -93,6 +95,20 @@ TEST_F(Options, TopListAndGameSettingsValues) {
     enter(0);
     EXPECT_EQ(panels(7), 0);   // the top list has gone
     EXPECT_EQ(panels(2), 1);
+    // The values draw with the menu sheet in layer 3, depth 7, alpha mode 1
+    // of their own, whatever the element before them left in DrawParam.
+    for (ObjWork* w = WorkMoveHead[6]; w; w = w->next) {
+        if (w->kind != kPanelKind || w->number != 3 || w->type != 2) continue;
+        DrawParam.texture = nullptr;
+        DrawParam.layer = 0;
+        DrawParam.depth = 0;
+        DrawParam.alpha_mode = 0;
+        w->trans(w);
+        EXPECT_EQ(DrawParam.texture, ee_as<VramW>(Menu_texture[0]));
+        EXPECT_EQ(DrawParam.layer, 3u);
+        EXPECT_EQ(DrawParam.depth, 7);
+        EXPECT_EQ(DrawParam.alpha_mode, 1);
+    }
     // Down to the effect volume, then left to 1 and once more, then right.
     for (int i = 0; i < 4; i++) press("1 down");
     ASSERT_EQ(Sys->step7, 4);
