@@ -108,8 +108,11 @@ void opt_init() {
         case 4:
             if (Mw->pending < labels_due) return;
             Mw->option_hs = 0;
-            Pset04Set(8, 0);
             sw().step3 = 5;
+            if (Pset04Set(8, 0)) return;
+            kx_log("options", "no record for the list cursor: the list takes input without it");
+            sw().step2 = 1;
+            sw().step3 = 0;
             return;
         default:
             if (!(Mw->option_hs & kHsShown)) return;
@@ -382,8 +385,10 @@ void opt_language(CsOptionWork*) {
         case 2:
             if (Mw->pending < labels_due) return;
             Mw->option_hs = 0;
-            Pset04Set(8, 10);
             sw().step4 = 3;
+            if (Pset04Set(8, 10)) return;
+            kx_log("options", "no record for the language cursor: the list takes input without it");
+            sw().step4 = 4;
             return;
         case 3:
             if (Mw->option_hs & kHsShown) sw().step4 = 4;

@@ -259,3 +259,24 @@ TEST_F(Options, LanguageReloadsTheSheetsOnlyWhenItChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+// With pool 0 empty when the top list is built, no label or cursor exists:
+// the screen neither waits for them nor hangs, and leaves as usual.
+TEST_F(Options, ElementsThatFindNoRecordAreNotWaitedFor) {
+    open_menu();
+    pads->play("0 1 up\n6 1 up\n12 1 cross\n");
+    run_until([] { return Sys->step1 == 2 && Sys->step2 == 0 && Sys->step3 == 3; }, 300, "the top list's fade");
+    std::vector<ObjWork*> taken;
+    while (ObjWork* w = PulWork(0, 40, 1)) taken.push_back(w);
+    ASSERT_FALSE(taken.empty());
+    run_until([] { return Sys->step2 == 1 && Sys->step3 == 0; }, 40, "the top list without its elements");
+    EXPECT_EQ(panels(7), 0);
+    EXPECT_EQ(panels(8), 0);
+    for (ObjWork* w : taken) PshWork(w);
+    pads->play("0 1 triangle\n");
+    run_until([] { return Sys->step1 == 1; }, 100, "the menu");
+}
+
+}  // namespace
