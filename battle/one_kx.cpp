@@ -218,16 +218,6 @@ void genchi_kx_set(struct OneWork* rec) {
 }
 
 namespace {
-// Mission text: per faction and mission the first line, the line count and a
-// text flag (6 bytes each), one table per language and faction.
-struct MisnTextRec {
-    s16 first;
-    s8 lines;
-    s8 _3;
-    s8 flag;
-    s8 _5;
-};
-static_assert(sizeof(MisnTextRec) == 6);
 template <int N>
 struct MisnText {
     MisnTextRec v[N]{};

@@ -204,6 +204,21 @@ constexpr int kMissionsZ = 111;
 extern MisnConvRec MisnConvTblR[kMissionsR];
 extern MisnConvRec MisnConvTblZ[kMissionsZ];
 
+// Mission text: per faction and mission the first line, the line count and a
+// text flag (6 bytes each), one table per language and faction
+// (Mission_data_tbl[language * 2 + faction], kMissionsR or kMissionsZ
+// entries). The pause's win-condition display reads the third halfword (the
+// flag) as the number of lines the picture moves down.
+struct MisnTextRec {
+    s16 first;
+    s8 lines;
+    s8 _3;
+    s8 flag;
+    s8 _5;
+};
+static_assert(sizeof(MisnTextRec) == 6);
+extern const MisnTextRec* const Mission_data_tbl[10];
+
 // The mission row of the campaign record's faction and mission number; null
 // (with a log line) when either is out of its table.
 const MisnConvRec* current_mission();

@@ -54,12 +54,6 @@ KX_PENDING void MainDemo() {
         return;
     }
 }
-// The options screen (every frame of the menu's jump step on choice 3):
-// goes straight back to the menu.
-KX_PENDING void GameOption() {
-    kx_log("pending", "options screen: back to the main menu");
-    MenuReturn();
-}
 KX_PENDING void StartRankSet() {}
 
 

@@ -14,9 +14,6 @@
 // Mode function 1 of the mode table (attract), called once per task frame.
 // The attract stand-in leads a pad script into the main menu: START opens it.
 void MainDemo();
-// The options screen, run by the main menu's jump step every frame; it
-// leaves through MenuReturn.
-void GameOption();
 // Start of the task: ranking defaults.
 void StartRankSet();
 // Loaders of the start-up and the boot steps (Basic_load, Effect_Block_load,

@@ -51,22 +51,6 @@ KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
 
 // ---- battle set-up -----------------------------------------------------------------------
-// The pause's key configuration and win-condition display: they close at
-// once, leaving the menu to fade in again.
-KX_PENDING void CS_GmkeyInit() { KX_TRACE_CALL("CS_GmkeyInit"); }
-KX_PENDING void CS_KeyConf_Move() {
-    KX_TRACE_CALL("CS_KeyConf_Move");
-    CS_Pause_Work.keyconf_open = 0;
-    CS_Pause_Work.keyconf_phase = 0;
-    CS_Pause_Work.phase = 0;
-    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
-}
-KX_PENDING void win_condition() {
-    KX_TRACE_CALL("win_condition");
-    CS_Pause_Work.wincond_open = 0;
-    CS_Pause_Work.phase = 0;
-    CS_Pause_Work.fade = CS_Pause_Work.dialog = 10;
-}
 // No campaign records yet: a three-minute mission with gauges of 600.
 KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }

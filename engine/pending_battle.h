@@ -28,10 +28,6 @@ void ZakoSearchReset();
 void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 
-// The pause's key configuration (set-up and frame) and win-condition display.
-void CS_GmkeyInit();
-void CS_KeyConf_Move();
-void win_condition();
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

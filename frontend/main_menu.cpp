@@ -12,6 +12,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/vram.h"
+#include "frontend/option.h"
 #include "frontend/panel.h"
 #include "frontend/pset02.h"
 #include "platform/log.h"

@@ -6,7 +6,9 @@
 #include "engine/pending_battle.h"
 #include "engine/prim2d.h"
 #include "engine/trace.h"
+#include "frontend/keyconf.h"
 #include "frontend/panel.h"
+#include "frontend/wincond.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
 #include "services/sound.h"
@@ -424,8 +426,8 @@ void pause_move(CsPauseWork* p) {
 
 void CS_PauseMove() {
     CsPauseWork* p = &CS_Pause_Work;
-    if (p->keyconf_open) CS_KeyConf_Move();
-    else if (p->wincond_open) win_condition();
+    if (p->keyconf_open) CS_KeyConf_Move(p);
+    else if (p->wincond_open) win_condition(p);
     else if (p->state == 1 || p->state == 2) pause_move(p);
 }
 

@@ -122,12 +122,15 @@ TEST_F(MenuRun, CampaignSetsPageThreeAndStartsModeFive) {
 
 TEST_F(MenuRun, OptionsCommitPageOneAndComeBackOnTheirChoice) {
     open_menu();
-    // The options stand-in returns at once through MenuReturn.
+    // The options screen opens; cancel on its top list leaves it through
+    // MenuReturn.
     pads->play("0 1 up\n6 1 up\n12 1 cross\n");
     run_until([] { return Sys->step1 == 2; }, 200, "the jump step");
     EXPECT_EQ(Mw->page, 1);
     EXPECT_EQ(Sys2->game_kind, kMenuChoiceOptions);
-    frames(1);
+    run_until([] { return Sys->step2 == 1; }, 200, "the options' top list");
+    pads->play("0 1 triangle\n");
+    run_until([] { return Sys->step1 == 1; }, 100, "the return to the menu");
     EXPECT_EQ(Sys->step1, 1);
     EXPECT_EQ(Mw->cursor, kMenuChoiceOptions);
     EXPECT_EQ(Mw->page, 0);

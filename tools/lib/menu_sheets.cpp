@@ -19,6 +19,43 @@ const Cell kMenuSheetCells[] = {
     {0, 64, 256, 96, "LABEL 0"},  {0, 96, 192, 128, "LABEL 1"}, {0, 0, 304, 32, "LABEL 2"},
     {0, 128, 256, 160, "LABEL 3"}, {0, 32, 304, 64, "LABEL 4"}, {432, 376, 448, 408, "BAND"},
 };
+// The options panels and the key configuration of the options screen draw
+// from the same sheet: each of their rectangles is a cell naming its table
+// and entry (H header, L game-settings label, DEF defaults label, digits,
+// T time limit, S sound output, D display label, I top-list label, G
+// language, K key_tex_tbl entry, B the cursors' band). Rectangles two
+// tables share are one cell.
+const Cell kOptionCells[] = {
+    {0, 164, 256, 200, "H0"},       {0, 272, 256, 308, "H2"},
+    {376, 56, 512, 80, "L0"},       {352, 80, 512, 104, "L1"},    {368, 104, 512, 128, "L2"},
+    {304, 56, 376, 80, "L3"},       {224, 104, 368, 128, "L4"},   {256, 80, 352, 104, "L5"},
+    {440, 136, 512, 160, "L6"},     {448, 8, 512, 32, "L7"},      {440, 32, 512, 56, "L8"},
+    {384, 8, 448, 32, "L9"},        {384, 32, 440, 56, "L10"},    {304, 8, 384, 32, "L11"},
+    {304, 32, 384, 56, "L14"},      {256, 160, 408, 184, "DEF"},
+    {352, 256, 368, 280, "0"},      {368, 256, 384, 280, "1"},    {384, 256, 400, 280, "2"},
+    {400, 256, 416, 280, "3"},      {416, 256, 432, 280, "4"},    {432, 256, 448, 280, "5"},
+    {448, 256, 464, 280, "6"},      {464, 256, 480, 280, "7"},    {480, 256, 496, 280, "8"},
+    {496, 256, 512, 280, "9"},
+    {256, 232, 288, 256, "T0"},     {288, 232, 320, 256, "T1"},   {320, 232, 352, 256, "T2"},
+    {352, 232, 384, 256, "T3"},     {384, 232, 416, 256, "T4"},
+    {256, 136, 344, 160, "S0"},     {344, 136, 440, 160, "S1"},
+    {256, 256, 280, 280, "UP"},     {280, 256, 304, 280, "DN"},   {304, 256, 328, 280, "-"},
+    {328, 256, 352, 280, "+"},
+    {256, 408, 416, 432, "D0"},     {416, 232, 440, 256, "D1"},   {440, 232, 464, 256, "D2"},
+    {256, 432, 416, 456, "D3"},     {256, 456, 416, 480, "D4"},   {256, 480, 336, 504, "D5"},
+    {336, 480, 416, 504, "D6"},
+    {256, 208, 512, 232, "I0"},     {256, 304, 512, 328, "I1"},   {256, 328, 512, 352, "I2"},
+    {256, 280, 512, 304, "I3"},
+    {0, 308, 128, 336, "G0"},       {0, 336, 128, 364, "G1"},     {128, 308, 256, 336, "G2"},
+    {128, 336, 256, 364, "G3"},     {256, 376, 384, 404, "G4"},
+    {0, 236, 256, 272, "K29"},      {384, 184, 432, 208, "K32"},  {448, 184, 496, 208, "K33"},
+    {0, 464, 112, 488, "K9"},       {64, 488, 216, 512, "K10"},   {96, 368, 256, 392, "K11"},
+    {0, 416, 96, 440, "K12"},       {80, 392, 256, 416, "K13"},   {0, 440, 112, 464, "K14"},
+    {0, 392, 80, 416, "K15"},       {96, 416, 256, 440, "K16"},   {0, 368, 96, 392, "K17"},
+    {112, 440, 232, 464, "K19"},    {0, 488, 64, 512, "K20"},     {160, 464, 208, 488, "K21"},
+    {112, 464, 160, 488, "K22"},    {240, 440, 256, 464, "K23"},  {224, 488, 248, 512, "B"},
+};
+
 const Cell kLogoCells[] = {{0, 0, 304, 256, "LOGO"}, {360, 0, 512, 256, "SHADOW GLOW"}};
 
 // 3 x 5 capitals and digits.
@@ -48,6 +85,13 @@ const char* glyph(char c) {
         case 'O': return "111101101101111";
         case 'S': return "111100111001111";
         case 'W': return "101101101111101";
+        case 'I': return "111010010010111";
+        case 'K': return "101101110101101";
+        case 'P': return "111101111100100";
+        case 'T': return "111010010010010";
+        case 'U': return "101101101101111";
+        case '-': return "000000111000000";
+        case '+': return "000010111010000";
         default: return "000000000000000";
     }
 }
@@ -135,7 +179,9 @@ std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
 }
 
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
-    return sheet(512, 512, kMenuSheetCells, int(std::size(kMenuSheetCells)), tag);
+    std::vector<Cell> cells(std::begin(kMenuSheetCells), std::end(kMenuSheetCells));
+    cells.insert(cells.end(), std::begin(kOptionCells), std::end(kOptionCells));
+    return sheet(512, 512, cells.data(), int(cells.size()), tag);
 }
 
 std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) {
