@@ -8,11 +8,13 @@
 // The parts fire from where they sit, go out and come home.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/gmath.h"
 #include "engine/system_work.h"
 #include "heavy/brontar/ma20.h"
 #include "tests/common/battle_harness.h"
@@ -33,6 +35,13 @@ ObjWork* shell_rec(u8 family, s32 type) {
 }
 
 bool live(const HitEntry* e) { return e && e->active && e->owner && e->owner->alive; }
+
+// The mech's first shape (the one the Brontar's target pair is held on) is live.
+bool mech_live() {
+    for (const HitEntry* e = pl_work(1)->obj.hit_list; e; e = e->next)
+        if (e->state == 1) return live(e);
+    return false;
+}
 
 // The mech set `dist` ahead of the Brontar (the entrance leaves them far apart).
 void bring_mech(f32 dist) {
@@ -152,6 +161,86 @@ TEST(SpaceBrontarPods, OrbitFlyTheirRoutesReturnAreRelaunchedAndDieWithTheBronta
         ASSERT_FALSE(d.empty()) << i;
         EXPECT_EQ(d.back(), death + 1) << i;
     }
+}
+
+// Kind 0x22 in space: the set-up makes the four parts with `Shl20Set`; the
+// main weapon's order fires two beams from parts 0 and 1 and one from 2
+// and 3 (space beams); part 0 sent out stays where it is while the Brontar
+// goes on, and recalled flies home and docks on its attachment point.
+TEST(SpaceBrontarParts, FireGoOutAndComeHome) {
+    SpaceBrontarRun r(0x22);
+    constexpr u32 kLast = 800;
+    static u32 ready = 0, out = 0, recall = 0;
+    static f32 left[3] = {};
+    static f32 gap_at_recall = 0.0f;
+    ready = out = recall = 0;
+    gap_at_recall = 0.0f;
+    struct Seen {
+        u32 update;
+        u8 mode, command;
+        f32 pos[3];
+    };
+    static std::vector<Seen> seen;
+    seen.clear();
+    for (u32 n = 100; n <= kLast; n++)
+        r.c.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
+                                 PlWork* b = pl_work(0);
+                                 Ma22Parts* m = ma22_parts(b);
+                                 if (!ready && n > 1 && mech_live()) {
+                                     bring_mech(150.0f);
+                                     for (s32 i = 0; i < kParts; i++)
+                                         if (m->state[i] == 1 && m->command[i] == 0) m->command[i] = 0x10;
+                                     ready = n;
+                                 } else if (ready && !out && n == ready + 30) {
+                                     m->command[0] = 0x20;
+                                     out = n;
+                                 } else if (out && !recall && n == out + 60) {
+                                     ObjWork* p = shell_rec(kPartFamily, 0);
+                                     if (p) {
+                                         gPushMatrix(b->parts_mtx[shl12_mat_type[0]]);
+                                         gTranslateV(shl12_ofs[0]);
+                                         f32 t[4];
+                                         gGetTranslate(t);
+                                         gPopMatrix(1);
+                                         gap_at_recall = std::sqrt((t[0] - p->pos[0]) * (t[0] - p->pos[0]) +
+                                                                   (t[1] - p->pos[1]) * (t[1] - p->pos[1]) +
+                                                                   (t[2] - p->pos[2]) * (t[2] - p->pos[2]));
+                                     }
+                                     m->command[0] = 0x30;
+                                     recall = n;
+                                 }
+                             }});
+    for (u32 n = 1; n <= kLast; n++)
+        r.c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                                 const ObjWork* p = shell_rec(kPartFamily, 0);
+                                 Seen x{n, p ? part_of(p)->mode : u8(0xff), ma22_parts(pl_work(0))->command[0], {}};
+                                 if (p)
+                                     for (int j = 0; j < 3; j++) x.pos[j] = p->pos[j];
+                                 seen.push_back(x);
+                             }});
+    r.run(kLast);
+    ASSERT_GT(ready, 0u) << "the mech's shapes never came alive";
+    ASSERT_GT(recall, 0u);
+    ASSERT_EQ(r.updates_of("Shl20Set slot 0 part").size(), 4u);
+    EXPECT_TRUE(r.updates_of("Shl12Set").empty());
+    EXPECT_EQ(r.updates_of("part slot 0 part 0 fires 2").size(), 1u);
+    EXPECT_EQ(r.updates_of("part slot 0 part 1 fires 2").size(), 1u);
+    EXPECT_EQ(r.updates_of("part slot 0 part 2 fires 1").size(), 1u);
+    EXPECT_EQ(r.updates_of("part slot 0 part 3 fires 1").size(), 1u);
+    EXPECT_TRUE(r.updates_of("Shl01Set").empty());
+    // Out: it stays put while the Brontar flies on.
+    for (const Seen& x : seen)
+        if (x.update > out + 2 && x.update < recall) {
+            const Seen& prev = seen[x.update - 2];
+            EXPECT_EQ(x.mode, 2) << x.update;
+            for (int j = 0; j < 3; j++) EXPECT_EQ(x.pos[j], prev.pos[j]) << x.update;
+        }
+    EXPECT_GT(gap_at_recall, 5.0f);
+    // Home: it docks, the command back to 0.
+    const std::vector<u32> docks = r.updates_of("part slot 0 part 0 docks");
+    ASSERT_EQ(docks.size(), 1u);
+    EXPECT_GT(docks[0], recall);
+    EXPECT_EQ(seen[kLast - 1].command, 0);
 }
 
 }  // namespace
