@@ -243,4 +243,35 @@ TEST(SpaceBrontarParts, FireGoOutAndComeHome) {
     EXPECT_EQ(seen[kLast - 1].command, 0);
 }
 
+// A space part whose vital reaches exactly 0 bursts and stays lost: the
+// next volley order reaches the living parts only.
+TEST(SpaceBrontarParts, AtVitalZeroItBurstsAndStaysLost) {
+    SpaceBrontarRun r(0x22);
+    static u32 ready = 0;
+    ready = 0;
+    for (u32 n = 2; n <= 500; n++)
+        r.c.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
+                                 Ma22Parts* m = ma22_parts(pl_work(0));
+                                 if (!ready && mech_live()) ready = n;
+                                 if (!ready) return;
+                                 if (n == ready + 1)
+                                     if (ObjWork* p = shell_rec(kPartFamily, 1)) p->vital = 0;
+                                 if (n == ready + 30)
+                                     for (s32 i = 0; i < kParts; i++)
+                                         if (m->state[i] == 1 && m->command[i] == 0) m->command[i] = 0x10;
+                             }});
+    static u8 state_end = 0;
+    state_end = 0;
+    r.c.calls.push_back({500, HarnessPoint::kUpdateEnd, [] { state_end = ma22_parts(pl_work(0))->state[1]; }});
+    r.run(500);
+    ASSERT_GT(ready, 0u);
+    const std::vector<u32> burst = r.updates_of("part slot 0 part 1 bursts");
+    ASSERT_EQ(burst.size(), 1u);
+    EXPECT_EQ(burst[0], ready + 2);   // set after the parts moved, seen in the next update
+    EXPECT_EQ(state_end, 0xff);
+    EXPECT_TRUE(r.updates_of("part slot 0 part 1 fires").empty());
+    EXPECT_EQ(r.updates_of("part slot 0 part 0 fires 2").size(), 1u);
+    EXPECT_EQ(r.updates_of("part slot 0 part 2 fires 1").size(), 1u);
+}
+
 }  // namespace
