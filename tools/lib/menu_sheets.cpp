@@ -48,6 +48,13 @@ const char* glyph(char c) {
         case 'O': return "111101101101111";
         case 'S': return "111100111001111";
         case 'W': return "101101101111101";
+        case 'I': return "111010010010111";
+        case 'P': return "111101111100100";
+        case 'R': return "110101110101101";
+        case 'T': return "111010010010010";
+        case 'U': return "101101101101111";
+        case 'V': return "101101101101010";
+        case 'X': return "101101010101101";
         default: return "000000000000000";
     }
 }
@@ -134,12 +141,47 @@ std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
     return sheet(256, 192, &cell, 1, tag);
 }
 
+std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
+    std::vector<Cell> c;
+    c.reserve(cells.size());
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str()});
+    return sheet(w, h, c.data(), int(c.size()), tag);
+}
+
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
     return sheet(512, 512, kMenuSheetCells, int(std::size(kMenuSheetCells)), tag);
 }
 
 std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) {
     return sheet(512, 256, kLogoCells, int(std::size(kLogoCells)), tag);
+}
+
+}  // namespace kxtools
+
+#include "frontend/result07_layout.h"
+
+namespace kxtools {
+
+std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
+    using namespace result07_layout;
+    int w = kTextW, h = kTextH;
+    if (slot == kSlotIcons) w = kIconsW, h = kIconsH;
+    if (slot == kSlotBack) w = kBackW, h = kBackH;
+    if (slot == kSlotPage2) w = kPage2W, h = kPage2H;
+    std::vector<SheetCell> cells;
+    if (slot == kSlotDemo) {
+        w = 512, h = 448;
+        cells.push_back({0, 0, 512, 448, "GAME OVER"});
+    }
+    for (int i = 0; i < kUv7Count && slot != kSlotDemo; i++) {
+        if (uv7_slot(i) != slot) continue;
+        const Rect4 r = uv7_of(i);
+        int n = -1;
+        std::string label = uv7_label(i, &n);
+        if (n >= 0) label += (label.empty() ? "" : " ") + std::to_string(n);
+        cells.push_back({r.l, r.t, r.r, r.b, label});
+    }
+    return labelled_sheet(w, h, cells, tag);
 }
 
 }  // namespace kxtools

@@ -168,11 +168,17 @@ void scenes_disc_add(DiscSpec* spec) {
     }
     for (s32 f : missions)
         a.file(f, kMissionPictures, "campaign mission pictures", [f] { return pictures(3, 16, 16, u32(f)); });
-    for (s32 i = 0; i < 3; i++) {
-        const s32 f = campaign_result_files[i];
-        a.file(f, kSceneScratch, i < 2 ? "campaign result pack" : "campaign result picture",
-               [i, f] { return i == 0 ? pictures(3, 16, 16, u32(f)) : i == 1 ? pictures(4, 16, 16, u32(f)) : picture(32, 32, u32(f)); });
-    }
+    // The campaign result: file 1060 holds result texture slots 4, 5 and 6
+    // (labelled sheets of the result's layout), 1061 slots 0 to 3, 1062 slot 7.
+    a.file(campaign_result_files[0], kSceneScratch, "campaign result pack", [] {
+        const u32 f = u32(campaign_result_files[0]);
+        return tim2_pack_write({campaign_result_sheet(4, f * 16), campaign_result_sheet(5, f * 16 + 1),
+                                campaign_result_sheet(6, f * 16 + 2)});
+    });
+    a.file(campaign_result_files[1], kSceneScratch, "campaign result pack",
+           [] { return pictures(4, 16, 16, u32(campaign_result_files[1])); });
+    a.file(campaign_result_files[2], kSceneScratch, "campaign result picture",
+           [] { return campaign_result_sheet(7, u32(campaign_result_files[2])); });
 
     // ---- briefing ----
     std::set<s32> briefs, faces, minis;
