@@ -79,18 +79,7 @@ const u8 rank_option_tbl[15][2][2] = {
 const s16 rank_pos_tbl[2][3][2] = {{{0, 0}, {234, 0}, {234, 243}}, {{0, 0}, {235, 0}, {235, 242}}};
 const s16 rank_pos1_tbl[4][3] = {{0, 0, 0}, {258, 0, 0}, {243, 273, 0}, {238, 258, 277}};
 
-// The set's own fields in the family area. Rows hold 32-bit values: play
-// time runs up to 999 hours (59,999 minutes).
-struct Cock07Work {
-    f32 fade;
-    s32 rows[kRows][3];   // target, shown, step
-    s16 row;              // row being counted; 20 when all are done
-    s16 hundredths[3];    // final hundredths of rows 1 to 3
-    s16 flicker;          // rolling hundredths while not final
-};
-static_assert(sizeof(Cock07Work) <= kObjFamilySize);
-
-Cock07Work* c7(ObjWork* w) { return family_of<Cock07Work>(w); }
+Cock07Work* c7(ObjWork* w) { return cock07_work(w); }
 s16& timer_of(ObjWork* w) { return w->timer[0]; }
 s16& cycle_of(ObjWork* w) { return w->timer[1]; }
 s32 lang() { return Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0; }
