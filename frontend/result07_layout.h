@@ -83,11 +83,11 @@ constexpr Rect4 uv7_of(int i) {
     return {0, 0, 0, 0};
 }
 
-// The name a test sheet writes into a texture rectangle's cell (a word and
-// the number `*n`, -1 none).
+// The name a test sheet writes into a texture rectangle's cell (a word
+// followed by the number `*n`, -1 none).
 constexpr const char* uv7_label(int i, int* n) {
     *n = -1;
-    if (i == 0) return "BG PICTURE";
+    if (i == 0) return "BG PICTURE OF THE CAMPAIGN RESULT SLOT 6";
     if (i == 1 || i == 2 || i == 4 || i == 5) return *n = (i < 4 ? 0 : 10) + i % 3, "TITLE";
     if (i == 3 || i == 6) return *n = i / 6, "EMBLEM";
     if (i >= 31 && i <= 36) return *n = 6 - (i - 31), "LEVEL";

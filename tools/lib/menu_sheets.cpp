@@ -178,7 +178,7 @@ std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
         const Rect4 r = uv7_of(i);
         int n = -1;
         std::string label = uv7_label(i, &n);
-        if (n >= 0) label += (label.empty() ? "" : " ") + std::to_string(n);
+        if (n >= 0) label += std::to_string(n);
         cells.push_back({r.l, r.t, r.r, r.b, label});
     }
     return labelled_sheet(w, h, cells, tag);
