@@ -185,3 +185,29 @@ std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
 }
 
 }  // namespace kxtools
+
+#include "frontend/rank_layout.h"
+
+namespace kxtools {
+
+std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
+    using namespace rank_layout;
+    const int w = sheet == kSheetFaction ? kFactionW : kRankingW, h = sheet == kSheetFaction ? kFactionH : kRankingH;
+    std::vector<SheetCell> cells;
+    for (int i = 0; i < kUv2Count; i++) {
+        if (uv2_sheet(i) != sheet) continue;
+        const Rect4 r = uv2_of(i);
+        int n = -1;
+        std::string label = uv2_label(i, &n);
+        if (n >= 0) label += std::to_string(n);
+        cells.push_back({r.l, r.t, r.r, r.b, label});
+    }
+    if (sheet == kSheetRanking) cells.push_back({kCapCell.l, kCapCell.t, kCapCell.r, kCapCell.b, "CAP"});
+    return labelled_sheet(w, h, cells, tag);
+}
+
+std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
+    return labelled_sheet(128, 64, {{0, 0, 128, 64, "UNIT " + std::to_string(n)}}, tag);
+}
+
+}  // namespace kxtools

@@ -7,6 +7,7 @@
 
 #include "demo/demo_models.h"
 #include "services/load_map.h"
+#include "services/load_tables.h"
 #include "services/scene_loaders.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
@@ -197,7 +198,14 @@ void scenes_disc_add(DiscSpec* spec) {
 
     // ---- ranking ----
     a.add(770, DiscKind::pack, kSceneScratch, kSceneScratchEnd, "ranking pack",
-          [] { return pack({entry(pictures(3, 32, 32, 770)), entry(pictures(6, 16, 16, 771 * 3))}); });
+          [] {
+              // Entry 0: the ranking, faction and comment sheets; entry 1 a
+              // small unit picture per picture number.
+              std::vector<Bytes> sheets, units;
+              for (int k = 0; k < 3; k++) sheets.push_back(ranking_sheet(k, 770 * 16 + u32(k)));
+              for (int n = 0; n < kResultTypes; n++) units.push_back(ranking_unit_picture(n, 771 * 128 + u32(n)));
+              return pack({entry(tim2_pack_write(sheets)), entry(tim2_pack_write(units))});
+          });
 
     // ---- stand-by and sortie scenes ----
     a.file(1, kDemoFloor, "demo stage floor data", [] { return demo_floor(); });
