@@ -207,7 +207,7 @@ std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
 }
 
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
-    return labelled_sheet(128, 64, {{0, 0, 128, 64, "UNIT " + std::to_string(n)}}, tag);
+    return labelled_sheet(128, 32, {{0, 0, 128, 32, "UNIT " + std::to_string(n)}}, tag);
 }
 
 }  // namespace kxtools
