@@ -16,6 +16,7 @@
 #include "tests/common/golden.h"
 #include "tests/select/select_script.h"
 #include "unit/pl_work.h"
+#include "world/work.h"
 
 namespace {
 

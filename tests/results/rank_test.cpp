@@ -5,8 +5,10 @@
 #include "results_fixture.h"
 
 #include <cmath>
+#include <algorithm>
 #include <set>
 
+#include "battle/cock_model.h"
 #include "battle/rank_work.h"
 #include "frontend/rank.h"
 #include "platform/memory.h"
@@ -116,6 +118,17 @@ TEST_F(Ranking, CircleGraphIsAFanOfPPlusTwoVerticesInTheParitysBuffer) {
     const u32 c = Make_RankCircleGraph(0, 10, 5)->model, d = Make_RankCircleGraph(1, 10, 5)->model;
     EXPECT_EQ(std::set<u32>({a, b, c, d}).size(), 4u);
     EXPECT_EQ(Make_RankCircleGraph(0, 0, 5), nullptr);
+}
+
+// The ranking's models share the cockpit model area with the battle HUD's,
+// which must end below them.
+TEST_F(Ranking, HudModelsEndBelowTheRankingsArea) {
+    cock_model_setup();
+    u32 end = 0;
+    for (const CockMdlRecord& r : CockModelTbl)
+        if (r.model) end = std::max(end, r.model + u32(r.count) * (r.texture >= 0 ? 48u : 32u));
+    EXPECT_GT(end, 0u);
+    EXPECT_LE(end, EE_RANK_MODELS);
 }
 
 TEST_F(Ranking, ScoreTablePagesSlideAfterTenFramesInThirtyTwoAndHoldTwoHundredForty) {

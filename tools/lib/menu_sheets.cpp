@@ -71,7 +71,7 @@ std::uint32_t cell_colour(int n) {
     return ch(0) | ch(120) << 8 | ch(240) << 16 | 0x80u << 24;
 }
 
-std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag) {
+std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false) {
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
     for (int k = 0; k < n; k++) {
         const Cell& c = cells[k];
@@ -109,6 +109,19 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
                             }
             x += 4 * scale;
         }
+    }
+    if (direct16) {   // 16-bit texels (ABGR 1555), no CLUT
+        Tim2Picture p = tim2_pattern(TIM2_16, w, h, 1, 3, 0);
+        for (std::size_t i = 0; i < px.size(); i++) {
+            const int k = px[i] & 15;
+            const std::uint32_t c = k == 0 ? 0u : k == 14 ? 0x80101010u : k == 15 ? 0x80f0f0f0u : cell_colour(k);
+            const std::uint16_t t = std::uint16_t((c & 0xff) >> 3 | (c >> 8 & 0xff) >> 3 << 5 | (c >> 16 & 0xff) >> 3 << 10 |
+                                                  (k ? 0x8000 : 0));
+            p.pixels[2 * i] = std::uint8_t(t);
+            p.pixels[2 * i + 1] = std::uint8_t(t >> 8);
+        }
+        (void)tag;
+        return tim2_write(p);
     }
     Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
@@ -207,7 +220,10 @@ std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
 }
 
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
-    return labelled_sheet(128, 32, {{0, 0, 128, 32, "UNIT " + std::to_string(n)}}, tag);
+    // 16-bit, so the eighty pictures need no CLUT places.
+    const std::string label = "UNIT " + std::to_string(n);
+    const Cell cell{1, 2, 31, 22, label.c_str()};
+    return sheet(32, 24, &cell, 1, tag, true);
 }
 
 }  // namespace kxtools

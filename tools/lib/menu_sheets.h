@@ -30,7 +30,8 @@ std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCe
 // layout), and the demo-show game-over picture (512 x 448).
 std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag);
 // The ranking sheets (0 ranking, 1 faction, 2 comment) of the ranking
-// screens' layout, and the small unit picture of picture number n (128 x 32).
+// screens' layout, and the small unit picture of picture number n (32 x 24, 16-bit:
+// the labelled cell on a transparent ground).
 std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag);
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag);
 
