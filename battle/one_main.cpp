@@ -23,6 +23,7 @@
 #include "engine/trace.h"
 #include "engine/util.h"
 #include "engine/vram.h"
+#include "frontend/result.h"
 #include "frontend/select.h"
 #include "opponents/em_ctrl.h"
 #include "services/autosave.h"

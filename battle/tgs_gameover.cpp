@@ -9,6 +9,7 @@
 #include "engine/system_work.h"
 #include "engine/vram.h"
 #include "frontend/pset07.h"
+#include "frontend/result.h"
 #include "services/battle_loaders.h"
 #include "services/bgload.h"
 #include "services/font.h"

@@ -56,12 +56,6 @@ KX_PENDING s16 campaign_time_limit() { return 180; }
 KX_PENDING s16 campaign_gauge(s32) { return 600; }
 KX_PENDING void campaign_win_condition_load() {}
 
-// ---- battle end: overlays and cues only report their calls ----------------------
-KX_PENDING void Cock07_Set(s32 kind) { KX_TRACE("Cock07_Set %d", kind); }
-
-
-
-
 // ---- the arcade game's screens ---------------------------------------------------------------
 PendingFlowChoices pending_flow;
 

@@ -36,9 +36,6 @@ s16 campaign_time_limit();
 s16 campaign_gauge(s32 side);
 void campaign_win_condition_load();
 
-// Battle end and its overlays and cues.
-void Cock07_Set(s32 kind);
-
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.
 // The unit core's act setters and common-action hand-overs the reactions

@@ -25,3 +25,9 @@ void Cock01_Set(s32 type, s32 player);
 extern s32 cock01_scroll_ok[4];
 extern s32 cock01_scroll_pos[4];
 extern s16 cock01_rnd_data[3];
+
+// Set 07, the campaign result (types 0 to 8): the flow makes the background
+// (0), the header (1), the closing caption alone (7) or the demo-show game
+// over (8); result_done is set by the closing caption.
+void Cock07_Set(s32 type);
+extern s16 cock07_rnd_data[3];

@@ -26,6 +26,18 @@ struct ResultWork {
 };
 
 inline ResultWork* result_work(ObjWork* w) { return family_of<ResultWork>(w); }
+
+// Set 07's own fields (the campaign result). Rows hold 32-bit values: the
+// play time runs up to 999 hours (59,999 minutes).
+struct Cock07Work {
+    f32 fade;             // fade level of types 1, 6, 7 and 8
+    s32 rows[20][3];      // counter: target, shown, step
+    s16 row;              // counter: row being counted; 20 when all are done
+    s16 hundredths[3];    // counter: final hundredths of rows 1 to 3
+    s16 flicker;          // counter: rolling hundredths while not final
+};
+static_assert(sizeof(Cock07Work) <= kObjFamilySize);
+inline Cock07Work* cock07_work(ObjWork* w) { return family_of<Cock07Work>(w); }
 inline s8 result_param(const ObjWork* w) { return s8(w->param[0]); }
 inline s8 result_player(const ObjWork* w) { return s8(w->param[1]); }
 inline s16& result_timer_of(ObjWork* w) { return w->timer[0]; }

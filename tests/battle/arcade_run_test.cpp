@@ -11,10 +11,12 @@
 #include "battle/rank_work.h"
 #include "engine/pending_battle.h"
 #include "engine/system_work.h"
+#include "frontend/rank.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "tests/select/select_script.h"
 #include "unit/pl_work.h"
+#include "world/work.h"
 
 namespace {
 
@@ -182,7 +184,36 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     EXPECT_EQ(Sys2->menu_arg2, 1);
     EXPECT_EQ(pages, (std::vector<int>{2, 3, 4, 5}));
     EXPECT_EQ(Sys->entry_mask, 0);
-    if (!compare_trace("arcade_course3")) GTEST_SKIP() << "trace baseline written";
+    const bool course_written = !compare_trace("arcade_course3");
+
+    // The attract mode after a game with a ranking entry: the score table,
+    // whose second page holds the entry in its row (rank 4), then the
+    // faction share of the three battles side 0 won (100 against 0).
+    const std::size_t ranking_from = trace.size();
+    each_frame = nullptr;
+    auto cockpit = [](int type) -> ObjWork* {
+        for (ObjWork* w = WorkMoveHead[kRankList]; w; w = w->next)
+            if (w->alive && w->kind == OBJ_COCKPIT && w->number == 2 && w->type == type && w->phase <= PHASE_MAIN)
+                return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(run_until([&] { return cockpit(1) && cockpit(1)->step == 2; }, 600));
+    EXPECT_EQ(Sys->rank_entry_state[0], 0);   // shown once
+    frame();
+    kx_golden_compare(shown(), "battle", "ranking_first_page");
+    ASSERT_TRUE(run_until([&] { return cockpit(1) && cockpit(1)->step == 3; }, 400));
+    frame();
+    kx_golden_compare(shown(), "battle", "ranking_entry_page");
+    ASSERT_TRUE(run_until([&] { return cockpit(4) && cock02_work(cockpit(4))->fade[2] >= 1.0f; }, 1200));
+    EXPECT_EQ(auren_timer, 100);
+    EXPECT_EQ(ostrum_timer, 0);
+    EXPECT_EQ(cock02_work(cockpit(4))->comment, 60);
+    frame();
+    kx_golden_compare(shown(), "battle", "ranking_faction_share");
+    ASSERT_TRUE(run_until([] { return Sys->mode == 1 && Sys->step1 == 0; }, 800));
+    const std::vector<std::string> ranking(trace.begin() + std::ptrdiff_t(ranking_from), trace.end());
+    const bool ranking_written = !harness_compare_trace(ranking, "arcade_ranking");
+    if (course_written || ranking_written) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {

@@ -8,6 +8,7 @@
 // through the save image and back unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,9 +16,12 @@
 #include "battle/one_avail.h"
 #include "battle/one_kx.h"
 #include "battle/one_main.h"
+#include "battle/one_point.h"
 #include "battle/one_work.h"
 #include "engine/system_work.h"
 #include "frontend/ocock.h"
+#include "frontend/result.h"
+#include "frontend/result_work.h"
 #include "tests/common/golden.h"
 #include "world/work.h"
 #include "services/keyboard.h"
@@ -48,11 +52,18 @@ ObjWork* event_window() {
 bool at(u8 step1, u8 step2, u8 step3) {
     return in_one() && Sys->step1 == step1 && Sys->step2 == step2 && Sys->step3 == step3;
 }
+// The campaign result's live element of a type, null when none.
+ObjWork* result_el(int type) {
+    if (!in_one() || Sys->step1 != 11) return nullptr;
+    for (ObjWork* w = WorkMoveHead[kResultList]; w; w = w->next)
+        if (w->alive && w->kind == OBJ_OVERLAY && w->number == 7 && w->type == type && w->phase <= PHASE_MAIN) return w;
+    return nullptr;
+}
 
 class CampaignRun : public ArcadeRun {
 public:
     std::vector<int> events_shown;
-    int event96_at = -1, cursor_moved_at = -1, fight_at = -1;
+    int event96_at = -1, cursor_moved_at = -1, fight_at = -1, battle_end_at = -1;
     s16 cursor_start_x = 0;
     bool hooked = false;
 
@@ -82,8 +93,15 @@ public:
         s.push_back({"sortie", [] { return at(7, 1, 4) && ow().hangar_sub == 1; }, "10 1 cross\n"});
         s.push_back({"fight", [] { return in_one() && Sys->step1 == 8 && Sys2->progress == 107; },
                      every(5, 1800, 6, "1 square").c_str()});
-        s.push_back({"battle end", [] { return in_one() && Sys->step1 == 9; }, every(60, 2000, 10, "1 cross").c_str()});
+        s.push_back({"battle end", [] { return in_one() && Sys->step1 == 9; }, every(60, 860, 10, "1 cross").c_str()});
         s.push_back({"event 94", [] { return at(6, 4, 2) && ow().event_no == 94; }, "90 1 start\n"});
+        // The campaign result: decide during the count, Start on the
+        // page-close mark (the first press before its 30 frames), decide on
+        // the second page and, after result_done, on the closing caption.
+        s.push_back({"result count", [] { return result_el(3) && cock07_work(result_el(3))->row >= 3; }, "0 1 cross\n"});
+        s.push_back({"page close", [] { return result_el(5) != nullptr; }, "10 1 start\n40 1 start\n"});
+        s.push_back({"second page", [] { return result_el(6) && result_el(6)->step == 2; }, "20 1 cross\n"});
+        s.push_back({"result done", [] { return at(11, 1, 0) && Sys->skip_ok; }, "20 1 cross\n"});
         return s;
     }
 
@@ -105,6 +123,7 @@ public:
                 harness_set_gauge_now(1, 75);   // one kill decides the mission
             }
             if (fight_at < 0 && Sys->step1 == 8 && Sys2->progress == 107) fight_at = frames;
+            if (battle_end_at < 0 && Sys->step1 == 9) battle_end_at = frames;
         };
     }
 };
@@ -231,7 +250,61 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     kari_mission_set();
     EXPECT_EQ(std::vector<s16>(ow().mission_list, ow().mission_list + ow().mission_count), listed);
 
-    if (!harness_compare_trace(folded_trace(), "campaign_one", "campaign3")) GTEST_SKIP() << "trace baseline written";
+    const bool one_written = !harness_compare_trace(folded_trace(), "campaign_one", "campaign3");
+
+    // The campaign result, as after the last mission's booking: the final
+    // total, then the ending and the result screen. The record keeps this
+    // run's totals, with seventy-five minutes of play as a longer campaign
+    // has. The battle end's decide presses have run out (the fight's square
+    // presses, which the result does not read, go on).
+    EXPECT_GT(frames, battle_end_at + 860) << "battle end at " << battle_end_at;
+    ASSERT_TRUE(at(6, 1, 2));
+    const std::size_t result_from = trace.size();
+    ow().play_minutes = 75;
+    final_point_set();
+    Sys->step1 = 10;
+    Sys->step2 = Sys->step3 = 0;
+    Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
+    // The counter's row and shown value after every frame, in the trace.
+    each_frame = [this] {
+        ObjWork* c = result_el(3);
+        if (!c) return;
+        const Cock07Work* r = cock07_work(c);
+        const int row = r->row < 20 ? r->row : 19;
+        trace.push_back("frame " + std::to_string(frames) + ": count row " + std::to_string(r->row) + " shown " +
+                        std::to_string(r->rows[row][1]) + " step " + std::to_string(c->step));
+    };
+    ASSERT_TRUE(run_until([] { return at(11, 1, 0); }, 2000)) << "step " << int(Sys->step1) << "." << int(Sys->step2);
+    EXPECT_EQ(Sys->skip_ok, 0);
+    EXPECT_EQ(ow().res_state_a + ow().res_state_b, 0);
+    // Mid-count: rows 0 to 2 shown, row 1's hundredths still rolling.
+    ASSERT_TRUE(run_until([] { return result_el(3) && cock07_work(result_el(3))->row == 2; }, 400));
+    kx_golden_compare(shown(), "campaign3", "result_counting");
+    // The decide completes the count; the page-close mark follows.
+    ASSERT_TRUE(run_until([] { return result_el(3) && cock07_work(result_el(3))->row == 20; }, 400));
+    ObjWork* counter = result_el(3);
+    EXPECT_EQ(cock07_work(counter)->rows[4][1], 75);
+    EXPECT_EQ(cock07_work(counter)->rows[0][1], ow().points);
+    ASSERT_TRUE(run_until([] { return result_el(5) && result_el(5)->trans_req == 2; }, 5));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "result_page1");
+    // Start closes the page only after the mark's 30 frames.
+    const int mark_at = frames;
+    ASSERT_TRUE(run_until([] { return ow().res_state_a != 0; }, 200));
+    EXPECT_GT(frames - mark_at, 30);
+    ASSERT_TRUE(run_until([] { return result_el(6) && result_el(6)->step == 2; }, 300));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "result_page2");
+    ASSERT_TRUE(run_until([] { return Sys->skip_ok != 0; }, 300));
+    EXPECT_EQ(ow().res_state_b, 1);
+    EXPECT_EQ(result_el(1), nullptr);
+    frame();
+    kx_golden_compare(shown(), "campaign3", "result_done");
+    // The flow leaves on the decide after result_done, for the attract mode.
+    ASSERT_TRUE(run_until([] { return Sys->mode == 1; }, 600));
+    const std::vector<std::string> result_trace(trace.begin() + std::ptrdiff_t(result_from), trace.end());
+    const bool result_written = !harness_compare_trace(result_trace, "campaign_result", "campaign3");
+    if (one_written || result_written) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

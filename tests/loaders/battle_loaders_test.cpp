@@ -470,7 +470,7 @@ TEST_F(BattleLoad, ResultPicturesWinConditionAndGameOver) {
     EXPECT_EQ(queued(kNames)[0], "melt 686 -> 0x00f55800");
     ASSERT_TRUE(run_queue());
     EXPECT_TRUE(memory_holds(kGameOverArea, disc_bytes(kGameOverFile)));
-    EXPECT_EQ(ee_as<VramW>(cockpit_texture(0))->width, 128);
+    EXPECT_EQ(ee_as<VramW>(cockpit_texture(0))->width, 512);   // the whole-screen game-over sheet
 }
 
 TEST_F(BattleLoad, LanguagePictureFollowsTheLanguage) {

@@ -146,8 +146,8 @@ TEST_F(MenuScene, FreeBattleAndRankingPacks) {
     const u32 e1 = kSceneScratch + sector_round(u32(disc_pack_entry(770, 0).size()));
     EXPECT_TRUE(bytes_at(e1, disc_pack_entry(770, 1)));
     for (int i = 0; i < 3; i++) EXPECT_TRUE(uploaded_from(Ranking_texture[i], kSceneScratch, e1)) << i;
-    for (int i = 0; i < 6; i++) EXPECT_TRUE(uploaded_from(Ranking_miniKX[i], e1, kSceneScratchEnd)) << i;
-    EXPECT_EQ(Ranking_miniKX[6], 0u);
+    // A unit picture for every picture number.
+    for (int i = 0; i < kResultTypes; i++) EXPECT_TRUE(uploaded_from(Ranking_miniKX[i], e1, kSceneScratchEnd)) << i;
 }
 
 // A pack of more pictures than the texture words it goes to is refused

@@ -4,6 +4,7 @@
 #include "tools/lib/disc_shells.h"
 #include "tools/lib/disc_stage.h"
 #include "tools/lib/language_picture.h"
+#include "tools/lib/menu_sheets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -846,5 +847,5 @@ void units_disc_add(DiscSpec* spec) {
         put(spec, file(no, DiscKind::raw, kScratch, kScratchEnd, "win-condition picture",
                        [no](int lang) { return bytes(picture(TIM2_8BIT, 128, 16 + 2 * (no - 697) + lang)); }));
     put(spec, file(kGameOverFile, DiscKind::melt, kGameOver, kGameOverEnd, "game-over picture (packed)",
-                   [](int) { return bytes(picture(TIM2_8BIT, 128, 64)); }));
+                   [](int) { return bytes(kxtools::campaign_result_sheet(0, 686)); }));
 }

@@ -88,8 +88,11 @@ const char* glyph(char c) {
         case 'I': return "111010010010111";
         case 'K': return "101101110101101";
         case 'P': return "111101111100100";
+        case 'R': return "110101110101101";
         case 'T': return "111010010010010";
         case 'U': return "101101101101111";
+        case 'V': return "101101101101010";
+        case 'X': return "101101010101101";
         case '-': return "000000111000000";
         case '+': return "000010111010000";
         default: return "000000000000000";
@@ -108,7 +111,7 @@ std::uint32_t cell_colour(int n) {
     return ch(0) | ch(120) << 8 | ch(240) << 16 | 0x80u << 24;
 }
 
-std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag) {
+std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false) {
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
     for (int k = 0; k < n; k++) {
         const Cell& c = cells[k];
@@ -147,6 +150,19 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
             x += 4 * scale;
         }
     }
+    if (direct16) {   // 16-bit texels (ABGR 1555), no CLUT
+        Tim2Picture p = tim2_pattern(TIM2_16, w, h, 1, 3, 0);
+        for (std::size_t i = 0; i < px.size(); i++) {
+            const int k = px[i] & 15;
+            const std::uint32_t c = k == 0 ? 0u : k == 14 ? 0x80101010u : k == 15 ? 0x80f0f0f0u : cell_colour(k);
+            const std::uint16_t t = std::uint16_t((c & 0xff) >> 3 | (c >> 8 & 0xff) >> 3 << 5 | (c >> 16 & 0xff) >> 3 << 10 |
+                                                  (k ? 0x8000 : 0));
+            p.pixels[2 * i] = std::uint8_t(t);
+            p.pixels[2 * i + 1] = std::uint8_t(t >> 8);
+        }
+        (void)tag;
+        return tim2_write(p);
+    }
     Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
@@ -178,6 +194,13 @@ std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
     return sheet(256, 192, &cell, 1, tag);
 }
 
+std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
+    std::vector<Cell> c;
+    c.reserve(cells.size());
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str()});
+    return sheet(w, h, c.data(), int(c.size()), tag);
+}
+
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
     std::vector<Cell> cells(std::begin(kMenuSheetCells), std::end(kMenuSheetCells));
     cells.insert(cells.end(), std::begin(kOptionCells), std::end(kOptionCells));
@@ -186,6 +209,63 @@ std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
 
 std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) {
     return sheet(512, 256, kLogoCells, int(std::size(kLogoCells)), tag);
+}
+
+}  // namespace kxtools
+
+#include "frontend/result07_layout.h"
+
+namespace kxtools {
+
+std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
+    using namespace result07_layout;
+    int w = kTextW, h = kTextH;
+    if (slot == kSlotIcons) w = kIconsW, h = kIconsH;
+    if (slot == kSlotBack) w = kBackW, h = kBackH;
+    if (slot == kSlotPage2) w = kPage2W, h = kPage2H;
+    std::vector<SheetCell> cells;
+    if (slot == kSlotDemo) {
+        w = 512, h = 448;
+        cells.push_back({0, 0, 512, 448, "GAME OVER"});
+    }
+    for (int i = 0; i < kUv7Count && slot != kSlotDemo; i++) {
+        if (uv7_slot(i) != slot) continue;
+        const Rect4 r = uv7_of(i);
+        int n = -1;
+        std::string label = uv7_label(i, &n);
+        if (n >= 0) label += std::to_string(n);
+        cells.push_back({r.l, r.t, r.r, r.b, label});
+    }
+    return labelled_sheet(w, h, cells, tag);
+}
+
+}  // namespace kxtools
+
+#include "frontend/rank_layout.h"
+
+namespace kxtools {
+
+std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
+    using namespace rank_layout;
+    const int w = sheet == kSheetFaction ? kFactionW : kRankingW, h = sheet == kSheetFaction ? kFactionH : kRankingH;
+    std::vector<SheetCell> cells;
+    for (int i = 0; i < kUv2Count; i++) {
+        if (uv2_sheet(i) != sheet) continue;
+        const Rect4 r = uv2_of(i);
+        int n = -1;
+        std::string label = uv2_label(i, &n);
+        if (n >= 0) label += std::to_string(n);
+        cells.push_back({r.l, r.t, r.r, r.b, label});
+    }
+    if (sheet == kSheetRanking) cells.push_back({kCapCell.l, kCapCell.t, kCapCell.r, kCapCell.b, "CAP"});
+    return labelled_sheet(w, h, cells, tag);
+}
+
+std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
+    // 16-bit, so the eighty pictures need no CLUT places.
+    const std::string label = "UNIT " + std::to_string(n);
+    const Cell cell{1, 2, 31, 22, label.c_str()};
+    return sheet(32, 24, &cell, 1, tag, true);
 }
 
 }  // namespace kxtools

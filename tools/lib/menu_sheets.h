@@ -5,6 +5,7 @@
 // so a wrong rectangle shows in a frame; the rest is transparent black.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kxtools {
@@ -17,5 +18,21 @@ std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag);
 // A pilot face of the campaign (256 x 192): one cell "FACE n" over the face's
 // rectangle (256 x 192 for faces 80 to 82, 180 x 134 for the others).
 std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag);
+
+// A 4-bit sheet of w x h texels: every cell (end exclusive) in a colour of
+// its own with its label written in it, the rest transparent.
+struct SheetCell {
+    int u0, v0, u1, v1;
+    std::string label;
+};
+std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag);
+// The campaign result sheets of result texture slot 4, 5, 6 or 7 (set 07's
+// layout), and the demo-show game-over picture (512 x 448).
+std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag);
+// The ranking sheets (0 ranking, 1 faction, 2 comment) of the ranking
+// screens' layout, and the small unit picture of picture number n (32 x 24, 16-bit:
+// the labelled cell on a transparent ground).
+std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag);
+std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag);
 
 }  // namespace kxtools

@@ -7,6 +7,7 @@
 
 #include "demo/demo_models.h"
 #include "services/load_map.h"
+#include "services/load_tables.h"
 #include "services/scene_loaders.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
@@ -168,11 +169,17 @@ void scenes_disc_add(DiscSpec* spec) {
     }
     for (s32 f : missions)
         a.file(f, kMissionPictures, "campaign mission pictures", [f] { return pictures(3, 16, 16, u32(f)); });
-    for (s32 i = 0; i < 3; i++) {
-        const s32 f = campaign_result_files[i];
-        a.file(f, kSceneScratch, i < 2 ? "campaign result pack" : "campaign result picture",
-               [i, f] { return i == 0 ? pictures(3, 16, 16, u32(f)) : i == 1 ? pictures(4, 16, 16, u32(f)) : picture(32, 32, u32(f)); });
-    }
+    // The campaign result: file 1060 holds result texture slots 4, 5 and 6
+    // (labelled sheets of the result's layout), 1061 slots 0 to 3, 1062 slot 7.
+    a.file(campaign_result_files[0], kSceneScratch, "campaign result pack", [] {
+        const u32 f = u32(campaign_result_files[0]);
+        return tim2_pack_write({campaign_result_sheet(4, f * 16), campaign_result_sheet(5, f * 16 + 1),
+                                campaign_result_sheet(6, f * 16 + 2)});
+    });
+    a.file(campaign_result_files[1], kSceneScratch, "campaign result pack",
+           [] { return pictures(4, 16, 16, u32(campaign_result_files[1])); });
+    a.file(campaign_result_files[2], kSceneScratch, "campaign result picture",
+           [] { return campaign_result_sheet(7, u32(campaign_result_files[2])); });
 
     // ---- briefing ----
     std::set<s32> briefs, faces, minis;
@@ -191,7 +198,14 @@ void scenes_disc_add(DiscSpec* spec) {
 
     // ---- ranking ----
     a.add(770, DiscKind::pack, kSceneScratch, kSceneScratchEnd, "ranking pack",
-          [] { return pack({entry(pictures(3, 32, 32, 770)), entry(pictures(6, 16, 16, 771 * 3))}); });
+          [] {
+              // Entry 0: the ranking, faction and comment sheets; entry 1 a
+              // small unit picture per picture number.
+              std::vector<Bytes> sheets, units;
+              for (int k = 0; k < 3; k++) sheets.push_back(ranking_sheet(k, 770 * 16 + u32(k)));
+              for (int n = 0; n < kResultTypes; n++) units.push_back(ranking_unit_picture(n, 771 * 128 + u32(n)));
+              return pack({entry(tim2_pack_write(sheets)), entry(tim2_pack_write(units))});
+          });
 
     // ---- stand-by and sortie scenes ----
     a.file(1, kDemoFloor, "demo stage floor data", [] { return demo_floor(); });
