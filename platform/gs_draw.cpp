@@ -38,6 +38,37 @@ inline __m128i lanes(bool r, bool g, bool b, bool a) {
     return _mm_set_epi16(0, 0, 0, 0, a ? -1 : 0, b ? -1 : 0, g ? -1 : 0, r ? -1 : 0);
 }
 
+// Both halves the low half of v.
+inline __m128i dup64(__m128i v) { return _mm_unpacklo_epi64(v, v); }
+// The alpha lane of each of two pixels in all four of its lanes.
+inline __m128i alpha4(__m128i c) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff); }
+// Two neighbouring 32-bit pixels (8 bytes, aligned) in lanes 0 and 1, or one.
+template <bool ONE>
+inline __m128i ld_px32(u32 a) {
+    return ONE ? _mm_cvtsi32_si128((int)ld32(a)) : _mm_loadl_epi64((const __m128i*)(g_mem + a));
+}
+template <bool ONE>
+inline void st_px32(u32 a, __m128i v) {
+    if (ONE) st32(a, (u32)_mm_cvtsi128_si32(v));
+    else _mm_storel_epi64((__m128i*)(g_mem + a), v);
+}
+// 16-bit colours in 32-bit lanes 0 and 1 to two pixels of colour lanes (the
+// colour c16_to_32 gives): each field shifted to the top of a lane, then down
+// to bits 3-7 (the alpha bit to bit 7).
+inline __m128i c16_lanes(__m128i v) {
+    const __m128i w = _mm_shufflelo_epi16(v, 0xa0);
+    const __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi32(w, w), _mm_set_epi16(1, 2, 64, 2048, 1, 2, 64, 2048));
+    return _mm_and_si128(_mm_srli_epi16(t, 8), _mm_set_epi16(0x80, 0xf8, 0xf8, 0xf8, 0x80, 0xf8, 0xf8, 0xf8));
+}
+// RGBA8888 in 32-bit lanes to 16-bit colours (c32_to_16), lane by lane.
+inline __m128i c32_to_16_lanes(__m128i c) {
+    const __m128i r = _mm_and_si128(_mm_srli_epi32(c, 3), _mm_set1_epi32(0x1f));
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(c, 6), _mm_set1_epi32(0x3e0));
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(c, 9), _mm_set1_epi32(0x7c00));
+    const __m128i a = _mm_and_si128(_mm_srli_epi32(c, 16), _mm_set1_epi32(0x8000));
+    return _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, a));
+}
+
 // The rows a sprite line reads: its v does not change along the line.
 template <u32 TM>
 void fixed_rows(const Tex& t, const TexLevel& L, s32 vf, TexRow rows[2]) {
@@ -156,8 +187,9 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
             const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(uu, 8), ff), 1);
             const __m128i wc = _mm_packs_epi32(fu2, col);  // weights in lanes 0-3, columns in 4-7
             const __m128i w = _mm_unpacklo_epi16(wc, wc);
-            two(cols + 2 * _mm_extract_epi16(wc, 4), cols + 2 * _mm_extract_epi16(wc, 5), _mm_unpacklo_epi32(w, w), i);
-            two(cols + 2 * _mm_extract_epi16(wc, 6), cols + 2 * _mm_extract_epi16(wc, 7), _mm_unpackhi_epi32(w, w), i + 2);
+            const u32* const c = cols;
+            two(c + 2 * _mm_extract_epi16(wc, 4), c + 2 * _mm_extract_epi16(wc, 5), _mm_unpacklo_epi32(w, w), i);
+            two(c + 2 * _mm_extract_epi16(wc, 6), c + 2 * _mm_extract_epi16(wc, 7), _mm_unpackhi_epi32(w, w), i + 2);
         }
     }
     for (; i + 1 < n; i += 2) {  // two pixels at a time between the rows
@@ -329,10 +361,8 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
         if (flat && !fge && (!TEX || ahead) && d.pairs && (!ZB || zmax != 0xffff)) {
             constexpr bool ATE = F & K_ATE;
             const __m128i ones = _mm_set1_epi32(-1);
-            const __m128i cflat = _mm_unpacklo_epi64(vc, vc), rgb2 = _mm_unpacklo_epi64(rgb, rgb);
-            const __m128i a512x2 = _mm_unpacklo_epi64(a512, a512), fix4x2 = _mm_unpacklo_epi64(fix4, fix4);
-            const __m128i fba2 = _mm_unpacklo_epi64(fba, fba), ad24x2 = _mm_unpacklo_epi64(ad24, ad24);
-            const __m128i bfix2 = _mm_unpacklo_epi64(bfix, bfix);
+            const __m128i cflat = dup64(vc), rgb2 = dup64(rgb), a512x2 = dup64(a512), fix4x2 = dup64(fix4);
+            const __m128i fba2 = dup64(fba), ad24x2 = dup64(ad24), bfix2 = dup64(bfix);
             // The alpha test passes when (A - lo) mod 2^16 < len: a signed
             // compare with the top bits flipped.
             const __m128i bias16 = _mm_set1_epi16(-32768), at_lo2 = _mm_set1_epi16((short)at_lo);
@@ -347,11 +377,8 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
             const bool zstep = ZB && dx.z != 0;
             s64 az = a.z;
             __m128i z2 = _mm_set1_epi32((int)z);
-            __m128i dith2[2] = {zero, zero};
-            if (dthe) {
-                dith2[0] = _mm_unpacklo_epi64(dith[0], dith[1]);
-                dith2[1] = _mm_unpacklo_epi64(dith[2], dith[3]);
-            }
+            const __m128i dith2[2] = {dthe ? _mm_unpacklo_epi64(dith[0], dith[1]) : zero,
+                                      dthe ? _mm_unpacklo_epi64(dith[2], dith[3]) : zero};
             // GAME: the states the game sets everywhere, with their choices
             // made at compile time: a 32-bit frame, the blend (Cs - Cd)·As + Cd,
             // depth GREATER with Z written, one Z along the line.
@@ -363,14 +390,14 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                     const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
                     __m128i pass = ones, zpass = ones;
                     // Alpha in all four lanes of each pixel.
-                    const __m128i al = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff);
+                    const __m128i al = alpha4(c);
                     if constexpr (ATE) {
                         __m128i p16 = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(al, at_lo2), bias16), at_len2);
                         p16 = _mm_xor_si128(p16, at_inv2);
                         pass = _mm_packs_epi16(p16, p16);
                     }
                     u32 za = 0;
-                    __m128i zd = zero;
+                    __m128i zd;
                     if constexpr (ZB) {
                         za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
                         if (!GAME && zstep) {
@@ -379,9 +406,12 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                             z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
                         }
                         if (GAME || ztst >= 2) {
-                            zd = ONE ? _mm_cvtsi32_si128((int)ld32(za)) : _mm_loadl_epi64((const __m128i*)(g_mem + za));
-                            const __m128i zs = _mm_xor_si128(z2, zbias), zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
-                            zpass = GAME || ztst == 3 ? _mm_cmpgt_epi32(zs, zo) : _mm_andnot_si128(_mm_cmpgt_epi32(zo, zs), ones);
+                            zd = ld_px32<ONE>(za);
+                            const __m128i zs = _mm_xor_si128(z2, zbias);
+                            const __m128i zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
+                            // GREATER, or GEQUAL: not less.
+                            zpass = GAME || ztst == 3 ? _mm_cmpgt_epi32(zs, zo)
+                                                      : _mm_andnot_si128(_mm_cmpgt_epi32(zo, zs), ones);
                         }
                     }
                     const __m128i draw = ATE ? _mm_and_si128(zpass, _mm_or_si128(pass, keep2)) : zpass;
@@ -389,41 +419,32 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                         ATE ? _mm_andnot_si128(_mm_or_si128(fmask2, _mm_andnot_si128(pass, failfm2)), draw)
                             : _mm_andnot_si128(fmask2, draw);
                     // The frame's pixels: native in 32-bit lanes, and as colour lanes.
-                    __m128i dst;
-                    if (f16) dst = _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(fa1), (int)ld16(fa));
-                    else dst = ONE ? _mm_cvtsi32_si128((int)ld32(fa)) : _mm_loadl_epi64((const __m128i*)(g_mem + fa));
+                    const __m128i dst = f16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(fa1), (int)ld16(fa))
+                                            : ld_px32<ONE>(fa);
                     if constexpr (BLEND) {
                         __m128i dd;
                         if (f16) {
-                            // 16-bit to 8-bit lanes: each field shifted to the top of
-                            // a lane and back down to bits 3-7 (alpha to bit 7).
-                            const __m128i w = _mm_shufflelo_epi16(dst, 0xa0);
-                            dd = _mm_mullo_epi16(_mm_unpacklo_epi32(w, w), _mm_set_epi16(1, 2, 64, 2048, 1, 2, 64, 2048));
-                            dd = _mm_and_si128(_mm_srli_epi16(dd, 8), _mm_set_epi16(0x80, 0xf8, 0xf8, 0xf8, 0x80, 0xf8, 0xf8, 0xf8));
+                            dd = c16_lanes(dst);
                         } else {
                             dd = _mm_unpacklo_epi8(dst, zero);
                             if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb2), ad24x2);
                         }
                         if (GAME || blend_sd) {
-                            __m128i c4;
-                            if (GAME || blend_c == 0) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(al, rgb2), 2), a512x2);
-                            else if (blend_c == 1)
-                                c4 = _mm_or_si128(
-                                    _mm_slli_epi16(_mm_and_si128(_mm_shufflehi_epi16(_mm_shufflelo_epi16(dd, 0xff), 0xff), rgb2), 2),
-                                    a512x2);
-                            else c4 = fix4x2;
+                            // C·4 in R, G and B, 512 in alpha (see blend_sd).
+                            auto times4 = [&](__m128i a4) {
+                                return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(a4, rgb2), 2), a512x2);
+                            };
+                            const __m128i c4 = GAME || blend_c == 0 ? times4(al)
+                                               : blend_c == 1       ? times4(alpha4(dd))
+                                                                    : fix4x2;
                             c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
                         } else {
-                            const __m128i bas2 = _mm_unpacklo_epi64(bas, bas), bad2 = _mm_unpacklo_epi64(bad, bad);
-                            const __m128i bbs2 = _mm_unpacklo_epi64(bbs, bbs), bbd2 = _mm_unpacklo_epi64(bbd, bbd);
-                            const __m128i bds2 = _mm_unpacklo_epi64(bds, bds), bdd2 = _mm_unpacklo_epi64(bdd, bdd);
-                            const __m128i bcs2 = _mm_unpacklo_epi64(bcs, bcs), bcd2 = _mm_unpacklo_epi64(bcd, bcd);
-                            const __m128i A = _mm_or_si128(_mm_and_si128(c, bas2), _mm_and_si128(dd, bad2));
-                            const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs2), _mm_and_si128(dd, bbd2));
-                            const __m128i D = _mm_or_si128(_mm_and_si128(c, bds2), _mm_and_si128(dd, bdd2));
-                            const __m128i da = _mm_shufflehi_epi16(_mm_shufflelo_epi16(dd, 0xff), 0xff);
-                            const __m128i cv =
-                                _mm_or_si128(_mm_or_si128(_mm_and_si128(al, bcs2), _mm_and_si128(da, bcd2)), bfix2);
+                            // The selectors are the same in both halves.
+                            const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
+                            const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
+                            const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
+                            const __m128i cv = _mm_or_si128(
+                                _mm_or_si128(_mm_and_si128(al, bcs), _mm_and_si128(alpha4(dd), bcd)), bfix2);
                             const __m128i diff = _mm_sub_epi16(A, B);
                             const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
                             const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
@@ -435,32 +456,21 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                     if (dthe) c = _mm_add_epi16(c, ONE ? dith[x & 3] : dith2[(x >> 1) & 1]);
                     c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba2);
                     __m128i col = _mm_packus_epi16(c, c);
-                    if (f16) {
-                        col = _mm_or_si128(
-                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(col, 3), _mm_set1_epi32(0x1f)),
-                                         _mm_and_si128(_mm_srli_epi32(col, 6), _mm_set1_epi32(0x3e0))),
-                            _mm_or_si128(_mm_and_si128(_mm_srli_epi32(col, 9), _mm_set1_epi32(0x7c00)),
-                                         _mm_and_si128(_mm_srli_epi32(col, 16), _mm_set1_epi32(0x8000))));
-                    }
+                    if (f16) col = c32_to_16_lanes(col);
                     const __m128i out = _mm_or_si128(_mm_and_si128(wmask, col), _mm_andnot_si128(wmask, dst));
                     if (f16) {
                         st16(fa, (u32)_mm_cvtsi128_si32(out));
                         if (!ONE) st16(fa1, (u32)_mm_extract_epi16(out, 2));
-                    } else if (ONE) {
-                        st32(fa, (u32)_mm_cvtsi128_si32(out));
                     } else {
-                        _mm_storel_epi64((__m128i*)(g_mem + fa), out);
+                        st_px32<ONE>(fa, out);
                     }
                     if constexpr (ZB) {
                         if (GAME || zwrite) {
                             // Read again after the frame's store, as drawing in turn does.
                             const __m128i zw = ATE ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
-                            const __m128i zc =
-                                ONE ? _mm_cvtsi32_si128((int)ld32(za)) : _mm_loadl_epi64((const __m128i*)(g_mem + za));
+                            const __m128i zc = ld_px32<ONE>(za);
                             const __m128i zn = _mm_or_si128(_mm_and_si128(zc, ztop), z2);
-                            const __m128i zo = _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc));
-                            if (ONE) st32(za, (u32)_mm_cvtsi128_si32(zo));
-                            else _mm_storel_epi64((__m128i*)(g_mem + za), zo);
+                            st_px32<ONE>(za, _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc)));
                         }
                     }
                 };
@@ -472,15 +482,17 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                         line_u(t, a, dx, n, uf);
                         tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                     }
+                    // The colours of pixel x, or of x and x + 1.
+                    auto one = [&](int x) { return TEX ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat; };
+                    auto two = [&](int x) { return TEX ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat; };
                     const int ce = cx + n;
                     int x = cx;
                     if (x & 1) {
-                        pixels.template operator()<true>(x, TEX ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat);
+                        pixels.template operator()<true>(x, one(x));
                         ++x;
                     }
-                    for (; x + 1 < ce; x += 2)
-                        pixels.template operator()<false>(x, TEX ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat);
-                    if (x < ce) pixels.template operator()<true>(x, TEX ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat);
+                    for (; x + 1 < ce; x += 2) pixels.template operator()<false>(x, two(x));
+                    if (x < ce) pixels.template operator()<true>(x, one(x));
                     cx = ce;
                 }
             };
