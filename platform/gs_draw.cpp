@@ -38,6 +38,37 @@ inline __m128i lanes(bool r, bool g, bool b, bool a) {
     return _mm_set_epi16(0, 0, 0, 0, a ? -1 : 0, b ? -1 : 0, g ? -1 : 0, r ? -1 : 0);
 }
 
+// Both halves the low half of v.
+inline __m128i dup64(__m128i v) { return _mm_unpacklo_epi64(v, v); }
+// The alpha lane of each of two pixels in all four of its lanes.
+inline __m128i alpha4(__m128i c) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(c, 0xff), 0xff); }
+// Two neighbouring 32-bit pixels (8 bytes, aligned) in lanes 0 and 1, or one.
+template <bool ONE>
+inline __m128i ld_px32(u32 a) {
+    return ONE ? _mm_cvtsi32_si128((int)ld32(a)) : _mm_loadl_epi64((const __m128i*)(g_mem + a));
+}
+template <bool ONE>
+inline void st_px32(u32 a, __m128i v) {
+    if (ONE) st32(a, (u32)_mm_cvtsi128_si32(v));
+    else _mm_storel_epi64((__m128i*)(g_mem + a), v);
+}
+// 16-bit colours in 32-bit lanes 0 and 1 to two pixels of colour lanes (the
+// colour c16_to_32 gives): each field shifted to the top of a lane, then down
+// to bits 3-7 (the alpha bit to bit 7).
+inline __m128i c16_lanes(__m128i v) {
+    const __m128i w = _mm_shufflelo_epi16(v, 0xa0);
+    const __m128i t = _mm_mullo_epi16(_mm_unpacklo_epi32(w, w), _mm_set_epi16(1, 2, 64, 2048, 1, 2, 64, 2048));
+    return _mm_and_si128(_mm_srli_epi16(t, 8), _mm_set_epi16(0x80, 0xf8, 0xf8, 0xf8, 0x80, 0xf8, 0xf8, 0xf8));
+}
+// RGBA8888 in 32-bit lanes to 16-bit colours (c32_to_16), lane by lane.
+inline __m128i c32_to_16_lanes(__m128i c) {
+    const __m128i r = _mm_and_si128(_mm_srli_epi32(c, 3), _mm_set1_epi32(0x1f));
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(c, 6), _mm_set1_epi32(0x3e0));
+    const __m128i b = _mm_and_si128(_mm_srli_epi32(c, 9), _mm_set1_epi32(0x7c00));
+    const __m128i a = _mm_and_si128(_mm_srli_epi32(c, 16), _mm_set1_epi32(0x8000));
+    return _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, a));
+}
+
 // The rows a sprite line reads: its v does not change along the line.
 template <u32 TM>
 void fixed_rows(const Tex& t, const TexLevel& L, s32 vf, TexRow rows[2]) {
@@ -62,9 +93,11 @@ constexpr int CHUNK_COLS = 2 * CHUNK + 2;  // up to two texels per pixel
 // The u of the next n pixels in 16.16 texels of level 0; a moves on by n steps.
 inline void line_u(const Tex& t, Attr& a, const Attr& dx, int n, s32* uf) {
     if (t.fst) {
-        s32 u = a.u;
-        for (int i = 0; i < n; ++i, u += dx.u) uf[i] = u;
-        a.u = u;
+        const s32 du = dx.u;
+        __m128i u4 = _mm_add_epi32(_mm_set1_epi32(a.u), _mm_set_epi32(3 * du, 2 * du, du, 0));
+        const __m128i step = _mm_set1_epi32(4 * du);
+        for (int i = 0; i < n; i += 4, u4 = _mm_add_epi32(u4, step)) _mm_store_si128((__m128i*)(uf + i), u4);
+        a.u += n * du;
         return;
     }
     const float q = tex_q(a.q), wf = t.wf, ds = dx.s;
@@ -127,6 +160,38 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
                       tex_column<TM>(t, rows, (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi)), fu2);
     };
     int i = 0;
+    if (table) {
+        // Four pixels at a time from the table: their columns and weights in
+        // lanes, then two pixels per lerp, one row at a time.
+        const __m128i shift = _mm_cvtsi32_si128(lvl), half = _mm_set1_epi32(0x8000), lo4 = _mm_set1_epi32(lo);
+        const __m128i bias = _mm_set1_epi32((int)0x80000000u), lastb = _mm_set1_epi32((int)((u32)last ^ 0x80000000u));
+        const __m128i ff = _mm_set1_epi32(0xff);
+        auto two = [&](const u32* c0, const u32* c1, __m128i fu2, int at) __attribute__((always_inline)) {
+            const __m128i p = _mm_loadu_si128((const __m128i*)c0), q = _mm_loadu_si128((const __m128i*)c1);
+            const __m128i l = _mm_unpacklo_epi32(p, q), r = _mm_unpackhi_epi32(p, q);  // left, right: row 0 then row 1
+            const __m128i r0 = lerp16(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(r, zero), fu2);
+            const __m128i r1 = lerp16(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(r, zero), fu2);
+            _mm_store_si128((__m128i*)(out + at), tex_function(lerp16(r0, r1, fv2), m, k));
+        };
+        for (; i + 3 < n; i += 4) {
+            const __m128i uu = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), shift), half);
+            const __m128i col = _mm_sub_epi32(_mm_srai_epi32(uu, 16), lo4);
+            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_xor_si128(col, bias), lastb))) {
+                for (int j = i; j < i + 4; j += 2) {
+                    const __m128i a = row_pair(uf[j]), b = row_pair(uf[j + 1]);
+                    const __m128i tx = lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), fv2);
+                    _mm_store_si128((__m128i*)(out + j), tex_function(tx, m, k));
+                }
+                continue;
+            }
+            const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(uu, 8), ff), 1);
+            const __m128i wc = _mm_packs_epi32(fu2, col);  // weights in lanes 0-3, columns in 4-7
+            const __m128i w = _mm_unpacklo_epi16(wc, wc);
+            const u32* const c = cols;
+            two(c + 2 * _mm_extract_epi16(wc, 4), c + 2 * _mm_extract_epi16(wc, 5), _mm_unpacklo_epi32(w, w), i);
+            two(c + 2 * _mm_extract_epi16(wc, 6), c + 2 * _mm_extract_epi16(wc, 7), _mm_unpackhi_epi32(w, w), i + 2);
+        }
+    }
     for (; i + 1 < n; i += 2) {  // two pixels at a time between the rows
         const __m128i a = row_pair(uf[i]), b = row_pair(uf[i + 1]);
         const __m128i tx = lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), fv2);
@@ -288,6 +353,160 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
         }
     }
 
+    // Two pixels at a time: a flat colour or texels read ahead, no fog, a
+    // 32-bit Z buffer or none, the buffers apart (Draw::pairs). The tests
+    // become lane masks: a pixel they leave alone is written back as read.
+    // Masks per pixel sit in 32-bit lanes 0 and 1.
+    if constexpr (TM != TM_GENERIC && !RARE) {
+        if (flat && !fge && (!TEX || ahead) && d.pairs && (!ZB || zmax != 0xffff)) {
+            constexpr bool ATE = F & K_ATE;
+            const __m128i ones = _mm_set1_epi32(-1);
+            const __m128i cflat = dup64(vc), rgb2 = dup64(rgb), a512x2 = dup64(a512), fix4x2 = dup64(fix4);
+            const __m128i fba2 = dup64(fba), ad24x2 = dup64(ad24), bfix2 = dup64(bfix);
+            // The alpha test passes when (A - lo) mod 2^16 < len: a signed
+            // compare with the top bits flipped.
+            const __m128i bias16 = _mm_set1_epi16(-32768), at_lo2 = _mm_set1_epi16((short)at_lo);
+            const __m128i at_len2 = _mm_set1_epi16((short)(at_len ^ 0x8000u)), at_inv2 = lane_mask(at_inv);
+            const __m128i keep2 = fail_keep ? zero : ones;  // a failed pixel is still drawn
+            const __m128i noz2 = fail_noz ? zero : ones;    // and writes Z
+            const __m128i failfm2 = _mm_set1_epi32((int)fail_fm), fmask2 = _mm_set1_epi32((int)fmask);
+            // Z: unsigned compares as signed ones with the top bit flipped;
+            // a 24-bit buffer keeps its top byte.
+            const __m128i zbias = _mm_set1_epi32((int)0x80000000u), zmax2 = _mm_set1_epi32((int)zmax);
+            const __m128i ztop = _mm_set1_epi32((int)~zmax);
+            const bool zstep = ZB && dx.z != 0;
+            s64 az = a.z;
+            __m128i z2 = _mm_set1_epi32((int)z);
+            const __m128i dith2[2] = {dthe ? _mm_unpacklo_epi64(dith[0], dith[1]) : zero,
+                                      dthe ? _mm_unpacklo_epi64(dith[2], dith[3]) : zero};
+            // GAME: the states the game sets everywhere, with their choices
+            // made at compile time: a 32-bit frame, the blend (Cs - Cd)·As + Cd,
+            // depth GREATER with Z written, one Z along the line.
+            auto run = [&]<bool GAME>() __attribute__((always_inline)) {
+                // Pixels x and x + 1 (x even), or x alone (ONE), colours c.
+                auto pixels = [&]<bool ONE>(int x, __m128i c) __attribute__((always_inline)) {
+                    const u32 page = fbase + ((u32)(x >> fpws) << 13);
+                    const u32 fa = (page + frow[x & fpwm]) & MEM_MASK;
+                    const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
+                    __m128i pass = ones, zpass = ones;
+                    // Alpha in all four lanes of each pixel.
+                    const __m128i al = alpha4(c);
+                    if constexpr (ATE) {
+                        __m128i p16 = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(al, at_lo2), bias16), at_len2);
+                        p16 = _mm_xor_si128(p16, at_inv2);
+                        pass = _mm_packs_epi16(p16, p16);
+                    }
+                    u32 za = 0;
+                    __m128i zd;
+                    if constexpr (ZB) {
+                        za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                        if (!GAME && zstep) {
+                            const u32 z0 = zclamp(az), z1 = ONE ? 0u : zclamp(az + dx.z);
+                            az += ONE ? dx.z : 2 * dx.z;
+                            z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
+                        }
+                        if (GAME || ztst >= 2) {
+                            zd = ld_px32<ONE>(za);
+                            const __m128i zs = _mm_xor_si128(z2, zbias);
+                            const __m128i zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
+                            // GREATER, or GEQUAL: not less.
+                            zpass = GAME || ztst == 3 ? _mm_cmpgt_epi32(zs, zo)
+                                                      : _mm_andnot_si128(_mm_cmpgt_epi32(zo, zs), ones);
+                        }
+                    }
+                    const __m128i draw = ATE ? _mm_and_si128(zpass, _mm_or_si128(pass, keep2)) : zpass;
+                    const __m128i wmask =
+                        ATE ? _mm_andnot_si128(_mm_or_si128(fmask2, _mm_andnot_si128(pass, failfm2)), draw)
+                            : _mm_andnot_si128(fmask2, draw);
+                    // The frame's pixels: native in 32-bit lanes, and as colour lanes.
+                    const __m128i dst = f16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(fa1), (int)ld16(fa))
+                                            : ld_px32<ONE>(fa);
+                    if constexpr (BLEND) {
+                        __m128i dd;
+                        if (f16) {
+                            dd = c16_lanes(dst);
+                        } else {
+                            dd = _mm_unpacklo_epi8(dst, zero);
+                            if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb2), ad24x2);
+                        }
+                        if (GAME || blend_sd) {
+                            // C·4 in R, G and B, 512 in alpha (see blend_sd).
+                            auto times4 = [&](__m128i a4) {
+                                return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(a4, rgb2), 2), a512x2);
+                            };
+                            const __m128i c4 = GAME || blend_c == 0 ? times4(al)
+                                               : blend_c == 1       ? times4(alpha4(dd))
+                                                                    : fix4x2;
+                            c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
+                        } else {
+                            // The selectors are the same in both halves.
+                            const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
+                            const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
+                            const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
+                            const __m128i cv = _mm_or_si128(
+                                _mm_or_si128(_mm_and_si128(al, bcs), _mm_and_si128(alpha4(dd), bcd)), bfix2);
+                            const __m128i diff = _mm_sub_epi16(A, B);
+                            const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
+                            const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
+                            const __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 7);
+                            const __m128i out = _mm_add_epi16(_mm_packs_epi32(p0, p1), D);
+                            c = _mm_or_si128(_mm_and_si128(out, rgb2), _mm_andnot_si128(rgb2, c));
+                        }
+                    }
+                    if (dthe) c = _mm_add_epi16(c, ONE ? dith[x & 3] : dith2[(x >> 1) & 1]);
+                    c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba2);
+                    __m128i col = _mm_packus_epi16(c, c);
+                    if (f16) col = c32_to_16_lanes(col);
+                    const __m128i out = _mm_or_si128(_mm_and_si128(wmask, col), _mm_andnot_si128(wmask, dst));
+                    if (f16) {
+                        st16(fa, (u32)_mm_cvtsi128_si32(out));
+                        if (!ONE) st16(fa1, (u32)_mm_extract_epi16(out, 2));
+                    } else {
+                        st_px32<ONE>(fa, out);
+                    }
+                    if constexpr (ZB) {
+                        if (GAME || zwrite) {
+                            // Read again after the frame's store, as drawing in turn does.
+                            const __m128i zw = ATE ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
+                            const __m128i zc = ld_px32<ONE>(za);
+                            const __m128i zn = _mm_or_si128(_mm_and_si128(zc, ztop), z2);
+                            st_px32<ONE>(za, _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc)));
+                        }
+                    }
+                };
+                // Chunks after the first start at an even x.
+                for (int cx = x0; cx < x1;) {
+                    const int n = std::min(x1 - cx, CHUNK - (cx & 1));
+                    if constexpr (TEX) {
+                        alignas(16) s32 uf[CHUNK];
+                        line_u(t, a, dx, n, uf);
+                        tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                    }
+                    // The colours of pixel x, or of x and x + 1.
+                    auto one = [&](int x) { return TEX ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat; };
+                    auto two = [&](int x) { return TEX ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat; };
+                    const int ce = cx + n;
+                    int x = cx;
+                    if (x & 1) {
+                        pixels.template operator()<true>(x, one(x));
+                        ++x;
+                    }
+                    for (; x + 1 < ce; x += 2) pixels.template operator()<false>(x, two(x));
+                    if (x < ce) pixels.template operator()<true>(x, one(x));
+                    cx = ce;
+                }
+            };
+            if constexpr (FB32) {
+                if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !zstep))) {
+                    run.template operator()<true>();
+                    return;
+                }
+            }
+            run.template operator()<false>();
+            return;
+        }
+    }
+
     for (int x = x0, cx = x0, cend = x0; x < x1; ++x) {
         if constexpr (TEX && TM != TM_GENERIC) {
             if (ahead && x == cend) {
@@ -427,21 +646,27 @@ constexpr auto make_table(std::integer_sequence<u32, I...>) {
 }
 const auto SPANS = make_table(std::make_integer_sequence<u32, K_COUNT>{});
 
+// The byte range of local memory a buffer's lines y0 to y1 take, up to
+// column x1 (which may lie past the buffer's width, in the pages after the
+// last line's row), and one more page for a base inside a page.
+struct Range {
+    u64 lo, hi;
+};
+Range page_rows(u64 base, u32 ppr, u32 pws, u32 phs, u32 x1, u32 y0, u32 y1) {
+    const u64 last = (u64)(y1 >> phs) * ppr + std::max<u64>(ppr, (x1 >> pws) + 1);
+    return Range{base + (u64)(y0 >> phs) * ppr * 8192, base + last * 8192 + (base % 8192 ? 8192 : 0)};
+}
+Range frame_range(const Draw& d) {
+    return page_rows((u64)d.fbp * 256, d.fppr, 6, d.fphs, (u32)d.sx1, (u32)d.sy0, (u32)d.sy1);
+}
+Range z_range(const Draw& d) {
+    return page_rows((u64)d.zbp * 256, d.zppr, 6, d.zphs, (u32)d.sx1, (u32)d.sy0, (u32)d.sy1);
+}
+
 // Whether the texture may lie in the frame or Z buffer (then a pixel can read
 // what the one before it wrote): byte ranges of whole rows of pages.
 bool tex_in_buffers(const Draw& d) {
-    struct Range {
-        u64 lo, hi;
-    };
-    // The pages of lines y0 to y1 up to column x1 (which may lie past the
-    // buffer's width, in the pages after the last line's row), and one more
-    // for a base inside a page.
-    auto rows = [](u64 base, u32 ppr, u32 pws, u32 phs, u32 x1, u32 y0, u32 y1) {
-        const u64 last = (u64)(y1 >> phs) * ppr + std::max<u64>(ppr, (x1 >> pws) + 1);
-        return Range{base + (u64)(y0 >> phs) * ppr * 8192, base + last * 8192 + (base % 8192 ? 8192 : 0)};
-    };
-    const Range f = rows((u64)d.fbp * 256, d.fppr, 6, d.fphs, (u32)d.sx1, (u32)d.sy0, (u32)d.sy1);
-    const Range z = rows((u64)d.zbp * 256, d.zppr, 6, d.zphs, (u32)d.sx1, (u32)d.sy0, (u32)d.sy1);
+    const Range f = frame_range(d), z = z_range(d);
     if (f.hi > GS_LOCAL_SIZE || (d.zb && z.hi > GS_LOCAL_SIZE)) return true;  // wraps: assume the worst
     const Tex& t = d.tex;
     for (int n = 0; n <= t.mxl; ++n) {
@@ -450,12 +675,35 @@ bool tex_in_buffers(const Draw& d) {
         const u32 umax = L.uand == -1 ? (u32)std::max(L.ulo, L.uhi) : (u32)((L.uand | L.uor) & 0x7fffffff);
         const u32 vmax = L.vand == -1 ? (u32)std::max(L.vlo, L.vhi) : (u32)((L.vand | L.vor) & 0x7fffffff);
         const u64 base = t.bits == 4 ? L.base / 2 : L.base;
-        const Range r = rows(base, std::max(L.ppr, 1u), t.pws, t.phs, std::min(umax, 2047u), 0, std::min(vmax, 2047u));
+        const Range r =
+            page_rows(base, std::max(L.ppr, 1u), t.pws, t.phs, std::min(umax, 2047u), 0, std::min(vmax, 2047u));
         if (r.hi > GS_LOCAL_SIZE) return true;
         if (r.lo < f.hi && f.lo < r.hi) return true;
         if (d.zb && r.lo < z.hi && z.lo < r.hi) return true;
     }
     return false;
+}
+
+// Whether a span may take two pixels at a time: in the 32-bit layouts the
+// pixels x and x + 1 of an even x are neighbours (8 bytes, aligned), and a
+// pair reads both before it writes both, which gives what drawing them in
+// turn gives as long as the frame and the Z buffer share no memory and no
+// line of either runs onto another's pages (a pixel the tests leave alone is
+// written back as read, which another line's drawing thread must not see).
+bool pairs_apart(const Draw& d) {
+    static const bool neighbours = [] {
+        for (u32 psm : {PSMCT32, PSMZ32}) {
+            const Layout& l = layout_of(psm);
+            for (u32 i = 0; i < (1u << (l.pw_shift + l.ph_shift)); i += 2)
+                if (l.tab[i] % 8 != 0 || l.tab[i + 1] != l.tab[i] + 4) return false;
+        }
+        return true;
+    }();
+    const Range f = frame_range(d), z = z_range(d);
+    const u32 cols = ((u32)d.sx1 >> 6) + 1;  // pages a line reaches
+    if (!neighbours || f.hi > GS_LOCAL_SIZE || cols > d.fppr) return false;
+    if (!d.zb) return true;
+    return z.hi <= GS_LOCAL_SIZE && cols <= d.zppr && (f.hi <= z.lo || z.hi <= f.lo);
 }
 
 // Decode the context's registers. False when nothing can be written.
@@ -562,6 +810,7 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     u32 tm = TM_NONE;
     if (d.tme) tm = tex_mode(d.tex);
     d.tex_in_buffers = d.tme && tex_in_buffers(d);
+    d.pairs = pairs_apart(d);
     u32 flags = 0;
     if (d.abe) flags |= K_BLEND;
     if (zb) flags |= K_Z;

@@ -91,6 +91,7 @@ struct Draw {
     bool tme;
     Tex tex;
     bool tex_in_buffers;  // the texture may lie in the frame or Z buffer
+    bool pairs;           // frame and Z buffer apart, neither wrapping: two pixels at a time
     u32 key;              // the span variant
 };
 
