@@ -1,5 +1,6 @@
 // The attacks types 0x03, 0x05 and 0x07 share in space, one table of cases
-// across the types each: the first melee hit without a press, the machine
+// across the types each: the standing combo from the gun with a press in
+// every window, the first melee hit without a press, the machine
 // gun's bursts by trigger presses, the turning guns after a draw, the
 // standing bazooka (type 0x07's from the saber through its change-over), the
 // cracker's release at upper 19 and the throw with none left. Each case
@@ -27,6 +28,75 @@ std::vector<u32> round_updates(const SpaceRun& r) {
 }
 // The type's trace prefix: "sp03", "sp05", "sp07".
 std::string tag(s8 type) { return type == 0x03 ? "sp03" : type == 0x05 ? "sp05" : "sp07"; }
+
+struct GunComboHit {
+    s16 mot;
+    f32 speed;
+    f32 branch;   // the lower frame it follows from (0: the first hit)
+};
+struct GunComboCase {
+    const char* name;
+    s8 type;
+    const PlAtckTable* table;
+    f32 stow;           // the upper frame the gun is put away at (0: in the first change-over update)
+    std::vector<GunComboHit> hits;
+    u32 last;
+    const char* frame;
+};
+class SpaceGunCombo : public ::testing::TestWithParam<GunComboCase> {};
+
+// The standing combo from the gun with a press in every window: change-over
+// motion 0 with the gun put away at its frame, the first hit from motion
+// frame 3.0 and each further hit at its branch frame, each with its slide;
+// the attack ends after the last hit.
+TEST_P(SpaceGunCombo, ChainsEveryHit) {
+    const GunComboCase c = GetParam();
+    SpaceRun r(0, c.type);
+    r.close = 4.0f;
+    r.held = gun_until_attack();
+    r.begin(r.settled(), c.table, 0);
+    for (std::size_t i = 0; i + 1 < c.hits.size(); i++) r.combo_press(0, u8(4 + i));
+    r.run(c.last, (std::string(c.name) + "_combo").c_str(), c.frame);
+    const Snap* xchg = r.first_step(0, 1);
+    ASSERT_NE(xchg, nullptr);
+    EXPECT_EQ(xchg->mot_l, 0);
+    const Snap* away = r.first([](const Snap& s) { return at(s, 48, 0, 1) && s.hand == 0; });
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->melee, 1);
+    if (c.stow == 0.0f) {
+        EXPECT_EQ(away, xchg);
+    } else {
+        EXPECT_EQ(xchg->hand, 1);
+        const Snap* before = r.at(away->update - 1);
+        ASSERT_NE(before, nullptr);
+        EXPECT_LT(before->key_u, c.stow);
+        EXPECT_GE(away->key_u, c.stow);
+        EXPECT_EQ(away->lit, 1);
+    }
+    const Snap* hit = nullptr;
+    for (std::size_t i = 0; i < c.hits.size(); i++) {
+        hit = r.first_step(0, u8(4 + i));
+        ASSERT_NE(hit, nullptr) << c.name << " hit " << i + 1;
+        EXPECT_EQ(hit->mot_l, c.hits[i].mot) << i;
+        EXPECT_FLOAT_EQ(hit->speed, c.hits[i].speed) << i;
+        if (i == 0 && c.stow == 0.0f) EXPECT_FLOAT_EQ(hit->key_l, 3.0f);
+        if (c.hits[i].branch > 0.0f) r.expect_branch(hit, c.hits[i].branch);
+    }
+    EXPECT_EQ(r.first_step(0, u8(4 + c.hits.size())), nullptr);
+    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit->update), nullptr);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Types, SpaceGunCombo,
+    ::testing::Values(GunComboCase{"sp03", 0x03, &Sp03_Atck_Norm_Dat, 0.0f, {{2, 0.9f, 0.0f}, {3, 1.89f, 28.0f}}, 640,
+                                   "sp03_combo_641"},
+                      GunComboCase{"sp05",
+                                   0x05,
+                                   &Sp05_Atck_Norm_Dat,
+                                   3.0f,
+                                   {{2, 0.82f, 0.0f}, {3, 0.84f, 24.0f}, {4, 0.88f, 15.0f}},
+                                   660,
+                                   "sp05_combo_661"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 struct OneHitCase {
     const char* name;

@@ -1,8 +1,8 @@
-// Type 0x03's melee attacks in space end to end on stage 12 (the gun put
-// away at once, the standing combo's first hit from frame 3 after the
-// change-over and its branch at 28, each family's hit). Each family's run is
-// a golden trace; the combo adds a frame. The first hit without a press and
-// the gun cases (the machine gun's bursts, the turning guns, the bazooka, the
+// Type 0x03's melee attacks in space end to end on stage 12 (each family's
+// hit). Each family's run is a golden trace. The standing combo from the gun
+// (the gun put away at once, the first hit from frame 3 after the
+// change-over, its branch at 28), the first hit without a press and the gun
+// cases (the machine gun's bursts, the turning guns, the bazooka, the
 // cracker) are in shared_cases_test.cpp.
 #include <gtest/gtest.h>
 
@@ -15,34 +15,6 @@
 using namespace spacerun;
 
 namespace {
-
-// From the gun: the gun is away in the first change-over update; the first
-// hit starts at motion frame 3.0 without blend, slides 0.9; a press in its
-// window chains the second hit at lower 28 with 1.89.
-TEST(SpaceType03, StandingComboFromTheGun) {
-    SpaceRun r(0, 0x03);
-    r.close = 4.0f;
-    r.held = gun_until_attack();
-    r.begin(r.settled(), &Sp03_Atck_Norm_Dat, 0);
-    r.combo_press(0, 4);
-    r.run(640, "sp03_combo", "sp03_combo_641");
-    const Snap* xchg = r.first_step(0, 1);
-    ASSERT_NE(xchg, nullptr);
-    EXPECT_EQ(xchg->mot_l, 0);
-    EXPECT_EQ(xchg->hand, 0);
-    EXPECT_EQ(xchg->melee, 1);
-    const Snap* hit1 = r.first_step(0, 4);
-    const Snap* hit2 = r.first_step(0, 5);
-    ASSERT_NE(hit1, nullptr);
-    ASSERT_NE(hit2, nullptr);
-    EXPECT_EQ(hit1->mot_l, 2);
-    EXPECT_FLOAT_EQ(hit1->key_l, 3.0f);
-    EXPECT_FLOAT_EQ(hit1->speed, 0.9f);
-    EXPECT_EQ(hit2->mot_l, 3);
-    EXPECT_FLOAT_EQ(hit2->speed, 1.89f);
-    r.expect_branch(hit2, 28.0f);
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit2->update), nullptr);
-}
 
 struct MeleeCase {
     const char* name;

@@ -1,10 +1,10 @@
-// Type 0x05's attacks in space end to end on stage 12: the gun put away at
-// upper 3 of the change-over, the three-hit combo's first hit from frame 3
-// with its branches at 24 and 15 (0.82, 0.84, 0.88), each family's hits and
-// follow-ups, the boosting dash to 35, the leap (type 0x00's) toward its
-// target or 50 ahead and a loadout past the two guns. Each family's run is a
-// golden trace; the combo and the leap add a frame. The first hit without a
-// press and the gun cases (the machine gun's bursts, bullet row 8; the
+// Type 0x05's attacks in space end to end on stage 12: a late press that
+// does not chain, each family's hits and follow-ups, the boosting dash to 35,
+// the leap (type 0x00's) toward its target or 50 ahead and a loadout past the
+// two guns. Each family's run is a golden trace; the leap adds a frame. The
+// three-hit combo from the gun (the gun put away at upper 3 of the
+// change-over, the first hit from frame 3, branches at 24 and 15 with 0.82,
+// 0.84, 0.88), the first hit without a press and the gun cases (the machine gun's bursts, bullet row 8; the
 // bazooka, shell sub-kind 3; the turning forms; the cracker) are in
 // shared_cases_test.cpp.
 #include <gtest/gtest.h>
@@ -25,47 +25,6 @@ namespace {
 f32 dist(const f32* a, const f32* b) {
     const f32 d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-}
-
-// From the gun: change-over motion 0, the gun away when the upper channel
-// passes 3; the first hit from frame 3.0 (blend 3) at 0.82; presses in the
-// windows chain the second hit at lower 24 (0.84) and the third at lower 15
-// (0.88).
-TEST(SpaceType05, ThreeHitComboFromTheGun) {
-    SpaceRun r(0, 0x05);
-    r.close = 4.0f;
-    r.held = gun_until_attack();
-    r.begin(r.settled(), &Sp05_Atck_Norm_Dat, 0);
-    r.combo_press(0, 4);
-    r.combo_press(0, 5);
-    r.run(660, "sp05_combo", "sp05_combo_661");
-    const Snap* xchg = r.first_step(0, 1);
-    ASSERT_NE(xchg, nullptr);
-    EXPECT_EQ(xchg->mot_l, 0);
-    EXPECT_EQ(xchg->hand, 1);
-    const Snap* away = r.first([](const Snap& s) { return at(s, 48, 0, 1) && s.hand == 0; });
-    ASSERT_NE(away, nullptr);
-    const Snap* before = r.at(away->update - 1);
-    ASSERT_NE(before, nullptr);
-    EXPECT_LT(before->key_u, 3.0f);
-    EXPECT_GE(away->key_u, 3.0f);
-    EXPECT_EQ(away->melee, 1);
-    EXPECT_EQ(away->lit, 1);
-    const Snap* hit1 = r.first_step(0, 4);
-    const Snap* hit2 = r.first_step(0, 5);
-    const Snap* hit3 = r.first_step(0, 6);
-    ASSERT_NE(hit1, nullptr);
-    ASSERT_NE(hit2, nullptr);
-    ASSERT_NE(hit3, nullptr);
-    EXPECT_EQ(hit1->mot_l, 2);
-    EXPECT_FLOAT_EQ(hit1->speed, 0.82f);
-    EXPECT_EQ(hit2->mot_l, 3);
-    EXPECT_FLOAT_EQ(hit2->speed, 0.84f);
-    EXPECT_EQ(hit3->mot_l, 4);
-    EXPECT_FLOAT_EQ(hit3->speed, 0.88f);
-    r.expect_branch(hit2, 24.0f);
-    r.expect_branch(hit3, 15.0f);
-    EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48; }, hit3->update), nullptr);
 }
 
 // A press after upper 20 of the first hit is outside its window: the hit

@@ -394,27 +394,45 @@ TEST(Type09Guard, LastsSixtyReleasedAndOneEightyHeld) {
 
 namespace {
 
-// A blocked hit (hit result 0x20 | 0x40, as the hit system writes it for the
-// update) slides the guarding unit back by 2.0 less 0.15 per update from
-// the next update on, away from its facing; the frame is hashed while the
-// guard is up.
+// A blocked hit: a type-0x0a dummy's dash attack (a heavy blow, impact 70)
+// meets the guard's shield (the guard motion registers it; the guard bit of
+// the defence mask makes the hit system mark it 0x20, the impact at or past
+// the guard strength 0x40), which deals no damage and starts no reaction;
+// from the next update the guarding unit slides back by 2.0 less 0.15 per
+// update (times the update's rate: the blow's hit-stop slows the first
+// ones), away from its facing. The frame is hashed while the guard is up.
 TEST(Type09Guard, BlockedHitSlidesBack) {
     Duel09 r(0x09, 30.0f);
+    r.d.config.units[1].type = 0x0a;
     r.d.config.script = "300 1 square+triangle\n301-560 1 triangle\n";
     r.d.golden_frames({340}, "unittype8", "type09_guard");
-    u32 blocked = 0;
-    r.d.run(420, [&blocked](u32 n) {
+    u32 fired = 0;
+    s32 vital = 0;
+    r.d.run(420, [&](u32 n) {
         PlWork* u = pl_work(0);
+        PlWork* d = pl_work(1);
         if (n == 299) blade_out(u);
-        if (!blocked && u->mode_l == 50 && u->act_l.phase == 3) {
-            u->obj.hit_result = 0x60;
-            blocked = n;
-        }
+        if (fired) d->lock_target = &u->obj;
+        if (fired || u->mode_l != 50 || u->act_l.phase != 3) return;
+        // The dummy, a little aloft, starts its dash attack at the guarding unit.
+        duel::aloft(d, 6.0f);
+        d->lock_target = &u->obj;
+        duel::enter_family(d, 48, 6, 7, 0x0a);
+        fired = n;
+        vital = u->obj.vital;
     });
     r.dump();
-    ASSERT_NE(blocked, 0u);
+    ASSERT_NE(fired, 0u);
+    const Rec* contact = r.first([](const Rec& x) { return x.hitres != 0; }, fired);
+    ASSERT_NE(contact, nullptr) << "the dash never reached the guard";
+    EXPECT_EQ(contact->hitres, 0xe1);   // hit, on a shield, the guard held, at the guard strength
+    EXPECT_EQ(contact->mode_l, 50);
+    EXPECT_EQ(contact->hit_stop, 10);   // the blow's own hit-stop, no reaction
+    EXPECT_EQ(pl_work(0)->obj.vital, vital);
+    const u32 blocked = contact->update + 1;
     const Rec* b = r.at(blocked);
     ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->mode_l, 50);
     EXPECT_FLOAT_EQ(b->recoil, 2.0f);
     EXPECT_FLOAT_EQ(b->decay, 0.15f);
     f32 expect = 2.0f;
@@ -425,7 +443,8 @@ TEST(Type09Guard, BlockedHitSlidesBack) {
         if (expect <= 0.0f) break;
         EXPECT_NEAR(x->recoil, expect, 1e-4f) << n;
         const f32 dx = x->pos[0] - p->pos[0], dz = x->pos[2] - p->pos[2];
-        EXPECT_NEAR(std::hypot(dx, dz), expect, 1e-3f) << n;
+        // The move is the slide times the update's rate (0.03 in the hit-stop).
+        EXPECT_NEAR(std::hypot(dx, dz), expect * x->rate, 1e-3f) << n;
         EXPECT_LT(dx * std::sin(x->rot_y * 6.2831853f / 65536.0f) + dz * std::cos(x->rot_y * 6.2831853f / 65536.0f),
                   0.0f)
             << n;
@@ -673,29 +692,25 @@ TEST(Type0aTables, OwnRowsWhereTheyDiffer) {
 }
 
 // The dash attack from a jump: turn at most 10 frames, a homing dash of at
-// most 40 frames; a blow that lands with a press in the hit-stop gives the
-// second blow, otherwise the unit springs back at -1.0; vel_y 0.5 after the
-// blow (0 on the class-flag stages).
+// most 40 frames; the blow (the test disc's heavy dash blow, a hit-stop of 10
+// updates) with a press in the hit-stop gives the second blow, otherwise the
+// unit springs back at -1.0; vel_y 0.5 after the blow (0 on the class-flag
+// stages).
 TEST(Type0aDash, SecondBlowOrSpringBack) {
     for (const bool press : {true, false}) {
         for (const bool low_gravity_stage : {false, true}) {
             Duel09 r(0x0a, 30.0f);
             r.d.config.script = "296 1 cross\n";
             u32 entered = 0;
-            bool stretched = false;
             r.d.run(480, [&](u32 n) {
                 PlWork* u = pl_work(0);
                 if (n == 299) blade_out(u);
                 hold_lock();
                 Sys->class_flag = low_gravity_stage ? 1 : 0;
-                // The test disc's blows stop for one update, which the unit core
-                // spends before the family looks; a blow of three updates here.
-                if (u->mode_l == 48 && u->act_l.action == 6 && u->act_l.phase == 2 && u->obj.given_hit &&
-                    u->obj.hit_stop == 1 && !stretched) {
-                    u->obj.hit_stop = 3;
-                    stretched = true;
-                }
-                if (press && u->mode_l == 48 && u->act_l.action == 6 && u->act_l.phase == 2) u->pad.press |= kPadMelee;
+                // Pressed once the blow has landed, while the hit-stop runs.
+                if (press && u->mode_l == 48 && u->act_l.action == 6 && u->act_l.phase == 2 && u->obj.given_hit &&
+                    u->obj.hit_stop > 1)
+                    u->pad.press |= kPadMelee;
                 if (n < 300 || entered || !u->air_state || u->obj.vec[1] > 0.5f) return;
                 enter(u, 48, 6, 7);
                 entered = n;
@@ -708,9 +723,13 @@ TEST(Type0aDash, SecondBlowOrSpringBack) {
             ASSERT_NE(turn, nullptr);
             EXPECT_LE(dash->update - turn->update, 11u);
             EXPECT_EQ(dash->mot_l, 15);
+            const Rec* blow = r.first([](const Rec& x) { return in(x, 48, 6, 2) && x.given != 0; });
+            ASSERT_NE(blow, nullptr) << "the dash never struck";
+            EXPECT_EQ(blow->hit_stop, 10);
             const Rec* after = r.first([](const Rec& x) { return in(x, 48, 6, 3) || in(x, 48, 6, 4); });
             ASSERT_NE(after, nullptr) << press;
             EXPECT_LE(after->update - dash->update, 41u);
+            EXPECT_EQ(after->update, blow->update + 10);   // the family waits out the hit-stop
             EXPECT_EQ(in(*after, 48, 6, 3), press) << press;
             EXPECT_FLOAT_EQ(after->speed, press ? 1.0f : -1.0f);
             EXPECT_EQ(after->mot_l, press ? 14 : 16);
@@ -719,6 +738,29 @@ TEST(Type0aDash, SecondBlowOrSpringBack) {
                 GTEST_SKIP() << "trace baseline written";
         }
     }
+}
+
+// A press before the blow lands is not counted: held through the dash until
+// the blow, the unit still springs back.
+TEST(Type0aDash, APressBeforeTheBlowIsNotCounted) {
+    Duel09 r(0x0a, 30.0f);
+    r.d.config.script = "296 1 cross\n";
+    u32 entered = 0;
+    r.d.run(480, [&](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 299) blade_out(u);
+        hold_lock();
+        if (u->mode_l == 48 && u->act_l.action == 6 && u->act_l.phase == 2 && !u->obj.given_hit)
+            u->pad.press |= kPadMelee;
+        if (n < 300 || entered || !u->air_state || u->obj.vec[1] > 0.5f) return;
+        enter(u, 48, 6, 7);
+        entered = n;
+    });
+    ASSERT_NE(r.first([](const Rec& x) { return in(x, 48, 6, 2) && x.given != 0; }), nullptr);
+    const Rec* after = r.first([](const Rec& x) { return in(x, 48, 6, 3) || in(x, 48, 6, 4); });
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(in(*after, 48, 6, 4));
+    EXPECT_FLOAT_EQ(after->speed, -1.0f);
 }
 
 }  // namespace

@@ -125,8 +125,10 @@ TEST(Type0bPod, OneRequestFiresAFiveShotBurst) {
     if (!harness_compare_trace(r.d.trace, "type0b_burst", "unittype9")) GTEST_SKIP() << "trace baseline written";
 }
 
-// A magazine of 3 fires three shells; a contact registered on the unit
-// between the second and the third shot drops the rest of the burst.
+// A magazine of 3 fires three shells; a real blow on the unit between the
+// second and the third shot (a type-0x0a dummy 30 to the side, out of the
+// shells' way, starts its dash attack in the update the request is raised;
+// its blow lands 8 updates later) drops the rest of the burst.
 struct BurstCase {
     s16 rounds;
     bool contact;
@@ -136,17 +138,32 @@ struct BurstCase {
 class Type0bBurst : public ::testing::TestWithParam<BurstCase> {};
 TEST_P(Type0bBurst, ShellsFollowRoundsAndContacts) {
     const BurstCase c = GetParam();
-    Type0bRun r(60.0f);
+    Type0bRun r(c.contact ? 30.0f : 60.0f, c.contact ? 0x4000 : 0);
+    if (c.contact) {
+        r.d.config.units[1].type = 0x0a;
+        r.d.target = false;   // the shells go ahead, not at the dummy dashing in from the side
+    }
     r.d.config.script = "300 1 square\n";
-    u32 req = 0;
+    u32 req = 0, contact = 0;
     r.d.config.calls.push_back({300, HarnessPoint::kUpdateStart, [c] { pl_work(0)->weapon[0].rounds = c.rounds; }});
-    // The contact: the hit pass of the update 7 after the request registers one on the unit.
-    for (u32 n = 301; n < 420; n++)
-        r.d.config.calls.push_back({n, HarnessPoint::kUpdateEnd, [n, c, &req] {
-                                        PlWork* u = pl_work(0);
-                                        if (!req && pl0b::area(u)->pod_fire_main) req = n;
-                                        if (c.contact && req && n == req + 7) u->obj.hit_result = 0x01;
+    for (u32 n = 301; n < 420; n++) {
+        r.d.config.calls.push_back({n, HarnessPoint::kUpdateStart, [n, &req] {
+                                        PlWork* d = pl_work(1);
+                                        if (req && n > req && d->mode_l == 48) d->lock_target = &pl_work(0)->obj;
                                     }});
+        r.d.config.calls.push_back({n, HarnessPoint::kUpdateEnd, [n, c, &req, &contact] {
+                                        PlWork* u = pl_work(0);
+                                        PlWork* d = pl_work(1);
+                                        if (!contact && u->obj.hit_result) contact = n;
+                                        if (req || !pl0b::area(u)->pod_fire_main) return;
+                                        req = n;
+                                        if (!c.contact) return;
+                                        // The dummy, a little aloft, dashes at the unit.
+                                        duel::aloft(d, 6.0f);
+                                        d->lock_target = &u->obj;
+                                        duel::enter_family(d, 48, 6, 7, 0x0a);
+                                    }});
+    }
     r.d.run(420);
     ASSERT_NE(req, 0u);
     const std::vector<u32> shells = r.updates_of("Shl1aSet slot 0");
@@ -154,6 +171,14 @@ TEST_P(Type0bBurst, ShellsFollowRoundsAndContacts) {
     for (size_t n = 0; n < shells.size(); n++) EXPECT_EQ(shells[n], req + 1 + 5 * n) << n;
     EXPECT_EQ(r.d.lines("VibReq player 0 pattern 14").size(), c.shells);
     EXPECT_EQ(r.at(req + 22)->rounds, c.left);
+    if (c.contact) {
+        ASSERT_NE(contact, 0u) << "the dash never reached the unit";
+        EXPECT_GT(contact, req + 6);    // after the second shot
+        EXPECT_LT(contact, req + 11);   // before the third
+        EXPECT_EQ(r.d.lines("pod 0 burst dropped after 2").size(), 1u);
+    } else {
+        EXPECT_EQ(contact, 0u);
+    }
 }
 INSTANTIATE_TEST_SUITE_P(Type0b, Type0bBurst,
                          ::testing::Values(BurstCase{3, false, 3, 0}, BurstCase{10, true, 2, 8}));

@@ -1,6 +1,7 @@
 #include "tools/lib/disc_spacetypes.h"
 
 #include "tools/lib/disc_unittypes.h"
+#include "tools/lib/disc_unittypes8.h"
 
 #include <cstring>
 #include <iterator>
@@ -216,6 +217,9 @@ std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
     unittype_write_hit_sets(b, 0x08, kSets07, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x09, kSets09, kFirstId, kReachRadius, kGroundWideTable);
     unittype_write_hit_sets(b, 0x0a, kSets0a, kFirstId, kReachRadius, kGroundWideTable);
+    // The spinning hand part is a shield as well as a blow.
+    unittype8_guard_shield(b, 0x09, 24);
+    unittype8_guard_shield(b, 0x0a, 24);
     unittype_write_hit_sets(b, 0x0b, kSets0b, kFirstId, kReachRadius, kGroundWideTable);
     return b;
 }

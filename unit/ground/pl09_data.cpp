@@ -31,6 +31,9 @@ const PlAtckTable Pl09_Atck_Sshl_Dat = kGuardTable;
 
 namespace {
 
+// The guards register their shield (list 42 of collision group 1), which
+// the hit system marks while the guard bit of the defence mask is set.
+constexpr u8 kGuardShield = 42;
 constexpr u8 kNoHit = 0x80, kMeleeFile = 2, kShotFile = 3;
 constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) { return pl_common::plain_mot(file, index, hit, weapon); }
 // Group 2: the melee motions; the strikes register the blade's hit lists
@@ -50,9 +53,9 @@ const PlMotEntry plmot_tbl09_2[] = {
     entry(kMeleeFile, 11, kNoHit, 2),   // (unused)
     entry(kMeleeFile, 12, 39, 2),       // spinning strike
     entry(kMeleeFile, 13, 40, 2),       // jump attack
-    entry(kMeleeFile, 14, kNoHit, 2),   // guard
+    entry(kMeleeFile, 14, kGuardShield, 2),   // guard: its shield
     entry(kMeleeFile, 15, kNoHit, 2),   // guard end
-    entry(kMeleeFile, 16, kNoHit, 2),   // air guard
+    entry(kMeleeFile, 16, kGuardShield, 2),   // air guard: its shield
     entry(kMeleeFile, 17, kNoHit, 2),   // air guard end
 };
 

@@ -33,6 +33,9 @@ const PlAtckTable Pl0a_Atck_Sshl_Dat = kGuardTable;
 
 namespace {
 
+// The guards register their shield (list 42 of collision group 1), which
+// the hit system marks while the guard bit of the defence mask is set.
+constexpr u8 kGuardShield = 42;
 constexpr u8 kNoHit = 0x80, kMeleeFile = 2;
 constexpr PlMotEntry entry(u8 file, u8 index, u8 hit, s8 weapon) { return pl_common::plain_mot(file, index, hit, weapon); }
 // Group 2: the melee motions; the strikes register the blade's hit lists
@@ -55,9 +58,9 @@ const PlMotEntry plmot_tbl0a_2[] = {
     entry(kMeleeFile, 14, 40, 2),       // jump attack, the dash attack's second blow
     entry(kMeleeFile, 15, 41, 2),       // dash
     entry(kMeleeFile, 16, kNoHit, 2),   // spring back
-    entry(kMeleeFile, 17, kNoHit, 2),   // guard
+    entry(kMeleeFile, 17, kGuardShield, 2),   // guard: its shield
     entry(kMeleeFile, 18, kNoHit, 2),   // guard end
-    entry(kMeleeFile, 19, kNoHit, 2),   // air guard
+    entry(kMeleeFile, 19, kGuardShield, 2),   // air guard: its shield
     entry(kMeleeFile, 20, kNoHit, 2),   // air guard end
 };
 
