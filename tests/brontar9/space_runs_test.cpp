@@ -1,0 +1,88 @@
+// Space Brontar runs on a pad script through the battle-update harness: kind
+// 0x21's four steps, the auto-pilot's start and hand-back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/system_work.h"
+#include "tests/brontar7/space_run.h"
+
+namespace {
+
+using SbRun = spbrontar::Run;
+using spbrontar::Snap;
+
+f32 dot(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+f32 centre_dist(const Snap& s) {
+    const f32 d[3] = {s.pos[0] - 968.0f, s.pos[1], s.pos[2] - 968.0f};
+    return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+}
+
+// A double tap of each lever direction: a step each, 20 updates counted from
+// the update its motion ended, then the step end; the side steps go opposite
+// ways across the front and back steps' line.
+TEST(SpaceBrontar21Runs, FourStepsOfTwentyUpdatesAfterTheirMotion) {
+    struct Tap {
+        u32 at;
+        const char* lever;
+    };
+    const Tap taps[] = {{600, "right"}, {800, "left"}, {1000, "up"}, {1200, "down"}};
+    std::string script;
+    for (const Tap& t : taps)
+        script += std::to_string(t.at) + "-" + std::to_string(t.at + 1) + " 1 " + t.lever + "\n" +
+                  std::to_string(t.at + 3) + "-" + std::to_string(t.at + 4) + " 1 " + t.lever + "\n";
+    SbRun r(0x21, false, script);
+    r.pin_centre = true;
+    r.run(1300);
+    f32 way[4][3] = {};
+    for (int i = 0; i < 4; i++) {
+        const Tap& t = taps[i];
+        SCOPED_TRACE(t.lever);
+        const u32 step = r.first(t.at, [](const Snap& s) { return s.mode_l == 10; });
+        ASSERT_GT(step, 0u);
+        ASSERT_LT(step, t.at + 8);
+        const u32 played = r.first(step, [](const Snap& s) { return s.mode_l == 10 && s.act_l == 2; });
+        ASSERT_GT(played, 0u);
+        EXPECT_EQ(r.first(played, [](const Snap& s) { return s.act_l == 4; }), played + 19);
+        EXPECT_EQ(r.at(played + 20).mode_l, 11);
+        for (u32 n = step; n < played + 20; n++) ASSERT_EQ(r.at(n).mode_l, 10) << n;
+        for (int k = 0; k < 3; k++) way[i][k] = r.at(played).pos[k] - r.at(step - 1).pos[k];
+        EXPECT_GT(std::sqrt(dot(way[i], way[i])), 5.0f);
+    }
+    const f32 side = std::sqrt(dot(way[0], way[0]) * dot(way[1], way[1]));
+    const f32 line = std::sqrt(dot(way[2], way[2]) * dot(way[3], way[3]));
+    EXPECT_LT(dot(way[0], way[1]), -0.9f * side) << "right and left go opposite ways";
+    EXPECT_LT(dot(way[2], way[3]), -0.9f * line) << "forward and back go opposite ways";
+    EXPECT_LT(std::fabs(dot(way[0], way[2])), 0.2f * std::sqrt(dot(way[0], way[0]) * dot(way[2], way[2])));
+}
+
+// The free area's edge lies 450.0 from the battle centre. Kind 0x20 left
+// alone drifts outward after its entrance: 40.0 past the edge the pad stays
+// the pilot's, 50.0 past it (as the update starts) the auto-pilot takes
+// over; it flies the unit back and hands the pad back on the update after
+// the one that found it within 420.0. (Kinds 0x21 and 0x29 take the mechs'
+// auto-pilot.)
+TEST(SpaceBrontar20Runs, AutoPilotStartsFiftyPastTheAreaAndHandsBackInside420) {
+    SbRun r(0x20, false, "");
+    r.pin_centre = true;
+    r.run(900);
+    const u32 start = r.first(200, [](const Snap& s) { return s.auto_pilot != 0; });
+    ASSERT_GT(start, 202u);
+    EXPECT_GE(centre_dist(r.at(start - 1)), 500.0f);
+    EXPECT_LT(centre_dist(r.at(start - 2)), 500.0f);
+    u32 past40 = 0;
+    for (u32 n = 200; n < start; n++) past40 += centre_dist(r.at(n)) >= 490.0f;
+    EXPECT_GE(past40, 3u) << "40.0 past the edge is not enough";
+    EXPECT_EQ(r.with("space auto-pilot slot 0 mode 1 past").size(), 1u);
+    const u32 found = r.first(start, [](const Snap& s) { return s.auto_step == 2; });
+    ASSERT_GT(found, start);
+    EXPECT_LE(centre_dist(r.at(found - 1)), 420.0f);
+    EXPECT_GT(centre_dist(r.at(found - 2)), 420.0f);
+    for (u32 n = start; n <= found; n++) ASSERT_NE(r.at(n).auto_pilot, 0) << n;
+    EXPECT_EQ(r.at(found + 1).auto_pilot, 0) << "the pad comes back the update after";
+    EXPECT_EQ(r.with("space auto-pilot slot 0 ends").size(), 1u);
+}
+
+}  // namespace
