@@ -57,7 +57,9 @@ struct Sp21Run {
 
     Sp21Run() {
         run.pin_centre = true;
-        // The mech is set 150 ahead of the Brontar, then 120 to its right.
+        // The mech is set 150 ahead of the Brontar, then 120 to its right
+        // (a move by hand drops the pilot's lock: the shots then aim along
+        // the aim point ahead, the turret and barrel report aimed at once).
         run.before.push_back({kAhead, HarnessPoint::kUpdateStart, [] { place_mech(2, 150.0f); }});
         // The aim zones have no rows for the Brontar kinds (zero limits), so
         // the main weapon's column 0 needs an aim point exactly ahead: the

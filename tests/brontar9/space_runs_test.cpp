@@ -86,3 +86,44 @@ TEST(SpaceBrontar20Runs, AutoPilotStartsFiftyPastTheAreaAndHandsBackInside420) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 0x29 in space against the locked mech ahead: the main weapon starts
+// the space turning shot (the aim zones have no Brontar rows, so any aim
+// point off the exact front is a turning column); the turn ends facing the
+// aim point within the 11 updates its 10.0 of motion time allow, then the
+// search, the shot on the 17th main update and 70 updates of recovery, ended
+// through the space setter. (A mech set aside or behind by hand drops the
+// pilot's lock, and the aim point then lies ahead, so the turn's give-up is
+// not reached in a run.)
+TEST(SpaceBrontar29Runs, TurningShotTurnsSearchesFiresAndRecovers) {
+    SbRun r(0x29, false, "600 1 square\n");
+    r.pin_centre = true;
+    bool locked = false;
+    r.before.push_back({601, HarnessPoint::kUpdateEnd, [&locked] { locked = pl_work(0)->lock_target != nullptr; }});
+    r.run(760);
+    EXPECT_TRUE(locked) << "the mech ahead stays locked";
+    const u32 s0 = r.first(600, [](const Snap& s) { return s.mode_u == 4; });
+    ASSERT_GT(s0, 0u);
+    ASSERT_LT(s0, 604u);
+    EXPECT_EQ(r.at(s0).act_u, 1) << "the turning shot";
+    EXPECT_EQ(r.at(s0).mode_l, -2);
+    u32 turn = 0;
+    while (r.at(s0 + turn).mode_u == 4 && r.at(s0 + turn).phase_u == 1) turn++;
+    EXPECT_GE(turn, 1u);
+    EXPECT_LE(turn, 11u);
+    u32 main = s0 + turn;
+    while (r.at(main).phase_u == 2) main++;
+    EXPECT_LE(main - (s0 + turn), 16u);
+    u32 fire = main;
+    while (r.at(fire).phase_u == 3) fire++;
+    EXPECT_EQ(fire - main, 17u) << "the shot on the 17th main update";
+    u32 end = fire;
+    while (r.at(end).mode_u == 4) end++;
+    EXPECT_EQ(end - fire, 70u);
+    EXPECT_EQ(r.at(end).mode_l, 0);
+    EXPECT_EQ(r.with("ma29 beams slot 0").size() + r.with("ma29 click slot 0").size(), 1u);
+}
+
+}  // namespace
