@@ -1,12 +1,16 @@
 // Space Brontar runs on a pad script through the battle-update harness: kind
-// 0x21's four steps, the auto-pilot's start and hand-back.
+// 0x21's four steps and tumble, the auto-pilot's start and hand-back, kind
+// 0x29's space turning shot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/system_work.h"
+#include "heavy/brontar/ma_space.h"
 #include "tests/brontar7/space_run.h"
+#include "world/pose.h"
 
 namespace {
 
@@ -124,6 +128,46 @@ TEST(SpaceBrontar29Runs, TurningShotTurnsSearchesFiresAndRecovers) {
     EXPECT_EQ(end - fire, 70u);
     EXPECT_EQ(r.at(end).mode_l, 0);
     EXPECT_EQ(r.with("ma29 beams slot 0").size() + r.with("ma29 click slot 0").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The knock-back's tumble turns the body in the pose: the leans are the
+// record's body tilts, which the node-matrix builder applies to node 1.
+TEST(SpaceBrontar21Runs, TheTumbleTiltsTheBodyNode) {
+    constexpr u32 kHit = 600;
+    SbRun r(0x21, false, "");
+    r.pin_centre = true;
+    r.before.push_back({kHit, HarnessPoint::kUpdateStart, [] {
+                            PlWork* u = pl_work(0);
+                            u->air_state = 1;
+                            u->obj.stagger = 0;
+                            u->obj.combo_count = 1;
+                            SpMaDamageSet(u, nullptr);
+                        }});
+    f32 tilted = 0.0f;
+    s32 lean = 0;
+    r.before.push_back({kHit + 60, HarnessPoint::kUpdateEnd, [&tilted, &lean] {
+                            PlWork* u = pl_work(0);
+                            lean = u->tilt_z;
+                            f32 with[3][3];
+                            for (int i = 0; i < 3; i++)
+                                for (int k = 0; k < 3; k++) with[i][k] = u->parts_mtx[1][i][k];
+                            const s32 tx = u->tilt_x, tz = u->tilt_z;
+                            u->tilt_x = u->tilt_z = 0;
+                            MaMakeMat(u);
+                            for (int i = 0; i < 3; i++)
+                                for (int k = 0; k < 3; k++) tilted = std::max(tilted, std::fabs(with[i][k] - u->parts_mtx[1][i][k]));
+                            u->tilt_x = tx;
+                            u->tilt_z = tz;
+                            MaMakeMat(u);
+                        }});
+    r.run(kHit + 70);
+    ASSERT_EQ(r.at(kHit).mode_l, 32);
+    EXPECT_NE(lean, 0) << "the tumble has banked the body (lean_z is tilt_z)";
+    EXPECT_GT(tilted, 0.05f) << "node 1 carries the lean";
 }
 
 }  // namespace
