@@ -186,10 +186,6 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
 
 // ---- the free-battle screen ------------------------------------------------------------------
 KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
-// ---- the Brontars' kind routines, attacks, damage and death --------------------------------------
-#define KX_DEFINE_BRONTAR(name) KX_PENDING void name(PlWork*) { KX_TRACE_CALL(#name); }
-KX_BRONTAR_STANDINS(KX_DEFINE_BRONTAR)
-#undef KX_DEFINE_BRONTAR
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.

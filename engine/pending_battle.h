@@ -79,14 +79,6 @@ void ApCamSet(PlWork* unit, s32 kind);
 // The free-battle screen's panel objects of a screen variant: 0 the
 // selection screen, 1 the name-entry keyboard panel, 2 the ready prompt.
 void Pset00Set(s32 variant);
-// The Brontars' kind routines, attacks, damage and death, the CPU's Brontar
-// pilot and the movement helpers of the unit core they call (the stand-ins
-// log; the helpers move the least).
-#define KX_BRONTAR_STANDINS(X)                                                                                   \
-    X(sp21_atck_norm) X(sp21_atck_mshl) X(sp21_nicely)
-#define KX_DECLARE_BRONTAR(name) void name(PlWork* unit);
-KX_BRONTAR_STANDINS(KX_DECLARE_BRONTAR)
-#undef KX_DECLARE_BRONTAR
 
 // The campaign's face window (face, position row, mode, VRAM slot, voice
 // channel): the stand-in logs and opens nothing (null).

@@ -10,6 +10,7 @@
 #include "engine/trace.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
+#include "heavy/brontar/ma_space.h"
 #include "heavy/brontar/ma_states.h"
 #include "services/pad.h"
 #include "services/sound.h"
@@ -20,6 +21,8 @@
 #include "unit/pl_trans.h"
 #include "unit/pl_turn.h"
 #include "unit/pl_work.h"
+#include "unit/sp_approach.h"
+#include "unit/sp_move.h"
 #include "weapons/effects/boost.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
@@ -358,6 +361,219 @@ void nicely_term(PlWork* u) {
 }
 const Fn nicely_jmp[5] = {nicely_init, body_turn, body_search, nicely_main, nicely_term};
 
+// ---- space: the charge ----
+
+void sp_strike_start(PlWork* u) {
+    MaMotSet(u, 1, 0, 0, 0.0f);
+    u->obj.given_hit = 0;
+    PlHitSet(&u->obj, 0, 0x24);
+}
+void sp_rate(PlWork* u) { Sp_Rate_G(u, u->move_vec); }
+
+void sp_atck_norm_init(PlWork* u) {
+    ObjWork& o = u->obj;
+    phase(u) = 1;
+    o.given_hit = 0;
+    u->act_timer = 10.0f;
+    o.accel = -o.speed / 64.0f;
+    sp_rate(u);
+    flames_on(u);
+    MaMotMove(u);
+    if (!has_target(u)) {
+        phase(u) = 3;
+        strike_start(u);
+    }
+    CpSnd_pl_vo_loop_start(&o, 0, 3);
+}
+void sp_atck_norm_turn(PlWork* u) {
+    u->act_timer -= u->mot_l.rate;
+    if (SpPlMoveVector(u, 0, 1) || u->act_timer < 0.0f) {
+        SpGetPlFrontVector(u, u->move_vec);
+        if (!has_target(u)) {
+            phase(u) = 3;
+            sp_strike_start(u);
+        } else {
+            ObjWork& o = u->obj;
+            phase(u) = 2;
+            u->act_timer = 30.0f;
+            o.speed = 1.1f;
+            o.accel = 0.0f;
+            u->match_roll = 1;
+            thrust_set(u, 4, 0, 4);
+            MaMotSet(u, 0, 8, 5, 0.0f);
+            pi_voice_set(&o, 2);
+        }
+    }
+    sp_rate(u);
+    MaMotMove(u);
+}
+void sp_atck_norm_dash(PlWork* u) {
+    MaMotMove(u);
+    SpPlMoveVector(u, 0, 3);
+    sp_rate(u);
+    u->act_timer -= u->mot_l.rate;
+    if (SpTargetLength(u, 18.0f) < 2 || u->act_timer < 0.0f) {
+        phase(u) = 3;
+        u->act_timer = 5.0f;
+        timer0(u) = 0;
+        flames_on(u);
+        strike_start(u);
+        CpSnd_pl_vo_loop_stop(&u->obj, 0, 3);
+        KX_TRACE("sp21 charge strike slot %d", u->cfg.slot);
+    }
+}
+void sp_atck_norm_atck(PlWork* u) {
+    sp_rate(u);
+    MaMotMove(u);
+    if (u->mot_l.key_time >= 10.0f) {
+        phase(u) = 4;
+        MaMotSet(u, 0, 0, 40, 0.0f);
+    }
+}
+void sp_atck_norm_term(PlWork* u) {
+    sp_rate(u);
+    if (MaMotMove(u)) SpMaSetNormal(u, 15);
+}
+const Fn sp_atck_norm_jmp[5] = {sp_atck_norm_init, sp_atck_norm_turn, sp_atck_norm_dash, sp_atck_norm_atck,
+                                sp_atck_norm_term};
+
+// ---- space: the cannon shots ----
+
+// Count-down and fire of a space shot: the recoil drift starts on a shot
+// that went off; the drift runs back along the barrel either way.
+void sp_fire(PlWork* u, s16 term) {
+    const u8 before = phase(u);
+    const s32 fired = countdown_fire(u, term);
+    if (phase(u) == before) return;
+    Ma21Scratch* s = ma21_scratch(u);
+    if (fired) {
+        s->recoil_speed = 0.6f;
+        s->recoil_accel = -0.01f;
+    }
+    const f32* z = u->parts_mtx[20][2];
+    for (int i = 0; i < 3; i++) s->recoil_dir[i] = -z[i];
+    s->recoil_dir[3] = 0.0f;
+}
+void recoil_clear(PlWork* u) { ma21_scratch(u)->recoil_speed = ma21_scratch(u)->recoil_accel = 0.0f; }
+
+void sp_norm_mshl_init(PlWork* u) {
+    phase(u) = 1;
+    timer0(u) = 16;
+    recoil_clear(u);
+}
+void sp_norm_mshl_turn(PlWork* u) {
+    sp_cannon_dir_calc(u);
+    if (--timer0(u) <= 0 || cannon_turn_calc(u) == 1) {
+        phase(u) = 2;
+        timer0(u) = 16;
+    }
+}
+void sp_norm_mshl_search(PlWork* u) {
+    cannon_turn_calc(u);
+    if (--timer0(u) <= 0 || sp_cannon_dir_calc(u) == 1) {
+        phase(u) = 3;
+        timer0(u) = 16;
+    }
+}
+void sp_norm_mshl_main(PlWork* u) {
+    cannon_turn_calc(u);
+    sp_cannon_dir_calc(u);
+    sp_fire(u, 70);
+}
+void sp_norm_mshl_term(PlWork* u) {
+    bound_calc(u);
+    if (--timer0(u) <= 0) SpMaSetNormalU(u, 0);
+}
+const Fn sp_norm_mshl_jmp[5] = {sp_norm_mshl_init, sp_norm_mshl_turn, sp_norm_mshl_search, sp_norm_mshl_main,
+                                sp_norm_mshl_term};
+
+void sp_turn_mshl_init(PlWork* u) {
+    phase(u) = 1;
+    flames_on(u);
+    u->obj.accel = -u->obj.speed / 64.0f;
+    recoil_clear(u);
+    u->act_timer = 10.0f;
+    MaMotSet(u, 0, 0, 11, 0.0f);
+}
+void sp_turn_mshl_turn(PlWork* u) {
+    u->act_timer -= u->mot_l.rate;
+    if (SpPlMoveVector(u, 1, 1) || u->act_timer < 0.0f) {
+        phase(u) = 2;
+        timer0(u) = 16;
+    }
+}
+void sp_turn_mshl_search(PlWork* u) {
+    SpPlMoveVector(u, 1, 1);
+    if (--timer0(u) <= 0 || sp_cannon_dir_calc(u) == 1) {
+        phase(u) = 3;
+        timer0(u) = 16;
+    }
+}
+void sp_turn_mshl_main(PlWork* u) {
+    SpPlMoveVector(u, 1, 1);
+    sp_cannon_dir_calc(u);
+    sp_fire(u, 70);
+}
+void sp_turn_mshl_term(PlWork* u) {
+    bound_calc(u);
+    if (--timer0(u) > 0) return;
+    u->obj.speed = u->obj.accel = 0.0f;
+    SpMaSetNormal(u, 0);
+}
+const Fn sp_turn_mshl_jmp[5] = {sp_turn_mshl_init, sp_turn_mshl_turn, sp_turn_mshl_search, sp_turn_mshl_main,
+                                sp_turn_mshl_term};
+
+void sp_norm_mshl(PlWork* u) {
+    if (phase(u) < 5) sp_norm_mshl_jmp[phase(u)](u);
+}
+void sp_turn_mshl(PlWork* u) {
+    if (phase(u) < 5) sp_turn_mshl_jmp[phase(u)](u);
+    turret_yaw(u) = decay(turret_yaw(u));
+    MaMotMove(u);
+    sp_rate(u);
+}
+const Fn sp_atck_mshl_jmp[2] = {sp_norm_mshl, sp_turn_mshl};
+
+// ---- space: the stance shot ----
+
+void sp_face_target(PlWork* u) { SpPlTurnToPointCamYRate(u, u->lock_point, 0.1f); }
+void snicely_init(PlWork* u) {
+    phase(u) = 1;
+    flames_on(u);
+    u->act_timer = 10.0f;
+    MaMotSet(u, 0, 0, 11, 0.0f);
+}
+void snicely_turn(PlWork* u) {
+    sp_face_target(u);
+    sp_cannon_dir_calc(u);
+    u->act_timer -= u->mot_l.rate;
+    if (cannon_turn_calc(u) == 1 || u->act_timer < 0.0f) {
+        phase(u) = 2;
+        timer0(u) = 16;
+    }
+}
+void snicely_search(PlWork* u) {
+    sp_face_target(u);
+    cannon_turn_calc(u);
+    if (--timer0(u) <= 0 || sp_cannon_dir_calc(u) == 1) {
+        phase(u) = 3;
+        timer0(u) = 16;
+    }
+}
+void snicely_main(PlWork* u) {
+    sp_face_target(u);
+    cannon_turn_calc(u);
+    sp_cannon_dir_calc(u);
+    countdown_fire(u, 50);
+}
+void snicely_term(PlWork* u) {
+    if (--timer0(u) > 0) return;
+    u->act_flags &= ~0x0003;
+    MaActSetU(u, 0x10);
+    MaActSetL(u, 0x10);
+}
+const Fn snicely_jmp[5] = {snicely_init, snicely_turn, snicely_search, snicely_main, snicely_term};
+
 }  // namespace
 
 // ---- hooks ----
@@ -380,7 +596,7 @@ void Ma21_EffMoveAfter(PlWork* u) {
     if (!(u->act_flags & 0x0001)) turret_yaw(u) = decay(turret_yaw(u));
     if (!(u->act_flags & 0x1000)) {
         lean_x(u) = decay(lean_x(u));
-        ma_work(u)->lean_z = decay(ma_work(u)->lean_z);
+        lean_z(u) = decay(lean_z(u));
     }
 }
 
@@ -534,4 +750,20 @@ void ma21_gnicely_set(PlWork* u) {
     if (d > 0x100) d = 0x100;
     if (d < -0x100) d = -0x100;
     u->cannon_elev += d;
+}
+
+// ---- space upper states ----
+
+void sp21_atck_norm(PlWork* u) {
+    if (phase(u) < 5) sp_atck_norm_jmp[phase(u)](u);
+    thrust_hold(u) = 2;
+}
+void sp21_atck_mshl(PlWork* u) {
+    if (action(u) < 2) sp_atck_mshl_jmp[action(u)](u);
+}
+void sp21_nicely(PlWork* u) {
+    if (phase(u) < 5) snicely_jmp[phase(u)](u);
+    turret_yaw(u) = decay(turret_yaw(u));
+    thrust_hold(u) = 2;
+    MaMotMove(u);
 }

@@ -36,3 +36,8 @@ void ma21_atck_mshl(PlWork* unit);
 void ma21_atck_sshl(PlWork* unit);
 void ma21_nicely(PlWork* unit);
 void ma21_gnicely_set(PlWork* unit);
+
+// Space: the charge (upper mode 3), the cannon shots (4) and the stance shot (8).
+void sp21_atck_norm(PlWork* unit);
+void sp21_atck_mshl(PlWork* unit);
+void sp21_nicely(PlWork* unit);

@@ -189,7 +189,7 @@ void keep_previous(PlWork* u) {
         c->key_time_prev = c->key_time;
     }
     w->lean_x_prev = lean_x(u);
-    w->lean_z_prev = w->lean_z;
+    w->lean_z_prev = lean_z(u);
 }
 }  // namespace brontar
 using brontar::keep_previous;
@@ -449,7 +449,7 @@ void brontar::life_reset(PlWork* u) {
     o.ang[0] = o.ang[2] = 0;
     o.speed = o.accel = 0.0f;
     lean_x(u) = 0;
-    w->lean_z = 0;
+    lean_z(u) = 0;
     o.trans = BrontarTrans;
     // The per-life reset.
     o.hit_off = 0;

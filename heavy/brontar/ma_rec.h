@@ -31,6 +31,7 @@ inline void thrust_set(PlWork* u, s8 b1, s8 b2, s8 b3) {
 inline f32& speed_y(PlWork* u) { return u->obj.vec[1]; }
 inline f32& accel_y(PlWork* u) { return u->obj.vec2[1]; }
 inline s32& lean_x(PlWork* u) { return u->tilt_x; }   // the radio lever's pitch (PlCalcLeverRadio)
+inline s32& lean_z(PlWork* u) { return u->tilt_z; }   // the bank of the flight states and the tumble
 inline s32& spin_y(PlWork* u) { return u->obj.turn[1]; }
 inline s8 move_class(const PlWork* u) { return u->cfg.drive_kind; }
 inline s8 body_class(const PlWork* u) { return u->cfg.aqua_type; }

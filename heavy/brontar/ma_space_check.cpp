@@ -287,7 +287,7 @@ void ma_check_Upper(PlWork* u) {
     if (busy(u)) {
         if (move_class(u) != 4) {
             lean_x(u) = s32(f32(lean_x(u)) * k);
-            ma_work(u)->lean_z = s32(f32(ma_work(u)->lean_z) * k);
+            lean_z(u) = s32(f32(lean_z(u)) * k);
         }
         return;
     }

@@ -144,7 +144,7 @@ void ma_butt_mov(PlWork* u) {
         mv_work(u, 1) -= u->mot_l.rate;
         if (mv_work(u, 1) <= 0.0f) {
             u->act_l.phase = 1;
-            lean_x(u) = w->lean_z = 0;
+            lean_x(u) = lean_z(u) = 0;
             o.accel = -o.speed / 32.0f;
             thrust_set(u, 7, 0, 7);
             return;
@@ -162,7 +162,7 @@ void ma_butt_mov(PlWork* u) {
         if (mv_work(u, 1) <= 26.0f) protect(u);
         const s32 turn = s32(mv_work(u, 0) * u->mot_l.rate);
         if (w->damage_dir_flag & (2 | 4)) lean_x(u) += turn;
-        else w->lean_z += turn;
+        else lean_z(u) += turn;
         return;
     }
     protect(u);

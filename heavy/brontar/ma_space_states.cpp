@@ -138,7 +138,7 @@ void flight_direction(PlWork* u, s32 r, f32 share) {
 
 void flight_lean(PlWork* u, f32 share) {
     lean_x(u) = s32(f32(lean_x(u)) + u->time_rate * share * f32(u->obj.turn[0] - lean_x(u)));
-    ma_work(u)->lean_z = (7 * ma_work(u)->lean_z - u->target_dir) / 8;
+    lean_z(u) = (7 * lean_z(u) - u->target_dir) / 8;
 }
 
 void flight_move(PlWork* u) {

@@ -544,7 +544,7 @@ void manm_fly(PlWork* u) {
         if (o.speed > u->max_air_speed) sub(u) = 1;
     }
     PlCalcLeverRadio(u, u->pad.held);
-    w->lean_z = s32((7 * w->lean_z - u->target_dir / 8) / 8);
+    lean_z(u) = s32((7 * lean_z(u) - u->target_dir / 8) / 8);
     o.accel = u->jump_thrust * std::cos(ang_rad(lean_x(u)));
     speed_y(u) = u->max_rise_speed * std::sin(ang_rad(-lean_x(u)));
     if (o.speed > 0.01f) o.accel *= dist / o.speed;
@@ -582,7 +582,7 @@ void manm_fly_end(PlWork* u) {
     }
     PlCalcLeverRadio(u, sub(u) ? u16(u->pad.held & ~kLever) : u->pad.held);
     o.speed *= 0.95f;
-    w->lean_z = -(u->target_dir / 8);
+    lean_z(u) = -(u->target_dir / 8);
     Roll_y_dist(u, 1);
     u->move_dir = o.ang[1];
     speed_y(u) += accel_y(u);
@@ -622,7 +622,7 @@ void manm_fly_boost(PlWork* u) {
         }
     }
     PlCalcLeverRadio(u, u->pad.held);
-    w->lean_z = s32((7 * w->lean_z - u->target_dir / 8) / 8);
+    lean_z(u) = s32((7 * lean_z(u) - u->target_dir / 8) / 8);
     Roll_y_dist(u, 2);
     u->move_dir = o.ang[1];
     o.vec[0] += o.vec2[0] * u->time_rate;

@@ -28,7 +28,6 @@ static_assert(sizeof(MaInterp) == 28);
 struct MaWork {
     MaInterp mot_interp[kMaInterpSets][3];
     f32 knock_timer;     // knock-back time
-    s32 lean_z;          // body bank of the flight states
     s32 lean_x_prev, lean_z_prev;
     s16 step_lever;      // lever bit that started a step (the fall setter keeps its blend there)
     s8 step_row;         // row of the step table of the running step

@@ -81,7 +81,7 @@ inline Snap snap_of(u32 n, s32 slot = 0) {
     s.invul = u->invul_time;
     s.boost = u->boost;
     s.lean_x = lean_x(u);
-    s.lean_z = ma_work(u)->lean_z;
+    s.lean_z = lean_z(u);
     s.thrust[0] = thrust_hold(u);
     s.thrust[1] = thrust_mask(u);
     s.thrust[2] = thrust_dir(u);
@@ -118,6 +118,7 @@ struct Run {
     std::vector<HarnessCall> before;   // calls at update start, before the snapshot hooks
     std::vector<u32> frames;           // updates after which the shown frame is compared
     std::string frame_name;
+    const char* area = kArea;   // the goldens' folder
     // The battle centre is held at the stage centre the entrance faced (the
     // harness battle leaves it at the origin after its first updates).
     bool pin_centre = false;
@@ -155,7 +156,7 @@ struct Run {
         for (u32 f : frames) {
             h.run_updates(f);
             done = f;
-            kx_golden_compare(h.shown_after_next_frame(), kArea, (frame_name + "_" + std::to_string(f)).c_str());
+            kx_golden_compare(h.shown_after_next_frame(), area, (frame_name + "_" + std::to_string(f)).c_str());
         }
         if (updates > done) h.run_updates(updates);
         trace = h.trace;

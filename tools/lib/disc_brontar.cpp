@@ -174,5 +174,6 @@ std::vector<u8> brontar29_hit_lists(std::vector<u8> b) {
         for (u8 id : ids) *p++ = id;
     };
     list(9, {1, 2});   // the body damage and push spheres
+    list(68, {kxtools::kHitIdBossShell});   // the beams of rows 0x9d and 0x9e
     return b;
 }

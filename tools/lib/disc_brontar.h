@@ -40,9 +40,9 @@ inline constexpr u8 kHitIdBrontarRam = 40, kHitIdBrontarCharge = 41, kHitIdBront
 inline constexpr u8 kHitIdHorlakStep = 44, kHitIdHorlakJump = 45, kHitIdHorlakLand = 46;
 
 // Kind 0x29's lists in the Brontar block (0x15): its body list 9 (the body
-// damage and push spheres of list 0). Its beam rows' list 68 is left empty:
-// group 0's lists past 15 lie over the other groups' tables on this disc
-// (group 0's list 68 is group 3's list 20, which the units' shells read).
+// damage and push spheres of list 0) and its beam rows' list 68 (an attack
+// sphere). The block's group tables are laid out so that group 0's lists 0 to
+// 71 have their own rows (tools/lib/hit_write.cpp).
 std::vector<u8> brontar29_hit_lists(std::vector<u8> blocks);
 // Kind 0x29's root node stands on the floor (the figure's other roots stand
 // 14 above it): the four points its body tilt reads lie at the root's height

@@ -39,9 +39,24 @@ void row(Bytes& b, std::size_t block, u8 id, Row r) {
     put16(b, at + 6, u16(r.length));
 }
 
+// A list of a group at the group table its block's header names.
 void list(Bytes& b, std::size_t block, int group, int n, std::initializer_list<u8> ids) {
-    std::size_t at = block + kTables + kTableSize * std::size_t(group) + 16 * std::size_t(n);
+    u32 table = 0;
+    std::memcpy(&table, b.data() + block + 4 * std::size_t(group), 4);
+    std::size_t at = block + table + 16 * std::size_t(n);
     for (u8 id : ids) b[at++] = id;
+}
+
+// Group g's table: 0x10 + 0x100 g, except in the Brontar block, whose group 0
+// uses lists 0 to 71: there group 3's table starts at group 0's unused list
+// 11 (its lists 0 to 30 fill group 0's gap of lists 11 to 41), and groups 1
+// and 2 follow group 0's list 71.
+u32 group_table(std::size_t block_no, u32 g) {
+    if (block_no == 0x15) {
+        static constexpr u32 kBrontar[4] = {kTables, kTables + 16 * 72, kTables + 16 * 77, kTables + 16 * 11};
+        return kBrontar[g];
+    }
+    return kTables + kTableSize * g;
 }
 
 void sphere(Bytes& b, std::size_t block, u8 id, Row r, std::initializer_list<float> centre, float radius) {
@@ -113,7 +128,7 @@ std::vector<u8> hit_collision_blocks() {
     Bytes b(28 * kBlock, 0);
     for (std::size_t n = 0; n < 28; n++) {
         const std::size_t k = n * kBlock;
-        for (u32 g = 0; g < 4; g++) put32(b, k + 4 * g, kTables + kTableSize * g);
+        for (u32 g = 0; g < 4; g++) put32(b, k + 4 * g, group_table(n, g));
         if (n <= 0x16) {
             unit_block(b, k);
             if (n == 0) {
