@@ -14,6 +14,7 @@
 
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/spacetype/space_run.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_work.h"
 #include "unit/sp_approach.h"
@@ -208,3 +209,38 @@ TEST(SpaceGroundFamilies, ARifleUnitsReloadRowStartsNothing) {
 }
 
 }  // namespace
+
+// ---- frames ---------------------------------------------------------------------------------------
+
+// Pictures of the ground families mid-attack in space: 0x0d's double thrust
+// with both arms out, 0x10's charge before its four beams, 0x13's cannon
+// pitched at the target.
+struct FrameCase {
+    const char* name;
+    s8 type;
+    u8 kind;
+    char table;
+    s8 row;
+    u32 last;
+};
+class SpaceGroundFamilyFrames : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(SpaceGroundFamilyFrames, MidAttack) {
+    const FrameCase c = GetParam();
+    spacerun::SpaceRun r(c.kind, c.type);
+    r.close = 40.0f;
+    const PlAtckTable* t = c.table == 'N'   ? SpAtDat_Normal[c.type]
+                           : c.table == 'M' ? SpAtDat_Mshl[c.type * kVariants + c.kind]
+                                            : SpAtDat_Sshl[c.type];
+    r.begin(r.settled(), t, c.row);
+    r.run(c.last, nullptr, (std::string("ground_families_") + c.name).c_str());
+    ASSERT_EQ(r.snaps.back().update, c.last);
+    const spacerun::Snap& s = r.snaps.back();
+    EXPECT_TRUE(s.mode_l >= 48 || s.mode_u >= 48) << "the attack is over before its picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SpaceGroundFamilyFrames,
+                         ::testing::Values(FrameCase{"t0d_norm00", 0x0d, 0, 'N', 6, 470},
+                                           FrameCase{"t10_charge", 0x10, 0, 'M', 0, 468},
+                                           FrameCase{"t13_cannon", 0x13, 3, 'M', 0, 480}),
+                         [](const auto& i) { return std::string(i.param.name); });
