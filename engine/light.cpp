@@ -98,7 +98,7 @@ constexpr PlightRow kFlash11[4] = {
     row(255, 250, 200, 4, 6, 0.13333334f, 0, 6, 50, 2, 0, 0, 1.5f, 2, 5),
 };
 
-// Type 0x13 (the same for both teams): row 0 the sub weapon (at the chest,
+// Type 0x13 (the same for both teams, and type 0x14's too): row 0 the sub weapon (at the chest,
 // as row 0 of type 0), rows 1 to 5 the main weapons at the gun in the right
 // hand: 1 the rifle, 2 the machine gun, 3 the bazooka, 4 the cannon, 5 a
 // rocket.
@@ -117,7 +117,7 @@ constexpr PlightList list_for(int type, bool z) {
     if (type == 2) return {3, z ? kFlash2Z : kFlash2R};
     if (type == 4) return {5, z ? kFlash4Z : kFlash4R};
     if (type == 0x11) return {4, kFlash11};
-    if (type == 0x13) return {6, kFlash13};
+    if (type == 0x13 || type == 0x14) return {6, kFlash13};   // type 0x14 uses type 0x13's set
     return {3, z ? kFlashZ : kFlashR};
 }
 

@@ -140,6 +140,10 @@ s32 Ckpl_EndShoot(PlWork* u) {
 }
 
 s32 Ckpl_TouchDown2(PlWork* u) {
+    // Space has no floor: the mech families that run in both worlds never
+    // land there (a floor height of 0 would snap a unit below it up to 0).
+    // The Brontar kinds keep their own rule.
+    if (u->in_space && unit_is_mech(u->cfg.unit_type)) return 0;
     ObjWork& o = u->obj;
     s32 slope = 0;
     f32 floor_y = 0.0f;

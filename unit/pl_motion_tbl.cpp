@@ -172,7 +172,12 @@ const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl, &Sp02_Mot_Tbl,
     &Sp03_Mot_Tbl, &Sp03B_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl, &Sp03_Mot_Tbl,
     &Sp04_Mot_Tbl, &Sp04B_Mot_Tbl, &Sp04S_Mot_Tbl, &Sp04_Mot_Tbl, &Sp04_Mot_Tbl,
-    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, ROW, SP07, SP07, SP5(Sp09_Mot_Tbl), SP5(Sp0a_Mot_Tbl), SP5(Sp0b_Mot_Tbl), ROW, ROW, ROW, ROW, ROW, SP5(Sp11_Mot_Tbl), SP5(Sp12_Mot_Tbl), ROW, ROW,
+    &Sp05_Mot_Tbl, &Sp05B_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, &Sp05_Mot_Tbl, SP5(Pl06_Mot_Tbl), SP07, SP07, SP5(Sp09_Mot_Tbl), SP5(Sp0a_Mot_Tbl), SP5(Sp0b_Mot_Tbl),
+    // Types 0x06, 0x0c to 0x10, 0x13 and 0x14 fight in space with their
+    // ground families and so with their ground motion tables.
+    SP5(Pl0c_Mot_Tbl), SP5(Pl0d_Mot_Tbl), SP5(Pl0e_Mot_Tbl), SP5(Pl0f_Mot_Tbl), SP5(Pl10_Mot_Tbl), SP5(Sp11_Mot_Tbl), SP5(Sp12_Mot_Tbl),
+    &Pl13R_Mot_Tbl, &Pl13_Mot_Tbl, &Pl13B_Mot_Tbl, &Pl13C_Mot_Tbl, &Pl13L_Mot_Tbl,
+    &Pl14R_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl,
 #undef ROW
 #undef SP07
 #undef SP5

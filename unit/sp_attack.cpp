@@ -14,27 +14,17 @@
 #include "unit/sp_move.h"
 #include "unit/sp_aim.h"
 #include "unit/space/sp_type.h"
+#include "unit/ground/pl06.h"
+#include "unit/ground/pl0c.h"
+#include "unit/ground/pl0d.h"
+#include "unit/ground/pl0e.h"
+#include "unit/ground/pl0f.h"
+#include "unit/ground/pl10.h"
+#include "unit/ground/pl13.h"
+#include "unit/ground/pl14.h"
 
 namespace {
 
-constexpr PlAtckTable make_mshl_stub() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) {
-            if (c <= 2) t.entry[r][c] = {-1, 0x1, 49, s8(r == 7 ? 1 : 0), -1, 0};
-            else t.entry[r][c] = {0, 0x3, -2, 0, 49, s8(r == 3 || r == 7 ? 4 : c - 1)};
-        }
-    return t;
-}
-
-constexpr PlAtckTable make_sshl_stub() {
-    PlAtckTable t{};
-    for (int r = 0; r < kAtckSituations; r++)
-        for (int c = 0; c < kAtckDirections; c++) t.entry[r][c] = {-1, 0x1, 50, 0, -1, 0};
-    return t;
-}
-constexpr PlAtckTable kMshlStub = make_mshl_stub();
-constexpr PlAtckTable kSshlStub = make_sshl_stub();
 
 bool melee_jump(const PlWork* u) { return u->atk_kind == 0 && (u->cmd & kCmdMeleeJump); }
 bool main_jump(const PlWork* u) { return u->atk_kind == 1 && (u->cmd & kCmdShotJump); }
@@ -62,20 +52,25 @@ const PlAtckEntry& cell(const PlAtckTable* t, s32 row, s32 col) { return t->entr
 
 }  // namespace
 
-// Types 0x00 to 0x05, 0x07 to 0x0b, 0x11 and 0x12 take their space files' tables; the types whose space
-// file is not built yet take stand-in tables (type 0x02's melee table, the
-// rifle's and the head guns' shapes).
-#define N &Sp02_Atck_Norm_Dat
+// Types 0x00 to 0x05, 0x07 to 0x0b, 0x11 and 0x12 take their space files'
+// tables; types 0x06, 0x0c to 0x10, 0x13 and 0x14 fight in space with their
+// ground families and take their ground tables.
 const PlAtckTable* const SpAtDat_Normal[kMechTypes] = {
-    &Sp00_Atck_Norm_Dat, &Sp01_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp03_Atck_Norm_Dat, &Sp04_Atck_Norm_Dat, &Sp05_Atck_Norm_Dat, N, &Sp07_Atck_Norm_Dat, &Sp07_Atck_Norm_Dat, &Sp09_Atck_Norm_Dat, &Sp0a_Atck_Norm_Dat, &Sp0b_Atck_Norm_Dat, N, N, N, N, N, &Sp11_Atck_Norm_Dat, &Sp12_Atck_Norm_Dat, N, N,
+    &Sp00_Atck_Norm_Dat, &Sp01_Atck_Norm_Dat, &Sp02_Atck_Norm_Dat, &Sp03_Atck_Norm_Dat, &Sp04_Atck_Norm_Dat,
+    &Sp05_Atck_Norm_Dat, &Pl06_Atck_Norm_Dat, &Sp07_Atck_Norm_Dat, &Sp07_Atck_Norm_Dat, &Sp09_Atck_Norm_Dat,
+    &Sp0a_Atck_Norm_Dat, &Sp0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, &Pl0d_Atck_Norm_Dat, &Pl0e_Atck_Norm_Dat,
+    &Pl0f_Atck_Norm_Dat, &Pl10_Atck_Norm_Dat, &Sp11_Atck_Norm_Dat, &Sp12_Atck_Norm_Dat, &Pl13_Atck_Norm_Dat,
+    &Pl14_Atck_Norm_Dat,
 };
-#undef N
-#define N &kSshlStub
 const PlAtckTable* const SpAtDat_Sshl[kMechTypes] = {
-    &Sp00_Atck_Sshl_Dat, &Sp01_Atck_Sshl_Dat, &Sp02_Atck_Sshl_Dat, &Sp03_Atck_Sshl_Dat, &Sp04_Atck_Sshl_Dat, &Sp05_Atck_Sshl_Dat, N, &Sp07_Atck_Sshl_Dat, &Sp07_Atck_Sshl_Dat, &Sp09_Atck_Sshl_Dat, &Sp0a_Atck_Sshl_Dat, &Sp0b_Atck_Sshl_Dat, N, N, N, N, N, &Sp11_Atck_Sshl_Dat, &Sp12_Atck_Sshl_Dat, N, N,
+    &Sp00_Atck_Sshl_Dat, &Sp01_Atck_Sshl_Dat, &Sp02_Atck_Sshl_Dat, &Sp03_Atck_Sshl_Dat, &Sp04_Atck_Sshl_Dat,
+    &Sp05_Atck_Sshl_Dat, &Pl06_Atck_Sshl_Dat, &Sp07_Atck_Sshl_Dat, &Sp07_Atck_Sshl_Dat, &Sp09_Atck_Sshl_Dat,
+    &Sp0a_Atck_Sshl_Dat, &Sp0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, &Pl0d_Atck_Sshl_Dat, &Pl0e_Atck_Sshl_Dat,
+    &Pl0f_Atck_Sshl_Dat, &Pl10_Atck_Sshl_Dat, &Sp11_Atck_Sshl_Dat, &Sp12_Atck_Sshl_Dat, &Pl13_Atck_Sshl_Dat,
+    &Pl14_Atck_Sshl_Dat,
 };
-#undef N
-#define N5 &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub, &kMshlStub
+// Types 0x13 and 0x14 take their main weapon tables of kinds 0 and 1 the
+// other way round in space: the machine gun's for kind 0, the rifle's for 1.
 #define S7 &Sp07_Atck_Mshl_Dat, &Sp07_Atck_Mshl_Dat, &Sp07_Atck_Mshl_Dat, &Sp07_Atck_Mshl_Dat, &Sp07_Atck_Mshl_Dat
 #define ALL5(t) &t, &t, &t, &t, &t
 const PlAtckTable* const SpAtDat_Mshl_tbl[kMechTypes * kVariants] = {
@@ -85,9 +80,12 @@ const PlAtckTable* const SpAtDat_Mshl_tbl[kMechTypes * kVariants] = {
     &Sp03_Atck_Mshl_Dat, &Sp03B_Atck_Mshl_Dat, &Sp03_Atck_Mshl_Dat, &Sp03_Atck_Mshl_Dat, &Sp03_Atck_Mshl_Dat,
     &Sp04_Atck_Mshl_Dat, &Sp04B_Atck_Mshl_Dat, &Sp04S_Atck_Mshl_Dat, &Sp04_Atck_Mshl_Dat, &Sp04_Atck_Mshl_Dat,
     &Sp05_Atck_Mshl_Dat, &Sp05B_Atck_Mshl_Dat, &Sp05_Atck_Mshl_Dat, &Sp05_Atck_Mshl_Dat, &Sp05_Atck_Mshl_Dat,
-    N5, S7, S7, ALL5(Sp09_Atck_Mshl_Dat), ALL5(Sp0a_Atck_Mshl_Dat), ALL5(Sp0b_Atck_Mshl_Dat), N5, N5, N5, N5, N5, ALL5(Sp11_Atck_Mshl_Dat), ALL5(Sp12_Atck_Mshl_Dat), N5, N5,
+    ALL5(Pl06_Atck_Mshl_Dat), S7, S7, ALL5(Sp09_Atck_Mshl_Dat), ALL5(Sp0a_Atck_Mshl_Dat), ALL5(Sp0b_Atck_Mshl_Dat),
+    ALL5(Pl0c_Atck_Mshl_Dat), ALL5(Pl0d_Atck_Mshl_Dat), ALL5(Pl0e_Atck_Mshl_Dat), ALL5(Pl0f_Atck_Mshl_Dat),
+    ALL5(Pl10_Atck_Mshl_Dat), ALL5(Sp11_Atck_Mshl_Dat), ALL5(Sp12_Atck_Mshl_Dat),
+    &Pl13_Atck_Mshl_Dat, &Pl13R_Atck_Mshl_Dat, &Pl13B_Atck_Mshl_Dat, &Pl13C_Atck_Mshl_Dat, &Pl13L_Atck_Mshl_Dat,
+    &Pl14_Atck_Mshl_Dat, &Pl14R_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat, &Pl14_Atck_Mshl_Dat,
 };
-#undef N5
 #undef S7
 #undef ALL5
 const PlAtckTable* const (&SpAtDat_Mshl)[kMechTypes * kVariants] = SpAtDat_Mshl_tbl;
@@ -102,8 +100,20 @@ const f32 SpAtckDashData[kMechTypes][4] = {
 
 // ---- the cell ---------------------------------------------------------------------------------------
 
+namespace {
+// A rifle unit (weapon kind 0) of type 0x13 or 0x14 fights in space from the
+// machine gun's table, whose row 5 asks the rifle's lower dispatcher for the
+// reload it has not: that row is no attack.
+bool rifle_reload_row(const PlWork* u, const PlAtckTable* t) {
+    const s32 type = u->cfg.unit_type;
+    return (type == 0x13 || type == 0x14) && u->cfg.variant == 0 && u->atk_row == 5 &&
+           t == SpAtDat_Mshl[type * kVariants];
+}
+}  // namespace
+
 s32 space::AttackNumSet(PlWork* u, const PlAtckTable* t) {
     if (u->atk_row >= kAtckSituations || u->atk_col < 0 || u->atk_col >= kAtckDirections) return 0;
+    if (rifle_reload_row(u, t)) return 0;
     const PlAtckEntry& e = cell(t, u->atk_row, u->atk_col);
     if (e.flags == kAtckEmpty) return 0;
     u->act_flags |= e.flags;

@@ -15,6 +15,10 @@
 #include "unit/space/sp00.h"
 #include "unit/pl_aim.h"
 #include "unit/space/sp_type.h"
+#include "unit/pl_attack.h"
+#include "unit/pl_move.h"
+#include "unit/ground/pl13.h"
+#include "unit/ground/pl14.h"
 
 namespace {
 
@@ -292,6 +296,25 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
     }
 }
 
+// The types that fight in space with their ground families take their
+// ground attack and motion tables, types 0x13 and 0x14 their main weapon
+// tables of kinds 0 and 1 the other way round (the machine gun's for kind 0).
+TEST(SpaceTypeFrame, GroundFamilyTypesTakeTheirGroundTables) {
+    for (int t : {0x06, 0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x13, 0x14}) {
+        EXPECT_EQ(SpAtDat_Normal[t], PlAtDat_Normal[t]) << t;
+        EXPECT_EQ(SpAtDat_Sshl[t], PlAtDat_Sshl[t]) << t;
+        for (int k = 0; k < kVariants; k++) {
+            const bool swapped = (t == 0x13 || t == 0x14) && k < 2;
+            const int from = t * kVariants + (swapped ? 1 - k : k);
+            EXPECT_EQ(SpAtDat_Mshl[t * kVariants + k], PlAtDat_Mshl[from]) << t << " " << k;
+            EXPECT_EQ(SpMotionTable[t * kVariants + k], PlMotionTable[t * kVariants + k]) << t << " " << k;
+        }
+    }
+    EXPECT_EQ(SpAtDat_Mshl[0x13 * kVariants], &Pl13_Atck_Mshl_Dat);
+    EXPECT_EQ(SpAtDat_Mshl[0x14 * kVariants], &Pl14_Atck_Mshl_Dat);
+    EXPECT_EQ(SpAtDat_Mshl[0x14 * kVariants + 1], &Pl14R_Atck_Mshl_Dat);
+}
+
 // Type 0x11's and 0x12's attack cells: 0x11's melee request fires the
 // vulcans from the upper body ahead and to the left and turning behind and
 // to the right, its cannons from the upper body only straight ahead (and
@@ -346,10 +369,10 @@ TEST(SpaceTypeFrame, SlotPairsByType) {
     EXPECT_EQ(SpMoveU_jmp[0x11], Sp11U_jmp_tbl);
     EXPECT_EQ(SpMoveL_jmp[0x12], Sp12L_jmp_tbl);
     EXPECT_EQ(SpMoveU_jmp[0x12], Sp12U_jmp_tbl);
-    for (int t = 6; t < kMechTypes; t++) {
-        if ((t >= 7 && t <= 11) || t == 0x11 || t == 0x12) continue;
-        EXPECT_EQ(SpMoveL_jmp[t], sp_type_stub_L) << t;
-        EXPECT_EQ(SpMoveU_jmp[t], sp_type_stub_U) << t;
+    // Types 0x06, 0x0c to 0x10, 0x13 and 0x14 run their ground families.
+    for (int t : {0x06, 0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x13, 0x14}) {
+        EXPECT_EQ(SpMoveL_jmp[t], PlMoveL_jmp[t]) << t;
+        EXPECT_EQ(SpMoveU_jmp[t], PlMoveU_jmp[t]) << t;
     }
     EXPECT_EQ(SpMoveL_jmp[8], SpMoveL_jmp[7]);
     EXPECT_EQ(SpMoveU_jmp[8], SpMoveU_jmp[7]);

@@ -12,6 +12,7 @@
 
 #include "world/set_parts.h"
 #include "engine/system_work.h"
+#include "engine/light.h"
 #include "tests/unittype/duel_fixture.h"
 #include "tests/unittype/duel_parts.h"
 #include "unit/ground/pl14.h"
@@ -315,6 +316,33 @@ TEST_P(Type14Burst, FiveHeldTwoTapped) {
 }
 INSTANTIATE_TEST_SUITE_P(Presses, Type14Burst,
                          ::testing::Values(BurstCase{"300-380 1 square\n", 5}, BurstCase{"300 1 square\n", 2}));
+
+// Type 0x14 lights its shots from type 0x13's set: the machine gun's light
+// (row 2) is a flash at the gun in the right hand (part 36, 9 below and 1.5
+// ahead of it), not the common set's row 2 (the saber's light, kind 5, aside).
+TEST(Type14Burst, TheGunsLightIsType13sRowTwo) {
+    Type14Run r(60.0f);
+    r.d.config.script = "300 1 square\n";
+    std::vector<PlightWork> lights;
+    for (u32 n = 300; n <= 420; n++)
+        r.d.config.calls.push_back({n, HarnessPoint::kHitPass, [&lights] {
+                                        for (int i = 0; i < kPlightCount; i++)
+                                            if (Plight_ctrl.used[i] && Plight_work[i].unit == 0 &&
+                                                Plight_work[i].kind != 5 && lights.empty())
+                                                lights.push_back(Plight_work[i]);
+                                    }});
+    r.d.run(420, [](u32) { hold_lock(); });
+    ASSERT_EQ(lights.size(), 1u);
+    const PlightWork& w = lights[0];
+    EXPECT_EQ(w.kind, 3);
+    EXPECT_EQ(w.part, 36);
+    EXPECT_FLOAT_EQ(w.offset[0], 0.0f);
+    EXPECT_FLOAT_EQ(w.offset[1], -9.0f);
+    EXPECT_FLOAT_EQ(w.offset[2], 1.5f);
+    EXPECT_EQ(plight_set_tbl_playerR[0x14].rows, plight_set_tbl_playerR[0x13].rows);
+    EXPECT_EQ(plight_set_tbl_playerZ[0x14].rows, plight_set_tbl_playerZ[0x13].rows);
+    EXPECT_EQ(plight_set_tbl_playerR[0x14].count, 6);
+}
 
 // A shot asked for with the magazine empty turns into the reload: the
 // magazine refilled at its start (50; 90 in the campaign at weapon level

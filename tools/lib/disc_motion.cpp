@@ -299,10 +299,13 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
             if (load_tables_detail::mech_motion_list(t) == list) add_refs(refs, Pldm_Mot_Tbl[t]);
     // File 0: 0 the stand, 1 the walk; file 7 the stand-by motion; any other
     // motion the tables name holds the stand.
-    Bytes b = build(refs, [list, kind](const Ref& r) {
+    // The lists of types 0x06, 0x0c to 0x10, 0x13 and 0x14 fight in space with
+    // their ground families: their space packs hold the same motions.
+    const bool ground_families = list == 6 || (list >= 11 && list <= 15) || list == 18 || list == 19;
+    Bytes b = build(refs, [list, kind, ground_families](const Ref& r) {
         if (kind == MechPack::space)
             if (const MotionDesc* own = spacetype_motion(list, r.first, r.second)) return *own;
-        if (kind != MechPack::space) {
+        if (kind != MechPack::space || ground_families) {
             if (const MotionDesc* own = unittype_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype2_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype3_motion(list, r.first, r.second)) return *own;

@@ -84,6 +84,7 @@ void voice(PlWork* u) { pi_voice_set(&u->obj, 2); }
 using pl_common::to_footwork;
 using pl_common::to_fall;
 using pl_common::plain_fall;
+using pl_common::space_fall;
 void clear_start(PlWork* u) {
     u->obj.speed = u->obj.accel = 0.0f;
     u->mot_u.mirror = u->mot_l.mirror = 0;
@@ -583,7 +584,7 @@ void boost00_term(PlWork* u) {
 }
 void boost00_term1(PlWork* u) {
     air_move(u);
-    PlMotMoveAll(u);
+    if (space_fall(u, PlMotMoveAll(u) != 0)) return;
     if (PlLandCheck(u, 0)) plain_fall(u);
 }
 void boost00_land(PlWork* u) {

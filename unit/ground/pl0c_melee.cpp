@@ -36,6 +36,7 @@ using Phase = void (*)(PlWork*);
 using pl_common::count_down;
 using pl_common::land_stop;
 using pl_common::to_fall;
+using pl_common::space_fall;
 
 u8& phase(PlWork* u) { return u->act_l.phase; }
 s16& count(PlWork* u) { return u->obj.timer[0]; }
@@ -406,9 +407,10 @@ void bost00_main(PlWork* u) {
     if (upper_ended(u)) boost_end(u, ground, 6, 0);
 }
 void bost00_fall(PlWork* u) {
-    PlMotMoveAll(u);
+    const bool ended = PlMotMoveAll(u) != 0;
     air_move(u);
     if (u->obj.speed * u->obj.accel >= 0.0f) u->obj.speed = u->obj.accel = 0.0f;
+    if (space_fall(u, ended)) return;
     if (PlLandCheck(u, 0)) {
         phase(u) = 4;
         land_stop(u);
@@ -450,9 +452,10 @@ void step00_main(PlWork* u) {
     boost_end(u, boost_flight(u), kSwimPose, 10);
 }
 void step00_fall(PlWork* u) {
-    PlMotMoveAll(u);
+    const bool ended = PlMotMoveAll(u) != 0;
     air_move(u);
     if (u->obj.speed * u->obj.accel >= 0.0f) u->obj.speed = u->obj.accel = 0.0f;
+    if (space_fall(u, ended)) return;
     if (!Ckpl_TouchDown2(u) || u->mot_l.status == 0) return;
     phase(u) = 4;
     land_here(u);

@@ -26,6 +26,7 @@ namespace {
 using Phase = void (*)(PlWork*);
 using pl_common::land_stop;
 using pl_common::to_fall;
+using pl_common::space_fall;
 
 u8& lphase(PlWork* u) { return u->act_l.phase; }
 bool upper_ended(const PlWork* u) { return u->mot_u.status != 0; }
@@ -348,7 +349,7 @@ void sshlL_02_move(PlWork* u) {
     PlChestDir(u, 0);
 }
 void sshlL_02_term(PlWork* u) {
-    PlMotMoveAll(u);
+    if (space_fall(u, PlMotMoveAll(u) != 0)) return;
     if (u->air_state) return;
     lphase(u) = 5;
     common(u, kLanding, 4);

@@ -86,6 +86,8 @@ using pl_common::count_down;
 using pl_common::land_stop;
 using pl_common::to_fall;
 using pl_common::to_footwork;
+using pl_common::space_fall;
+using pl_common::plain_fall;
 
 u8& phase(PlWork* u) { return u->act_l.phase; }
 s16& count(PlWork* u) { return u->obj.timer[0]; }
@@ -199,10 +201,11 @@ void norm01_main0(PlWork* u) {
 }
 void norm01_main1(PlWork* u) {
     Pl_RateXZ3(u, u->move_dir, 1.5f);
-    PlMotMoveAll(u);
+    const bool ended = PlMotMoveAll(u) != 0;
     if (frame(u) >= 15.0f && frame(u) <= 23.0f) grow(u, kArmA, 8.0f, 1.6f);
     if (frame(u) >= 24.0f) shrink(u, kArmA, 1.0f);
     move_state(u) = 2;
+    if (space_fall(u, ended)) return;
     if (!Ckpl_TouchDown2(u)) return;
     land_stop(u);
     PlLandParaSet(u);
@@ -513,8 +516,12 @@ void boost00_term(PlWork* u) {
 }
 void boost00_term1(PlWork* u) {
     air_move(u);
-    PlMotMoveAll(u);
-    if (PlLandCheck(u, 0)) {
+    const bool ended = PlMotMoveAll(u) != 0;
+    if (u->in_space) {
+        // No landing in space: the fall once the rise pose is over, a
+        // melee press still chaining into the jump strike before it.
+        if (ended) return plain_fall(u);
+    } else if (PlLandCheck(u, 0)) {
         PlSetFallL(u);
         PlSetFallU(u);
         return;

@@ -225,6 +225,7 @@ void step_atck00_main(PlWork* u, Pl0eArea* a, const Consts& c) {
         u->obj.boost_count = 2;
         if (u->obj.vec[1] < 0.0f) u->obj.vec[1] -= u->gravity * u->mot_l.rate;
     }
+    if (pl_common::space_fall(u, lower_ended(u))) return;
     if (!lower_ended(u) || u->obj.boost_count == 0) return;
     phase(u)++;
     u->obj.boost_count = 0;
@@ -293,6 +294,7 @@ void tame_atck00_main(PlWork* u, Pl0eArea* a, const Consts&) {
     o.pos[1] += o.vec[1] * r;
     o.pos[2] += o.speed * gCos(u->move_dir) * r;
     o.vec[1] -= o.vec2[1] * r;
+    if (pl_common::space_fall(u, lower_ended(u))) return;
     if (!Ckpl_TouchDown2(u)) return;
     phase(u)++;
     stop_all(u);
@@ -403,8 +405,9 @@ void dash_atck00_main(PlWork* u, Pl0eArea*, const Consts&) {
 }
 void dash_atck00_fall(PlWork* u, Pl0eArea*, const Consts&) {
     air_move(u);
-    PlMotMoveAll(u);
+    const bool ended = PlMotMoveAll(u) != 0;
     if (u->obj.speed < 0.0f) u->obj.speed = u->obj.accel = 0.0f;
+    if (pl_common::space_fall(u, ended)) return;
     if (PlLandCheck(u, 0) == 1) phase(u)++;
 }
 void dash_atck00_land(PlWork* u, Pl0eArea*, const Consts&) {

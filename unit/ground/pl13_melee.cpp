@@ -23,6 +23,7 @@ namespace {
 using Phase = void (*)(PlWork*);
 using pl_common::plain_fall;
 using pl_common::to_footwork;
+using pl_common::space_fall;
 
 enum Melee : s32 {
     kExchange = 0, kApproach = 1, kNorm1 = 2, kNorm2 = 3, kStep1 = 4, kStep2 = 5, kLeap = 6,
@@ -253,8 +254,9 @@ void move00_term(PlWork* u) {
     GetTargetDir(u);
     PlMoveDirY(u, 0);
     Pl_RateXYZ(u, u->move_dir);
-    PlMotMoveAll(u);
+    const bool ended = PlMotMoveAll(u) != 0;
     if (PlTime2CkL(u, 71.0f)) u->obj.speed = 0.0f;
+    if (space_fall(u, ended)) return;
     if (!PlLandCheck(u, 0)) return;
     phase(u) = 3;
     u->obj.vec[1] = u->obj.vec2[1] = 0.0f;
@@ -359,10 +361,11 @@ void boost00_main(PlWork* u) {
     o.vec[1] *= 0.5f;
 }
 void boost00_term(PlWork* u) {
-    PlMotMoveAll(u);
+    const bool ended = PlMotMoveAll(u) != 0;
     Pl_RateXZ2(u, u->move_dir);
     ObjWork& o = o_of(u);
     o.vec2[1] = 0.0f;
+    if (space_fall(u, ended)) return;
     if (!Ckpl_TouchDown2(u)) return;
     o.vec[1] = o.accel = o.speed = 0.0f;
     PlSmokeSet(u, o.pos);

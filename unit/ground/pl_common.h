@@ -40,6 +40,14 @@ inline void upper_release(PlWork* u, s32 blend) {
     u->lower_again = u->shot_rerun;
     PlSetUsyncL(u, blend);
 }
+// In space nothing touches down: a phase that waits for a landing hands
+// both halves to the fall once its motion (`ended`) is over. True in space,
+// where the phase's landing code is skipped.
+inline bool space_fall(PlWork* u, bool ended) {
+    if (!u->in_space) return false;
+    if (ended) plain_fall(u);
+    return true;
+}
 inline void count_down(PlWork* u) { u->act_timer -= u->mot_l.rate; }
 inline void land_stop(PlWork* u) { u->obj.vec2[1] = u->obj.vec[1] = u->obj.accel = u->obj.speed = 0.0f; }
 // The distance of two points across the ground (x and z).

@@ -1,6 +1,5 @@
-// The space attack frame: the slot-table pairs by unit type and the stand-in
-// pair of the types whose space file is not built yet, and the helpers the
-// type files share.
+// The space attack frame: the slot-table pairs by unit type and the helpers
+// the type files share.
 #include <cmath>
 
 #include "engine/gmath.h"
@@ -17,56 +16,26 @@
 #include "unit/sp_shot_turn.h"
 #include "unit/sp_aim.h"
 #include "unit/space/sp_type.h"
+#include "unit/ground/pl_type.h"
 #include "weapons/shells/shell.h"
 #include "weapons/effects/effect.h"
 #include "services/sound.h"
 #include "services/pad.h"
 #include "engine/light.h"
 
-// ---- the stand-in slots -----------------------------------------------------------------------
-// A slot plays the standing motion of its half once and hands the half back
-// to footwork at its end.
-namespace {
-void stub_lower(PlWork* u) {
-    if (u->act_l.action < 0x80) {
-        KX_TRACE("space type slot lower mode %d action %d slot %d", u->mode_l, u->act_l.action, u->cfg.slot);
-        u->act_l.action = 0x80;
-        PlMotSetLower(u, 0, 0, 5, 0.0f);
-        return;
-    }
-    if (PlMotMoveLower(u)) {
-        SpSetFWorkL(u, 5);
-        if (u->mode_u == kModeNone) SpSetFWorkU(u);
-    }
-}
-void stub_upper(PlWork* u) {
-    if (u->act_u.action < 0x80) {
-        KX_TRACE("space type slot upper mode %d action %d slot %d", u->mode_u, u->act_u.action, u->cfg.slot);
-        u->act_u.action = 0x80;
-        PlMotSetUpper(u, 0, 0, 5, 0.0f);
-        return;
-    }
-    if (PlMotMoveUpper(u)) SpSetFWorkU(u);
-}
-}  // namespace
-
-#define L16(f) f, f, f, f, f, f, f, f, f, f, f, f, f, f, f, f
-const PlActFn sp_type_stub_L[16] = {L16(stub_lower)};
-const PlActFn sp_type_stub_U[16] = {L16(stub_upper)};
-#undef L16
-
 // ---- dispatch by unit type --------------------------------------------------------------------
-// Types 0x00 to 0x14; 0x08 shares 0x07's pair.
-#define S sp_type_stub_L
+// Types 0x00 to 0x14; 0x08 shares 0x07's pair. Types 0x06, 0x0c to 0x10,
+// 0x13 and 0x14 fight in space with their ground families.
 const PlActFn* const SpMoveL_jmp[kMechTypes] = {
-    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, Sp03L_jmp_tbl, Sp04L_jmp_tbl, Sp05L_jmp_tbl, S, Sp07L_jmp_tbl, Sp07L_jmp_tbl, Sp09L_jmp_tbl, Sp0aL_jmp_tbl, Sp0bL_jmp_tbl, S, S, S, S, S, Sp11L_jmp_tbl, Sp12L_jmp_tbl, S, S,
+    Sp00L_jmp_tbl, Sp01L_jmp_tbl, Sp02L_jmp_tbl, Sp03L_jmp_tbl, Sp04L_jmp_tbl, Sp05L_jmp_tbl, Pl06L_jmp_tbl,
+    Sp07L_jmp_tbl, Sp07L_jmp_tbl, Sp09L_jmp_tbl, Sp0aL_jmp_tbl, Sp0bL_jmp_tbl, Pl0cL_jmp_tbl, Pl0dL_jmp_tbl,
+    Pl0eL_jmp_tbl, Pl0fL_jmp_tbl, Pl10L_jmp_tbl, Sp11L_jmp_tbl, Sp12L_jmp_tbl, Pl13L_jmp_tbl, Pl14L_jmp_tbl,
 };
-#undef S
-#define S sp_type_stub_U
 const PlActFn* const SpMoveU_jmp[kMechTypes] = {
-    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, Sp03U_jmp_tbl, Sp04U_jmp_tbl, Sp05U_jmp_tbl, S, Sp07U_jmp_tbl, Sp07U_jmp_tbl, Sp09U_jmp_tbl, Sp0aU_jmp_tbl, Sp0bU_jmp_tbl, S, S, S, S, S, Sp11U_jmp_tbl, Sp12U_jmp_tbl, S, S,
+    Sp00U_jmp_tbl, Sp01U_jmp_tbl, Sp02U_jmp_tbl, Sp03U_jmp_tbl, Sp04U_jmp_tbl, Sp05U_jmp_tbl, Pl06U_jmp_tbl,
+    Sp07U_jmp_tbl, Sp07U_jmp_tbl, Sp09U_jmp_tbl, Sp0aU_jmp_tbl, Sp0bU_jmp_tbl, Pl0cU_jmp_tbl, Pl0dU_jmp_tbl,
+    Pl0eU_jmp_tbl, Pl0fU_jmp_tbl, Pl10U_jmp_tbl, Sp11U_jmp_tbl, Sp12U_jmp_tbl, Pl13U_jmp_tbl, Pl14U_jmp_tbl,
 };
-#undef S
 
 // ---- shared helpers ---------------------------------------------------------------------------
 namespace sptype {

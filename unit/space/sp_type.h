@@ -47,9 +47,6 @@ extern const PlActFn Sp11U_jmp_tbl[16];
 extern const PlActFn Sp11L_jmp_tbl[16];
 extern const PlActFn Sp12U_jmp_tbl[16];
 extern const PlActFn Sp12L_jmp_tbl[16];
-// The stand-in pair of the types whose space file is not built.
-extern const PlActFn sp_type_stub_L[16];
-extern const PlActFn sp_type_stub_U[16];
 
 extern const PlAtckTable Sp00_Atck_Norm_Dat;
 extern const PlAtckTable Sp00_Atck_Mshl_Dat;
