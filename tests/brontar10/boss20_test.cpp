@@ -142,7 +142,9 @@ HarnessConfig config(u32 updates) {
                                g_run->update = k;
                                if (k == 1) {
                                    pl_work(kSlot)->em.level_offset = kLevel;
-                                   Krnd0 = 0x01, Krnd1 = 0x01;
+                                   // A random state under which every attack of the
+                                   // table comes within the run.
+                                   Krnd0 = 0x11, Krnd1 = 0x00;
                                }
                            }});
         c.calls.push_back({k, HarnessPoint::kHitPass, hold_mech_lock});
