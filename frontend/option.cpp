@@ -274,19 +274,7 @@ s32 KeyCfg() {
 
 void KeyCfgBgDraw() {
     const s32 t = CS_Pause_Work.fade;
-    static const s32 v[1][4] = {{0, 0, kPanelZ, 1}};
-    const u32 colour = 0x202020u | (u32(u8(32 * (11 - t) / 10)) << 24);
-    const u32 size = 640u | (224u << 16);
-    DrawParamRec& d = DrawParam;
-    d.vertices = v;
-    d.offset = nullptr;
-    d.colours = &colour;
-    d.tile_size = &size;
-    d.texture = nullptr;
-    d.layer = kPanelLayer;
-    d.depth = 12;
-    d.alpha_mode = 1;
-    DrawTile2D(&d);
+    panel_tile(0, 0, 640, 224, 0x202020u | (u32(u8(32 * (11 - t) / 10)) << 24), 12);
 }
 
 void opt_btn_conf2(CsOptionWork*) {

@@ -17,6 +17,38 @@ f32 pair_alpha(const CursorBarShape& s, s32 pair) {
 
 }  // namespace
 
+void panel_tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) {
+    const s32 v[1][4] = {{x, y, kPanelZ, 1}};
+    const u32 size = u32(u16(w)) | (u32(u16(h)) << 16);
+    DrawParamRec& d = DrawParam;
+    d.vertices = v;
+    d.offset = nullptr;
+    d.colours = &colour;
+    d.tile_size = &size;
+    d.texture = nullptr;
+    d.layer = kPanelLayer;
+    d.depth = depth;
+    d.alpha_mode = 1;
+    DrawTile2D(&d);
+}
+
+void panel_sprite(VramW* tex, s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,
+                  const s32* offset) {
+    if (!tex) return;
+    const s32 v[2][4] = {{x0, y0, kPanelZ, 1}, {x1, y1, kPanelZ, 1}};
+    const u32 uv[2] = {u32(u16(u0)) | (u32(u16(v0)) << 16), u32(u16(u1)) | (u32(u16(v1)) << 16)};
+    DrawParamRec& d = DrawParam;
+    d.vertices = v;
+    d.offset = offset;
+    d.uvs = uv;
+    d.colours = &colour;
+    d.texture = tex;
+    d.layer = kPanelLayer;
+    d.depth = depth;
+    d.alpha_mode = 1;
+    DrawSprite2D2(&d);
+}
+
 void pset_cursor_bar(const CursorBarShape& shape, s32 x, s32 y, s32 gap, s32 band_h, VramW* band_texture,
                      f32 alpha, s32 blink, u16 depth) {
     const s32 n = shape.n;

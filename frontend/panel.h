@@ -36,6 +36,14 @@ constexpr u8 kPanelKind = 22;
 constexpr u32 kPanelLayer = 3;
 constexpr s32 kPanelZ = 0xFFFF18;     // z of the panels' 2D vertices
 
+// A panel tile: an untextured (x, y) w x h rectangle in `colour` on the
+// panel layer, alpha-blended.
+void panel_tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth);
+// A panel sprite of `tex` from (x0, y0) to (x1, y1) with texels (u0, v0) to
+// (u1, v1), alpha-blended; nothing without a texture record.
+void panel_sprite(VramW* tex, s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,
+                  const s32* offset = nullptr);
+
 // The shape of a cursor bar: n vertices (6 or 8) in pairs at one x, the upper
 // one at y 0 and the lower at y 1, and the band's texels: one u per pair and
 // the rows v0 (upper) and v1 (lower).

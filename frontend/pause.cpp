@@ -140,20 +140,6 @@ u32 with_alpha(u32 colour, f32 alpha) {
     return (colour & 0xFFFFFFu) | (u32(u8(s32(f32(colour >> 24) * alpha))) << 24);
 }
 
-void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) {
-    const s32 v[1][4] = {{x, y, kPanelZ, 1}};
-    const u32 size = u32(u16(w)) | (u32(u16(h)) << 16);
-    DrawParamRec& d = DrawParam;
-    d.vertices = v;
-    d.offset = nullptr;
-    d.colours = &colour;
-    d.tile_size = &size;
-    d.texture = nullptr;
-    d.layer = kPanelLayer;
-    d.depth = depth;
-    d.alpha_mode = 1;
-    DrawTile2D(&d);
-}
 
 // A four-vertex strip from (x0, y)-(x1, y + h), colours c0 on the left and
 // c1 on the right; textured from u0 to u1 over v0 to v1 when a texture is given.
@@ -435,25 +421,14 @@ void CS_PauseMove() {
 void strip_trans_push_alpha(const StripEntry* e, f32 alpha) {
     VramW* tex = slot_texture(e->slot);
     if (!tex || !tex->in_use) return;
-    const s32 v[2][4] = {{e->x, e->y, kPanelZ, 1}, {e->x + e->w, e->y + e->h, kPanelZ, 1}};
-    const u32 uv[2] = {u32(u16(e->u0)) | (u32(u16(e->v0)) << 16), u32(u16(e->u1)) | (u32(u16(e->v1)) << 16)};
-    const u32 colour = with_alpha(e->colour, alpha);
-    DrawParamRec& d = DrawParam;
-    d.vertices = v;
-    d.offset = nullptr;
-    d.uvs = uv;
-    d.colours = &colour;
-    d.texture = tex;
-    d.layer = kPanelLayer;
-    d.depth = 14;
-    d.alpha_mode = 1;
-    DrawSprite2D2(&d);
+    panel_sprite(tex, e->x, e->y, e->x + e->w, e->y + e->h, e->u0, e->v0, e->u1, e->v1, with_alpha(e->colour, alpha),
+                 14);
 }
 
 void draw_pause_bg(s32 kind, f32 alpha) {
     const s16* b = bg_b_dat_tbl[kind];
-    tile(b[0], b[1], b[2], b[3], u32(u8(s32(0x26 * alpha))) << 24, 13);
-    for (const s16* w : bg_w_dat_tbl[kind]) tile(w[0], w[1], w[2], w[3], with_alpha(0x80ffffffu, alpha), 13);
+    panel_tile(b[0], b[1], b[2], b[3], u32(u8(s32(0x26 * alpha))) << 24, 13);
+    for (const s16* w : bg_w_dat_tbl[kind]) panel_tile(w[0], w[1], w[2], w[3], with_alpha(0x80ffffffu, alpha), 13);
 }
 
 void draw_cursor(s32 entry, u16 phase, f32 alpha) {
@@ -462,7 +437,7 @@ void draw_cursor(s32 entry, u16 phase, f32 alpha) {
     const u32 white = with_alpha(0x80ffffffu, alpha), clear = 0x00ffffffu;
     const s32 ys[2] = {s32(f32(y) - 20.0f * (1.0f - alpha)), s32(f32(y + h) + 20.0f * (1.0f - alpha))};
     for (s32 line : ys) {
-        tile(x + e, line, m, l, white, 13);
+        panel_tile(x + e, line, m, l, white, 13);
         hstrip(x, x + e, line, l, clear, white, nullptr, 0, 0, 0, 0, false);
         hstrip(x + e + m, x + 2 * e + m, line, l, white, clear, nullptr, 0, 0, 0, 0, false);
     }
@@ -481,7 +456,7 @@ void draw_pause() {
     CsPauseWork* p = &CS_Pause_Work;
     if (!p->state) return;
     const u32 a = u32((76 + p->idle_level) * (10 - p->dim) / 10);
-    tile(0, 0, 640, 224, (a & 0xff) << 24, p->idle_level ? 15 : 12);
+    panel_tile(0, 0, 640, 224, (a & 0xff) << 24, p->idle_level ? 15 : 12);
     if (p->dim) p->dim--;
 }
 

@@ -41,24 +41,6 @@ VramW* menu_record(s32 n) { return Menu_texture[n] ? ee_as<VramW>(Menu_texture[n
 
 u32 rgba(u32 r, u32 g, u32 b, f32 a) { return r | (g << 8) | (b << 16) | (u32(u8(s32(a))) << 24); }
 
-// A textured sprite of the menu sheets at (x, y), w x h pixels, from the
-// texel rectangle (u0, v0)-(u1, v1).
-void sheet_sprite(VramW* tex, s32 x, s32 y, s32 w, s32 h, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,
-                  const s32* offset) {
-    if (!tex) return;
-    const s32 v[2][4] = {{x, y, kPanelZ, 1}, {x + w, y + h, kPanelZ, 1}};
-    const u32 uv[2] = {u32(u16(u0)) | (u32(u16(v0)) << 16), u32(u16(u1)) | (u32(u16(v1)) << 16)};
-    DrawParamRec& p = DrawParam;
-    p.vertices = v;
-    p.offset = offset;
-    p.uvs = uv;
-    p.colours = &colour;
-    p.texture = tex;
-    p.layer = kPanelLayer;
-    p.depth = depth;
-    p.alpha_mode = 1;
-    DrawSprite2D2(&p);
-}
 
 // ---- init -------------------------------------------------------------------------------------
 void init_logo(ObjWork* w) {
@@ -248,7 +230,7 @@ void type01_trans(ObjWork* w) {
     const u32 colour = param == 5   ? rgba(0, 0, 0, 32 * a)
                        : param == 6 ? rgba(128, 128, 128, 32 * a)
                                     : rgba(128, 128, 128, 128 * a);
-    sheet_sprite(menu_record(1), c.x, c.y, c.w, c.h, c.u0, c.v0, c.u1, c.v1, colour, 2, nullptr);
+    panel_sprite(menu_record(1), c.x, c.y, c.x + c.w, c.y + c.h, c.u0, c.v0, c.u1, c.v1, colour, 2, nullptr);
 }
 
 // The labels: arcade, free battle, campaign, options, quit.
@@ -262,7 +244,7 @@ void type02_trans(ObjWork* w) {
     if (label >= kMenuChoices) return;
     const SheetCell& c = kLabels[label];
     const s32 offset[4] = {area(w).slide, 0, 0, 0};
-    sheet_sprite(menu_record(0), c.x, c.y, c.w, c.h, c.u0, c.v0, c.u1, c.v1,
+    panel_sprite(menu_record(0), c.x, c.y, c.x + c.w, c.y + c.h, c.u0, c.v0, c.u1, c.v1,
                  rgba(128, 128, 128, 128 * panel_elem(w).alpha), 4, offset);
 }
 

@@ -42,39 +42,14 @@ u32 faded(u32 colour, f32 alpha) {
     return (colour & 0xFFFFFFu) | (u32(u8(s32(f32(colour >> 24) * alpha))) << 24);
 }
 
+
+
 // A sprite of the menu sheet from (x0, y0) to (x1, y1), texels (u0, v0)-(u1, v1).
 void sprite(s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,
             const s32* offset = nullptr) {
-    VramW* tex = menu_record();
-    if (!tex) return;
-    const s32 v[2][4] = {{x0, y0, kPanelZ, 1}, {x1, y1, kPanelZ, 1}};
-    const u32 uv[2] = {u32(u16(u0)) | (u32(u16(v0)) << 16), u32(u16(u1)) | (u32(u16(v1)) << 16)};
-    DrawParamRec& d = DrawParam;
-    d.vertices = v;
-    d.offset = offset;
-    d.uvs = uv;
-    d.colours = &colour;
-    d.texture = tex;
-    d.layer = kPanelLayer;
-    d.depth = depth;
-    d.alpha_mode = 1;
-    DrawSprite2D2(&d);
+    panel_sprite(menu_record(), x0, y0, x1, y1, u0, v0, u1, v1, colour, depth, offset);
 }
-
-void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) {
-    const s32 v[1][4] = {{x, y, kPanelZ, 1}};
-    const u32 size = u32(u16(w)) | (u32(u16(h)) << 16);
-    DrawParamRec& d = DrawParam;
-    d.vertices = v;
-    d.offset = nullptr;
-    d.colours = &colour;
-    d.tile_size = &size;
-    d.texture = nullptr;
-    d.layer = kPanelLayer;
-    d.depth = depth;
-    d.alpha_mode = 1;
-    DrawTile2D(&d);
-}
+void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) { panel_tile(x, y, w, h, colour, depth); }
 
 bool flashing() { return Mw && Mw->decide_timer && (Mw->decide_timer & 4); }
 

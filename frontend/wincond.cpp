@@ -35,18 +35,7 @@ u32 with_alpha(u32 colour, f32 alpha) {
 }
 
 void sprite(VramW* tex, s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour) {
-    const s32 v[2][4] = {{x0, y0, kPanelZ, 1}, {x1, y1, kPanelZ, 1}};
-    const u32 uv[2] = {u32(u16(u0)) | (u32(u16(v0)) << 16), u32(u16(u1)) | (u32(u16(v1)) << 16)};
-    DrawParamRec& d = DrawParam;
-    d.vertices = v;
-    d.offset = nullptr;
-    d.uvs = uv;
-    d.colours = &colour;
-    d.texture = tex;
-    d.layer = kPanelLayer;
-    d.depth = 14;
-    d.alpha_mode = 1;
-    DrawSprite2D2(&d);
+    panel_sprite(tex, x0, y0, x1, y1, u0, v0, u1, v1, colour, 14);
 }
 
 // The mission's difficulty grade and the lines the picture moves down; false
