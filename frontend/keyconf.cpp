@@ -72,17 +72,6 @@ namespace {
 // The pad bit that selects button row r.
 constexpr u16 kRowButton[8] = {SW_CIRCLE, SW_TRIANGLE, SW_CROSS, SW_SQUARE, SW_L1, SW_R1, SW_L2, SW_R2};
 
-void idle_rule(CsPauseWork* p) {
-    if (Tsw[0].held || Tsw[1].held) {
-        p->idle_level = 0;
-        p->idle_timer = kPauseIdleFrames;
-    } else if (p->idle_timer) {
-        p->idle_timer--;
-    } else if (p->idle_level < 20) {
-        p->idle_level++;
-    }
-}
-
 s32 language() { return Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0; }
 
 // The y of a row's picture: the button icon, or the vibration, default and
@@ -216,7 +205,7 @@ void CS_KeyConf_Move(CsPauseWork* p) {
         case 1:
             keyconf_move_sub(p, &CS_Gmkey_Work[0]);
             keyconf_move_sub(p, &CS_Gmkey_Work[1]);
-            idle_rule(p);
+            pause_idle_rule(p);
             break;
         case 2:
             if (p->fade < 10) p->fade++;
@@ -224,12 +213,7 @@ void CS_KeyConf_Move(CsPauseWork* p) {
             break;
         default:
             p->keyconf_open = 0;
-            p->idle_level = 0;
-            p->phase = 0;
-            p->lit = 0;
-            p->idle_timer = kPauseIdleFrames;
-            p->fade = 10;
-            p->dialog = 10;
+            pause_screen_close(p);
             keyconf_exit();
             KX_TRACE("key configuration closes");
             break;

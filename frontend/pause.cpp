@@ -165,6 +165,26 @@ void hstrip(s32 x0, s32 x1, s32 y, s32 h, u32 c0, u32 c1, VramW* tex, s32 u0, s3
 
 }  // namespace
 
+void pause_idle_rule(CsPauseWork* p) {
+    if (Tsw[0].held || Tsw[1].held) {
+        p->idle_level = 0;
+        p->idle_timer = kPauseIdleFrames;
+    } else if (p->idle_timer) {
+        p->idle_timer--;
+    } else if (p->idle_level < 20) {
+        p->idle_level++;
+    }
+}
+
+void pause_screen_close(CsPauseWork* p) {
+    p->idle_level = 0;
+    p->phase = 0;
+    p->lit = 0;
+    p->idle_timer = kPauseIdleFrames;
+    p->fade = 10;
+    p->dialog = 10;
+}
+
 // ---- check ------------------------------------------------------------------------------------
 void CS_PauseInit() {
     KX_TRACE_CALL("CS_PauseInit");

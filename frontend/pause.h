@@ -44,6 +44,12 @@ void pause_mv01(CsPauseWork* p, s32 pad);
 void pause_mv02(CsPauseWork* p, s32 pad);
 extern void (*const cs_pause_jmp[3])(CsPauseWork*, s32);
 
+// The idle dimming of the key configuration and win conditions: a button
+// held on either pad keeps it off; else after the idle frames it deepens.
+void pause_idle_rule(CsPauseWork* p);
+// Leaving the key configuration or win conditions: back to the pause's own
+// first phase, fully faded in, the idle count restarted.
+void pause_screen_close(CsPauseWork* p);
 void draw_pause();
 void draw_strip_0();
 // The glowing cursor of cursor_pos_tbl entry `entry` (also the key

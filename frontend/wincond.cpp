@@ -64,14 +64,7 @@ void win_condition(CsPauseWork* p) {
         case 1: {
             const s32 pad = p->state == 2 ? 1 : 0;
             if (Tsw[pad].press & kCloseButtons) p->phase = 2;
-            if (Tsw[0].held || Tsw[1].held) {
-                p->idle_level = 0;
-                p->idle_timer = kPauseIdleFrames;
-            } else if (p->idle_timer) {
-                p->idle_timer--;
-            } else if (p->idle_level < 20) {
-                p->idle_level++;
-            }
+            pause_idle_rule(p);
             break;
         }
         case 2:
@@ -80,12 +73,7 @@ void win_condition(CsPauseWork* p) {
             break;
         default:
             p->wincond_open = 0;
-            p->idle_level = 0;
-            p->phase = 0;
-            p->lit = 0;
-            p->idle_timer = kPauseIdleFrames;
-            p->fade = 10;
-            p->dialog = 10;
+            pause_screen_close(p);
             KX_TRACE("win conditions close");
             break;
     }
