@@ -3,6 +3,7 @@
 #include "rules_fixture.h"
 
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "services/adx_setup.h"
 #include "services/bgload.h"
 #include "tests/common/test_disc.h"
@@ -183,6 +184,7 @@ TEST_F(BattleEnd, AfterAVersusBattleTheLoserGoesOutAndTheWinnerOn) {
     // The two-player result queues the small unit pictures from the disc.
     kx_test_disc();
     kx_adxf_reset();
+    kx_adxt_reset();
     ps2CriadxInit();
     adxCreate();
     BgLoadInit();

@@ -49,6 +49,7 @@ protected:
         Sys->mode = 5;
         WorkInitAll();
         kx_adxf_reset();
+        kx_adxt_reset();
         kx_test_disc();
         ps2CriadxInit();
         adxCreate();

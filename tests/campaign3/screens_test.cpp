@@ -17,6 +17,7 @@
 #include "engine/vram.h"
 #include "platform/vclock.h"
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "services/adx_setup.h"
 #include "services/bgload.h"
 #include "services/keyconf.h"
@@ -41,6 +42,7 @@ protected:
         WorkInitAll();
         // The mission window waits for the stage's pictures from the test disc.
         kx_adxf_reset();
+        kx_adxt_reset();
         kx_test_disc();
         ps2CriadxInit();
         adxCreate();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/one_work.h"
+#include "platform/adxt.h"
 #include "battle/rank_work.h"
 #include "engine/pending.h"
 #include "world/work.h"
@@ -71,6 +72,7 @@ protected:
         // through the background queue, which frame() works.
         kx_test_disc();
         kx_adxf_reset();
+        kx_adxt_reset();
         kx_adxf_set_latency(0);
         ps2CriadxInit();
         adxCreate();

@@ -152,6 +152,7 @@ TEST_F(Screens, MissingOrDamagedIconPackLeavesTheSaveAsItWas) {
                 });
                 BgLoadInit();
                 kx_adxf_reset();
+                kx_adxt_reset();
                 kx_adxf_set_latency(0);
                 kx_disc_set_folders({disc});
                 ps2CriadxInit();

@@ -20,6 +20,7 @@
 #include "engine/trace.h"
 #include "host/input.h"
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "platform/cd.h"
 #include "platform/demohost.h"
 #include "platform/kernel.h"
@@ -265,6 +266,7 @@ void BattleHarness::start(const HarnessConfig& c) {
     kx_sif_reset();
     kx_cd_reset();
     kx_adxf_reset();
+    kx_adxt_reset();
     kx_test_disc();
     kx_demohost_set_end_action(nullptr);
     Work_init();

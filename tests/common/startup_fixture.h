@@ -2,6 +2,7 @@
 // records, the IOP and drive stand-ins and the start-up globals.
 #pragma once
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "tests/common/test_disc.h"
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
         kx_sif_reset();
         kx_cd_reset();
         kx_adxf_reset();
+        kx_adxt_reset();
         kx_test_disc();
         kx_demohost_set_end_action(nullptr);
         Work_init();

@@ -9,6 +9,7 @@
 
 #include "engine/system_work.h"
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "platform/disc.h"
 #include "platform/kernel.h"
 #include "platform/log.h"
@@ -59,6 +60,7 @@ protected:
         kx_vclock_reset();
         ee_memory_reset();
         kx_adxf_reset();
+        kx_adxt_reset();
         BgLoadInit();
         PackFileEndAdrsInit();
         Sys->language = 0;

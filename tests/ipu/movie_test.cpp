@@ -3,6 +3,7 @@
 
 #include "tests/ipu/ipu_helpers.h"
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "services/adx_setup.h"
 #include "services/archive.h"
 #include "tests/common/test_disc.h"
@@ -267,6 +268,7 @@ namespace {
 // the stage loader places it, it plays through the program's path.
 TEST_F(MovieTest, StreamOfTheTestDiscStagePackPlays) {
     kx_adxf_reset();
+    kx_adxt_reset();
     kx_test_disc();
     ps2CriadxInit();
     adxCreate();

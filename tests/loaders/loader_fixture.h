@@ -19,6 +19,7 @@
 #include "engine/tim2.h"
 #include "engine/vram.h"
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "platform/dma.h"
 #include "platform/gs_core.h"
 #include "platform/kernel.h"
@@ -44,6 +45,7 @@ protected:
     void SetUp() override {
         kx_test_console_reset();
         kx_adxf_reset();
+        kx_adxt_reset();
         SystemWorkInit();
         Work_init();
         Otwork_setup();

@@ -26,6 +26,7 @@
 #include "engine/vram.h"
 #include "frontend/select_work.h"
 #include "platform/adxf.h"
+#include "platform/adxt.h"
 #include "platform/dma.h"
 #include "platform/gs_core.h"
 #include "platform/kernel.h"
@@ -50,6 +51,7 @@ protected:
         cpVramInit();
         cpVramReserveTop(kVramHighBound);
         kx_adxf_reset();
+        kx_adxt_reset();
         kx_test_disc();
         ps2CriadxInit();
         adxCreate();
