@@ -278,7 +278,7 @@ std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag) {
     using namespace brief_layout;
     std::vector<SheetCell> cells;
     for (int i = 0; i < kCommonCells; i++) {
-        const Cell c = common_cell(i);
+        const brief_layout::Cell c = common_cell(i);
         std::string label = c.label;
         if (c.n >= 0) label += std::to_string(c.n);
         cells.push_back({c.r.l, c.r.t, c.r.r, c.r.b, label});
