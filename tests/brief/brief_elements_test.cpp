@@ -165,26 +165,20 @@ TEST_F(Briefing, OneSkipShowsMapAndArrowsAtOnce) {
     unit(0, 0x00, 0, 0, 0, 0, 488, 488);
     unit(1, 0x03, 1, 1, 0, 0, 1388, 1388);
     BriefSet();
-    move();
-    move();
+    frames_until([] { return false; }, 30);   // the panels are fading in
+    EXPECT_EQ(yazi_disp_flag, 0);
     sdemo_disp_flag = 1;
-    move();   // header complete, panels and title made
-    move();   // panels, arrows: all final in this frame
+    move();   // panels, title and arrows: all final in this frame
     EXPECT_EQ(yazi_disp_flag, 1);
     for (ObjWork* w = WorkMoveHead[kBriefList]; w; w = w->next) {
-        if (w->type == 2) {
+        if (w->type == 2 || w->type == 3) {
             EXPECT_EQ(brief_work(w)->fade, 1.0f);
         }
-        if (w->type == 3) {
-            EXPECT_EQ(brief_work(w)->fade, 1.0f);
-        }
-    }
-    move();
-    for (ObjWork* w = WorkMoveHead[kBriefList]; w; w = w->next)
         if (w->type == 8) {
             EXPECT_EQ(brief_work(w)->wait, 0);
             EXPECT_GE(w->step, 3);
         }
+    }
     // The markers still wait for the unit pictures.
     EXPECT_EQ(mark_disp_flag, 0);
     sdemo_load_flag = 1;
@@ -260,8 +254,14 @@ TEST_F(Briefing, NoticeBandRisesHoldsAndFalls) {
     move();
     ObjWork* n = el(9);
     ASSERT_NE(n, nullptr);
-    EXPECT_EQ(frames_until([&] { return n->step == 1; }), 50);
-    EXPECT_EQ(frames_until([&] { return n->step == 2; }), 150 + 25);
+    // Fifty rises of 0.02 (the fiftieth lands a hair below 1.0 in single
+    // precision, so the 51st ends the rise), 150 held, 25 falls of 0.04.
+    const int up = frames_until([&] { return n->step == 1; });
+    EXPECT_GE(up, 50);
+    EXPECT_LE(up, 51);
+    const int down = frames_until([&] { return n->step == 2; });
+    EXPECT_GE(down, 150 + 25);
+    EXPECT_LE(down, 150 + 26);
     EXPECT_EQ(brief_work(n)->fade, 0.0f);
 }
 

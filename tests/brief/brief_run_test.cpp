@@ -124,16 +124,20 @@ TEST_F(BriefRun, SideZeroMapArrowsCardsGridAndTheOperatorsLines) {
     // Lip sync: while a line plays the mouth is the lip data's.
     ObjWork* op = el(4);
     ASSERT_NE(op, nullptr);
-    int talking = 0, open_mouth = 0;
+    // The window reads the mouth in its move, before the frame's lip-sync
+    // step: it shows what the player gave at the end of the frame before.
+    int talking = 0, open_mouth = 0, last_m = -2;
     bool golden_taken = false;
     ASSERT_TRUE(run_until(
         [&] {
             const BriefWork* r = brief_work(op);
             const int m = CpSnd_stream_mono_mouth(0);
+            const int shown_m = last_m;
+            last_m = r->talking ? m : -2;
             if (r->talking && CpSnd_stream_mono_status(0)) {
                 talking++;
-                if (m >= 0) {
-                    EXPECT_EQ(r->mouth, m);
+                if (shown_m >= 0) {
+                    EXPECT_EQ(r->mouth, shown_m);
                 }
                 if (r->mouth) open_mouth++;
                 if (r->mouth && !golden_taken && op->step == 2) {
@@ -184,6 +188,80 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
     ASSERT_TRUE(run_until([] { return sdemo_end_flag != 0; }, 60));
     ASSERT_TRUE(run_until([] { return !briefing(); }, 30));
     if (!harness_compare_trace(lines, "arcade_side1_skip", "brief")) GTEST_SKIP() << "trace baseline written";
+}
+
+
+// Course 1 of side 0: stage 0, then space stage 12. The second briefing shows
+// the notice band of the changed kind of stage and no battle-area frame.
+TEST_F(BriefRun, SecondBattleInSpaceShowsTheNoticeAndNoAreaFrame) {
+    watch();
+    bool hooked = false;
+    std::vector<AnchoredScript> s = scripts(0, 0, "");
+    s.push_back({"fight", [] { return Sys2->progress == 107 && Sys2->battles_done == 0; },
+                 "5 1 square\n9 1 square\n13 1 square\n17 1 square\n21 1 square\n"});
+    s.push_back({"skip", [] { return Sys->mode == 3 && Sys2->progress == 109 && Sys->step4 == 1 && Sys->step5 == 7; },
+                 "60 1 cross\n"});
+    start(s);
+    auto hook = each_frame;
+    each_frame = [&, hook] {
+        hook();
+        if (!hooked && Sys->mode == 3 && Sys2->progress == 106) {
+            hooked = true;
+            harness_set_gauge_now(1, 75);
+        }
+    };
+    ASSERT_TRUE(run_until(brief_shown, 6000));
+    EXPECT_EQ(Sys->stage_no, 0);
+    EXPECT_EQ(el(9), nullptr);
+    ASSERT_TRUE(run_until([] { return Sys2->progress == 104; }, 3000));
+    ASSERT_TRUE(run_until(brief_shown, 9000)) << "progress " << int(Sys2->progress);
+    EXPECT_EQ(Sys->stage_no, 12);
+    EXPECT_EQ(Sys->space_stage, 1);
+    // The notice band at the end of the fade-in: up 50 frames, held 150,
+    // down 25.
+    ASSERT_TRUE(run_until([this] { return el(9) != nullptr; }, 30));
+    EXPECT_EQ(Sys->kind_changed, 0);
+    ObjWork* n = el(9);
+    const int made = frames;
+    ASSERT_TRUE(run_until([&] { return n->step == 1; }, 80));
+    const int up = frames - made;
+    EXPECT_GE(up, 50);
+    EXPECT_LE(up, 52);
+    run_until([] { return false; }, 60);
+    golden("space_notice_and_map");
+    ASSERT_TRUE(run_until([&] { return n->step == 2; }, 300));
+    EXPECT_GE(frames - made - up, 175);
+    EXPECT_LE(frames - made - up, 176);
+    ASSERT_TRUE(run_until([] { return mark_disp_flag != 0; }, 600));
+    ASSERT_TRUE(run_until([this] { return el(4) != nullptr; }, 300));
+    golden("space_grid_without_area");
+    ASSERT_TRUE(run_until([] { return !briefing(); }, 3000));
+}
+
+
+// A challenger on side 1 turns the next battle into a versus: the header's
+// versus row and plain frame, no faction banner, every card labelled alike.
+TEST_F(BriefRun, VersusBriefingHasTheVersusHeaderAndNoBanner) {
+    watch();
+    std::vector<AnchoredScript> s = scripts(0, 2, "");
+    s.push_back({"challenger", [] { return Sys2->progress == 106 && Sys->step5 == 1; }, "20 2 start\n"});
+    for (AnchoredScript a : select_script::one_pad(1, 1, 0, "")) {
+        auto anchor = a.anchor;
+        a.name += " (joined)";
+        a.anchor = [anchor] { return Sys->entry_mask == 3 && anchor(); };
+        s.push_back(a);
+    }
+    start(s);
+    ASSERT_TRUE(run_until(brief_shown, 6000));
+    EXPECT_EQ(Sys2->versus, 0);
+    ASSERT_TRUE(run_until([] { return Sys2->progress == 104; }, 3000));
+    ASSERT_TRUE(run_until([] { return brief_shown() && Sys2->versus; }, 9000)) << "progress " << int(Sys2->progress);
+    EXPECT_NE(el(0), nullptr);
+    ASSERT_TRUE(run_until([] { return mark_disp_flag != 0; }, 600));
+    EXPECT_EQ(el(1), nullptr);
+    run_until([] { return false; }, 120);
+    golden("versus_cards");
+    ASSERT_TRUE(run_until([] { return !briefing(); }, 3000));
 }
 
 }  // namespace
