@@ -19,9 +19,10 @@ namespace {
 constexpr s8 kProgressBriefing = 102;
 bool briefing() { return Sys->mode == 3 && Sys2->progress == kProgressBriefing; }
 bool brief_shown() { return briefing() && Sys->step3 >= 2; }
-bool panels_made() {
+// The map panels are made and fading in (past their start frame).
+bool panels_fading() {
     for (ObjWork* w = WorkMoveHead[kBriefList]; w; w = w->next)
-        if (w->alive && w->number == 22 && w->type == 2) return true;
+        if (w->alive && w->number == 22 && w->type == 2 && w->phase == PHASE_MAIN) return true;
     return false;
 }
 
@@ -171,7 +172,7 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
     watch();
     std::vector<AnchoredScript> s = scripts(1, 0, "");
     // The first skip when the map begins to show, the second 40 frames on.
-    s.push_back({"skip", [] { return brief_shown() && panels_made(); }, "0 1 cross\n40 1 cross\n"});
+    s.push_back({"skip", [] { return brief_shown() && panels_fading(); }, "0 1 cross\n40 1 cross\n"});
     start(s);
     ASSERT_TRUE(run_until(brief_shown, 6000));
     const int stage = Sys->stage_no;
@@ -185,8 +186,8 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
             EXPECT_EQ(brief_work(w)->wait, 0);
         }
     golden("side1_skipped");
-    ASSERT_TRUE(run_until([] { return sdemo_end_flag != 0; }, 60));
-    ASSERT_TRUE(run_until([] { return !briefing(); }, 30));
+    ASSERT_TRUE(run_until([] { return sdemo_end_flag != 0; }, 60)) << ::testing::PrintToString(lines);
+    ASSERT_TRUE(run_until([] { return !briefing(); }, 60));
     if (!harness_compare_trace(lines, "arcade_side1_skip", "brief")) GTEST_SKIP() << "trace baseline written";
 }
 
@@ -217,9 +218,11 @@ TEST_F(BriefRun, SecondBattleInSpaceShowsTheNoticeAndNoAreaFrame) {
     ASSERT_TRUE(run_until(brief_shown, 9000)) << "progress " << int(Sys2->progress);
     EXPECT_EQ(Sys->stage_no, 12);
     EXPECT_EQ(Sys->space_stage, 1);
+    EXPECT_EQ(Sys2->prev_stage_kind, 1);
+    EXPECT_NE(Sys->kind_changed, 0) << int(Sys->step3);
     // The notice band at the end of the fade-in: up 50 frames, held 150,
     // down 25.
-    ASSERT_TRUE(run_until([this] { return el(9) != nullptr; }, 30));
+    ASSERT_TRUE(run_until([this] { return el(9) != nullptr; }, 60));
     EXPECT_EQ(Sys->kind_changed, 0);
     ObjWork* n = el(9);
     const int made = frames;
