@@ -115,8 +115,11 @@ TEST_F(Briefing, ElementsAppearInTheirChain) {
     EXPECT_GE(header, 26);
     EXPECT_LE(header, 27);
     EXPECT_EQ(el(3), el(3, 0));
-    // The player's unit is published at (440, 176) on map 35 and its side's
-    // arrows are made in the unit's second frame.
+    // The player's unit is published at (440, 176) on map 35 once the panels
+    // publish the map (their first frame after their start); its side's
+    // arrows were made in the unit's second frame.
+    move();
+    move();
     EXPECT_EQ(my_team_pos[0].x, 440.0f);
     EXPECT_EQ(my_team_pos[0].y, 176.0f);
     EXPECT_EQ(count(8), 6);
