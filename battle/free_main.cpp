@@ -14,6 +14,7 @@
 #include "demo/backgrounds.h"
 #include "engine/dma_queue.h"
 #include "engine/pending_battle.h"
+#include "frontend/brief.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -15,6 +15,7 @@
 #include "world/stage.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "frontend/brief.h"
 #include "frontend/select.h"
 #include "frontend/main_menu.h"
 #include "weapons/screen/sbuff.h"

@@ -88,23 +88,6 @@ namespace {
 const bool pending_flow_ready = (pending_flow_defaults(), true);
 }
 
-// The briefing opens the challengers' gate while it shows and queues the
-// battle's loads when it ends.
-KX_PENDING s32 BriefingDemo() {
-    if (screen_begins("BriefingDemo")) Sys2->entry_block = 0;
-    if (!screen_ends()) return 0;
-    Sys2->entry_block = 1;
-    Game_Player_load();
-    Game_EmModel_load();
-    Game_WpnIcon_load();
-    Game_Player_Motion_load();
-    Game_Stage_load();
-    Game_Face_load();
-    Game_Cockpit_load();
-    KX_TRACE("BriefingDemo done stage %d", Sys->stage_no);
-    return 1;
-}
-
 // The stand-by scene: cinema bars, the gate open while it runs.
 KX_PENDING s32 Standby() {
     if (screen_begins("Standby")) {

@@ -25,10 +25,22 @@ const SpeakerTable pilot_groups[21] = {
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
 };
-const VoiceLine operator_lines[5] = {{0, 0, nullptr}, {2, 0, nullptr}, {1, 0, nullptr}, {0, 0, nullptr},
-                                     {1, 0, nullptr}};
-const SpeakerTable operator_sets[7] = {operator_lines, operator_lines, operator_lines, operator_lines,
-                                       operator_lines, operator_lines, operator_lines};
+// Lines 5 and up are the briefing's (up to 0xa8): the tone of file 2 with
+// lip-sync data, alternating two mouth patterns.
+constexpr LipSyncRec brief_lip_a[] = {{2, 1}, {10, 2}, {18, 1}, {26, 0}, {34, 2}, {42, 0}, {kLipSyncEnd, 0}};
+constexpr LipSyncRec brief_lip_b[] = {{4, 2}, {14, 1}, {24, 2}, {36, 0}, {kLipSyncEnd, 0}};
+constexpr int kOperatorLines = 0xa9;
+struct OperatorLines {
+    VoiceLine v[kOperatorLines];
+    constexpr OperatorLines() : v{} {
+        v[0] = {0, 0, nullptr}, v[1] = {2, 0, nullptr}, v[2] = {1, 0, nullptr}, v[3] = {0, 0, nullptr};
+        v[4] = {1, 0, nullptr};
+        for (int i = 5; i < kOperatorLines; i++) v[i] = {2, 0, i % 2 ? brief_lip_a : brief_lip_b};
+    }
+};
+constexpr OperatorLines operator_lines;
+const SpeakerTable operator_sets[7] = {operator_lines.v, operator_lines.v, operator_lines.v, operator_lines.v,
+                                       operator_lines.v, operator_lines.v, operator_lines.v};
 // The campaign's radio lines, by face (one table per face 1 to 29), line
 // numbers 0 to 254: every line is the tone of file 1 until the lines are
 // supplied. Lines 250 and 252 (the event window's) carry lip-sync data.

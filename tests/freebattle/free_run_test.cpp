@@ -12,6 +12,8 @@
 #include "battle/free_work.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
+#include "frontend/brief.h"
+#include "tests/common/golden.h"
 #include "services/keyboard.h"
 #include "tests/battle/arcade_fixture.h"
 #include "tests/common/battle_harness.h"
@@ -156,6 +158,12 @@ TEST_F(FreeRun, OnePadSetsUpAndWinsABattleThenTheGameOverLeadsToTheAttractMode) 
     EXPECT_EQ(pl_work(3)->obj.alive, 0);
     EXPECT_EQ(pl_work(0)->cfg.cpu_pilot, 0);
     EXPECT_EQ(Sys2->watch_mode, 0);
+    // The free battle's briefing: its header row and count, the cards on the
+    // free battle's layout, neither arrows nor rings, no operator face.
+    ASSERT_TRUE(run_until([] { return mark_disp_flag != 0; }, 600));
+    run_until([] { return false; }, 120);
+    frame();
+    kx_golden_compare(shown(), "freebattle", "free_briefing");
 
     ASSERT_TRUE(run_until([] { return in_free() && Sys->step1 == 2; }, 8000)) << "progress " << int(Sys2->progress);
     EXPECT_EQ(Sys2->free_battles, 1);

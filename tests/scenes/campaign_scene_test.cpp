@@ -94,7 +94,9 @@ TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
     EXPECT_EQ(queue_trace(), std::vector<std::string>{"melt 1020 @00c13800"});
     ASSERT_TRUE(run());
     Briefing_set();
-    for (int w = 0; w < 2; w++) EXPECT_TRUE(uploaded_from(Briefing_texture[w], kSceneScratch, kSceneScratch + 0x3000));
+    // The common sheet (512 x 512, 4-bit) and the map (256 x 256) melted
+    // one behind the other.
+    for (int w = 0; w < 2; w++) EXPECT_TRUE(uploaded_from(Briefing_texture[w], kSceneScratch, kSceneScratch + 0x2A000));
 
     // Entries 0 and 2 are the same unit on the same side; entry 4 the same
     // unit on the other side; entry 3 is empty.
@@ -123,7 +125,7 @@ TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
     EXPECT_TRUE(uploaded_from(Briefing_texture[3], m1, m4));
     EXPECT_EQ(Briefing_texture[4], Briefing_texture[2]);
     EXPECT_EQ(Briefing_texture[5], 0u);
-    EXPECT_TRUE(uploaded_from(Briefing_texture[6], m4, m4 + 0x800));
+    EXPECT_TRUE(uploaded_from(Briefing_texture[6], m4, m4 + u32(disc_file_size(mini_pl_load_tbl[2][0][1]))));
 
     // Free battle shows no face.
     Sys2->game_kind = 1;

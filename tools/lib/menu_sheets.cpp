@@ -269,3 +269,43 @@ std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
 }
 
 }  // namespace kxtools
+
+#include "frontend/brief_layout.h"
+
+namespace kxtools {
+
+std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag) {
+    using namespace brief_layout;
+    std::vector<SheetCell> cells;
+    for (int i = 0; i < kCommonCells; i++) {
+        const brief_layout::Cell c = common_cell(i);
+        std::string label = c.label;
+        if (c.n >= 0) label += std::to_string(c.n);
+        cells.push_back({c.r.l, c.r.t, c.r.r, c.r.b, label});
+    }
+    return labelled_sheet(kCommonW, kCommonH, cells, tag);
+}
+
+std::vector<std::uint8_t> brief_map_picture(std::uint32_t tag) {
+    using namespace brief_layout;
+    // Four labelled quarters, so a panel's window and the half turn show.
+    const std::vector<SheetCell> cells = {
+        {0, 0, kMapW / 2, kMapH / 2, "MAP A"},
+        {kMapW / 2, 0, kMapW, kMapH / 2, "MAP B"},
+        {0, kMapH / 2, kMapW / 2, kMapH, "MAP C"},
+        {kMapW / 2, kMapH / 2, kMapW, kMapH, "MAP D"},
+    };
+    return labelled_sheet(kMapW, kMapH, cells, tag);
+}
+
+std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t tag) {
+    using namespace brief_layout;
+    const std::vector<SheetCell> cells = {
+        {type05_nm_uv.l, type05_nm_uv.t, type05_nm_uv.r, type05_nm_uv.b, "PLATE " + std::to_string(type)},
+        {type05_kx_uv.l, type05_kx_uv.t, type05_kx_uv.r, type05_kx_uv.b,
+         "UNIT " + std::to_string(type) + " SIDE " + std::to_string(side)},
+    };
+    return labelled_sheet(kUnitW, kUnitH, cells, tag);
+}
+
+}  // namespace kxtools

@@ -34,5 +34,11 @@ std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag);
 // the labelled cell on a transparent ground).
 std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag);
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag);
+// The briefing's common sheet (brief_layout's cells), its stage map (four
+// labelled quarters) and the picture set of a unit type and side (name plate
+// and unit picture).
+std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag);
+std::vector<std::uint8_t> brief_map_picture(std::uint32_t tag);
+std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t tag);
 
 }  // namespace kxtools

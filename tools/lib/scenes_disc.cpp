@@ -191,10 +191,18 @@ void scenes_disc_add(DiscSpec* spec) {
         for (auto& v : t)
             for (s16 f : v)
                 if (f > 0) minis.insert(f);
-    for (s32 f : briefs) a.melt(f, kSceneScratch, "briefing pack", [f] { return pictures(2, 32, 32, u32(f)); });
+    // Picture 0 the common sheet, picture 1 the stage map (labelled cells of
+    // the briefing's layout).
+    for (s32 f : briefs)
+        a.melt(f, kSceneScratch, "briefing pack", [f] {
+            return tim2_pack_write({brief_common_sheet(u32(f) * 16), brief_map_picture(u32(f) * 16 + 1)});
+        });
     for (s32 f : faces)
         a.file(f, kSbyFaces, "face picture", [f] { return picture(32, 32, u32(f), true); }, kSbyFacesEnd);
-    for (s32 f : minis) a.file(f, kSceneScratch, "small unit picture", [f] { return picture(32, 16, u32(f)); });
+    // File 1040 + 2 (type mod 8) + side: the name plate and unit picture.
+    for (s32 f : minis)
+        a.file(f, kSceneScratch, "small unit picture",
+               [f] { return brief_unit_picture((f - 1040) / 2, (f - 1040) % 2, u32(f)); });
 
     // ---- ranking ----
     a.add(770, DiscKind::pack, kSceneScratch, kSceneScratchEnd, "ranking pack",
