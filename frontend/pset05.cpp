@@ -237,8 +237,7 @@ void type03_entry(ObjWork* w) {
         a.colour = kWhite;
         if (S().screen_kind == 2) {
             const u8 mask = Sys2->autosave_ports;
-            const s32 held = mask == 0 ? 2 : (mask & 1) ? 0 : 1;
-            if (p == held) a.colour = 0x80006480u;
+            if (p < 2 ? (mask >> p & 1) != 0 : mask == 0) a.colour = 0x80006480u;
         }
         if (p < 2 && unusable(p)) a.colour = kDim;
     }

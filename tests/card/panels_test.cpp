@@ -210,4 +210,33 @@ TEST_F(CardPanels, ItemsAndTitleFollowPageAndFade) {
     Mw = saved;
 }
 
+// On the auto-save setting screen the choice of each committed port, or
+// "off" when none is committed, is orange; a slot without a usable card is
+// dimmed.
+TEST_F(CardPanels, AutoSaveChoicesShowTheCommittedPorts) {
+    constexpr u32 kOrange = 0x80006480u, kWhite = 0x80808080u, kDim = 0x80404040u;
+    struct Case {
+        u8 mask;
+        u32 colour[3];
+    };
+    const Case cases[] = {{0, {kWhite, kWhite, kOrange}},
+                          {1, {kOrange, kWhite, kWhite}},
+                          {2, {kWhite, kOrange, kWhite}},
+                          {3, {kOrange, kOrange, kWhite}}};
+    Mc->scr.screen_kind = 2;
+    Mc->mode = 2;
+    for (const Case& c : cases) {
+        Sys2->autosave_ports = c.mask;
+        Mc->port_state[0] = Mc->port_state[1] = kMcStateOk;
+        ObjWork* w[3];
+        for (int i = 0; i < 3; i++) w[i] = Pset05Set(3, i, nullptr);
+        frames(2);
+        for (int i = 0; i < 3; i++) EXPECT_EQ(panel_area<Pset05Area>(w[i]).colour, c.colour[i]) << int(c.mask) << " " << i;
+        Mc->port_state[1] = kMcStateNoCard;
+        frames(1);
+        EXPECT_EQ(panel_area<Pset05Area>(w[1]).colour, kDim);
+        for (ObjWork* e : w) PshWork(e);
+    }
+}
+
 }  // namespace
