@@ -47,10 +47,13 @@ void autosave_frame() {
     g_result = AutoSaveSub();
 }
 
+u8 g_game_kind = 0;
+
 [[noreturn]] void card_task() {
     init_task_setup();
     n_main_loop_start();
     Sys->language = g_language;
+    Sys2->game_kind = g_game_kind;
     if (g_autosave) {
         mc_option_autosave() = 1;
         Sys2->autosave_port = Sys2->autosave_ports = 1;
@@ -58,6 +61,11 @@ void autosave_frame() {
             n_main_loop_frame(autosave_frame);
             Task_sleep(1);
         }
+    }
+    if (Sys2->game_kind == 2) {
+        // What the campaign has loaded when its map menu opens the card screen.
+        campaign_load_adrs_set();
+        Game_Campaign_load();
     }
     Data_save_load();
     while (BgLoadStatus()) {
@@ -75,8 +83,9 @@ void autosave_frame() {
 
 class CardFrames : public CardTest, public ::testing::WithParamInterface<int> {
 protected:
-    void start(bool autosave) {
+    void start(bool autosave, u8 game_kind = 0) {
         g_language = s8(GetParam());
+        g_game_kind = game_kind;
         g_autosave = autosave;
         g_press = 0;
         g_result = 0;
@@ -161,6 +170,43 @@ TEST_P(CardFrames, AutoSaveComplete) {
     frames(2);
     golden("autosave");
     EXPECT_EQ(Mc->scr.result & 4, 4);
+}
+
+// The campaign's save screen on a card holding slots 1 and 4: the backdrop,
+// the eight slot rows (numbers; for used slots the emblem, the pilot name,
+// the turn number and the extra-mode mark), the slot cursor on the last
+// saved slot and its date line.
+TEST_P(CardFrames, CampaignSaveSlotList) {
+    make_save(0, {1, 4});
+    std::vector<u8> img = read_file(data_file(0));
+    auto* im = reinterpret_cast<McSaveImage*>(img.data());
+    const char* names[2] = {"ARDEN", "VOSKA KELLERMANN"};   // the second fills all 16 bytes
+    const s16 missions[2] = {12, 1200};
+    const int slots[2] = {1, 4};
+    for (int i = 0; i < 2; i++) {
+        McSaveSlot& sl = im->slot[slots[i]];
+        std::memset(sl.one + kOneNameOffset, 0, 16);
+        std::memcpy(sl.one + kOneNameOffset, names[i], std::strlen(names[i]));
+        std::memcpy(sl.one + kOneMissionsOffset, &missions[i], 2);
+        sl.one[kOneFactionOffset] = u8(i);
+        sl.one[kOneExtraOffset] = u8(i);
+        const u8 date[8] = {0, 0x56, 0x34, 0x12, 0, 0x28, 0x02, 0x24};
+        std::memcpy(sl.date, date, 8);
+    }
+    im->last_slot = 4;
+    ee_st16(im->sum, mc_crc(img.data(), kMcSumLength));
+    write_file(data_file(0), img);
+    start(false, 2);
+    ASSERT_TRUE(until([] { return Mc && Mc->mode == 1 && Mc->scr.cursor_step == 2; }));
+    press(kDown);
+    press(kDecide);
+    ASSERT_TRUE(until([] { return shown(39); }));
+    frames(4);
+    press(kDecide);
+    ASSERT_TRUE(until([] { return shown(14) && Mc->scr.cursor_step == 2; }));
+    frames(4);
+    EXPECT_EQ(Mc->scr.campaign_slot, 4);
+    golden("campaign_slots");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, CardFrames, ::testing::Values(0, 2));
