@@ -51,8 +51,6 @@ extern f32 pl_length_tbl[64];
 
 // ---- objects, panels ----------------------------------------------------------------------
 struct ObjWork;
-// Card-screen panel (type, parameter, pointer); the record or null.
-ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer);
 // Texture records (VRAM manager, TIM2 textures): the shared CLUT area holding
 // a picture's CLUT (null when none is reserved for it), the block of its slot
 // there, the TEX0 size exponent, and the re-upload of a prepared record.

@@ -4,6 +4,7 @@
 
 #include "engine/fade.h"
 #include "engine/pending.h"
+#include "frontend/pset05.h"
 #include "demo/backgrounds.h"
 #include "world/work.h"
 #include "world/work_trans.h"

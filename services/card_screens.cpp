@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/pending.h"
+#include "frontend/pset05.h"
 #include "services/scene_loaders.h"
 #include "engine/tim2.h"
 #include "engine/vram.h"
@@ -17,52 +18,6 @@
 #include "services/save_image.h"
 
 namespace {
-
-// English texts. The other languages' tables hold the same ids; until their
-// translations are in, they show the English lines.
-const char* const mc_msg_tbl_en[kMcMessages] = {
-    "Select a MEMORY CARD slot to\nsave game options data.",
-    "Now checking...Do not switch off the console or\nremove the memory card (PS2).",
-    "No memory card (PS2) inserted\nin either MEMORY CARD slot.",
-    "Insufficient space on memory card (PS2).\nAt least 150 KB of free space are\nrequired to save data.",
-    "Insufficient space on memory card (PS2).\nAt least 150 KB of free space are\nrequired to save data.",
-    "memory card (PS2)\nin the MEMORY CARD slot 1 is unformatted.\nFormat it ? \x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40Yes\x81\x40\x81\x5e\x81\x40No",
-    "memory card (PS2)\nin the MEMORY CARD slot 2 is unformatted.\nFormat it ? \x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40Yes\x81\x40\x81\x5e\x81\x40No",
-    "Ok to overwrite ?\nYes\x81\x40\x81\x5e\x81\x40No",
-    "Ok to overwrite game options data ?\nYes\x81\x40\x81\x5e\x81\x40No",
-    "Ok to save game options data ?\nYes\x81\x40\x81\x5e\x81\x40No",
-    "Now formatting...\nDo not switch off the console or\nremove the memory card (PS2).",
-    "Now saving...\nDo not switch off the console or\nremove the memory card (PS2).",
-    "Save failed.",
-    "Save complete.",
-    "Select a file to save to.\n",
-    "Select a MEMORY CARD slot to\nload game options data from.",
-    "No game options data on memory card (PS2)\nin MEMORY CARD slot 1.",
-    "No game options data on memory card (PS2)\nin MEMORY CARD slot 2.",
-    "No mission data.",
-    "OK to load ?\nYes\x81\x40\x81\x5e\x81\x40No",
-    "OK to load game options data ?\nYes\x81\x40\x81\x5e\x81\x40No",
-    "Now loading...\nDo not switch off the console or\nremove the memory card (PS2).",
-    "Load failed.",
-    "Load complete.",
-    "memory card (PS2)\nin the MEMORY CARD slot 1 is unformatted.",
-    "memory card (PS2)\nin the MEMORY CARD slot 2 is unformatted.",
-    "Select a MEMORY CARD slot to\nload mission data.",
-    "Select a file to load.\n",
-    "Select a MEMORY CARD slot to\nuse to autosave game options data to.",
-    "Game options data will be automatically saved to\nmemory card (PS2) in the MEMORY CARD slot 1.",
-    "Game options data will be automatically saved to\nmemory card (PS2) in the MEMORY CARD slot 2.",
-    "Now checking memory card (PS2)...\nDo not switch off the console or\nremove the memory card (PS2).",
-    "No memory card (PS2)\ninserted in the MEMORY CARD slot 1.\nAutosave function will be turned off.",
-    "No memory card (PS2)\ninserted in the MEMORY CARD slot 2.\nAutosave function will be turned off.",
-    "memory card (PS2)\nin the MEMORY CARD slot 1 has been replaced.\nAutosave function will be turned off.",
-    "memory card (PS2)\nin the MEMORY CARD slot 2 has been replaced.\nAutosave function will be turned off.",
-    "Autosave failed.\nAutosave function will be turned off.",
-    "Autosave function will be turned off.",
-    "Autosave complete.",
-    "Select a MEMORY CARD slot to\nsave mission data.",
-
-};
 
 McScreenWork& S() { return Mc->scr; }
 u8 port() { return S().port & 1; }
@@ -867,9 +822,6 @@ s32 (*const mc_ctrl_jmp_tbl[])() = {mc_ctrl00, mc_ctrl_menu, mc_ctrl_port_set, m
 
 }  // namespace
 
-const char* const* const mc_msg_tbl_tbl[kMcLanguages] = {mc_msg_tbl_en, mc_msg_tbl_en, mc_msg_tbl_en, mc_msg_tbl_en,
-                                                         mc_msg_tbl_en};
-
 u8& mc_option_autosave() { return reinterpret_cast<u8*>(&CS_Option_Work)[7]; }
 
 void mc_autosave_off() {
@@ -922,7 +874,7 @@ s32 mc_cursor_wait() {
     case 0:
         S().panel_command = 0;
         S().ack = 0;
-        Pset05Set(7, S().cursor_kind, &S().cursor_value);
+        Pset05Set(2, S().cursor_kind, &S().cursor_value);
         S().cursor_step = 1;
         return 0;
     case 1:

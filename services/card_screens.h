@@ -2,6 +2,7 @@
 // the auto-save card. A step machine over McWork, stepped once per frame after
 // the card server; it draws only through the card-screen panels.
 #pragma once
+#include "frontend/pset05.h"   // the message tables; message ids are their keys
 #include "platform/types.h"
 
 void McControlInitSub();      // the screen start shared with the auto-save
@@ -19,8 +20,3 @@ void one_data_date_set(s32 flag);
 void mc_autosave_off();
 // The option record's auto-save byte.
 u8& mc_option_autosave();
-
-constexpr int kMcMessages = 40;
-constexpr int kMcLanguages = 5;
-// Message lines of a language, joined by '\n' (no centring spaces).
-extern const char* const* const mc_msg_tbl_tbl[kMcLanguages];

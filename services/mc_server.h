@@ -38,7 +38,14 @@ struct McPortInfo {
     s32 fd;          // descriptor of the open file, -1 none
 };
 
-// The screen fields that every screen start clears (64 bytes).
+// The screen fields that every screen start clears (64 bytes). The card-screen
+// panels (frontend/pset05.h) name some of them by meaning: menu cursor =
+// screen_kind, port cursor = port, save-slot cursor = campaign_slot, fade
+// level = panel_fade, requested / shown message = message / message_shown,
+// ready counter = ack, decision byte = panel_command, teardown = close_panels,
+// slot-panel count = slot_panels, slot-list flags = slot_panel_flags (0x80
+// refresh the rows, 0x40 dim all rows but the cursor's), menu item count =
+// menu_items; screen step and sub-step are McWork's mode and step.
 struct McScreenWork {
     u8 screen_kind;         // 0 load, 1 save, 2 auto-save setting
     u8 port;                // chosen port, 0 or 1

@@ -16,7 +16,7 @@ protected:
     void start() {
         McControlInit();
         ASSERT_TRUE(run_until(screen, [] { return Mc->mode == 1; }));
-        for (int i = 0; i < 4; i++) frame(screen);
+        ASSERT_TRUE(run_until(screen, [] { return Mc->scr.cursor_step == 2; }));   // the menu cursor is in
     }
     void choose(int kind) {
         for (int i = 0; i < kind; i++) {
@@ -28,7 +28,7 @@ protected:
     }
     void finish() {
         ASSERT_TRUE(run_until(screen, [] { return Mc->mode == 1; }));
-        for (int i = 0; i < 4; i++) frame(screen);
+        ASSERT_TRUE(run_until(screen, [] { return Mc->scr.cursor_step == 2; }));   // the menu cursor is in
         press = kCancel;
         frame(screen);
         ASSERT_TRUE(run_until(screen, [&] { return last != 0; }));

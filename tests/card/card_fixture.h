@@ -17,6 +17,8 @@
 #include "battle/rank_work.h"
 #include "engine/pending.h"
 #include "world/work.h"
+#include "frontend/panel.h"
+#include "frontend/pset05.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "engine/startup.h"
@@ -143,12 +145,23 @@ protected:
         return until();
     }
     s32 last = 0;
-    bool shown(s32 id) { return Mc->mode >= 1 && Mc->scr.message_shown == id && Mc->scr.message == id && Mc->posted_count == 0 && (id != 0 || Mc->mode >= 3); }
+    // Message `id` is open: its window reported it (a cleared record also
+    // reads 0, so the window itself must be there).
+    static bool window_open(s32 id) {
+        for (ObjWork* w = WorkMoveHead[6]; w; w = w->next)
+            if (w->kind == kPanelKind && w->number == 5 && w->type == 4 && w->phase < PHASE_DIE &&
+                panel_area<Pset05Area>(w).key == id && w->step >= 3)
+                return true;
+        return false;
+    }
+    bool shown(s32 id) { return Mc->mode >= 1 && Mc->scr.message_shown == id && Mc->scr.message == id && Mc->posted_count == 0 && window_open(id); }
     // Waits for a message and a few frames more, then presses.
     void answer(const std::function<s32()>& step, s32 id, std::vector<u16> keys) {
         ASSERT_TRUE(run_until(step, [&] { return shown(id); })) << "message " << id << " never shown; got "
                                                                   << int(Mc->scr.message);
         for (int i = 0; i < 6; i++) frame(step);
+        // A question's cursor takes keys once it has faded in.
+        ASSERT_TRUE(run_until(step, [] { return Mc->scr.cursor_step != 1; }, 60));
         for (u16 k : keys) {
             press = k;
             frame(step);

@@ -309,3 +309,28 @@ std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t t
 }
 
 }  // namespace kxtools
+
+namespace kxtools {
+
+// The card screens' sheet of a language (256 x 256): the title of the card
+// menu (T0) with the auto-save title (TA, its rectangle by language) over
+// its right part, the menu items I0 to I5, the slot choices C0 to C2, the
+// slot numbers N0 to N7, the faction emblems E0 and E1, the turn digits 0 to
+// 9, the turn mark TN and the extra-mode mark EX.
+std::vector<std::uint8_t> card_sheet_picture(int language, std::uint32_t tag) {
+    static const int kAutoTitleU[5] = {138, 109, 106, 144, 126};
+    std::vector<SheetCell> cells = {
+        {0, 0, 256, 36, "T0"},
+        {kAutoTitleU[language % 5], 0, 256, 36, "TA"},
+        {0, 40, 160, 64, "I0"},   {0, 64, 168, 88, "I1"},    {0, 232, 256, 256, "I2"},
+        {0, 88, 160, 112, "I3"},  {160, 40, 256, 64, "I4"},  {0, 208, 128, 232, "I5"},
+        {0, 112, 256, 136, "C0"}, {0, 136, 256, 160, "C1"},  {128, 208, 200, 232, "C2"},
+        {208, 160, 232, 184, "E0"}, {232, 160, 256, 184, "E1"},
+        {200, 184, 220, 208, "TN"}, {224, 184, 256, 208, "EX"},
+    };
+    for (int s = 0; s < 8; s++) cells.push_back({24 * s, 160, 24 * s + 24, 184, "N" + std::to_string(s)});
+    for (int d = 0; d < 10; d++) cells.push_back({20 * d, 184, 20 * d + 20, 208, std::to_string(d)});
+    return labelled_sheet(256, 256, cells, tag);
+}
+
+}  // namespace kxtools

@@ -122,7 +122,8 @@ void scenes_disc_add(DiscSpec* spec) {
                                        picture(32, 16, 709 * 16 + 2)});
            });
     a.file(553, kSceneScratch, "keyboard picture", [] { return picture(32, 32, 553); });
-    a.file(710, kSceneScratch, "card picture of the language", [] { return picture(32, 16, 710); });
+    spec->files.push_back({710, DiscKind::raw, kSceneScratch, end_of(kSceneScratch), "card-screen sheet of the language",
+                           [](int language) { return raw(card_sheet_picture(language, 710 * 16 + u32(language))); }});
     a.melt(708, kSceneScratch, "menu picture of the language", [] { return menu_sheet_picture(708); });
     for (s32 n : {468, 469}) {
         a.add(n, DiscKind::pack, kFontPackTable[0], 0x01C40000, "font and keyboard pack", [n] {
@@ -147,14 +148,15 @@ void scenes_disc_add(DiscSpec* spec) {
     // ---- campaign ----
     for (s32 n = 712; n <= 715; n++) {
         a.add(n, DiscKind::pack, kCampaignPack[0], end_of(kCampaignPack[4]), "campaign pack", [n] {
-            // Entry 0: the screen parts sheet first; entry 3: faces 73 to 83.
+            // Entry 0: the screen parts sheet first; entry 3: faces 73 to 83; entry 4:
+            // the card-screen sheet the campaign's card screen shows.
             std::vector<Bytes> parts{campaign_parts_picture(u32(n) * 16), picture(16, 16, u32(n) * 16 + 1),
                                      picture(16, 16, u32(n) * 16 + 2)};
             std::vector<Bytes> faces;
             for (int f = 73; f <= 83; f++) faces.push_back(campaign_face_picture(f, u32(n) * 5 * 16 + u32(f - 73)));
             return pack({entry(tim2_pack_write(parts)), entry(pictures(2, 16, 16, u32(n) * 2)),
                          entry(pictures(2, 16, 16, u32(n) * 3)), entry(tim2_pack_write(faces)),
-                         entry(picture(32, 16, u32(n) * 7))});
+                         entry(card_sheet_picture(0, u32(n) * 7))});
         });
     }
     a.file(707, kSceneScratch2, "campaign opening captions", [] { return pictures(2, 64, 32, 707); });
