@@ -740,6 +740,68 @@ TEST(Type0aDash, SecondBlowOrSpringBack) {
     }
 }
 
+// The dash homes on a target far below within +-0x3000 of pitch: the unit,
+// 60 above the dummy and 15 before it, enters the dash attack as attack
+// selection does (the melee attack lock, which the view-based search then
+// leaves alone however steep the dummy lies); every dash update sets speed
+// and vel_y from the pitch to the dummy (seen 5 below the unit's origin)
+// clamped to the limit, so while the dummy lies steeper than 0x3000 the
+// unit dives at exactly the limit, never steeper.
+TEST(Type0aDash, HomingPitchHeldWithinTheLimit) {
+    Duel09 r(0x0a, 15.0f);
+    u32 entered = 0;
+    // The pitch to the dummy right before the units move (the type's homing
+    // offset: the unit's point 5 below its origin).
+    std::vector<s32> pitch(401, 0);
+    duel::before_move(r, 400, [&pitch](u32 n) {
+        const PlWork* u = pl_work(0);
+        const PlWork* d = pl_work(1);
+        const f32 dx = d->obj.pos[0] - u->obj.pos[0], dz = d->obj.pos[2] - u->obj.pos[2];
+        pitch[n] = s16(gArcTan2(d->obj.pos[1] - (u->obj.pos[1] - 5.0f), std::sqrt(dx * dx + dz * dz)));
+    });
+    r.d.run(400, [&](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 299) {
+            blade_out(u);
+            duel::aloft(u, 60.0f);
+        }
+        hold_lock();
+        if (n < 301 || entered || !u->air_state) return;
+        u->lock_state = 3;   // the melee attack lock (AttackDirSet)
+        enter(u, 48, 6, 7);
+        entered = n;
+    });
+    r.dump();
+    ASSERT_NE(entered, 0u);
+    constexpr f32 kAirDash = 2.4f;   // type 0x0a's air dash row: speed and rise
+    constexpr s32 kLimit = 0x3000;
+    // The turn ends at once (the dummy lies straight ahead) with the plain
+    // homing: the whole pitch, steeper than the limit.
+    const Rec* dash = r.first([](const Rec& x) { return in(x, 48, 6, 2); });
+    ASSERT_NE(dash, nullptr);
+    ASSERT_LT(pitch[dash->update], -kLimit);
+    EXPECT_FLOAT_EQ(dash->speed, kAirDash * gCos(pitch[dash->update]));
+    EXPECT_FLOAT_EQ(dash->vel_y, kAirDash * gSin(pitch[dash->update]));
+    // Each dash update until the blow lands: the pitch clamped to -0x3000.
+    s32 clamped = 0;
+    for (const Rec& x : r.recs) {
+        if (!in(x, 48, 6, 2) || x.update == dash->update || x.given != 0) continue;
+        EXPECT_LT(pitch[x.update], -kLimit) << x.update;
+        EXPECT_FLOAT_EQ(x.speed, kAirDash * gCos(-kLimit)) << x.update;
+        EXPECT_FLOAT_EQ(x.vel_y, kAirDash * gSin(-kLimit)) << x.update;
+        EXPECT_EQ(x.move_state, 2) << x.update;
+        clamped++;
+    }
+    EXPECT_GE(clamped, 10);
+    // The dive reaches the dummy: the blow lands and the unit springs back.
+    const Rec* blow = r.first([](const Rec& x) { return in(x, 48, 6, 2) && x.given != 0; });
+    ASSERT_NE(blow, nullptr) << "the dive never struck";
+    const Rec* after = r.first([](const Rec& x) { return in(x, 48, 6, 4); }, blow->update);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FLOAT_EQ(after->speed, -1.0f);
+    if (!harness_compare_trace(r.d.trace, "type0a_dash_dive", "unittype8")) GTEST_SKIP() << "trace baseline written";
+}
+
 // A press before the blow lands is not counted: held through the dash until
 // the blow, the unit still springs back.
 TEST(Type0aDash, APressBeforeTheBlowIsNotCounted) {
