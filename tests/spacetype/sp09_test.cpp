@@ -301,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SpaceHandSpin,
                                            SpinCase{"held09", 0x09, true, false, false, nullptr},
                                            SpinCase{"tap0a", 0x0a, false, false, false, nullptr},
                                            SpinCase{"stopped0a", 0x0a, false, true, false, nullptr},
+                                           SpinCase{"stopped09", 0x09, false, true, false, nullptr},
                                            SpinCase{"cut09", 0x09, false, false, true, nullptr},
                                            SpinCase{"gun0a", 0x0a, false, false, false, nullptr, true}),
                          [](const auto& i) { return std::string(i.param.name); });
