@@ -154,30 +154,74 @@ struct SpinCase {
 };
 class SpaceHandSpin : public ::testing::TestWithParam<SpinCase> {};
 
+constexpr f32 kChargeFrom = 40.0f;
+// Unit `d` (type 0x0a) starts its charge (row 7) at `target` as attack
+// selection does: the melee attack lock, the attack entry, the dash row.
+void charge_at(PlWork* d, PlWork* target) {
+    // Turned about its up axis to face the target (the run put it ahead of
+    // the target, facing the same way).
+    for (int i = 0; i < 3; i++) {
+        d->base_mat[0][i] = -d->base_mat[0][i];
+        d->base_mat[2][i] = -d->base_mat[2][i];
+    }
+    d->atk_row = 7;
+    d->atk_col = 0;
+    SpaceAttackDirSet(d);
+    if (space::AttackNumSet(d, &Sp0a_Atck_Norm_Dat) != 2) {
+        ADD_FAILURE() << "the charge did not start";
+        return;
+    }
+    SpSearchNearRange(d);
+    if (d->near_target != &target->obj) ADD_FAILURE() << "the charge's search did not find the spinning unit";
+    d->lock_target = d->near_target;
+    d->obj.target = d->obj.target2 = d->near_hit;
+    for (int i = 0; i < 4; i++) d->lock_point[i] = d->near_pos[i];
+    const f32* row = SpAtckDashData[d->cfg.unit_type];
+    d->dash_speed = d->air_state ? row[2] : row[0];
+    d->dash_time = d->air_state ? row[3] : row[1];
+}
+
 // The spinning part: spin-up toward the aim point, then the spin with the
 // part held 42 (hand models 1, 4) and hit_mode bit 2 set; a release ends it
 // in the first update from 60 frames on, a held button after 180; the end
-// gives back hand models 6, 8 and the part held 5. A shield stop throws the
-// unit back along the hit direction at 1.4, to rest in 32 updates; a spin
-// cut off leaves no hit bit behind.
+// gives back hand models 6, 8 and the part held 5. A shield stop (a heavy
+// blow on the spin's shield: the opponent's charge) throws the unit back
+// along the hit direction at 1.4, to rest after 32 frames of its time; a
+// spin cut off leaves no hit bit behind.
 TEST_P(SpaceHandSpin, Spin) {
     const SpinCase c = GetParam();
     SpaceRun r(0, c.type);
-    r.close = 10.0f;
-    const f32 kHitDir[4] = {0.0f, 0.0f, -1.0f, 0.0f};
+    r.close = c.stopped ? kChargeFrom : 10.0f;
+    // The shield stop: a type-0x0a opponent, its pilot off, charges at the
+    // spinning unit once the spin's own blow is over (its sphere lives 20
+    // frames); the charge's heavy blow (impact 70) meets the spin's shield.
+    if (c.stopped) r.config.units[1].type = 0x0a;
     // The melee button (triangle) held from after the start on.
     if (c.held) r.config.script = "460+ 1 triangle\n";
     auto gun = gun_and_hidden_part();
-    r.held = [c, &kHitDir, gun, done = false](PlWork* u) mutable {
+    u8 blocked = 0;    // the hit result the spin read its stop from
+    f32 hit_vec[4] = {};
+    r.held = [c, gun, done = false, charged = false, &blocked, &hit_vec](PlWork* u) mutable {
         if (c.gun) gun(u);
         else no_gun(u);
+        if (c.stopped) {
+            if (!blocked && (u->obj.hit_result & 0x60) == 0x60 && in_step(u, 50, 0, 2)) {
+                blocked = u->obj.hit_result;
+                for (int i = 0; i < 4; i++) hit_vec[i] = u->obj.space_hit_vec[i];
+            }
+            PlWork* d = pl_work(1);
+            d->cfg.cpu_pilot = 0;
+            d->pad_off = 1;
+            d->pad.held = 0;
+            if (charged) d->lock_target = &u->obj;
+            if (!charged && in_step(u, 50, 0, 2) && type_area_of<Pl09Area>(u)->spin_time >= 20.0f) {
+                charged = true;
+                charge_at(d, u);
+            }
+        }
         if (done || !in_step(u, 50, 0, 2) || u->obj.timer[0] != 1) return;
         if (type_area_of<Pl09Area>(u)->spin_time < 30.0f) return;
         done = true;
-        if (c.stopped) {
-            u->obj.hit_result = 0x60;
-            for (int i = 0; i < 4; i++) u->obj.space_hit_vec[i] = kHitDir[i];
-        }
         if (c.cut) {
             SpSetFWorkL(u, 0);
             SpSetFWorkU(u);
@@ -226,17 +270,30 @@ TEST_P(SpaceHandSpin, Spin) {
     EXPECT_EQ(hold_of(*end), sphand::kHoldReady);
     EXPECT_EQ(end->hand_models, s16(6 << 8 | 8));
     if (c.stopped) {
+        // The charge's blow on the spin's shield: hit, on a shield, the guard
+        // bit (the spin's hit mode), at the guard strength.
+        EXPECT_EQ(blocked, 0xe1);
+        ASSERT_EQ(r.lines("spin stopped slot 0").size(), 1u);
         const Snap* thrown = r.first([](const Snap& s) { return s.mode_l == 50 && s.speed == 1.4f; });
         ASSERT_NE(thrown, nullptr);
         EXPECT_FLOAT_EQ(thrown->accel, -0.04375f);
         const Snap* next = r.at(thrown->update + 1);
         ASSERT_NE(next, nullptr);
         // Moving along the hit direction.
-        const f32 dz = next->pos[2] - thrown->pos[2];
-        EXPECT_LT(dz, 0.0f);
+        f32 d[3], along = 0.0f, len = 0.0f;
+        for (int i = 0; i < 3; i++) {
+            d[i] = next->pos[i] - thrown->pos[i];
+            along += d[i] * hit_vec[i];
+            len += d[i] * d[i];
+        }
+        EXPECT_GT(along, 0.99f * std::sqrt(len));
         const Snap* rest = r.first([](const Snap& s) { return s.speed <= 0.0f; }, thrown->update);
         ASSERT_NE(rest, nullptr);
-        EXPECT_NEAR(f32(rest->update - thrown->update), 32.0f / thrown->rate, 1.0f);
+        // 32 frames of the unit's time (the blow's hit-stop slows the first
+        // updates to 0.03 of a frame).
+        f32 frames = 0.0f;
+        for (u32 n = thrown->update + 1; n <= rest->update; n++) frames += r.at(n)->rate;
+        EXPECT_NEAR(frames, 32.0f, 1.2f);
     }
 }
 INSTANTIATE_TEST_SUITE_P(Types, SpaceHandSpin,
@@ -244,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Types, SpaceHandSpin,
                                            SpinCase{"held09", 0x09, true, false, false, nullptr},
                                            SpinCase{"tap0a", 0x0a, false, false, false, nullptr},
                                            SpinCase{"stopped0a", 0x0a, false, true, false, nullptr},
+                                           SpinCase{"stopped09", 0x09, false, true, false, nullptr},
                                            SpinCase{"cut09", 0x09, false, false, true, nullptr},
                                            SpinCase{"gun0a", 0x0a, false, false, false, nullptr, true}),
                          [](const auto& i) { return std::string(i.param.name); });

@@ -58,8 +58,9 @@ inline void place_in_basin(f32 ahead) {
     PlSetFallU(u);
 }
 
-// `fn`(n) right before the units move in updates 299 to `last` (after the
-// update's target search).
+// `fn`(n) in updates 299 to `last` once the units have moved (at the
+// stage's move, before the hit pass): the next update's target search and
+// move see what it leaves.
 template <class R>
 void before_move(RecRun<R>& r, u32 last, std::function<void(u32)> fn) {
     for (u32 n = kRecord; n <= last; n++)

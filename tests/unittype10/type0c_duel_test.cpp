@@ -405,25 +405,32 @@ TEST(Type0cShot, TheSubPairFromTheUpperBody) {
 
 // Stage 1's basin: the unit placed under water at update 300, the dummy 30
 // ahead; `action` of `mode` entered at 303 with the lever held throughout.
+// With `attack_lock` the family starts with the melee attack lock on the
+// dummy (lock state 3), as attack selection takes it; without it the lock
+// the run hands in after each move is dropped again by the next update's
+// target search, the dummy lying outside the view (the basin placement
+// turns the unit, not the camera), and the family finds no target.
 struct Water {
     Type0cRun r;
-    Water(s8 mode, u8 action, bool lever) : r(30.0f) {
+    Water(s8 mode, u8 action, bool lever, bool attack_lock = false) : r(30.0f) {
         r.d.config.stage = 1;
         r.d.config.script = lever ? "300-600 1 up\n" : "";
-        before_move(r, 600, [mode, action](u32 n) {
+        before_move(r, 600, [mode, action, attack_lock](u32 n) {
             PlWork* u = pl_work(0);
             if (n == 300) duel::place_in_basin(30.0f);
             hold_lock();
-            if (n == 303) enter(u, mode, action, 7);
+            if (n != 303) return;
+            if (attack_lock) u->lock_state = 3;
+            enter(u, mode, action, 7);
         });
         r.d.run(600);
     }
 };
 
-// The target is not found under water, so the strike plays where the unit
-// is: the blend of 30 into the swimming pose, flames 7, the strike (2, 5)
-// with a voice line and the glide; with the lever held it ends swimming
-// (act 26), without it in the fall.
+// Without a target the strike plays where the unit is: the blend of 30 into
+// the swimming pose, flames 7, the strike (2, 5) with a voice line and the
+// glide; with the lever held it ends swimming (act 26), without it in the
+// fall.
 TEST(Type0cWater, TheUnderWaterStrikeSwimsOnWithTheLever) {
     for (const bool lever : {true, false}) {
         Water w(48, 9, lever);
@@ -444,6 +451,49 @@ TEST(Type0cWater, TheUnderWaterStrikeSwimsOnWithTheLever) {
         if (lever && !harness_compare_trace(w.r.d.trace, "type0c_aqua", "unittype10"))
             GTEST_SKIP() << "trace baseline written";
     }
+}
+
+// With the dummy as its target the strike homes: after the swimming pose
+// the turn (phase 2) hands over to the flight (phase 3) with the homing
+// speeds 2.0 and 2.0 and 30 frames of flight; the strike motion waits at its
+// first frame while the dummy is beyond 10 and flight time remains (the
+// bodies meet at about 13: the unit pushes the dummy on until the time is
+// spent); the blow lands; past upper frame 26 the strike (phase 4) brakes
+// by 1.5 with a voice line, and with the lever held the unit swims on.
+TEST(Type0cWater, TheUnderWaterStrikeHomesOnItsTarget) {
+    Water w(48, 9, true, true);
+    const Rec* hokan = w.r.first([](const Rec& x) { return in(x, 48, 9, 1); });
+    ASSERT_NE(hokan, nullptr);
+    EXPECT_EQ(hokan->mot_l, 23);
+    const Rec* turn = w.r.first([](const Rec& x) { return in(x, 48, 9, 2); });
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->flames, 7);
+    EXPECT_EQ(turn->grp_l, 2);
+    EXPECT_EQ(turn->mot_l, 5);
+    const Rec* flight = w.r.first([](const Rec& x) { return in(x, 48, 9, 3); });
+    ASSERT_NE(flight, nullptr) << "the turn never handed over to the flight";
+    EXPECT_FLOAT_EQ(flight->timer, 30.0f);
+    EXPECT_FLOAT_EQ(flight->speed, 2.0f);   // level: the dummy at the unit's height
+    EXPECT_FLOAT_EQ(flight->vel_y, 0.0f);
+    for (const Rec& x : w.r.recs)
+        if (in(x, 48, 9, 3) && x.timer > 0.0f) EXPECT_EQ(x.key_u, 0.0f) << x.update;
+    EXPECT_NE(w.r.first([](const Rec& x) { return in(x, 48, 9, 3) && x.hit != 0; }), nullptr) << "no blow";
+    EXPECT_LT(w.r.recs.back().vital, w.r.recs.front().vital);
+    const Rec* strike = w.r.first([](const Rec& x) { return in(x, 48, 9, 4); });
+    ASSERT_NE(strike, nullptr);
+    const Rec* before = w.r.at(strike->update - 1);
+    EXPECT_LT(before->key_u, 26.0f);
+    EXPECT_GE(strike->key_u, 26.0f);
+    EXPECT_NEAR(strike->speed, before->speed / 1.5f, 0.01f);
+    EXPECT_FLOAT_EQ(strike->accel, -strike->speed / 16.0f);
+    EXPECT_FLOAT_EQ(strike->vel_y, 0.0f);
+    EXPECT_EQ(calls_in(w.r.d.trace, strike->update, {"pi_voice_set"}),
+              std::vector<std::string>{"pi_voice_set slot 0 event 2"});
+    const Rec* end = end_after(w.r, strike, 48);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->act, 26);
+    if (!harness_compare_trace(w.r.d.trace, "type0c_aqua_target", "unittype10"))
+        GTEST_SKIP() << "trace baseline written";
 }
 
 // The under-water salvo fires at upper frame 1 and, with the lever held,

@@ -492,45 +492,76 @@ TEST(Type09Melee, TheJumpAttackDrawsInTheAirAndStrikes) {
     EXPECT_EQ(end->grip, 0x05);
 }
 
-// The air guard (the guard chord in the air, action 1): each blocked update
-// (hit mark bit 5) takes 0.75 off the speed above 1 and 0.25 at or below;
-// held through a landing, it switches to the landing phase at touch-down and
-// ends into footwork after the landing motion.
+// The air guard (the guard chord in the air, action 1): a blocked update
+// (hit mark bit 5, here from a real contact: a type-0x0a dummy, put at the
+// guarding unit's height, dashes at it and its heavy blow meets the guard's
+// shield, 0xe1) takes 0.75 off the speed above 1 and 0.25 at or below, even
+// below 0; the guard deals with the blow (no damage) and, held through the
+// landing, switches to the landing phase at touch-down and ends into
+// footwork after the landing motion.
 TEST(Type09Guard, TheAirGuardLosesSpeedOnBlocksAndLandsIntoFootwork) {
-    Duel09 r(0x09, 30.0f);
-    r.d.config.script = "300 1 square+triangle\n301-560 1 triangle\n";
-    std::vector<u32> blocked;
-    r.d.run(560, [&blocked](u32 n) {
-        PlWork* u = pl_work(0);
-        if (n == 299) {
-            blade_out(u);
-            duel::aloft(u, 60.0f);
-            u->move_dir = u->obj.ang[1];
-            u->obj.speed = 2.0f;
-        }
-        // Four blocked updates once the guard is up.
-        if (u->mode_l == 50 && u->act_l.action == 1 && u->act_l.phase >= 2 && u->act_l.phase <= 3 &&
-            blocked.size() < 4) {
-            u->obj.hit_result = 0x20;
-            blocked.push_back(n);
-        }
-    });
-    r.dump();
-    ASSERT_EQ(blocked.size(), 4u);
-    for (u32 n : blocked) {
-        const f32 before = r.at(n - 1)->speed;
-        const f32 loss = before > 1.0f ? 0.75f : 0.25f;
-        EXPECT_NEAR(r.at(n)->speed, before - loss, 0.02f) << n;
+    constexpr f32 kAbove = 6.0f;
+    struct Case {
+        f32 speed, distance;   // the slow unit nearer, so that the blow is still live when it arrives
+    };
+    for (const Case c : {Case{2.0f, 60.0f}, Case{0.8f, 60.0f}, Case{0.2f, 45.0f}}) {
+        const f32 speed = c.speed;
+        Duel09 r(0x09, c.distance);
+        r.d.config.units[1].type = 0x0a;
+        r.d.config.script = "300 1 square+triangle\n301-560 1 triangle\n";
+        u32 fired = 0;
+        s32 vital = 0;
+        r.d.run(560, [&](u32 n) {
+            PlWork* u = pl_work(0);
+            PlWork* d = pl_work(1);
+            if (n == 299) {
+                blade_out(u);
+                duel::aloft(u, 60.0f);
+                u->move_dir = u->obj.ang[1];
+                u->obj.speed = speed;
+            }
+            if (fired) d->lock_target = &u->obj;
+            if (fired || u->mode_l != 50 || u->act_l.action != 1 || u->act_l.phase != 2) return;
+            // The dummy, a little above the guarding unit, dashes at it.
+            duel::aloft(d, u->obj.pos[1] + kAbove - d->obj.pos[1]);
+            d->lock_target = &u->obj;
+            d->lock_state = 3;   // the melee attack lock
+            duel::enter_family(d, 48, 6, 7, 0x0a);
+            fired = n;
+            vital = u->obj.vital;
+        });
+        r.dump();
+        ASSERT_NE(fired, 0u) << speed;
+        const Rec* contact = r.first([](const Rec& x) { return x.hitres != 0; }, fired);
+        ASSERT_NE(contact, nullptr) << speed << ": the dash never reached the guard";
+        EXPECT_EQ(contact->hitres, 0xe1) << speed;
+        EXPECT_EQ(contact->mode_l, 50);
+        EXPECT_EQ(contact->act_l, 1);
+        EXPECT_EQ(contact->air, r.at(fired)->air);
+        EXPECT_EQ(pl_work(0)->obj.vital, vital) << speed;
+        // The speed is lost in the update that reads the mark, once.
+        const Rec* before = r.at(contact->update);
+        const Rec* blocked = r.at(contact->update + 1);
+        ASSERT_NE(blocked, nullptr);
+        EXPECT_EQ(blocked->mode_l, 50);
+        // The air guard keeps the speed it started with (the fall before it
+        // took a little off) until the block.
+        EXPECT_FLOAT_EQ(before->speed, r.at(fired)->speed) << speed;
+        EXPECT_FLOAT_EQ(blocked->speed, before->speed - (before->speed > 1.0f ? 0.75f : 0.25f)) << speed;
+        if (speed < 0.25f) EXPECT_LT(blocked->speed, 0.0f);   // as written, it may go below 0
+        EXPECT_EQ(r.count_of([](const Rec& x) { return x.hitres != 0; }), 1) << speed;
+        const Rec* land = r.first([](const Rec& x) { return x.mode_l == 50 && x.act_l == 1 && x.phase_l == 5; });
+        ASSERT_NE(land, nullptr) << "held through the landing";
+        EXPECT_GT(land->update, blocked->update);
+        EXPECT_EQ(land->air, 0);
+        EXPECT_EQ(land->speed, 0.0f);
+        const Rec* end = end_after(r, land);
+        ASSERT_NE(end, nullptr);
+        EXPECT_EQ(end->mode_l, 0);
+        EXPECT_EQ(end->blend_l, 4);
+        if (speed == 2.0f && !harness_compare_trace(r.d.trace, "type09_air_guard", "unittype8"))
+            GTEST_SKIP() << "trace baseline written";
     }
-    EXPECT_LT(r.at(blocked.back())->speed, 0.0f);   // as written, it may go below 0
-    const Rec* land = r.first([](const Rec& x) { return x.mode_l == 50 && x.act_l == 1 && x.phase_l == 5; });
-    ASSERT_NE(land, nullptr) << "held through the landing";
-    EXPECT_EQ(land->air, 0);
-    EXPECT_EQ(land->speed, 0.0f);
-    const Rec* end = end_after(r, land);
-    ASSERT_NE(end, nullptr);
-    EXPECT_EQ(end->mode_l, 0);
-    EXPECT_EQ(end->blend_l, 4);
 }
 
 // Init sets part bit 22 by the campaign weapon level or by the pilot rank.
@@ -738,6 +769,70 @@ TEST(Type0aDash, SecondBlowOrSpringBack) {
                 GTEST_SKIP() << "trace baseline written";
         }
     }
+}
+
+// The dash homes on a target far below within +-0x3000 of pitch: the unit,
+// 60 above the dummy and 15 before it, enters the dash attack as attack
+// selection does (the melee attack lock, which the view-based search then
+// leaves alone however steep the dummy lies); every dash update sets speed
+// and vel_y from the pitch to the dummy (seen 5 below the unit's origin)
+// clamped to the limit, so while the dummy lies steeper than 0x3000 the
+// unit dives at exactly the limit, never steeper.
+TEST(Type0aDash, HomingPitchHeldWithinTheLimit) {
+    Duel09 r(0x0a, 15.0f);
+    u32 entered = 0;
+    // The pitch to the dummy once the units have moved in an update, which
+    // the next update's move sees (the type's homing offset: the unit's
+    // point 5 below its origin).
+    std::vector<s32> pitch(401, 0);
+    duel::before_move(r, 400, [&pitch](u32 n) {
+        const PlWork* u = pl_work(0);
+        const PlWork* d = pl_work(1);
+        const f32 dx = d->obj.pos[0] - u->obj.pos[0], dz = d->obj.pos[2] - u->obj.pos[2];
+        pitch[n] = s16(gArcTan2(d->obj.pos[1] - (u->obj.pos[1] - 5.0f), std::sqrt(dx * dx + dz * dz)));
+    });
+    r.d.run(400, [&](u32 n) {
+        PlWork* u = pl_work(0);
+        if (n == 299) {
+            blade_out(u);
+            duel::aloft(u, 60.0f);
+        }
+        hold_lock();
+        if (n < 301 || entered || !u->air_state) return;
+        u->lock_state = 3;   // the melee attack lock (AttackDirSet)
+        enter(u, 48, 6, 7);
+        entered = n;
+    });
+    r.dump();
+    ASSERT_NE(entered, 0u);
+    constexpr f32 kAirDash = 2.4f;   // type 0x0a's air dash row: speed and rise
+    constexpr s32 kLimit = 0x3000;
+    // The turn ends at once (the dummy lies straight ahead) with the plain
+    // homing: the whole pitch, steeper than the limit.
+    const Rec* dash = r.first([](const Rec& x) { return in(x, 48, 6, 2); });
+    ASSERT_NE(dash, nullptr);
+    const s32 seen = pitch[dash->update - 1];
+    ASSERT_LT(seen, -kLimit);
+    EXPECT_FLOAT_EQ(dash->speed, kAirDash * gCos(seen));
+    EXPECT_FLOAT_EQ(dash->vel_y, kAirDash * gSin(seen));
+    // Each dash update until the blow lands: the pitch clamped to -0x3000.
+    s32 clamped = 0;
+    for (const Rec& x : r.recs) {
+        if (!in(x, 48, 6, 2) || x.update == dash->update || x.given != 0) continue;
+        EXPECT_LT(pitch[x.update - 1], -kLimit) << x.update;
+        EXPECT_FLOAT_EQ(x.speed, kAirDash * gCos(-kLimit)) << x.update;
+        EXPECT_FLOAT_EQ(x.vel_y, kAirDash * gSin(-kLimit)) << x.update;
+        EXPECT_EQ(x.move_state, 2) << x.update;
+        clamped++;
+    }
+    EXPECT_GE(clamped, 10);
+    // The dive reaches the dummy: the blow lands and the unit springs back.
+    const Rec* blow = r.first([](const Rec& x) { return in(x, 48, 6, 2) && x.given != 0; });
+    ASSERT_NE(blow, nullptr) << "the dive never struck";
+    const Rec* after = r.first([](const Rec& x) { return in(x, 48, 6, 4); }, blow->update);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FLOAT_EQ(after->speed, -1.0f);
+    if (!harness_compare_trace(r.d.trace, "type0a_dash_dive", "unittype8")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A press before the blow lands is not counted: held through the dash until

@@ -198,6 +198,13 @@ constexpr UnitHitSet kSets09[] = {{24, 0, 20}, {48, 4, 14}, {49, 4, 20}, {50, 4,
 constexpr UnitHitSet kSets0a[] = {{22, 4, 36}, {24, 0, 20}, {28, 4, 20}, {29, 4, 20}, {48, 4, 20},
                                    {49, 4, 20}, {50, 0, 30}, {53, 4, 40}, {55, 2, 20}, {57, 4, 50},
                                    {58, 2, 30}, {59, 2, 40}, {62, 4, 20}};
+// The charge's blow is a heavy one, as the ground dash's: attack row 10 (a
+// saber hit of impact 70, past the guard strength 50, stopping both units
+// for 10 updates), so that it can stop a guarding spin on its shield.
+constexpr std::size_t kChargeSet = 0;
+constexpr u8 kChargeAttackRow = 10;
+static_assert(kSets0a[kChargeSet].list == 22);
+constexpr std::size_t kRows = 0x600, kRowSize = 80;
 // Type 0x0b: the combo (48 to 50), the step attack's hits (51 to 55), the
 // charges (56 with the saber, 57 with the gun), the lunge (58) and the
 // jumping hits (60, 61).
@@ -217,6 +224,8 @@ std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
     unittype_write_hit_sets(b, 0x08, kSets07, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x09, kSets09, kFirstId, kReachRadius, kGroundWideTable);
     unittype_write_hit_sets(b, 0x0a, kSets0a, kFirstId, kReachRadius, kGroundWideTable);
+    const std::size_t charge_row = 0x0a * kBlock + kRows + kRowSize * (kFirstId + kChargeSet);
+    if (b.size() > charge_row + 3) b[charge_row + 3] = kChargeAttackRow;
     // The spinning hand part is a shield as well as a blow.
     unittype8_guard_shield(b, 0x09, 24);
     unittype8_guard_shield(b, 0x0a, 24);

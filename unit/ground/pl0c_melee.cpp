@@ -217,15 +217,16 @@ constexpr s32 kFallBlend = 31;
 void floor_smoke(PlWork* u, bool smoke) {
     if (Ckpl_TouchDown2(u) && smoke) PlSetFootSmoke(u);
 }
-// The turn in the air toward the target; `strike_phase` is where a unit
-// without a target strikes.
-void homing_main(PlWork* u, bool smoke, u8 strike_phase) {
+// The turn in the air toward the target; `move_phase` is the family's
+// homing flight (jump00 2, aqua00 3), `strike_phase` where a unit without a
+// target strikes.
+void homing_main(PlWork* u, bool smoke, u8 move_phase, u8 strike_phase) {
     GetTargetDir(u);
     air_move(u);
     u->obj.boost_count = 2;
     floor_smoke(u, smoke);
     if (PlJumpDirY(u, 0) != 1) return;
-    phase(u) = 2;
+    phase(u) = move_phase;
     u->act_timer = kFlightTime;
     if (has_target(u)) {
         PlBoostHoming(u, u->dash_speed, u->dash_rise);
@@ -278,7 +279,7 @@ void jump00_init(PlWork* u) {
     }
     strike(u, kStrikeMotion, 2);
 }
-void jump00_main(PlWork* u) { homing_main(u, true, 3); }
+void jump00_main(PlWork* u) { homing_main(u, true, 2, 3); }
 void jump00_move(PlWork* u) { homing_move(u, true, 3); }
 void jump00_term(PlWork* u) {
     if (!homing_term(u)) return;
@@ -318,7 +319,7 @@ void aqua00_hokan(PlWork* u) {
     }
     strike(u, kStrikeMotion, 2);
 }
-void aqua00_main(PlWork* u) { homing_main(u, false, 4); }
+void aqua00_main(PlWork* u) { homing_main(u, false, 3, 4); }
 void aqua00_move(PlWork* u) { homing_move(u, false, 4); }
 void aqua00_term(PlWork* u) {
     if (!homing_term(u)) return;
