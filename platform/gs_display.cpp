@@ -8,6 +8,8 @@
 // it drew with, and the picture stays still between fields. The CRT position
 // (DX, DY) has no meaning in a window and is not shown.
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "platform/gs_core.h"
 #include "platform/gs_local.h"
@@ -69,6 +71,41 @@ void pixel(const Circuit& c, u32 x, u32 y, u8 out[4]) {
     }
 }
 
+// Pixels 0 to n - 1 of line y of a circuit, as pixel() gives them (R in the
+// low byte, alpha in the high one): the line's address part worked out once.
+void line(const Circuit& c, u32 y, u32 n, u32* out) {
+    const gsi::Layout& l = *c.layout;
+    const bool fast = l.bits != 4 && (c.psm == PSMCT32 || c.psm == PSMCT24 || c.psm == PSMCT16 || c.psm == PSMCT16S);
+    if (!fast) {
+        for (u32 x = 0; x < n; ++x) {
+            u8 p[4];
+            pixel(c, x, y, p);
+            out[x] = p[0] | u32(p[1]) << 8 | u32(p[2]) << 16 | u32(p[3]) << 24;
+        }
+        return;
+    }
+    const u32 yy = c.dby + y, ppr = gsi::pages_per_row(l, c.fbw);
+    const u32 base = gsi::row_base(l, c.fbp * 32, ppr, yy);
+    const u16* tab = l.tab + ((yy & l.ph_mask) << l.pw_shift);
+    const u32 pws = l.pw_shift, pwm = l.pw_mask;
+    auto at = [&](u32 x) { return (base + (((c.dbx + x) >> pws) << 13) + tab[(c.dbx + x) & pwm]) & gsi::MEM_MASK; };
+    switch (c.psm) {
+        case PSMCT32:
+            for (u32 x = 0; x < n; ++x) out[x] = gsi::ld32(at(x));
+            break;
+        case PSMCT24:
+            for (u32 x = 0; x < n; ++x) out[x] = (gsi::ld32(at(x)) & 0xffffff) | 0x80u << 24;
+            break;
+        default:
+            for (u32 x = 0; x < n; ++x) {
+                const u32 raw = gsi::ld16(at(x));
+                out[x] = (raw & 0x1f) << 3 | ((raw >> 5) & 0x1f) << 11 | ((raw >> 10) & 0x1f) << 19 |
+                         (raw & 0x8000 ? 0x80u << 24 : 0u);
+            }
+            break;
+    }
+}
+
 u32 last_w = 640, last_h = 224;
 
 }  // namespace
@@ -90,29 +127,35 @@ void gs_display_read(GsPicture& out) {
     out.rgba.assign(std::size_t(last_w) * last_h * 4, 0);
     bool mmod = (r.pmode >> 5) & 1, slbg = (r.pmode >> 7) & 1;
     u32 alp = u32(r.pmode >> 8) & 0xff;
+    const u32 bgc = bg[0] | u32(bg[1]) << 8 | u32(bg[2]) << 16;
+    std::vector<u32> l1(last_w), l2(last_w);
     for (u32 y = 0; y < last_h; y++) {
+        // The columns each circuit shows on this line.
+        const u32 n1 = c1.on && y < c1.height ? std::min(c1.width, last_w) : 0;
+        const u32 n2 = c2.on && y < c2.height && !slbg ? std::min(c2.width, last_w) : 0;
+        if (n1) line(c1, y, n1, l1.data());
+        if (n2) line(c2, y, n2, l2.data());
+        const bool merge = n2 || slbg || c2.on;
+        u8* row = &out.rgba[std::size_t(y) * last_w * 4];
         for (u32 x = 0; x < last_w; x++) {
-            u8* o = &out.rgba[(std::size_t(y) * last_w + x) * 4];
-            u8 p1[4], p2[4];
-            bool in1 = c1.on && x < c1.width && y < c1.height;
-            bool in2 = c2.on && x < c2.width && y < c2.height && !slbg;
-            const u8* back = bg;
-            if (in2) {
-                pixel(c2, x, y, p2);
-                back = p2;
-            }
-            if (in1 && (in2 || slbg || c2.on)) {
+            const u32 back = x < n2 ? l2[x] : bgc;
+            u32 v;
+            if (x < n1 && (x < n2 || merge)) {
                 // Circuit 1 over the background (circuit 2 or BGCOLOR).
-                pixel(c1, x, y, p1);
-                u32 a = mmod ? alp : std::min<u32>(p1[3] * 2u, 255u);
-                for (int i = 0; i < 3; i++) o[i] = u8((p1[i] * a + back[i] * (255 - a) + 127) / 255);
-            } else if (in1) {
-                pixel(c1, x, y, p1);
-                o[0] = p1[0], o[1] = p1[1], o[2] = p1[2];
+                const u32 p1 = l1[x];
+                const u32 a = mmod ? alp : std::min<u32>((p1 >> 24) * 2u, 255u);
+                v = 0;
+                for (int i = 0; i < 3; i++) {
+                    const u32 f = (p1 >> (8 * i)) & 0xff, b = (back >> (8 * i)) & 0xff;
+                    v |= ((f * a + b * (255 - a) + 127) / 255) << (8 * i);
+                }
+            } else if (x < n1) {
+                v = l1[x];
             } else {
-                o[0] = back[0], o[1] = back[1], o[2] = back[2];
+                v = back;
             }
-            o[3] = 0xff;
+            v = (v & 0xffffff) | 0xffu << 24;
+            std::memcpy(row + 4 * x, &v, 4);
         }
     }
 }

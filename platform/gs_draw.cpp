@@ -203,6 +203,116 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
     }
 }
 
+// Wrapped texel coordinates in four 32-bit lanes: wrap() lane by lane.
+__attribute__((always_inline)) inline __m128i wrap4(__m128i c, __m128i a, __m128i o, __m128i lo, __m128i hi) {
+    c = _mm_or_si128(_mm_and_si128(c, a), o);
+    const __m128i lt = _mm_cmpgt_epi32(lo, c), gt = _mm_andnot_si128(lt, _mm_cmpgt_epi32(c, hi));
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(lt, lo), _mm_and_si128(gt, hi)),
+                        _mm_andnot_si128(_mm_or_si128(lt, gt), c));
+}
+
+// The texels of the next n pixels of a line whose rows change along it (a
+// triangle's, with ST and Q or V stepped per pixel), as four 16-bit lanes
+// each; a moves on by n pixels. The coordinates step exactly as the single
+// pixel's loop steps them (the same float or integer sums), the divide by Q,
+// the fixed point and the wrap go four pixels at a time in lanes, and the
+// bilinear blends two pixels at a time: the same integers tex_fetch gives.
+template <u32 TM>
+void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n, u64* out) {
+    constexpr int N = CHUNK + 4;
+    alignas(16) s32 uf[N], vf[N];
+    const int n4 = (n + 3) & ~3;
+    if (t.fst) {
+        s32 u = a.u, v = a.v;
+        for (int i = 0; i < n; ++i, u += dx.u, v += dx.v) {
+            uf[i] = u;
+            vf[i] = v;
+        }
+        a.u = u;
+        a.v = v;
+        for (int i = n; i < n4; ++i) uf[i] = vf[i] = 0;
+    } else {
+        alignas(16) float sv[N], tv[N], qv[N];
+        float s = a.s, tt = a.t, q = a.q;
+        for (int i = 0; i < n; ++i, s += dx.s, tt += dx.t, q += dx.q) {
+            sv[i] = s;
+            tv[i] = tt;
+            qv[i] = q;
+        }
+        a.s = s;
+        a.t = tt;
+        a.q = q;
+        for (int i = n; i < n4; ++i) sv[i] = tv[i] = qv[i] = 1.0f;
+        // tex_q and tex_fix in lanes.
+        const __m128i tiny = _mm_castps_si128(_mm_set1_ps(1.0f / 65536.0f));
+        const __m128 wf = _mm_set1_ps(t.wf), hf = _mm_set1_ps(t.hf), k = _mm_set1_ps(65536.0f);
+        const __m128 lim = _mm_set1_ps(1073741824.0f), nlim = _mm_set1_ps(-1073741824.0f);
+        auto fix = [&](__m128 c) __attribute__((always_inline)) {
+            c = _mm_and_ps(c, _mm_cmpord_ps(c, c));  // NaN: 0
+            return _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(c, lim), nlim));
+        };
+        for (int i = 0; i < n4; i += 4) {
+            __m128 q4 = _mm_load_ps(qv + i);
+            const __m128i bad = _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(q4, _mm_setzero_ps()), _mm_cmpunord_ps(q4, q4)));
+            q4 = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bad, tiny), _mm_andnot_si128(bad, _mm_castps_si128(q4))));
+            _mm_store_si128((__m128i*)(uf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(_mm_load_ps(sv + i), q4), wf), k)));
+            _mm_store_si128((__m128i*)(vf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(_mm_load_ps(tv + i), q4), hf), k)));
+        }
+    }
+    // Columns and rows, wrapped, and the bilinear weights (times two).
+    alignas(16) s32 ua[N], ub[N], va[N], vb[N];
+    alignas(16) s16 fw[2 * N];  // per four pixels: four u weights, then four v weights
+    const __m128i lvl = _mm_cvtsi32_si128(t.level);
+    const __m128i uand = _mm_set1_epi32(L.uand), uor = _mm_set1_epi32(L.uor), ulo = _mm_set1_epi32(L.ulo),
+                  uhi = _mm_set1_epi32(L.uhi);
+    const __m128i vand = _mm_set1_epi32(L.vand), vor = _mm_set1_epi32(L.vor), vlo = _mm_set1_epi32(L.vlo),
+                  vhi = _mm_set1_epi32(L.vhi);
+    const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff = _mm_set1_epi32(0xff);
+    for (int i = 0; i < n4; i += 4) {
+        const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
+        const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
+        const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
+        _mm_store_si128((__m128i*)(ua + i), wrap4(u0, uand, uor, ulo, uhi));
+        _mm_store_si128((__m128i*)(va + i), wrap4(v0, vand, vor, vlo, vhi));
+        if (t.linear) {
+            _mm_store_si128((__m128i*)(ub + i), wrap4(_mm_add_epi32(u0, one), uand, uor, ulo, uhi));
+            _mm_store_si128((__m128i*)(vb + i), wrap4(_mm_add_epi32(v0, one), vand, vor, vlo, vhi));
+            const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(U, 8), ff), 1);
+            const __m128i fv2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(V, 8), ff), 1);
+            _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
+        }
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if (!t.linear) {
+        for (int i = 0; i < n; ++i) {
+            const TexRow row = tex_row<TM>(t, L, (u32)va[i]);
+            _mm_storel_epi64((__m128i*)(out + i),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_read<TM>(t, row, (u32)ua[i])), zero));
+        }
+        return;
+    }
+    // Two pixels p and q at a time: lanes 0-3 p, 4-7 q.
+    for (int p = 0; p < n; p += 2) {
+        const int q = p + 1 < n ? p + 1 : p;
+        const TexRow rpa = tex_row<TM>(t, L, (u32)va[p]), rpb = tex_row<TM>(t, L, (u32)vb[p]);
+        const TexRow rqa = tex_row<TM>(t, L, (u32)va[q]), rqb = tex_row<TM>(t, L, (u32)vb[q]);
+        const __m128i left0 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqa, (u32)ua[q]), (int)tex_read<TM>(t, rpa, (u32)ua[p]));
+        const __m128i right0 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqa, (u32)ub[q]), (int)tex_read<TM>(t, rpa, (u32)ub[p]));
+        const __m128i left1 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqb, (u32)ua[q]), (int)tex_read<TM>(t, rpb, (u32)ua[p]));
+        const __m128i right1 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqb, (u32)ub[q]), (int)tex_read<TM>(t, rpb, (u32)ub[p]));
+        // The weights of p and q, each in four lanes.
+        const int bp = (p & ~3) * 2 + (p & 3), bq = (q & ~3) * 2 + (q & 3);
+        const __m128i wu = _mm_set_epi16(fw[bq], fw[bq], fw[bq], fw[bq], fw[bp], fw[bp], fw[bp], fw[bp]);
+        const __m128i wv = _mm_set_epi16(fw[bq + 4], fw[bq + 4], fw[bq + 4], fw[bq + 4], fw[bp + 4], fw[bp + 4],
+                                         fw[bp + 4], fw[bp + 4]);
+        const __m128i r0 = lerp16(_mm_unpacklo_epi8(left0, zero), _mm_unpacklo_epi8(right0, zero), wu);
+        const __m128i r1 = lerp16(_mm_unpacklo_epi8(left1, zero), _mm_unpacklo_epi8(right1, zero), wu);
+        const __m128i tx = lerp16(r0, r1, wv);
+        if (q != p) _mm_storeu_si128((__m128i*)(out + p), tx);
+        else _mm_storel_epi64((__m128i*)(out + p), tx);
+    }
+}
+
 // One line of a primitive, pixels [x0, x1). The colour lives in four 16-bit
 // SSE lanes (R, G, B, A) from the vertex colour to the frame: texture
 // function, fog, blending, dither, COLCLAMP and FBA are lane arithmetic and
@@ -322,44 +432,125 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     if constexpr (!BLEND && !(F & (K_ATE | K_FOG | K_RARE)) && TM != TM_GENERIC) {
         if (flat && fmask == 0 && !dthe && (!ZB || (ztst == 1 && dx.z == 0)) && (!TEX || ahead)) {
             const __m128i cflat = _mm_unpacklo_epi64(vc, vc), fba2 = _mm_unpacklo_epi64(fba, fba);
-            for (int cx = x0; cx < x1; cx += CHUNK) {
-                const int n = std::min(x1 - cx, CHUNK);
+            // A 32-bit frame with the buffers apart (Draw::pairs) takes two
+            // pixels with one access from an even x on.
+            const bool both = FB32 && d.pairs;
+            auto put = [&](int x, u32 col) __attribute__((always_inline)) {
+                const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+                if (f16) st16(fa, c32_to_16(col));
+                else st32(fa, col);
+                if constexpr (ZB) {
+                    if (zwrite) {
+                        const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                        if (zmax == 0xffff) st16(za, z);
+                        else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
+                        else st32(za, z);
+                    }
+                }
+            };
+            const __m128i z2 = _mm_set1_epi32((int)z), ztop2 = _mm_set1_epi32((int)0xff000000u);
+            for (int cx = x0; cx < x1;) {
+                const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
                 if constexpr (TEX) {
                     alignas(16) s32 uf[CHUNK];
                     line_u(t, a, dx, n, uf);
                     tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                 }
-                for (int i = 0; i < n; i += 2) {
-                    const __m128i c2 = TEX ? _mm_load_si128((const __m128i*)(txl + i)) : cflat;
-                    const __m128i out = _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
-                    for (int j = i; j < i + 2 && j < n; ++j) {
+                // The colours of pixels j and j + 1 of the chunk, packed.
+                auto pack2 = [&](int j) __attribute__((always_inline)) {
+                    const __m128i c2 = TEX ? _mm_loadu_si128((const __m128i*)(txl + j)) : cflat;
+                    return _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
+                };
+                int j = 0;
+                if (both) {
+                    if (cx & 1) {
+                        put(cx, (u32)_mm_cvtsi128_si32(pack2(0)));
+                        j = 1;
+                    }
+                    for (; j + 1 < n; j += 2) {
                         const int x = cx + j;
-                        const u32 col = (u32)_mm_cvtsi128_si32(j == i ? out : _mm_srli_si128(out, 4));
-                        const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
-                        if (f16) st16(fa, c32_to_16(col));
-                        else st32(fa, col);
+                        st_px32<false>((fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK, pack2(j));
                         if constexpr (ZB) {
                             if (zwrite) {
                                 const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
-                                if (zmax == 0xffff) st16(za, z);
-                                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
-                                else st32(za, z);
+                                if (zmax == 0xffff) {
+                                    st16(za, z);
+                                    st16((zbase + ((u32)((x + 1) >> zpws) << 13) + zrow[(x + 1) & zpwm]) & MEM_MASK, z);
+                                } else if (zmax == 0xffffff) {
+                                    st_px32<false>(za, _mm_or_si128(_mm_and_si128(ld_px32<false>(za), ztop2), z2));
+                                } else {
+                                    st_px32<false>(za, z2);
+                                }
                             }
                         }
                     }
                 }
+                for (; j < n; j += 2) {
+                    const __m128i out = pack2(j);
+                    put(cx + j, (u32)_mm_cvtsi128_si32(out));
+                    if (j + 1 < n) put(cx + j + 1, (u32)_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
+                }
+                cx += n;
             }
             return;
         }
     }
 
-    // Two pixels at a time: a flat colour or texels read ahead, no fog, a
-    // 32-bit Z buffer or none, the buffers apart (Draw::pairs). The tests
-    // become lane masks: a pixel they leave alone is written back as read.
-    // Masks per pixel sit in 32-bit lanes 0 and 1.
+    // Two pixels at a time: the buffers apart (Draw::pairs) and the texture
+    // outside them. A chunk's colours (texels, texture function, Gouraud
+    // colour, fog) are worked out first, into txl; then the tests become
+    // lane masks: a pixel they leave alone is written back as read. Masks
+    // per pixel sit in 32-bit lanes 0 and 1.
     if constexpr (TM != TM_GENERIC && !RARE) {
-        if (flat && !fge && (!TEX || ahead) && d.pairs && (!ZB || zmax != 0xffff)) {
+        if (d.pairs && (!TEX || !d.tex_in_buffers)) {
             constexpr bool ATE = F & K_ATE;
+            const bool z16 = zmax == 0xffff;
+            // The colours come from txl, else cflat.
+            const bool table = TEX || !flat || fge;
+            const bool shade = !flat;
+            const __m128i mcol2 = dup64(mcol), mconst2 = dup64(mconst), kal2 = dup64(kal), fogc2 = dup64(fogc);
+            const __m128i dcol2 = _mm_add_epi32(dcol32, dcol32);
+            // The colours of the next n pixels into txl; a moves on by n pixels.
+            auto prepare = [&](int n) __attribute__((always_inline)) {
+                if constexpr (TEX) {
+                    if (ahead) {
+                        alignas(16) s32 uf[CHUNK];
+                        line_u(t, a, dx, n, uf);
+                        tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                    } else {
+                        tex_pixels<TM>(t, L, a, dx, n, txl);
+                    }
+                }
+                if (!shade && !fge && (!TEX || ahead)) return;
+                __m128i c0 = col32, c1 = _mm_add_epi32(col32, dcol32);
+                u32 f = (u32)a.f;
+                const u32 df = (u32)dx.f;
+                for (int i = 0; i < n; i += 2) {
+                    __m128i v2 = dup64(vc);
+                    if (shade) {
+                        const __m128i p = _mm_packs_epi32(_mm_srai_epi32(c0, 16), _mm_srai_epi32(c1, 16));
+                        v2 = _mm_min_epi16(_mm_max_epi16(p, zero), v255);
+                        c0 = _mm_add_epi32(c0, dcol2);
+                        c1 = _mm_add_epi32(c1, dcol2);
+                    }
+                    __m128i c = v2;
+                    if constexpr (TEX) {
+                        const __m128i tx = _mm_load_si128((const __m128i*)(txl + i));
+                        c = ahead && !shade ? tx
+                                            : tex_function(tx, _mm_or_si128(_mm_and_si128(v2, mcol2), mconst2),
+                                                           _mm_and_si128(alpha4(v2), kal2));
+                    }
+                    if (fge) {
+                        // As the single pixel's fog below, per pixel.
+                        const short f0 = (short)(c8((s32)f) * 2), f1 = (short)(c8((s32)(f + df)) * 2);
+                        f += 2 * df;
+                        c = lerp16(fogc2, c, _mm_set_epi16(512, f1, f1, f1, 512, f0, f0, f0));
+                    }
+                    _mm_store_si128((__m128i*)(txl + i), c);
+                }
+                if (shade) col32 = n & 1 ? _mm_sub_epi32(c0, dcol32) : c0;
+                if (fge) a.f = (s32)((u32)a.f + (u32)n * df);
+            };
             const __m128i ones = _mm_set1_epi32(-1);
             const __m128i cflat = dup64(vc), rgb2 = dup64(rgb), a512x2 = dup64(a512), fix4x2 = dup64(fix4);
             const __m128i fba2 = dup64(fba), ad24x2 = dup64(ad24), bfix2 = dup64(bfix);
@@ -396,17 +587,20 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                         p16 = _mm_xor_si128(p16, at_inv2);
                         pass = _mm_packs_epi16(p16, p16);
                     }
-                    u32 za = 0;
+                    u32 za = 0, za1 = 0;
                     __m128i zd;
                     if constexpr (ZB) {
-                        za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                        const u32 zpage = zbase + ((u32)(x >> zpws) << 13);
+                        za = (zpage + zrow[x & zpwm]) & MEM_MASK;
+                        if (!GAME && !ONE && z16) za1 = (zpage + zrow[(x + 1) & zpwm]) & MEM_MASK;
                         if (!GAME && zstep) {
                             const u32 z0 = zclamp(az), z1 = ONE ? 0u : zclamp(az + dx.z);
                             az += ONE ? dx.z : 2 * dx.z;
                             z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
                         }
                         if (GAME || ztst >= 2) {
-                            zd = ld_px32<ONE>(za);
+                            zd = !GAME && z16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za))
+                                              : ld_px32<ONE>(za);
                             const __m128i zs = _mm_xor_si128(z2, zbias);
                             const __m128i zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
                             // GREATER, or GEQUAL: not less.
@@ -468,23 +662,30 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                         if (GAME || zwrite) {
                             // Read again after the frame's store, as drawing in turn does.
                             const __m128i zw = ATE ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
-                            const __m128i zc = ld_px32<ONE>(za);
-                            const __m128i zn = _mm_or_si128(_mm_and_si128(zc, ztop), z2);
-                            st_px32<ONE>(za, _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc)));
+                            if (!GAME && z16) {
+                                const __m128i zc = _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za));
+                                const __m128i zo = _mm_or_si128(_mm_and_si128(zw, z2), _mm_andnot_si128(zw, zc));
+                                st16(za, (u32)_mm_cvtsi128_si32(zo));
+                                if (!ONE) st16(za1, (u32)_mm_extract_epi16(zo, 2));
+                            } else {
+                                const __m128i zc = ld_px32<ONE>(za);
+                                const __m128i zn = _mm_or_si128(_mm_and_si128(zc, ztop), z2);
+                                st_px32<ONE>(za, _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc)));
+                            }
                         }
                     }
                 };
                 // Chunks after the first start at an even x.
                 for (int cx = x0; cx < x1;) {
                     const int n = std::min(x1 - cx, CHUNK - (cx & 1));
-                    if constexpr (TEX) {
-                        alignas(16) s32 uf[CHUNK];
-                        line_u(t, a, dx, n, uf);
-                        tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
-                    }
+                    if (table) prepare(n);
                     // The colours of pixel x, or of x and x + 1.
-                    auto one = [&](int x) { return TEX ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat; };
-                    auto two = [&](int x) { return TEX ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat; };
+                    auto one = [&](int x) {
+                        return TEX || table ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat;
+                    };
+                    auto two = [&](int x) {
+                        return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat;
+                    };
                     const int ce = cx + n;
                     int x = cx;
                     if (x & 1) {
@@ -497,7 +698,7 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                 }
             };
             if constexpr (FB32) {
-                if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !zstep))) {
+                if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !zstep && !z16))) {
                     run.template operator()<true>();
                     return;
                 }

@@ -31,6 +31,7 @@
 #include <emmintrin.h>
 
 #include "platform/gs_raster.h"
+#include "platform/gs_threads.h"
 #include "platform/log.h"
 
 namespace gsi {
@@ -189,7 +190,20 @@ struct Pool {
     u64 clock = 0;
     Slot slots[SLOTS];
     bool pending = false;                  // something queued since the last sync
+    // Small work between syncs (a frame read out after a few small draws)
+    // costs the workers more in waking and waiting than it gives: then the
+    // caller draws the next stretch itself, the workers idle. Decided at each
+    // full sync that follows drawing, from the pixels drawn since the last.
+    // Only with the default count (the cores): a count asked for (KX_GS_THREADS,
+    // gs_set_threads) always draws with its workers.
+    bool adapt = false;
+    bool here = false;                     // the caller draws, until the next decision
+    u64 work = 0;                          // pixels (bounding boxes) since the last decision
 } P;
+
+// Below this many pixels between two syncs (about seven 640 x 224 screens)
+// the next stretch is drawn on the caller's thread.
+constexpr u64 SMALL_WORK = 1000000;
 
 bool g_started = false;
 
@@ -405,8 +419,11 @@ void stop_workers() {
     }
 }
 
-void start_workers(int n) {
+void start_workers(int n, bool adapt = false) {
     stop_workers();
+    P.adapt = adapt;
+    P.here = false;
+    P.work = 0;
     if (n <= 1) return;
     if (!P.ring) P.ring = static_cast<u8*>(std::aligned_alloc(64, RING));
     P.pos = std::make_unique<WorkerPos[]>(n);
@@ -424,15 +441,20 @@ void start_workers(int n) {
     if (g.xfer.on) raster_transfer_begin(g.xfer);
 }
 
-int default_threads() {
+int cores_threads() {
+    const unsigned n = std::thread::hardware_concurrency();
+    return n == 0 ? 1 : (int)std::min(n, 64u);
+}
+
+// The count the environment asks for, or 0 for the cores.
+int asked_threads() {
     if (const char* e = std::getenv("KX_GS_THREADS")) {
         char* end = nullptr;
         const long v = std::strtol(e, &end, 10);
         if (end && *end == 0 && v >= 1 && v <= 64) return (int)v;
         kx_log("gs", "KX_GS_THREADS='%s' is not a count from 1 to 64: using the cores", e);
     }
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : (int)std::min(n, 64u);
+    return 0;
 }
 
 // A fork keeps only the forking thread: the queue is emptied first, and the
@@ -454,7 +476,9 @@ void hook_exit_and_fork() {
 void ensure_started() {
     if (g_started) return;
     hook_exit_and_fork();
-    start_workers(default_threads());
+    const int asked = asked_threads();
+    if (asked) start_workers(asked);
+    else start_workers(cores_threads(), true);
 }
 
 // Checks a slot's pages against the queued work (a barrier first when they
@@ -532,11 +556,41 @@ void activate(const Draw& d) {
     P.serial = sl.serial;
 }
 
+// The pixels of a primitive's bounding box inside the scissor.
+u64 box_pixels(const Draw& d, const Prim& p) {
+    const int nv = p.type == 0 ? 1 : p.type <= 2 || p.type == 6 ? 2 : 3;
+    s64 x0 = p.v[0].x, x1 = x0, y0 = p.v[0].y, y1 = y0;
+    for (int i = 1; i < nv; ++i) {
+        x0 = std::min(x0, p.v[i].x);
+        x1 = std::max(x1, p.v[i].x);
+        y0 = std::min(y0, p.v[i].y);
+        y1 = std::max(y1, p.v[i].y);
+    }
+    x0 = std::max<s64>(x0 >> 4, d.sx0);
+    x1 = std::min<s64>(x1 >> 4, d.sx1);
+    y0 = std::max<s64>(y0 >> 4, d.sy0);
+    y1 = std::min<s64>(y1 >> 4, d.sy1);
+    return x0 <= x1 && y0 <= y1 ? (u64)(x1 - x0 + 1) * (u64)(y1 - y0 + 1) : 0;
+}
+
+// At a full sync (nothing queued): where the next stretch is drawn. Not while
+// a transfer goes on, whose words the caller or the queue carries on with.
+void decide() {
+    if (!P.adapt || P.count <= 1 || P.work == 0 || g.xfer.on || P.staging) return;
+    P.here = P.work < SMALL_WORK;
+    P.work = 0;
+}
+
 }  // namespace
 
 void raster_submit(const Draw& d, u32 gen, const Prim& p) {
     ensure_started();
     if (P.count <= 1) {
+        raster_draw(d, p, Band{});
+        return;
+    }
+    P.work += box_pixels(d, p);
+    if (P.here) {
         raster_draw(d, p, Band{});
         return;
     }
@@ -557,6 +611,7 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
 
 void raster_sync() {
     if (P.pending || !P.stage.empty()) sync_all();
+    decide();
 }
 
 void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write) {
@@ -569,7 +624,7 @@ void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, b
 }
 
 void raster_transfer_begin(const Xfer& x) {
-    if (P.count <= 1) return;
+    if (P.count <= 1 || P.here) return;
     flush_stage();
     u8* r = record(REC_XFER, sizeof x);
     std::memcpy(r, &x, sizeof x);
@@ -598,7 +653,7 @@ void raster_transfer_end() {
 
 void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg) {
     ensure_started();
-    if (P.count <= 1) {
+    if (P.count <= 1 || P.here) {
         local_copy(bitbltbuf, trxpos, trxreg);
         return;
     }
@@ -616,8 +671,11 @@ using namespace gsi;
 
 void gs_set_threads(int count) {
     hook_exit_and_fork();
-    start_workers(std::max(1, std::min(count, 64)));
+    if (count <= 0) start_workers(cores_threads(), true);
+    else start_workers(std::min(count, 64));
 }
+
+bool gs_drawing_here() { return P.count > 1 && P.here; }
 
 int gs_threads() {
     ensure_started();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/gs_core.h"
+#include "platform/gs_threads.h"
 #include "platform/vclock.h"
 #include "tests/gs/gs_mix.h"
 #include "tests/gs/gs_util.h"
@@ -98,6 +99,51 @@ TEST_F(GsThreads, ClutLoadSeesTheRestOfAnUploadSplitByAReadBack) {
     for (int threads : {2, 8}) {
         gs_set_threads(threads);
         EXPECT_EQ(clut_after_split_upload(), one) << threads << " threads";
+    }
+}
+
+// Stretches of drawing between syncs with the default count: small ones (a
+// few primitives of the mix, each followed by a read-out's sync) and large
+// ones (blended full-screen sprites). Counts which the caller drew and which
+// the workers drew.
+struct Stretches {
+    u64 hash = 0;
+    int here = 0, workers = 0;
+};
+Stretches stretches() {
+    kx_vclock_reset();
+    gs_core_reset();
+    Stretches s;
+    for (u64 round = 0; round < 8; ++round) {
+        ++(gs_drawing_here() ? s.here : s.workers);
+        if (round % 4 == 3) {
+            std_context();
+            gs_write(GS_ALPHA_1, 0x44);
+            for (u32 i = 0; i < 10; ++i) {
+                prim(6, 0x40);  // sprite, ABE
+                rgba(20 * i, 255 - 20 * i, 7 * i, 0x40 + 8 * i);
+                xyz(0, 0);
+                xyz(640, 224);
+            }
+        } else {
+            StateMix(round + 10).run(60);
+        }
+        gs_sync();
+    }
+    s.hash = mem_hash();
+    return s;
+}
+
+TEST_F(GsThreads, DefaultCountDrawsSmallStretchesOnTheCallerWithTheSameResult) {
+    gs_set_threads(1);
+    const Stretches one = stretches();
+    EXPECT_EQ(one.here, 0);
+    gs_set_threads(0);
+    const Stretches dflt = stretches();
+    EXPECT_EQ(hex(dflt.hash), hex(one.hash));
+    if (gs_threads() > 1) {
+        EXPECT_GT(dflt.here, 0);     // small stretches went to the caller
+        EXPECT_GT(dflt.workers, 0);  // and the large ones to the workers
     }
 }
 
