@@ -10,6 +10,7 @@
 
 #include "battle/rank_work.h"
 #include "demo/backgrounds.h"
+#include "demo/opening.h"
 #include "demo/play_demo.h"
 #include "demo/rank_demo.h"
 #include "engine/dma_queue.h"

@@ -1,5 +1,7 @@
 #include "engine/pending_attract.h"
 
+#include "demo/opening.h"
+
 #include "demo/backgrounds.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -8,18 +10,13 @@
 
 #define KX_PENDING __attribute__((weak))
 
-// The opening stand-in: a white field for kOpeningStandInFrames frames, then
-// the main menu as the title would hand over to it, but without the title
-// kept on screen (the menu then loads its own files).
-KX_PENDING void OpeningDemo() {
+// The opening's cutscene parts and title: the first frame of part 1 hands
+// over to the main menu as the title would, but without the title kept on
+// screen (the menu then loads its own files).
+namespace {
+void opening_to_menu() {
     SystemWork& s = *Sys;
-    if (s.step2 == 0) {
-        kx_log("pending", "opening: white field for %d frames, then the main menu", kOpeningStandInFrames);
-        s.step2 = 1;
-        s.timer0 = kOpeningStandInFrames;
-    }
-    GameTransSet(WhiteBgTrans);
-    if (--s.timer0 > 0) return;
+    kx_log("pending", "opening: no cutscene or title yet, the main menu follows the logos");
     KX_TRACE("opening stand-in hands over to the main menu");
     s.mode = 2;
     s.step1 = 0;
@@ -27,6 +24,11 @@ KX_PENDING void OpeningDemo() {
     s.step2 = s.step3 = s.step4 = s.step5 = s.step6 = 0;
     s.step7 = 0;
 }
+}  // namespace
+
+KX_PENDING void open_demo() { opening_to_menu(); }
+KX_PENDING void open_demo2() { opening_to_menu(); }
+KX_PENDING void open_title() { opening_to_menu(); }
 
 // The tutorial demo stand-in ends on its first frame.
 KX_PENDING s32 Tutorial() {
