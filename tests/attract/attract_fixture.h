@@ -1,5 +1,5 @@
 // The whole program from the boot into the attract loop: the boot's choices
-// (English, 60 Hz) come from an input script, then nobody touches the pads
+// (English, 60 Hz unless a test asks for 50) come from an input script, then nobody touches the pads
 // unless a test plays a script ("FRAMES PAD BUTTONS" lines relative to the
 // next pad read). Every frame whose mode, step bytes, alternation byte,
 // play-demo index or ranking-entry states changed adds a line to the trace,
@@ -73,7 +73,7 @@ protected:
         kx_trace_sink = attract_sink;
         DemoLanguage = 0;
         Task_execute(0, Init_task);
-        pads->play("60 1 cross\n170 1 down\n182 1 cross\n");
+        pads->play(boot);
         ASSERT_GT(run_until([] { return Sys->mode == 1; }, 1500, "the attract loop"), 0);
     }
     void TearDown() override {
@@ -121,6 +121,9 @@ protected:
         return n;
     }
 
+    // The boot's choices: English and 60 Hz (kBootFiftyHertz: 50 Hz).
+    const char* boot = "60 1 cross\n170 1 down\n182 1 cross\n";
+    static constexpr const char* kBootFiftyHertz = "60 1 cross\n200 1 cross\n";
     RelativeScript* pads = nullptr;
     std::vector<std::string> trace;
     int frames = 0;

@@ -1,11 +1,13 @@
 // The play demo: the four demos come by turns from start-up (indexes 1, 2,
 // 3, 0, 1), each with its stage and its four units; a battle decided early
-// stays in the battle body until the 5400 counts from its opening are over.
+// stays in the battle body until the 5400 counts from its opening are over
+// (at 50 Hz each catch-up frame takes one more).
 #include "attract_fixture.h"
 
 #include "battle/nando_work.h"
 #include "demo/play_demo.h"
 #include "services/bgload.h"
+#include "services/keyconf.h"
 #include "unit/pl_work.h"
 
 namespace {
@@ -51,23 +53,48 @@ TEST_F(PlayDemo, PlayDemosComeInTurnsWithTheirStagesAndUnits) {
     }
 }
 
-TEST_F(PlayDemo, ABattleDecidedEarlyStaysInTheBattleBodyUntilTheCountEnds) {
+// At 50 Hz, so that the catch-up frames take their extra count.
+class PlayDemoFiftyHertz : public AttractRun {
+public:
+    PlayDemoFiftyHertz() { boot = kBootFiftyHertz; }
+};
+
+TEST_F(PlayDemoFiftyHertz, ABattleDecidedEarlyStaysInTheBattleBodyUntilTheCountEnds) {
+    EXPECT_EQ(Sys->ntsc, 0);
     // The second play demo since start-up (index 2, stage 4) as the side
     // ranking sets it up, then attract step 4.
     Sys->play_demo_no = 1;
     PlayDemoBgLoad();
     Sys->step1 = 4;
     Sys->step2 = Sys->step3 = 0;
-    ASSERT_GT(run_until([] { return Sys2->progress >= 106; }, 2000, "the battle opening"), 0);
-    const int opening = frames;
-    EXPECT_EQ(Sys->stage_no, 4);
-    ASSERT_GT(run_until([] { return Sys2->progress == 107; }, 2000, "the battle"), 0);
-    run(120);
-    // Side 1's gauge runs out: side 0 wins and the battle's end begins.
-    Sys->gauge[1].gauge_now = 0;
-    int left_body = 0, decided = 0;
+    // Counts taken: one per frame from the battle opening on, one more on
+    // each catch-up frame (also before the opening).
+    int counts = 0, catch_up = 0, left_body = 0, decided = 0;
+    bool counting = false;
+    const auto count_frame = [&] {
+        if (Sys->step1 != 4 || Sys->step3 == 0 || (Sys->step3 >= 2 && !counting)) return;
+        counts += Sys2->progress >= 106;
+        counts += PalTurboExec;
+        catch_up += PalTurboExec;
+        counting = Sys->step3 == 1;
+    };
     ASSERT_GT(run_until(
                   [&] {
+                      count_frame();
+                      return Sys2->progress == 107;
+                  },
+                  2000, "the battle"),
+              0);
+    EXPECT_EQ(Sys->stage_no, 4);
+    for (int i = 0; i < 120; i++) {
+        frame();
+        count_frame();
+    }
+    // Side 1's gauge runs out: side 0 wins and the battle's end begins.
+    Sys->gauge[1].gauge_now = 0;
+    ASSERT_GT(run_until(
+                  [&] {
+                      count_frame();
                       if (Sys->step1 != 4 || Sys->step3 != 1 || Sys->step4 != 1) left_body++;
                       decided += Sys->result == 1;
                       return Sys->step3 == 2;
@@ -76,7 +103,8 @@ TEST_F(PlayDemo, ABattleDecidedEarlyStaysInTheBattleBodyUntilTheCountEnds) {
               0);
     EXPECT_EQ(left_body, 1);   // only the frame that starts the fade-out
     EXPECT_GT(decided, 1000);
-    EXPECT_EQ(frames - opening + 1, kPlayDemoCounts + 1);
+    EXPECT_GT(catch_up, 600);
+    EXPECT_EQ(counts, kPlayDemoCounts + 1);
     ASSERT_GT(run_until([] { return Sys->step1 == 1; }, 100, "the opening"), 0);
 }
 
