@@ -1,10 +1,14 @@
-// The ranking demos of the attract loop. The score table loads the ranking
-// pack, builds the name texture of the eight entries and shows the table for
-// 600 frames; the faction share follows on the textures it left.
+// The ranking screens of the attract loop. The score table loads the ranking
+// pack, builds the name texture of the eight entries and shows the table; the
+// side ranking follows on the pictures it left, or loads them itself after an
+// arcade game whose result did not enter the table. Each counts its 600
+// frames from the end of its fade-in. While the side ranking is shown the
+// next demo's data loads.
 #include "demo/rank_demo.h"
 
-#include "battle/game_main.h"
+#include "demo/play_demo.h"
 #include "engine/fade.h"
+#include "engine/pending_attract.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/vram.h"
@@ -13,24 +17,59 @@
 #include "services/font.h"
 #include "services/scene_loaders.h"
 #include "world/work.h"
+#include "world/work_trans.h"
 
 namespace {
 
-// Moves and draws the ranking elements; counts the screen's frames down and
-// fades out at the end. 1 once the fade-out is complete.
-s32 rank_screen_frame() {
+constexpr u32 kWhite = 0xffffff;
+
+bool entry_state(s8 state) { return Sys->rank_entry_state[0] == state || Sys->rank_entry_state[1] == state; }
+
+void rank_works_frame() {
+    WorkTransReset();
+    WorkMove(kRankList);
+    WorkTransSetMove(kRankList);
+    GameTransSet(WorkTrans);
+    CockpitTransSet(CockTrans, 0);
+}
+
+// Phases 2 and 3: the fade-in, the 600 frames, the fade-out. 1 once the
+// fade-out is complete (that frame moves nothing).
+s32 rank_screen_frame(bool white_out) {
     SystemWork& s = *Sys;
-    one_move();
-    one_trans();
     if (s.step2 == 2) {
-        Fade(0);
-        if (--s.timer2 <= 0) {
-            s.step2 = 3;
-            FadeInit(1, 8);
+        if (Fade(0)) {
+            s.timer0--;
+            if ((s.timer0 & 0xfff) == 0) {
+                s.step2 = 3;
+                if (white_out) FadeInitCol(1, 8, kWhite);
+                else FadeInit(1, 8);
+            }
         }
+        rank_works_frame();
         return 0;
     }
-    return Fade(1) ? 1 : 0;
+    if (Fade(1)) return 1;
+    rank_works_frame();
+    return 0;
+}
+
+// While the side ranking is shown the next demo loads, unless an arcade game
+// brought the rankings (the opening follows then).
+void next_demo_load() {
+    if (Sys->rank_entry_state[0] || Sys->rank_entry_state[1]) return;
+    if (Sys->demo_alt == 0) TutoDemoBgLoad();
+    else PlayDemoBgLoad();
+}
+
+void side_ranking_start() {
+    SystemWork& s = *Sys;
+    s.step2 = 2;
+    s.timer0 = kRankDemoFrames;
+    RankEarthSet();
+    FadeInit(0, 8);
+    Fade(0);
+    next_demo_load();
 }
 
 }  // namespace
@@ -40,23 +79,24 @@ s32 RankDemo() {
     switch (s.step2) {
     case 0:
         s.step2 = 1;
-        WorkInitAll();
         cpVramClearEX();
+        WorkInitAll();
         Ranking_load();
         KX_TRACE("RankDemo loads the ranking pack");
         return 0;
     case 1:
         if (BgLoadStatus() != 0) return 0;
         Ranking_set();
-        s.timer2 = kRankDemoFrames;
-        RankScoreSet();
-        NfRankNameInit();
-        NfRankNameTexMake();
-        FadeInit(0, 8);
         s.step2 = 2;
+        s.timer0 = kRankDemoFrames;
+        RankScoreSet();
+        NfRankNameTexMake();
+        NfRankNameInit();
+        FadeInit(0, 8);
+        Fade(0);
         return 0;
     default:
-        if (!rank_screen_frame()) return 0;
+        if (!rank_screen_frame(false)) return 0;
         NfNameRelease();
         KX_TRACE("RankDemo ends");
         return 1;
@@ -65,15 +105,27 @@ s32 RankDemo() {
 
 s32 RankDemo1() {
     SystemWork& s = *Sys;
-    if (s.step2 < 2) {
+    switch (s.step2) {
+    case 0:
+        if (entry_state(1)) {
+            s.step2 = 1;
+            cpVramClearEX();
+            WorkInitAll();
+            Ranking_load();
+            KX_TRACE("RankDemo1 loads the ranking pack");
+            return 0;
+        }
         WorkInitAll();
-        s.timer2 = kRankDemoFrames;
-        RankEarthSet();
-        FadeInit(0, 8);
-        s.step2 = 2;
+        side_ranking_start();
         return 0;
+    case 1:
+        if (BgLoadStatus() != 0) return 0;
+        Ranking_set();
+        side_ranking_start();
+        return 0;
+    default:
+        if (!rank_screen_frame(s.rank_entry_state[0] || s.rank_entry_state[1])) return 0;
+        KX_TRACE("RankDemo1 ends");
+        return 1;
     }
-    if (!rank_screen_frame()) return 0;
-    KX_TRACE("RankDemo1 ends");
-    return 1;
 }

@@ -26,6 +26,7 @@
 #include "services/keyconf.h"
 #include "services/sound.h"
 #include "demo/backgrounds.h"
+#include "demo/main_demo.h"
 #include "frontend/now_loading.h"
 #include "frontend/pset07.h"
 #include "services/boot_loaders.h"

@@ -29,7 +29,6 @@
 #include "world/view_work.h"
 #include "battle/stage_work.h"
 #include "battle/one_work.h"
-#include "demo/rank_demo.h"
 #include "unit/pl_act.h"
 #include "unit/pl_motion.h"
 #include "unit/sp_move.h"
@@ -37,38 +36,6 @@
 #define KX_PENDING __attribute__((weak))
 
 
-namespace {
-void enter_mode(u8 mode) {
-    Sys->mode = mode;
-    Sys->step1 = Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = 0;
-    Sys->step7 = 0;
-    Sys->timer0 = Sys->timer1 = Sys->timer2 = Sys->timer3 = 0;
-}
-}  // namespace
-
-// The attract mode: START on either pad opens the main menu. After a game
-// that made a ranking entry it shows the score table, then the faction share.
-KX_PENDING void MainDemo() {
-    SystemWork& s = *Sys;
-    if (s.step1 == 0 && (s.rank_entry_state[0] == 3 || s.rank_entry_state[1] == 3)) {
-        s.rank_entry_state[0] = s.rank_entry_state[1] = 0;
-        s.step1 = 1;
-        s.step2 = 0;
-        kx_log("pending", "attract mode: the ranking screens after a ranking entry");
-    }
-    if (s.step1 == 1 && RankDemo()) s.step1 = 2, s.step2 = 0;
-    else if (s.step1 == 2 && RankDemo1()) {
-        WorkInitAll();
-        s.step1 = s.step2 = 0;
-    }
-    for (int p = 0; p < 2; p++) {
-        if (!(Tsw[p].press & SW_START)) continue;
-        kx_log("pending", "attract mode: START on pad %d opens the main menu", p);
-        enter_mode(2);
-        return;
-    }
-}
-KX_PENDING void StartRankSet() {}
 
 
 

@@ -11,11 +11,6 @@
 // ---- archives, modules and the background loader -------------------------------------
 
 // ---- game task ------------------------------------------------------------------------
-// Mode function 1 of the mode table (attract), called once per task frame.
-// The attract stand-in leads a pad script into the main menu: START opens it.
-void MainDemo();
-// Start of the task: ranking defaults.
-void StartRankSet();
 // Loaders of the start-up and the boot steps (Basic_load, Effect_Block_load,
 // Game_HitData_load and Basic_Reload_load/set are built in services/battle_loaders).
 void Basic_load();

@@ -87,7 +87,8 @@ struct SystemWork {
     s8 rank_entry_pos[2];    // +0x74 per player: row of the ranking entry
     s8 tuto_set;          // +0x76 tutorial showing run next: 0 ground, 1 space
     s8 demo_no;           // +0x77 demo scene being played
-    u8 _78[0x98 - 0x78];
+    s8 demo_alt;          // +0x78 attract loop: 0 the tutorial demo comes next, else the play demo
+    u8 _79[0x98 - 0x79];
     u8 ntsc;              // +0x98 60 Hz flag: 0 PAL 50 Hz, nonzero NTSC 60 Hz
     s8 language;          // +0x99 0 to 4
     s8 loading_disp;      // +0x9a nonzero while the now-loading indicator runs
@@ -439,7 +440,12 @@ KX_AT(SystemWork, opt_damage_level, 0x5e);
 KX_AT(SystemWork, tutorial, 0x5f);
 KX_AT(SystemWork, listener_camera, 0x68);
 KX_AT(SystemWork, opt_timer, 0x6d);
+KX_AT(SystemWork, play_demo_no, 0x6e);
 KX_AT(SystemWork, play_demo, 0x6f);
+KX_AT(SystemWork, attract_demo, 0x71);   // the attract loop's bytes survive the game-start clears
+KX_AT(SystemWork, rank_entry_state, 0x72);
+KX_AT(SystemWork, rank_entry_pos, 0x74);
+KX_AT(SystemWork, demo_alt, 0x78);
 KX_AT(SystemWork, ntsc, 0x98);
 KX_AT(SystemWork, language, 0x99);
 KX_AT(SystemWork, loading_disp, 0x9a);

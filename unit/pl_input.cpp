@@ -36,7 +36,7 @@ void PlSwSet(PlWork* u) {
         p.held |= pad & kPadDisp;
     }
     if (u->obj.phase == PHASE_DIE || u->obj.phase == PHASE_ERASE) p.held &= kPadDisp;
-    if (Sys->play_demo && Sys->tutorial) TutoReplay(u);
+    if (Sys->attract_demo && Sys->tutorial) TutoReplay(u);   // the tutorial demo of the attract loop
     u->pad_press_prev = p.press;
     p.press = p.held & ~p.prev;
     p.release = p.prev & ~p.held;

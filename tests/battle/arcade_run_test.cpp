@@ -149,7 +149,7 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     ASSERT_TRUE(run_until([] { return Sys->mode == 1; }, 8000)) << "progress " << int(Sys2->progress);
 
     EXPECT_EQ(progress_seen,
-              (std::vector<std::string>{"97", "98", "99", "100", "101", "102", "103", "104", "106", "107", "108",
+              (std::vector<std::string>{"64", "97", "98", "99", "100", "101", "102", "103", "104", "106", "107", "108",
                                         "109", "101", "102", "104", "106", "107", "108", "109", "101", "102",
                                         "104", "106", "107", "108", "109"}));
     ASSERT_EQ(battles.size(), 3u);
@@ -198,7 +198,7 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
         return nullptr;
     };
     ASSERT_TRUE(run_until([&] { return cockpit(1) && cockpit(1)->step == 2; }, 600));
-    EXPECT_EQ(Sys->rank_entry_state[0], 0);   // shown once
+    EXPECT_EQ(Sys->rank_entry_state[0], 3);   // kept until the side ranking ends
     frame();
     kx_golden_compare(shown(), "battle", "ranking_first_page");
     ASSERT_TRUE(run_until([&] { return cockpit(1) && cockpit(1)->step == 3; }, 400));
@@ -210,7 +210,9 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     EXPECT_EQ(cock02_work(cockpit(4))->comment, 60);
     frame();
     kx_golden_compare(shown(), "battle", "ranking_faction_share");
-    ASSERT_TRUE(run_until([] { return Sys->mode == 1 && Sys->step1 == 0; }, 800));
+    // The opening follows, with the entry states cleared.
+    ASSERT_TRUE(run_until([] { return Sys->mode == 1 && Sys->step1 == 1; }, 800));
+    EXPECT_EQ(Sys->rank_entry_state[0], 0);
     const std::vector<std::string> ranking(trace.begin() + std::ptrdiff_t(ranking_from), trace.end());
     const bool ranking_written = !harness_compare_trace(ranking, "arcade_ranking");
     if (course_written || ranking_written) GTEST_SKIP() << "trace baseline written";

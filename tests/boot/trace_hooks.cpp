@@ -11,7 +11,10 @@ void trace(const std::string& name) {
     g_trace.push_back({name, dma_que(Ps2_w->draw_index, 1)->count});
 }
 
-void MainDemo() {
+// Mode 1 is the real attract loop in the game; the test program links with
+// the mode table's call to it wrapped, so the frame tests see this log in its
+// place and the hook stands for what the loop does in a frame.
+extern "C" void __wrap__Z8MainDemov() {
     trace("MainDemo");
     if (g_main_demo_hook) g_main_demo_hook();
 }

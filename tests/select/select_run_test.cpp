@@ -76,7 +76,7 @@ TEST_F(SelectRun, PadOneAloneFromTheBoot) {
     EXPECT_EQ(Sys2->pl_variant[1], 0);
     ASSERT_TRUE(run_until([] { return Sys2->progress == 104; }, 3000));
     EXPECT_EQ(std::vector<std::string>(progress_seen.begin(), progress_seen.begin() + 5),
-              (std::vector<std::string>{"97", "98", "99", "100", "101"}));
+              (std::vector<std::string>{"64", "97", "98", "99", "100"}));   // 64: the attract loop
     if (!harness_compare_trace(select_lines(), "pad1_arcade", "select")) GTEST_SKIP() << "trace baseline written";
 }
 

@@ -114,8 +114,14 @@ void scenes_disc_add(DiscSpec* spec) {
     Adder a{spec};
 
     // ---- start-up and menus ----
-    a.file(685, kSceneScratch, "logo pack (publisher logo, rights notice)",
-           [] { return pictures(kScenesDiscLogoPictures, 32, 32, 685); });
+    // The opening's logo screens draw each sheet whole (the notice as its two
+    // halves side by side).
+    a.file(685, kSceneScratch, "logo pack (publisher logo, rights notice)", [] {
+        return tim2_pack_write(
+            {labelled_sheet(256, 256, {{0, 0, 256, 256, "PUBLISHER LOGO"}}, 685 * 16),
+             labelled_sheet(256, 256, {{0, 0, 256, 128, "RIGHTS NOTICE 1"}, {0, 128, 256, 256, "RIGHTS NOTICE 2"}},
+                            685 * 16 + 1)});
+    });
     a.file(709, kSceneScratch, "menu pack (menu sheet, title logo, card sheet)",
            [] {
                return tim2_pack_write({menu_sheet_picture(709 * 16), title_logo_picture(709 * 16 + 1),
