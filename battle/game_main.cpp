@@ -15,6 +15,7 @@
 #include "world/stage.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "demo/standby.h"
 #include "frontend/select.h"
 #include "frontend/main_menu.h"
 #include "weapons/screen/sbuff.h"

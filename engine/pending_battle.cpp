@@ -8,7 +8,10 @@
 #include "engine/light.h"
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
+#include "battle/game_main.h"
 #include "battle/nando.h"
+#include "demo/demo_work.h"
+#include "services/scene_loaders.h"
 #include "battle/stage_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -94,6 +97,18 @@ KX_PENDING s32 BriefingDemo() {
     if (screen_begins("BriefingDemo")) Sys2->entry_block = 0;
     if (!screen_ends()) return 0;
     Sys2->entry_block = 1;
+    // A stand-by scene to follow: its choice and its loads; the battle's loads
+    // come during the scene.
+    if (StandbyCheck()) {
+        DemoWorkSet();
+        Demo_Sortie_load();
+        Demo_Player_load();
+        Demo_EmModel_load();
+        Demo_Player_Motion_load();
+        Demo_Face_load();
+        KX_TRACE("BriefingDemo done stage %d demo %d", Sys->stage_no, Sys->demo_no);
+        return 1;
+    }
     Game_Player_load();
     Game_EmModel_load();
     Game_WpnIcon_load();
@@ -105,18 +120,6 @@ KX_PENDING s32 BriefingDemo() {
     return 1;
 }
 
-// The stand-by scene: cinema bars, the gate open while it runs.
-KX_PENDING s32 Standby() {
-    if (screen_begins("Standby")) {
-        Sys->standby = 1;
-        Sys2->entry_block = 0;
-    }
-    if (!screen_ends()) return 0;
-    Sys->standby = 0;
-    Sys2->entry_block = 1;
-    KX_TRACE("Standby done");
-    return 1;
-}
 
 
 

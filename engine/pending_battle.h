@@ -44,11 +44,9 @@ void campaign_win_condition_load();
 // the move along a heading, dropping the lock-on; and the camera mode.
 
 
-// The briefing and the stand-by scene. Each runs one frame per call and
-// answers nonzero on the frame it finishes; the stand-ins finish after
-// pending_flow.frames frames.
+// The briefing runs one frame per call and answers nonzero on the frame it
+// finishes; the stand-in finishes after pending_flow.frames frames.
 s32 BriefingDemo();
-s32 Standby();
 
 struct PendingFlowChoices {
     s16 frames;           // frames each screen runs (at least 1)
