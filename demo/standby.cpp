@@ -10,6 +10,7 @@
 #include "demo/demo_stage.h"
 #include "demo/demo_unit.h"
 #include "demo/demo_work.h"
+#include "demo/sby_face.h"
 #include "engine/fade.h"
 #include "engine/gmath.h"
 #include "engine/ipu_movie.h"
@@ -74,6 +75,7 @@ void move_sub0() {
     Game_WpnIcon_load();
     Game_Player_Motion_load();
     if (campaign()) return;
+    SbyFaceSet();
     Init_stage_work();
     Game_Stage_load();
     Game_Face_load();

@@ -18,15 +18,41 @@ namespace {
 // set lines 1 to 4 for the thirty-seconds call, won, lost and the win call.
 // The unit select's closing lines (33 to 128, by the pilot's face) follow
 // them, on the tone of file 0.
-constexpr int kPilotLines = 129;
-const VoiceLine pilot_lines[kPilotLines] = {{0, 0, nullptr}, {1, 0, nullptr}, {2, 0, nullptr}, {0, 0, nullptr}};
+// The stand-by scene's lines follow: pilot lines 130 to 137 carry lip-sync
+// data, 140 to 147 none; operator lines 0x30 to 0x3f and 0x67 carry it, the
+// others (up to 0x6f) none.
+constexpr LipSyncRec sby_lip_a[] = {{1, 1}, {4, 2}, {7, 1}, {10, 2}, {13, 0}, {kLipSyncEnd, 0}};
+constexpr LipSyncRec sby_lip_b[] = {{2, 2}, {6, 1}, {9, 2}, {12, 0}, {kLipSyncEnd, 0}};
+constexpr int kPilotLines = kKaiwaStrLines;
+struct PilotLines {
+    VoiceLine v[kPilotLines];
+    constexpr PilotLines() : v{} {
+        v[1] = {1, 0, nullptr};
+        v[2] = {2, 0, nullptr};
+        for (int i = 130; i < 138; i++) v[i] = {0, 0, i & 1 ? sby_lip_b : sby_lip_a};
+        for (int i = 140; i < 148; i++) v[i] = {1, 0, nullptr};
+    }
+};
+constexpr PilotLines pilot_line_set;
+constexpr const VoiceLine* pilot_lines = pilot_line_set.v;
 const SpeakerTable pilot_groups[21] = {
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
 };
-const VoiceLine operator_lines[5] = {{0, 0, nullptr}, {2, 0, nullptr}, {1, 0, nullptr}, {0, 0, nullptr},
-                                     {1, 0, nullptr}};
+constexpr int kOperatorLines = kOpeStrLines;
+struct OperatorLines {
+    VoiceLine v[kOperatorLines];
+    constexpr OperatorLines() : v{} {
+        const VoiceLine flow[5] = {{0, 0, nullptr}, {2, 0, nullptr}, {1, 0, nullptr}, {0, 0, nullptr}, {1, 0, nullptr}};
+        for (int i = 0; i < 5; i++) v[i] = flow[i];
+        for (int i = 5; i < kOperatorLines; i++) v[i] = {2, 0, nullptr};
+        for (int i = 0x30; i < 0x40; i++) v[i].lip = i & 1 ? sby_lip_b : sby_lip_a;
+        v[0x67].lip = sby_lip_a;
+    }
+};
+constexpr OperatorLines operator_line_set;
+constexpr const VoiceLine* operator_lines = operator_line_set.v;
 const SpeakerTable operator_sets[7] = {operator_lines, operator_lines, operator_lines, operator_lines,
                                        operator_lines, operator_lines, operator_lines};
 // The campaign's radio lines, by face (one table per face 1 to 29), line
