@@ -16,6 +16,7 @@
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "frontend/brief.h"
+#include "demo/standby.h"
 #include "frontend/select.h"
 #include "frontend/main_menu.h"
 #include "weapons/screen/sbuff.h"

@@ -18,6 +18,7 @@
 #include "engine/fade.h"
 #include "engine/light.h"
 #include "engine/pending_battle.h"
+#include "demo/standby.h"
 #include "engine/pending_one.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -8,7 +8,10 @@
 #include "engine/light.h"
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
+#include "battle/game_main.h"
 #include "battle/nando.h"
+#include "demo/demo_work.h"
+#include "services/scene_loaders.h"
 #include "battle/stage_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -88,18 +91,6 @@ namespace {
 const bool pending_flow_ready = (pending_flow_defaults(), true);
 }
 
-// The stand-by scene: cinema bars, the gate open while it runs.
-KX_PENDING s32 Standby() {
-    if (screen_begins("Standby")) {
-        Sys->standby = 1;
-        Sys2->entry_block = 0;
-    }
-    if (!screen_ends()) return 0;
-    Sys->standby = 0;
-    Sys2->entry_block = 1;
-    KX_TRACE("Standby done");
-    return 1;
-}
 
 
 

@@ -44,9 +44,6 @@ void campaign_win_condition_load();
 // the move along a heading, dropping the lock-on; and the camera mode.
 
 
-// The stand-by scene runs one frame per call and answers nonzero on the frame
-// it finishes; the stand-in finishes after pending_flow.frames frames.
-s32 Standby();
 
 struct PendingFlowChoices {
     s16 frames;           // frames each screen runs (at least 1)

@@ -7,6 +7,9 @@
 // queuing the battle's loads. The challengers' gate is open while it shows.
 #include "frontend/brief.h"
 
+#include "battle/game_main.h"
+#include "demo/demo_work.h"
+
 #include "battle/game_result.h"
 #include "engine/fade.h"
 #include "engine/system_work.h"
@@ -97,6 +100,18 @@ s32 BriefingDemo() {
     BgLoadStop();   // unit pictures still loading after a quick second skip
     PushWorkLine(kBriefList);
     Sys2->entry_block = 1;
+    // A stand-by scene follows: its choice and its loads; the battle's loads
+    // come during the scene.
+    if (StandbyCheck()) {
+        DemoWorkSet();
+        Demo_Sortie_load();
+        Demo_Player_load();
+        Demo_EmModel_load();
+        Demo_Player_Motion_load();
+        Demo_Face_load();
+        KX_TRACE("BriefingDemo done stage %d demo %d", s.stage_no, Sys->demo_no);
+        return 1;
+    }
     Game_Player_load();
     Game_EmModel_load();
     Game_WpnIcon_load();

@@ -18,29 +18,48 @@ namespace {
 // set lines 1 to 4 for the thirty-seconds call, won, lost and the win call.
 // The unit select's closing lines (33 to 128, by the pilot's face) follow
 // them, on the tone of file 0.
-constexpr int kPilotLines = 129;
-const VoiceLine pilot_lines[kPilotLines] = {{0, 0, nullptr}, {1, 0, nullptr}, {2, 0, nullptr}, {0, 0, nullptr}};
+// The stand-by scene's lines follow: pilot lines 130 to 137 carry lip-sync
+// data, 140 to 147 none; operator lines 0x30 to 0x3f and 0x67 carry it, the
+// others (up to 0x6f) none.
+constexpr LipSyncRec sby_lip_a[] = {{1, 1}, {4, 2}, {7, 1}, {10, 2}, {13, 0}, {kLipSyncEnd, 0}};
+constexpr LipSyncRec sby_lip_b[] = {{2, 2}, {6, 1}, {9, 2}, {12, 0}, {kLipSyncEnd, 0}};
+constexpr int kPilotLines = kKaiwaStrLines;
+struct PilotLines {
+    VoiceLine v[kPilotLines];
+    constexpr PilotLines() : v{} {
+        v[1] = {1, 0, nullptr};
+        v[2] = {2, 0, nullptr};
+        for (int i = 130; i < 138; i++) v[i] = {0, 0, i & 1 ? sby_lip_b : sby_lip_a};
+        for (int i = 140; i < 148; i++) v[i] = {1, 0, nullptr};
+    }
+};
+constexpr PilotLines pilot_line_set;
+constexpr const VoiceLine* pilot_lines = pilot_line_set.v;
 const SpeakerTable pilot_groups[21] = {
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
 };
-// Lines 5 and up are the briefing's (up to 0xa8): the tone of file 2 with
-// lip-sync data, alternating two mouth patterns.
+// Lines 5 and up (to 0xa8, the briefing's last) are on the tone of file 2;
+// the briefing's carry lip-sync data alternating two mouth patterns, the
+// stand-by scene's operator lines 0x30 to 0x3f and 0x67 their own.
 constexpr LipSyncRec brief_lip_a[] = {{2, 1}, {10, 2}, {18, 1}, {26, 0}, {34, 2}, {42, 0}, {kLipSyncEnd, 0}};
 constexpr LipSyncRec brief_lip_b[] = {{4, 2}, {14, 1}, {24, 2}, {36, 0}, {kLipSyncEnd, 0}};
-constexpr int kOperatorLines = 0xa9;
+constexpr int kOperatorLines = kOpeStrLines;
 struct OperatorLines {
     VoiceLine v[kOperatorLines];
     constexpr OperatorLines() : v{} {
-        v[0] = {0, 0, nullptr}, v[1] = {2, 0, nullptr}, v[2] = {1, 0, nullptr}, v[3] = {0, 0, nullptr};
-        v[4] = {1, 0, nullptr};
+        const VoiceLine flow[5] = {{0, 0, nullptr}, {2, 0, nullptr}, {1, 0, nullptr}, {0, 0, nullptr}, {1, 0, nullptr}};
+        for (int i = 0; i < 5; i++) v[i] = flow[i];
         for (int i = 5; i < kOperatorLines; i++) v[i] = {2, 0, i % 2 ? brief_lip_a : brief_lip_b};
+        for (int i = 0x30; i < 0x40; i++) v[i].lip = i & 1 ? sby_lip_b : sby_lip_a;
+        v[0x67].lip = sby_lip_a;
     }
 };
-constexpr OperatorLines operator_lines;
-const SpeakerTable operator_sets[7] = {operator_lines.v, operator_lines.v, operator_lines.v, operator_lines.v,
-                                       operator_lines.v, operator_lines.v, operator_lines.v};
+constexpr OperatorLines operator_line_set;
+constexpr const VoiceLine* operator_lines = operator_line_set.v;
+const SpeakerTable operator_sets[7] = {operator_lines, operator_lines, operator_lines, operator_lines,
+                                       operator_lines, operator_lines, operator_lines};
 // The campaign's radio lines, by face (one table per face 1 to 29), line
 // numbers 0 to 254: every line is the tone of file 1 until the lines are
 // supplied. Lines 250 and 252 (the event window's) carry lip-sync data.

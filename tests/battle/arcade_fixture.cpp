@@ -120,7 +120,8 @@ void ArcadeRun::TearDown() {
 
 void ArcadeRun::start(std::vector<AnchoredScript> scripts) {
     // The boot: language at frame 60, then the TV setting's cursor down to 60 Hz.
-    scripts.insert(scripts.begin(), {"boot", [] { return true; }, "60 1 cross\n170 1 down\n182 1 cross\n"});
+    scripts.insert(scripts.begin(),
+                   {"boot", [] { return true; }, pal50 ? "60 1 cross\n182 1 cross\n" : "60 1 cross\n170 1 down\n182 1 cross\n"});
     auto backend = std::make_unique<AnchoredInput>();
     for (const AnchoredScript& a : scripts) {
         AnchoredInput::Part p;

@@ -24,7 +24,8 @@ class ArcadeRun : public StartupFixture {
 public:
     void SetUp() override;
     void TearDown() override;
-    // Boots with the language and 60 Hz chosen by pad 1, then arms the scripts.
+    // Boots with the language and 60 Hz (50 Hz when pal50 is set) chosen by
+    // pad 1, then arms the scripts.
     void start(std::vector<AnchoredScript> scripts);
     // One main-thread frame; arms scripts whose anchor holds.
     void frame();
@@ -34,6 +35,7 @@ public:
     std::function<void()> each_frame;
     // Called at the end of every battle update.
     std::function<void()> each_update;
+    bool pal50 = false;
 
     // The trace, its repeated lines folded, and the RankWork bytes at the end.
     std::vector<std::string> folded_trace() const;

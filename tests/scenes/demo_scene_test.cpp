@@ -129,14 +129,17 @@ TEST_F(DemoScene, FacesLoadOncePerFaceId) {
     std::snprintf(t[0], 40, "file %d @%08x", sby_face_load_tbl[3], f3);
     std::snprintf(t[1], 40, "file %d @%08x", sby_face_load_tbl[9], f9);
     std::snprintf(t[2], 40, "file %d @%08x", sby_face_load_tbl[5], f5);
-    EXPECT_EQ(queue_trace(), (std::vector<std::string>{t[0], t[1], t[2]}));
+    // Two face pictures (256 x 256, 8-bit) fill the region: the third does not fit and is not queued.
+    EXPECT_EQ(queue_trace(), (std::vector<std::string>{t[0], t[1]}));
+    EXPECT_GT(f5 + disc_file_size(sby_face_load_tbl[5]), kSbyFacesEnd);
     EXPECT_EQ(sby_face_data_ptr[3], f3);
     EXPECT_EQ(sby_face_data_ptr[9], f9);
     ASSERT_TRUE(run());
     cpVramGetCramAll();
     Demo_Face_Set();
     EXPECT_TRUE(uploaded_from(sby_face_data_ptr[3], f3, f9));
-    EXPECT_TRUE(uploaded_from(sby_face_data_ptr[5], f5, kSbyFacesEnd));
+    EXPECT_EQ(sby_face_data_ptr[5], 0u);
+    EXPECT_EQ(DM_GetFaceTex(5), 0u);
     EXPECT_EQ(DM_GetFaceTex(9), sby_face_data_ptr[9]);
     EXPECT_EQ(ee_as<VramW>(DM_GetFaceTex(9))->own_clut, 0);
     EXPECT_EQ(DM_GetFaceTex(1), 0u);

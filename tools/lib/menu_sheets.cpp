@@ -111,7 +111,8 @@ std::uint32_t cell_colour(int n) {
     return ch(0) | ch(120) << 8 | ch(240) << 16 | 0x80u << 24;
 }
 
-std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false) {
+std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false,
+                                bool eight_bit = false) {
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
     for (int k = 0; k < n; k++) {
         const Cell& c = cells[k];
@@ -163,6 +164,17 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         (void)tag;
         return tim2_write(p);
     }
+    if (eight_bit) {   // 8-bit texels, the 16 colours at the start of a 256-entry CLUT
+        Tim2Picture p = tim2_pattern(TIM2_8BIT, w, h, 1, 3, 256);
+        for (std::size_t i = 0; i < px.size(); i++) p.pixels[i] = std::uint8_t(px[i] & 15);
+        std::fill(p.clut.begin(), p.clut.end(), 0);
+        for (int i = 0; i < 16; i++) {
+            std::uint32_t c = i == 0 ? tag & 0xffffffu : i == 14 ? 0x80101010u : i == 15 ? 0x80f0f0f0u : cell_colour(i);
+            const std::size_t at = std::size_t(csm1_position(unsigned(i))) * 4;
+            for (int b = 0; b < 4; b++) p.clut[at + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+        }
+        return tim2_write(p);
+    }
     Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
@@ -199,6 +211,13 @@ std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCe
     c.reserve(cells.size());
     for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str()});
     return sheet(w, h, c.data(), int(c.size()), tag);
+}
+
+std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
+    std::vector<Cell> c;
+    c.reserve(cells.size());
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str()});
+    return sheet(w, h, c.data(), int(c.size()), tag, false, true);
 }
 
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {

@@ -29,6 +29,9 @@ std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCe
 // The card screens' sheet of a language (file 710), 256 x 256: a labelled
 // cell at every rectangle the card-screen panels draw from it.
 std::vector<std::uint8_t> card_sheet_picture(int language, std::uint32_t tag);
+
+// The same as an 8-bit sheet (a 256-entry CLUT, for the shared CLUT areas).
+std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag);
 // The campaign result sheets of result texture slot 4, 5, 6 or 7 (set 07's
 // layout), and the demo-show game-over picture (512 x 448).
 std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag);

@@ -1,11 +1,13 @@
 #include "tools/lib/scenes_disc.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <set>
 #include <string>
 
 #include "demo/demo_models.h"
+#include "demo/sby_face.h"
 #include "services/load_map.h"
 #include "services/load_tables.h"
 #include "services/scene_loaders.h"
@@ -35,6 +37,26 @@ Bytes pictures(int n, int w, int h, u32 tag, bool eight_bit = false) {
     std::vector<Bytes> files;
     for (int i = 0; i < n; i++) files.push_back(picture(w, h, tag * 16 + u32(i), eight_bit));
     return tim2_pack_write(files);
+}
+
+// A face picture of the briefing and the stand-by scenes (256 x 256): the
+// face cell "FACE n" over the pilot's texel rectangle, and for each face id
+// the file serves the two mouth cells "M1" and "M2" where kuchi_paku_tbl
+// takes them (the wider mouths first, so a narrower one stays whole).
+Bytes face_sheet(s32 file) {
+    std::vector<SheetCell> cells = {{0, 0, 256, 192, "FACE " + std::to_string(file - 1029)}};
+    std::vector<s32> ids;
+    for (s32 id = 1; id < kSbyFaceWords && id < kSbyMouthFaces; id++)
+        if (sby_face_load_tbl[id] == file) ids.push_back(id);
+    std::sort(ids.begin(), ids.end(), [](s32 a, s32 b) { return kuchi_paku_tbl[a][0][2] > kuchi_paku_tbl[b][0][2]; });
+    for (s32 id : ids) {
+        for (int k = 0; k < 2; k++) {
+            const u16* e = kuchi_paku_tbl[id][k];
+            if (k == 1 && e[0] == kuchi_paku_tbl[id][0][0]) break;   // one cell serves both shapes
+            cells.push_back({e[0], e[1], e[0] + e[2], e[1] + e[3], k ? "M2" : "M1"});
+        }
+    }
+    return labelled_sheet8(256, 256, cells, u32(file));
 }
 
 // Bytes that differ from file to file (motion files, the font pack's third entry).
@@ -206,7 +228,7 @@ void scenes_disc_add(DiscSpec* spec) {
             return tim2_pack_write({brief_common_sheet(u32(f) * 16), brief_map_picture(u32(f) * 16 + 1)});
         });
     for (s32 f : faces)
-        a.file(f, kSbyFaces, "face picture", [f] { return picture(32, 32, u32(f), true); }, kSbyFacesEnd);
+        a.file(f, kSbyFaces, "face picture", [f] { return face_sheet(f); }, kSbyFacesEnd);
     // File 1040 + 2 (type mod 8) + side: the name plate and unit picture.
     for (s32 f : minis)
         a.file(f, kSceneScratch, "small unit picture",
