@@ -119,8 +119,8 @@ struct Run {
     std::vector<u32> frames;           // updates after which the shown frame is compared
     std::string frame_name;
     const char* area = kArea;   // the goldens' folder
-    // The battle centre is held at the stage centre the entrance faced (the
-    // harness battle leaves it at the origin after its first updates).
+    // The battle centre is held at the stage centre the entrance faced (left
+    // alone it follows the units).
     bool pin_centre = false;
 
     Run(s8 type, bool cpu, const std::string& script) {

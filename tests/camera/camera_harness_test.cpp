@@ -317,8 +317,12 @@ TEST(CameraHarness, SpaceModesWithARollingUnit) {
         place(1, 60, 20, 150, 0x8000);
         fresh_camera(0);
     });
-    // No fly-in and no entry shot: the units are in place at once (entry kind 15).
+    // No fly-in and no entry shot: the units are in place at once (entry kind
+    // 15). They stand about the origin, so the battle centre is put there:
+    // the return to the free area stays out of this camera run.
     at(c, 1, [] {
+        for (int i = 0; i < 3; i++) Sys->space_centre[i] = 0.0f;
+        Sys->space_centre[3] = 1.0f;
         for (int i = 0; i < 2; i++) {
             PlWork* u = pl_work(i);
             u->app_kind = 15;

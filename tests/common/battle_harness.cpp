@@ -303,11 +303,10 @@ void BattleHarness::start(const HarnessConfig& c) {
     for (int side = 0; side < 2; side++)
         if (c.gauge_now[side] >= 0) harness_set_gauge_now(side, c.gauge_now[side]);
     // What the stage keeps until its own set-up lands: the stage centre of
-    // the test disc's field and the space battle's centre.
+    // the test disc's field. The space battle's centre is the one the stage
+    // set-up gave (the space shells measure their range from it).
     StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
     StageWork.stage_centre[3] = 1.0f;
-    for (int i = 0; i < 3; i++) Sys->space_centre[i] = 0.0f;
-    Sys->space_centre[3] = 1.0f;
     harness_input->armed = true;
 }
 
@@ -336,6 +335,13 @@ void BattleHarness::stop() {
 
 BattleHarness::~BattleHarness() {
     if (started_) stop();
+}
+
+void harness_hold_origin_centre(HarnessConfig& c) {
+    c.calls.push_back({1, HarnessPoint::kUpdateStart, [] {
+                           for (int i = 0; i < 3; i++) Sys->space_centre[i] = 0.0f;
+                           Sys->space_centre[3] = 1.0f;
+                       }});
 }
 
 void harness_set_gauge_now(int side, s16 value) {

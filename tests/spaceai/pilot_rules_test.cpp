@@ -31,6 +31,7 @@ protected:
         c.space = true;
         c.units[0] = {0x00, 0, 0, 0, 0};
         c.units[1] = {0x00, 0, 0, 1, 1};
+        harness_hold_origin_centre(c);
         h = new BattleHarness;
         h->start(c);
         h->run_updates(1100);

@@ -71,6 +71,7 @@ Outcome run_cells(s8 type, u8 kind, const std::vector<Cell>& cells, u32 last) {
     config.space = true;
     config.units[0] = {type, kind, 0, 0, 0};
     config.units[1] = {0x00, 0, 0, 1, 1};
+    harness_hold_origin_centre(config);
     Outcome o;
     std::size_t next = 0;
     u32 begun = 0;

@@ -171,6 +171,7 @@ public:
         config.space = true;
         config.units[0] = {type, variant, 0, 0, 0};
         config.units[1] = {0x00, 0, 0, 1, 1};
+        harness_hold_origin_centre(config);
     }
     // `golden` names the trace baseline, `frame` the baseline of the frame
     // shown after the last update.

@@ -252,6 +252,10 @@ TEST(TargetRun, AFarCandidateNeverLocks) {
                                const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
                                for (int j = 0; j < 3; j++) b->obj.pos[j] = pl_work(0)->obj.pos[j] + d * v[j] / l;
                                std::memcpy(b->obj.old_pos, b->obj.pos, sizeof b->obj.pos);
+                               // The battle centre between the two, so neither is
+                               // past the free area and taken by its return.
+                               for (int j = 0; j < 3; j++)
+                                   Sys->space_centre[j] = 0.5f * (pl_work(0)->obj.pos[j] + b->obj.pos[j]);
                                if (k == kStart) {
                                    PlHitSet(&pl_work(0)->obj, 0, kxtools::kHitTargetList);
                                    PlHitSet(&b->obj, 0, kxtools::kHitTargetList);

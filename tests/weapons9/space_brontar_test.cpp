@@ -70,6 +70,7 @@ struct SpaceBrontarRun {
         c.game_kind = 1;
         c.units[0] = {kind, 0, 0, 0, 0};
         c.units[1] = {0x00, 0, 0, 1, 0};
+        harness_hold_origin_centre(c);
     }
     void at(u32 n, std::function<void()> fn) { c.calls.push_back({n, HarnessPoint::kUnitMove, std::move(fn)}); }
     void run(u32 last) {
