@@ -2,6 +2,7 @@
 
 #include "engine/gmath.h"
 #include "engine/prim2d.h"
+#include "world/work.h"
 
 namespace {
 
@@ -90,4 +91,17 @@ void pset_cursor_bar(const CursorBarShape& shape, s32 x, s32 y, s32 gap, s32 ban
     p.uvs = uv;
     p.texture = band_texture;
     DrawStripGT2D(&p);
+}
+
+ObjWork* panel_spawn(u8 set, s32 type, s32 parameter, ObjFunc move, ObjFunc trans) {
+    ObjWork* w = PulWork(0, 6, 1);
+    if (!w) return nullptr;
+    w->alive++;
+    w->kind = kPanelKind;
+    w->number = set;
+    w->type = u8(type);
+    w->param[0] = u8(parameter);
+    w->move = move;
+    w->trans = trans;
+    return w;
 }

@@ -36,6 +36,11 @@ constexpr u8 kPanelKind = 22;
 constexpr u32 kPanelLayer = 3;
 constexpr s32 kPanelZ = 0xFFFF18;     // z of the panels' 2D vertices
 
+// A panel element of set `set`: a pool-0 record at the tail of move list 6
+// with its type, parameter, move and draw routines; null when the pool is
+// empty.
+ObjWork* panel_spawn(u8 set, s32 type, s32 parameter, ObjFunc move, ObjFunc trans);
+
 // A panel tile: an untextured (x, y) w x h rectangle in `colour` on the
 // panel layer, alpha-blended.
 void panel_tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth);

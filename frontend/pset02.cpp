@@ -301,14 +301,7 @@ void pset02_main(ObjWork* w) { pset02_main_jmp_tbl[w->phase & 3](w); }
 
 ObjWork* Pset02Set(s32 type, s32 parameter) {
     if (type < 0 || type >= kPset02Types) return nullptr;
-    ObjWork* w = PulWork(0, 6, 1);
+    ObjWork* w = panel_spawn(kSet, type, parameter, pset02_main, pset02_trans_tbl[type]);
     if (!w) return nullptr;
-    w->alive++;
-    w->kind = kPanelKind;
-    w->number = kSet;
-    w->type = u8(type);
-    w->param[0] = u8(parameter);
-    w->move = pset02_main;
-    w->trans = pset02_trans_tbl[type];
     return w;
 }

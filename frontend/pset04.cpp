@@ -395,14 +395,7 @@ void pset04_main(ObjWork* w) { pset04_main_jmp_tbl[w->phase & 3](w); }
 
 ObjWork* Pset04Set(s32 type, s32 parameter) {
     if (type < 0 || type >= kPset04Types || type == 9) return nullptr;
-    ObjWork* w = PulWork(0, 6, 1);
+    ObjWork* w = panel_spawn(kSet, type, parameter, pset04_main, pset04_trans_tbl[type]);
     if (!w) return nullptr;
-    w->alive++;
-    w->kind = kPanelKind;
-    w->number = kSet;
-    w->type = u8(type);
-    w->param[0] = u8(parameter);
-    w->move = pset04_main;
-    w->trans = pset04_trans_tbl[type];
     return w;
 }

@@ -549,15 +549,8 @@ void pset05_main(ObjWork* w) {
 
 ObjWork* Pset05Set(s32 type, s32 parameter, void* pointer) {
     if (type < 0 || type >= kPset05Types) return nullptr;
-    ObjWork* w = PulWork(0, 6, 1);
+    ObjWork* w = panel_spawn(kSet, type, parameter, pset05_main, pset05_trans_tbl[type]);
     if (!w) return nullptr;
-    w->alive++;
-    w->kind = kPanelKind;
-    w->number = kSet;
-    w->type = u8(type);
-    w->param[0] = u8(parameter);
-    w->move = pset05_main;
-    w->trans = pset05_trans_tbl[type];
     panel_elem(w).pointer = pointer;
     area(w).page = page_now();
     return w;

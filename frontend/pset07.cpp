@@ -226,15 +226,8 @@ void pset07_main(ObjWork* w) { pset07_main_jmp_tbl[w->phase & 3](w); }
 
 ObjWork* Pset07Set(s32 type, s32 parameter, void* pointer) {
     if (type < 0 || type > 3) return nullptr;
-    ObjWork* w = PulWork(0, 6, 1);
+    ObjWork* w = panel_spawn(kSet, type, parameter, pset07_main, pset07_trans_tbl[type]);
     if (!w) return nullptr;
-    w->alive++;
-    w->kind = kPanelKind;
-    w->number = kSet;
-    w->type = u8(type);
-    w->param[0] = u8(parameter);
-    w->move = pset07_main;
-    w->trans = pset07_trans_tbl[type];
     panel_elem(w).pointer = pointer;
     return w;
 }

@@ -23,32 +23,13 @@
 #include "services/sound_driver.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/relative_script.h"
 #include "tests/common/startup_fixture.h"
 
 namespace {
 
 // Frames within which the opening reaches the main menu.
 constexpr int kOpeningFrames = 1000;
-
-class RelativeScript : public InputBackend {
-public:
-    void poll(int port, u32 read_no, KxPadInput* in) override {
-        if (port == 0) reads = read_no + 1;
-        input_script_state(script, port, read_no, in);
-    }
-    void play(const std::string& text) {
-        InputScript s;
-        std::string err;
-        ASSERT_TRUE(input_script_parse(text, "test", &s, &err)) << err;
-        for (InputScriptLine l : s.lines) {
-            l.first += reads;
-            l.last += reads;
-            script.lines.push_back(l);
-        }
-    }
-    InputScript script;
-    u32 reads = 0;
-};
 
 std::vector<std::string>* g_events = nullptr;
 

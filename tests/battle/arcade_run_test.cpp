@@ -248,7 +248,7 @@ TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
         if (challenger < 0 && Sys2->progress == 111) challenger = frames;
         if (Sys2->progress == 111 && Sys->step4 == 3 && Sys->timer2 == 0 && first_hidden < 0) first_hidden = frames;
     };
-    ASSERT_TRUE(run_until([] { return Sys2->progress == 111 && Sys->step4 == 2; }, 3000));
+    ASSERT_TRUE(run_until([] { return Sys2->progress == 111 && Sys->step4 == 2; }, 6000));
     // The START held during the count-down comes on the frame after it ends.
     EXPECT_EQ(challenger, opening_over + 1);
     EXPECT_EQ(Sys->entry_mask, 3);

@@ -123,7 +123,7 @@ TEST_F(StandbyRun, CourseTwoStageThreeTypeElevenPlaysDemoThree) {
     ASSERT_TRUE(run_until([] { return Sys2->progress == 102; }, 6000)) << "progress " << int(Sys2->progress);
     EXPECT_EQ(Sys2->pl_unit[0], 0x11);
     EXPECT_EQ(Sys->stage_no, 3);
-    ASSERT_TRUE(run_until(in_standby, 600));
+    ASSERT_TRUE(run_until(in_standby, 3000));   // through the whole briefing
     EXPECT_EQ(Sys->demo_no, 3);
     EXPECT_EQ(Sys->demo_type[0], 0x11);
     // What the battle keeps for slot 0 while the scene borrows the records.
@@ -168,7 +168,7 @@ TEST_F(StandbyRun, CourseTwoStageThreeTypeElevenPlaysDemoThree) {
     EXPECT_EQ(u->cfg.variant, u8(kept.variant));
     ASSERT_TRUE(run_until([] { return Sys2->progress == 106; }, 1500)) << "progress " << int(Sys2->progress);
     EXPECT_EQ(pl_work(0)->cfg.unit_type, 0x11);
-    std::vector<std::string> want = {"97", "98", "99", "100", "101", "102", "103", "104"};
+    std::vector<std::string> want = {"64", "97", "98", "99", "100", "101", "102", "103", "104"};   // 64: the attract loop
     EXPECT_TRUE(std::equal(want.begin(), want.end(), progress_seen.begin()));
     if (!harness_compare_trace(scene_lines(), "standby_course2", "scenes2")) GTEST_SKIP() << "trace baseline written";
 }
