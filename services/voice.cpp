@@ -19,8 +19,8 @@ namespace {
 // The unit select's closing lines (33 to 128, by the pilot's face) follow
 // them, on the tone of file 0.
 // The stand-by scene's lines follow: pilot lines 130 to 137 carry lip-sync
-// data, 140 to 147 none; operator lines 0x30 to 0x3f and 0x67 carry it, the
-// others (up to 0x6f) none.
+// data, 140 to 147 none; its operator lines 0x30 to 0x3f and 0x67 carry
+// their own (below).
 constexpr LipSyncRec sby_lip_a[] = {{1, 1}, {4, 2}, {7, 1}, {10, 2}, {13, 0}, {kLipSyncEnd, 0}};
 constexpr LipSyncRec sby_lip_b[] = {{2, 2}, {6, 1}, {9, 2}, {12, 0}, {kLipSyncEnd, 0}};
 constexpr int kPilotLines = kKaiwaStrLines;
