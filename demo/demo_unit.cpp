@@ -3,7 +3,13 @@
 #include <cstring>
 
 #include "battle/game_setup.h"
+#include "engine/draw_pass.h"
+#include "engine/gmath.h"
+#include "engine/light_matrix.h"
 #include "engine/model_env.h"
+#include "engine/trace.h"
+#include "platform/memory.h"
+#include "services/unit_model.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
 #include "engine/util.h"
@@ -352,4 +358,42 @@ void SbyPlayerMoveMain() {
         if (u->obj.alive != 1 || u->cfg.unit_type >= 0x30) continue;
         sby::player_main(u);
     }
+}
+
+// ---- hand weapons ---------------------------------------------------------------------------
+
+namespace {
+
+constexpr u32 kHandLeftBit = 0x40, kHandRightBit = 0x400;
+constexpr s32 kHandLeftNode = 6, kHandRightNode = 10;
+
+// One hand: the part of the list at the hand's index (the type's default for
+// the hand-weapon state when the index is 0xff), drawn with the hand node's
+// matrix when the part display mask shows it and the part is not empty.
+void hand_weapon(PlWork* u, u32 list, u8 index, const s8 (*defaults)[2], u32 bit, s32 node) {
+    if (!(u->part_bits & bit)) return;
+    s32 i = index;
+    if (index == 0xff) {
+        const u8 type = u->cfg.unit_type;
+        if (type >= kMechTypes) return;
+        i = defaults[type][u->weapon_set & 1];
+    }
+    if (i < 0) return;
+    const u32 part = ee_ld32(ee_ptr(list + 4u * u32(i)));
+    if (!part || ee_ld32(ee_ptr(part)) == 0xffffffffu) return;
+    gLoadMatrix(u->parts_mtx[node]);
+    gPPartsPutUseViewMatrix(u, ee_as<MdlPartRecord>(part));
+}
+
+}  // namespace
+
+void WeaponMat(PlWork* u) {
+    KX_TRACE("WeaponMat slot %d", u->cfg.slot);
+    if (!u->cfg.weapon_model) return;
+    const MdlTblEntry* e = ee_as<MdlTblEntry>(u->cfg.weapon_model);
+    if (!e->list) return;
+    const u32 list = ee_ld32(ee_ptr(e->list));
+    if (!list) return;
+    hand_weapon(u, list, u->hand_model[0], PlWeaponDataL, kHandLeftBit, kHandLeftNode);
+    hand_weapon(u, list, u->hand_model[1], PlWeaponDataR, kHandRightBit, kHandRightNode);
 }

@@ -13,6 +13,9 @@ void SbyPlWorkInit();
 void SbyPlayerMoveMain();
 // Draw routine of a scene mech: the battle's mech draw.
 void DemoPlayerTrans(ObjWork* w);
+// The hand-held weapon parts of a drawn mech at its hand nodes (6 left, 10
+// right), also drawn by the battle's mech draw.
+void WeaponMat(PlWork* unit);
 
 namespace sby {
 // Command routines by the motion, turn and move command bytes.

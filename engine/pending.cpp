@@ -64,5 +64,3 @@ KX_PENDING f32 pl_length_tbl[64];
 // No recorded play demos yet: the pad word stays as it is.
 KX_PENDING void TutoReplay(PlWork* u) { KX_TRACE("TutoReplay slot %d", u->cfg.slot); }
 
-// No hand weapon models yet: the call is logged.
-KX_PENDING void WeaponMat(PlWork* u) { KX_TRACE("WeaponMat slot %d", u->cfg.slot); }

@@ -61,5 +61,3 @@ struct VramW;
 struct PlWork;
 // The recorded play demo feeds a unit's pad word from its replay stream.
 void TutoReplay(PlWork* unit);
-// The hand-held weapon models placed at the hand matrices of a drawn mech.
-void WeaponMat(PlWork* unit);

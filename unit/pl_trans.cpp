@@ -1,5 +1,6 @@
 #include "unit/pl_trans.h"
 
+#include "demo/demo_unit.h"
 #include "engine/model_env.h"
 #include "engine/parts_trans.h"
 #include "engine/pending.h"
