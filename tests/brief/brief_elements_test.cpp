@@ -211,7 +211,7 @@ TEST_F(Briefing, FreeBattleCardRows) {
         WorkInitAll();
         for (AppDemoEntry& e : AppDemoWork) e = AppDemoEntry{};
         Sys->side_humans[0] = k.humans[0], Sys->side_humans[1] = k.humans[1];
-        Sys->side_cpu_units[0] = k.cpus[0], Sys->side_cpu_units[1] = k.cpus[1];
+        Sys2->side_cpu_need[0] = k.cpus[0], Sys2->side_cpu_need[1] = k.cpus[1];
         int order[2] = {0, 0};
         for (int e = 0; e < 4; e++) {
             const int s = k.sides[e];
