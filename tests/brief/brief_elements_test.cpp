@@ -4,7 +4,9 @@
 // against 1, the versus header, the space stage's grid and the notice band.
 #include "tests/results/results_fixture.h"
 
+#include "demo/sby_face.h"
 #include "frontend/brief.h"
+#include "frontend/brief_layout.h"
 #include "platform/memory.h"
 #include "services/scene_loaders.h"
 #include "unit/pl_appear.h"
@@ -266,6 +268,28 @@ TEST_F(Briefing, NoticeBandRisesHoldsAndFalls) {
     EXPECT_GE(down, 150 + 25);
     EXPECT_LE(down, 150 + 26);
     EXPECT_EQ(brief_work(n)->fade, 0.0f);
+}
+
+// The briefing reads the operator's face from the stand-by scene's sheet of
+// that face: both mouth cells of every operator face lie where the stand-by
+// scene reads them, right of the 180 x 134 face, inside the sheet.
+TEST(BriefingFace, OperatorMouthCellsAreTheStandbySheets) {
+    using namespace brief_layout;
+    EXPECT_LE(type04_face_uv.r, kFaceW);
+    EXPECT_LE(type04_face_uv.b, kFaceH);
+    for (int face = 18; face < 28; face++) {
+        SCOPED_TRACE(face);
+        for (int k = 0; k < 2; k++) {
+            const u16* c = kuchi_paku_tbl[face][k];
+            const Rect4& m = type04_mouth_uv[k];
+            EXPECT_EQ(c[0], m.l);
+            EXPECT_EQ(c[1], m.t);
+            EXPECT_EQ(c[0] + c[2], m.r);
+            EXPECT_EQ(c[1] + c[3], m.b);
+            EXPECT_GE(m.l, type04_face_uv.r);
+            EXPECT_LE(m.r, kFaceW);
+        }
+    }
 }
 
 }  // namespace
