@@ -245,6 +245,23 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
             EXPECT_EQ(brief_work(w)->wait, 0);
         }
     golden("side1_skipped");
+    // The window follows at once: arrow 0 (the pictures are in) shows the
+    // markers, the grid skips its wait and the operator window opens fully
+    // in its first moving frame, well before the second press.
+    EXPECT_EQ(sdemo_load_flag, 1);
+    const int skipped_at = frames;
+    bool partly_open = false;
+    ASSERT_TRUE(run_until(
+        [&] {
+            ObjWork* op = el(4);
+            if (op && op->scale[1] > 0.0f && op->scale[1] < 1.0f) partly_open = true;
+            return op && op->step >= 2;
+        },
+        10));
+    EXPECT_LE(frames - skipped_at, 6);
+    EXPECT_FALSE(partly_open);
+    EXPECT_EQ(el(4)->scale[1], 1.0f);
+    EXPECT_NE(mark_disp_flag, 0);
     ASSERT_TRUE(run_until([] { return sdemo_end_flag != 0; }, 60)) << ::testing::PrintToString(lines);
     ASSERT_TRUE(run_until([] { return !briefing(); }, 60));
     if (!harness_compare_trace(lines, "arcade_side1_skip", "brief")) GTEST_SKIP() << "trace baseline written";
