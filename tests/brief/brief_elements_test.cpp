@@ -8,6 +8,8 @@
 #include "frontend/brief.h"
 #include "frontend/brief_layout.h"
 #include "platform/memory.h"
+#include "services/sound.h"
+#include "tools/lib/sound_disc.h"
 #include "services/scene_loaders.h"
 #include "unit/pl_appear.h"
 
@@ -290,6 +292,34 @@ TEST(BriefingFace, OperatorMouthCellsAreTheStandbySheets) {
             EXPECT_LE(m.r, kFaceW);
         }
     }
+}
+
+// Every voice line the briefing can name (the stage lines of the seven voice
+// sets and the extra lines by face type) has its row in the operator table,
+// a stream on the test disc and lip data for the mouth.
+TEST(BriefingVoices, EveryLineTheOperatorNamesHasAStreamAndLipData) {
+    struct Extra {
+        int set;
+        u32 voice;
+    } const extras[] = {{0, 0x71}, {0, 0x70}, {1, 0x6a}, {2, 0xa5}, {2, 0xa8}, {6, 0x34}};
+    auto check = [](int set, u32 v) {
+        SCOPED_TRACE("set " + std::to_string(set) + " voice " + std::to_string(v));
+        ASSERT_LE(v, u32(kOpeBriefVoiceMax));
+        ASSERT_LT(int(v), kOpeStrLines);
+        const VoiceLine& l = ope_str_tbl[set][v];
+        EXPECT_NE(sound_disc_stream(l.file), nullptr);
+        EXPECT_NE(l.lip, nullptr);
+    };
+    int named = 0;
+    for (int set = 0; set < kOpeVoiceSets; set++)
+        for (int i = 0; i < 4 * 23; i++) {
+            const u32 v = OpeVoiceTbl[set][i];
+            if (v == 0xff) continue;
+            named++;
+            check(set, v);
+        }
+    EXPECT_GE(named, 2 * 23 * kOpeVoiceSets);
+    for (const Extra& e : extras) check(e.set, e.voice);
 }
 
 }  // namespace
