@@ -563,8 +563,8 @@ void type05_main(ObjWork* w) {
         r->three_side = 0;
         r->card_group = r->enemy;
         if (free_battle()) {
-            const s32 t0 = Sys->side_humans[0] + Sys->side_cpu_units[0];
-            const s32 t1 = Sys->side_humans[1] + Sys->side_cpu_units[1];
+            const s32 t0 = Sys->side_humans[0] + Sys2->side_cpu_need[0];
+            const s32 t1 = Sys->side_humans[1] + Sys2->side_cpu_need[1];
             if (t0 == 3 || t1 == 3) {
                 r->three_side = 1;
                 r->card_group = ((a.side & 1) ? t1 : t0) == 3 ? 1 : 0;

@@ -4,8 +4,12 @@
 // against 1, the versus header, the space stage's grid and the notice band.
 #include "tests/results/results_fixture.h"
 
+#include "demo/sby_face.h"
 #include "frontend/brief.h"
+#include "frontend/brief_layout.h"
 #include "platform/memory.h"
+#include "services/sound.h"
+#include "tools/lib/sound_disc.h"
 #include "services/scene_loaders.h"
 #include "unit/pl_appear.h"
 
@@ -211,7 +215,7 @@ TEST_F(Briefing, FreeBattleCardRows) {
         WorkInitAll();
         for (AppDemoEntry& e : AppDemoWork) e = AppDemoEntry{};
         Sys->side_humans[0] = k.humans[0], Sys->side_humans[1] = k.humans[1];
-        Sys->side_cpu_units[0] = k.cpus[0], Sys->side_cpu_units[1] = k.cpus[1];
+        Sys2->side_cpu_need[0] = k.cpus[0], Sys2->side_cpu_need[1] = k.cpus[1];
         int order[2] = {0, 0};
         for (int e = 0; e < 4; e++) {
             const int s = k.sides[e];
@@ -266,6 +270,56 @@ TEST_F(Briefing, NoticeBandRisesHoldsAndFalls) {
     EXPECT_GE(down, 150 + 25);
     EXPECT_LE(down, 150 + 26);
     EXPECT_EQ(brief_work(n)->fade, 0.0f);
+}
+
+// The briefing reads the operator's face from the stand-by scene's sheet of
+// that face: both mouth cells of every operator face lie where the stand-by
+// scene reads them, right of the 180 x 134 face, inside the sheet.
+TEST(BriefingFace, OperatorMouthCellsAreTheStandbySheets) {
+    using namespace brief_layout;
+    EXPECT_LE(type04_face_uv.r, kFaceW);
+    EXPECT_LE(type04_face_uv.b, kFaceH);
+    for (int face = 18; face < 28; face++) {
+        SCOPED_TRACE(face);
+        for (int k = 0; k < 2; k++) {
+            const u16* c = kuchi_paku_tbl[face][k];
+            const Rect4& m = type04_mouth_uv[k];
+            EXPECT_EQ(c[0], m.l);
+            EXPECT_EQ(c[1], m.t);
+            EXPECT_EQ(c[0] + c[2], m.r);
+            EXPECT_EQ(c[1] + c[3], m.b);
+            EXPECT_GE(m.l, type04_face_uv.r);
+            EXPECT_LE(m.r, kFaceW);
+        }
+    }
+}
+
+// Every voice line the briefing can name (the stage lines of the seven voice
+// sets and the extra lines by face type) has its row in the operator table,
+// a stream on the test disc and lip data for the mouth.
+TEST(BriefingVoices, EveryLineTheOperatorNamesHasAStreamAndLipData) {
+    struct Extra {
+        int set;
+        u32 voice;
+    } const extras[] = {{0, 0x71}, {0, 0x70}, {1, 0x6a}, {2, 0xa5}, {2, 0xa8}, {6, 0x34}};
+    auto check = [](int set, u32 v) {
+        SCOPED_TRACE("set " + std::to_string(set) + " voice " + std::to_string(v));
+        ASSERT_LE(v, u32(kOpeBriefVoiceMax));
+        ASSERT_LT(int(v), kOpeStrLines);
+        const VoiceLine& l = ope_str_tbl[set][v];
+        EXPECT_NE(sound_disc_stream(l.file), nullptr);
+        EXPECT_NE(l.lip, nullptr);
+    };
+    int named = 0;
+    for (int set = 0; set < kOpeVoiceSets; set++)
+        for (int i = 0; i < 4 * 23; i++) {
+            const u32 v = OpeVoiceTbl[set][i];
+            if (v == 0xff) continue;
+            named++;
+            check(set, v);
+        }
+    EXPECT_GE(named, 2 * 23 * kOpeVoiceSets);
+    for (const Extra& e : extras) check(e.set, e.voice);
 }
 
 }  // namespace

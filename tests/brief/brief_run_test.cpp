@@ -5,7 +5,13 @@
 // a trace of the briefing's own lines with their frame numbers.
 #include "tests/battle/arcade_fixture.cpp"
 
+#include "demo/sby_face.h"
+#include "engine/prim2d.h"
+#include "engine/vram.h"
 #include "frontend/brief.h"
+#include "frontend/brief_layout.h"
+#include "platform/memory.h"
+#include "services/scene_loaders.h"
 #include "services/sound.h"
 #include "tests/common/golden.h"
 #include "tests/select/select_script.h"
@@ -25,6 +31,26 @@ bool panels_fading() {
         if (w->alive && w->number == 22 && w->type == 2 && w->phase == PHASE_MAIN) return true;
     return false;
 }
+
+// A textured sprite record as the 2D sprite builder writes it (40 bytes).
+struct Sprite {
+    u32 tex;
+    s32 x0, y0, x1, y1;
+    s32 u0, v0, u1, v1;
+};
+std::vector<Sprite> sprites_from(u32 from) {
+    std::vector<Sprite> out;
+    for (u32 a = from; a + 40 <= DrawSystemWork.next; a += 40) {
+        const u8* r = ee_ptr(a);
+        const u32 uv0 = ee_ld32(r + 0x18), uv1 = ee_ld32(r + 0x24);
+        out.push_back({ee_ld32(r + 8), s16(ee_ld16(r + 0x10)), s16(ee_ld16(r + 0x12)), s16(ee_ld16(r + 0x1c)),
+                       s16(ee_ld16(r + 0x1e)), s32(uv0 & 0xffff), s32(uv0 >> 16), s32(uv1 & 0xffff), s32(uv1 >> 16)});
+    }
+    return out;
+}
+
+// The operator faces' mouth places in the window (face number, x, y).
+constexpr int kMouthAt[][3] = {{18, 81, 32}, {19, 77, 35}, {20, 82, 34}, {21, 79, 34}, {22, 81, 35}, {27, 82, 33}};
 
 class BriefRun : public ArcadeRun {
 public:
@@ -59,6 +85,38 @@ public:
     void golden(const char* name) {
         frame();
         kx_golden_compare(shown(), "brief", name);
+    }
+    // The operator window, drawn once more after the frame: the face picture
+    // the briefing loaded (the stand-by scene's sheet of that face) read at
+    // 180 x 134 texels into 180 x 67 lines from (12, 50), the open mouth's
+    // 16 x 32 texels right of the face into 16 x 16 at the face's mouth
+    // place, the same cell the stand-by scene reads for that face.
+    void check_face(ObjWork* op) {
+        const int face = op->param[0];
+        ASSERT_EQ(face, Sys->side_face[Sys2->player_side & 1]);
+        const u32 tex = Briefing_texture[8];
+        ASSERT_NE(tex, 0u);
+        const VramW* rec = ee_as<VramW>(tex);
+        EXPECT_EQ(rec->width, brief_layout::kFaceW);
+        EXPECT_EQ(rec->height, brief_layout::kFaceH);
+        const u32 from = DrawSystemWork.next;
+        op->trans(op);
+        const std::vector<Sprite> s = sprites_from(from);
+        ASSERT_EQ(s.size(), 2u);
+        const Sprite want_face = {tex, 12, 50, 192, 117, 0, 0, 180, 134};
+        EXPECT_EQ(std::memcmp(&s[0], &want_face, sizeof want_face), 0)
+            << s[0].x0 << "," << s[0].y0 << " " << s[0].x1 << "," << s[0].y1 << " uv " << s[0].u1 << "," << s[0].v1;
+        int mx = 0, my = 0;
+        for (const auto& m : kMouthAt)
+            if (m[0] == face) mx = m[1], my = m[2];
+        const int mouth = brief_work(op)->mouth;
+        const u16* cell = kuchi_paku_tbl[face][mouth - 1];
+        const Sprite want_mouth = {tex, 12 + mx, 50 + my, 28 + mx, 66 + my, cell[0], cell[1],
+                                   cell[0] + cell[2], cell[1] + cell[3]};
+        EXPECT_EQ(std::memcmp(&s[1], &want_mouth, sizeof want_mouth), 0)
+            << s[1].x0 << "," << s[1].y0 << " uv " << s[1].u0 << "," << s[1].v0 << " " << s[1].u1 << "," << s[1].v1;
+        EXPECT_EQ(cell[2], 16);
+        EXPECT_EQ(cell[3], 32);
     }
     std::vector<AnchoredScript> scripts(int side, int stage_rights, const char* name) {
         std::vector<AnchoredScript> s = {{"menu", [] { return Sys->mode == 1; }, "10 1 start\n"},
@@ -144,6 +202,7 @@ TEST_F(BriefRun, SideZeroMapArrowsCardsGridAndTheOperatorsLines) {
                 if (r->mouth && !golden_taken && op->step == 2) {
                     golden_taken = true;
                     golden("side0_operator_talking");
+                    check_face(op);
                 }
             }
             return sdemo_end_flag != 0;
@@ -186,6 +245,23 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
             EXPECT_EQ(brief_work(w)->wait, 0);
         }
     golden("side1_skipped");
+    // The window follows at once: arrow 0 (the pictures are in) shows the
+    // markers, the grid skips its wait and the operator window opens fully
+    // in its first moving frame, well before the second press.
+    EXPECT_EQ(sdemo_load_flag, 1);
+    const int skipped_at = frames;
+    bool partly_open = false;
+    ASSERT_TRUE(run_until(
+        [&] {
+            ObjWork* op = el(4);
+            if (op && op->scale[1] > 0.0f && op->scale[1] < 1.0f) partly_open = true;
+            return op && op->step >= 2;
+        },
+        10));
+    EXPECT_LE(frames - skipped_at, 6);
+    EXPECT_FALSE(partly_open);
+    EXPECT_EQ(el(4)->scale[1], 1.0f);
+    EXPECT_NE(mark_disp_flag, 0);
     ASSERT_TRUE(run_until([] { return sdemo_end_flag != 0; }, 60)) << ::testing::PrintToString(lines);
     ASSERT_TRUE(run_until([] { return !briefing(); }, 60));
     if (!harness_compare_trace(lines, "arcade_side1_skip", "brief")) GTEST_SKIP() << "trace baseline written";
