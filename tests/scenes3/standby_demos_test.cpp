@@ -186,6 +186,11 @@ TEST_F(StandbyDemos, SideOneTypeSixteenOnStageSevenPlaysDemoSixWithStreamWavesAn
     EXPECT_EQ(Scratchbuff_work.mode, 1);   // the scene asks for the wavy screen under water
     const MovieWork* m = movie_work_demo();
     EXPECT_EQ(m->active, 1);
+    // The piece whose texture takes the stream: family 00, type 6, drawn.
+    const ObjWork* screen = set_piece(0x00);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->type, 6);
+    EXPECT_EQ(screen->trans_req, 1);
     EXPECT_EQ(Yuragi_work.on, 0);   // above the water
     const u16 picture = m->current;
     shot_at_update(250, "demo6_under_water");
