@@ -188,7 +188,9 @@ const u8 demo6_set[55] = {
     0x0b, 0x01, 0x01, 0x0b, 0x01, 0x00, 0xff,
 };
 const u8* const demo6_goto[2] = {demo0_go0, demo0_go1};
-const f32 demo6_point[8][4] = {{968.0f, 0.0f, 968.0f, 0.0f}, {998.0f, 18.0f, 1008.0f, 0.0f}, {968.0f, 8.0f, 958.0f, 0.0f}, {943.0f, 15.0f, 988.0f, 0.0f}, {978.0f, 25.0f, 1028.0f, 0.0f}, {968.0f, 0.0f, 928.0f, 0.0f}, {973.0f, 10.0f, 973.0f, 0.0f}, {1008.0f, 6.0f, 938.0f, 0.0f}};
+// Point 4 lies below the water line: the camera held there looks up at the
+// unit through the water (the wavy screen) until the splash.
+const f32 demo6_point[8][4] = {{968.0f, 0.0f, 968.0f, 0.0f}, {998.0f, 18.0f, 1008.0f, 0.0f}, {968.0f, 8.0f, 958.0f, 0.0f}, {943.0f, 15.0f, 988.0f, 0.0f}, {978.0f, -6.0f, 1028.0f, 0.0f}, {968.0f, 0.0f, 928.0f, 0.0f}, {973.0f, 10.0f, 973.0f, 0.0f}, {1008.0f, 6.0f, 938.0f, 0.0f}};
 const s32 demo6_angle[4][3] = {{0, 12288, 0}, {0, 0x2000, 0}, {0, 0x1000, 0}, {0x200, -0x800, 0x400}};
 const StageLightRow demo6_light = {0x80102030u, 0.0f, {0.0f, 0.0f}, {0.3f, -1.0f, -0.4f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f};
 // ---- demo 7 ----

@@ -30,12 +30,21 @@ constexpr s32 kFullBlockFaces = 7;   // team-0 pilots of faces below 7 choose th
 constexpr s32 conv(s32 face, s32 line) { return ((face - 1) << 8) | line; }
 constexpr s32 ope(s32 table, s32 line) { return kSbyOpeLine + (table << 8) + line; }
 
+// Pilot faces from 9 on are team 1's alone. Team 1's operators are voice
+// sets 4 and up and read the row of their set less 4: their lines are in
+// the operator table of their own set (the face draws the operator's mouth
+// only for a line of the set's table). Row 3 has no team-1 set.
+constexpr s32 kTeamOneFaces = 9;
+constexpr s32 kTeamOneOpeSet = 4;
+constexpr s32 ope_table(s32 f, s32 r) { return f >= kTeamOneFaces && r < 3 ? r + kTeamOneOpeSet : r; }
+
 // One row of face f (its conversation table), scene group g, block b and
 // operator row r.
 constexpr std::array<s32, kSbyVoiceRowWords> stand_by_row(s32 f, s32 g, s32 b, s32 r) {
-    const s32 p1 = f ? conv(f, 130 + b) : ope(r, 0x58 + b);
-    const s32 p2 = f ? conv(f, 140 + b) : ope(r, 0x60 + b);
-    const s32 l1 = ope(r, 0x30 + 8 * g + b), l2 = ope(r, 0x50 + b), l3 = ope(r, 0x38 - 8 * g + b);
+    const s32 t = ope_table(f, r);
+    const s32 p1 = f ? conv(f, 130 + b) : ope(t, 0x58 + b);
+    const s32 p2 = f ? conv(f, 140 + b) : ope(t, 0x60 + b);
+    const s32 l1 = ope(t, 0x30 + 8 * g + b), l2 = ope(t, 0x50 + b), l3 = ope(t, 0x38 - 8 * g + b);
     switch (r) {
         case 0: return {0, 0, 0x30, l1, 0x60, p1, 0x40, l2, 0x60, p2, 0x50, l3};
         case 1: return {0, 0, 0x20, p1, 0x00, l1, 0x70, p2, 0x70, l2, kSbyGapEnd, 0};
