@@ -1,7 +1,8 @@
 // The space CPU pilot fights: a CPU unit of types 0x00, 0x01 and 0x02 closes
 // in on the standing human through follow, boost travel and its tracking
 // point round him, attacks with its own type's melee and shot families, steps
-// and strikes out of steps. Golden per-update traces of the CPU and a frame.
+// and strikes out of steps. Golden per-update traces of the CPU and a frame
+// of each duel.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -23,10 +24,9 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
     const DuelCase dc = GetParam();
     constexpr u32 kUpdates = 2400;
     GsPicture pic;
-    const bool shoot = dc.type == 0;
-    DuelRun r = duel(dc.type, kUpdates, shoot ? 1300 : 0, shoot ? &pic : nullptr);
+    DuelRun r = duel(dc.type, kUpdates, 1300, &pic);
     ASSERT_EQ(r.rows.size(), kUpdates);
-    if (shoot) kx_golden_compare(pic, "spaceai", "duel_1300");
+    kx_golden_compare(pic, "spaceai", dc.type == 0 ? "duel_1300" : (std::string("duel_") + dc.name + "_1300").c_str());
 
     std::set<s8> states;
     bool boost_travel = false, melee = false, shot = false, near = false;

@@ -161,6 +161,7 @@ public:
     std::function<void(PlWork*)> held;   // buttons held from kFlown on, given each update
     u32 now = 0;        // the update being run
     f32 close = 0.0f;   // when set, unit 1 is put this far ahead of unit 0 at kFlown
+    const char* folder = "spacetype";   // where the baselines live (tests/data/FOLDER)
 
     // Whole-body cells applied through the attack set-up at chosen states.
     std::vector<Press> starts;
@@ -205,10 +206,10 @@ public:
         BattleHarness h;
         h.start(config);
         h.run_updates(last);
-        if (frame) kx_golden_compare(h.shown_after_next_frame(), "spacetype", frame);
+        if (frame) kx_golden_compare(h.shown_after_next_frame(), folder, frame);
         trace = h.trace;
         h.stop();
-        if (golden && !harness_compare_trace(trace, golden, "spacetype"))
+        if (golden && !harness_compare_trace(trace, golden, folder))
             ADD_FAILURE() << "trace baseline written: " << golden;
     }
     // Idle, and the target search has seen the units where `close` put them.
