@@ -152,6 +152,14 @@ constexpr u32 kWideTable = 0x4000;   // a group-1 table of 64 lists
 constexpr u8 kFirstId = 100;
 constexpr f32 kReachRadius = 12.0f;
 
+// Type 0x00 in space: the plain combo (48 to 50), the rise and dive hits (51,
+// 59), the step hits (52, 53), the getting-up hits (54, 55), the boost charge
+// and its alternate form (24, 25), the boost hits 2 and 3 (58, 30) and the
+// hammer's spin loop (29). The ground lists of block 0x00 stay where they are
+// (13, 32 to 43).
+constexpr UnitHitSet kSets00[] = {{48, 6, 14}, {49, 6, 14}, {50, 6, 16}, {51, 4, 14}, {59, 4, 14},
+                                   {52, 4, 14}, {53, 4, 14}, {54, 4, 14}, {55, 4, 14}, {24, 0, 30},
+                                   {25, 0, 30}, {58, 4, 14}, {30, 4, 14}, {29, 0, 20}};
 // Type 0x01: the two-hit combo, the step combo, the spin combo, the jump
 // slash and the rush (lists 16 to 23).
 constexpr UnitHitSet kSets01[] = {{16, 4, 14}, {17, 4, 14}, {18, 4, 16}, {19, 4, 14},
@@ -215,6 +223,7 @@ constexpr UnitHitSet kSets0b[] = {{48, 2, 20}, {49, 2, 20}, {50, 2, 20}, {51, 2,
 }  // namespace
 
 std::vector<u8> spacetype_hit_lists(std::vector<u8> b) {
+    unittype_write_hit_sets(b, 0x00, kSets00, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x01, kSets01, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x02, kSets02, kFirstId, kReachRadius, kWideTable);
     unittype_write_hit_sets(b, 0x03, kSets03, kFirstId, kReachRadius, kWideTable);
