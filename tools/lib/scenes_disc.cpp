@@ -13,6 +13,7 @@
 #include "services/scene_loaders.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
+#include "tools/lib/free_sheets.h"
 #include "tools/lib/ipu_encode.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/model_write.h"
@@ -169,8 +170,8 @@ void scenes_disc_add(DiscSpec* spec) {
     a.file(721, kSceneScratch2, "stage select pictures", [] { return pictures(2, 32, 32, 721); });
     a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return pictures(2, 32, 32, 66); });
     a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return pictures(2, 32, 32, 67); });
-    a.add(769, DiscKind::pack, kSceneScratch2, end_of(kFreePackEntry1), "free-battle pack", [] {
-        return pack({entry(pictures(4, 16, 16, 769, true)), entry(pictures(2, 32, 32, 770 * 2))});
+    a.add(769, DiscKind::pack, kSceneScratch2, kUnitSelectPicture, "free-battle pack", [] {
+        return pack({entry(free_pictures_pack(769)), entry(free_backdrops_pack(770, kUnitSelectPicture - kFreePackEntry1))});
     });
 
     // ---- campaign ----
