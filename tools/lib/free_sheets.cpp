@@ -109,4 +109,24 @@ std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t roo
     return tim2_pack_write(files);
 }
 
+std::vector<std::uint8_t> select_stage_pack(std::uint32_t tag) {
+    std::vector<Bytes> files;
+    for (int n = 0; n < 24; n++) {
+        const std::string name = n == 23 ? "RANDOM" : "STAGE " + std::to_string(n);
+        std::vector<SheetCell> cells;
+        for (int r = 0; r < 6; r++) cells.push_back({0, 38 * r, 192, 38 * r + 38, name + " ROW " + std::to_string(r)});
+        cells.push_back({0, 228, 256, 256, name + " NAME"});
+        files.push_back(labelled_sheet(256, 256, cells, tag * 32 + std::uint32_t(n)));
+    }
+    return tim2_pack_write(files);
+}
+
+std::vector<std::uint8_t> select_unit_pack(int side, std::uint32_t tag) {
+    std::vector<Bytes> files;
+    for (int t = 0; t < 22; t++)
+        files.push_back(labelled_sheet(128, 128, {{0, 0, 128, 128, "UNIT " + std::to_string(t) + " SIDE " + std::to_string(side)}},
+                                       tag * 32 + std::uint32_t(t)));
+    return tim2_pack_write(files);
+}
+
 }  // namespace kxtools

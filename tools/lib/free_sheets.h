@@ -17,4 +17,12 @@ std::vector<std::uint8_t> free_pictures_pack(std::uint32_t tag);
 // later stages and the random entry (23) have none on the test disc.
 std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t room);
 
+// The stage select's pictures (file 721): 24 pictures of 256 x 256, picture
+// n with six 192 x 38 panorama rows "STAGE n ROW r" at v = 38 r and the name
+// bar "STAGE n NAME" over rows 228 to 256; picture 23 is the random entry.
+std::vector<std::uint8_t> select_stage_pack(std::uint32_t tag);
+// The unit select's unit pictures of a side (files 66 and 67): 22 pictures of
+// 128 x 128, picture t a cell "UNIT t SIDE s" (picture 21 also serves type 33).
+std::vector<std::uint8_t> select_unit_pack(int side, std::uint32_t tag);
+
 }  // namespace kxtools

@@ -167,9 +167,9 @@ void scenes_disc_add(DiscSpec* spec) {
     for (s32 i = 0; i < kSelectModelFiles; i++)
         a.file(28 + i, model_param_tbl[i].address, "unit select model", [] { return scenes_disc_model(1, false); },
                model_param_tbl[i].end);
-    a.file(721, kSceneScratch2, "stage select pictures", [] { return pictures(2, 32, 32, 721); });
-    a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return pictures(2, 32, 32, 66); });
-    a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return pictures(2, 32, 32, 67); });
+    a.file(721, kSceneScratch2, "stage select pictures", [] { return select_stage_pack(721); }, kFreePackEntry1);
+    a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return select_unit_pack(0, 66); });
+    a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return select_unit_pack(1, 67); });
     a.add(769, DiscKind::pack, kSceneScratch2, kUnitSelectPicture, "free-battle pack", [] {
         return pack({entry(free_pictures_pack(769)), entry(free_backdrops_pack(770, kUnitSelectPicture - kFreePackEntry1))});
     });
