@@ -1,7 +1,9 @@
-// The free-battle pack's pictures (file 769): the common sheet with a
-// labelled cell at every rectangle the free-battle panels draw from it, the
-// unit portraits of the texture table, and one backdrop per stage picture
-// index, so that a wrong rectangle or a wrong picture shows in a frame.
+// Pictures of the free-battle and selection screens for the test disc: the
+// free-battle pack (file 769) with its common sheet (a labelled cell at every
+// rectangle the free-battle panels draw from it), the unit portraits of the
+// texture table and the stage backdrops; the stage select's pictures (721)
+// and the unit select's unit pictures (66, 67). A wrong rectangle or a wrong
+// picture shows in a frame.
 #pragma once
 #include <cstddef>
 #include <cstdint>
