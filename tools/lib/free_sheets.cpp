@@ -129,4 +129,18 @@ std::vector<std::uint8_t> select_unit_pack(int side, std::uint32_t tag) {
     return tim2_pack_write(files);
 }
 
+std::vector<std::uint8_t> select_side_pack(int side, std::uint32_t tag) {
+    const std::string sd = " SIDE " + std::to_string(side);
+    std::vector<SheetCell> sheet{{0, 0, 48, 12, "TAB 0"}, {0, 12, 48, 24, "TAB 1"}, {156, 88, 180, 112, "GLOW"}};
+    for (int r = 0; r < 14; r++) sheet.push_back({0, 24 + 12 * r, 96, 36 + 12 * r, "WEAPON " + std::to_string(r)});
+    std::vector<Bytes> files{labelled_sheet(256, 256, sheet, tag * 16),
+                             labelled_sheet(64, 64, {{0, 0, 64, 64, "AURA" + sd}}, tag * 16 + 1),
+                             labelled_sheet(128, 128, {{0, 0, 128, 128, "WEAPON PICTURES" + sd}}, tag * 16 + 2),
+                             labelled_sheet(64, 64, {{0, 0, 64, 64, "EYES" + sd}}, tag * 16 + 3)};
+    for (int n = 0; n < 4; n++)
+        files.push_back(labelled_sheet(256, 128, {{0, 0, 256, 128, "PLATE " + std::to_string(n) + sd}},
+                                       tag * 16 + 4 + std::uint32_t(n)));
+    return tim2_pack_write(files);
+}
+
 }  // namespace kxtools

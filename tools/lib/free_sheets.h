@@ -26,5 +26,12 @@ std::vector<std::uint8_t> select_stage_pack(std::uint32_t tag);
 // The unit select's unit pictures of a side (files 66 and 67): 22 pictures of
 // 128 x 128, picture t a cell "UNIT t SIDE s" (picture 21 also serves type 33).
 std::vector<std::uint8_t> select_unit_pack(int side, std::uint32_t tag);
+// A side's picture pack of the selection screens (files 719 and 720), texture
+// list entries 3 to 10: the unit-select sheet (tabs "TAB k", the weapon-list
+// rows "WEAPON s" at (0, 24 + 12 s)-(96, 36 + 12 s), the cursor-bar glow
+// "GLOW" at (156, 88)-(180, 112)), the aura, weapon-picture and eye-strip
+// pictures as single cells, and the four unit plates "PLATE n SIDE s"
+// (256 x 128) that the plate element draws whole.
+std::vector<std::uint8_t> select_side_pack(int side, std::uint32_t tag);
 
 }  // namespace kxtools

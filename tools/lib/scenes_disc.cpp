@@ -162,8 +162,8 @@ void scenes_disc_add(DiscSpec* spec) {
 
     // ---- selection screens and the free-battle menu ----
     a.file(718, kTeamSelectPictures, "team select pictures", [] { return pictures(3, 16, 16, 718); });
-    a.file(719, kSideSelectPictures, "side 0 select pictures", [] { return pictures(4, 16, 16, 719); });
-    a.file(720, kSideSelectPictures, "side 1 select pictures", [] { return pictures(4, 16, 16, 720); });
+    a.file(719, kSideSelectPictures, "side 0 select pictures", [] { return select_side_pack(0, 719); });
+    a.file(720, kSideSelectPictures, "side 1 select pictures", [] { return select_side_pack(1, 720); });
     for (s32 i = 0; i < kSelectModelFiles; i++)
         a.file(28 + i, model_param_tbl[i].address, "unit select model", [] { return scenes_disc_model(1, false); },
                model_param_tbl[i].end);
