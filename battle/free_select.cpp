@@ -19,6 +19,7 @@
 #include "engine/vram.h"
 #include "frontend/face.h"
 #include "frontend/main_menu.h"
+#include "frontend/pset00.h"
 #include "frontend/select.h"
 #include "opponents/em_control.h"
 #include "services/bgload.h"

@@ -158,9 +158,6 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
     u->event_req |= 0x40;
 }
 
-// ---- the free-battle screen ------------------------------------------------------------------
-KX_PENDING void Pset00Set(s32 variant) { KX_TRACE("Pset00Set %d", variant); }
-
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.
 

@@ -71,9 +71,6 @@ using PlActFn = void (*)(PlWork* unit);
 extern const s16 PlVitalData1[kMechTypes][5][2];
 extern const s16 MaVitalData1[kBrontarTypes][5][2];
 void ApCamSet(PlWork* unit, s32 kind);
-// The free-battle screen's panel objects of a screen variant: 0 the
-// selection screen, 1 the name-entry keyboard panel, 2 the ready prompt.
-void Pset00Set(s32 variant);
 
 // The campaign's face window (face, position row, mode, VRAM slot, voice
 // channel): the stand-in logs and opens nothing (null).

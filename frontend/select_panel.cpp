@@ -9,6 +9,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "frontend/panel.h"
+#include "frontend/pset00.h"
 #include "frontend/select.h"
 #include "frontend/window_frame.h"
 #include "services/font.h"
@@ -1045,7 +1046,8 @@ void trans11(ObjWork* w) {
     tile(0, 84, 2, h, rgba(128, 128, 128, al), 7, kPanelLayer, off);
     tile(244, 84, 2, h, rgba(128, 128, 128, al), 7, kPanelLayer, off);
     tile(2, 84, 242, h, rgba(0, 0, 0, al / 2), 7, kPanelLayer, off);
-    tile(-18 + 0, 100 + 12 * cursor, 32, 12, rgba(128, 0, 0, s32(al * a.open)), 7, kPanelLayer, off);
+    PsetCursorTransH({sw()->texture[3], 7, s16(x - 18), s16(100 + 12 * cursor), 32, 218, 12, 156, 88,
+                      s16(256.0f * a.open), s16(a.fade * 64.0f * (3.0f + gSin(a.pulse)))});
 }
 
 using ElemFn = void (*)(ObjWork*);

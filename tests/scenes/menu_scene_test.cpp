@@ -129,16 +129,21 @@ TEST_F(MenuScene, SelectionScreens) {
 }
 
 TEST_F(MenuScene, FreeBattleAndRankingPacks) {
-    cpVramGetCramAll();
+    // The free-battle screen's CLUT areas: 48 places for its 47 pictures.
+    cpVramGetCramAllFmode();
     Free_Select_load();
     ASSERT_TRUE(run());
     EXPECT_TRUE(bytes_at(kSceneScratch2, disc_pack_entry(769, 0)));
     EXPECT_TRUE(bytes_at(kFreePackEntry1, disc_pack_entry(769, 1)));
     FreeWorkRec* f = FreeWork();
-    for (int i = 0; i < 4; i++) EXPECT_TRUE(uploaded_from(f->pic_vram[i], kSceneScratch2, kFreePackEntry1)) << i;
-    EXPECT_EQ(f->pic_vram[4], 0u);
+    // The common sheet and the portraits of texture-table words 1 to 46.
+    for (int i = 0; i < 47; i++) EXPECT_TRUE(uploaded_from(f->pic_vram[i], kSceneScratch2, kFreePackEntry1)) << i;
+    EXPECT_EQ(f->pic_vram[47], 0u);
     EXPECT_EQ(ee_as<VramW>(f->pic_vram[0])->own_clut, 0);   // shared CLUT areas
 
+    // The ranking screen starts on a cleared VRAM.
+    cpVramClearEX();
+    cpVramGetCramAll();
     Ranking_load();
     EXPECT_EQ(queue_trace(), std::vector<std::string>{"pack 770"});
     ASSERT_TRUE(run());

@@ -13,6 +13,7 @@
 #include "services/scene_loaders.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
+#include "tools/lib/free_sheets.h"
 #include "tools/lib/ipu_encode.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/model_write.h"
@@ -161,16 +162,16 @@ void scenes_disc_add(DiscSpec* spec) {
 
     // ---- selection screens and the free-battle menu ----
     a.file(718, kTeamSelectPictures, "team select pictures", [] { return pictures(3, 16, 16, 718); });
-    a.file(719, kSideSelectPictures, "side 0 select pictures", [] { return pictures(4, 16, 16, 719); });
-    a.file(720, kSideSelectPictures, "side 1 select pictures", [] { return pictures(4, 16, 16, 720); });
+    a.file(719, kSideSelectPictures, "side 0 select pictures", [] { return select_side_pack(0, 719); });
+    a.file(720, kSideSelectPictures, "side 1 select pictures", [] { return select_side_pack(1, 720); });
     for (s32 i = 0; i < kSelectModelFiles; i++)
         a.file(28 + i, model_param_tbl[i].address, "unit select model", [] { return scenes_disc_model(1, false); },
                model_param_tbl[i].end);
-    a.file(721, kSceneScratch2, "stage select pictures", [] { return pictures(2, 32, 32, 721); });
-    a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return pictures(2, 32, 32, 66); });
-    a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return pictures(2, 32, 32, 67); });
-    a.add(769, DiscKind::pack, kSceneScratch2, end_of(kFreePackEntry1), "free-battle pack", [] {
-        return pack({entry(pictures(4, 16, 16, 769, true)), entry(pictures(2, 32, 32, 770 * 2))});
+    a.file(721, kSceneScratch2, "stage select pictures", [] { return select_stage_pack(721); }, kFreePackEntry1);
+    a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return select_unit_pack(0, 66); });
+    a.file(67, kUnitSelectPicture, "unit select pictures, side 1", [] { return select_unit_pack(1, 67); });
+    a.add(769, DiscKind::pack, kSceneScratch2, kUnitSelectPicture, "free-battle pack", [] {
+        return pack({entry(free_pictures_pack(769)), entry(free_backdrops_pack(770, kUnitSelectPicture - kFreePackEntry1))});
     });
 
     // ---- campaign ----
