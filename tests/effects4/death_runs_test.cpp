@@ -8,6 +8,7 @@
 // tests/data/effects4.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -128,6 +129,124 @@ TEST(Effects4Deaths, ABrontarBurnsAndBreaksUp) {
     EXPECT_LE(last_part, kBreak + 118);
     // Black smoke rose from the explosions.
     EXPECT_FALSE(block_with(t, kBreak, "efct 01 ").empty());
+    if (!have) GTEST_SKIP() << "trace baseline written";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- a battleship sunk -------------------------------------------------------------------------
+
+// Type 0x31 (scenario 1) on its route beside a mech of the other side, as the
+// mission spawner writes it; from kSink on the updates run in the campaign's
+// game kind, in which a ship's vital counts, and its vital is 0: it sinks.
+constexpr u32 kSink = 120, kCrash = kSink + 183, kShipUpdates = kSink + 220;
+f32 g_hull_error = 0.0f;   // the largest distance of a hull effect from its hull point
+u32 g_hull_seen = 0;       // hull effects checked
+f32 g_ship_at[3];
+
+void ship_place() {
+    PlWork* u = pl_work(1);
+    u->obj.type = 1;
+    u->cfg.speaker = -1;
+    u->cfg.weapon_level = 0;
+    u->obj.mission_unit = 0;
+    const f32 at[3] = {968.0f, 150.0f, 1000.0f};
+    for (int k = 0; k < 3; k++) u->obj.pos[k] = at[k];
+    u->obj.pos[3] = 1.0f;
+    u->obj.phase = PHASE_INIT;
+}
+
+// The flashes and break smoke of the hull (sub-kind 2) asking to be drawn sit
+// on their hull point: the ship's matrix applied to their local point.
+void check_hull_effects() {
+    for (ObjWork* w = WorkMoveHead[kEffectList]; w; w = w->next) {
+        if (!w->alive || w->type != 2 || w->phase != PHASE_MAIN || !w->trans_req) continue;
+        if (!(w->move == pefct02_move && w->step == 0) && w->move != pefct00_move) continue;
+        const f32(*m)[4] = reinterpret_cast<const f32(*)[4]>(w->parent);
+        for (int j = 0; j < 3; j++) {
+            const f32 want = w->vec[0] * m[0][j] + w->vec[1] * m[1][j] + w->vec[2] * m[2][j] + m[3][j];
+            g_hull_error = std::max(g_hull_error, std::fabs(want - w->pos[j]));
+        }
+        g_hull_seen++;
+    }
+}
+
+TEST(Effects4Deaths, ABattleshipSinksBurningAndBlowsUp) {
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x31, 0, 0, 1, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, ship_place});
+    g_hull_error = 0.0f;
+    g_hull_seen = 0;
+    for (u32 n = 1; n <= kShipUpdates; n++) {
+        if (n >= kSink)
+            c.calls.push_back({n, HarnessPoint::kUpdateStart, [n] {
+                                   Sys2->game_kind = 2;
+                                   if (n == kSink) pl_work(1)->obj.vital = 0;
+                               }});
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               Sys2->game_kind = 1;
+                               trace_explosions();
+                               check_hull_effects();
+                               const PlWork* u = pl_work(1);
+                               if (u->obj.alive && u->cfg.unit_type == 0x31)
+                                   for (int i = 0; i < 3; i++) g_ship_at[i] = u->obj.pos[i];
+                               if (u->obj.alive)
+                                   KX_TRACE("  ship phase %d step %d pos %.2f %.2f %.2f ang %04x/%04x/%04x", u->obj.phase,
+                                            u->obj.step, double(u->obj.pos[0]), double(u->obj.pos[1]),
+                                            double(u->obj.pos[2]), unsigned(u->obj.ang[0] & 0xffff),
+                                            unsigned(u->obj.ang[1] & 0xffff), unsigned(u->obj.ang[2] & 0xffff));
+                               kxtest::set_camera(g_ship_at, 160.0f, 90.0f, -320.0f);
+                               (void)n;
+                           }});
+    }
+    BattleHarness h;
+    RndInit();
+    h.start(c);
+    // the first hull explosion, the burning drift, the final blast
+    for (u32 at : {kSink + 3, kSink + 45, kSink + 110, kCrash + 1, kCrash + 13}) {
+        h.run_updates(at);
+        kx_golden_compare(h.shown_after_next_frame(), "effects4", ("ship_" + std::to_string(at - kSink)).c_str());
+    }
+    h.run_updates(kShipUpdates);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    const bool have = harness_compare_trace(t, "ship_death", "effects4");
+
+    // Shot down in update kSink; the sinking starts in the next update with
+    // an explosion on the hull (sub-kind 2) every 14 updates, each a new
+    // record in its update; the hull's flashes and break smoke stay on their
+    // hull points while the hull drifts and rolls.
+    EXPECT_EQ(updates_with(t, "BsDieSet slot 1"), std::vector<u32>{kSink});
+    const std::vector<u32> marks = updates_with(t, "bs mark slot 1 ");
+    ASSERT_EQ(marks.size(), 13u);
+    for (std::size_t i = 0; i < marks.size(); i++) {
+        EXPECT_EQ(marks[i], kSink + 1 + 14 * u32(i));
+        EXPECT_EQ(block_with(t, marks[i], "efct 02 sub 2 phase 1 ta 0 tb 0 req 0 alpha 128 size 0.50 waves 0").size(), 1u)
+            << marks[i];
+    }
+    EXPECT_GT(g_hull_seen, 500u);
+    EXPECT_LT(g_hull_error, 0.001f);
+    // The hull's explosions give break smoke but no black smoke: the first
+    // black smoke comes from the final blast. Smoke columns start in mark
+    // updates only.
+    const std::vector<u32> black = updates_with(t, "efct 01 ");
+    ASSERT_FALSE(black.empty());
+    EXPECT_GT(black.front(), kCrash);
+    EXPECT_FALSE(updates_with(t, "efct 00 sub 2 ").empty());
+    const std::vector<u32> columns = updates_with(t, "efct 09 sub 0 phase 1 ta 0 ");
+    ASSERT_FALSE(columns.empty());
+    for (u32 n : columns) EXPECT_TRUE(std::find(marks.begin(), marks.end(), n) != marks.end()) << n;
+    // 183 updates into the sinking: the final blast (size 3: 5.5) with sound
+    // 10; the next update the hull's hits are freed and it goes to its erase.
+    EXPECT_EQ(updates_with(t, "bs sink end slot 1"), std::vector<u32>{kCrash});
+    EXPECT_EQ(block_with(t, kCrash, "bomb sub 1 size 3 scale 5.50/5.50").size(), 1u);
+    EXPECT_EQ(block_with(t, kCrash, "se bank 1 sound 10 ").size(), 1u);
+    EXPECT_EQ(updates_with(t, "bs sink over slot 1"), std::vector<u32>{kCrash + 1});
     if (!have) GTEST_SKIP() << "trace baseline written";
 }
 
