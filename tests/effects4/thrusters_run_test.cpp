@@ -1,5 +1,5 @@
 // Thruster flames on a real unit in the battle-update harness: a type-0x00
-// mech on a pad script (jump, boosted jump, fall, landing, steps) whose own
+// mech on a pad script (boosted jump, re-boost, fall, landing, steps) whose own
 // actions write its boost bytes, with the six flames its set-up hook spawned
 // (ids 0 to 5). Each update adds the owner's boost bytes and every flame's
 // burn step to the trace; the flames must follow the bytes in every update,
@@ -88,9 +88,9 @@ void follows(const Flame& f, u8 prev, bool restart = false) {
         << "flame " << f.id << " step " << int(prev) << " to " << int(f.step) << (f.burns ? " burning" : "");
 }
 
-// After the opening: a held jump (the boosted rise), let go (the fall and
-// the landing), a jump tapped twice (the boost again in the air), then two
-// steps ahead on double taps.
+// After the opening: a held jump (the boosted rise), let go, pressed again in
+// the air (the re-boost), let go (the fall and the landing), then two steps
+// on double taps, ahead and to the left.
 const char* kScript =
     "200-290 1 cross\n"
     "300-330 1 cross\n"
