@@ -288,8 +288,9 @@ const Bytes& enemy_model(s32 kind) {
     });
 }
 
-// Cube-like parts, a textured one and an untextured one in turn.
-Bytes effect_model(int parts) {
+// Cube-like parts, a textured one and an untextured one in turn, textured
+// with picture `picture` of their group's pack.
+Bytes effect_model(int parts, std::uint32_t picture = 0) {
     const PmfModelDesc cube = pmf_cube_desc();
     PmfModelDesc m;
     m.texture_use = true;
@@ -300,6 +301,7 @@ Bytes effect_model(int parts) {
     }
     m.materials = cube.materials;
     m.textures = cube.textures;
+    for (PmfTextureDesc& t : m.textures) t.picture = picture;
     return pmf_write(m);
 }
 
@@ -528,6 +530,39 @@ Bytes effect_sheet(int tex) {
     return disc_labelled_sheet(kEffectSheetHeight[tex], cells);
 }
 
+// ---- effect textures of group 2 --------------------------------------------------------------------
+
+// Texture 0 is the splash crowns' ring: s runs once round the ring, t from
+// the outer edge (0) to the inner edge (1). A 16 x 16 32-bit picture (the
+// size the group's earlier picture had, so the texture memory layout of the
+// other groups stays) marked like the group-0 sheets: four bands of 4 texels
+// across s, each a colour of its own with its quarter's number (0 to 3) in
+// 3 x 5 digits, and a white rim along the outer edge, so that the ring's
+// turn, the second crown's half shift, a mirror and an upside-down band show
+// in a picture.
+Bytes crown_sheet() {
+    constexpr int kW = 16, kH = 16, kBandW = kW / 4;
+    constexpr u32 kBand[4] = {0x803030e0u, 0x8030c040u, 0x80e06030u, 0x8020c0e0u};   // A B G R
+    Tim2Picture p;
+    p.type = TIM2_32;
+    p.width = kW;
+    p.height = kH;
+    p.pixels.assign(std::size_t(kW) * kH * 4, 0);
+    auto put = [&](int x, int y, u32 c) {
+        for (int k = 0; k < 4; k++) p.pixels[(std::size_t(y) * kW + x) * 4 + k] = u8(c >> (8 * k));
+    };
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) put(x, y, y < 2 ? 0x80f0f0f0u : kBand[x / kBandW]);
+    for (int b = 0; b < 4; b++) {
+        const char* gl = effect_glyph(char('0' + b));
+        for (int gy = 0; gy < 5; gy++)
+            for (int gx = 0; gx < 3; gx++)
+                if (gl[gy * 3 + gx] == '1') put(kBandW * b + gx, 6 + gy, 0x80101010u);
+    }
+    p.level_bytes.push_back(u32(p.pixels.size()));
+    return tim2_write(p);
+}
+
 // ---- stages -------------------------------------------------------------------------------------------
 
 const Bytes& stage_model(s32 stage, s32 k) {
@@ -723,7 +758,7 @@ void units_disc_add(DiscSpec* spec) {
     spec->files.push_back(file(21, DiscKind::raw, kEffectModels, kEffectModelsEnd, "effect model of group 1",
                                [](int) { return bytes(effect_model(13)); }));
     spec->files.push_back(file(22, DiscKind::raw, kEffectModels, kEffectModelsEnd, "effect model of group 2",
-                               [](int) { return bytes(effect_model(10)); }));
+                               [](int) { return bytes(effect_model(10, 1)); }));
     spec->files.push_back(file(58, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 1",
                                [](int) { return bytes(tim2_pack_write({picture(TIM2_8BIT, 32, 32)})); }));
     spec->files.push_back(file(59, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 0",
@@ -732,7 +767,11 @@ void units_disc_add(DiscSpec* spec) {
                                                                  effect_sheet(3), effect_sheet(4)}));
                                }));
     spec->files.push_back(file(60, DiscKind::raw, kEffectTextures, kEffectTexturesEnd, "effect textures of group 2",
-                               [](int) { return bytes(tim2_pack_write({picture(TIM2_32, 16, 16)})); }));
+                               [](int) {
+                                   // the crowns' picture, then the pattern picture the
+                                   // group's model parts are textured with
+                                   return bytes(tim2_pack_write({crown_sheet(), picture(TIM2_32, 16, 16)}));
+                               }));
     put(spec, file(kBasicTextureFile, DiscKind::melt, kScratch, kBasicEnd, "basic textures (packed texture pack)",
                    [](int lang) {
                        return bytes(tim2_pack_write({picture(TIM2_8BIT, 64, 64), basic_second_picture(lang)}));
