@@ -510,6 +510,15 @@ Bytes effect_sheet(int tex) {
         fill(1, 161, 30, 190, "11");
         fill(33, 97, 62, 126, "11");
         fill(1, 97, 30, 126, "11");
+        // The saber glow's seven cells by look: the four blade strips' and
+        // the base rings' (numbered by row).
+        fill(129, 1, 158, 62, "0");
+        fill(193, 33, 206, 62, "1");
+        fill(161, 1, 190, 62, "2");
+        fill(241, 33, 254, 63, "3");
+        fill(225, 1, 254, 30, "4");
+        fill(193, 1, 222, 30, "5");
+        fill(209, 49, 222, 62, "6");
     }
     if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
         fill(97, 1, 126, 62, "168");
