@@ -26,6 +26,7 @@
 #include "battle/one_work.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "tools/lib/floor_write.h"
 
 inline std::vector<std::string> bs_lines;
@@ -143,6 +144,9 @@ struct ShipRun {
     std::vector<u32> frames;   // updates after which a frame is compared
     f32 at[3];
     s32 yaw;
+    // One update after the traced ones, a frame with the camera on the ship
+    // (NAME_ship.png): the hull, its mounts and guns as the model draws them.
+    bool ship_view = false;
 };
 inline const ShipRun* g_ship_run = nullptr;
 // Whether the set-up first clears the escape counts an earlier battle left.
@@ -161,6 +165,15 @@ inline void ship_place() {
     u->obj.phase = PHASE_INIT;
 }
 
+// The camera beside the ship in slot 1, ahead of its beam and above it,
+// looking at the hull's middle, far enough back for the hull's whole length.
+inline void ship_view() {
+    const ObjWork& o = pl_work(1)->obj;
+    const f32 s = gSin(o.ang[1] & 0xffff), c = gCos(o.ang[1] & 0xffff);
+    const f32 fwd[2] = {s, c}, side[2] = {c, -s};
+    kxtest::set_camera(o.pos, side[0] * 70.0f + fwd[0] * 45.0f, 40.0f, side[1] * 70.0f + fwd[1] * 45.0f);
+}
+
 // The free-battle config of a run: the ship on side `ship_side`, the mech on
 // the other, `trace` called at the end of every update.
 inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()) {
@@ -171,6 +184,7 @@ inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()
     c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, ship_place});
     for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace});
+    if (r.ship_view) c.calls.push_back({r.updates + 1, HarnessPoint::kUpdateEnd, ship_view});
     return c;
 }
 
@@ -186,6 +200,10 @@ inline std::vector<std::string> ship_run(const ShipRun& r, const HarnessConfig& 
     }
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
+    if (r.ship_view) {
+        h.run_updates(r.updates + 1);
+        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_ship").c_str());
+    }
     h.stop();
     return t;
 }

@@ -65,11 +65,11 @@ TEST_P(ShipHarness, GoldenTraceAndFrames) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness,
-                         ::testing::Values(ShipRun{"s30_sc0", 0x30, 0, 420, {60, 400}, {968, 60, 1100}, 0},
+                         ::testing::Values(ShipRun{"s30_sc0", 0x30, 0, 420, {60, 400}, {968, 60, 1100}, 0, true},
                                            ShipRun{"s30_sc7", 0x30, 7, 320, {300}, {900, 400, 300}, 0},
-                                           ShipRun{"s31_sc1", 0x31, 1, 320, {200}, {968, 150, 1000}, 0},
-                                           ShipRun{"s32_sc1", 0x32, 1, 320, {200}, {1200, 10, 1200}, 0x4000},
-                                           ShipRun{"s33_sc0", 0x33, 0, 320, {200}, {968, 120, 1000}, 0}),
+                                           ShipRun{"s31_sc1", 0x31, 1, 320, {200}, {968, 150, 1000}, 0, true},
+                                           ShipRun{"s32_sc1", 0x32, 1, 320, {200}, {1200, 10, 1200}, 0x4000, true},
+                                           ShipRun{"s33_sc0", 0x33, 0, 320, {200}, {968, 120, 1000}, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
