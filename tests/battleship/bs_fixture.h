@@ -147,6 +147,10 @@ struct ShipRun {
     // One update after the traced ones, a frame with the camera on the ship
     // (NAME_ship.png): the hull, its mounts and guns as the model draws them.
     bool ship_view = false;
+    // A campaign battle (game kind 2) with the ship a mission unit (so its
+    // escape machine runs) and `spawn` its spawn_param.
+    bool campaign = false;
+    s8 spawn = 0;
 };
 inline const ShipRun* g_ship_run = nullptr;
 // Whether the set-up first clears the escape counts an earlier battle left.
@@ -154,11 +158,17 @@ inline bool g_ship_clear_escapes = false;
 
 inline void ship_place() {
     if (g_ship_clear_escapes) OneWork.target_escaped[0] = OneWork.target_escaped[1] = 0;
+    if (g_ship_run->campaign) {
+        // The mech's vitals, which the hangar's unit list gives in a sortie.
+        ObjWork& m = pl_work(0)->obj;
+        m.vital_max = m.vital = m.vital_shown = 1000;
+    }
     PlWork* u = pl_work(1);
     u->obj.type = u8(g_ship_run->scenario);
     u->cfg.speaker = -1;
     u->cfg.weapon_level = 0;
-    u->obj.mission_unit = 0;
+    u->obj.mission_unit = g_ship_run->campaign ? 1 : 0;
+    u->cfg.app_mode = g_ship_run->spawn;
     for (int k = 0; k < 3; k++) u->obj.pos[k] = g_ship_run->at[k];
     u->obj.pos[3] = 1.0f;
     u->obj.ang[1] = g_ship_run->yaw;
@@ -179,7 +189,10 @@ inline void ship_view() {
 inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()) {
     HarnessConfig c;
     c.stage = 0;
-    c.game_kind = 1;
+    c.game_kind = r.campaign ? 2 : 1;
+    // In the campaign the sides' gauges stand full, so the battle is not
+    // decided before the ship is through.
+    if (r.campaign) c.gauge_now[0] = c.gauge_now[1] = 1000;
     c.units[0] = {0x00, 0, 0, u8(1 - ship_side), 0};
     c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, ship_place});

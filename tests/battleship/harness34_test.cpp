@@ -101,11 +101,14 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
     const ShipRun& r = GetParam();
     g_ship_clear_escapes = true;
     const std::vector<std::string> t = ship_run(r, ship_config(r, r.type >= 0x36 ? 1 : 0, trace_ship));   // the side of the type's row
+    if (r.campaign) EXPECT_EQ(OneWork.target_escaped[r.type >= 0x36 ? 1 : 0], 1);   // one escape counted
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                          ::testing::Values(ShipRun{"s34_sc6", 0x34, 6, 960, {200}, {968, 60, 1100}, 0x4000, true},
+                                           // The runner in the campaign, placed inside the area widened by 250.0.
+                                           ShipRun{"s34_sc2_camp", 0x34, 2, 900, {}, {1648, 60, 968}, 0x4000, false, true},
                                            ShipRun{"s34_sc0", 0x34, 0, 300, {}, {968, 1000, 700}, 0},
                                            ShipRun{"s34_sc4", 0x34, 4, 300, {}, {968, 60, 1100}, 0x4000},
                                            ShipRun{"s35_sc0", 0x35, 0, 400, {200}, {968, 100, 1100}, 0xc000, true},
