@@ -151,6 +151,7 @@ struct ShipRun {
     // escape machine runs) and `spawn` its spawn_param.
     bool campaign = false;
     s8 spawn = 0;
+    u8 stage = 0;   // 9 to 11 and 17: the battle centre moves
 };
 inline const ShipRun* g_ship_run = nullptr;
 // Whether the set-up first clears the escape counts an earlier battle left.
@@ -158,6 +159,10 @@ inline bool g_ship_clear_escapes = false;
 
 inline void ship_place() {
     if (g_ship_clear_escapes) OneWork.target_escaped[0] = OneWork.target_escaped[1] = 0;
+    // The stage choice marks the stages whose battle centre moves (the
+    // harness names the stage itself).
+    const u8 st = g_ship_run->stage;
+    if ((st >= 9 && st <= 11) || st == 17) Sys->class_flag = 1;
     if (g_ship_run->campaign) {
         // The mech's vitals, which the hangar's unit list gives in a sortie.
         ObjWork& m = pl_work(0)->obj;
@@ -188,7 +193,7 @@ inline void ship_view() {
 // the other, `trace` called at the end of every update.
 inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()) {
     HarnessConfig c;
-    c.stage = 0;
+    c.stage = r.stage;
     c.game_kind = r.campaign ? 2 : 1;
     // In the campaign the sides' gauges stand full, so the battle is not
     // decided before the ship is through.

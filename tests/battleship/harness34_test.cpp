@@ -101,6 +101,12 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
     const ShipRun& r = GetParam();
     g_ship_clear_escapes = true;
     const std::vector<std::string> t = ship_run(r, ship_config(r, r.type >= 0x36 ? 1 : 0, trace_ship));   // the side of the type's row
+    if (r.stage == 9) {
+        // The stage's centre moves; the ship carrying it set it to its place.
+        EXPECT_EQ(Sys->class_flag, 1);
+        EXPECT_EQ(Sys->space_centre[0], pl_work(1)->obj.pos[0]);
+        EXPECT_EQ(Sys->space_centre[2], pl_work(1)->obj.pos[2]);
+    }
     if (r.campaign) EXPECT_EQ(OneWork.target_escaped[r.type >= 0x36 ? 1 : 0], 1);   // one escape counted
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
@@ -126,6 +132,9 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                                            ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0, true},
                                            ShipRun{"s3c_sc1", 0x3c, 1, 700, {300}, {968, 60, 800}, 0x8000, true},
                                            ShipRun{"s3c_sc0", 0x3c, 0, 400, {}, {968, 60, 100}, 0},
+                                           // On stage 9, whose battle centre moves: the centre it carries
+                                           // is the area the others measure from.
+                                           ShipRun{"s3c_sc0_st9", 0x3c, 0, 400, {}, {968, 60, 100}, 0, true, false, 0, 9},
                                            ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
