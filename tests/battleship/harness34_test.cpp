@@ -107,7 +107,7 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
         EXPECT_EQ(Sys->space_centre[0], pl_work(1)->obj.pos[0]);
         EXPECT_EQ(Sys->space_centre[2], pl_work(1)->obj.pos[2]);
     }
-    if (r.campaign) EXPECT_EQ(OneWork.target_escaped[r.type >= 0x36 ? 1 : 0], 1);   // one escape counted
+    if (r.campaign && r.type == 0x34) EXPECT_EQ(OneWork.target_escaped[0], 1);   // the runner: one escape counted
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 
@@ -135,7 +135,18 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
                                            // On stage 9, whose battle centre moves: the centre it carries
                                            // is the area the others measure from.
                                            ShipRun{"s3c_sc0_st9", 0x3c, 0, 400, {}, {968, 60, 100}, 0, true, false, 0, 9},
-                                           ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000, true}),
+                                           ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000, true},
+                                           // The same places in the campaign (campaign vitals, searches and
+                                           // shells aimed at their targets, mission units).
+                                           ShipRun{"s35_sc0_camp", 0x35, 0, 400, {}, {968, 100, 1100}, 0xc000, false, true},
+                                           ShipRun{"s36_sc5_camp", 0x36, 5, 400, {}, {1200, 140, 1200}, 0x8000, false, true},
+                                           ShipRun{"s37_sc0_camp", 0x37, 0, 400, {}, {968, 10, 1100}, 0x8000, false, true},
+                                           ShipRun{"s38_sc6_camp", 0x38, 6, 400, {}, {1340, 300, 1200}, 0, false, true},
+                                           ShipRun{"s39_sc5_camp", 0x39, 5, 400, {}, {580, 275, 270}, 0, false, true},
+                                           ShipRun{"s3a_sc0_camp", 0x3a, 0, 400, {}, {700, 30, 530}, 0, false, true},
+                                           ShipRun{"s3b_sc2_camp", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0, false, true},
+                                           ShipRun{"s3c_sc1_camp", 0x3c, 1, 400, {}, {968, 60, 800}, 0x8000, false, true},
+                                           ShipRun{"s3d_sc0_camp", 0x3d, 0, 400, {}, {558, -55, 700}, 0x8000, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
