@@ -26,6 +26,7 @@
 #include "battle/one_work.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
+#include "tests/common/harness_camera.h"
 #include "tools/lib/floor_write.h"
 
 inline std::vector<std::string> bs_lines;
@@ -143,6 +144,14 @@ struct ShipRun {
     std::vector<u32> frames;   // updates after which a frame is compared
     f32 at[3];
     s32 yaw;
+    // One update after the traced ones, a frame with the camera on the ship
+    // (NAME_ship.png): the hull, its mounts and guns as the model draws them.
+    bool ship_view = false;
+    // A campaign battle (game kind 2) with the ship a mission unit (so its
+    // escape machine runs) and `spawn` its spawn_param.
+    bool campaign = false;
+    s8 spawn = 0;
+    u8 stage = 0;   // 9 to 11 and 17: the battle centre moves
 };
 inline const ShipRun* g_ship_run = nullptr;
 // Whether the set-up first clears the escape counts an earlier battle left.
@@ -150,27 +159,50 @@ inline bool g_ship_clear_escapes = false;
 
 inline void ship_place() {
     if (g_ship_clear_escapes) OneWork.target_escaped[0] = OneWork.target_escaped[1] = 0;
+    // The stage choice marks the stages whose battle centre moves (the
+    // harness names the stage itself).
+    const u8 st = g_ship_run->stage;
+    if ((st >= 9 && st <= 11) || st == 17) Sys->class_flag = 1;
+    if (g_ship_run->campaign) {
+        // The mech's vitals, which the hangar's unit list gives in a sortie.
+        ObjWork& m = pl_work(0)->obj;
+        m.vital_max = m.vital = m.vital_shown = 1000;
+    }
     PlWork* u = pl_work(1);
     u->obj.type = u8(g_ship_run->scenario);
     u->cfg.speaker = -1;
     u->cfg.weapon_level = 0;
-    u->obj.mission_unit = 0;
+    u->obj.mission_unit = g_ship_run->campaign ? 1 : 0;
+    u->cfg.app_mode = g_ship_run->spawn;
     for (int k = 0; k < 3; k++) u->obj.pos[k] = g_ship_run->at[k];
     u->obj.pos[3] = 1.0f;
     u->obj.ang[1] = g_ship_run->yaw;
     u->obj.phase = PHASE_INIT;
 }
 
+// The camera beside the ship in slot 1, ahead of its beam and above it,
+// looking at the hull's middle, far enough back for the hull's whole length.
+inline void ship_view() {
+    const ObjWork& o = pl_work(1)->obj;
+    const f32 s = gSin(o.ang[1] & 0xffff), c = gCos(o.ang[1] & 0xffff);
+    const f32 fwd[2] = {s, c}, side[2] = {c, -s};
+    kxtest::set_camera(o.pos, side[0] * 70.0f + fwd[0] * 45.0f, 40.0f, side[1] * 70.0f + fwd[1] * 45.0f);
+}
+
 // The free-battle config of a run: the ship on side `ship_side`, the mech on
 // the other, `trace` called at the end of every update.
 inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()) {
     HarnessConfig c;
-    c.stage = 0;
-    c.game_kind = 1;
+    c.stage = r.stage;
+    c.game_kind = r.campaign ? 2 : 1;
+    // In the campaign the sides' gauges stand full, so the battle is not
+    // decided before the ship is through.
+    if (r.campaign) c.gauge_now[0] = c.gauge_now[1] = 1000;
     c.units[0] = {0x00, 0, 0, u8(1 - ship_side), 0};
     c.units[1] = {s8(r.type), 0, 0, ship_side, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, ship_place});
     for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace});
+    if (r.ship_view) c.calls.push_back({r.updates + 1, HarnessPoint::kUpdateEnd, ship_view});
     return c;
 }
 
@@ -186,6 +218,10 @@ inline std::vector<std::string> ship_run(const ShipRun& r, const HarnessConfig& 
     }
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
+    if (r.ship_view) {
+        h.run_updates(r.updates + 1);
+        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_ship").c_str());
+    }
     h.stop();
     return t;
 }

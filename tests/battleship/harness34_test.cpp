@@ -101,29 +101,52 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
     const ShipRun& r = GetParam();
     g_ship_clear_escapes = true;
     const std::vector<std::string> t = ship_run(r, ship_config(r, r.type >= 0x36 ? 1 : 0, trace_ship));   // the side of the type's row
+    if (r.stage == 9) {
+        // The stage's centre moves; the ship carrying it set it to its place.
+        EXPECT_EQ(Sys->class_flag, 1);
+        EXPECT_EQ(Sys->space_centre[0], pl_work(1)->obj.pos[0]);
+        EXPECT_EQ(Sys->space_centre[2], pl_work(1)->obj.pos[2]);
+    }
+    if (r.campaign && r.type == 0x34) EXPECT_EQ(OneWork.target_escaped[0], 1);   // the runner: one escape counted
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,
-                         ::testing::Values(ShipRun{"s34_sc6", 0x34, 6, 960, {200}, {968, 60, 1100}, 0x4000},
+                         ::testing::Values(ShipRun{"s34_sc6", 0x34, 6, 960, {200}, {968, 60, 1100}, 0x4000, true},
+                                           // The runner in the campaign, placed inside the area widened by 250.0.
+                                           ShipRun{"s34_sc2_camp", 0x34, 2, 900, {}, {1648, 60, 968}, 0x4000, false, true},
                                            ShipRun{"s34_sc0", 0x34, 0, 300, {}, {968, 1000, 700}, 0},
                                            ShipRun{"s34_sc4", 0x34, 4, 300, {}, {968, 60, 1100}, 0x4000},
-                                           ShipRun{"s35_sc0", 0x35, 0, 400, {200}, {968, 100, 1100}, 0xc000},
+                                           ShipRun{"s35_sc0", 0x35, 0, 400, {200}, {968, 100, 1100}, 0xc000, true},
                                            ShipRun{"s35_scm1", 0x35, -1, 300, {}, {968, 60, 1100}, 0x4000},
-                                           ShipRun{"s36_sc5", 0x36, 5, 700, {300}, {1200, 140, 1200}, 0x8000},
+                                           ShipRun{"s36_sc5", 0x36, 5, 700, {300}, {1200, 140, 1200}, 0x8000, true},
                                            ShipRun{"s36_scm1", 0x36, -1, 120, {}, {968, 60, 1100}, 0x4000},
-                                           ShipRun{"s37_sc0", 0x37, 0, 500, {250}, {968, 10, 1100}, 0x8000},
+                                           ShipRun{"s37_sc0", 0x37, 0, 500, {250}, {968, 10, 1100}, 0x8000, true},
                                            ShipRun{"s37_sc1", 0x37, 1, 960, {}, {968, 10, 1100}, 0x8000},
-                                           ShipRun{"s38_sc6", 0x38, 6, 600, {300}, {1340, 300, 1200}, 0},
+                                           ShipRun{"s38_sc6", 0x38, 6, 600, {300}, {1340, 300, 1200}, 0, true},
                                            ShipRun{"s38_sc5", 0x38, 5, 400, {}, {200, 80, 968}, 0x4000},
                                            ShipRun{"s38_sc0", 0x38, 0, 700, {}, {968, 60, 1100}, 0x8000},
-                                           ShipRun{"s39_sc5", 0x39, 5, 500, {250}, {580, 275, 270}, 0},
+                                           ShipRun{"s39_sc5", 0x39, 5, 500, {250}, {580, 275, 270}, 0, true},
                                            ShipRun{"s39_sc0", 0x39, 0, 700, {}, {968, 60, 800}, 0x8000},
-                                           ShipRun{"s3a_sc0", 0x3a, 0, 700, {300}, {700, 30, 530}, 0},
-                                           ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0},
-                                           ShipRun{"s3c_sc1", 0x3c, 1, 700, {300}, {968, 60, 800}, 0x8000},
+                                           ShipRun{"s3a_sc0", 0x3a, 0, 700, {300}, {700, 30, 530}, 0, true},
+                                           ShipRun{"s3b_sc2", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0, true},
+                                           ShipRun{"s3c_sc1", 0x3c, 1, 700, {300}, {968, 60, 800}, 0x8000, true},
                                            ShipRun{"s3c_sc0", 0x3c, 0, 400, {}, {968, 60, 100}, 0},
-                                           ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000}),
+                                           // On stage 9, whose battle centre moves: the centre it carries
+                                           // is the area the others measure from.
+                                           ShipRun{"s3c_sc0_st9", 0x3c, 0, 400, {}, {968, 60, 100}, 0, true, false, 0, 9},
+                                           ShipRun{"s3d_sc0", 0x3d, 0, 700, {200}, {558, -55, 700}, 0x8000, true},
+                                           // The same places in the campaign (campaign vitals, searches and
+                                           // shells aimed at their targets, mission units).
+                                           ShipRun{"s35_sc0_camp", 0x35, 0, 400, {}, {968, 100, 1100}, 0xc000, false, true},
+                                           ShipRun{"s36_sc5_camp", 0x36, 5, 400, {}, {1200, 140, 1200}, 0x8000, false, true},
+                                           ShipRun{"s37_sc0_camp", 0x37, 0, 400, {}, {968, 10, 1100}, 0x8000, false, true},
+                                           ShipRun{"s38_sc6_camp", 0x38, 6, 400, {}, {1340, 300, 1200}, 0, false, true},
+                                           ShipRun{"s39_sc5_camp", 0x39, 5, 400, {}, {580, 275, 270}, 0, false, true},
+                                           ShipRun{"s3a_sc0_camp", 0x3a, 0, 400, {}, {700, 30, 530}, 0, false, true},
+                                           ShipRun{"s3b_sc2_camp", 0x3b, 2, 300, {}, {1212, 1089, 577}, 0, false, true},
+                                           ShipRun{"s3c_sc1_camp", 0x3c, 1, 400, {}, {968, 60, 800}, 0x8000, false, true},
+                                           ShipRun{"s3d_sc0_camp", 0x3d, 0, 400, {}, {558, -55, 700}, 0x8000, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // adds the ship's driver and turret state to the trace.
 #include <string>
 
+#include "battle/one_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_work.h"
@@ -12,6 +13,12 @@
 #include "unit/pl_work.h"
 
 namespace {
+
+int harness_count(const std::vector<std::string>& t, const char* part) {
+    int n = 0;
+    for (const std::string& l : t) n += l.find(part) != std::string::npos;
+    return n;
+}
 
 void trace_ship() {
     PlWork* u = pl_work(1);
@@ -58,18 +65,29 @@ class ShipHarness : public ::testing::TestWithParam<ShipRun> {};
 
 TEST_P(ShipHarness, GoldenTraceAndFrames) {
     const ShipRun& r = GetParam();
-    g_ship_clear_escapes = false;
+    g_ship_clear_escapes = r.campaign;
     const std::vector<std::string> t = ship_run(r, ship_config(r, 0, trace_ship));
-    EXPECT_EQ(pl_work(1)->obj.phase, PHASE_MAIN);
+    if (r.campaign) {
+        // It crossed the area and left it (one escape), then left the field at
+        // its final waypoint and was erased.
+        EXPECT_EQ(OneWork.target_escaped[0], 1);
+        EXPECT_NE(pl_work(1)->obj.alive, 1);
+        EXPECT_EQ(harness_count(t, "bs escape slot 1 out"), 1);
+        EXPECT_EQ(harness_count(t, "bs31 slot 1 leaves at waypoint 6"), 1);
+    } else {
+        EXPECT_EQ(pl_work(1)->obj.phase, PHASE_MAIN);
+    }
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness,
-                         ::testing::Values(ShipRun{"s30_sc0", 0x30, 0, 420, {60, 400}, {968, 60, 1100}, 0},
+                         ::testing::Values(ShipRun{"s30_sc0", 0x30, 0, 420, {60, 400}, {968, 60, 1100}, 0, true},
                                            ShipRun{"s30_sc7", 0x30, 7, 320, {300}, {900, 400, 300}, 0},
-                                           ShipRun{"s31_sc1", 0x31, 1, 320, {200}, {968, 150, 1000}, 0},
-                                           ShipRun{"s32_sc1", 0x32, 1, 320, {200}, {1200, 10, 1200}, 0x4000},
-                                           ShipRun{"s33_sc0", 0x33, 0, 320, {200}, {968, 120, 1000}, 0}),
+                                           ShipRun{"s31_sc1", 0x31, 1, 320, {200}, {968, 150, 1000}, 0, true},
+                                           ShipRun{"s32_sc1", 0x32, 1, 320, {200}, {1200, 10, 1200}, 0x4000, true},
+                                           ShipRun{"s33_sc0", 0x33, 0, 320, {200}, {968, 120, 1000}, 0, true},
+                                           // In the campaign from waypoint 2 of route 7 (spawn_param 2).
+                                           ShipRun{"s31_sc7_camp", 0x31, 7, 2100, {}, {727, 190, 1035}, 0, false, true, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/gmath.h"
 #include "heavy/battleship/bs_route.h"
 #include "heavy/battleship/types/bs_types.h"
+#include "weapons/shells/shell.h"
 #include "tests/battleship/bs_fixture.h"
 
 namespace {
@@ -312,6 +313,86 @@ TEST_F(BsTest, CraftScenarioTenChasesTheNearestTypeSevenUnit) {
     EXPECT_EQ(bs_scenario(u), 5);
     EXPECT_EQ(bs_type_work<Bs31Work>(u)->route.wp_index, 2);
     EXPECT_EQ(bs_type_work<Bs31Work>(u)->escape_on, 1);
+}
+
+// Routes 0 to 2 branch at random: every move is one of the four the
+// waypoint's order row lists, and some waypoint is left for two different
+// successors.
+TEST_F(BsTest, CraftRoutesBranchAtRandomAlongTheirOrderRows) {
+    for (s8 sc : {0, 1, 2}) {
+        SetUp();
+        PlWork* u = ship(0x31, sc, 968, 250, 968);
+        update();
+        const BsRouteTbl& r = bs31_routes[sc];
+        const Bs31Work* w = bs_type_work<Bs31Work>(u);
+        std::vector<std::pair<int, int>> moves;
+        int at = w->route.wp_index;
+        for (int i = 0; i < 30000 && moves.size() < 40; i++) {
+            update();
+            if (w->route.wp_index != at) {
+                moves.emplace_back(at, w->route.wp_index);
+                at = w->route.wp_index;
+            }
+        }
+        ASSERT_GE(moves.size(), 20u) << "scenario " << int(sc);
+        bool branched = false;
+        for (const auto& [from, to] : moves) {
+            const s8* row = r.order[from];
+            EXPECT_TRUE(row[0] == to || row[1] == to || row[2] == to || row[3] == to)
+                << "scenario " << int(sc) << " " << from << " -> " << to;
+            for (const auto& [f2, t2] : moves) branched |= f2 == from && t2 != to;
+        }
+        EXPECT_TRUE(branched) << "scenario " << int(sc);
+    }
+}
+
+// Scenario 10 in the campaign breaks up on arrival with the unit it chased
+// as the last attacker: the kill line names that unit.
+TEST_F(BsTest, CraftScenarioTenCreditsTheChasedUnitOnArrival) {
+    campaign();
+    PlWork* u = ship(0x31, 10, 968, 200, 968);
+    target(2, 968, 100, 968 + 1500, 1, 7);
+    update(2);
+    pl_work(2)->obj.pos[0] = u->obj.pos[0];
+    pl_work(2)->obj.pos[2] = u->obj.pos[2] + 10.0f;
+    take();
+    update(2);
+    EXPECT_EQ(u->obj.phase, PHASE_DIE);
+    EXPECT_EQ(u->obj.vital, 0);
+    EXPECT_EQ(u->obj.last_attacker, &pl_work(2)->obj);
+    EXPECT_EQ(count("bs31 slot 0 reached its target"), 1);
+}
+
+// The hung missiles still on their pylons explode with the craft (five
+// blasts: one was released before).
+TEST_F(BsTest, RotorcraftHungMissilesExplodeWithIt) {
+    campaign();
+    PlWork* u = ship(0x33, 0, 968, 70, 968);
+    auto step = [&] {
+        WorkTeamSet();
+        BattleShipMain(u);
+        WorkMove(kShellList);
+        WorkMove(2);
+    };
+    step();
+    const f32 r = f32(u->obj.ang[1] & 0xffff) * 6.283185307f / 65536.0f;
+    target(1, u->obj.pos[0] + 100.0f * std::sin(r), u->obj.pos[1], u->obj.pos[2] + 100.0f * std::cos(r))->obj.targetable = 1;
+    step();
+    ASSERT_EQ(bs_type_work<Bs33Work>(u)->shot_count, 1);
+    pl_work(1)->obj.alive = 0;
+    for (int i = 0; i < 5; i++) step();
+    EXPECT_EQ(count("Shl0c tube 0 launched"), 1);
+    take();
+    u->obj.vital = 0;
+    step();
+    EXPECT_EQ(u->obj.phase, PHASE_DIE);
+    step();
+    step();
+    int hung = 0;
+    for (ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next)
+        if (w->number == 0x0c && w->step == 0) hung += w->phase < 2;
+    EXPECT_EQ(hung, 0);
+    EXPECT_EQ(count("blast list 72"), 5);
 }
 
 TEST_F(BsTest, CraftGunFiresBurstsOfFivePairs) {

@@ -2,6 +2,7 @@
 #include "tools/lib/disc_brontar.h"
 #include "tools/lib/cockpit_picture.h"
 #include "tools/lib/disc_shells.h"
+#include "tools/lib/disc_ships.h"
 #include "tools/lib/disc_stage.h"
 #include "tools/lib/language_picture.h"
 #include "tools/lib/menu_sheets.h"
@@ -739,6 +740,7 @@ void units_disc_add(DiscSpec* spec) {
                                    std::vector<u8> blocks = hit_collision_blocks();
                                    for (auto add : {shell_hit_lists,
                                                     boss_shell_hit_lists,
+                                                    ship_shell_hit_lists,
                                                     brontar_kind_hit_lists,
                                                     brontar29_hit_lists,
                                                     unittype_hit_lists,

@@ -149,12 +149,16 @@ std::vector<u8> hit_collision_blocks() {
             // Battleships: a hull box that pushes and takes damage, list by type.
             box(b, k, kHitIdBox, {2, 0x06, 0, 0, -1, -1}, {0, 10, 0}, {30, 10, 60});
             sphere(b, k, kHitIdBodyDamage, {0, 0x82, 0, 0, -1, -1}, {0, 25, 0}, 20.0f);
-            for (int t = 0; t < 14; t++) list(b, k, 0, t, {kHitIdBox, kHitIdBodyDamage});
-            // The turret objects' lists 15 to 18, 31 and 32: a damage sphere on
-            // the object's matrix (past group 0's table, over the unused tables
-            // of groups 1 and 2).
+            // Hull lists 0 to 12 in both blocks; list 13 is block 0x18's hull
+            // (type 0x3d) and block 0x17's turret list.
+            for (int t = 0; t < 13; t++) list(b, k, 0, t, {kHitIdBox, kHitIdBodyDamage});
+            if (n == 0x18) list(b, k, 0, 13, {kHitIdBox, kHitIdBodyDamage});
+            // The turret objects' lists 13 (block 0x17), 14 to 39: a damage
+            // sphere on the object's matrix (past group 0's table, over the
+            // unused tables of groups 1 and 2).
             sphere(b, k, kHitIdTurret, {0, 0x82, 0, 0, -1, -1}, {0, 0, 0}, 6.0f);
-            for (int l : {15, 16, 17, 18, 31, 32}) list(b, k, 0, l, {kHitIdTurret});
+            if (n == 0x17) list(b, k, 0, 13, {kHitIdTurret});
+            for (int l = 14; l <= 39; l++) list(b, k, 0, l, {kHitIdTurret});
         } else {
             // Set objects: a box (a building when its object says so), a push
             // sphere, both; block 0x19 also the stage-2 dome.
