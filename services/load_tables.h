@@ -36,7 +36,7 @@ constexpr int kPlFixedBodyParts = 19;   // mech parts 0 to 18 always open the bo
 
 // Variants (main weapon sets) of each mech type: the entries of its lists in
 // the mech model tables.
-inline constexpr u8 weapon_suu_tbl[kMechTypes] = {4, 1, 1, 2, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
+inline constexpr u8 weapon_suu_tbl[kMechTypes] = {4, 1, 1, 2, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 2};
 
 // How a mech model's parts are numbered: 0 to 18 the fixed body parts, then
 // `extra` further body parts, then `second` parts of the second list, then
