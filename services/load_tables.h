@@ -36,7 +36,7 @@ constexpr int kPlFixedBodyParts = 19;   // mech parts 0 to 18 always open the bo
 
 // Variants (main weapon sets) of each mech type: the entries of its lists in
 // the mech model tables.
-inline constexpr u8 weapon_suu_tbl[kMechTypes] = {4, 1, 1, 2, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2};
+inline constexpr u8 weapon_suu_tbl[kMechTypes] = {4, 1, 1, 2, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 5, 2};
 
 // How a mech model's parts are numbered: 0 to 18 the fixed body parts, then
 // `extra` further body parts, then `second` parts of the second list, then
@@ -52,9 +52,14 @@ struct PlPartsRule {
 // The second list holds the attached parts' models: shield whole and
 // damaged (entries 0, 1), for types 0x13 and 0x14 also their further part
 // (2) and raised part (3), for types 0x09 and 0x0a the hand part (4).
+// Type 0x12 carries no hand weapon: its weapon list is its option-part model
+// (eight parts, bound through `WeaponModelTbl` like a weapon list), whose
+// parts 6 and 7 are the two remote pods. They lie past the body (parts 26 to
+// 33), so the last two are beyond the 32-bit part mask of the parts pass and
+// the mask leaves out the other six: only the pods' own records draw them.
 inline constexpr PlPartsRule kPlPartsRule[kMechTypes] = {
     {5, 2, 2}, {5, 0, 2}, {4, 2, 2}, {4, 2, 2}, {9, 0, 2}, {7, 0, 2}, {5, 5, 2}, {4, 0, 2}, {4, 0, 2}, {5, 5, 2},
-    {5, 5, 2}, {3, 2, 2}, {5, 2, 2}, {3, 0, 2}, {5, 0, 2}, {5, 2, 2}, {1, 0, 2}, {6, 0, 0}, {5, 2, 0}, {4, 4, 2},
+    {5, 5, 2}, {3, 2, 2}, {5, 2, 2}, {3, 0, 2}, {5, 0, 2}, {5, 2, 2}, {1, 0, 2}, {6, 0, 0}, {5, 2, 8}, {4, 4, 2},
     {3, 4, 2},
 };
 
@@ -147,7 +152,9 @@ inline constexpr u32 Mask_EXparts_bit_KX[kMechTypes] = {
     ~((1u << 19) | (1u << 20)),                          // 0x0d
     ~((1u << 19) | (1u << 20) | (1u << 21) | (1u << 22)),  // 0x0e
     ~((1u << 19) | (1u << 20) | (1u << 21) | (1u << 22)),  // 0x0f
-    0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu,
+    0xffffffffu, 0xffffffffu,
+    ~(0x3fu << 26),                                      // 0x12 (the option-part model)
+    0xffffffffu, 0xffffffffu,
 };
 inline constexpr u32 Mask_EXparts_bit_MA[kBrontarTypes] = {
     0xffffffffu, 0xffffffffu, 0xffffffffu,

@@ -11,7 +11,9 @@
 
 #include "engine/gmath.h"
 #include "tests/unittype/duel_fixture.h"
+#include "tests/common/harness_camera.h"
 #include "tests/unittype/duel_parts.h"
+#include "tools/lib/floor_write.h"
 #include "unit/ground/pl11.h"
 #include "unit/pl_input.h"
 #include "unit/pl_work.h"
@@ -335,6 +337,66 @@ TEST(Type11Body, LevelsOutOnAKindOneCarrier) {
     EXPECT_EQ(r.at(339)->tp0, 1);
     const std::vector<std::pair<s32, s32>> want = {{1382, 806}, {1243, 725}, {1118, 652}};
     EXPECT_EQ(tilts, want);
+}
+
+// On stage 6's 15-degree ramp (rising along +X), facing up it: the body
+// takes the floor's slope as its pitch (nose up: 0x10000 - the slope),
+// closing in on it update by update (each fit starts from the tilted
+// points), and then holds it; the roll stays level; on the flat ground
+// before the placement both are 0. The unit stands on the ramp without
+// sliding (15 is below its 22.5).
+TEST(Type11Body, TiltsAlongTheRamp) {
+    const kxtools::FloorLandmarks& L = kxtools::floor_landmarks();
+    const f32 x = 0.5f * (L.ramp15[0] + L.ramp15[1]), z = 0.5f * (L.ramp15[2] + L.ramp15[3]);
+    const f32 y = L.ground_y + (x - L.ramp15[0]) * std::tan(15.0f * 3.14159265f / 180.0f);
+    constexpr u32 kOnRamp = 320;
+    Type11Run r(200.0f);
+    r.d.config.stage = 6;
+    r.d.config.calls.push_back({kOnRamp, HarnessPoint::kUpdateStart, [x, y, z] {
+                                    PlWork* u = pl_work(0);
+                                    u->obj.pos[0] = x;
+                                    u->obj.pos[1] = y;
+                                    u->obj.pos[2] = z;
+                                    u->obj.ang[1] = 0x4000;
+                                    for (int i = 0; i < 3; i++) u->obj.old_pos[i] = u->obj.pos[i];
+                                    duel::place(200.0f, 0);
+                                }});
+    // The frame: the unit seen from its side (+Z), nose to the left.
+    r.d.config.calls.push_back({360, HarnessPoint::kUpdateEnd, [] {
+                                    const f32* p = pl_work(0)->obj.pos;
+                                    const f32 at[3] = {p[0], p[1] + 4.0f, p[2]};
+                                    kxtest::set_camera(at, 0.0f, 2.0f, 60.0f);
+                                }});
+    r.d.golden_frames({360}, "unittype14", "type11_ramp");
+    r.d.run(380);
+    ASSERT_FALSE(r.recs.empty());
+    const s32 slope = s32(15.0f / 360.0f * 65536.0f);
+    // Level on the flat ground before.
+    for (const Rec& b : r.recs)
+        if (b.update < kOnRamp) {
+            EXPECT_EQ(b.tilt_x | b.tilt_z, 0) << b.update;
+        }
+    // Pitch: 0x10000 - angle with the nose up the slope.
+    s32 settled = -1;
+    for (std::size_t i = 1; i < r.recs.size(); i++) {
+        const Rec &a = r.recs[i - 1], &b = r.recs[i];
+        EXPECT_EQ(s16(u16(b.tilt_z)), 0) << b.update;
+        if (b.update < kOnRamp) continue;
+        EXPECT_LE(s16(u16(b.tilt_x)), s16(u16(a.tilt_x))) << b.update;
+        EXPECT_GE(s16(u16(b.tilt_x)), -slope - 0x10) << b.update;
+        if (settled < 0 && std::abs(s16(u16(b.tilt_x)) + slope) <= 0x10) settled = s32(b.update);
+    }
+    ASSERT_GE(settled, 0) << "the body never took the ramp's slope";
+    EXPECT_LE(settled, s32(kOnRamp) + 20);
+    for (const Rec& x1 : r.recs)
+        if (x1.update >= u32(settled)) {
+            EXPECT_LE(std::abs(s16(u16(x1.tilt_x)) + slope), 0x10) << x1.update;
+        }
+    // It stays where it was put (no sliding on 15 degrees).
+    const Rec& last = r.recs.back();
+    EXPECT_NEAR(last.pos[0], x, 0.5f);
+    EXPECT_NEAR(last.pos[1], y, 0.5f);
+    if (!harness_compare_trace(r.d.trace, "type11_ramp", "unittype14")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

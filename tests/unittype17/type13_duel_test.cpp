@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "services/unit_loaders.h"
+#include "services/unit_model.h"
 #include "tests/unittype/duel_fixture.h"
+#include "unit/unit_model_tbl.h"
 #include "unit/ground/pl13.h"
 #include "unit/pl_act.h"
 #include "unit/pl_input.h"
@@ -85,6 +88,43 @@ TEST(Type13SetUp, PartsByWeaponKind) {
         EXPECT_EQ(r.d.lines("Set05Set slot 0 variant 5").size(), 1u) << int(kind);
         EXPECT_EQ(r.d.lines("Shl00Set slot 0 kind 14").size(), 1u) << int(kind);
         EXPECT_EQ(r.recs.back().hand, 1) << int(kind);
+    }
+}
+
+// Every kind, the rocket launcher (4) included, runs with its own entries of
+// the model tables: the body entry and the weapon entry of its variant, the
+// weapon list naming the kind's two weapon parts (model parts 27 + 2 x kind
+// and the next) of its variant.
+TEST(Type13SetUp, EveryKindCarriesItsOwnWeaponModel) {
+    for (u8 kind = 0; kind < 5; kind++) {
+        Type13Run r(kind, 60.0f);
+        struct Seen {
+            u32 weapon_model = 0, weapon_entry = 0, list = 0;
+            s16 slot = -1;
+            u8 part[2] = {}, variant[2] = {};
+        } seen;
+        r.d.config.calls.push_back({300, HarnessPoint::kUpdateEnd, [&seen, kind] {
+                                        const PlWork* u = pl_work(0);
+                                        const MdlTblEntry& e = WeaponModelTbl[u->cfg.team][0x13][kind];
+                                        seen.weapon_model = u->cfg.weapon_model;
+                                        seen.weapon_entry = ee_addr(&e);
+                                        seen.list = e.list;
+                                        seen.slot = e.slot;
+                                        for (int i = 0; i < 2; i++) {
+                                            const ModelInfo* mi = ee_as<ModelInfo>(Pl_model_base2(0)[i]);
+                                            seen.part[i] = mi->part_no;
+                                            seen.variant[i] = mi->variant;
+                                        }
+                                    }});
+        r.d.run(300);
+        EXPECT_EQ(seen.weapon_model, seen.weapon_entry) << int(kind);
+        EXPECT_EQ(seen.list, ee_addr(&Wp_model_top(0))) << int(kind);
+        EXPECT_EQ(seen.slot, 0) << int(kind);
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(seen.part[i], 27 + 2 * kind + i) << int(kind);
+            EXPECT_EQ(seen.variant[i], kind) << int(kind);
+        }
+        EXPECT_LT(seen.part[1], Cp_parts_num[0x13]);
     }
 }
 

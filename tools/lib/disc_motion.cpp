@@ -204,6 +204,22 @@ MotionDesc make_demo7() {
     return d;
 }
 
+// Type 0x11 (motion list 16) is a low carrier: on the ground its root rests
+// on the floor at the unit's position (node 0 translation 0), so the slope
+// fit, which reads the floor at the root's height within 5.0 and takes the
+// body's axes from the unit's position, finds the floor under its body.
+// Every motion of its ground pack is the figure's motion with the root held
+// at 0 and the leg points raised by kRoot + kTuck: the legs fold under the
+// body, clear of the floor, so the feet's floor check never sinks the root.
+constexpr s32 kLowRootList = 16;
+constexpr f32 kTuck = 4.0f;
+MotionDesc low_root(MotionDesc m) {
+    for (MotTrnKey& k : m.trn[8][1]) k.value = 0.0f;
+    for (int t : {0, 1})
+        for (MotTrnKey& k : m.trn[t][1]) k.value += kRoot + kTuck;
+    return m;
+}
+
 // ---- the packs ---------------------------------------------------------------------------------
 
 using Ref = std::pair<s32, s32>;   // file, motion
@@ -302,7 +318,7 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
     // The lists of types 0x06, 0x0c to 0x10, 0x13 and 0x14 fight in space with
     // their ground families: their space packs hold the same motions.
     const bool ground_families = list == 6 || (list >= 11 && list <= 15) || list == 18 || list == 19;
-    Bytes b = build(refs, [list, kind, ground_families](const Ref& r) {
+    auto made = [list, kind, ground_families](const Ref& r) -> MotionDesc {
         if (kind == MechPack::space)
             if (const MotionDesc* own = spacetype_motion(list, r.first, r.second)) return *own;
         if (kind != MechPack::space || ground_families) {
@@ -328,6 +344,9 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
         if (r.first == 0 && r.second == 1) return disc_motion_walk();
         if (r.first == 7) return disc_motion_demo7();
         return disc_motion_stand();
+    };
+    Bytes b = build(refs, [&made, list, kind](const Ref& r) {
+        return list == kLowRootList && kind == MechPack::ground ? low_root(made(r)) : made(r);
     });
     return cache.emplace(key, std::move(b)).first->second;
 }

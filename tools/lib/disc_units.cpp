@@ -198,6 +198,19 @@ int second_list_part(s32 type, int i) {
     if (k <= 3) return type == 0x13 || type == 0x14 ? k : -1;
     return k == 4 && (type == 0x09 || type == 0x0a) ? k : -1;
 }
+// Type 0x12's option-part model (its weapon list, parts 26 to 33): parts 6
+// and 7 of it are the remote pods, drawn on the pods' own matrices: a body
+// with its nose along +Z, centred on the pod; the other six small cubes.
+bool option_model_part(s32 type, int i, FigurePart* f) {
+    if (type != 0x12) return false;
+    const PlPartsRule& r = kPlPartsRule[type];
+    const int k = i - kPlFixedBodyParts - r.extra - r.second;
+    if (k < 0 || k >= r.weapons) return false;
+    *f = k >= 6 ? FigurePart{{0, 0, 0}, {0, 0, 0.5f}, {1.4f, 1.0f, 2.4f}}
+                : FigurePart{{0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    return true;
+}
+
 // The attached parts drawn from the second list, on their own matrix:
 // shield whole (a plate), damaged (a smaller plate), the further part, the
 // raised part, the hand part (a long bar along Z).
@@ -234,6 +247,8 @@ const Bytes& unit_model(s32 type, bool second) {
                 if (type == 0x29 && i == 0) f.offset[1] = kBrontar29RootY;
             } else if (const OptPartRec* o = option_part(type, i)) {
                 f = option_figure(type, *o);
+            } else if (unit_is_mech(type) && option_model_part(type, i, &f)) {
+                // f is the option-part model's part
             } else if (unit_is_mech(type) && second_list_part(type, i) >= 0) {
                 f = attached_figure(second_list_part(type, i));
             } else {

@@ -227,8 +227,9 @@ FloorDesc stage6_floor_desc() {
              block(B, M.ledge, M.ground_y + (M.ramp45[1] - M.ramp45[0]) + 12.0f);
          }},
         {L.ramp60, [](Builder& B) { wedge(B, floor_landmarks().ramp60, floor_landmarks().ground_y, 60.0f * kPi / 180.0f); }},
+        {L.ramp15, [](Builder& B) { wedge(B, floor_landmarks().ramp15, floor_landmarks().ground_y, 15.0f * kPi / 180.0f); }},
     };
-    return ground_with_basin(L.basin6, L.basin6_inset, L.basin6_bottom, features, 4);
+    return ground_with_basin(L.basin6, L.basin6_inset, L.basin6_bottom, features, 5);
 }
 
 namespace {

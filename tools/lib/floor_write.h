@@ -59,8 +59,9 @@ struct FloorLandmarks {
     // Stage 6: a basin in the ground square across the dry corner's edges
     // x = 1040 and z = 860; two steps rising exactly 4.0 and 4.01 above the
     // ground; a plateau whose -X edge drops 12.0 onto the top of a 45-degree
-    // ramp rising along +X; a 60-degree ramp. The ground has holes under them
-    // (a floor query takes the face nearest the point's height).
+    // ramp rising along +X; a 60-degree ramp; a 15-degree ramp. The ground
+    // has holes under them (a floor query takes the face nearest the point's
+    // height).
     float basin6[4] = {970.0f, 1112.5f, 827.5f, 970.0f};
     float basin6_inset = 20.0f, basin6_bottom = -40.0f;
     float rise4[4] = {600.0f, 640.0f, 1000.0f, 1100.0f};
@@ -68,6 +69,9 @@ struct FloorLandmarks {
     float ramp45[4] = {850.0f, 890.0f, 1130.0f, 1230.0f};
     float ledge[4] = {890.0f, 950.0f, 1130.0f, 1230.0f};
     float ramp60[4] = {1200.0f, 1230.0f, 1000.0f, 1060.0f};
+    // Stage 6's gentle ramp: 15 degrees rising along +X (below the 22.5
+    // degrees on which a low carrier slides), wide enough to stand on.
+    float ramp15[4] = {990.0f, 1090.0f, 1130.0f, 1240.0f};
 };
 const FloorLandmarks& floor_landmarks();
 float floor_light(float x, float z);
