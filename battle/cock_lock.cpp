@@ -322,6 +322,8 @@ static void set01_trans(ObjWork* m) {
             u->circle_x = r->elem_screen[0][0];
             u->circle_y = r->elem_screen[0][1];
         }
+        if (Sys->split_screen)
+            for (auto& d : r->drawn) d[0] = d[1] = kNone;
         return;
     }
     if (Sys->result) return;
@@ -331,13 +333,42 @@ static void set01_trans(ObjWork* m) {
 }
 
 namespace {
+
+// An element's place on the screen (false: not drawn). A split screen draws
+// one half a frame: the half of the owner's camera projects the element and
+// keeps the place, the other half draws the kept place.
+bool element_place(RockOnWork* r, s32 e, const f32* world, bool own_half, f32* p) {
+    if (!Sys->split_screen) return GetSightPos(p, world) == 0;
+    f32* kept = r->drawn[e];
+    if (own_half) {
+        const bool on = GetSightPos(p, world) == 0;
+        kept[0] = on ? p[0] : kNone;
+        kept[1] = on ? p[1] : kNone;
+        return on;
+    }
+    if (kept[0] == kNone) return false;
+    p[0] = kept[0];
+    p[1] = kept[1];
+    p[2] = -0.1f;
+    p[3] = 1.0f;
+    return true;
+}
+
 void draw_marker(ObjWork* m, RockOnWork* r, PlWork* u) {
     const ObjWork* t = r->target;
     const bool dying = t && target_dying(t);
+    const bool own_half = Sys->view_slot == u->cfg.slot;
     f32 mat[4][4];
     f32 p[4];
+    // Every element's place first, so the kept places are of this frame.
+    f32 at[3][4];
+    bool on[3];
+    on[0] = element_place(r, 0, m->pos, own_half, at[0]);
+    on[1] = element_place(r, 1, m->vec, own_half, at[1]);
+    on[2] = element_place(r, 2, m->pos, own_half, at[2]);
     // Sight.
-    if (GetSightPos(p, m->pos) == 0) {
+    if (on[0]) {
+        std::memcpy(p, at[0], sizeof p);
         const f32* col;
         s32 model;
         if (dying) {
@@ -354,12 +385,14 @@ void draw_marker(ObjWork* m, RockOnWork* r, PlWork* u) {
         CockMdlPut(&CockModelTbl[model], mat, col);
     }
     // Circle.
-    if (r->elem_on[1] && !dying && !(u->far_out && r->elem_state[1] == 1) && GetSightPos(p, m->vec) == 0) {
+    if (r->elem_on[1] && !dying && !(u->far_out && r->elem_state[1] == 1) && on[1]) {
+        std::memcpy(p, at[1], sizeof p);
         cock_matrix(mat, r->elem_scale[1][0], r->elem_scale[1][1], 0, 0, p[0], p[1], -0.1f);
         CockMdlPut(&CockModelTbl[model_sight2], mat, col_tbl_circle[r->elem_state[1] & 1]);
     }
     // Mark.
-    if (r->elem_on[2] && !(u->far_out && r->elem_state[2] == 0) && GetSightPos(p, m->pos) == 0) {
+    if (r->elem_on[2] && !(u->far_out && r->elem_state[2] == 0) && on[2]) {
+        std::memcpy(p, at[2], sizeof p);
         cock_matrix(mat, r->elem_scale[2][0], r->elem_scale[2][1], 0, 0, p[0], p[1], -0.1f);
         CockMdlPut(&CockModelTbl[model_sight1], mat, col_tbl_mark[dying ? 1 : r->elem_state[2] % 3]);
     }
@@ -449,8 +482,18 @@ void draw_tag(PlWork* u, const RockOnWork* r, const ObjWork* t, s32 view, s32 sl
     }
     // mark_pos lies on the sight plane (depth 0.2001); the tag is drawn on the
     // plane at 0.0999, so the place is brought over to stay beside the sight.
-    const f32 k = 0.0999f / -kSightDepth;
-    const f32 mx = r->screen[0] * k, my = r->screen[1] * k;
+    // mark_pos knows nothing of the screen halves: on a split screen the tag
+    // goes beside the sight's kept place in the owner's half (none: no tag).
+    f32 mx, my;
+    if (Sys->split_screen) {
+        if (r->drawn[0][0] == kNone) return;
+        mx = r->drawn[0][0] * (0.0999f / 0.1f);
+        my = r->drawn[0][1] * (0.0999f / 0.1f);
+    } else {
+        const f32 k = 0.0999f / -kSightDepth;
+        mx = r->screen[0] * k;
+        my = r->screen[1] * k;
+    }
     f32 mat[4][4];
     cock_matrix(mat, 1.1f, 1.25f, 0, 0, mx + 0.0058f, my + 0.006f, -0.0999f);
     CockMdlPut(&CockModelTbl[row], mat, type0b_col_tbl[0]);

@@ -72,6 +72,22 @@ void text(Canvas& cv, const char* s, int x, int y, int cw, int ch) {
     for (int i = 0; s[i]; i++) glyph(cv, s[i], x + i * cw, y, cw, ch);
 }
 
+// A glyph cell drawn for the size it is shown at. A cell of cw x ch texels
+// shown on sw x sh screen pixels is cut into sw x sh bands of whole texels,
+// one band a screen pixel: wherever the drawing samples inside a band, it
+// finds that pixel's ink, so the font's 5 x 7 glyph comes out whole and
+// sharp at sizes the 10 x 14 glyphs would lose rows at. The glyph starts at
+// screen pixel (x0, y0) of the cell, xs screen pixels a font column.
+void shown_glyph(Canvas& cv, char c, int u0, int v0, int cw, int ch, int sw, int sh, int x0, int y0, int xs) {
+    const std::vector<std::uint8_t> g = font_small_glyph(c);
+    for (int j = 0; j < sh; j++)
+        for (int i = 0; i < sw; i++) {
+            const int fx = (i - x0) / xs, fy = j - y0;
+            if (i < x0 || fx >= 5 || fy < 0 || fy >= 7 || !g[std::size_t(fy * 5 + fx)]) continue;
+            cv.rect(u0 + i * cw / sw, v0 + j * ch / sh, u0 + (i + 1) * cw / sw - 1, v0 + (j + 1) * ch / sh - 1, kWhite);
+        }
+}
+
 void disc(Canvas& cv, int cx, int cy, int r) {
     for (int y = -r; y <= r; y++)
         for (int x = -r; x <= r; x++) {
@@ -91,8 +107,19 @@ Bytes cockpit_hud_picture() {
         const int cw = s < 10 ? 12 : s < 30 ? 8 : 10, ch = a.v1 - a.v0 + 1 - (s < 30 ? 0 : 0);
         text(cv, a.text, a.u0 + (s >= 30 ? 1 : 0), a.v0, cw, ch);
     }
-    for (int c = 0; c < kInfoGlyphs; c++) glyph(cv, kInfoGlyphChars[c], info_glyph_u(c) + 2, info_glyph_v(c) + 1, 16, 18);
-    for (int c = 0; c < kNameGlyphs; c++) glyph(cv, kNameGlyphChars[c], name_glyph_u(c) + 2, name_glyph_v(c) + 1, 16, 18);
+    // Information line glyphs: 20 x 20 texels shown 10 x 7 (advancing 8);
+    // the two name marks 14 x 7 in doubled columns; the closing pair 19 x 19
+    // texels shown 14 x 7, doubled too.
+    for (int c = 0; c < kInfoGlyphs; c++) {
+        const char ch = kInfoGlyphChars[c];
+        const int u = info_glyph_u(c), v = info_glyph_v(c);
+        if (c == kInfoGlyphMarkA || c == kInfoGlyphMarkB) shown_glyph(cv, ch, u, v, 20, 20, 14, 7, 2, 0, 2);
+        else if (c == kInfoGlyphMarkB + 1 || c == kInfoGlyphMarkB + 2) shown_glyph(cv, ch, u, v, 19, 19, 14, 7, 2, 0, 2);
+        else shown_glyph(cv, ch, u, v, 20, 20, 10, 7, 1, 0, 1);
+    }
+    // Name tag glyphs: 20 x 20 texels on a character quad of 8 x 7 pixels,
+    // which the tag scales by 1.1 and 1.25 (about 9 x 9).
+    for (int c = 0; c < kNameGlyphs; c++) shown_glyph(cv, kNameGlyphChars[c], name_glyph_u(c), name_glyph_v(c), 20, 20, 9, 9, 2, 1, 1);
     return cv.bytes();
 }
 

@@ -205,6 +205,8 @@ void store(std::vector<std::uint8_t>& font, int glyph, const Cell& cell) {
 
 }  // namespace
 
+std::vector<std::uint8_t> font_small_glyph(char c) { return base_glyph(static_cast<unsigned char>(c)); }
+
 std::vector<std::uint8_t> font_write() {
     std::vector<std::uint8_t> font(std::size_t(kFontGlyphCount) * kFontGlyphBytes, 0);
     for (int c = 0x21; c <= 0x7e; c++) store(font, c - 0x20, half_glyph(c));

@@ -30,5 +30,9 @@ constexpr int kFontGlyphBytes = 242;
 std::vector<std::uint8_t> font_write();
 // One glyph as 22 x 22 intensities (0 to 15), row after row.
 std::vector<std::uint8_t> font_glyph_pixels(const std::vector<std::uint8_t>& font, int glyph);
+// The 5 x 7 bitmap the font is drawn from, of an ASCII character (35 bytes,
+// row after row, 1 ink; all 0 for the space and characters it lacks), for
+// pictures that draw their own glyph cells at a small size.
+std::vector<std::uint8_t> font_small_glyph(char c);
 
 }  // namespace kxtools
