@@ -33,6 +33,19 @@ void panel_tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) {
     DrawTile2D(&d);
 }
 
+void panel_strip_g(const s32 (*v)[4], const u32* c, s32 n, u16 depth, const s32* offset) {
+    DrawParamRec& d = DrawParam;
+    d.vertices = v;
+    d.offset = offset;
+    d.colours = c;
+    d.texture = nullptr;
+    d.count = u16(n);
+    d.layer = kPanelLayer;
+    d.depth = depth;
+    d.alpha_mode = 1;
+    DrawStripG2D(&d);
+}
+
 void panel_sprite(VramW* tex, s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,
                   const s32* offset) {
     if (!tex) return;

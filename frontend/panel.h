@@ -44,6 +44,9 @@ ObjWork* panel_spawn(u8 set, s32 type, s32 parameter, ObjFunc move, ObjFunc tran
 // A panel tile: an untextured (x, y) w x h rectangle in `colour` on the
 // panel layer, alpha-blended.
 void panel_tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth);
+// A Gouraud strip of n panel vertices with their colours, untextured, on the
+// panel layer, alpha-blended.
+void panel_strip_g(const s32 (*v)[4], const u32* c, s32 n, u16 depth, const s32* offset = nullptr);
 // A panel sprite of `tex` from (x0, y0) to (x1, y1) with texels (u0, v0) to
 // (u1, v1), alpha-blended; nothing without a texture record.
 void panel_sprite(VramW* tex, s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, u16 depth,

@@ -88,32 +88,10 @@ void sprite(VramW* tex, const Spr& s, u32 colour, u16 depth, const s32* offset =
     DrawSprite2D2(&p);
 }
 
-void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) {
-    const s32 v[1][4] = {{x, y, kPanelZ, 1}};
-    const u32 size = u32(u16(w)) | u32(u16(h)) << 16;
-    DrawParamRec& p = DrawParam;
-    p.vertices = v;
-    p.offset = nullptr;
-    p.colours = &colour;
-    p.texture = nullptr;
-    p.tile_size = &size;
-    p.layer = kLayer;
-    p.depth = depth;
-    p.alpha_mode = 1;
-    DrawTile2D(&p);
-}
+void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) { panel_tile(x, y, w, h, colour, depth); }
 
 void strip_g(const s32 (*v)[4], const u32* c, s32 n, u16 depth, const s32* offset = nullptr) {
-    DrawParamRec& p = DrawParam;
-    p.vertices = v;
-    p.offset = offset;
-    p.colours = c;
-    p.texture = nullptr;
-    p.count = u16(n);
-    p.layer = kLayer;
-    p.depth = depth;
-    p.alpha_mode = 1;
-    DrawStripG2D(&p);
+    panel_strip_g(v, c, n, depth, offset);
 }
 
 // ---- the cursor bars ----

@@ -146,16 +146,7 @@ void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth, u32 layer, const s3
 }
 
 void strip_g(const s32 (*v)[4], const u32* c, s32 n, u16 depth, const s32* offset) {
-    DrawParamRec& p = DrawParam;
-    p.vertices = v;
-    p.offset = offset;
-    p.colours = c;
-    p.texture = nullptr;
-    p.count = u16(n);
-    p.layer = kPanelLayer;
-    p.depth = depth;
-    p.alpha_mode = 1;
-    DrawStripG2D(&p);
+    panel_strip_g(v, c, n, depth, offset);
 }
 
 // ---- caption sprites: per language a list of text pictures in the common pack ----
