@@ -673,19 +673,13 @@ void pset00_trans(ObjWork* w) {
 void Pset00Set(s32 variant) {
     if (variant < 0 || variant >= kPset00Variants) return;
     for (const s8* t = pset00_type_tbl[variant]; *t >= 0; t++) {
-        ObjWork* w = PulWork(0, 6, 1);
+        ObjWork* w = panel_spawn(kSet, *t, 0, pset00_move, pset00_trans);
         if (!w) {
             KX_TRACE("Pset00Set no record for type %d", *t);
             continue;
         }
-        w->alive = 1;
-        w->kind = kPanelKind;
-        w->number = kSet;
-        w->type = u8(*t);
         w->phase = PHASE_INIT;
         w->step = 0;
-        w->move = pset00_move;
-        w->trans = pset00_trans;
         *family_of<Pset00Area>(w) = Pset00Area{};
     }
 }

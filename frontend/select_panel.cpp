@@ -1073,21 +1073,15 @@ void pset01_trans(ObjWork* w) {
 void Pset01Set(s32 variant) {
     if (variant < 0 || variant >= kPset01Variants) return;
     for (const s8* t = pset01_type_tbl[variant]; *t >= 0; t++) {
-        ObjWork* w = PulWork(0, 6, 1);
+        ObjWork* w = panel_spawn(kSet, *t, 0, pset01_move, pset01_trans);
         if (!w) {
             KX_TRACE("Pset01Set no record for type %d", *t);
             // Without its caption a screen would wait for ever: count it open.
             if (*t == 5) SelectWork()->caption_count++;
             continue;
         }
-        w->alive = 1;
-        w->kind = kPanelKind;
-        w->number = kSet;
-        w->type = u8(*t);
         w->phase = PHASE_INIT;
         w->step = 0;
-        w->move = pset01_move;
-        w->trans = pset01_trans;
         *family_of<Pset01Area>(w) = Pset01Area{};
     }
 }
