@@ -70,22 +70,21 @@ VramW* backdrop() {
     return t->in_use ? t : nullptr;
 }
 
+// A pad's cursor fading out: 0.1 a frame, at the end off and still.
+void fade_out(Pset00Area& a, s32 p) {
+    a.alpha[p] -= 0.1f;
+    if (a.alpha[p] < 0.0f) {
+        a.state[p] = 0;
+        a.alpha[p] = 0.0f;
+        a.pulse[p] = a.step[p] = 0;
+    }
+    a.blink[p] = 0;
+}
+
 // ---- drawing ----
 
 void sprite(VramW* tex, const Spr& s, u32 colour, u16 depth, const s32* offset = nullptr, s32 dx = 0) {
-    if (!tex) return;
-    const s32 v[2][4] = {{s.x0 + dx, s.y0, kPanelZ, 1}, {s.x1 + dx, s.y1, kPanelZ, 1}};
-    const u32 uv[2] = {u32(u16(s.u0)) | u32(u16(s.v0)) << 16, u32(u16(s.u1)) | u32(u16(s.v1)) << 16};
-    DrawParamRec& p = DrawParam;
-    p.vertices = v;
-    p.offset = offset;
-    p.uvs = uv;
-    p.colours = &colour;
-    p.texture = tex;
-    p.layer = kLayer;
-    p.depth = depth;
-    p.alpha_mode = 1;
-    DrawSprite2D2(&p);
+    panel_sprite(tex, s.x0 + dx, s.y0, s.x1 + dx, s.y1, s.u0, s.v0, s.u1, s.v1, colour, depth, offset);
 }
 
 void tile(s32 x, s32 y, s32 w, s32 h, u32 colour, u16 depth) { panel_tile(x, y, w, h, colour, depth); }
@@ -391,13 +390,7 @@ void main03(ObjWork* w, FreeWorkRec* f) {
             if (open(f, 2) && free_or_other(f, p)) {
                 a.blink[p]--;
             } else {
-                a.alpha[p] -= 0.1f;
-                if (a.alpha[p] < 0.0f) {
-                    a.state[p] = 0;
-                    a.alpha[p] = 0.0f;
-                    a.pulse[p] = a.step[p] = 0;
-                }
-                a.blink[p] = 0;
+                fade_out(a, p);
             }
         }
     }
@@ -476,13 +469,7 @@ void main04(ObjWork* w, FreeWorkRec* f) {
         if (mine(f, p)) {
             a.blink[p]--;
         } else {
-            a.alpha[p] -= 0.1f;
-            if (a.alpha[p] < 0.0f) {
-                a.state[p] = 0;
-                a.alpha[p] = 0.0f;
-                a.pulse[p] = a.step[p] = 0;
-            }
-            a.blink[p] = 0;
+            fade_out(a, p);
         }
     }
     for (s32 p = 0; p < 2; p++) a.pulse[p] = pulse_next(a.pulse[p], a.step[p]);
