@@ -3,6 +3,7 @@
 // fall-back and then 60 Hz in the other), the logo fades in and out and the
 // mode byte reaches 1. The step sequence is checked, and one displayed frame
 // of each boot screen is compared with the pictures in tests/data/boot.
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,13 +31,14 @@ protected:
         g_main_demo_hook = nullptr;
     }
     void start(const char* script) {
-        const std::string path = kx_test_disc() + "/boot_script.txt";
+        const std::string path = (std::filesystem::temp_directory_path() / ("kx_boot_script_" + std::to_string(::getpid()) + ".txt")).string();
         std::FILE* f = std::fopen(path.c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(script, f);
         std::fclose(f);
         std::string err;
         auto backend = input_create(InputKind::kScript, path, &err);
+        std::filesystem::remove(path);
         ASSERT_TRUE(backend) << err;
         input_install(std::move(backend));
         DemoLanguage = 0;

@@ -1,5 +1,6 @@
 // The boot steps: language, TV setting with its 60 Hz test, the logo and the
 // hand-over, driven frame by frame with pad presses.
+#include <filesystem>
 #include <cstring>
 
 #include "engine/fade.h"
@@ -191,13 +192,14 @@ namespace {
 // host's script backend, the pad library, the frame loop and the game task,
 // moving the language cursor of the first boot screen.
 TEST_F(BootFixture, InputScriptMovesTheLanguageCursor) {
-    const std::string path = kx_test_disc() + "/cursor_script.txt";
+    const std::string path = (std::filesystem::temp_directory_path() / ("kx_cursor_script_" + std::to_string(::getpid()) + ".txt")).string();
     std::FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("# two presses of down on pad 1\n60 1 down\n80 1 down\n", f);
     std::fclose(f);
     std::string err;
     auto backend = input_create(InputKind::kScript, path, &err);
+    std::filesystem::remove(path);
     ASSERT_TRUE(backend) << err;
     input_install(std::move(backend));
     DemoLanguage = 0;

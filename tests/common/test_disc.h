@@ -1,11 +1,15 @@
-// The generated test disc for tests that run start-up: written once per test
-// program to a temporary folder (removed at exit by the process that wrote
-// it) and named as the disc folder.
+// The generated test disc for tests that run start-up, named as the disc
+// folder. Under CTest a set-up test writes it once for the whole run
+// (`mkdisc --shared`, its folder in KX_TEST_DISC); a test program run on its
+// own writes it to a temporary folder, removed at exit by the process that
+// wrote it. Tests only read it: a test that needs a changed disc builds its
+// own (or links the shared one's files).
 #pragma once
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/disc.h"
@@ -13,6 +17,10 @@
 
 inline const std::string& kx_test_disc() {
     static std::string dir = [] {
+        if (const char* shared = std::getenv("KX_TEST_DISC"); shared && *shared) {
+            if (std::filesystem::exists(std::string(shared) + "/" + kDiscStampFile)) return std::string(shared);
+            std::fprintf(stderr, "KX_TEST_DISC=%s holds no test disc; writing one of this program's own\n", shared);
+        }
         char tmpl[] = "/tmp/kx_testdisc_XXXXXX";
         std::string d = ::mkdtemp(tmpl);
         DiscImage image;

@@ -170,6 +170,7 @@ struct TempDir {
 // test may put something else in a file's place.
 inline void link_disc(const std::string& to) {
     const std::string& disc = kx_test_disc();
+    fs::create_directories(to);
     for (auto& e : fs::recursive_directory_iterator(disc)) {
         fs::path rel = fs::relative(e.path(), disc);
         if (e.is_directory()) fs::create_directories(fs::path(to) / rel);

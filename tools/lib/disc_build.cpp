@@ -3,9 +3,12 @@
 #include "tools/lib/ipu_encode.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <algorithm>
 #include <optional>
@@ -172,6 +175,63 @@ bool disc_write(const std::string& outdir, const DiscImage& image, std::string* 
             return false;
         }
     }
+    return true;
+}
+
+namespace {
+
+std::string image_fingerprint(const DiscImage& image) {
+    u64 h = 0xcbf29ce484222325ull;
+    auto mix = [&h](const u8* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; i++) h = (h ^ p[i]) * 0x100000001b3ull;
+    };
+    for (auto& [rel, bytes] : image.files) {
+        u64 size = bytes.size();
+        mix(reinterpret_cast<const u8*>(rel.data()), rel.size() + 1);
+        mix(reinterpret_cast<const u8*>(&size), sizeof size);
+        mix(bytes.data(), bytes.size());
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%016llx %zu\n", static_cast<unsigned long long>(h), image.files.size());
+    return text;
+}
+
+}  // namespace
+
+bool disc_write_shared(const std::string& outdir, const DiscImage& image, bool* written, std::string* err) {
+    namespace fs = std::filesystem;
+    const std::string stamp = image_fingerprint(image);
+    *written = false;
+    {
+        std::ifstream in(outdir + "/" + kDiscStampFile);
+        std::string have((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (have == stamp) return true;
+    }
+    const std::string fresh = outdir + ".new." + std::to_string(::getpid());
+    const std::string old = outdir + ".old." + std::to_string(::getpid());
+    std::error_code ec;
+    fs::remove_all(fresh, ec);
+    DiscImage with_stamp;
+    with_stamp.files.emplace_back(kDiscStampFile, std::vector<u8>(stamp.begin(), stamp.end()));
+    if (!disc_write(fresh, image, err) || !disc_write(fresh, with_stamp, err)) {
+        fs::remove_all(fresh, ec);
+        return false;
+    }
+    if (fs::exists(outdir)) {
+        fs::rename(outdir, old, ec);
+        if (ec) {
+            *err = "cannot move " + outdir + " aside: " + ec.message();
+            fs::remove_all(fresh, ec);
+            return false;
+        }
+    }
+    fs::rename(fresh, outdir, ec);
+    if (ec) {
+        *err = "cannot put the disc in " + outdir + ": " + ec.message();
+        return false;
+    }
+    fs::remove_all(old, ec);
+    *written = true;
     return true;
 }
 

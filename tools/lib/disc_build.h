@@ -55,6 +55,13 @@ bool disc_image(const DiscSpec& spec, DiscImage* out, std::string* err);
 // Writes the image under outdir (folders made as needed).
 bool disc_write(const std::string& outdir, const DiscImage& image, std::string* err);
 
+// The disc one test run shares: outdir holds the image and, in kDiscStampFile,
+// a fingerprint of its files. A folder that already holds this image is left
+// as it is (tests may be reading it); otherwise the image is written beside it
+// and put in its place. *written tells which.
+inline constexpr const char* kDiscStampFile = "KXDISC.STAMP";
+bool disc_write_shared(const std::string& outdir, const DiscImage& image, bool* written, std::string* err);
+
 // The synthetic test disc the program runs on without a real disc. Later
 // parts add their files here, one entry each.
 DiscSpec test_disc_spec();
