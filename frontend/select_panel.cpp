@@ -11,6 +11,7 @@
 #include "frontend/panel.h"
 #include "frontend/pset00.h"
 #include "frontend/select.h"
+#include "frontend/select_layout.h"
 #include "frontend/window_frame.h"
 #include "services/font.h"
 #include "world/work.h"
@@ -151,23 +152,16 @@ void strip_g(const s32 (*v)[4], const u32* c, s32 n, u16 depth, const s32* offse
 
 // ---- caption sprites: per language a list of text pictures in the common pack ----
 
-// The run of a language's list: sprite i of the kind's run sits in the kind's
-// window; the texts are pictured one under the other in the pack.
+Sprite from(const select_layout::Spr& s) { return {s.x0, s.y0, s.x1, s.y1, s.u0, s.v0, s.u1, s.v1}; }
+Sprite cell(s32 x0, s32 y0, s32 x1, s32 y1, const select_layout::Cell& c, bool mirror = false) {
+    return {s16(x0), s16(y0), s16(x1), s16(y1), mirror ? c.u1 : c.u0, c.v0, mirror ? c.u0 : c.u1, c.v1};
+}
+
+// Sprite i of a language's list; the texts of the other languages sit in the
+// window of the kind that shows them.
 Sprite caption_sprite(s32 language, s32 index, s32 kind) {
-    if (language == 0) {
-        static const Sprite en[9] = {
-            {180, 22, 460, 38, 0, 0, 280, 16},     {200, 186, 320, 202, 0, 16, 120, 32},
-            {320, 186, 440, 202, 120, 16, 240, 32}, {200, 186, 320, 202, 0, 32, 120, 48},
-            {320, 186, 440, 202, 120, 32, 240, 48}, {452, 186, 580, 202, 0, 48, 128, 64},
-            {452, 186, 556, 202, 128, 48, 232, 64}, {65, 186, 185, 202, 0, 64, 120, 80},
-            {180, 186, 460, 202, 120, 64, 400, 80},
-        };
-        return en[index % 9];
-    }
     const s16* r = pset01_flame_tbl05[kind == 0 ? 0 : kind == 3 ? 2 : 1];
-    const s16 y = s16(r[1] + 1), x = s16(r[0] + r[2] + 8 + 64 * (index % 6));
-    const s16 v = s16(16 * index);
-    return {x, y, s16(x + 64), s16(y + 16), 0, v, 64, s16(v + 16)};
+    return from(select_layout::caption_sprite(language, index, r[0] + r[2] + 8, r[1] + 1));
 }
 
 // ---- type 5: caption window ----
@@ -283,11 +277,11 @@ void trans00(ObjWork* w) {
     strip_g(v, c, 4, 2, nullptr);
     for (s32 s = 0; s < 2; s++) {
         if (!a.alpha[s]) continue;
-        const Sprite sp = {128, 22, 514, 202, 0, 0, 193, 180};
+        const select_layout::Cell& pic = select_layout::side_picture;
         VramW* tex = texture(s);
         if (!tex) continue;
-        const s32 v2[2][4] = {{sp.x0, sp.y0, 2, 1}, {sp.x1, sp.y1, 2, 1}};
-        const u32 uv[2] = {0, u32(193) | u32(180) << 16};
+        const s32 v2[2][4] = {{128, 22, 2, 1}, {514, 202, 2, 1}};
+        const u32 uv[2] = {u32(u16(pic.u0)) | u32(u16(pic.v0)) << 16, u32(u16(pic.u1)) | u32(u16(pic.v1)) << 16};
         const u32 col = rgba(128, 128, 128, a.alpha[s]);
         DrawParamRec& p = DrawParam;
         p.vertices = v2;
@@ -356,8 +350,9 @@ void main01(ObjWork* w) {
 void trans01(ObjWork* w) {
     Pset01Area& a = area(w);
     const s32 x = s32(a.f[0]);
-    static const Sprite band[2][2] = {{{-224, 4, 0, 212, 0, 0, 64, 208}, {0, 4, 224, 212, 0, 0, 64, 208}},
-                                      {{416, 4, 640, 212, 0, 0, 64, 208}, {640, 4, 864, 212, 0, 0, 64, 208}}};
+    const select_layout::Cell& b = select_layout::band;
+    const Sprite band[2][2] = {{cell(-224, 4, 0, 212, b), cell(0, 4, 224, 212, b)},
+                               {cell(416, 4, 640, 212, b), cell(640, 4, 864, 212, b)}};
     const s32 off[4] = {x, 0, 0, 0}, shadow[4] = {x, 8, 0, 0};
     for (s32 s = 0; s < 2; s++) {
         if (!a.alpha[3 * s]) continue;
@@ -554,9 +549,10 @@ void main03(ObjWork* w) {
 void trans03(ObjWork* w) {
     Pset01Area& a = area(w);
     const s32 qo[4] = {s32(a.q[0]), s32(a.q[1]), 0, 0}, po[4] = {s32(a.p[0]), s32(a.p[1]), 0, 0};
-    static const Sprite emblem[2][2] = {{{113, 72, 176, 136, 0, 0, 63, 64}, {176, 72, 239, 136, 0, 0, 63, 64}},
-                                        {{401, 72, 464, 136, 0, 0, 63, 64}, {464, 72, 527, 136, 0, 0, 63, 64}}};
-    static const Sprite label[2] = {{96, 137, 256, 173, 64, 0, 224, 36}, {384, 137, 544, 173, 64, 0, 224, 36}};
+    const select_layout::Cell &e = select_layout::emblem, &l = select_layout::emblem_label;
+    const Sprite emblem[2][2] = {{cell(113, 72, 176, 136, e), cell(176, 72, 239, 136, e)},
+                                 {cell(401, 72, 464, 136, e), cell(464, 72, 527, 136, e)}};
+    const Sprite label[2] = {cell(96, 137, 256, 173, l), cell(384, 137, 544, 173, l)};
     for (s32 s = 0; s < 2; s++) {
         const bool hi = a.kind == s;
         if (a.alpha[s])
@@ -639,8 +635,8 @@ void trans06(ObjWork* w) {
     }
     sprite(pic->tbp ? pic : nullptr, {192, 129, 448, 143, 0, 228, 256, 256}, rgba(128, 128, 128, 128), 5, off);
     if (!(a.counter & 16)) {
-        sprite(texture(0), {444, 129, 468, 145, 232, 0, 256, 16}, rgba(128, 128, 128, 128), 5, off);
-        sprite(texture(0), {172, 129, 196, 145, 256, 0, 232, 16}, rgba(128, 128, 128, 128), 5, off);
+        sprite(texture(0), cell(444, 129, 468, 145, select_layout::arrow_right), rgba(128, 128, 128, 128), 5, off);
+        sprite(texture(0), cell(172, 129, 196, 145, select_layout::arrow_left), rgba(128, 128, 128, 128), 5, off);
     }
     static const s32 band[8][4] = {{8, 90, kPanelZ, 1},   {8, 144, kPanelZ, 1},   {104, 90, kPanelZ, 1},
                                    {104, 144, kPanelZ, 1}, {536, 90, kPanelZ, 1},  {536, 144, kPanelZ, 1},
@@ -710,8 +706,7 @@ void trans07(ObjWork* w) {
     const s32 lang = Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0;
     if (a.alpha[0]) {
         const s32 off[4] = {lead_side() == 0 ? 396 : 188, 0, 0, 0};
-        const Sprite label = {0, 67, s16(lang == 1 ? 64 : 56), 75, 0, s16(80 + 8 * lang), s16(lang == 1 ? 64 : 56),
-                              s16(88 + 8 * lang)};
+        const Sprite label = cell(0, 67, lang == 1 ? 64 : 56, 75, select_layout::name_label(lang));
         sprite(texture(0), label, rgba(128, 128, 128, a.alpha[0]), 5, off);
     }
     VramW* names = NfName_texture;
@@ -780,8 +775,8 @@ void main08(ObjWork* w) {
 void trans08(ObjWork* w) {
     Pset01Area& a = area(w);
     if (!(a.counter & 16)) {
-        sprite(texture(0), {4, 112, 28, 128, 256, 0, 232, 16}, rgba(128, 128, 128, 128), 5, nullptr);
-        sprite(texture(0), {612, 112, 636, 128, 232, 0, 256, 16}, rgba(128, 128, 128, 128), 5, nullptr);
+        sprite(texture(0), cell(4, 112, 28, 128, select_layout::arrow_left), rgba(128, 128, 128, 128), 5, nullptr);
+        sprite(texture(0), cell(612, 112, 636, 128, select_layout::arrow_right), rgba(128, 128, 128, 128), 5, nullptr);
     }
     const s32 t = shown_type(a.k);
     const s32 n = 7 + (t >= 0 ? pset01_team_tbl[t] : 0) + a.k;

@@ -5,6 +5,7 @@
 
 #include "frontend/pset00.h"
 #include "frontend/pset00_layout.h"
+#include "frontend/select_layout.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/tim2_write.h"
 
@@ -141,6 +142,28 @@ std::vector<std::uint8_t> select_side_pack(int side, std::uint32_t tag) {
         files.push_back(labelled_sheet(256, 128, {{0, 0, 256, 128, "PLATE " + std::to_string(n) + sd}},
                                        tag * 16 + 4 + std::uint32_t(n)));
     return tim2_pack_write(files);
+}
+
+std::vector<std::uint8_t> select_common_pack(int language, std::uint32_t tag) {
+    namespace sl = select_layout;
+    auto at = [](const sl::Cell& c, const std::string& label) { return SheetCell{c.u0, c.v0, c.u1, c.v1, label}; };
+    static const char* kLang = "EFGIS";
+    const std::string lang(1, kLang[language < 0 || language > 4 ? 0 : language]);
+    std::vector<SheetCell> common{at(sl::side_picture, "SIDE 0 PICTURE"), at(sl::band, "BAND"),
+                                  at(sl::arrow_right, ">"), at(sl::arrow_left, "<"),
+                                  at(sl::name_label(language), "NAME " + lang)};
+    for (int i = 0; i < sl::kCaptionCount[language]; i++) {
+        const sl::Spr c = sl::caption_sprite(language, i, 0, 0);
+        common.push_back({c.u0, c.v0, c.u1, c.v1, lang + " TEXT " + std::to_string(i)});
+    }
+    auto side_sheet = [&](int emblem_side, bool picture, std::uint32_t t) {
+        const std::string sd = " SIDE " + std::to_string(emblem_side);
+        std::vector<SheetCell> cells{at(sl::emblem, "EMBLEM" + sd), at(sl::emblem_label, "LABEL" + sd)};
+        if (picture) cells.push_back(at(sl::side_picture, "SIDE 1 PICTURE"));
+        return labelled_sheet(sl::kSideW, sl::kSideH, cells, t);
+    };
+    return tim2_pack_write({labelled_sheet(sl::kCommonW, sl::kCommonH, common, tag * 4),
+                            side_sheet(0, true, tag * 4 + 1), side_sheet(1, false, tag * 4 + 2)});
 }
 
 }  // namespace kxtools
