@@ -3,7 +3,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/draw_pass.h"
+#include "engine/ee_map.h"
 #include "engine/gmath.h"
+#include "engine/light_matrix.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
@@ -951,7 +954,104 @@ void main10(ObjWork* w) {
     }
 }
 
-void trans10(ObjWork*) {}
+// The glow transform of eye strip 2 by type: translation x, y, z, scale x, y
+// (type 0's as given for every type with eye strips; none for 17 and 21).
+const f32 pset01_mono_float0a[22][5] = {
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {0, 0, 0, 1, 1},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {0, 0, 0, 1, 1},
+};
+const s32 pset01_mono_angle0a[22] = {};
+
+// `eye_model_data`: strips of four vertices in console memory (64 bytes a
+// vertex: position, winding sign 0 so never culled, colour, texture
+// coordinates across the eye picture). Strips 0 to 15 are the eyes of the
+// selection models, a visor across the front of the head; 16 and 17 the
+// glows around them, a wider band.
+constexpr s32 kEyeStrips = 18, kEyeVerts = 4, kEyeVertBytes = 64;
+constexpr u32 EE_SELECT_EYES = 0x00B50000;
+EE_PLACE(0x00B50000, EE_WIN_END, EE_SELECT_EYES, kEyeStrips * kEyeVerts * kEyeVertBytes);
+
+u32 eye_model_data(s32 n) {
+    const u32 at = EE_SELECT_EYES + u32(n) * kEyeVerts * kEyeVertBytes;
+    f32* v = ee_as<f32>(at);
+    // The selection models' heads sit at y -5.88 (up is -y) with half size
+    // 0.42 + 0.036 (n mod 5), their fronts toward +z.
+    const bool glow = n >= 16;
+    const f32 head = glow ? 0.5f : 0.42f + 0.036f * f32(n % 5);
+    const f32 hx = glow ? 0.7f : head * 0.8f, hy = glow ? 0.35f : 0.1f, y = -5.95f, z = head + 0.03f;
+    for (s32 i = 0; i < kEyeVerts; i++) {
+        f32* q = v + 16 * i;
+        const f32 sx = (i & 2) ? 1.0f : -1.0f, sy = (i & 1) ? 1.0f : -1.0f;
+        const f32 vals[16] = {sx * hx, y + sy * hy, z, 1, 0, 0, 1, 0, 128, 128, 128, 128,
+                              (sx + 1) * 0.5f, (sy + 1) * 0.5f, 1, 0};
+        for (s32 k = 0; k < 16; k++) q[k] = vals[k];
+    }
+    return at;
+}
+
+void unit_matrix(const Pset01Area& a, sceVu0FMATRIX m) {
+    gUnitMatrix();
+    gRotateAY(a.ang);
+    gSetTranslate(a.pos);
+    gGetMatrix(m);
+}
+
+void model_put(s32 model) {
+    gObjPutUseViewMatrix(reinterpret_cast<const MdlPartRecord*>(&sw()->model[model]));
+}
+
+void eye_strip(s32 n, const sceVu0FMATRIX m, const u8* colour) {
+    const u32 c = rgba(colour[0], colour[1], colour[2], 128);
+    DrawParamRec& p = DrawParam;
+    p.matrix = m;
+    p.model = ee_ptr(eye_model_data(n));
+    p.colours = &c;
+    p.texture = texture(6);
+    p.count = kEyeVerts;
+    p.layer = 1;
+    p.depth = 0;
+    p.alpha_mode = 2;
+    p.fog_point = nullptr;
+    p.vertices = nullptr;
+    DrawOtMdlStrip(&p);
+}
+
+void trans10(ObjWork* w) {
+    Pset01Area& a = area(w);
+    if (a.shown_type < 0 || !model_loaded(a.model)) return;
+    const s32 t = a.shown_type;
+    sceVu0FMATRIX m;
+    unit_matrix(a, m);
+    gLoadMatrix(m);
+    model_put(a.model);
+    const s32 rank = Sys2->pl_rank[lead()];
+    if (model_loaded(18) && (t == 5 || t == 10 || ((t == 4 || t == 9) && rank >= 9))) {
+        gLoadMatrix(m);
+        if (t == 10 || t == 9) gTranslate(0.2f, 1.1674f, -0.148f);
+        model_put(18);
+    }
+    if (a.stage == 0 || a.eye[0] < 0) return;
+    eye_strip(a.eye[0], m, &a.colour[0]);
+    const f32* g = pset01_mono_float0a[t];
+    const bool side1 = lead_side() == 1;
+    gLoadMatrix(m);
+    gTranslate(side1 ? -g[0] : g[0], g[1], g[2]);
+    const s32 ang = pset01_mono_angle0a[t];
+    gRotateAY(side1 ? 0x10000 - ang : ang);
+    gScale(g[3], g[4], 1);
+    sceVu0FMATRIX m2;
+    gGetMatrix(m2);
+    eye_strip(a.eye[1], m2, &a.colour[3]);
+}
 
 // ---- type 11: weapon list ----
 

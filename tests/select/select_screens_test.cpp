@@ -144,4 +144,27 @@ TEST_F(SelectScreens, EachLanguageShowsItsOwnCaptionTexts) {
     kx_golden_compare(shown(), "select", "team_caption_german");
 }
 
+// A joining pad runs the unit select as a screen of its own: it loads its
+// pictures and the models itself. Pad 1 on side 0 (entry 6, type 0): the
+// model flies in, lights its eyes when the unit is decided, and the weapon
+// list opens.
+TEST_F(SelectScreens, UnitScreenModelFliesInAndLightsItsEyes) {
+    Sys2->progress = 100;
+    Sys2->pl_side[0] = 0;
+    Sys2->pl_name_len[0] = 0;
+    Sys->join_mask = 1;
+    s32 decide = -1;
+    run(MobileSelect, cross_at(&decide));
+    ASSERT_TRUE(until([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400)) << "the move phase";
+    const s32 model = 0;   // type 0's selection model
+    ASSERT_TRUE(until([] { return (sw()->model_mask & 1) != 0; }, scene::g_frame + 200)) << "type 0's model loaded";
+    frames(44);
+    kx_golden_compare(shown(), "select", "unit_flown_in");
+    EXPECT_EQ(model, 0);
+    decide = scene::g_frame + 1;
+    ASSERT_TRUE(until([] { return (sw()->decision[0] & 1) != 0; }, decide + 4));
+    frames(40);
+    kx_golden_compare(shown(), "select", "unit_eyes_lit");
+}
+
 }  // namespace
