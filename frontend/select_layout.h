@@ -35,6 +35,9 @@ constexpr Cell band = {200, 0, 256, 208};
 constexpr Cell arrow_right = {256, 0, 280, 16};
 constexpr Cell arrow_left = {280, 0, 304, 16};
 constexpr Cell name_label(int language) { return {256, 16, s16(language == 1 ? 320 : 312), 24}; }
+// Entry 0: the reticle's ring and line pictures (`circle_model_data`).
+constexpr Cell ring = {320, 0, 352, 32};
+constexpr Cell line = {352, 0, 416, 8};
 // Entries 1 and 2: the emblem (the second sprite mirrors it) and the label.
 constexpr Cell emblem = {0, 184, 63, 248};
 constexpr Cell emblem_label = {64, 184, 224, 220};
@@ -59,5 +62,17 @@ constexpr Spr caption_sprite(int language, int index, int window_x, int window_y
     const s16 v = s16(kCaptionTop + kCaptionH * index);
     return {x, y, s16(x + 64), s16(y + 16), 0, v, 64, s16(v + kCaptionH)};
 }
+
+// ---- the side packs' cells that the flat unit display reads ----
+// Texture list entry 3 (the unit-select sheet, 256 x 256): name n of
+// `name_model_data` (0 to 21 the unit types, 22 the extra word of types 19
+// and 20).
+constexpr int kNames = 23;
+constexpr Cell name_cell(int n) { return {180, s16(10 * n), 256, s16(10 * n + 10)}; }
+// Texture list entry 5 (the weapon pictures, 128 x 128): picture i of
+// `weap_model_data`, 19 per side, in a grid of four columns.
+constexpr int kWeaponPictures = 19;
+constexpr Cell weapon_cell(int i) { return {s16(32 * (i % 4)), s16(25 * (i / 4)), s16(32 * (i % 4) + 32), s16(25 * (i / 4) + 25)}; }
+constexpr int kWeaponSheet = 128, kAuraSheet = 64, kUnitPicture = 128;
 
 }  // namespace select_layout

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/draw_pass.h"
 #include "engine/ee_map.h"
@@ -17,6 +18,7 @@
 #include "frontend/select_layout.h"
 #include "frontend/window_frame.h"
 #include "services/font.h"
+#include "world/view_work.h"
 #include "world/work.h"
 
 const s8 pset01_type_tbl[kPset01Variants][6] = {
@@ -477,25 +479,81 @@ void main02(ObjWork* w) {
     }
 }
 
-// The reticle's lines in screen space: the plane at depth 0.2 spans the
-// frame at 0.2 per 320 pixels.
-s32 to_screen_x(f32 x) { return 320 + s32(x * 1600.0f); }
-s32 to_screen_y(f32 y) { return 112 - s32(y * 1600.0f); }
+// `circle_model_data`: flat strips in the cockpit model space, textured from
+// texture list entry 0 (the ring and line pictures). Entries 0 and 1 are
+// rings of 12 vertices (six inner/outer pairs, the last closing on the
+// first: five sides), radius 0.008 and 0.011 at scale 1; entries 2 and 3 a
+// horizontal and a vertical line of 6 vertices (three pairs) across the
+// frame at depth 0.2, one pixel thick.
+constexpr s32 kCircleModels = 4;
+s32 circle_model_data(s32 n, f32 (*v)[12]) {
+    const select_layout::Cell& rc = select_layout::ring;
+    const select_layout::Cell& lc = select_layout::line;
+    auto put = [](f32* q, f32 x, f32 y, bool kick, const select_layout::Cell& c, f32 s, f32 t) {
+        const f32 su = (c.u0 + s * (c.u1 - c.u0)) / select_layout::kCommonW;
+        const f32 tv = (c.v0 + t * (c.v1 - c.v0)) / select_layout::kCommonH;
+        const f32 vals[12] = {x, y, 0, kick ? 0.0f : 32768.0f, 128, 128, 128, 128, su, tv, 1, 0};
+        std::memcpy(q, vals, sizeof vals);
+    };
+    if (n < 2) {
+        const f32 outer = n == 0 ? 0.008f : 0.011f, inner = outer * 0.8f;
+        for (s32 i = 0; i < 6; i++) {
+            const s32 ang = (i % 5) * 0x10000 / 5;
+            const f32 c = gCos(ang), sn = gSin(ang);
+            put(v[2 * i], inner * c, inner * sn, i > 0, rc, f32(i) / 5, 1);
+            put(v[2 * i + 1], outer * c, outer * sn, i > 0, rc, f32(i) / 5, 0);
+        }
+        return 12;
+    }
+    const bool across = n == 2;
+    const f32 len = across ? 0.107f : 0.08f, th = across ? 0.00071f / 2 : 0.000334f / 2;
+    for (s32 i = 0; i < 3; i++) {
+        const f32 along = -len + len * f32(i);
+        if (across) {
+            put(v[2 * i], along, -th, i > 0, lc, f32(i) / 2, 1);
+            put(v[2 * i + 1], along, th, i > 0, lc, f32(i) / 2, 0);
+        } else {
+            put(v[2 * i], -th, along, i > 0, lc, f32(i) / 2, 1);
+            put(v[2 * i + 1], th, along, i > 0, lc, f32(i) / 2, 0);
+        }
+    }
+    return 6;
+}
+
+void circle_put(s32 n, f32 x, f32 y, f32 scale, f32 alpha) {
+    if (n < 0 || n >= kCircleModels || !texture(0) || alpha <= 0) return;
+    const u32 at = Get_primbuff_a16(12 * 48);
+    if (!at) return;
+    f32 v[12][12];
+    const s32 count = circle_model_data(n, v);
+    std::memcpy(ee_ptr(at), v, sizeof(f32) * 12 * s32(count));
+    CockMdlRecord r{};
+    r.count = u8(count);
+    r.model = at;
+    r.texture = s32(2 << 16 | 0);
+    r.alpha = 1;
+    r.depth = 4;
+    const f32 s = n < 2 ? scale : 1.0f;
+    const f32 m[4][4] = {{s, 0, 0, 0}, {0, s, 0, 0}, {0, 0, 1, 0}, {x, y, -0.2f, 1}};
+    const f32 colour[4] = {128, 128, 128, alpha};
+    CockMdlPut(&r, m, colour);
+}
 
 void trans02(ObjWork* w) {
     Pset01Area& a = area(w);
-    const f32 line_y = w->step < 2 ? a.p[1] : a.q[1];
-    const f32 line_x = w->step < 2 ? a.p[0] : a.q[0];
-    const u32 c = rgba(128, 128, 128, s32(a.l1));
-    tile(0, to_screen_y(line_y), 640, 1, c, 4, kPanelLayer);
-    tile(to_screen_x(line_x), 0, 1, 224, c, 4, kPanelLayer);
-    const s32 r = s32(8 * a.scale);
-    const u32 ring = rgba(128, 128, 128, s32(a.l0));
-    const s32 px = to_screen_x(a.p[0]), py = to_screen_y(a.p[1]);
-    tile(px - r, py - r, 2 * r, 1, ring, 4, kPanelLayer);
-    tile(px - r, py + r, 2 * r, 1, ring, 4, kPanelLayer);
-    tile(px - r, py - r, 1, 2 * r, ring, 4, kPanelLayer);
-    tile(px + r, py - r, 1, 2 * r, ring, 4, kPanelLayer);
+    if (w->step < 2) {
+        circle_put(0, a.q[0], a.q[1], a.scale, a.l0);
+        circle_put(0, a.p[0], a.p[1], a.scale, a.l0);
+        circle_put(2, 0, a.p[1], 1, a.l1);
+        circle_put(3, a.p[0], 0, 1, a.l1);
+        return;
+    }
+    circle_put(0, a.p[0], a.p[1], a.scale, a.l0);
+    circle_put(1, a.q[0], a.q[1], a.scale, a.l1);
+    circle_put(1, a.q[0], a.q[1], a.scale * 0.9f, a.l1);
+    circle_put(2, 0, a.q[1], 1, a.l1);
+    circle_put(2, 0, a.p[1], 1, a.l1);
+    circle_put(3, a.q[0], 0, 1, a.l1);
 }
 
 // ---- type 3: side emblems ----
@@ -825,6 +883,8 @@ void main09(ObjWork* w) {
     }
 }
 
+void trans09_models(const Pset01Area& a);
+
 void trans09(ObjWork* w) {
     Pset01Area& a = area(w);
     const s32 off[4] = {lead_side() == 0 ? 16 : 576, 0, 0, 0};
@@ -835,6 +895,102 @@ void trans09(ObjWork* w) {
         const s32 al = (on ? 128 : 64) * a.alpha[0] / 128;
         sprite(texture(3), tabs[s], on ? rgba(128, 128, 128, al) : rgba(80, 80, 80, al), 5, off);
     }
+    trans09_models(a);
+}
+
+// The flat models of the unit display: one textured quad each, in the
+// cockpit model space (x right, y up; at z -1 a pixel is 0.00167 wide and
+// 0.00355 high), centred on the point the display puts it at.
+struct FlatQuad {
+    f32 w, h;                     // size in model units
+    f32 ox, oy;                   // centre
+    select_layout::Cell cell;     // texels
+    s16 tex_w, tex_h;             // the picture's size
+};
+
+// `mobile_pos_tbl`: the name's x, then the unit's x for side 0 unit 0, side 0
+// unit 1, side 1 unit 0, side 1 unit 1 (99.9999: cannot occur). Rows 0, 4, 8
+// and 19 as given; the others as row 0, or row 8 for the types that only
+// unit 1 can be.
+constexpr f32 kNever = 99.9999f;
+const f32 mobile_pos_tbl[22][5] = {
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.3303f, -0.3192f, -0.2605f, -0.3f, -0.2628f}, {0.3303f, -0.3192f, -0.2605f, -0.3f, -0.2628f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.2944f, kNever, -0.0079f, kNever, 0.008f},    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, -0.2768f, kNever, -0.2559f, kNever},
+    {0.319f, -0.2768f, kNever, -0.2559f, kNever},   {0.2944f, kNever, -0.0079f, kNever, 0.008f},
+};
+
+// The weapon picture sits left of the unit picture.
+FlatQuad name_model_data(s32 n) { return {0.127f, 0.0355f, 0, 0, select_layout::name_cell(n), 256, 256}; }
+FlatQuad weap_model_data(s32 n) {
+    return {0.107f, 0.0888f, -0.16f, 0, select_layout::weapon_cell(n % select_layout::kWeaponPictures),
+            select_layout::kWeaponSheet, select_layout::kWeaponSheet};
+}
+FlatQuad mobile_model_data(s32) {
+    constexpr s16 p = select_layout::kUnitPicture;
+    return {0.2f, 0.32f, 0, 0, {0, 0, p, p}, p, p};
+}
+FlatQuad aura_model_data(s32) {
+    constexpr s16 p = select_layout::kAuraSheet;
+    return {0.26f, 0.4f, 0, 0, {0, 0, p, p}, p, p};
+}
+
+// Puts a flat quad (its four vertices in the primitive buffer of the frame)
+// at (x, y, -1) with texture list entry `entry`; the aura is added to what
+// lies under it (alpha mode 2), the others blend.
+void flat_put(const FlatQuad& q, s32 entry, f32 x, f32 y, const f32* colour, u32 alpha_mode = 1) {
+    if (!texture(entry)) return;
+    const u32 at = Get_primbuff_a16(4 * 48);
+    if (!at) return;
+    const f32 s0 = f32(q.cell.u0) / q.tex_w, s1 = f32(q.cell.u1) / q.tex_w;
+    const f32 t0 = f32(q.cell.v0) / q.tex_h, t1 = f32(q.cell.v1) / q.tex_h;
+    const f32 x0 = q.ox - q.w / 2, x1 = q.ox + q.w / 2, y0 = q.oy - q.h / 2, y1 = q.oy + q.h / 2;
+    const f32 v[4][12] = {{x0, y1, 0, 32768, 128, 128, 128, 128, s0, t0, 1, 0},
+                          {x1, y1, 0, 32768, 128, 128, 128, 128, s1, t0, 1, 0},
+                          {x0, y0, 0, 0, 128, 128, 128, 128, s0, t1, 1, 0},
+                          {x1, y0, 0, 0, 128, 128, 128, 128, s1, t1, 1, 0}};
+    std::memcpy(ee_ptr(at), v, sizeof v);
+    CockMdlRecord r{};
+    r.count = 4;
+    r.model = at;
+    r.texture = s32(2 << 16 | entry);
+    r.alpha = alpha_mode;
+    r.depth = 5;
+    f32 m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {x, y, -1, 1}};
+    CockMdlPut(&r, m, colour);
+}
+
+void trans09_models(const Pset01Area& a) {
+    const s32 side = lead_side();
+    for (s32 s = 0; s < 2; s++) {
+        const s32 t = shown_type(s);
+        if (t < 0) continue;
+        const f32 nx = side == 0 ? -mobile_pos_tbl[t][0] : mobile_pos_tbl[t][0];
+        const f32 c[4] = {128, 128, 128, a.unit_level[s]};
+        flat_put(name_model_data(t), 3, nx, s == 0 ? 0.2082f : 0.1525f, c);
+        if (t == 19 || t == 20) flat_put(name_model_data(22), 3, side == 0 ? -0.2976f : 0.2976f, s == 0 ? 0.2082f : 0.1525f, c);
+    }
+    const s32 k = a.k & 1, t = shown_type(k);
+    if (t < 0) return;
+    const f32 ux = mobile_pos_tbl[t][1 + 2 * side + k];
+    if (ux == kNever) return;
+    const f32 c[4] = {128, 128, 128, a.level};
+    const s32 g = pset01_weap_group(t);
+    if (g >= 0) {
+        const s32 cursor = sw()->weapon_cursor[lead()][k];
+        const s32 n = pset01_weap_data09[g] + cursor + (g == 0 && cursor == 2 ? k : 0) + 19 * side;
+        flat_put(weap_model_data(n), 5, ux, -0.04f, c);
+    }
+    flat_put(mobile_model_data(t + 22 * side), 11, ux, -0.04f, c);
+    const f32 aura[4] = {a.aura, a.aura, a.aura, 128};
+    flat_put(aura_model_data(t + 22 * side), 4, ux, -0.04f, aura, 2);
 }
 
 // ---- type 10: unit model ----
@@ -983,16 +1139,16 @@ EE_PLACE(0x00B50000, EE_WIN_END, EE_SELECT_EYES, kEyeStrips * kEyeVerts * kEyeVe
 u32 eye_model_data(s32 n) {
     const u32 at = EE_SELECT_EYES + u32(n) * kEyeVerts * kEyeVertBytes;
     f32* v = ee_as<f32>(at);
-    // The selection models' heads sit at y -5.88 (up is -y) with half size
-    // 0.42 + 0.036 (n mod 5), their fronts toward +z.
+    // The selection models' heads: centre y -1.4 (the model hangs down -y
+    // from its origin), half size 0.7 + 0.06 (n mod 5), fronts toward +z.
     const bool glow = n >= 16;
-    const f32 head = glow ? 0.5f : 0.42f + 0.036f * f32(n % 5);
-    const f32 hx = glow ? 0.7f : head * 0.8f, hy = glow ? 0.35f : 0.1f, y = -5.95f, z = head + 0.03f;
+    const f32 head = glow ? 0.82f : 0.7f + 0.06f * f32(n % 5);
+    const f32 hx = glow ? 1.3f : head * 0.9f, hy = glow ? 0.55f : 0.3f, y = -1.4f, z = head + 0.05f;
     for (s32 i = 0; i < kEyeVerts; i++) {
         f32* q = v + 16 * i;
         const f32 sx = (i & 2) ? 1.0f : -1.0f, sy = (i & 1) ? 1.0f : -1.0f;
         const f32 vals[16] = {sx * hx, y + sy * hy, z, 1, 0, 0, 1, 0, 128, 128, 128, 128,
-                              (sx + 1) * 0.5f, (sy + 1) * 0.5f, 1, 0};
+                              (sx + 1) * 0.5f, (1 - sy) * 0.5f, 1, 0};
         for (s32 k = 0; k < 16; k++) q[k] = vals[k];
     }
     return at;

@@ -134,10 +134,11 @@ std::vector<u8> scenes_disc_model(int parts, bool textured) {
 }
 
 // Selection model n (files 28 to 46): one untextured part, a figure of boxes
-// 7 units tall standing on its origin (up is -y, the front +z) whose build
-// and colour tell the models apart (shoulders and head widen with n, the
-// colour steps round a wheel). Model 18 is the extra part some types add: a
-// pack of two upright boxes behind the shoulders.
+// about 11 units tall hanging from its origin, the top of its head (the
+// screen's view has up +y, so the figure runs down -y), its front +z. Its
+// build and colour tell the models apart (shoulders and head widen with n,
+// the colour steps round a wheel). Model 18 is the extra part some types add:
+// a pack of two upright boxes behind the shoulders.
 namespace {
 std::vector<u8> select_model(int n) {
     PmfModelDesc m;
@@ -148,8 +149,10 @@ std::vector<u8> select_model(int n) {
     const float* c = hue[n % 6];
     const float light[4] = {c[0] / 2 + 64, c[1] / 2 + 64, c[2] / 2 + 64, 128};
     auto box = [&](float x, float y, float z, float hx, float hy, float hz, const float* col) {
-        constexpr float k = 1.2f;   // drawn 1.2 times the figure below, upside down
-        const float centre[3] = {k * x, -k * y, k * z}, half[3] = {k * hx, k * hy, k * hz};
+        // The figure below stands 5.6 high on y 0; drawn twice as large
+        // with its top at the origin.
+        constexpr float k = 2.0f, top = 5.6f;
+        const float centre[3] = {k * x, k * (y - top), k * z}, half[3] = {k * hx, k * hy, k * hz};
         p.entries.push_back(pmf_box_entry(centre, half, 2, col));
     };
     if (n == 18) {
