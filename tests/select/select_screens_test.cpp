@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "engine/game_task.h"
 #include "engine/scheduler.h"
@@ -166,5 +167,39 @@ TEST_F(SelectScreens, UnitScreenModelFliesInAndLightsItsEyes) {
     frames(40);
     kx_golden_compare(shown(), "select", "unit_eyes_lit");
 }
+
+// Side 1 (the view mirrored): types that draw model 18 with theirs, as it is
+// (type 5) and moved onto the back (type 10). The cursor starts on entry 8.
+struct ExtraCase {
+    const char* golden;
+    u16 button;
+    int presses, entry, model;
+};
+
+class SelectExtraPart : public SelectScreens, public ::testing::WithParamInterface<ExtraCase> {};
+
+TEST_P(SelectExtraPart, UnitScreenDrawsModel18WithItsTypes) {
+    const ExtraCase c = GetParam();
+    Sys2->progress = 100;
+    Sys2->pl_side[0] = 1;
+    Sys->join_mask = 1;
+    s32 from = -1;
+    run(MobileSelect, [&from, c](s32 f) {
+        if (from < 0 || f < from || f >= from + 4 * c.presses || (f - from) % 4 >= 2) return u16(0);
+        return c.button;
+    });
+    ASSERT_TRUE(until([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400));
+    from = scene::g_frame + 1;
+    ASSERT_TRUE(until([&c] { return sw()->unit_cursor[0][0] == c.entry; }, from + 4 * c.presses + 2));
+    ASSERT_TRUE(until([&c] { return (sw()->model_mask >> c.model & 1) != 0; }, scene::g_frame + 200));
+    EXPECT_NE(sw()->model_mask >> 18 & 1, 0u) << "the extra part";
+    frames(44);
+    kx_golden_compare(shown(), "select", c.golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, SelectExtraPart,
+                         ::testing::Values(ExtraCase{"unit_type5_extra", SW_RIGHT, 1, 9, 4},
+                                           ExtraCase{"unit_type10_extra", SW_LEFT, 2, 20, 7}),
+                         [](const auto& info) { return std::string(info.param.golden); });
 
 }  // namespace
