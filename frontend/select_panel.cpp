@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
+#include "engine/draw_pass.h"
+#include "engine/ee_map.h"
 #include "engine/gmath.h"
+#include "engine/light_matrix.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
@@ -11,8 +15,10 @@
 #include "frontend/panel.h"
 #include "frontend/pset00.h"
 #include "frontend/select.h"
+#include "frontend/select_layout.h"
 #include "frontend/window_frame.h"
 #include "services/font.h"
+#include "world/view_work.h"
 #include "world/work.h"
 
 const s8 pset01_type_tbl[kPset01Variants][6] = {
@@ -151,23 +157,16 @@ void strip_g(const s32 (*v)[4], const u32* c, s32 n, u16 depth, const s32* offse
 
 // ---- caption sprites: per language a list of text pictures in the common pack ----
 
-// The run of a language's list: sprite i of the kind's run sits in the kind's
-// window; the texts are pictured one under the other in the pack.
+Sprite from(const select_layout::Spr& s) { return {s.x0, s.y0, s.x1, s.y1, s.u0, s.v0, s.u1, s.v1}; }
+Sprite cell(s32 x0, s32 y0, s32 x1, s32 y1, const select_layout::Cell& c, bool mirror = false) {
+    return {s16(x0), s16(y0), s16(x1), s16(y1), mirror ? c.u1 : c.u0, c.v0, mirror ? c.u0 : c.u1, c.v1};
+}
+
+// Sprite i of a language's list; the texts of the other languages sit in the
+// window of the kind that shows them.
 Sprite caption_sprite(s32 language, s32 index, s32 kind) {
-    if (language == 0) {
-        static const Sprite en[9] = {
-            {180, 22, 460, 38, 0, 0, 280, 16},     {200, 186, 320, 202, 0, 16, 120, 32},
-            {320, 186, 440, 202, 120, 16, 240, 32}, {200, 186, 320, 202, 0, 32, 120, 48},
-            {320, 186, 440, 202, 120, 32, 240, 48}, {452, 186, 580, 202, 0, 48, 128, 64},
-            {452, 186, 556, 202, 128, 48, 232, 64}, {65, 186, 185, 202, 0, 64, 120, 80},
-            {180, 186, 460, 202, 120, 64, 400, 80},
-        };
-        return en[index % 9];
-    }
     const s16* r = pset01_flame_tbl05[kind == 0 ? 0 : kind == 3 ? 2 : 1];
-    const s16 y = s16(r[1] + 1), x = s16(r[0] + r[2] + 8 + 64 * (index % 6));
-    const s16 v = s16(16 * index);
-    return {x, y, s16(x + 64), s16(y + 16), 0, v, 64, s16(v + 16)};
+    return from(select_layout::caption_sprite(language, index, r[0] + r[2] + 8, r[1] + 1));
 }
 
 // ---- type 5: caption window ----
@@ -283,11 +282,11 @@ void trans00(ObjWork* w) {
     strip_g(v, c, 4, 2, nullptr);
     for (s32 s = 0; s < 2; s++) {
         if (!a.alpha[s]) continue;
-        const Sprite sp = {128, 22, 514, 202, 0, 0, 193, 180};
+        const select_layout::Cell& pic = select_layout::side_picture;
         VramW* tex = texture(s);
         if (!tex) continue;
-        const s32 v2[2][4] = {{sp.x0, sp.y0, 2, 1}, {sp.x1, sp.y1, 2, 1}};
-        const u32 uv[2] = {0, u32(193) | u32(180) << 16};
+        const s32 v2[2][4] = {{128, 22, 2, 1}, {514, 202, 2, 1}};
+        const u32 uv[2] = {u32(u16(pic.u0)) | u32(u16(pic.v0)) << 16, u32(u16(pic.u1)) | u32(u16(pic.v1)) << 16};
         const u32 col = rgba(128, 128, 128, a.alpha[s]);
         DrawParamRec& p = DrawParam;
         p.vertices = v2;
@@ -356,8 +355,9 @@ void main01(ObjWork* w) {
 void trans01(ObjWork* w) {
     Pset01Area& a = area(w);
     const s32 x = s32(a.f[0]);
-    static const Sprite band[2][2] = {{{-224, 4, 0, 212, 0, 0, 64, 208}, {0, 4, 224, 212, 0, 0, 64, 208}},
-                                      {{416, 4, 640, 212, 0, 0, 64, 208}, {640, 4, 864, 212, 0, 0, 64, 208}}};
+    const select_layout::Cell& b = select_layout::band;
+    const Sprite band[2][2] = {{cell(-224, 4, 0, 212, b), cell(0, 4, 224, 212, b)},
+                               {cell(416, 4, 640, 212, b), cell(640, 4, 864, 212, b)}};
     const s32 off[4] = {x, 0, 0, 0}, shadow[4] = {x, 8, 0, 0};
     for (s32 s = 0; s < 2; s++) {
         if (!a.alpha[3 * s]) continue;
@@ -479,25 +479,81 @@ void main02(ObjWork* w) {
     }
 }
 
-// The reticle's lines in screen space: the plane at depth 0.2 spans the
-// frame at 0.2 per 320 pixels.
-s32 to_screen_x(f32 x) { return 320 + s32(x * 1600.0f); }
-s32 to_screen_y(f32 y) { return 112 - s32(y * 1600.0f); }
+// `circle_model_data`: flat strips in the cockpit model space, textured from
+// texture list entry 0 (the ring and line pictures). Entries 0 and 1 are
+// rings of 12 vertices (six inner/outer pairs, the last closing on the
+// first: five sides), radius 0.008 and 0.011 at scale 1; entries 2 and 3 a
+// horizontal and a vertical line of 6 vertices (three pairs) across the
+// frame at depth 0.2, one pixel thick.
+constexpr s32 kCircleModels = 4;
+s32 circle_model_data(s32 n, f32 (*v)[12]) {
+    const select_layout::Cell& rc = select_layout::ring;
+    const select_layout::Cell& lc = select_layout::line;
+    auto put = [](f32* q, f32 x, f32 y, bool kick, const select_layout::Cell& c, f32 s, f32 t) {
+        const f32 su = (c.u0 + s * (c.u1 - c.u0)) / select_layout::kCommonW;
+        const f32 tv = (c.v0 + t * (c.v1 - c.v0)) / select_layout::kCommonH;
+        const f32 vals[12] = {x, y, 0, kick ? 0.0f : 32768.0f, 128, 128, 128, 128, su, tv, 1, 0};
+        std::memcpy(q, vals, sizeof vals);
+    };
+    if (n < 2) {
+        const f32 outer = n == 0 ? 0.008f : 0.011f, inner = outer * 0.8f;
+        for (s32 i = 0; i < 6; i++) {
+            const s32 ang = (i % 5) * 0x10000 / 5;
+            const f32 c = gCos(ang), sn = gSin(ang);
+            put(v[2 * i], inner * c, inner * sn, i > 0, rc, f32(i) / 5, 1);
+            put(v[2 * i + 1], outer * c, outer * sn, i > 0, rc, f32(i) / 5, 0);
+        }
+        return 12;
+    }
+    const bool across = n == 2;
+    const f32 len = across ? 0.107f : 0.08f, th = across ? 0.00071f / 2 : 0.000334f / 2;
+    for (s32 i = 0; i < 3; i++) {
+        const f32 along = -len + len * f32(i);
+        if (across) {
+            put(v[2 * i], along, -th, i > 0, lc, f32(i) / 2, 1);
+            put(v[2 * i + 1], along, th, i > 0, lc, f32(i) / 2, 0);
+        } else {
+            put(v[2 * i], -th, along, i > 0, lc, f32(i) / 2, 1);
+            put(v[2 * i + 1], th, along, i > 0, lc, f32(i) / 2, 0);
+        }
+    }
+    return 6;
+}
+
+void circle_put(s32 n, f32 x, f32 y, f32 scale, f32 alpha) {
+    if (n < 0 || n >= kCircleModels || !texture(0) || alpha <= 0) return;
+    const u32 at = Get_primbuff_a16(12 * 48);
+    if (!at) return;
+    f32 v[12][12];
+    const s32 count = circle_model_data(n, v);
+    std::memcpy(ee_ptr(at), v, sizeof(f32) * 12 * s32(count));
+    CockMdlRecord r{};
+    r.count = u8(count);
+    r.model = at;
+    r.texture = s32(2 << 16 | 0);
+    r.alpha = 1;
+    r.depth = 4;
+    const f32 s = n < 2 ? scale : 1.0f;
+    const f32 m[4][4] = {{s, 0, 0, 0}, {0, s, 0, 0}, {0, 0, 1, 0}, {x, y, -0.2f, 1}};
+    const f32 colour[4] = {128, 128, 128, alpha};
+    CockMdlPut(&r, m, colour);
+}
 
 void trans02(ObjWork* w) {
     Pset01Area& a = area(w);
-    const f32 line_y = w->step < 2 ? a.p[1] : a.q[1];
-    const f32 line_x = w->step < 2 ? a.p[0] : a.q[0];
-    const u32 c = rgba(128, 128, 128, s32(a.l1));
-    tile(0, to_screen_y(line_y), 640, 1, c, 4, kPanelLayer);
-    tile(to_screen_x(line_x), 0, 1, 224, c, 4, kPanelLayer);
-    const s32 r = s32(8 * a.scale);
-    const u32 ring = rgba(128, 128, 128, s32(a.l0));
-    const s32 px = to_screen_x(a.p[0]), py = to_screen_y(a.p[1]);
-    tile(px - r, py - r, 2 * r, 1, ring, 4, kPanelLayer);
-    tile(px - r, py + r, 2 * r, 1, ring, 4, kPanelLayer);
-    tile(px - r, py - r, 1, 2 * r, ring, 4, kPanelLayer);
-    tile(px + r, py - r, 1, 2 * r, ring, 4, kPanelLayer);
+    if (w->step < 2) {
+        circle_put(0, a.q[0], a.q[1], a.scale, a.l0);
+        circle_put(0, a.p[0], a.p[1], a.scale, a.l0);
+        circle_put(2, 0, a.p[1], 1, a.l1);
+        circle_put(3, a.p[0], 0, 1, a.l1);
+        return;
+    }
+    circle_put(0, a.p[0], a.p[1], a.scale, a.l0);
+    circle_put(1, a.q[0], a.q[1], a.scale, a.l1);
+    circle_put(1, a.q[0], a.q[1], a.scale * 0.9f, a.l1);
+    circle_put(2, 0, a.q[1], 1, a.l1);
+    circle_put(2, 0, a.p[1], 1, a.l1);
+    circle_put(3, a.q[0], 0, 1, a.l1);
 }
 
 // ---- type 3: side emblems ----
@@ -554,9 +610,10 @@ void main03(ObjWork* w) {
 void trans03(ObjWork* w) {
     Pset01Area& a = area(w);
     const s32 qo[4] = {s32(a.q[0]), s32(a.q[1]), 0, 0}, po[4] = {s32(a.p[0]), s32(a.p[1]), 0, 0};
-    static const Sprite emblem[2][2] = {{{113, 72, 176, 136, 0, 0, 63, 64}, {176, 72, 239, 136, 0, 0, 63, 64}},
-                                        {{401, 72, 464, 136, 0, 0, 63, 64}, {464, 72, 527, 136, 0, 0, 63, 64}}};
-    static const Sprite label[2] = {{96, 137, 256, 173, 64, 0, 224, 36}, {384, 137, 544, 173, 64, 0, 224, 36}};
+    const select_layout::Cell &e = select_layout::emblem, &l = select_layout::emblem_label;
+    const Sprite emblem[2][2] = {{cell(113, 72, 176, 136, e), cell(176, 72, 239, 136, e)},
+                                 {cell(401, 72, 464, 136, e), cell(464, 72, 527, 136, e)}};
+    const Sprite label[2] = {cell(96, 137, 256, 173, l), cell(384, 137, 544, 173, l)};
     for (s32 s = 0; s < 2; s++) {
         const bool hi = a.kind == s;
         if (a.alpha[s])
@@ -639,8 +696,8 @@ void trans06(ObjWork* w) {
     }
     sprite(pic->tbp ? pic : nullptr, {192, 129, 448, 143, 0, 228, 256, 256}, rgba(128, 128, 128, 128), 5, off);
     if (!(a.counter & 16)) {
-        sprite(texture(0), {444, 129, 468, 145, 232, 0, 256, 16}, rgba(128, 128, 128, 128), 5, off);
-        sprite(texture(0), {172, 129, 196, 145, 256, 0, 232, 16}, rgba(128, 128, 128, 128), 5, off);
+        sprite(texture(0), cell(444, 129, 468, 145, select_layout::arrow_right), rgba(128, 128, 128, 128), 5, off);
+        sprite(texture(0), cell(172, 129, 196, 145, select_layout::arrow_left), rgba(128, 128, 128, 128), 5, off);
     }
     static const s32 band[8][4] = {{8, 90, kPanelZ, 1},   {8, 144, kPanelZ, 1},   {104, 90, kPanelZ, 1},
                                    {104, 144, kPanelZ, 1}, {536, 90, kPanelZ, 1},  {536, 144, kPanelZ, 1},
@@ -710,8 +767,7 @@ void trans07(ObjWork* w) {
     const s32 lang = Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0;
     if (a.alpha[0]) {
         const s32 off[4] = {lead_side() == 0 ? 396 : 188, 0, 0, 0};
-        const Sprite label = {0, 67, s16(lang == 1 ? 64 : 56), 75, 0, s16(80 + 8 * lang), s16(lang == 1 ? 64 : 56),
-                              s16(88 + 8 * lang)};
+        const Sprite label = cell(0, 67, lang == 1 ? 64 : 56, 75, select_layout::name_label(lang));
         sprite(texture(0), label, rgba(128, 128, 128, a.alpha[0]), 5, off);
     }
     VramW* names = NfName_texture;
@@ -780,8 +836,8 @@ void main08(ObjWork* w) {
 void trans08(ObjWork* w) {
     Pset01Area& a = area(w);
     if (!(a.counter & 16)) {
-        sprite(texture(0), {4, 112, 28, 128, 256, 0, 232, 16}, rgba(128, 128, 128, 128), 5, nullptr);
-        sprite(texture(0), {612, 112, 636, 128, 232, 0, 256, 16}, rgba(128, 128, 128, 128), 5, nullptr);
+        sprite(texture(0), cell(4, 112, 28, 128, select_layout::arrow_left), rgba(128, 128, 128, 128), 5, nullptr);
+        sprite(texture(0), cell(612, 112, 636, 128, select_layout::arrow_right), rgba(128, 128, 128, 128), 5, nullptr);
     }
     const s32 t = shown_type(a.k);
     const s32 n = 7 + (t >= 0 ? pset01_team_tbl[t] : 0) + a.k;
@@ -827,6 +883,8 @@ void main09(ObjWork* w) {
     }
 }
 
+void trans09_models(const Pset01Area& a);
+
 void trans09(ObjWork* w) {
     Pset01Area& a = area(w);
     const s32 off[4] = {lead_side() == 0 ? 16 : 576, 0, 0, 0};
@@ -837,6 +895,102 @@ void trans09(ObjWork* w) {
         const s32 al = (on ? 128 : 64) * a.alpha[0] / 128;
         sprite(texture(3), tabs[s], on ? rgba(128, 128, 128, al) : rgba(80, 80, 80, al), 5, off);
     }
+    trans09_models(a);
+}
+
+// The flat models of the unit display: one textured quad each, in the
+// cockpit model space (x right, y up; at z -1 a pixel is 0.00167 wide and
+// 0.00355 high), centred on the point the display puts it at.
+struct FlatQuad {
+    f32 w, h;                     // size in model units
+    f32 ox, oy;                   // centre
+    select_layout::Cell cell;     // texels
+    s16 tex_w, tex_h;             // the picture's size
+};
+
+// `mobile_pos_tbl`: the name's x, then the unit's x for side 0 unit 0, side 0
+// unit 1, side 1 unit 0, side 1 unit 1 (99.9999: cannot occur). Rows 0, 4, 8
+// and 19 as given; the others as row 0, or row 8 for the types that only
+// unit 1 can be.
+constexpr f32 kNever = 99.9999f;
+const f32 mobile_pos_tbl[22][5] = {
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.3303f, -0.3192f, -0.2605f, -0.3f, -0.2628f}, {0.3303f, -0.3192f, -0.2605f, -0.3f, -0.2628f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.2944f, kNever, -0.0079f, kNever, 0.008f},    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},
+    {0.319f, 0.3632f, 0.301f, 0.3885f, 0.3291f},   {0.319f, -0.2768f, kNever, -0.2559f, kNever},
+    {0.319f, -0.2768f, kNever, -0.2559f, kNever},   {0.2944f, kNever, -0.0079f, kNever, 0.008f},
+};
+
+// The weapon picture sits left of the unit picture.
+FlatQuad name_model_data(s32 n) { return {0.127f, 0.0355f, 0, 0, select_layout::name_cell(n), 256, 256}; }
+FlatQuad weap_model_data(s32 n) {
+    return {0.107f, 0.0888f, -0.16f, 0, select_layout::weapon_cell(n % select_layout::kWeaponPictures),
+            select_layout::kWeaponSheet, select_layout::kWeaponSheet};
+}
+FlatQuad mobile_model_data(s32) {
+    constexpr s16 p = select_layout::kUnitPicture;
+    return {0.2f, 0.32f, 0, 0, {0, 0, p, p}, p, p};
+}
+FlatQuad aura_model_data(s32) {
+    constexpr s16 p = select_layout::kAuraSheet;
+    return {0.26f, 0.4f, 0, 0, {0, 0, p, p}, p, p};
+}
+
+// Puts a flat quad (its four vertices in the primitive buffer of the frame)
+// at (x, y, -1) with texture list entry `entry`; the aura is added to what
+// lies under it (alpha mode 2), the others blend.
+void flat_put(const FlatQuad& q, s32 entry, f32 x, f32 y, const f32* colour, u32 alpha_mode = 1) {
+    if (!texture(entry)) return;
+    const u32 at = Get_primbuff_a16(4 * 48);
+    if (!at) return;
+    const f32 s0 = f32(q.cell.u0) / q.tex_w, s1 = f32(q.cell.u1) / q.tex_w;
+    const f32 t0 = f32(q.cell.v0) / q.tex_h, t1 = f32(q.cell.v1) / q.tex_h;
+    const f32 x0 = q.ox - q.w / 2, x1 = q.ox + q.w / 2, y0 = q.oy - q.h / 2, y1 = q.oy + q.h / 2;
+    const f32 v[4][12] = {{x0, y1, 0, 32768, 128, 128, 128, 128, s0, t0, 1, 0},
+                          {x1, y1, 0, 32768, 128, 128, 128, 128, s1, t0, 1, 0},
+                          {x0, y0, 0, 0, 128, 128, 128, 128, s0, t1, 1, 0},
+                          {x1, y0, 0, 0, 128, 128, 128, 128, s1, t1, 1, 0}};
+    std::memcpy(ee_ptr(at), v, sizeof v);
+    CockMdlRecord r{};
+    r.count = 4;
+    r.model = at;
+    r.texture = s32(2 << 16 | entry);
+    r.alpha = alpha_mode;
+    r.depth = 5;
+    f32 m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {x, y, -1, 1}};
+    CockMdlPut(&r, m, colour);
+}
+
+void trans09_models(const Pset01Area& a) {
+    const s32 side = lead_side();
+    for (s32 s = 0; s < 2; s++) {
+        const s32 t = shown_type(s);
+        if (t < 0) continue;
+        const f32 nx = side == 0 ? -mobile_pos_tbl[t][0] : mobile_pos_tbl[t][0];
+        const f32 c[4] = {128, 128, 128, a.unit_level[s]};
+        flat_put(name_model_data(t), 3, nx, s == 0 ? 0.2082f : 0.1525f, c);
+        if (t == 19 || t == 20) flat_put(name_model_data(22), 3, side == 0 ? -0.2976f : 0.2976f, s == 0 ? 0.2082f : 0.1525f, c);
+    }
+    const s32 k = a.k & 1, t = shown_type(k);
+    if (t < 0) return;
+    const f32 ux = mobile_pos_tbl[t][1 + 2 * side + k];
+    if (ux == kNever) return;
+    const f32 c[4] = {128, 128, 128, a.level};
+    const s32 g = pset01_weap_group(t);
+    if (g >= 0) {
+        const s32 cursor = sw()->weapon_cursor[lead()][k];
+        const s32 n = pset01_weap_data09[g] + cursor + (g == 0 && cursor == 2 ? k : 0) + 19 * side;
+        flat_put(weap_model_data(n), 5, ux, -0.04f, c);
+    }
+    flat_put(mobile_model_data(t + 22 * side), 11, ux, -0.04f, c);
+    const f32 aura[4] = {a.aura, a.aura, a.aura, 128};
+    flat_put(aura_model_data(t + 22 * side), 4, ux, -0.04f, aura, 2);
 }
 
 // ---- type 10: unit model ----
@@ -956,7 +1110,104 @@ void main10(ObjWork* w) {
     }
 }
 
-void trans10(ObjWork*) {}
+// The glow transform of eye strip 2 by type: translation x, y, z, scale x, y
+// (type 0's as given for every type with eye strips; none for 17 and 21).
+const f32 pset01_mono_float0a[22][5] = {
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {0, 0, 0, 1, 1},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f},
+    {-0.187f, -1.67f, 0.704f, 0.752f, 1.136f}, {0, 0, 0, 1, 1},
+};
+const s32 pset01_mono_angle0a[22] = {};
+
+// `eye_model_data`: strips of four vertices in console memory (64 bytes a
+// vertex: position, winding sign 0 so never culled, colour, texture
+// coordinates across the eye picture). Strips 0 to 15 are the eyes of the
+// selection models, a visor across the front of the head; 16 and 17 the
+// glows around them, a wider band.
+constexpr s32 kEyeStrips = 18, kEyeVerts = 4, kEyeVertBytes = 64;
+constexpr u32 EE_SELECT_EYES = 0x00B50000;
+EE_PLACE(0x00B50000, EE_WIN_END, EE_SELECT_EYES, kEyeStrips * kEyeVerts * kEyeVertBytes);
+
+u32 eye_model_data(s32 n) {
+    const u32 at = EE_SELECT_EYES + u32(n) * kEyeVerts * kEyeVertBytes;
+    f32* v = ee_as<f32>(at);
+    // The selection models' heads: centre y -1.4 (the model hangs down -y
+    // from its origin), half size 0.7 + 0.06 (n mod 5), fronts toward +z.
+    const bool glow = n >= 16;
+    const f32 head = glow ? 0.82f : 0.7f + 0.06f * f32(n % 5);
+    const f32 hx = glow ? 1.3f : head * 0.9f, hy = glow ? 0.55f : 0.3f, y = -1.4f, z = head + 0.05f;
+    for (s32 i = 0; i < kEyeVerts; i++) {
+        f32* q = v + 16 * i;
+        const f32 sx = (i & 2) ? 1.0f : -1.0f, sy = (i & 1) ? 1.0f : -1.0f;
+        const f32 vals[16] = {sx * hx, y + sy * hy, z, 1, 0, 0, 1, 0, 128, 128, 128, 128,
+                              (sx + 1) * 0.5f, (1 - sy) * 0.5f, 1, 0};
+        for (s32 k = 0; k < 16; k++) q[k] = vals[k];
+    }
+    return at;
+}
+
+void unit_matrix(const Pset01Area& a, sceVu0FMATRIX m) {
+    gUnitMatrix();
+    gRotateAY(a.ang);
+    gSetTranslate(a.pos);
+    gGetMatrix(m);
+}
+
+void model_put(s32 model) {
+    gObjPutUseViewMatrix(reinterpret_cast<const MdlPartRecord*>(&sw()->model[model]));
+}
+
+void eye_strip(s32 n, const sceVu0FMATRIX m, const u8* colour) {
+    const u32 c = rgba(colour[0], colour[1], colour[2], 128);
+    DrawParamRec& p = DrawParam;
+    p.matrix = m;
+    p.model = ee_ptr(eye_model_data(n));
+    p.colours = &c;
+    p.texture = texture(6);
+    p.count = kEyeVerts;
+    p.layer = 1;
+    p.depth = 0;
+    p.alpha_mode = 2;
+    p.fog_point = nullptr;
+    p.vertices = nullptr;
+    DrawOtMdlStrip(&p);
+}
+
+void trans10(ObjWork* w) {
+    Pset01Area& a = area(w);
+    if (a.shown_type < 0 || !model_loaded(a.model)) return;
+    const s32 t = a.shown_type;
+    sceVu0FMATRIX m;
+    unit_matrix(a, m);
+    gLoadMatrix(m);
+    model_put(a.model);
+    const s32 rank = Sys2->pl_rank[lead()];
+    if (model_loaded(18) && (t == 5 || t == 10 || ((t == 4 || t == 9) && rank >= 9))) {
+        gLoadMatrix(m);
+        if (t == 10 || t == 9) gTranslate(0.2f, 1.1674f, -0.148f);
+        model_put(18);
+    }
+    if (a.stage == 0 || a.eye[0] < 0) return;
+    eye_strip(a.eye[0], m, &a.colour[0]);
+    const f32* g = pset01_mono_float0a[t];
+    const bool side1 = lead_side() == 1;
+    gLoadMatrix(m);
+    gTranslate(side1 ? -g[0] : g[0], g[1], g[2]);
+    const s32 ang = pset01_mono_angle0a[t];
+    gRotateAY(side1 ? 0x10000 - ang : ang);
+    gScale(g[3], g[4], 1);
+    sceVu0FMATRIX m2;
+    gGetMatrix(m2);
+    eye_strip(a.eye[1], m2, &a.colour[3]);
+}
 
 // ---- type 11: weapon list ----
 

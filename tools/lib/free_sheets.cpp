@@ -5,6 +5,7 @@
 
 #include "frontend/pset00.h"
 #include "frontend/pset00_layout.h"
+#include "frontend/select_layout.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/tim2_write.h"
 
@@ -133,14 +134,46 @@ std::vector<std::uint8_t> select_side_pack(int side, std::uint32_t tag) {
     const std::string sd = " SIDE " + std::to_string(side);
     std::vector<SheetCell> sheet{{0, 0, 48, 12, "TAB 0"}, {0, 12, 48, 24, "TAB 1"}, {156, 88, 180, 112, "GLOW"}};
     for (int r = 0; r < 14; r++) sheet.push_back({0, 24 + 12 * r, 96, 36 + 12 * r, "WEAPON " + std::to_string(r)});
+    for (int n = 0; n < select_layout::kNames; n++) {
+        const select_layout::Cell c = select_layout::name_cell(n);
+        sheet.push_back({c.u0, c.v0, c.u1, c.v1, n == 22 ? "NAME EXTRA" : "NAME " + std::to_string(n)});
+    }
+    std::vector<SheetCell> weapons;
+    for (int i = 0; i < select_layout::kWeaponPictures; i++) {
+        const select_layout::Cell c = select_layout::weapon_cell(i);
+        weapons.push_back({c.u0, c.v0, c.u1, c.v1, "W" + std::to_string(i)});
+    }
     std::vector<Bytes> files{labelled_sheet(256, 256, sheet, tag * 16),
                              labelled_sheet(64, 64, {{0, 0, 64, 64, "AURA" + sd}}, tag * 16 + 1),
-                             labelled_sheet(128, 128, {{0, 0, 128, 128, "WEAPON PICTURES" + sd}}, tag * 16 + 2),
+                             labelled_sheet(128, 128, weapons, tag * 16 + 2),
                              labelled_sheet(64, 64, {{0, 0, 64, 64, "EYES" + sd}}, tag * 16 + 3)};
     for (int n = 0; n < 4; n++)
         files.push_back(labelled_sheet(256, 128, {{0, 0, 256, 128, "PLATE " + std::to_string(n) + sd}},
                                        tag * 16 + 4 + std::uint32_t(n)));
     return tim2_pack_write(files);
+}
+
+std::vector<std::uint8_t> select_common_pack(int language, std::uint32_t tag) {
+    namespace sl = select_layout;
+    auto at = [](const sl::Cell& c, const std::string& label) { return SheetCell{c.u0, c.v0, c.u1, c.v1, label}; };
+    static const char* kLang = "EFGIS";
+    const std::string lang(1, kLang[language < 0 || language > 4 ? 0 : language]);
+    std::vector<SheetCell> common{at(sl::side_picture, "SIDE 0 PICTURE"), at(sl::band, "BAND"),
+                                  at(sl::arrow_right, ">"), at(sl::arrow_left, "<"),
+                                  at(sl::name_label(language), "NAME " + lang), at(sl::ring, "RING"),
+                                  at(sl::line, "LINE")};
+    for (int i = 0; i < sl::kCaptionCount[language]; i++) {
+        const sl::Spr c = sl::caption_sprite(language, i, 0, 0);
+        common.push_back({c.u0, c.v0, c.u1, c.v1, lang + " TEXT " + std::to_string(i)});
+    }
+    auto side_sheet = [&](int emblem_side, bool picture, std::uint32_t t) {
+        const std::string sd = " SIDE " + std::to_string(emblem_side);
+        std::vector<SheetCell> cells{at(sl::emblem, "EMBLEM" + sd), at(sl::emblem_label, "LABEL" + sd)};
+        if (picture) cells.push_back(at(sl::side_picture, "SIDE 1 PICTURE"));
+        return labelled_sheet(sl::kSideW, sl::kSideH, cells, t);
+    };
+    return tim2_pack_write({labelled_sheet(sl::kCommonW, sl::kCommonH, common, tag * 4),
+                            side_sheet(0, true, tag * 4 + 1), side_sheet(1, false, tag * 4 + 2)});
 }
 
 }  // namespace kxtools

@@ -34,4 +34,9 @@ std::vector<std::uint8_t> select_unit_pack(int side, std::uint32_t tag);
 // (256 x 128) that the plate element draws whole.
 std::vector<std::uint8_t> select_side_pack(int side, std::uint32_t tag);
 
+// The selection screens' common pack of a language (file 718), texture list
+// entries 0 to 2 as frontend/select_layout.h lays them out: a labelled cell
+// at every rectangle the panels read.
+std::vector<std::uint8_t> select_common_pack(int language, std::uint32_t tag);
+
 }  // namespace kxtools

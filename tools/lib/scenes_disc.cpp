@@ -133,6 +133,46 @@ std::vector<u8> scenes_disc_model(int parts, bool textured) {
     return pmf_write(m);
 }
 
+// Selection model n (files 28 to 46): one untextured part, a figure of boxes
+// about 11 units tall hanging from its origin, the top of its head (the
+// screen's view has up +y, so the figure runs down -y), its front +z. Its
+// build and colour tell the models apart (shoulders and head widen with n,
+// the colour steps round a wheel). Model 18 is the extra part some types add:
+// a pack of two upright boxes behind the shoulders.
+namespace {
+std::vector<u8> select_model(int n) {
+    PmfModelDesc m;
+    PmfPartDesc p;
+    p.program = 0;
+    const float hue[6][4] = {{128, 40, 40, 128}, {40, 128, 40, 128}, {40, 40, 128, 128},
+                             {128, 128, 40, 128}, {40, 128, 128, 128}, {128, 40, 128, 128}};
+    const float* c = hue[n % 6];
+    const float light[4] = {c[0] / 2 + 64, c[1] / 2 + 64, c[2] / 2 + 64, 128};
+    auto box = [&](float x, float y, float z, float hx, float hy, float hz, const float* col) {
+        // The figure below stands 5.6 high on y 0; drawn twice as large
+        // with its top at the origin.
+        constexpr float k = 2.0f, top = 5.6f;
+        const float centre[3] = {k * x, k * (y - top), k * z}, half[3] = {k * hx, k * hy, k * hz};
+        p.entries.push_back(pmf_box_entry(centre, half, 2, col));
+    };
+    if (n == 18) {
+        box(-0.6f, 4.2f, 0.8f, 0.35f, 0.9f, 0.35f, light);
+        box(0.6f, 4.2f, 0.8f, 0.35f, 0.9f, 0.35f, light);
+    } else {
+        const float sh = 1.1f + 0.05f * float(n % 7), head = 0.35f + 0.03f * float(n % 5);
+        box(0, 3.6f, 0, sh, 0.9f, 0.6f, c);                      // chest
+        box(0, 2.4f, 0, 0.6f, 0.5f, 0.45f, light);               // waist
+        box(0, 4.9f, 0, head, head, head, light);                // head
+        box(-sh - 0.35f, 3.2f, 0, 0.3f, 1.1f, 0.3f, c);          // arms
+        box(sh + 0.35f, 3.2f, 0, 0.3f, 1.1f, 0.3f, c);
+        box(-0.45f, 1.0f, 0, 0.3f, 1.0f, 0.35f, c);              // legs
+        box(0.45f, 1.0f, 0, 0.3f, 1.0f, 0.35f, c);
+    }
+    m.parts.push_back(p);
+    return pmf_write(m);
+}
+}  // namespace
+
 void scenes_disc_add(DiscSpec* spec) {
     Adder a{spec};
 
@@ -161,11 +201,14 @@ void scenes_disc_add(DiscSpec* spec) {
     }
 
     // ---- selection screens and the free-battle menu ----
-    a.file(718, kTeamSelectPictures, "team select pictures", [] { return pictures(3, 16, 16, 718); });
+    spec->files.push_back({718, DiscKind::raw, kTeamSelectPictures, end_of(kTeamSelectPictures),
+                           "selection common pictures of the language", [](int language) {
+                               return raw(select_common_pack(language, 718 * 8 + u32(language)));
+                           }});
     a.file(719, kSideSelectPictures, "side 0 select pictures", [] { return select_side_pack(0, 719); });
     a.file(720, kSideSelectPictures, "side 1 select pictures", [] { return select_side_pack(1, 720); });
     for (s32 i = 0; i < kSelectModelFiles; i++)
-        a.file(28 + i, model_param_tbl[i].address, "unit select model", [] { return scenes_disc_model(1, false); },
+        a.file(28 + i, model_param_tbl[i].address, "unit select model", [i] { return select_model(i); },
                model_param_tbl[i].end);
     a.file(721, kSceneScratch2, "stage select pictures", [] { return select_stage_pack(721); }, kFreePackEntry1);
     a.file(66, kUnitSelectPicture, "unit select pictures, side 0", [] { return select_unit_pack(0, 66); });
