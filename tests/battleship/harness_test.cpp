@@ -158,6 +158,12 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
     for (int k = 0; k < 4; k++)
         if (r.scenario[k] != -2) c.units[1 + k] = {0x30, 0, 0, 0, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, ships30_place});
+    // A stand-by prop (scenario -1) shows its display at step 2, which the
+    // stand-by scene's script sets once the prop is up.
+    c.calls.push_back({2, HarnessPoint::kUpdateStart, [] {
+                           for (int k = 0; k < 4; k++)
+                               if (g_ships30->scenario[k] == -1) pl_work(1 + k)->obj.step = 2;
+                       }});
     for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, ships30_trace});
     c.calls.push_back({r.updates, HarnessPoint::kUpdateEnd, ships30_view});
     BattleHarness h;
@@ -171,9 +177,10 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
         PlWork* u = pl_work(1 + k);
         EXPECT_EQ(u->obj.phase, PHASE_MAIN) << "slot " << 1 + k;
         // Layout by scenario: 1 for 1, 2, 4 and 12; 2 for 3, 5, 6, 8, 9 and
-        // 11; 0 (no turret objects) for 10.
+        // 11; 0 (no turret objects) for 10; 3 for the stand-by prop off
+        // stage 9.
         const s8 sc = r.scenario[k];
-        const int layout = sc == 10 ? 0 : (sc == 1 || sc == 2 || sc == 4 || sc == 12) ? 1 : 2;
+        const int layout = sc == -1 ? 3 : sc == 10 ? 0 : (sc == 1 || sc == 2 || sc == 4 || sc == 12) ? 1 : 2;
         EXPECT_EQ(bs_work(u)->layout, layout) << "scenario " << int(sc);
         // The engine loop of scenarios 4 to 8, 11 and 12.
         const bool engine = (sc >= 4 && sc <= 8) || sc == 11 || sc == 12;
@@ -191,6 +198,21 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
         }
         if (sc == 8) EXPECT_EQ(harness_count(t, "bs30 slot 1 carries the centre"), 1);
         if (sc == 8 || sc == 11 || sc == 12) EXPECT_EQ(Sys->centre_hold, 1);
+        if (sc == -1) {
+            // Beam pairs every 91 updates, missile pairs every 121, from the
+            // first update of the display.
+            std::vector<int> beams, missiles;
+            int update = 0;
+            const std::string b = "bs30 standby slot " + std::to_string(1 + k) + " beams 0";
+            const std::string m = "bs30 standby slot " + std::to_string(1 + k) + " missiles 0";
+            for (const std::string& l : t) {
+                if (l.rfind("update ", 0) == 0) update = std::stoi(l.substr(7));
+                if (l.find(b) != std::string::npos) beams.push_back(update);
+                if (l.find(m) != std::string::npos) missiles.push_back(update);
+            }
+            EXPECT_EQ(beams, (std::vector<int>{2, 93, 184}));
+            EXPECT_EQ(missiles, (std::vector<int>{2, 123}));
+        }
     }
     if (r.space) EXPECT_GT(Sys->space_centre[2], 968.0f + 20.0f);   // carried on by scenario 11
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
@@ -207,8 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Cruising to the centre from outside the widened area at 3.0, then
         // carrying it once it has covered its start distance.
         Ships30Run{"s30_cruise8", {8, -2, -2, -2}, {{968, 60, 1700}}, {0x8000}, 260},
-        // 12 stands holding the centre, engine on; 10 stands without turrets.
-        Ships30Run{"s30_hold", {12, 10, -2, -2}, {{968, 60, 1000}, {1200, 60, 800}}, {}, 150}),
+        // 12 stands holding the centre, engine on; 10 stands without
+        // turrets; a stand-by prop (-1) shows its display.
+        Ships30Run{"s30_hold", {12, 10, -1, -2}, {{968, 60, 1000}, {1200, 60, 800}, {700, 60, 800}}, {}, 200}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
