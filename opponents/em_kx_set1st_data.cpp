@@ -2,9 +2,8 @@
 // missions (four event lists each, the extra unit types and small-enemy
 // types to load, the two start positions), the speaker sets, the unit-change
 // rows, the partners' AI levels, the retreat count-downs and the battleship
-// lines. Faction 0's missions 10 and 20 carry full event lists, eight
-// scenes on stage 0 bring in a battleship each; every other scene ends its
-// lists at once.
+// lines. Faction 0's missions 10 and 20 carry full event lists, 48 scenes
+// bring in a battleship each; every other scene ends its lists at once.
 #include <cstddef>
 
 #include "battle/one_misn_layout.h"
@@ -115,7 +114,7 @@ constexpr EmKx1stRow kR20B1[] = {
     loop(2),
 };
 
-// ---- battleship scenes on stage 0: one ship per scene on the list of its
+// ---- battleship scenes: one ship per scene on the list of its
 // type's own side (types 0x30 to 0x35 fight on side 0, the others on side 1),
 // a mission unit (extra, so its escape machine runs and its leaving is not a
 // kill), brought in by its list's first row a second into the battle. The
@@ -138,6 +137,48 @@ constexpr ShipScene kShipScenes[] = {
     {1, 39, 0x38, 7, 0, 7, 968.0f, 300.0f, 1200.0f, 0, 1},
     {1, 53, 0x39, 2, 0, 2, 968.0f, 60.0f, 800.0f, 0, 1},     // leaves at erase_dist
     {1, 67, 0x31, 9, 0, 4, 968.0f, 150.0f, 1000.0f, 0, 1},   // idle, then route 7 from waypoint 2
+    // On the other ground stages: every other scenario of 0x30 to 0x33, and
+    // the other scenarios of the later types that run the escape machine.
+    {0, 30, 0x30, 0, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 30, 0x30, 1, 0, 1, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 31, 0x30, 2, 0, 2, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 31, 0x30, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 32, 0x30, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 32, 0x30, 5, 0, 5, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 33, 0x30, 6, 0, 6, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 33, 0x30, 7, 0, 7, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 34, 0x30, 8, 0, 8, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 35, 0x30, 9, 0, 9, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 35, 0x30, 10, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 36, 0x30, 11, 0, 1, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 36, 0x30, 12, 0, 2, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 37, 0x31, 0, 0, 0, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 37, 0x31, 1, 0, 1, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 38, 0x31, 2, 0, 2, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 38, 0x31, 3, 0, 3, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 39, 0x31, 4, 0, 4, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 41, 0x31, 5, 0, 5, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 42, 0x31, 6, 0, 6, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 42, 0x31, 8, 0, 8, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 43, 0x31, 10, 0, 10, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 43, 0x32, 0, 0, 0, 968.0f, 10.0f, 1150.0f, 0, 3},
+    {0, 44, 0x32, 1, 0, 1, 968.0f, 10.0f, 1150.0f, 0, 3},
+    {1, 44, 0x33, 0, 0, 0, 968.0f, 120.0f, 1150.0f, 0, 3},
+    {0, 45, 0x33, 1, 0, 1, 968.0f, 120.0f, 1150.0f, 0, 3},
+    {1, 45, 0x33, 2, 0, 0, 968.0f, 120.0f, 1150.0f, 0, 3},
+    {0, 46, 0x35, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 46, 0x35, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 47, 0x36, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 47, 0x36, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 48, 0x36, 6, 0, 6, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 48, 0x38, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 49, 0x38, 5, 0, 5, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 49, 0x39, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 50, 0x39, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 50, 0x39, 8, 0, 8, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 51, 0x3b, 2, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 51, 0x3c, 0, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 52, 0x3d, 1, 0, 1, 968.0f, 0.0f, 1150.0f, 0, 3},
 };
 constexpr int kShipSceneCount = int(sizeof kShipScenes / sizeof kShipScenes[0]);
 

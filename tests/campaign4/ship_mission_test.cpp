@@ -85,7 +85,7 @@ class ShipRows : public OpponentsTest {};
 // its type's side, with its scenario, speaker, start waypoint
 // and campaign row, on a row of the start vitals that is not 0 (a ship on a
 // zero vital would sink at once). Together the rows bring in every scenario
-// that leaves the area in the campaign.
+// of 0x30 to 0x33 and every later one that runs the escape machine.
 TEST_F(ShipRows, EveryShipRowPlacesItsScenarioAsAMissionUnit) {
     const std::vector<ShipRow> rows = ship_rows();
     std::vector<std::pair<s32, s32>> placed;
@@ -122,9 +122,18 @@ TEST_F(ShipRows, EveryShipRowPlacesItsScenarioAsAMissionUnit) {
         EXPECT_EQ(u->obj.ang[1], (s32(s.row.yaw) * 256) & 0xffff) << what;
         placed.push_back({type, scenario});
     }
-    const std::pair<s32, s32> leaving[] = {{0x31, 7}, {0x31, 9}, {0x34, 2}, {0x34, 3},
-                                           {0x36, 2}, {0x38, 2}, {0x38, 7}, {0x39, 2}};
-    for (const auto& l : leaving) {
+    // Every scenario of 0x30 to 0x33; the scenarios of the later types that
+    // run the escape machine in the campaign.
+    std::vector<std::pair<s32, s32>> wanted;
+    for (s32 sc = 0; sc <= 12; sc++) wanted.push_back({0x30, sc});
+    for (s32 sc = 0; sc <= 10; sc++) wanted.push_back({0x31, sc});
+    for (s32 sc = 0; sc <= 1; sc++) wanted.push_back({0x32, sc});
+    for (s32 sc = 0; sc <= 2; sc++) wanted.push_back({0x33, sc});
+    for (const auto& l : {std::pair<s32, s32>{0x34, 2}, {0x34, 3}, {0x35, 3}, {0x35, 4}, {0x36, 2}, {0x36, 3},
+                          {0x36, 4}, {0x36, 6}, {0x38, 2}, {0x38, 3}, {0x38, 5}, {0x38, 7}, {0x39, 2}, {0x39, 3},
+                          {0x39, 4}, {0x39, 8}, {0x3b, 2}, {0x3c, 0}, {0x3d, 1}})
+        wanted.push_back(l);
+    for (const auto& l : wanted) {
         bool found = false;
         for (const auto& p : placed) found |= p == l;
         EXPECT_TRUE(found) << "type " << std::hex << l.first << " scenario " << l.second;
