@@ -338,6 +338,9 @@ s32 em_kx_set1st_sub(s32 list, s32 side) {
     u->cfg.speaker = s8((r.b14 >> 4) ? (r.b14 >> 4) - 1 : -1);
     o.info_msg = s16(((r.b8 >> 6) << 4) | (r.b13 >> 4));
     u->cfg.pilot_grade = s8(r.b9 & 15);
+    // A battleship's campaign row (its column of the start vitals) is the
+    // row's grade nibble.
+    if (o.kind == OBJ_BATTLESHIP) u->cfg.weapon_level = s8(r.b9 & 15);
     e.level_offset = s8(r.b11 & 31);
     e.tactic = s8(r.kind & 15);
     e.engaged = 0;

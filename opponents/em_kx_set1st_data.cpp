@@ -2,8 +2,8 @@
 // missions (four event lists each, the extra unit types and small-enemy
 // types to load, the two start positions), the speaker sets, the unit-change
 // rows, the partners' AI levels, the retreat count-downs and the battleship
-// lines. Faction 0's missions 10 and 20 carry full event lists; every other
-// scene ends its lists at once.
+// lines. Faction 0's missions 10 and 20 carry full event lists, 48 scenes
+// bring in a battleship each; every other scene ends its lists at once.
 #include <cstddef>
 
 #include "battle/one_misn_layout.h"
@@ -24,6 +24,7 @@ struct UnitRow {
     u8 b12 = 0;        // extra, retreat count-down bits
     u8 app = 3;        // appearance kind
     u8 speaker = 0;    // speaker slot + 1, 0 none
+    u8 scenario = 0;   // header type byte (a battleship's scenario), 0 to 15
     s8 kind = 0;       // tactic, hold bits
     u8 info = 0;       // information number 0 to 47
     u8 vital_retreat = 0;   // 0 none, else 1 + threshold kind
@@ -40,7 +41,7 @@ constexpr EmKx1stRow unit(const UnitRow& u) {
             u8(u.level | (u.vital_retreat ? 0x20 | ((u.vital_retreat - 1) << 6) : 0)),
             u.b12,
             u8(u.app | ((u.info & 15) << 4)),
-            u8(u.speaker << 4),
+            u8(u.scenario | (u.speaker << 4)),
             u.yaw,
             {u.x, u.y, u.z, 1.0f}};
 }
@@ -113,6 +114,88 @@ constexpr EmKx1stRow kR20B1[] = {
     loop(2),
 };
 
+// ---- battleship scenes: one ship per scene on the list of its
+// type's own side (types 0x30 to 0x35 fight on side 0, the others on side 1),
+// a mission unit (extra, so its escape machine runs and its leaving is not a
+// kill), brought in by its list's first row a second into the battle. The
+// grade nibble is the ship's campaign row; each row names a nonzero start
+// vital of its type (tests/campaign4) --------------------------------------------------------------
+struct ShipScene {
+    int faction, mission;
+    s32 type;
+    u8 scenario, spawn, camp;
+    f32 x, y, z;
+    s8 yaw;
+    u8 speaker;
+};
+constexpr ShipScene kShipScenes[] = {
+    {0, 26, 0x31, 7, 4, 0, 680.0f, 240.0f, 1500.0f, 0, 3},   // inside the area toward waypoint 4 of route 7
+    {0, 40, 0x34, 2, 0, 1, 1648.0f, 60.0f, 968.0f, 64, 3},   // the runner, counted as escaped
+    {0, 54, 0x34, 3, 0, 2, 968.0f, 60.0f, 1100.0f, 64, 3},   // leaves at waypoint 6
+    {0, 68, 0x36, 2, 0, 2, 968.0f, 140.0f, 1200.0f, 0, 3},   // leaves at waypoint 9
+    {1, 25, 0x38, 2, 0, 2, 968.0f, 300.0f, 1200.0f, 0, 1},   // dark, then leaves at waypoint 2
+    {1, 39, 0x38, 7, 0, 7, 968.0f, 300.0f, 1200.0f, 0, 1},
+    {1, 53, 0x39, 2, 0, 2, 968.0f, 60.0f, 800.0f, 0, 1},     // leaves at erase_dist
+    {1, 67, 0x31, 9, 0, 4, 968.0f, 150.0f, 1000.0f, 0, 1},   // idle, then route 7 from waypoint 2
+    // On the other ground stages: every other scenario of 0x30 to 0x33, and
+    // the other scenarios of the later types that run the escape machine.
+    {0, 30, 0x30, 0, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 30, 0x30, 1, 0, 1, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 31, 0x30, 2, 0, 2, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 31, 0x30, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 32, 0x30, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 32, 0x30, 5, 0, 5, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 33, 0x30, 6, 0, 6, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 33, 0x30, 7, 0, 7, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 34, 0x30, 8, 0, 8, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 35, 0x30, 9, 0, 9, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 35, 0x30, 10, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 36, 0x30, 11, 0, 1, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 36, 0x30, 12, 0, 2, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 37, 0x31, 0, 0, 0, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 37, 0x31, 1, 0, 1, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 38, 0x31, 2, 0, 2, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 38, 0x31, 3, 0, 3, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 39, 0x31, 4, 0, 4, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 41, 0x31, 5, 0, 5, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 42, 0x31, 6, 0, 6, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 42, 0x31, 8, 0, 8, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {0, 43, 0x31, 10, 0, 10, 968.0f, 150.0f, 1150.0f, 0, 3},
+    {1, 43, 0x32, 0, 0, 0, 968.0f, 10.0f, 1150.0f, 0, 3},
+    {0, 44, 0x32, 1, 0, 1, 968.0f, 10.0f, 1150.0f, 0, 3},
+    {1, 44, 0x33, 0, 0, 0, 968.0f, 120.0f, 1150.0f, 0, 3},
+    {0, 45, 0x33, 1, 0, 1, 968.0f, 120.0f, 1150.0f, 0, 3},
+    {1, 45, 0x33, 2, 0, 0, 968.0f, 120.0f, 1150.0f, 0, 3},
+    {0, 46, 0x35, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 46, 0x35, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 47, 0x36, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 47, 0x36, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 48, 0x36, 6, 0, 6, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 48, 0x38, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 49, 0x38, 5, 0, 5, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 49, 0x39, 3, 0, 3, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 50, 0x39, 4, 0, 4, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 50, 0x39, 8, 0, 8, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 51, 0x3b, 2, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {1, 51, 0x3c, 0, 0, 0, 968.0f, 100.0f, 1150.0f, 0, 3},
+    {0, 52, 0x3d, 1, 0, 1, 968.0f, 0.0f, 1150.0f, 0, 3},
+};
+constexpr int kShipSceneCount = int(sizeof kShipScenes / sizeof kShipScenes[0]);
+
+// The list of each ship scene: the ship's row, then the end.
+struct ShipLists {
+    EmKx1stRow rows[kShipSceneCount][2]{};
+    constexpr ShipLists() {
+        for (int i = 0; i < kShipSceneCount; i++) {
+            const ShipScene& s = kShipScenes[i];
+            rows[i][0] = unit({.delay = 1, .type = s.type, .grade = s.camp, .x = s.x, .y = s.y, .z = s.z,
+                               .yaw = s.yaw, .b12 = 1, .app = s.spawn, .speaker = s.speaker, .scenario = s.scenario});
+            rows[i][1] = end();
+        }
+    }
+};
+constexpr ShipLists kShipLists;
+
 // ---- scene tables ----------------------------------------------------------------------------------
 
 struct SceneData {
@@ -133,6 +216,15 @@ constexpr SceneData scene_of(int faction, int m) {
     const f32 y = ml::stage(faction, m) >= 12 && ml::stage(faction, m) <= 16 ? 300.0f : 0.0f;
     d.pos[0] = {{948.0f, y, z, 1.0f}, 0, 0};
     d.pos[1] = {{988.0f, y, z, 1.0f}, 0, 0};
+    for (int i = 0; i < kShipSceneCount; i++) {
+        const ShipScene& s = kShipScenes[i];
+        if (s.faction != faction || s.mission != m) continue;
+        const int side = s.type >= 0x36 ? 1 : 0;
+        d.lists[side] = kShipLists.rows[i];
+        d.types[0][0] = s8(s.type);
+        d.types[0][1] = 0;
+        d.types[0][2] = s8(side);
+    }
     if (faction == 0 && m == 10) {
         d.lists[0] = kR10A0;
         d.lists[1] = kR10A1;

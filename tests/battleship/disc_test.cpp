@@ -7,6 +7,7 @@
 #include "tools/lib/disc_shells.h"
 #include "tools/lib/disc_ships.h"
 #include "tools/lib/hit_write.h"
+#include "weapons/shells/shell.h"
 
 namespace {
 
@@ -17,16 +18,14 @@ TEST(ShipDisc, EveryListTheShipsFireHoldsAnAttackShape) {
     const std::vector<u8> b = ship_shell_hit_lists(boss_shell_hit_lists(hit_collision_blocks()));
     const std::vector<int> lists = ship_shell_lists();
     ASSERT_FALSE(lists.empty());
-    // Bullet rows 0x63, 0x65 and 0x6d name lists 6 and 8, which are hull
-    // lists of these blocks (types 0x36 and 0x38): they keep the hull's
-    // shapes (docs/disc.md). No other list the ships fire is a hull's.
-    std::vector<int> hull;
-    for (const int l : lists)
-        if (l < 14) hull.push_back(l);
-    EXPECT_EQ(hull, (std::vector<int>{6, 8}));
+    // No row the ships fire names a hull list of these blocks (group-0
+    // lists 0 to 12): a shot registering a hull's box and damage sphere
+    // would strike nothing. Bullet rows 0x63, 0x65 and 0x6d (types 0x38 and
+    // 0x3a) once named lists 6 and 8.
+    for (const int l : lists) EXPECT_GE(l, 14) << "a hull list: " << l;
+    for (const int row : {0x63, 0x65, 0x6d}) EXPECT_EQ(shl02_param_tbl[std::size_t(row)].hit_list, 64) << row;
     for (const std::size_t n : {std::size_t(0x17), std::size_t(0x18)})
         for (const int l : lists) {
-            if (l < 14) continue;
             const u8* ids = b.data() + n * kBlock + kGroup0Table + 16 * std::size_t(l);
             bool attack = false;
             for (int i = 0; i < 16 && ids[i]; i++) {

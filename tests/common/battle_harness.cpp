@@ -31,6 +31,7 @@
 #include "platform/vclock.h"
 #include "services/battle_loaders.h"
 #include "services/bgload.h"
+#include "services/sound.h"
 #include "services/sound_driver.h"
 #include "services/unit_loaders.h"
 #include "tests/common/test_disc.h"
@@ -211,6 +212,7 @@ void configure() {
     Game_Stage_load();
     Game_Face_load();
     Game_Cockpit_load();
+    if (config.unit_sounds && config.game_kind != 2) SndLoad();
     Sys->step4 = 0;
     Sys->step5 = 0;
     for (;;) {

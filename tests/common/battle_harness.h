@@ -75,6 +75,12 @@ struct HarnessConfig {
     // Runs after the slot configuration, before the battle's loads are
     // queued: a flow's own set-up (the campaign's mission set-up).
     std::function<void()> before_loads;
+    // Outside the campaign: the units' sound packs loaded behind the battle's
+    // loads through the sound loader (`SndLoad`), so each unit's own sounds
+    // play from its bank. Off, a free battle loads none (the runs written
+    // before the option keep their traces); the campaign's battle body loads
+    // them itself.
+    bool unit_sounds = false;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;

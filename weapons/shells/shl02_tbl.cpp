@@ -38,6 +38,9 @@ constexpr Group kGroups[] = {
     {145, 146, 68, 5, 69, 3.5f, 0.006f, 2, 0x1000, 64, 0x80, 30, 150},
 };
 
+// The last row of the battleships' bullet pairs (rows 39 on).
+constexpr int kShipPairLast = 110;
+
 // The bone and hit list of a row inside its group where they vary.
 constexpr void vary(Shl02Param& p, const Group& g, int r) {
     const int i = r - g.first;
@@ -54,6 +57,11 @@ constexpr void vary(Shl02Param& p, const Group& g, int r) {
             constexpr s32 lists[5] = {64, 67, 69, 6, 8};
             p.bone = -1 + (i / 2) % 13;
             p.hit_list = (i & 1) ? -1 : lists[(i / 2) % 5];
+            // The battleship pairs (rows up to 110) register lists of the
+            // ship's own block, where 6 and 8 are hulls: a box and a damage
+            // sphere, no attack shape, so such a bullet strikes nothing.
+            // Those rows take the group's first attack list.
+            if (r <= kShipPairLast && (p.hit_list == 6 || p.hit_list == 8)) p.hit_list = 64;
             break;
         }
         case 116: p.hit_list = i == 0 ? 27 : 30; break;
