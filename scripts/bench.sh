@@ -14,7 +14,7 @@ bash scripts/setup.sh hyperfine time
 bash scripts/build.sh release
 out=build/bench
 mkdir -p "$out"
-build/mkdisc build/testdisc >/dev/null
+build/mkdisc --shared build/testdisc >/dev/null
 
 # Input scripts (docs/input.md): the language choice, then the TV setting
 # (50 Hz; or the 60 Hz test, its fall-back and 60 Hz), the logo, attract.

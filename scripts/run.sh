@@ -10,7 +10,7 @@ args=("$@")
 have_disc=0
 for a in "$@"; do [ "$a" = "--disc" ] && have_disc=1; done
 if [ $have_disc -eq 0 ] && [ -x build/mkdisc ]; then
-  build/mkdisc build/testdisc >/dev/null
+  build/mkdisc --shared build/testdisc >/dev/null
   args=(--disc build/testdisc "${args[@]}")
 fi
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
