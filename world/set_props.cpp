@@ -349,7 +349,9 @@ void wreck(ObjWork* w, const Set00Row* r) {
         const f32* point = stg14_break_ptr[wr][j];
         const s32 size = (Rnd() & 31) >= 28 ? 2 : 1;
         BsBombSetPS2(w->mtx, point, size);
-        if ((Rnd() & 31) >= 26) BsPutSmokeSet(nullptr, point);
+        // The smoke column hangs on the wreck; a set object is no ship, so
+        // the column ends in its first update without a puff.
+        if ((Rnd() & 31) >= 26) BsPutSmokeSet(reinterpret_cast<PlWork*>(w), point);
         KX_TRACE("set00 type %d explosion %d size %d", w->type, j, size);
         if (--w->timer[0] == 0) {
             w->timer[0] = 5;

@@ -11,10 +11,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/shells/shell_fixture.h"
+#include "weapons/effects/effect.h"
+#include "weapons/effects/effect_local.h"
+#include "world/dome.h"
 #include "world/set_props.h"
 #include "world/stage_set.h"
 
@@ -182,6 +186,19 @@ constexpr u32 kWreck = 160, kWreckUpdates = kWreck + 190;
 TEST(PropRun, WreckExplodesEveryFifthUpdateAndSinksAfterOneHundredAndEighty) {
     HarnessConfig c = props_config(20, kWreckUpdates);
     c.calls.push_back({kWreck, HarnessPoint::kUnitMove, [] { prop(0)->vital = 0; }});
+    // The wreck's smoke columns: each hangs on the wreck and, a set object
+    // being no ship, ends in its first update without a puff or a draw.
+    static u32 columns = 0, strays = 0;
+    columns = strays = 0;
+    for (u32 n = kWreck; n <= kWreckUpdates; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
+                               for (ObjWork* e = WorkMoveHead[kEffectList]; e; e = e->next) {
+                                   if (!e->alive || e->move != Pefct09Move) continue;
+                                   columns++;
+                                   if (e->parent != prop(0) || e->phase < PHASE_DIE || e->trans_req != 0 || e->step3 != 0)
+                                       strays++;
+                               }
+                           }});
     c.calls.push_back({kWreck + 30, HarnessPoint::kUpdateEnd, [] {
                            ObjWork* p = prop(0);
                            if (p) look(p->pos, 0.0f, 90.0f, -260.0f);
@@ -211,6 +228,8 @@ TEST(PropRun, WreckExplodesEveryFifthUpdateAndSinksAfterOneHundredAndEighty) {
     EXPECT_EQ(sink, at[0] + 179);
     EXPECT_EQ(splashes, 7u);
     EXPECT_EQ(sounds, u32(at.size() / 5));
+    EXPECT_GT(columns, 0u);
+    EXPECT_EQ(strays, 0u);
 }
 
 // ---- the indestructible row and the crushing rider --------------------------------------------------
@@ -305,10 +324,36 @@ s32 props_placed() {
     return n;
 }
 
+// The camera of the dome's pictures: 150 on the dome's closed side (-x) of
+// its centre and 40 up, looking at the centre 20 up. The dome's line test
+// takes the look-at point less the camera's look height: with `low` 0 that
+// point lies inside the dome, so the line of sight crosses it; with -110 it
+// lies above the dome and the line misses it. The view is the same.
+void dome_camera(s8 low) {
+    const ObjWork* d = Sys->dome_obj;
+    if (!d) return;
+    const f32 eye[3] = {d->pos[0] - 150.0f, d->pos[1] + 40.0f, d->pos[2]};
+    const f32 at[3] = {d->pos[0], d->pos[1] + 20.0f, d->pos[2]};
+    kxtest::look_at(eye, at);
+    CameraWork[0].look_height = low;
+}
+s32 dome_line() {
+    const struct CameraWork& cam = CameraWork[Sys->view_slot];
+    f32 at[4];
+    std::memcpy(at, cam.at, sizeof at);
+    at[1] -= f32(cam.look_height);
+    f32 out[4];
+    return CheckDomeLine(cam.eye, at, out);
+}
+
+// Without bit 2 the dome stands, and is drawn at 0.25 while the camera's
+// line of sight crosses it, whole when it does not: two pictures of one view.
 TEST(PropRun, StageTwoDomeUnlessTheRoundSetsBitTwo) {
     for (const bool bit2 : {false, true}) {
-        HarnessConfig c = props_config(2, 1);
+        HarnessConfig c = props_config(2, bit2 ? 1 : 3);
         if (bit2) c.before_loads = [] { Sys2->stage_flags = s8(Sys2->stage_flags | 4); };
+        c.calls.push_back({2, HarnessPoint::kUpdateEnd, [] { dome_camera(0); }});
+        c.calls.push_back({3, HarnessPoint::kUpdateEnd, [] { dome_camera(-110); }});
         BattleHarness h;
         h.start(c);
         h.run_updates(1);
@@ -326,7 +371,20 @@ TEST(PropRun, StageTwoDomeUnlessTheRoundSetsBitTwo) {
         // The placement numbers count the props placed before each one.
         s32 want = 0;
         for (ObjWork* w = WorkMoveHead[2]; w; w = w->next)
-            if (w->kind == OBJ_SET && w->number == 0) EXPECT_EQ(w->param[1], want++);
+            if (w->kind == OBJ_SET && w->number == 0) {
+                EXPECT_EQ(w->param[1], want++);
+            }
+        if (!bit2) {
+            h.run_updates(2);
+            EXPECT_EQ(dome_line(), 1);
+            const GsPicture through = h.shown_after_next_frame();
+            h.run_updates(3);
+            EXPECT_EQ(dome_line(), 0);
+            const GsPicture whole = h.shown_after_next_frame();
+            EXPECT_NE(harness_picture_hash(through), harness_picture_hash(whole));
+            kx_golden_compare(through, "props", "dome_see_through");
+            kx_golden_compare(whole, "props", "dome_whole");
+        }
         h.stop();
     }
 }
