@@ -18,6 +18,8 @@
 #include "tests/shells/shell_fixture.h"
 #include "weapons/effects/effect.h"
 #include "weapons/effects/effect_local.h"
+#include "engine/vu0_pipe.h"
+#include "platform/memory.h"
 #include "world/dome.h"
 #include "world/set_props.h"
 #include "world/stage_set.h"
@@ -267,18 +269,35 @@ TEST(PropRun, IndestructibleRowHoldsUnderACrusherWhoBreaksABreakableProp) {
 
 // ---- stage 15: props around the prop centre, mirrors -------------------------------------------------
 
+// The highest byte of [from, from + size) that is not `fill`, as an offset
+// from `from` (-1 none).
+s32 last_written(u32 from, u32 size, u8 fill) {
+    const u8* p = ee_ptr(from);
+    for (s32 k = s32(size) - 1; k >= 0; k--)
+        if (p[k] != fill) return k;
+    return -1;
+}
+
 TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
-    constexpr u32 kUpdates = 12;
+    constexpr u32 kUpdates = 15;
     HarnessConfig c = props_config(15, kUpdates);
     c.space = true;
     static f32 side = 0.0f;
+    static s32 seen = 0;
     side = 0.0f;
+    seen = 0;
     for (u32 u = 2; u <= kUpdates; u++)
         c.calls.push_back({u, HarnessPoint::kUpdateEnd, [] {
-                               const ObjWork* p = prop(0);
+                               const ObjWork* p = prop(seen);
                                if (!p) return;
                                const f32 at[4] = {p->pos[0], p->pos[1], p->pos[2], 1};
-                               look(at, side, 20.0f, 300.0f);
+                               if (seen == 0) {
+                                   look(at, side, 20.0f, 300.0f);
+                               } else {
+                                   // on the -z side of the mirrors, close before mirror 10's far end
+                                   const f32 end[4] = {at[0] + 120.0f, at[1], at[2] + 50.0f, 1};
+                                   look(end, 0.0f, 5.0f, -45.0f);
+                               }
                            }});
     const auto* e = reinterpret_cast<const StageSetEntry*>(StageSetTable[15]);
     BattleHarness h;
@@ -308,6 +327,25 @@ TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
     for (s32 i = 0; i < 12; i++)
         for (int j = 0; j < 3; j++)
             EXPECT_NEAR(prop(i)->pos[j], Sys->space_prop_centre[j] + prop_view(prop(i)).home[j], 1e-3);
+    // Each mirror and frame buffer has 372 quadwords of polygon area for
+    // the clipper: a polygon of up to 31 for each vertex that draws.
+    for (s32 i = 0; i + 1 < 12; i++) EXPECT_EQ(mirror_polygon_area(i + 1) - mirror_polygon_area(i), 372u * 16) << i;
+    // Close before the far end of the folded mirror 10, whose last quads
+    // cross the near side of the clip volume (the picture shows nothing of
+    // it): the polygon of its last drawing vertex (the 12th) is written
+    // into the last 31 quadwords of the mirror's area.
+    seen = 10;
+    h.run_updates(13);
+    const u32 a0 = mirror_polygon_area(10);
+    h.run_updates(14);
+    const u32 a1 = mirror_polygon_area(10);
+    ASSERT_NE(a0, a1) << "the two frame buffers' areas";
+    constexpr u32 kArea = 372 * 16;
+    std::memset(ee_ptr(a0), 0xcd, kArea);
+    std::memset(ee_ptr(a1), 0xcd, kArea);
+    h.run_updates(15);
+    const s32 last = last_written(mirror_polygon_area(10), kArea, 0xcd);
+    EXPECT_GE(last, s32(11 * kScisAreaPerVertex)) << "the clipped polygon of the mirror's last quad";
     h.stop();
     kx_golden_compare(front, "props", "space_mirrors");
 }
