@@ -114,21 +114,22 @@ void home_pos(ObjWork* w) {
 
 namespace {
 
-// The mirror records and buffers, at a fixed place of console memory. The
-// polygon area of the clipped pipeline takes kScisAreaPerVertex bytes per
-// vertex, so each mirror has room for its 24 vertices.
+// The mirror records and buffers, at a fixed place of console memory. Per
+// mirror and frame buffer: packet area A for the strip, and the clipper's
+// polygon area B, which takes one polygon of up to 31 quadwords for each
+// vertex that draws a triangle. The mirrors are strips of four vertices, two
+// of each drawing, so the folded mirrors' 24 vertices need 12 such polygons:
+// exactly the 372 quadwords of B.
 constexpr u32 kMirrorVerts = 24;
-constexpr u32 kPacketA = (3 * kMirrorVerts + 7) * 16;        // 79 qwords
-// Polygon area of mirror i within one frame buffer's: 4 vertices for
-// mirrors 0 to 9, 24 for 10 and 11.
-constexpr u32 packet_b_at(s32 i) { return u32(i < 10 ? 4 * i : 40 + 24 * (i - 10)) * kScisAreaPerVertex; }
-constexpr u32 kPacketB = packet_b_at(kMirrors);
+constexpr u32 kPacketA = (3 * kMirrorVerts + 7) * 16;   // 79 qwords
+constexpr u32 kPacketB = 372 * 16;
+static_assert(kMirrorVerts / 2 * kScisAreaPerVertex <= kPacketB, "a polygon for every drawing vertex");
 constexpr u32 EE_MIRRORS = 0x00B00000;
 constexpr u32 kMirrorParams = EE_MIRRORS;                                  // 12 x 32 bytes
 constexpr u32 kMirrorVertices = EE_MIRRORS + 0x200;                        // 12 x 24 x 64
 constexpr u32 kMirrorPacketA = kMirrorVertices + kMirrors * kMirrorVerts * 64;
 constexpr u32 kMirrorPacketB = kMirrorPacketA + 2 * kMirrors * kPacketA;
-constexpr u32 kMirrorEnd = kMirrorPacketB + 2 * kPacketB;
+constexpr u32 kMirrorEnd = kMirrorPacketB + 2 * kMirrors * kPacketB;
 EE_PLACE(EE_WIN_GAME, EE_WIN_END, EE_MIRRORS, kMirrorEnd - EE_MIRRORS);
 static_assert(kMirrorEnd <= 0x00B40000, "the mirrors end below the cockpit models");
 
@@ -193,7 +194,7 @@ void mirror_trans(s32 i, f32 alpha) {
     MirrorParam* p = param_of(i);
     const u32 fb = Ps2_w->draw_index & 1;
     p->packet_a = kMirrorPacketA + (fb * kMirrors + u32(i)) * kPacketA;
-    p->packet_b = kMirrorPacketB + fb * kPacketB + packet_b_at(i);
+    p->packet_b = kMirrorPacketB + (fb * kMirrors + u32(i)) * kPacketB;
     if (!p->texture) return;   // the stage has no third texture record in slot 4
     MdlPartRecord r{};
     r.kind = 0x20;
@@ -208,6 +209,7 @@ void mirror_st(s32 i, s32 j, f32* st) {
     st[1] = buffer_of(i)[j].st[1];
 }
 s32 mirror_count(s32 i) { return mirror_ok(i) ? param_of(i)->count : 0; }
+u32 mirror_polygon_area(s32 i) { return mirror_ok(i) ? param_of(i)->packet_b : 0; }
 
 // ---- placement ----------------------------------------------------------------------------------
 
@@ -349,7 +351,9 @@ void wreck(ObjWork* w, const Set00Row* r) {
         const f32* point = stg14_break_ptr[wr][j];
         const s32 size = (Rnd() & 31) >= 28 ? 2 : 1;
         BsBombSetPS2(w->mtx, point, size);
-        if ((Rnd() & 31) >= 26) BsPutSmokeSet(nullptr, point);
+        // The smoke column hangs on the wreck; a set object is no ship, so
+        // the column ends in its first update without a puff.
+        if ((Rnd() & 31) >= 26) BsPutSmokeSet(reinterpret_cast<PlWork*>(w), point);
         KX_TRACE("set00 type %d explosion %d size %d", w->type, j, size);
         if (--w->timer[0] == 0) {
             w->timer[0] = 5;

@@ -44,5 +44,7 @@ DebrisView debris_view(const ObjWork* piece);
 // The texture s, t of vertex j of mirror i's buffer.
 void mirror_st(s32 i, s32 j, f32* st);
 s32 mirror_count(s32 i);
+// The polygon area mirror i's last draw handed the clipper (0 none).
+u32 mirror_polygon_area(s32 i);
 // One line per prop or debris piece for the battle trace.
 void set_prop_trace(const ObjWork* w, char* out, unsigned n);

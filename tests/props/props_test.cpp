@@ -11,10 +11,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "tests/shells/shell_fixture.h"
+#include "weapons/effects/effect.h"
+#include "weapons/effects/effect_local.h"
+#include "engine/vu0_pipe.h"
+#include "platform/memory.h"
+#include "world/dome.h"
 #include "world/set_props.h"
 #include "world/stage_set.h"
 
@@ -182,6 +188,19 @@ constexpr u32 kWreck = 160, kWreckUpdates = kWreck + 190;
 TEST(PropRun, WreckExplodesEveryFifthUpdateAndSinksAfterOneHundredAndEighty) {
     HarnessConfig c = props_config(20, kWreckUpdates);
     c.calls.push_back({kWreck, HarnessPoint::kUnitMove, [] { prop(0)->vital = 0; }});
+    // The wreck's smoke columns: each hangs on the wreck and, a set object
+    // being no ship, ends in its first update without a puff or a draw.
+    static u32 columns = 0, strays = 0;
+    columns = strays = 0;
+    for (u32 n = kWreck; n <= kWreckUpdates; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [] {
+                               for (ObjWork* e = WorkMoveHead[kEffectList]; e; e = e->next) {
+                                   if (!e->alive || e->move != Pefct09Move) continue;
+                                   columns++;
+                                   if (e->parent != prop(0) || e->phase < PHASE_DIE || e->trans_req != 0 || e->step3 != 0)
+                                       strays++;
+                               }
+                           }});
     c.calls.push_back({kWreck + 30, HarnessPoint::kUpdateEnd, [] {
                            ObjWork* p = prop(0);
                            if (p) look(p->pos, 0.0f, 90.0f, -260.0f);
@@ -211,6 +230,8 @@ TEST(PropRun, WreckExplodesEveryFifthUpdateAndSinksAfterOneHundredAndEighty) {
     EXPECT_EQ(sink, at[0] + 179);
     EXPECT_EQ(splashes, 7u);
     EXPECT_EQ(sounds, u32(at.size() / 5));
+    EXPECT_GT(columns, 0u);
+    EXPECT_EQ(strays, 0u);
 }
 
 // ---- the indestructible row and the crushing rider --------------------------------------------------
@@ -248,18 +269,35 @@ TEST(PropRun, IndestructibleRowHoldsUnderACrusherWhoBreaksABreakableProp) {
 
 // ---- stage 15: props around the prop centre, mirrors -------------------------------------------------
 
+// The highest byte of [from, from + size) that is not `fill`, as an offset
+// from `from` (-1 none).
+s32 last_written(u32 from, u32 size, u8 fill) {
+    const u8* p = ee_ptr(from);
+    for (s32 k = s32(size) - 1; k >= 0; k--)
+        if (p[k] != fill) return k;
+    return -1;
+}
+
 TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
-    constexpr u32 kUpdates = 12;
+    constexpr u32 kUpdates = 15;
     HarnessConfig c = props_config(15, kUpdates);
     c.space = true;
     static f32 side = 0.0f;
+    static s32 seen = 0;
     side = 0.0f;
+    seen = 0;
     for (u32 u = 2; u <= kUpdates; u++)
         c.calls.push_back({u, HarnessPoint::kUpdateEnd, [] {
-                               const ObjWork* p = prop(0);
+                               const ObjWork* p = prop(seen);
                                if (!p) return;
                                const f32 at[4] = {p->pos[0], p->pos[1], p->pos[2], 1};
-                               look(at, side, 20.0f, 300.0f);
+                               if (seen == 0) {
+                                   look(at, side, 20.0f, 300.0f);
+                               } else {
+                                   // on the -z side of the mirrors, close before mirror 10's far end
+                                   const f32 end[4] = {at[0] + 120.0f, at[1], at[2] + 50.0f, 1};
+                                   look(end, 0.0f, 5.0f, -45.0f);
+                               }
                            }});
     const auto* e = reinterpret_cast<const StageSetEntry*>(StageSetTable[15]);
     BattleHarness h;
@@ -289,6 +327,25 @@ TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
     for (s32 i = 0; i < 12; i++)
         for (int j = 0; j < 3; j++)
             EXPECT_NEAR(prop(i)->pos[j], Sys->space_prop_centre[j] + prop_view(prop(i)).home[j], 1e-3);
+    // Each mirror and frame buffer has 372 quadwords of polygon area for
+    // the clipper: a polygon of up to 31 for each vertex that draws.
+    for (s32 i = 0; i + 1 < 12; i++) EXPECT_EQ(mirror_polygon_area(i + 1) - mirror_polygon_area(i), 372u * 16) << i;
+    // Close before the far end of the folded mirror 10, whose last quads
+    // cross the near side of the clip volume (the picture shows nothing of
+    // it): the polygon of its last drawing vertex (the 12th) is written
+    // into the last 31 quadwords of the mirror's area.
+    seen = 10;
+    h.run_updates(13);
+    const u32 a0 = mirror_polygon_area(10);
+    h.run_updates(14);
+    const u32 a1 = mirror_polygon_area(10);
+    ASSERT_NE(a0, a1) << "the two frame buffers' areas";
+    constexpr u32 kArea = 372 * 16;
+    std::memset(ee_ptr(a0), 0xcd, kArea);
+    std::memset(ee_ptr(a1), 0xcd, kArea);
+    h.run_updates(15);
+    const s32 last = last_written(mirror_polygon_area(10), kArea, 0xcd);
+    EXPECT_GE(last, s32(11 * kScisAreaPerVertex)) << "the clipped polygon of the mirror's last quad";
     h.stop();
     kx_golden_compare(front, "props", "space_mirrors");
 }
@@ -305,10 +362,36 @@ s32 props_placed() {
     return n;
 }
 
+// The camera of the dome's pictures: 150 on the dome's closed side (-x) of
+// its centre and 40 up, looking at the centre 20 up. The dome's line test
+// takes the look-at point less the camera's look height: with `low` 0 that
+// point lies inside the dome, so the line of sight crosses it; with -110 it
+// lies above the dome and the line misses it. The view is the same.
+void dome_camera(s8 low) {
+    const ObjWork* d = Sys->dome_obj;
+    if (!d) return;
+    const f32 eye[3] = {d->pos[0] - 150.0f, d->pos[1] + 40.0f, d->pos[2]};
+    const f32 at[3] = {d->pos[0], d->pos[1] + 20.0f, d->pos[2]};
+    kxtest::look_at(eye, at);
+    CameraWork[0].look_height = low;
+}
+s32 dome_line() {
+    const struct CameraWork& cam = CameraWork[Sys->view_slot];
+    f32 at[4];
+    std::memcpy(at, cam.at, sizeof at);
+    at[1] -= f32(cam.look_height);
+    f32 out[4];
+    return CheckDomeLine(cam.eye, at, out);
+}
+
+// Without bit 2 the dome stands, and is drawn at 0.25 while the camera's
+// line of sight crosses it, whole when it does not: two pictures of one view.
 TEST(PropRun, StageTwoDomeUnlessTheRoundSetsBitTwo) {
     for (const bool bit2 : {false, true}) {
-        HarnessConfig c = props_config(2, 1);
+        HarnessConfig c = props_config(2, bit2 ? 1 : 3);
         if (bit2) c.before_loads = [] { Sys2->stage_flags = s8(Sys2->stage_flags | 4); };
+        c.calls.push_back({2, HarnessPoint::kUpdateEnd, [] { dome_camera(0); }});
+        c.calls.push_back({3, HarnessPoint::kUpdateEnd, [] { dome_camera(-110); }});
         BattleHarness h;
         h.start(c);
         h.run_updates(1);
@@ -326,7 +409,20 @@ TEST(PropRun, StageTwoDomeUnlessTheRoundSetsBitTwo) {
         // The placement numbers count the props placed before each one.
         s32 want = 0;
         for (ObjWork* w = WorkMoveHead[2]; w; w = w->next)
-            if (w->kind == OBJ_SET && w->number == 0) EXPECT_EQ(w->param[1], want++);
+            if (w->kind == OBJ_SET && w->number == 0) {
+                EXPECT_EQ(w->param[1], want++);
+            }
+        if (!bit2) {
+            h.run_updates(2);
+            EXPECT_EQ(dome_line(), 1);
+            const GsPicture through = h.shown_after_next_frame();
+            h.run_updates(3);
+            EXPECT_EQ(dome_line(), 0);
+            const GsPicture whole = h.shown_after_next_frame();
+            EXPECT_NE(harness_picture_hash(through), harness_picture_hash(whole));
+            kx_golden_compare(through, "props", "dome_see_through");
+            kx_golden_compare(whole, "props", "dome_whole");
+        }
         h.stop();
     }
 }
