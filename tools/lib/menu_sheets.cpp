@@ -364,13 +364,14 @@ std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
     return labelled_sheet(kSheetW, kSheetH, cells, tag);
 }
 
-// A map page: the 512 x 320 map with the page's points at their screen
+// A map page: the 512 x 320 map (clear under the header band) with the page's points at their screen
 // places (scaled to the picture), the point names and the difficulty
 // captions below.
 std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag) {
     using namespace ocock_layout;
     std::vector<SheetCell> cells;
-    cells.push_back({0, 0, kMapW, kMapH, page == 0 ? "MAP PAGE 1" : "MAP PAGE 2"});
+    // The rows under the screen's header band (y 0 to 28) stay clear.
+    cells.push_back({0, 40, kMapW, kMapH, page == 0 ? "MAP PAGE 1" : "MAP PAGE 2"});
     for (int p = 0; p < 25; p++) {
         if (point_page(p) != page) continue;
         const int u = point_x(p) * kMapW / 640, v = point_y(p) * kMapH / 224;
