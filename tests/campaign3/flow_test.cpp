@@ -186,6 +186,25 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     frame();
     kx_golden_compare(shown(), "campaign3", "mission_list");
 
+    // The sortie garage once the greeting is closed: the unit rows, the
+    // cursor box, the step band, the sortie panel with the small picture
+    // and the stage picture. Then one frame as the browsing garage would
+    // draw it with every hit a hit (100.00), no battle (0.00) and no kill
+    // (a single 0).
+    ASSERT_TRUE(run_until([] { return at(7, 1, 1) && ow().choice == 0 && !ow().msg_open; }, 600));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "garage_sortie");
+    const struct OneWork keep = OneWork;
+    ow().sortie = 0;
+    ow().attacks = ow().hits = 40;
+    ow().wins = ow().battles = ow().guarded = 0;
+    std::fill(std::begin(ow().shot_down), std::end(ow().shot_down), 0u);
+    ow().kills = ow().team_kills = 0;
+    frame();
+    frame();   // the frame drawn is shown on the next
+    kx_golden_compare(shown(), "campaign3", "garage_browsing");
+    OneWork = keep;
+
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 7; }, 1500)) << "map " << int(Sys->step2) << "."
                                                                              << int(Sys->step3);
     EXPECT_GT(cursor_moved_at, event96_at);
