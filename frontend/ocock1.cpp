@@ -336,3 +336,8 @@ s32 garage_unit_colour(const KxDataRec& u) {
     if (ow().terrain == 0) return u.terrain == 3 || barred_type ? 5 : 1;
     return u.terrain == 1 || u.terrain == 2 || barred_type ? 5 : 1;
 }
+
+s32 garage_weapon_group() {
+    const s32 menu = std::clamp<s32>(ow().wp_family, 0, 5);
+    return 4 * (std::clamp<s32>(ow().variant_count[menu], 2, 5) - 2);
+}

@@ -54,5 +54,8 @@ s32 garage_units();
 // hundredths of a percent, computed in 64 bits and held to 0..10000.
 s32 garage_total(s32 which);
 s32 garage_ratio(s32 which);
+// The weapon window's frame group: 4 (n - 2) for the n weapon variants of
+// the open weapon menu (n held to 2..5).
+s32 garage_weapon_group();
 // The availability colour of a unit in the list: 1 may go, 5 barred.
 s32 garage_unit_colour(const KxDataRec& u);

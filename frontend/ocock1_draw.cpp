@@ -387,8 +387,8 @@ void ocock1_08_trans(ObjWork* w) {
 void ocock1_09_trans(ObjWork* w) {
     const OcockRec* r = ocock_rec(w);
     const s32 menu = std::clamp<s32>(ow().wp_family, 0, 5);
-    const s32 n = std::clamp<s32>(ow().variant_count[menu], 2, 5);
-    const s32 g = 4 * (n - 2);
+    const s32 g = garage_weapon_group();
+    const s32 n = g / 4 + 2;
     tiles(39 + g, 33 + g, 4, with_alpha(kGrey, r->alpha), 10);
     u32 black[4];
     std::fill(black, black + 4, u32(u8(s32(r->alpha * 96))) << 24);

@@ -205,6 +205,13 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     kx_golden_compare(shown(), "campaign3", "garage_browsing");
     OneWork = keep;
 
+    // The partner's loadout: the weapon window of a two-variant family
+    // (frame group 0) once it is fully open.
+    ASSERT_TRUE(run_until([] { return at(7, 1, 2) && ow().hangar_sub == 1; }, 600));
+    EXPECT_EQ(ow().variant_count[ow().wp_family], 2);
+    frame();
+    kx_golden_compare(shown(), "campaign3", "garage_weapons");
+
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 7; }, 1500)) << "map " << int(Sys->step2) << "."
                                                                              << int(Sys->step3);
     EXPECT_GT(cursor_moved_at, event96_at);

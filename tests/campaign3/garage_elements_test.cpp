@@ -280,6 +280,17 @@ TEST_F(GarageElements, AvailabilityColours) {
     }
 }
 
+// The weapon window's frame, panel and bracket group by the variant count of
+// the open menu.
+TEST_F(GarageElements, WeaponWindowFrameGroup) {
+    const s32 want[4] = {0, 4, 8, 12};
+    for (s32 n = 2; n <= 5; n++) {
+        ow().wp_family = 3;
+        ow().variant_count[3] = s8(n);
+        EXPECT_EQ(garage_weapon_group(), want[n - 2]) << n;
+    }
+}
+
 // The pilot record: ratios in hundredths of a percent in 64 bits, held to
 // 0..10000 (values a card can hold overflow a 32-bit product), 0 without a
 // count; the kill totals.
