@@ -8,6 +8,7 @@
 #include "battle/one_work.h"
 #include "engine/fade.h"
 #include "engine/pending_one.h"
+#include "frontend/ocock1.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_kx_set1st.h"

@@ -222,7 +222,7 @@ template <int N>
 struct MisnText {
     MisnTextRec v[N]{};
     constexpr MisnText() {
-        for (int m = 0; m < N; m++) v[m] = {s16(m * 4), s8(3 + m % 2), 0, s8(m % 3 == 0 ? 1 : 0), 0};
+        for (int m = 0; m < N; m++) v[m] = {s16(m * kMisnTextLines), s8(3 + m % 4), 0, s8(m % 3 == 0 ? 1 : 0), 0};
     }
 };
 constexpr MisnText<kMissionsR> kTextR;

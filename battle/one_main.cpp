@@ -20,6 +20,8 @@
 #include "engine/pending_battle.h"
 #include "demo/standby.h"
 #include "engine/pending_one.h"
+#include "frontend/ocock.h"
+#include "frontend/ocock1.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"

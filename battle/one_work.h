@@ -217,6 +217,8 @@ struct MisnTextRec {
     s8 _5;
 };
 static_assert(sizeof(MisnTextRec) == 6);
+// Lines kept for each mission's text (at most 6 are shown).
+constexpr int kMisnTextLines = 6;
 extern const MisnTextRec* const Mission_data_tbl[10];
 
 // The mission row of the campaign record's faction and mission number; null

@@ -7,24 +7,6 @@
 #pragma once
 #include "platform/types.h"
 
-// The map and hangar screen objects.
-void OneCockSet();
-void OneCock1Set();
-// The map menu and its cursor (the menu sets mapwin_ready), the quit question.
-void MapWindowSet();
-void MapWinCursorSet();
-void MapWindow1Set();
-void MapWin1CursorSet();
-// The mission window: once mwin_input is set it opens with mission_sel 1 and
-// mwin_ready 1; L1 or left and R1 or right step the mission.
-void MapMissionSet();
-// Orders unit_list by the units' sort keys.
-void one_garage_sort();
-// Hangar panels (msg_open while shown, closed by a decide press), the sortie
-// question and the loadout window.
-void GarageMsgSet(s32 panel);
-void GarageMsg1Set();
-void WeaponMsgSet();
 // The campaign start scene, every frame of its step; START or 180 frames end it.
 void BrisvalWarStartDemo();
 // The ending: nonzero on the frame it ends (START or 120 frames).

@@ -10,16 +10,6 @@ void ocock_none(ObjWork*) {}
 
 ObjFunc const Ocock_jmp_tbl[4] = {Ocock_init, Ocock_main, Ocock_die, Ocock_erase};
 
-// Types 0 to 8 and 10 to 12 keep empty slots until their elements are built
-// (type 8 has none by design).
-namespace ocock {
-ObjFunc const Ocock_main_jmp[kOcockTypes] = {ocock_none, ocock_none, ocock_none, ocock_none, ocock_none,
-                                             ocock_none, ocock_none, ocock_none, ocock_none, ocock09_main,
-                                             ocock_none, ocock_none, ocock_none};
-ObjFunc const type_trans_tbl[kOcockTypes] = {ocock_none, ocock_none, ocock_none, ocock_none, ocock_none,
-                                             ocock_none, ocock_none, ocock_none, ocock_none, ocock09_trans,
-                                             ocock_none, ocock_none, ocock_none};
-}  // namespace ocock
 
 void Ocock_move(ObjWork* w) {
     if (w->phase < 4) Ocock_jmp_tbl[w->phase](w);

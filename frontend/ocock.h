@@ -4,8 +4,8 @@
 // the elements read the campaign record (OneWork) and the step bytes every
 // frame and write back only their hand-shake bytes.
 //
-// Built so far: the family's life cycle and type 9, the event window. The
-// other types' slots stay empty until their elements are built.
+// Type 9 (the event window) is in ocock_event.cpp, the others in
+// ocock_map.cpp; type 8 has empty routines.
 #pragma once
 #include "platform/types.h"
 #include "world/obj_work.h"
@@ -57,6 +57,28 @@ namespace ocock {
 extern ObjFunc const Ocock_main_jmp[kOcockTypes];
 extern ObjFunc const type_trans_tbl[kOcockTypes];
 }  // namespace ocock
+
+// The start list of OneCockSet: (type, parameter) pairs ended by 127.
+extern const u8 pul_ocock_tbl[11];
+// Per stage point: map page, x, y, the stage whose missions the pips count
+// (127: a page-switch point).
+constexpr int kRingPoints = 23;
+extern const u16 (&type02_param)[25][4];
+// Per ring marker (bit n of new_marks): view-space x, y, map page, point.
+extern const f32 (&type07_pos_tbl)[kRingPoints][4];
+// The mission text lines of faction + 2 x language.
+const char* const* mission_text_tbl(s32 index);
+
+// The map's spawners: header, legend, points, cursor and rings after the
+// pools were reset; the menu window, its cursor, the quit question and its
+// cursor (each sets mapwin_ready once spawned); the mission list panel and
+// the mission text box. An empty pool skips the element (logged).
+void OneCockSet();
+void MapWindowSet();
+void MapWinCursorSet();
+void MapWindow1Set();
+void MapWin1CursorSet();
+void MapMissionSet();
 
 void Ocock_move(ObjWork* w);
 void Ocock_init(ObjWork* w);

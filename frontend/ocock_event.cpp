@@ -14,6 +14,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "frontend/ocock.h"
+#include "frontend/ocock_layout.h"
 #include "services/font.h"
 #include "services/pad.h"
 #include "services/scene_loaders.h"
@@ -255,16 +256,14 @@ struct Corners {
     s32 x0, y0, x1, y1;
 };
 Uv o_cock_uv_at(s32 n) {
-    if (n == 108) return {480, 224, 496, 240};   // the decide prompt
-    if (n > 111 && n < 124) {                    // the mouths: group g, frame 1 or 2 at 111 + 2 g + frame
-        const s32 k = n - 111;
-        return {u16(40 * (k - 1)), 224, u16(40 * (k - 1) + 36), 240};
-    }
-    return {0, 0, 0, 0};
+    if (n < 0 || n >= ocock_layout::kUvs) return {0, 0, 0, 0};
+    const ocock_layout::Uv& t = ocock_layout::kUv.v[n];
+    return {u16(t.u0), u16(t.v0), u16(t.u1), u16(t.v1)};
 }
 Corners o_cock_pos_at(s32 n) {
-    if (n == 41) return {596, 196, 612, 212};   // the decide prompt
-    return {0, 0, 0, 0};
+    if (n < 0 || n >= ocock_layout::kPositions) return {0, 0, 0, 0};
+    const ocock_layout::Pos& p = ocock_layout::kPos.v[n];
+    return {p.x0, p.y0, p.x1, p.y1};
 }
 
 // Band vertex rows (x, y): entry 32 the black window band, entry 68 the

@@ -164,6 +164,54 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     EXPECT_TRUE(one_bit(ow().event_seen, 96));
     EXPECT_EQ(ow().variant_count[2], 2);
 
+    // The map with the cursor on point 0: the header (turn 001, points 0000
+    // with their leading zeros), page 0 with its points, the name label,
+    // the position highlight and, with four missions of difficulty 0 and one
+    // of 4 counted on the point's stage, five pips (the difficulty-4 pip
+    // outermost); then one frame with the variant flag: the red band.
+    ASSERT_TRUE(run_until([] { return at(6, 1, 2) && ow().point == 0; }, 200));
+    const s8 saved_pips[5] = {ow().stage_avail[0][0], ow().stage_avail[0][1], ow().stage_avail[0][2],
+                              ow().stage_avail[0][3], ow().stage_avail[0][4]};
+    const s8 pips[5] = {4, 0, 0, 0, 1};
+    std::copy(pips, pips + 5, ow().stage_avail[0]);
+    frame();
+    kx_golden_compare(shown(), "campaign3", "map_page0");
+    ow().ex_mode = 1;
+    frame();
+    kx_golden_compare(shown(), "campaign3", "map_variant");
+    ow().ex_mode = 0;
+    std::copy(saved_pips, saved_pips + 5, ow().stage_avail[0]);
+    // The mission list of point 0 and mission 10's five-line text.
+    ASSERT_TRUE(run_until([] { return at(6, 3, 2) && ow().mwin_ready == 1; }, 300));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "mission_list");
+
+    // The sortie garage once the greeting is closed: the unit rows, the
+    // cursor box, the step band, the sortie panel with the small picture
+    // and the stage picture. Then one frame as the browsing garage would
+    // draw it with every hit a hit (100.00), no battle (0.00) and no kill
+    // (a single 0).
+    ASSERT_TRUE(run_until([] { return at(7, 1, 1) && ow().choice == 0 && !ow().msg_open; }, 600));
+    frame();
+    kx_golden_compare(shown(), "campaign3", "garage_sortie");
+    const struct OneWork keep = OneWork;
+    ow().sortie = 0;
+    ow().attacks = ow().hits = 40;
+    ow().wins = ow().battles = ow().guarded = 0;
+    std::fill(std::begin(ow().shot_down), std::end(ow().shot_down), 0u);
+    ow().kills = ow().team_kills = 0;
+    frame();
+    frame();   // the frame drawn is shown on the next
+    kx_golden_compare(shown(), "campaign3", "garage_browsing");
+    OneWork = keep;
+
+    // The partner's loadout: the weapon window of a two-variant family
+    // (frame group 0) once it is fully open.
+    ASSERT_TRUE(run_until([] { return at(7, 1, 2) && ow().hangar_sub == 1; }, 600));
+    EXPECT_EQ(ow().variant_count[ow().wp_family], 2);
+    frame();
+    kx_golden_compare(shown(), "campaign3", "garage_weapons");
+
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 7; }, 1500)) << "map " << int(Sys->step2) << "."
                                                                              << int(Sys->step3);
     EXPECT_GT(cursor_moved_at, event96_at);

@@ -276,7 +276,7 @@ TEST_F(KxRecord, MissionUnitAndMissionData) {
         EXPECT_EQ(ow().loss_points, r.loss_points);
         EXPECT_EQ(ow().rating, r.rating);
         EXPECT_EQ(ow().change_due, 0);
-        EXPECT_EQ(ow().text_first, m * 4);
+        EXPECT_EQ(ow().text_first, m * kMisnTextLines);
     }
 }
 

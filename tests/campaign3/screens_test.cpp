@@ -108,8 +108,9 @@ protected:
     }
     void close_panel() {
         ASSERT_TRUE(until([] { return OneWork.msg_open != 0; }, 5));
+        // The window closes over 10 frames, then frees the flow.
         frame(SW_CROSS);
-        EXPECT_EQ(ow().msg_open, 0);
+        EXPECT_TRUE(until([] { return OneWork.msg_open == 0; }, 10));
         EXPECT_TRUE(until([this] { return at(7, 1, 1); }, 40))
             << "steps " << int(Sys->step1) << "." << int(Sys->step2) << "." << int(Sys->step3) << " sub "
             << int(ow().hangar_sub);

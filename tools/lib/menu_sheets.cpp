@@ -188,17 +188,6 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
 
 }  // namespace
 
-std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
-    static std::vector<std::string> names;
-    std::vector<Cell> cells;
-    names.clear();
-    names.reserve(13);
-    for (int k = 1; k <= 12; k++) names.push_back("M" + std::to_string((k - 1) / 2) + std::to_string(1 + (k - 1) % 2));
-    for (int k = 1; k <= 12; k++) cells.push_back({40 * (k - 1), 224, 40 * (k - 1) + 36, 240, names[std::size_t(k - 1)].c_str()});
-    cells.push_back({480, 224, 496, 240, "OK"});
-    return sheet(512, 256, cells.data(), int(cells.size()), tag);
-}
-
 std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
     const std::string label = "FACE " + std::to_string(face);
     const bool wide = face >= 80 && face <= 82;
@@ -350,6 +339,54 @@ std::vector<std::uint8_t> card_sheet_picture(int language, std::uint32_t tag) {
     for (int s = 0; s < 8; s++) cells.push_back({24 * s, 160, 24 * s + 24, 184, "N" + std::to_string(s)});
     for (int d = 0; d < 10; d++) cells.push_back({20 * d, 184, 20 * d + 20, 208, std::to_string(d)});
     return labelled_sheet(256, 256, cells, tag);
+}
+
+}  // namespace kxtools
+
+#include "frontend/ocock1_layout.h"
+#include "frontend/ocock_layout.h"
+
+namespace kxtools {
+
+// Every rectangle of the parts sheet, labelled.
+std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
+    using namespace ocock_layout;
+    std::vector<SheetCell> cells;
+    for (int k = 0; k < kUvs; k++) {
+        const Uv& c = kUv.v[k];
+        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+    }
+    // The garage's cells (the rows it shares with the map are drawn once).
+    for (int k = 29; k < ocock1_layout::kUvs; k++) {
+        const ocock1_layout::Uv& c = ocock1_layout::kUv.v[k];
+        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+    }
+    return labelled_sheet(kSheetW, kSheetH, cells, tag);
+}
+
+// A map page: the 512 x 320 map (clear under the header band) with the page's points at their screen
+// places (scaled to the picture), the point names and the difficulty
+// captions below.
+std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag) {
+    using namespace ocock_layout;
+    std::vector<SheetCell> cells;
+    // The rows under the screen's header band (y 0 to 28) stay clear.
+    cells.push_back({0, 40, kMapW, kMapH, page == 0 ? "MAP PAGE 1" : "MAP PAGE 2"});
+    for (int p = 0; p < 25; p++) {
+        if (point_page(p) != page) continue;
+        const int u = point_x(p) * kMapW / 640, v = point_y(p) * kMapH / 224;
+        cells.push_back({std::max(u - 12, 0), std::max(v - 8, 0), std::min(u + 28, kMapW), std::min(v + 12, kMapH),
+                         std::to_string(p)});
+    }
+    for (int k = 0; k < kUvs; k++) {
+        const Uv& c = kUv.v[k];
+        if (c.sheet == 1 && k != 49 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+    }
+    for (int k = 0; k < ocock1_layout::kUvs; k++) {
+        const ocock1_layout::Uv& c = ocock1_layout::kUv.v[k];
+        if (c.sheet == 1 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+    }
+    return labelled_sheet(kSheetW, kSheetH, cells, tag);
 }
 
 }  // namespace kxtools

@@ -15,6 +15,9 @@ std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag);
 // The campaign screen parts (texture 0 of the campaign packs): the mouth
 // cells "Mgf" of face group g and mouth frame f, and the decide prompt "OK".
 std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag);
+// A campaign map page (0 or 1), 512 x 512: the map picture with the page's
+// points at the top, its names and captions below.
+std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag);
 // A pilot face of the campaign (256 x 192): one cell "FACE n" over the face's
 // rectangle (256 x 192 for faces 80 to 82, 180 x 134 for the others).
 std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag);

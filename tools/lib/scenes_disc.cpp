@@ -220,10 +220,10 @@ void scenes_disc_add(DiscSpec* spec) {
     // ---- campaign ----
     for (s32 n = 712; n <= 715; n++) {
         a.add(n, DiscKind::pack, kCampaignPack[0], end_of(kCampaignPack[4]), "campaign pack", [n] {
-            // Entry 0: the screen parts sheet first; entry 3: faces 73 to 83; entry 4:
+            // Entry 0: the screen parts sheet, then map pages 1 and 2; entry 3: faces 73 to 83; entry 4:
             // the card-screen sheet the campaign's card screen shows.
-            std::vector<Bytes> parts{campaign_parts_picture(u32(n) * 16), picture(16, 16, u32(n) * 16 + 1),
-                                     picture(16, 16, u32(n) * 16 + 2)};
+            std::vector<Bytes> parts{campaign_parts_picture(u32(n) * 16), campaign_map_picture(0, u32(n) * 16 + 1),
+                                     campaign_map_picture(1, u32(n) * 16 + 2)};
             std::vector<Bytes> faces;
             for (int f = 73; f <= 83; f++) faces.push_back(campaign_face_picture(f, u32(n) * 5 * 16 + u32(f - 73)));
             return pack({entry(tim2_pack_write(parts)), entry(pictures(2, 16, 16, u32(n) * 2)),

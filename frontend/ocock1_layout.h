@@ -1,0 +1,216 @@
+// The campaign garage's layout: texel rectangles of the campaign textures,
+// sprite corners, vertex rows and frame tiles of the garage elements, shared
+// by the game and the test-disc builder (every rectangle a labelled cell of
+// the parts sheet, texture entry 0, below the map's cells; the sort key
+// names on the map page textures).
+#pragma once
+#include "platform/types.h"
+
+namespace ocock1_layout {
+
+struct Uv {
+    s16 u0, v0, u1, v1;
+    s8 sheet;   // 0 the parts sheet, 1 the map pages, 2 a small unit picture, 3 a stage picture
+    const char* label;
+};
+struct Pos {
+    s32 x0, y0, x1, y1;
+};
+
+constexpr int kUvs = 210, kPositions = 145, kStrips = 130, kWakuPos = 55, kWakuWh = 49;
+
+constexpr const char* kUnitNames[41] = {
+    "U0",  "U1",  "U2",  "U3",  "U4",  "U5",  "U6",  "U7",  "U8",  "U9",  "U10", "U11", "U12", "U13",
+    "U14", "U15", "U16", "U17", "U18", "U19", "U20", "U21", "U22", "U23", "U24", "U25", "U26", "U27",
+    "U28", "U29", "U30", "U31", "U32", "U33", "U34", "U35", "U36", "U37", "U38", "U39", "U40"};
+
+// The garage's own cells lie on the parts sheet from v 304 down; digits,
+// captions and the emblems are the map's (same rows).
+struct UvTable {
+    Uv v[kUvs]{};
+    constexpr UvTable() {
+        constexpr const char* digit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        constexpr const char* small[10] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
+        for (int k = 0; k < 10; k++) {
+            v[k] = {s16(20 * k), 20, s16(20 * k + 20), 40, 0, digit[k]};
+            v[10 + k] = {s16(16 * k), 264, s16(16 * k + 16), 280, 0, small[k]};
+        }
+        constexpr const char* caption[7] = {"TURN", "PTS", "SIDE", "MAP", "UNITS", "RANK", "AREA"};
+        for (int k = 0; k < 7; k++) v[20 + k] = {s16(64 * k), 48, s16(64 * k + 60), 64, 0, caption[k]};
+        v[27] = {0, 72, 40, 96, 0, "EMBLEM R"};
+        v[28] = {48, 72, 88, 96, 0, "EMBLEM Z"};
+        v[29] = {280, 72, 296, 88, 0, "PG L"};
+        v[30] = {304, 72, 320, 88, 0, "PG R"};
+        constexpr const char* page[3] = {"PAGE", "SL", "OF"};
+        for (int k = 0; k < 3; k++) v[31 + k] = {s16(328 + 40 * k), 72, s16(364 + 40 * k), 84, 0, page[k]};
+        constexpr const char* pilot[9] = {"NAME", "KILLS", "TEAM", "HIT PC", "WIN PC", "PC", "PC", "REC", "PILOT"};
+        for (int k = 0; k < 9; k++) v[34 + k] = {s16(56 * k), 304, s16(56 * k + 52), 316, 0, pilot[k]};
+        constexpr const char* slot[3] = {"MAIN", "SECOND", "STAGE"};
+        for (int k = 0; k < 3; k++) v[43 + k] = {s16(56 * k), 320, s16(56 * k + 52), 332, 0, slot[k]};
+        for (int t = 0; t < 41; t++) {
+            v[46 + t] = {s16(40 * (t % 12)), s16(336 + 14 * (t / 12)), s16(40 * (t % 12) + 36), s16(348 + 14 * (t / 12)),
+                         0, kUnitNames[t]};
+            v[87 + t] = {s16(40 * (t % 12)), s16(392 + 14 * (t / 12)), s16(40 * (t % 12) + 36), s16(404 + 14 * (t / 12)),
+                         0, "SEL"};
+        }
+        v[128] = {180, 320, 188, 328, 0, "LV"};
+        v[129] = {196, 320, 212, 332, 0, "DMG"};
+        v[130] = {220, 320, 276, 332, 0, "NO UNIT"};
+        v[131] = {280, 320, 296, 336, 0, "SQ"};
+        v[132] = {0, 472, 60, 482, 1, "SORT"};
+        constexpr const char* key[5] = {"BY TYPE", "BY KIND", "BY VITAL", "BY LEVEL", "BY NEW"};
+        for (int k = 0; k < 5; k++) v[133 + k] = {s16(64 + 64 * k), 472, s16(120 + 64 * k), 482, 1, key[k]};
+        // Messages of kind 0 to 4, two pictures each (one for kind 4), per language.
+        constexpr const char* msg[9] = {"GROUND A", "GROUND B", "SPACE A", "SPACE B", "BARRED A",
+                                        "BARRED B", "LINEUP A", "LINEUP B", "GREETING"};
+        constexpr int msg_base[5] = {138, 174, 183, 192, 201};
+        for (int l = 0; l < 5; l++)
+            for (int k = 0; k < 9; k++)
+                v[msg_base[l] + k] = {s16(100 * (k % 5)), s16(448 + 14 * (k / 5)), s16(100 * (k % 5) + 96),
+                                      s16(460 + 14 * (k / 5)), 0, l == 0 ? msg[k] : nullptr};
+        v[148] = {0, 476, 40, 488, 0, "G YES"};
+        v[149] = {48, 476, 88, 488, 0, "G NO"};
+        v[150] = {96, 476, 216, 488, 0, "SORTIE Q"};
+        v[151] = {224, 476, 300, 488, 0, "WEAPONS"};
+        constexpr const char* wp[19] = {"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9",
+                                        "W10", "W11", "W12", "W13", "W14", "W15", "W16", "W17", "W18"};
+        for (int k = 0; k < 19; k++)
+            v[152 + k] = {s16(48 * (k % 10)), s16(444 + 14 * (k / 10)), s16(48 * (k % 10) + 44), s16(456 + 14 * (k / 10)),
+                          1, wp[k]};
+        v[171] = {0, 0, 32, 32, 3, "STAGE"};
+        v[172] = {180, 320, 188, 328, 0, "LV"};
+        v[173] = {196, 320, 212, 332, 0, "DMG"};
+    }
+};
+constexpr UvTable kUv;
+
+struct PosTable {
+    Pos v[kPositions]{};
+    constexpr PosTable() {
+        for (int k = 0; k < 7; k++) v[k] = {20 + 48 * k, 13, 60 + 48 * k, 23};
+        v[7] = {360, 12, 380, 22};
+        for (int k = 0; k < 3; k++) v[8 + k] = {400 + 14 * k, 10, 412 + 14 * k, 26};
+        for (int k = 0; k < 4; k++) v[11 + k] = {460 + 14 * k, 10, 472 + 14 * k, 26};
+        v[15] = {316, 206, 328, 218};   // page arrows
+        v[16] = {620, 206, 632, 218};
+        v[17] = {340, 206, 376, 218};   // "page", "/", "of"
+        v[18] = {420, 206, 432, 218};
+        v[19] = {480, 206, 500, 218};
+        v[20] = {388, 206, 400, 218};   // page digits: current tens, units, last tens, units
+        v[21] = {402, 206, 414, 218};
+        v[22] = {440, 206, 452, 218};
+        v[23] = {454, 206, 466, 218};
+        for (int k = 0; k < 9; k++) v[24 + k] = {20, 50 + 16 * k, 88, 62 + 16 * k};   // pilot labels
+        for (int k = 0; k < 3; k++) v[33 + k] = {20, 110 + 40 * k, 80, 122 + 40 * k};   // sortie labels
+        v[36] = {330, 48, 430, 62};     // a row's unit name (row offset added)
+        v[37] = {316, 48, 328, 60};     // the chosen mark
+        for (int k = 0; k < 4; k++) v[38 + k] = {436 + 8 * k, 50, 442 + 8 * k, 56};   // level pips
+        v[42] = {600, 48, 616, 60};     // damaged
+        v[43] = {330, 48, 430, 62};     // the no-unit entry
+        v[44] = {500, 30, 516, 46};     // sort key: button, label (English)
+        v[45] = {520, 32, 580, 44};
+        for (int k = 0; k < 5; k++) v[46 + k] = {584, 32, 636, 44};   // key names
+        for (int k = 0; k < 9; k++) v[51 + k] = {220 + 110 * (k % 2), 100 + 14 * (k / 2), 316 + 110 * (k % 2), 112 + 14 * (k / 2)};
+        v[51 + 8] = {270, 108, 370, 120};   // the greeting alone
+        v[61] = {300, 127, 340, 137};   // yes, no, the question
+        v[62] = {300, 141, 340, 151};
+        v[63] = {260, 110, 380, 122};
+        v[64] = {400, 104, 476, 116};   // weapon window title and items
+        for (int k = 0; k < 5; k++) v[65 + k] = {420, 122 + 12 * k, 464, 132 + 12 * k};
+        for (int t = 0; t < 2; t++)
+            for (int i = 0; i < 4; i++) v[70 + 4 * t + i] = {110 + 14 * i, 66 + 32 * t, 122 + 14 * i, 82 + 32 * t};
+        for (int t = 0; t < 2; t++)
+            for (int i = 0; i < 5; i++) {
+                const int x = 110 + 14 * i + (i >= 3 ? 6 : 0);
+                v[78 + 5 * t + i] = i < 3 ? Pos{x, 130 + 32 * t, x + 12, 146 + 32 * t}
+                                          : Pos{x, 134 + 32 * t, x + 10, 146 + 32 * t};
+            }
+        v[88] = {150, 186, 278, 218};   // the stage picture
+        v[89] = {30, 112, 130, 126};    // slot names
+        v[90] = {30, 152, 130, 166};
+        v[91] = {120, 128, 136, 140};   // slot damage icons
+        v[92] = {120, 168, 136, 180};
+        for (int s = 0; s < 2; s++)
+            for (int i = 0; i < 4; i++) v[93 + 4 * s + i] = {30 + 8 * i, 130 + 40 * s, 36 + 8 * i, 136 + 40 * s};
+        for (int l = 1; l < 5; l++) {
+            constexpr int base[5] = {44, 101, 103, 105, 107};
+            v[base[l]] = v[44];
+            v[base[l] + 1] = v[45];
+        }
+        constexpr int msg_base[5] = {51, 109, 118, 127, 136};
+        for (int l = 1; l < 5; l++)
+            for (int k = 0; k < 9; k++) v[msg_base[l] + k] = v[51 + k];
+    }
+};
+constexpr PosTable kPos;
+
+struct StripTable {
+    s32 v[kStrips][2]{};
+    constexpr void quad(int at, int x0, int y0, int x1, int y1) {
+        v[at][0] = x0, v[at][1] = y0, v[at + 1][0] = x0, v[at + 1][1] = y1;
+        v[at + 2][0] = x1, v[at + 2][1] = y0, v[at + 3][0] = x1, v[at + 3][1] = y1;
+    }
+    constexpr void band(int at, int x0, int xa, int xb, int x1, int y0, int y1) {
+        quad(at, x0, y0, xa, y1);
+        quad(at + 4, xb, y0, x1, y1);
+    }
+    constexpr void six(int at, int x0, int xa, int x1, int y0, int y1) {
+        v[at][0] = x0, v[at][1] = y0, v[at + 1][0] = x0, v[at + 1][1] = y1;
+        v[at + 2][0] = xa, v[at + 2][1] = y0, v[at + 3][0] = xa, v[at + 3][1] = y1;
+        v[at + 4][0] = x1, v[at + 4][1] = y0, v[at + 5][0] = x1, v[at + 5][1] = y1;
+    }
+    constexpr StripTable() {
+        band(0, 0, 120, 520, 640, 8, 28);     // header band
+        quad(8, 18, 11, 266, 25);
+        quad(12, 374, 11, 622, 25);
+        quad(16, 12, 104, 290, 142);          // sortie slot panels
+        quad(20, 12, 144, 290, 182);
+        quad(24, 12, 104, 290, 142);          // (no second unit)
+        quad(28, 12, 104, 290, 142);
+        quad(32, 12, 44, 290, 200);           // pilot record panel
+        six(36, 0, 200, 300, 0, 36);          // step band
+        six(42, 0, 200, 300, 0, 20);
+        quad(48, 312, 44, 640, 46);           // cursor box edges (upper, lower)
+        quad(52, 312, 46, 640, 47);
+        six(56, 312, 464, 640, 44, 65);       // cursor glow
+        band(62, 0, 120, 520, 640, 0, 1);     // message bands
+        band(70, 0, 120, 520, 640, 96, 132);
+        quad(78, 242, 104, 398, 156);         // start question panel
+        band(82, 250, 290, 350, 390, 0, 1);   // its brackets
+        band(90, 250, 290, 350, 390, 126, 136);   // its bar
+        for (int g = 0; g < 4; g++) quad(98 + 4 * g, 396, 100, 566, 138 + 12 * g);   // weapon panels, n = 2..5
+        band(114, 400, 430, 450, 480, 0, 1);  // weapon brackets
+        band(122, 400, 430, 450, 480, 121, 131);   // weapon bar
+    }
+};
+constexpr StripTable kStrip;
+
+struct WakuTable {
+    s32 pos[kWakuPos][2]{};
+    s16 wh[kWakuWh][2]{};
+    constexpr void frame(int p, int s, int x, int y, int w, int h) {
+        const int e[4][4] = {{x, y, w, 1}, {x, y + 1, 2, h - 2}, {x + w - 2, y + 1, 2, h - 2}, {x, y + h - 1, w, 1}};
+        for (int k = 0; k < 4; k++) {
+            pos[p + k][0] = e[k][0], pos[p + k][1] = e[k][1];
+            wh[s + k][0] = s16(e[k][2]), wh[s + k][1] = s16(e[k][3]);
+        }
+    }
+    constexpr WakuTable() {
+        frame(0, 0, 16, 10, 252, 16);
+        frame(4, 4, 372, 10, 252, 16);
+        frame(8, 8, 10, 102, 282, 42);      // sortie slot frames
+        frame(12, 12, 10, 142, 282, 42);
+        frame(16, 16, 10, 102, 282, 42);
+        frame(20, 20, 10, 142, 282, 42);
+        frame(24, 24, 10, 42, 282, 160);    // pilot record
+        for (int k = 0; k < 5; k++) pos[28 + k][0] = 14, pos[28 + k][1] = 64 + 28 * k;   // separators
+        wh[28][0] = 274, wh[28][1] = 1;
+        pos[33][0] = 14, pos[33][1] = 142;
+        pos[34][0] = 14, pos[34][1] = 182;
+        frame(35, 29, 240, 102, 160, 56);   // start question
+        for (int g = 0; g < 4; g++) frame(39 + 4 * g, 33 + 4 * g, 394, 98, 174, 42 + 12 * g);   // weapon frames
+    }
+};
+constexpr WakuTable kWaku;
+
+}  // namespace ocock1_layout

@@ -1,0 +1,200 @@
+// The campaign map screen's layout: texel rectangles of the campaign
+// textures, sprite corners, band and bracket vertices, frame tiles and the
+// colours of the map elements. Shared by the game and the test-disc builder,
+// which draws every rectangle as a labelled cell of its sheet.
+//
+// Textures: entry 0 the screen parts sheet (512 x 512), entries 1 and 2 the
+// map pages (512 x 512: the 512 x 320 map picture at the top, the page's
+// point names and difficulty captions below it, with the garage's weapon
+// and sort-key names of frontend/ocock1_layout.h).
+#pragma once
+#include "platform/types.h"
+
+namespace ocock_layout {
+
+struct Uv {
+    s16 u0, v0, u1, v1;
+    s8 sheet;        // 0 the parts sheet, 1 the map pages, 2 a mission picture, 3 a stage picture
+    const char* label;
+};
+struct Pos {
+    s32 x0, y0, x1, y1;
+};
+
+constexpr int kUvs = 124, kPositions = 210, kStrips = 108, kWaku = 36;
+constexpr int kSheetW = 512, kSheetH = 512;
+constexpr int kMapW = 512, kMapH = 320;
+
+// ---- texel rectangles (o_cock_uv) ----
+struct UvTable {
+    Uv v[kUvs]{};
+    constexpr UvTable() {
+        constexpr const char* digit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        constexpr const char* small[10] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
+        for (int k = 0; k < 10; k++) {
+            v[k] = {s16(20 * k), 20, s16(20 * k + 20), 40, 0, digit[k]};
+            v[10 + k] = {s16(16 * k), 264, s16(16 * k + 16), 280, 0, small[k]};
+        }
+        constexpr const char* caption[7] = {"TURN", "PTS", "SIDE", "MAP", "UNITS", "RANK", "AREA"};
+        for (int k = 0; k < 7; k++) v[20 + k] = {s16(64 * k), 48, s16(64 * k + 60), 64, 0, caption[k]};
+        v[27] = {0, 72, 40, 96, 0, "EMBLEM R"};
+        v[28] = {48, 72, 88, 96, 0, "EMBLEM Z"};
+        constexpr const char* legend[12] = {"LEG A", "LEG B", "LEG C", "LEG D", "LEG E", "LEG F",
+                                            "LEG G", "LEG H", "LEG I", "LEG J", "LEG K", "LEG L"};
+        for (int k = 0; k < 12; k++) v[29 + k] = {s16(64 * (k % 6)), s16(104 + 16 * (k / 6)),
+                                                  s16(64 * (k % 6) + 60), s16(116 + 16 * (k / 6)), 0, legend[k]};
+        v[41] = {0, 140, 64, 156, 0, "TO PAGE 1"};
+        v[42] = {72, 140, 136, 156, 0, "TO PAGE 2"};
+        constexpr const char* help[6] = {"BTN X", "BTN SQ", "BTN LR", "MOVE", "MENU", "PAGE"};
+        for (int k = 0; k < 6; k++) v[43 + k] = {s16(64 * k), 160, s16(64 * k + 60), 176, 0, help[k]};
+        v[49] = {0, 0, kMapW, kMapH, 1, "MAP"};
+        v[50] = {160, 72, 176, 88, 0, "PT"};
+        v[51] = {184, 72, 200, 88, 0, "PT2"};
+        v[52] = {0, 328, 40, 356, 1, "HERE"};
+        v[53] = {48, 328, 60, 340, 1, "P"};
+        constexpr const char* name[25] = {"PT 0",  "PT 1",  "PT 2",  "PT 3",  "PT 4",  "PT 5",  "PT 6",
+                                          "PT 7",  "PT 8",  "PT 9",  "PT 10", "PT 11", "PT 12", "PT 13",
+                                          "PT 14", "PT 15", "PT 16", "PT 17", "PT 18", "PT 19", "PT 20",
+                                          "PT 21", "PT 22", "PT 23", "PT 24"};
+        for (int k = 0; k < 25; k++)
+            v[54 + k] = {s16(100 * (k % 5)), s16(364 + 16 * (k / 5)), s16(100 * (k % 5) + 96),
+                         s16(376 + 16 * (k / 5)), 1, name[k]};
+        v[79] = {208, 72, 224, 88, 0, "CUR"};
+        constexpr const char* item[3] = {"GARAGE", "CARD", "QUIT"};
+        for (int k = 0; k < 3; k++) v[80 + k] = {s16(96 * k), 184, s16(96 * k + 88), 196, 0, item[k]};
+        constexpr const char* list[5] = {"LT", "RT", "SLASH", "MISN", "OF"};
+        for (int k = 0; k < 5; k++) v[83 + k] = {s16(40 * k), 200, s16(40 * k + 36), 212, 0, list[k]};
+        constexpr const char* nando[15] = {"D0 A", "D0 B", "D0 C", "D1 A", "D1 B", "D1 C", "D2 A", "D2 B",
+                                           "D2 C", "D3 A", "D3 B", "D3 C", "D4 A", "D4 B", "D4 C"};
+        for (int k = 0; k < 15; k++)
+            v[88 + k] = {s16(64 * (k % 8)), s16(486 + 12 * (k / 8)), s16(64 * (k % 8) + 60), s16(496 + 12 * (k / 8)),
+                         1, nando[k]};
+        v[103] = {0, 0, 16, 8, 2, "MP TOP"};
+        v[104] = {0, 8, 16, 16, 2, "MP LOW"};
+        v[105] = {0, 0, 32, 32, 3, "STAGE"};
+        v[106] = {232, 72, 248, 88, 0, "UP"};
+        v[107] = {256, 72, 272, 88, 0, "DOWN"};
+        v[108] = {480, 224, 496, 240, 0, "OK"};
+        v[109] = {0, 288, 120, 300, 0, "QUIT Q"};
+        v[110] = {128, 288, 168, 300, 0, "YES"};
+        v[111] = {176, 288, 216, 300, 0, "NO"};
+        // The mouths: group g, frame 1 or 2 at 112 + 2 g + frame - 1.
+        constexpr const char* mouth[12] = {"M01", "M02", "M11", "M12", "M21", "M22",
+                                           "M31", "M32", "M41", "M42", "M51", "M52"};
+        for (int k = 0; k < 12; k++) v[112 + k] = {s16(40 * k), 224, s16(40 * k + 36), 240, 0, mouth[k]};
+    }
+};
+constexpr UvTable kUv;
+
+// ---- sprite corners (o_cock_pos); pieces drawn at a point are relative to it ----
+struct PosTable {
+    Pos v[kPositions]{};
+    constexpr PosTable() {
+        for (int k = 0; k < 7; k++) v[k] = {20 + 48 * k, 13, 60 + 48 * k, 23};
+        v[7] = {360, 12, 380, 22};
+        for (int k = 0; k < 3; k++) v[8 + k] = {400 + 14 * k, 10, 412 + 14 * k, 26};
+        for (int k = 0; k < 4; k++) v[11 + k] = {460 + 14 * k, 10, 472 + 14 * k, 26};
+        for (int k = 0; k < 12; k++) v[15 + k] = {540, 62 + 11 * k, 620, 71 + 11 * k};   // the legend
+        v[27] = {20, 200, 84, 214};     // page 1's marker: back to page 0
+        v[28] = {556, 200, 620, 214};   // page 0's marker: on to page 1
+        v[35] = {0, 0, 640, 224};
+        for (int k = 0; k < 3; k++) v[36 + k] = {276, 90 + 12 * k, 364, 100 + 12 * k};   // menu items
+        v[39] = {600, 170, 612, 180};   // scroll arrows
+        v[40] = {600, 198, 612, 208};
+        v[41] = {596, 196, 612, 212};   // the event window's decide prompt
+        v[42] = {260, 156, 380, 168};   // the quit question, yes, no
+        v[43] = {300, 175, 340, 185};
+        v[44] = {300, 187, 340, 197};
+        // The mission list's contents, from the contents' corner: arrows,
+        // slash, caption, "of", cursor and count digits.
+        v[45] = {0, 40, 12, 52};
+        v[46] = {252, 40, 264, 52};
+        v[47] = {40, 40, 52, 52};
+        v[48] = {60, 40, 120, 52};
+        v[49] = {124, 40, 148, 52};
+        v[50] = {20, 38, 32, 50};
+        v[51] = {52, 38, 64, 50};
+        // Difficulty captions (base 52 + 3 d + k), one set per language.
+        for (int lang = 0; lang < 5; lang++) {
+            constexpr int base[5] = {52, 78, 93, 108, 123};
+            for (int k = 0; k < 15; k++) {
+                if (lang == 0 && base[0] + k > 66) break;
+                v[base[lang] + k] = {160 + 30 * (k % 3), 60, 188 + 30 * (k % 3), 72};
+            }
+        }
+        // The mission picture halves by mission kind, the stage picture.
+        v[67] = {20, 80, 148, 112};
+        v[68] = {20, 112, 148, 144};
+        v[69] = {20, 80, 148, 120};
+        v[70] = {20, 120, 148, 160};
+        v[72] = {0, 0, 96, 64};
+        v[71] = {0, 0, 12, 12};       // the map cursor
+        v[73] = {-4, -4, 4, 4};       // a point
+        v[74] = {-4, -4, 8, 8};       // a point with a mission
+        v[75] = {0, 0, 20, 14};       // the current-position highlight
+        v[76] = {0, 0, 112, 12};      // a point's name label
+        v[77] = {0, 0, 6, 6};         // a mission pip
+    }
+};
+constexpr PosTable kPos;
+
+// ---- vertex rows (Strip_pos) ----
+struct StripTable {
+    s32 v[kStrips][2]{};
+    constexpr void quad(int at, int x0, int y0, int x1, int y1) {
+        v[at][0] = x0, v[at][1] = y0, v[at + 1][0] = x0, v[at + 1][1] = y1;
+        v[at + 2][0] = x1, v[at + 2][1] = y0, v[at + 3][0] = x1, v[at + 3][1] = y1;
+    }
+    constexpr void band(int at, int x0, int xa, int xb, int x1, int y0, int y1) {
+        quad(at, x0, y0, xa, y1);
+        quad(at + 4, xb, y0, x1, y1);
+    }
+    constexpr StripTable() {
+        band(0, 0, 120, 520, 640, 8, 28);        // the header band
+        quad(8, 18, 11, 266, 25);                 // header frame panels
+        quad(12, 374, 11, 622, 25);
+        quad(20, 242, 86, 398, 128);              // the menu window's panel
+        band(24, 0, 120, 520, 640, 168, 210);     // the mission text's black band
+        band(32, 0, 120, 520, 640, 168, 210);     // the event window's band
+        quad(40, 242, 152, 398, 200);             // the confirmation's panel
+        band(44, 250, 290, 350, 390, 0, 10);      // the menu cursor's bar
+        band(52, 250, 290, 350, 390, 0, 10);      // the confirmation cursor's bar
+        band(60, 0, 120, 520, 640, 0, 1);         // the mission text's white edge
+        band(68, 0, 120, 520, 640, 189, 190);     // the event window's white edge
+        band(76, 250, 290, 350, 390, 0, 1);       // the menu cursor's brackets
+        band(84, 250, 290, 350, 390, 0, 1);       // the confirmation cursor's brackets
+        quad(92, 534, 58, 630, 196);              // the legend's panel
+    }
+};
+constexpr StripTable kStrip;
+
+// Frames as four tiles: top, left, right, bottom edge (waku_pos, waku_wh).
+struct WakuTable {
+    s32 pos[kWaku][2]{};
+    s16 wh[kWaku][2]{};
+    constexpr void frame(int at, int x, int y, int w, int h) {
+        const int e[4][4] = {{x, y, w, 1}, {x, y + 1, 2, h - 2}, {x + w - 2, y + 1, 2, h - 2}, {x, y + h - 1, w, 1}};
+        for (int k = 0; k < 4; k++) {
+            pos[at + k][0] = e[k][0], pos[at + k][1] = e[k][1];
+            wh[at + k][0] = s16(e[k][2]), wh[at + k][1] = s16(e[k][3]);
+        }
+    }
+    constexpr WakuTable() {
+        frame(0, 16, 10, 252, 16);
+        frame(4, 372, 10, 252, 16);
+        frame(8, 532, 56, 100, 142);
+        frame(12, 240, 84, 160, 46);
+        frame(16, 240, 150, 160, 52);
+    }
+};
+constexpr WakuTable kWakuT;
+
+// The stage points' map page and screen place (the flow's stage_pos_tbl
+// holds the same places).
+constexpr int point_page(int p) { return p == 12 ? 0 : p == 13 ? 1 : p < 12 ? 0 : 1; }
+constexpr int point_x(int p) { return 60 + ((p < 12 ? p : p - 13) % 4) * 150; }
+constexpr int point_y(int p) { return 30 + ((p < 12 ? p : p - 13) / 4) * 60; }
+
+constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
+
+}  // namespace ocock_layout
