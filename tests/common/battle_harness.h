@@ -75,6 +75,10 @@ struct HarnessConfig {
     // Runs after the slot configuration, before the battle's loads are
     // queued: a flow's own set-up (the campaign's mission set-up).
     std::function<void()> before_loads;
+    // Once the battle body reports the battle decided, the battle end
+    // (GameClear) runs in its place, as the game's own flow does; off, the
+    // battle body keeps running (its world held by the battle-end freeze).
+    bool clear_flow = false;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;
