@@ -157,11 +157,11 @@ const s16 auren_mission_tbl[kMapRows][kPointMissions] = {
     {10, 11, 12, 13, 107, X, X, X}, {20, 21, 22, 23, X, X, X, X}, {14, 15, X, X, X, X, X, X},
     {24, 25, X, X, X, X, X, X},     {30, 31, X, X, X, X, X, X},   {40, 41, X, X, X, X, X, X},
     {48, 49, 50, 51, 105, X, X, X}, {52, 53, X, X, X, X, X, X},   {60, 61, X, X, X, X, X, X},
-    {62, 63, X, X, X, X, X, X},     {64, 65, X, X, X, X, X, X},   {70, 71, X, X, X, X, X, X},
+    {63, X, X, X, X, X, X, X},      {64, 65, X, X, X, X, X, X},   {70, 71, X, X, X, X, X, X},
     {X, X, X, X, X, X, X, X},       {X, X, X, X, X, X, X, X},     {72, 73, X, X, X, X, X, X},
     {80, 81, X, X, X, X, X, X},     {82, 83, X, X, X, X, X, X},   {84, 85, X, X, X, X, X, X},
     {86, 87, X, X, X, X, X, X},     {88, 89, X, X, X, X, X, X},   {90, 91, X, X, X, X, X, X},
-    {92, 93, X, X, X, X, X, X},     {94, 95, X, X, X, X, X, X},   {74, 75, X, X, X, X, X, X},
+    {92, 93, X, X, X, X, X, X},     {94, 95, X, X, X, X, X, X},   {74, 75, 62, X, X, X, X, X},
     {76, 77, X, X, X, X, X, X},     {X, X, X, X, X, X, X, X},     {X, X, X, X, X, X, X, X},
 };
 const s16 ostrum_mission_tbl[kMapRows][kPointMissions] = {

@@ -15,6 +15,9 @@ constexpr bool terrain1(int faction, int m) { return (m >= 80 && m <= 97) || (fa
 constexpr int stage(int faction, int m) {
     if (faction == 0 && m == 10) return 0;
     if (faction == 0 && m == 20) return 1;
+    // The two space missions where a unit waits for the carrier Brontar
+    // (faction 0's is listed at a terrain-1 point).
+    if ((faction == 0 && m == 62) || (faction == 1 && m == 73)) return 12;
     if (terrain1(faction, m)) return 9 + m % 9;
     constexpr int ground[14] = {2, 3, 4, 5, 6, 7, 8, 18, 19, 20, 21, 22, 0, 1};
     return ground[(m + faction) % 14];

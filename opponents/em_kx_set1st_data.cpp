@@ -196,6 +196,19 @@ struct ShipLists {
 };
 constexpr ShipLists kShipLists;
 
+// ---- faction 0, mission 62 and faction 1, mission 73 (stage 12): a CPU
+// carrier Brontar (0x20) on side 1; on side 0 a CPU unit of type 0x00 that
+// waits for it and one of type 0x02 ---------------------------------------------------------------
+constexpr EmKx1stRow kQuibra0[] = {
+    unit({.delay = 1, .type = 0x00, .level = 8, .x = 900.0f, .y = 300.0f, .z = 760.0f, .app = 15}),
+    unit({.type = 0x02, .level = 8, .x = 1040.0f, .y = 300.0f, .z = 760.0f, .app = 15}),
+    end(),
+};
+constexpr EmKx1stRow kQuibra1[] = {
+    unit({.delay = 2, .type = 0x20, .level = 8, .x = 968.0f, .y = 300.0f, .z = 1100.0f, .yaw = -128, .app = 15}),
+    end(),
+};
+
 // ---- scene tables ----------------------------------------------------------------------------------
 
 struct SceneData {
@@ -248,6 +261,18 @@ constexpr SceneData scene_of(int faction, int m) {
         d.zako[1] = 3;
         d.pos[0] = {{968.0f, 0.0f, 700.0f, 1.0f}, 5, 0};
         d.pos[1] = {{1010.0f, 0.0f, 690.0f, 1.0f}, 3, 0x20};
+    } else if ((faction == 0 && m == 62) || (faction == 1 && m == 73)) {
+        d.lists[2] = kQuibra0;
+        d.lists[3] = kQuibra1;
+        d.types[0][0] = 0x00;
+        d.types[0][2] = 0;
+        d.types[1][0] = 0x02;
+        d.types[1][2] = 0;
+        d.types[2][0] = 0x20;
+        d.types[2][2] = 1;
+        // The player and the partner enter at once.
+        d.pos[0].app_mode = 15;
+        d.pos[1].app_mode = 15;
     }
     return d;
 }

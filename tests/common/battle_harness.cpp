@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "battle/game_body.h"
+#include "battle/game_clear.h"
 #include "battle/stage_work.h"
 #include "engine/game_task.h"
 #include "engine/gmath.h"
@@ -104,7 +105,14 @@ void sink(TraceKind kind, const char* text) {
 void unit_lines();
 
 // The battle's mode function: the battle body every task frame.
-void harness_battle() { GameBody(); }
+bool clearing = false;
+void harness_battle() {
+    if (clearing) {
+        GameClear();
+        return;
+    }
+    if (GameBody() && config.clear_flow) clearing = true;
+}
 // While the start-up loads run: nothing.
 void harness_idle() {}
 
@@ -254,6 +262,7 @@ void update_end() {
 
 void BattleHarness::start(const HarnessConfig& c) {
     config = c;
+    clearing = false;
     active = this;
     trace.clear();
     pending_calls.clear();

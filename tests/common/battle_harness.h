@@ -81,6 +81,10 @@ struct HarnessConfig {
     // before the option keep their traces); the campaign's battle body loads
     // them itself.
     bool unit_sounds = false;
+    // Once the battle body reports the battle decided, the battle end
+    // (GameClear) runs in its place, as the game's own flow does; off, the
+    // battle body keeps running (its world held by the battle-end freeze).
+    bool clear_flow = false;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;

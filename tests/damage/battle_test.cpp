@@ -409,9 +409,6 @@ void roll_run(bool attack_request, u32* steps, s32* kind_after) {
         PlWork* v = pl_work(1);
         v->pad.held = SW_RIGHT;
         v->cam_yaw = v->obj.ang[1];   // the lever read from behind the unit
-        // The disc's roll motions last 64 frames, less than six steps of 14:
-        // they play looped here.
-        if (v->obj.dmg_kind == DMG_ROLL) v->mot_l.loop = v->mot_u.loop = 1;
         if (attack_request && v->obj.dmg_kind == DMG_ROLL) v->cmd = 0x01;
         h.run_updates(n);
         if (v->obj.dmg_kind == DMG_ROLL && !rolling_from) rolling_from = n;

@@ -156,8 +156,11 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
     // takes it along: down by its vertical speed, along +z by its z speed
     // (both growing), its pose rebuilt (the unit line of that update shows
     // the carried position).
+    // The unit's push sphere reaches just below its sole, so standing on the
+    // box keeps it on the piece in every update of the fall, not only in
+    // fresh landings.
     const std::vector<std::string> carried = lines_with(t, "set07 carries slot 0");
-    ASSERT_GE(carried.size(), 3u);
+    ASSERT_GE(carried.size(), 150u);
     for (std::size_t i = 1; i < carried.size(); i++) EXPECT_GT(field(carried[i], "to", 1), field(carried[i - 1], "to", 1));
     u32 update = 0;
     std::string carry;

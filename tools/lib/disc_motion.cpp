@@ -161,7 +161,10 @@ MotionDesc make_walk() {
     return m;
 }
 
-s32 damage_length(s32 m) { return m == 58 || m == 68 ? 160 : 64; }
+// The get-up rolls (60 to 63) outlast their six steps of 14 frames: a roll
+// ends on one of those frames, so a shorter motion would stop before the last
+// step and leave the unit rolling.
+s32 damage_length(s32 m) { return m == 58 || m == 68 ? 160 : m >= 60 && m <= 63 ? 96 : 64; }
 
 // A hit reaction: the root dips and leans back, the chest pitches, the left
 // hand is flung out past its reach and back, the right hand sways; each
