@@ -243,7 +243,6 @@ const s32 demo11_angle[1][3] = {{0, 0, 0}};
 const f32 opening_numbers[4] = {12.0f, 0.25f, 40.0f, 6.0f};
 const DemoPersRow opening_pers[4] = {{10923, 1.3333334f, 1.0f}, {12743, 1.3333334f, 0.5f},
                                      {8192, 1.3333334f, 1.01f}, {1820, 1.3333334f, 1.0f}};
-
 const StageLightRow demo10_light = {0x80102030u, 0.0f, {0.0f, 0.0f}, {0.3f, -1.0f, -0.4f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f};
 const StageLightRow demo11_light = {0x80081018u, 0.0f, {0.0f, 0.0f}, {0.2f, -0.8f, -0.6f, 0.0f}, {1.0f, 1.0f, 1.0f}, 1.0f};
 
