@@ -77,6 +77,8 @@ TEST_F(OpeningPieces, TheTitleMechPlaysItsFourSoundCuesAtTheirMotionTimes) {
     const std::vector<u8> pack = title_mech_motion_pack();
     ASSERT_LT(pack.size(), size_t(0x20000));
     std::memcpy(ee_ptr(kTitleMechMotion), pack.data(), pack.size());
+    char why[160] = {};
+    EXPECT_TRUE(MaMotPackCheck(kTitleMechMotion, kTitleMechMotion + u32(pack.size()), 0x2b, why, sizeof why)) << why;
     DemoKxMotionTbl[1][0].data = kTitleMechMotion;
     std::memset(pl_work(0), 0, sizeof(PlWork));
     demo_pelmar_init();
