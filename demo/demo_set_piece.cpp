@@ -1,6 +1,7 @@
 #include "demo/demo_set_piece.h"
 
 #include "demo/sort_common.h"
+#include "demo/sort_opening.h"
 
 namespace {
 // A family not built yet: the record stays on its list without moving.
@@ -10,6 +11,6 @@ void sr_demo_set_idle(ObjWork*) {}
 const ObjFunc SrDemoSetRoutineTbl[kSrDemoRoutines] = {
     Sort00Move,       Sort01Move,       Sort02Move,       Sort03Move,       Sort04Move,
     sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle, sr_demo_set_idle,
-    Sort0AMove,       Sort0BMove,       Sort0CMove,       Sort0DMove,       sr_demo_set_idle,
-    sr_demo_set_idle, Sort10Move,       sr_demo_set_idle, sr_demo_set_idle,
+    Sort0AMove,       Sort0BMove,       Sort0CMove,       Sort0DMove,       Sort0EMove,
+    sr_demo_set_idle, Sort10Move,       Sort11Move,       Sort12Move,
 };

@@ -16,6 +16,34 @@ void open_logo();
 void open_demo();
 void open_demo2();
 void open_title();
+// The cutscene parts' and the title's sub-steps by step byte 3.
+extern OpeningFn const open_demo_jmp[4];
+extern OpeningFn const open_demo2_jmp[5];
+extern OpeningFn const open_title_jmp[8];
+// One full cutscene update and its draw callbacks; the reduced update that
+// only moves list 19 (the captions and the title logo) while a scene changes.
+void open_demo_init();
+void open_demo_fade();
+void open_demo_move();
+void open_demo_exit();
+void open_demo2_send();
+void open_demo2_init();
+void open_demo2_fade();
+void open_demo2_move();
+void open_demo2_exit();
+void open_title_send();
+void open_title_init();
+void open_title_fade();
+void open_title_move();
+void open_title_wait();
+void open_title_mask();
+void open_title_free();
+void open_title_exit();
+void move_demo();
+void move_trans();
+void move_demo2();
+void move_trans2();
+void send_realtime_tex();
 // The logo step by step byte 3.
 extern OpeningFn const open_logo_jmp[3];
 void open_logo_init();

@@ -1,8 +1,6 @@
-// Parts of the attract loop that are not built yet: the opening's cutscene
-// parts and title (open_demo, open_demo2, open_title, declared in
-// demo/opening.h) and the tutorial demo. Each has a weak stand-in in
-// pending_attract.cpp that logs and ends; the real definition replaces it at
-// link time.
+// Parts of the attract loop that are not built yet: the tutorial demo. Each
+// has a weak stand-in in pending_attract.cpp that logs and ends; the real
+// definition replaces it at link time.
 #pragma once
 #include "platform/types.h"
 

@@ -29,7 +29,7 @@
 namespace {
 
 // Frames within which the opening reaches the main menu.
-constexpr int kOpeningFrames = 1000;
+constexpr int kOpeningFrames = 7000;
 
 std::vector<std::string>* g_events = nullptr;
 

@@ -31,7 +31,10 @@ struct StartCase {
 
 const StartCase kStartCases[] = {
     {"opening", 1, nullptr, [] { return Sys->step1 == 1 && Sys->step2 == 1; }, 1},
-    {"opening hands over", 1, nullptr, [] { return Sys->step1 == 1 && Sys->step2 == 2; }, 0},
+    // The frame before the title's last one: START comes on the frame that
+    // sets mode 2.
+    {"opening hands over", 1, nullptr,
+     [] { return Sys->step1 == 1 && Sys->step2 == 4 && Sys->step3 == 7 && Sys->timer1 == 1; }, 0},
     {"score ranking", 2, enter_rankings, [] { return Sys->step1 == 2 && Sys->step2 == 2; }, 1},
     {"side ranking", 3, enter_rankings, [] { return Sys->step1 == 3 && Sys->step2 == 2; }, 1},
     {"tutorial demo", 5, enter_rankings, [] { return Sys->step1 == 5; }, 1},
@@ -43,7 +46,7 @@ TEST_F(AttractStart, StartInAnyStepReachesTheMenuOnce) {
     for (const StartCase& c : kStartCases) {
         SCOPED_TRACE(c.name);
         if (c.enter) c.enter();
-        ASSERT_GT(run_until(c.press_after, 3000, c.name), 0);
+        ASSERT_GT(run_until(c.press_after, kOpeningFrames, c.name), 0);
         EXPECT_EQ(Sys->step1, c.step);
         const int before = count("attract START");
         pads->play("0 1 start\n");
@@ -102,7 +105,10 @@ TEST_F(AttractStart, AfterAnArcadeGameTheRankingsThenTheOpening) {
         EXPECT_EQ(Sys->rank_entry_state[1], 0);
         EXPECT_EQ(Sys->demo_alt, 0);        // no demo was chosen
         EXPECT_EQ(Sys->play_demo_no, 0);    // nor set up
-        ASSERT_GT(run_until([] { return Sys->mode == 2; }, kOpeningFrames, "the main menu"), 0);
+        // START leaves the opening for the menu (the opening's own end is the
+        // cycle's and the opening's runs).
+        pads->play("0 1 start\n");
+        ASSERT_GT(run_until([] { return Sys->mode == 2; }, 20, "the main menu"), 0);
         ASSERT_GT(run_until([] { return Sys->step1 == 1 && Sys->step2 == 1; }, 800, "the menu's input"), 0);
     }
     EXPECT_EQ(count("RankDemo1 loads the ranking pack"), 1);   // only when the score ranking did not

@@ -3,9 +3,11 @@
 // condition in front of a lone 00, a wait on every way round a jump loop,
 // and the stand-by set-up scripts' jump by unit type.
 #include <set>
+#include <utility>
 #include <string>
 
 #include "demo/demo_stage.h"
+#include "demo/opening_scenes.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace {
@@ -116,6 +118,21 @@ struct Walk {
         return true;
     }
 };
+
+// The opening's and the title's six scripts: no jumps, every index inside
+// demo 10's or 11's tables.
+TEST(SceneScripts, TheOpeningAndTitleScriptsAreWellFormed) {
+    const std::pair<s32, const u8*> scripts[] = {{10, SrDemo0a_SetTbl0},  {10, SrDemo0a_SetTbl1},
+                                                 {10, SrDemo0a_SetTbl2},  {10, SrDemo0a_SetTbl20},
+                                                 {10, SrDemo0a_SetTbl21}, {11, SrDemo0b_SetTbl}};
+    for (const auto& [demo, top] : scripts) {
+        Walk w{demo, {}, {}};
+        EXPECT_TRUE(w.script(top).empty());
+        EXPECT_EQ(w.errors, "");
+    }
+    EXPECT_EQ(SrDemoSetTbl[10], SrDemo0a_SetTbl0);
+    EXPECT_EQ(SrDemoSetTbl[11], SrDemo0b_SetTbl);
+}
 
 TEST(SceneScripts, EveryStandbyScriptIsWellFormed) {
     std::set<u8> all;

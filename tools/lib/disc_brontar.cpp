@@ -58,10 +58,12 @@ u16 horlak_ang_key(s32 file, s32 index, s32 t, s32 c, s32 j) {
 
 bool is_brontar_motion_file(s32 file_no) { return kind_of_file(file_no) >= 0; }
 
-Bytes brontar_motion_pack(s32 file_no) {
+namespace {
+
+// Every motion of kind `kind` (a row of the key-frame tables), its key frames
+// multiplied by `scale`.
+Bytes motion_pack_of_kind(s32 kind, s32 scale) {
     Bytes b;
-    const s32 kind = kind_of_file(file_no);
-    if (kind < 0) return b;
     const s8* row = MaRotSaveWorkNo[kind];
     const s32 tracks = ma_track_count(row) ? ma_track_count(row) : 1;
     // The motions each file must hold.
@@ -90,7 +92,7 @@ Bytes brontar_motion_pack(s32 file_no) {
                     const std::size_t keys = grow(b, 8 * 5);
                     put32(b, set + 4 * std::size_t(c), u32(keys));
                     for (s32 j = 0; j < 4; j++) {
-                        put32(b, keys + 8 * std::size_t(j), u32(kBrontarTrnFrames[j]));
+                        put32(b, keys + 8 * std::size_t(j), u32(kBrontarTrnFrames[j] * scale));
                         putf(b, keys + 8 * std::size_t(j) + 4, brontar_trn_key(f, m, c, j));
                     }
                     put32(b, keys + 32, 0xffffffffu);
@@ -99,7 +101,7 @@ Bytes brontar_motion_pack(s32 file_no) {
                     const std::size_t keys = grow(b, 4 * 7);
                     put32(b, set + 12 + 4 * std::size_t(c), u32(keys));
                     for (s32 j = 0; j < 6; j++) {
-                        put16(b, keys + 4 * std::size_t(j), u16(kBrontarAngFrames[j]));
+                        put16(b, keys + 4 * std::size_t(j), u16(kBrontarAngFrames[j] * scale));
                         put16(b, keys + 4 * std::size_t(j) + 2,
                               kind == 6 ? horlak_ang_key(f, m, t, c, j) : brontar_ang_key(f, m, t, c, j));
                     }
@@ -110,6 +112,15 @@ Bytes brontar_motion_pack(s32 file_no) {
     }
     return b;
 }
+
+}  // namespace
+
+Bytes brontar_motion_pack(s32 file_no) {
+    const s32 kind = kind_of_file(file_no);
+    return kind < 0 ? Bytes{} : motion_pack_of_kind(kind, 1);
+}
+
+Bytes title_mech_motion_pack() { return motion_pack_of_kind(kTitleMechKind, kTitleMechFrameScale); }
 
 std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kGroup0 = 0x10;

@@ -13,6 +13,10 @@
 
 // The pack of motion file `file_no`; empty when no Brontar kind uses it.
 std::vector<u8> brontar_motion_pack(s32 file_no);
+// The title mech's motion (file 51): kind 0x2b's one motion in the same
+// layout, its key frames twelve times as far apart (720 frames).
+std::vector<u8> title_mech_motion_pack();
+inline constexpr s32 kTitleMechKind = 0x2b - 0x20, kTitleMechFrameScale = 12;
 // Whether `file_no` is one of the Brontar motion files.
 bool is_brontar_motion_file(s32 file_no);
 

@@ -8,9 +8,12 @@
 
 #include "demo/demo_models.h"
 #include "demo/sby_face.h"
+#include "demo/sort_opening.h"
 #include "services/load_map.h"
 #include "services/load_tables.h"
 #include "services/scene_loaders.h"
+#include "tools/lib/disc_brontar.h"
+#include "tools/lib/disc_motion.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/free_sheets.h"
@@ -114,6 +117,44 @@ constexpr s8 kSortieKindsOf[kSorties][2] = {{0, 4}, {1, 10}, {1, 9}, {1, 7}, {1,
 int set_piece_parts(int kind) { return 1 + kind % 4; }
 
 }  // namespace
+
+namespace {
+
+const char* const kLanguageTags[kLanguages] = {"EN", "FR", "DE", "IT", "ES"};
+
+}  // namespace
+
+// A caption sheet of a language: a labelled cell at every piece rectangle
+// the language's caption table takes from texture word `word` (7 or 8).
+std::vector<u8> opening_caption_sheet(int language, int word, u32 tag) {
+    const int l = language >= 0 && language < kLanguages ? language : 0;
+    std::vector<SheetCell> cells;
+    for (int c = 0; c < kCaptions; c++)
+        for (int k = 0; k < kCaptionPieces && telop_data_tbl_tbl[l][c][k].piece >= 0; k++) {
+            const TelopPiece& p = telop_data_tbl_tbl[l][c][k];
+            if (p.tex != word) continue;
+            const TexPiece& r = tex_data_tbl_tbl[l][p.piece];
+            cells.push_back({r.u, r.v, r.u + r.w, r.v + r.h,
+                             std::string(kLanguageTags[l]) + " C" + std::to_string(c) + " P" + std::to_string(k)});
+        }
+    return labelled_sheet(512, 256, cells, tag * 16 + u32(l));
+}
+
+// Opening page 5: the four flame cells and the two side-flare cells of the
+// title mech's flares, the emitters' puff, two specks and streak.
+std::vector<SheetCell> opening_page5_cells() {
+    return {{1, 1, 63, 63, "FLAME 0"},     {65, 1, 127, 63, "FLAME 1"},  {129, 1, 191, 63, "FLAME 2"},
+            {193, 1, 255, 63, "FLAME 3"},  {1, 65, 63, 127, "FLARE 4"},  {65, 65, 127, 127, "FLARE 5"},
+            {129, 65, 191, 127, "PUFF"},   {193, 65, 223, 95, "S1"},     {193, 97, 223, 127, "S2"},
+            {225, 65, 255, 127, "STREAK"}};
+}
+
+// Opening page 6: the eye glints (graphics 6 to 8) and the eye-flash cells.
+std::vector<SheetCell> opening_page6_cells() {
+    return {{1, 1, 63, 63, "GLINT"},        {65, 1, 127, 63, "GLOW"},      {225, 33, 255, 63, "G7"},
+            {225, 1, 255, 31, "E4"},        {161, 225, 175, 239, "E0"},    {177, 225, 191, 239, "E1"},
+            {177, 241, 191, 255, "E2"},     {161, 241, 175, 255, "E3"}};
+}
 
 std::vector<u8> scenes_disc_model(int parts, bool textured) {
     PmfModelDesc m;
@@ -330,16 +371,26 @@ void scenes_disc_add(DiscSpec* spec) {
     }
 
     // ---- opening and title ----
-    a.file(716, kSceneScratch2, "opening caption", [] { return picture(64, 32, 716); });
-    a.file(717, kOpeningPicture1, "opening page 8", [] { return picture(64, 32, 717); });
-    a.file(79, kOpeningPicture2, "opening pages 5 and 6", [] { return pictures(2, 32, 32, 79); });
+    // Caption sheets per language: word 7 the fixed captions (and German
+    // captions 6 and 7), word 8 the scrolling captions' pieces.
+    spec->files.push_back({716, DiscKind::raw, kSceneScratch2, kOpeningPicture1, "opening caption sheet",
+                           [](int language) { return raw(opening_caption_sheet(language, 7, 716)); }});
+    spec->files.push_back({717, DiscKind::raw, kOpeningPicture1, end_of(kOpeningPicture1),
+                           "opening caption pieces", [](int language) {
+                               return raw(opening_caption_sheet(language, 8, 717));
+                           }});
+    a.file(79, kOpeningPicture2, "opening pages 5 and 6 (flares, emitter glyphs, eye flash)", [] {
+        return tim2_pack_write({labelled_sheet(256, 128, opening_page5_cells(), 79 * 16),
+                                labelled_sheet(256, 256, opening_page6_cells(), 79 * 16 + 1)});
+    }, kTitlePack);
     a.file(25, kOpenMechModel, "opening mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
     a.file(55, kOpenMechTextures, "opening mech textures", [] { return pictures(2, 16, 16, 55); });
-    a.file(50, kOpenMechMotion, "opening mech motion", [] { return filler(4096, 50); });
+    a.file(50, kOpenMechMotion, "opening mech motion (stand-by motions of type 4)",
+           [] { return mech_motion_pack(4, MechPack::standby); });
     a.file(24, kTitleMechModel, "title mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
     a.file(54, kTitleMechTextures, "title mech textures",
            [] { return pictures(kScenesDiscTitleMechPictures, 16, 16, 54); });
-    a.file(51, kTitleMechMotion, "title mech motion", [] { return filler(4096, 51); });
+    a.file(51, kTitleMechMotion, "title mech motion (720 frames)", [] { return title_mech_motion_pack(); });
     a.file(554, kTitlePack, "title pack", [] { return pictures(kScenesDiscTitlePictures, 32, 32, 554); });
     const s32 piece_models[3] = {47, 48, 49}, piece_textures[3] = {76, 77, 78};
     for (s32 k = 0; k < 3; k++) {

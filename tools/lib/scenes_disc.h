@@ -11,6 +11,7 @@
 
 #include "platform/types.h"
 #include "tools/lib/disc_build.h"
+#include "tools/lib/menu_sheets.h"
 
 // Pictures per texture pack of the disc's files, as the tests expect them.
 constexpr int kScenesDiscMenuPictures = 3;      // file 709
@@ -24,3 +25,9 @@ constexpr int kScenesDiscMechParts = 32;        // files 24 and 25
 std::vector<u8> scenes_disc_model(int parts, bool textured);
 
 void scenes_disc_add(DiscSpec* spec);
+
+// The opening's pictures (shared with the tests): a caption sheet of a
+// language for texture word 7 or 8, and the cells of pages 5 and 6.
+std::vector<std::uint8_t> opening_caption_sheet(int language, int word, std::uint32_t tag);
+std::vector<kxtools::SheetCell> opening_page5_cells();
+std::vector<kxtools::SheetCell> opening_page6_cells();
