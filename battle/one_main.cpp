@@ -20,6 +20,7 @@
 #include "engine/pending_battle.h"
 #include "demo/standby.h"
 #include "engine/pending_one.h"
+#include "demo/ending.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"

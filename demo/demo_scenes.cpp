@@ -3,6 +3,7 @@
 // jumps to, the point, angle, number and perspective tables, the stage-light
 // record and the stage-look rows. docs/demo-scenes.md describes them.
 #include "demo/demo_stage.h"
+#include "demo/ending.h"
 #include "demo/demo_work.h"
 
 namespace {
@@ -242,12 +243,12 @@ const DemoStageRow look_ground[2] = {{kSky, {180, 170, 150}, 0, {50.0f, 12000.0f
                                      {kSky, {150, 140, 120}, 0, {50.0f, 6000.0f, 90.0f, 230.0f}}};
 
 }  // namespace
-const u8* SrDemoSetTbl[kDemoCount] = {demo0_set, demo1_set, demo2_set, demo3_set, demo4_set, demo5_set, demo6_set, demo7_set, demo8_set, demo9_set, nullptr, nullptr, nullptr, nullptr};
+const u8* SrDemoSetTbl[kDemoCount] = {demo0_set, demo1_set, demo2_set, demo3_set, demo4_set, demo5_set, demo6_set, demo7_set, demo8_set, demo9_set, nullptr, nullptr, SrDemo0c_SetTbl, SrDemo0d_SetTbl};
 const u8* const* SrDemoGotoTbl[kDemoCount] = {demo0_goto, demo1_goto, demo0_goto, demo1_goto, demo0_goto, demo1_goto, demo6_goto, demo1_goto, demo6_goto, demo1_goto, nullptr, nullptr, nullptr, nullptr};
-const f32 (*SrDemoPointTbl[kDemoCount])[4] = {demo0_point, demo1_point, demo2_point, demo3_point, demo4_point, demo5_point, demo6_point, demo7_point, demo8_point, demo9_point, nullptr, nullptr, nullptr, nullptr};
-const s32 (*SrDemoAngleTbl[kDemoCount])[3] = {demo0_angle, demo1_angle, demo2_angle, demo3_angle, demo4_angle, demo5_angle, demo6_angle, demo7_angle, demo8_angle, demo9_angle, nullptr, nullptr, nullptr, nullptr};
-const f32* SrDemoFloatTbl[kDemoCount] = {demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, nullptr, nullptr, nullptr, nullptr};
-const DemoTableCounts SrDemoCountTbl[kDemoCount] = {{8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {}, {}, {}, {}};
-const DemoPersRow* SrDemoPersTbl[kDemoCount] = {pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, nullptr, nullptr, nullptr, nullptr};
-const StageLightRow* SrDemoFogTbl[kDemoCount] = {&demo0_light, &demo1_light, &demo2_light, &demo3_light, &demo4_light, &demo5_light, &demo6_light, &demo7_light, &demo8_light, &demo9_light, nullptr, nullptr, nullptr, nullptr};
-const DemoStageRow* P_SrDemoStgTbl[kDemoCount] = {look_sky, look_sky, look_hangar, look_hangar, look_sky, look_sky, look_ground, look_ground, look_ground, look_ground, nullptr, nullptr, nullptr, nullptr};
+const f32 (*SrDemoPointTbl[kDemoCount])[4] = {demo0_point, demo1_point, demo2_point, demo3_point, demo4_point, demo5_point, demo6_point, demo7_point, demo8_point, demo9_point, nullptr, nullptr, demo12_point, demo13_point};
+const s32 (*SrDemoAngleTbl[kDemoCount])[3] = {demo0_angle, demo1_angle, demo2_angle, demo3_angle, demo4_angle, demo5_angle, demo6_angle, demo7_angle, demo8_angle, demo9_angle, nullptr, nullptr, demo12_angle, demo13_angle};
+const f32* SrDemoFloatTbl[kDemoCount] = {demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, nullptr, nullptr, demo12_numbers, demo13_numbers};
+const DemoTableCounts SrDemoCountTbl[kDemoCount] = {{8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {}, {}, {8, 5, 3, 1, 0, 4}, {6, 1, 4, 1, 0, 1}};
+const DemoPersRow* SrDemoPersTbl[kDemoCount] = {pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, nullptr, nullptr, ending_pers, ending_pers};
+const StageLightRow* SrDemoFogTbl[kDemoCount] = {&demo0_light, &demo1_light, &demo2_light, &demo3_light, &demo4_light, &demo5_light, &demo6_light, &demo7_light, &demo8_light, &demo9_light, nullptr, nullptr, &ending_light, &ending_light};
+const DemoStageRow* P_SrDemoStgTbl[kDemoCount] = {look_sky, look_sky, look_hangar, look_hangar, look_sky, look_sky, look_ground, look_ground, look_ground, look_ground, nullptr, nullptr, demo12_look, demo13_look};
