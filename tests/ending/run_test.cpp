@@ -13,6 +13,7 @@
 
 #include "battle/one_main.h"
 #include "battle/one_work.h"
+#include "world/work_trans.h"
 #include "demo/demo_cmd.h"
 #include "demo/ending.h"
 #include "demo/sort06.h"
@@ -42,6 +43,10 @@ inline s8 kind = 2;
 inline u16 press_at_frame_mask = 0;
 inline int press_frame = -1;
 inline std::vector<std::string> events;
+// Frames run through the whole draw pass; the others run the flow only (no
+// draw requests are made), which keeps the full-length runs short.
+inline bool draw_all = true;
+inline bool draw_now = false;
 
 void sink(TraceKind kind, const char* text) {
     if (kind != TraceKind::kEvent) return;
@@ -69,7 +74,13 @@ void sink(TraceKind kind, const char* text) {
     ready = true;
     for (;;) {
         Tsw[0].press = frame == press_frame ? press_at_frame_mask : 0;
-        n_main_loop_frame();
+        if (draw_all || draw_now) {
+            n_main_loop_frame();
+        } else {
+            GameTransReset();
+            MainOne();
+            BgLoad();
+        }
         frame++;
         Task_sleep(1);
     }
@@ -88,6 +99,8 @@ protected:
         scene::kind = kind;
         scene::press_frame = -1;
         scene::events.clear();
+        scene::draw_all = true;
+        scene::draw_now = false;
         kx_trace_sink = scene::sink;
         Task_execute(0, scene::task);
         for (int f = 0; f < 600 && !scene::ready; f++) main_loop_frame();
@@ -136,6 +149,7 @@ protected:
 // page, a card crossover, the banner and both titles.
 void EndingRun::full_run(s8 result, int title_gap, const char* prefix) {
     start(result);
+    scene::draw_all = false;
     int running = 0, busy_at = -1;
     struct Shot {
         const char* name;
@@ -156,9 +170,11 @@ void EndingRun::full_run(s8 result, int title_gap, const char* prefix) {
             CpSnd_stream_mono_req(kaiwa_str_tbl, 1, 0, 1);
             busy_at = scene::frame;
         }
+        scene::draw_now = Sys->step4 == 0;
         for (Shot& s : shots) {
             if (s.done) continue;
             if (s.at < 0 && at(s.after) >= 0) s.at = at(s.after) + s.delay;
+            if (s.at >= 0 && scene::frame >= s.at - 4) scene::draw_now = true;
             if (s.at >= 0 && scene::frame >= s.at) {
                 GsPicture pic;
                 gs_display_read(pic);
