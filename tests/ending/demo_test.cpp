@@ -20,6 +20,7 @@
 #include "platform/vclock.h"
 #include "services/adx_setup.h"
 #include "services/bgload.h"
+#include "services/keyconf.h"
 #include "services/pad.h"
 #include "tests/common/startup_fixture.h"
 #include "tests/common/test_disc.h"
@@ -29,7 +30,8 @@
 namespace {
 
 std::vector<std::string> events;
-int update_no = 0;
+int update_no = 0;   // task frames of the running step (one update each at 60 Hz)
+int frames = 0;
 void sink(TraceKind kind, const char* text) {
     if (kind == TraceKind::kEvent && (!std::strncmp(text, "ending", 6) || !std::strncmp(text, "Ending", 6)))
         events.push_back(std::to_string(update_no) + ": " + text);
@@ -52,11 +54,13 @@ protected:
         BgLoadInit();
         events.clear();
         update_no = 0;
+        frames = 0;
         kx_trace_sink = sink;
     }
     void TearDown() override { kx_trace_sink = nullptr; }
     // One task frame of the ending (one update at 60 Hz) without drawing.
     s32 frame() {
+        frames++;
         const s32 r = Ending();
         BgLoad();
         kx_vclock_advance_to_vblank();
@@ -153,6 +157,24 @@ TEST_F(EndingDemo, DemoThirteenWalkersCarryProps) {
         const PlWork* u = pl_work(w->param[0]);
         EXPECT_FLOAT_EQ(w->pos[0], u->parts_mtx[6][3][0]);
     }
+}
+
+// At 50 Hz the script and the objects take an extra update every sixth
+// frame while the end timer counts frames: a 278-update credit page lasts
+// 238 or 239 frames, and the timer has lost one per frame.
+TEST_F(EndingDemo, AtFiftyHertzTheTimerCountsFramesAndTheSceneUpdates) {
+    Sys->ntsc = 0;
+    Sys2->game_kind = 2;
+    Sys->result = 1;
+    PalTurboInit();
+    ASSERT_TRUE(until([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 600));
+    const int start = frames;
+    const s16 timer = end_timer;
+    ASSERT_TRUE(until([] { return at("ending credit page 2:") >= 0; }, 1000));
+    const int page1 = at("ending credit page 1:"), page2 = at("ending credit page 2:");
+    EXPECT_GE(page2 - page1, 238);
+    EXPECT_LE(page2 - page1, 239);
+    EXPECT_EQ(timer - end_timer, frames - start);
 }
 
 }  // namespace
