@@ -405,6 +405,7 @@ void type00_main(ObjWork* w) {
 
 // ---- 0x04 passing ship, 0x0e / 0x0f / 0x11 parts, 0x10 close ship, 0x12 shuttle ------------------
 void type04_init(ObjWork* w) {
+    KX_TRACE("ending passing ship");
     w->timer[0] = w->timer[1] = 0;
     w->pos[0] = -63.0f;
     w->pos[1] = 6.0f;
@@ -1092,6 +1093,7 @@ void type09_main(ObjWork* w) {
 void type0a_trans(ObjWork* w) { flare_draw(w, false, -1.0f); }
 void type0a_init(ObjWork* w) {
     Sort06Work& d = sw(w);
+    KX_TRACE("ending muzzle flash");
     w->timer[0] = 0;
     w->trans = type0a_trans;
     flare_bind(w);

@@ -131,6 +131,14 @@ TEST_F(EndingDemo, DemoTwelveShipsBackdropAndSun) {
     EXPECT_NE(at("ending ghosts gone at 69"), -1);
     EXPECT_EQ(of_type(0x07).size(), 1u);
     EXPECT_EQ(of_type(0x06).size(), 1u);
+    // The passing ship fires in the 90th update of its life (it moves in the
+    // update it is made in), then every 90 in six periods of eight.
+    const int ship = at("ending passing ship");
+    EXPECT_EQ(at("ending muzzle flash") - ship + 1, 90);
+    int flashes = 0;
+    for (const std::string& e : events)
+        if (e.find("ending muzzle flash") != std::string::npos && std::stoi(e) <= ship + 720) flashes++;
+    EXPECT_EQ(flashes, 6);
     // The backdrop's first voice line at its 4650th update.
     EXPECT_EQ(at("ending voice row 100"), at("ending credit page 0:") + 4649);
 }
