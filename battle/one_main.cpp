@@ -22,6 +22,7 @@
 #include "engine/pending_one.h"
 #include "frontend/ocock.h"
 #include "frontend/ocock1.h"
+#include "demo/ending.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"

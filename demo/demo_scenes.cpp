@@ -4,6 +4,7 @@
 // record and the stage-look rows. docs/demo-scenes.md describes them.
 #include "demo/demo_stage.h"
 #include "demo/opening_scenes.h"
+#include "demo/ending.h"
 #include "demo/demo_work.h"
 
 namespace {
@@ -243,12 +244,12 @@ const DemoStageRow look_ground[2] = {{kSky, {180, 170, 150}, 0, {50.0f, 12000.0f
                                      {kSky, {150, 140, 120}, 0, {50.0f, 6000.0f, 90.0f, 230.0f}}};
 
 }  // namespace
-const u8* SrDemoSetTbl[kDemoCount] = {demo0_set, demo1_set, demo2_set, demo3_set, demo4_set, demo5_set, demo6_set, demo7_set, demo8_set, demo9_set, SrDemo0a_SetTbl0, SrDemo0b_SetTbl, nullptr, nullptr};
+const u8* SrDemoSetTbl[kDemoCount] = {demo0_set, demo1_set, demo2_set, demo3_set, demo4_set, demo5_set, demo6_set, demo7_set, demo8_set, demo9_set, SrDemo0a_SetTbl0, SrDemo0b_SetTbl, SrDemo0c_SetTbl, SrDemo0d_SetTbl};
 const u8* const* SrDemoGotoTbl[kDemoCount] = {demo0_goto, demo1_goto, demo0_goto, demo1_goto, demo0_goto, demo1_goto, demo6_goto, demo1_goto, demo6_goto, demo1_goto, demo10_goto, demo11_goto, nullptr, nullptr};
-const f32 (*SrDemoPointTbl[kDemoCount])[4] = {demo0_point, demo1_point, demo2_point, demo3_point, demo4_point, demo5_point, demo6_point, demo7_point, demo8_point, demo9_point, demo10_point, demo11_point, nullptr, nullptr};
-const s32 (*SrDemoAngleTbl[kDemoCount])[3] = {demo0_angle, demo1_angle, demo2_angle, demo3_angle, demo4_angle, demo5_angle, demo6_angle, demo7_angle, demo8_angle, demo9_angle, demo10_angle, demo11_angle, nullptr, nullptr};
-const f32* SrDemoFloatTbl[kDemoCount] = {demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, opening_numbers, opening_numbers, nullptr, nullptr};
-const DemoTableCounts SrDemoCountTbl[kDemoCount] = {{8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {kDemo10Points, kDemo10Angles, 4, 4, 1, kDemo10Looks}, {kDemo11Points, 1, 4, 4, 1, 1}, {}, {}};
-const DemoPersRow* SrDemoPersTbl[kDemoCount] = {pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, opening_pers, opening_pers, nullptr, nullptr};
-const StageLightRow* SrDemoFogTbl[kDemoCount] = {&demo0_light, &demo1_light, &demo2_light, &demo3_light, &demo4_light, &demo5_light, &demo6_light, &demo7_light, &demo8_light, &demo9_light, &demo10_light, &demo11_light, nullptr, nullptr};
-const DemoStageRow* P_SrDemoStgTbl[kDemoCount] = {look_sky, look_sky, look_hangar, look_hangar, look_sky, look_sky, look_ground, look_ground, look_ground, look_ground, demo10_look, demo11_look, nullptr, nullptr};
+const f32 (*SrDemoPointTbl[kDemoCount])[4] = {demo0_point, demo1_point, demo2_point, demo3_point, demo4_point, demo5_point, demo6_point, demo7_point, demo8_point, demo9_point, demo10_point, demo11_point, demo12_point, demo13_point};
+const s32 (*SrDemoAngleTbl[kDemoCount])[3] = {demo0_angle, demo1_angle, demo2_angle, demo3_angle, demo4_angle, demo5_angle, demo6_angle, demo7_angle, demo8_angle, demo9_angle, demo10_angle, demo11_angle, demo12_angle, demo13_angle};
+const f32* SrDemoFloatTbl[kDemoCount] = {demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, demo_numbers, opening_numbers, opening_numbers, demo12_numbers, demo13_numbers};
+const DemoTableCounts SrDemoCountTbl[kDemoCount] = {{8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 3, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {8, 4, 4, 4, 2, 2}, {kDemo10Points, kDemo10Angles, 4, 4, 1, kDemo10Looks}, {kDemo11Points, 1, 4, 4, 1, 1}, {8, 5, 3, 1, 0, 4}, {6, 1, 4, 1, 0, 1}};
+const DemoPersRow* SrDemoPersTbl[kDemoCount] = {pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, pers_rows, opening_pers, opening_pers, ending_pers, ending_pers};
+const StageLightRow* SrDemoFogTbl[kDemoCount] = {&demo0_light, &demo1_light, &demo2_light, &demo3_light, &demo4_light, &demo5_light, &demo6_light, &demo7_light, &demo8_light, &demo9_light, &demo10_light, &demo11_light, &ending_light, &ending_light};
+const DemoStageRow* P_SrDemoStgTbl[kDemoCount] = {look_sky, look_sky, look_hangar, look_hangar, look_sky, look_sky, look_ground, look_ground, look_ground, look_ground, demo10_look, demo11_look, demo12_look, demo13_look};

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr s16 kStartDemoFrames = 180;
-constexpr s16 kEndingFrames = 120;
 
 }  // namespace
 
@@ -36,16 +35,4 @@ void BrisvalWarStartDemo() {
     Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
     Sys->timer0 = Sys->timer1 = Sys->timer2 = Sys->timer3 = 0;
     GameTransSet(WhiteBgTrans);
-}
-
-s32 Ending() {
-    if (Sys->step3 == 0) {
-        Sys->step3 = 1;
-        Sys->timer2 = kEndingFrames;
-        KX_TRACE("Ending starts");
-        return 0;
-    }
-    if (--Sys->timer2 > 0 && !(one_press() & SW_START)) return 0;
-    KX_TRACE("Ending ends");
-    return 1;
 }

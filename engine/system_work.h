@@ -145,7 +145,8 @@ struct SystemWork {
     f32 game_fade[3];     // +0x1a0 model fade colour of the game overlays (1.0 normal)
     f32 cockpit_fade[3];  // +0x1ac model fade colour of the cockpit overlays
     u8 demo_look_req;     // +0x1b8 scene stage-look request: row | 0x80, 0 none
-    u8 _1b9[0x200 - 0x1b9];
+    s8 ending_done;       // +0x1b9 set when the ending has finished
+    u8 _1ba[0x200 - 0x1ba];
 
     // ---- bytes 512-767: cleared at every round start ----
     alignas(16) f32 space_centre[4];  // +0x200 centre of the battle area (space stages)

@@ -18,6 +18,7 @@
 #include "battle/one_main.h"
 #include "battle/one_point.h"
 #include "battle/one_work.h"
+#include "demo/ending.h"
 #include "engine/system_work.h"
 #include "frontend/ocock.h"
 #include "frontend/result.h"
@@ -322,6 +323,10 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
         trace.push_back("frame " + std::to_string(frames) + ": count row " + std::to_string(r->row) + " shown " +
                         std::to_string(r->rows[row][1]) + " step " + std::to_string(c->step));
     };
+    // The ending runs its own tests (tests/ending): once faded in, its
+    // timer is cut to one frame and it fades out.
+    ASSERT_TRUE(run_until([] { return Sys->step1 == 10 && Sys->step4 == 1 && Sys->step5 == 1; }, 2000));
+    end_timer = 1;
     ASSERT_TRUE(run_until([] { return at(11, 1, 0); }, 2000)) << "step " << int(Sys->step1) << "." << int(Sys->step2);
     EXPECT_EQ(Sys->skip_ok, 0);
     EXPECT_EQ(ow().res_state_a + ow().res_state_b, 0);

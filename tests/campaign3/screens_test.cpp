@@ -306,7 +306,7 @@ TEST_F(OneScreens, FinalEventEndsInTheGameOverScreen) {
     EXPECT_EQ(Sys->step1, 0);
 }
 
-// The ending marks the faction's campaign cleared; the results wait for the
+// The ending marks the faction's campaign cleared and is skipped; the results wait for the
 // result overlay's skip before the decide, then fade to white (no auto-save)
 // and hand over to the attract mode.
 TEST_F(OneScreens, EndingAndResultsLeadToTheAttractMode) {
@@ -318,6 +318,9 @@ TEST_F(OneScreens, EndingAndResultsLeadToTheAttractMode) {
     frame();
     EXPECT_EQ(Sys2->campaign_cleared[1], 1);
     EXPECT_EQ(Sys2->campaign_cleared[0], 0);
+    // The ending skipped by START once it has faded in.
+    ASSERT_TRUE(until([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400));
+    frame(SW_START);
     ASSERT_TRUE(until([] { return Sys->step1 == 11; }, 200));
     ASSERT_TRUE(until([] { return Sys->step2 == 1; }, 200));
     frames(5);

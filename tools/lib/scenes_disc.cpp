@@ -63,6 +63,34 @@ Bytes face_sheet(s32 file) {
     return labelled_sheet8(256, 256, cells, u32(file));
 }
 
+// The ending's 2D picture (256 x 512): the 77 glyph cells of the credits
+// (ten to a row, 24 x 20 texels apart, each labelled with its character; the
+// space cell is left empty), the two title decorations and the nine banner
+// strips at the texel rows the banner draws from.
+Bytes ending_2d_sheet(u32 tag) {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,-&:'/()!?\"+#";
+    std::vector<SheetCell> cells;
+    for (int g = 0; g < 76; g++) {
+        const int w = g == 22 ? 24 : (g == 12 || g == 38 || g == 48) ? 19 : 16;
+        const int u = (g % 10) * 24, v = (g / 10) * 20;
+        cells.push_back({u, v, u + w, v + 16, std::string(1, kChars[g])});
+    }
+    cells.push_back({0, 200, 96, 220, "TITLE A"});
+    cells.push_back({128, 200, 224, 220, "TITLE B"});
+    static const int kStripTop[9] = {256, 280, 304, 328, 352, 376, 448, 472, 176};
+    for (int p = 0; p < 9; p++) cells.push_back({0, kStripTop[p], 256, kStripTop[p] + 24, "BANNER " + std::to_string(p)});
+    return labelled_sheet8(256, 512, cells, tag);
+}
+
+// A slide of the campaign ending (256 x 256): image A in the upper half,
+// image B in the lower half.
+Bytes ending_slide(int i, u32 tag) {
+    return labelled_sheet8(256, 256,
+                           {{0, 0, 256, 128, "SLIDE " + std::to_string(i) + " A"},
+                            {0, 128, 256, 256, "SLIDE " + std::to_string(i) + " B"}},
+                           tag);
+}
+
 // Bytes that differ from file to file (motion files, the font pack's third entry).
 Bytes filler(std::size_t n, u32 tag) {
     Bytes b(n);
@@ -356,18 +384,18 @@ void scenes_disc_add(DiscSpec* spec) {
     a.add(ending_model_pack, DiscKind::pack, kEndModel1, end_of(kEndPicture), "ending models and picture", [] {
         return pack({entry(scenes_disc_model(kEndingModelParts, true)), entry(pictures(2, 16, 16, 1082)),
                      entry(scenes_disc_model(kEndingModelParts, true)), entry(pictures(2, 16, 16, 1083)),
-                     entry(picture(64, 32, 1084))});
+                     entry(ending_2d_sheet(1084))});
     });
     a.add(campaign_end_model_pack, DiscKind::pack, kCampaignEndModel, end_of(kCampaignEndTextures),
           "campaign ending set piece", [] {
               return pack({entry(scenes_disc_model(set_piece_parts(7), true)), entry(pictures(2, 16, 16, 1080))});
           });
     a.file(campaign_end_picture_file, kCampaignEndPicture, "campaign ending picture",
-           [] { return picture(64, 32, 1081); });
+           [] { return ending_2d_sheet(1081); }, 0x01250800);
     for (s32 i = 0; i < kEndPictures; i++) {
         const u32 at = kEndPictureStart + u32(i) * kEndPictureStep;
         a.melt(campaign_end_tm2_ptr[i], at, "campaign ending slide picture",
-               [i] { return picture(64, 64, u32(1070 + i)); }, at + kEndPictureStep);
+               [i] { return ending_slide(i, u32(1070 + i)); }, at + kEndPictureStep);
     }
 
     // ---- opening and title ----
