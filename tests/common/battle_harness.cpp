@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "battle/game_body.h"
+#include "battle/game_clear.h"
 #include "battle/stage_work.h"
 #include "engine/game_task.h"
 #include "engine/gmath.h"
@@ -102,8 +103,20 @@ void sink(TraceKind kind, const char* text) {
 
 void unit_lines();
 
-// The battle's mode function: the battle body every task frame.
-void harness_battle() { GameBody(); }
+// The battle's mode function: the battle body every task frame; with
+// `battle_end`, once the body has decided the battle, the battle end from its
+// first step, as the game flows go on.
+bool clearing = false;
+void harness_battle() {
+    if (clearing) {
+        GameClear();
+        return;
+    }
+    if (GameBody() && config.battle_end) {
+        Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
+        clearing = true;
+    }
+}
 // While the start-up loads run: nothing.
 void harness_idle() {}
 
@@ -252,6 +265,7 @@ void update_end() {
 
 void BattleHarness::start(const HarnessConfig& c) {
     config = c;
+    clearing = false;
     active = this;
     trace.clear();
     pending_calls.clear();
