@@ -317,7 +317,11 @@ void tactic_press(PlWork* u, CockWork* c, s32 slot, bool fade) {
 void cock_type0d_main(ObjWork* w) {
     CockWork* c = cock_work(w);
     if (w->type == 13 && Sys->tutorial) return;
-    if (!tactic_shown(w)) return;
+    if (!tactic_shown(w)) {
+        // Not shown, it still closes with the rest of the HUD.
+        if (Sys->result_disp == 2) w->phase = PHASE_DIE;
+        return;
+    }
     if (w->type == 13) {
         const s32 slot = cock_slot(0);
         tactic_press(cock_unit(0), c, slot, true);

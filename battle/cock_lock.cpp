@@ -415,6 +415,10 @@ void cock_type0b_main(ObjWork* w) {
         w->phase = PHASE_DIE;
         return;
     }
+    if (Sys->result_disp == 2) {   // the HUD closes
+        w->phase = PHASE_DIE;
+        return;
+    }
     ObjWork* m = w->parent;
     if (!m) return;   // no marker record: never drawn
     const ObjWork* lt = u->lock_target;

@@ -10,7 +10,7 @@
 
 // ---- the HUD picture ---------------------------------------------------------------------
 
-constexpr int kHudPicW = 256, kHudPicH = 512;
+constexpr int kHudPicW = 512, kHudPicH = 512;
 constexpr int kCockSlots = 296, kCockSprites = 230, kCockColours = 16;
 constexpr int kInfoGlyphs = 64, kNameGlyphs = 43;
 constexpr int kNameBlank = 35;                 // c_name_uv_tbl: the blank
@@ -24,6 +24,12 @@ struct CockSpriteArt {
     const char* text;     // drawn into the HUD picture, null: cell of another picture
     u8 picture;           // 0 HUD, 1 radar and emblems, 2 weapon icon, 3 face
 };
+
+// The radar picture (128 x 96): the disc (64 x 64) at (0, 0), side A's 16
+// emblems four a row to its right, side B's eight a row below it.
+constexpr int kRadarPicW = 128, kRadarPicH = 96;
+constexpr int emblem_u(int e) { return e < 16 ? 64 + 16 * (e % 4) : 16 * ((e - 16) % 8); }
+constexpr int emblem_v(int e) { return e < 16 ? 16 * (e / 4) : 64 + 16 * ((e - 16) / 8); }
 
 namespace cockpit_tbl_detail {
 
@@ -103,10 +109,19 @@ constexpr int text_len(const char* s) {
 }
 
 // Word cells are 14 texels high (the generator's half-width glyphs), 10
-// texels a character plus 2 of margin, packed in rows from y 32.
-constexpr int kWordTop = 32, kWordRow = 16, kGlyphW = 10;
-constexpr int kInfoTop = 352;          // 8 x 8 info glyph cells of 20 x 20
-constexpr int kNameLeft = 160, kNameTop = 292;   // 4 x 11 name glyph cells of 20 x 20
+// texels a character plus 2 of margin, packed in rows of 16 into the bands
+// below. The pause menu and its two screens draw their labels from fixed
+// rectangles of this picture (the left half from v 236 down, the pad marks
+// at (20, 24)-(60, 44), the pad headings at (64, 64)-(176, 88), and in the
+// right half (256, 80)-(396, 120) and (256, 220)-(480, 256)); the HUD's own
+// cells keep clear of them.
+constexpr int kWordRow = 16, kGlyphW = 10;
+struct WordBand {
+    int u0, u1, v0, v1;   // end exclusive
+};
+constexpr WordBand kWordBands[3] = {{0, 256, 88, 236}, {256, 512, 16, 80}, {256, 512, 120, 220}};
+constexpr int kInfoLeft = 256, kInfoTop = 256;   // 8 x 8 info glyph cells of 20 x 20
+constexpr int kNameLeft = 416, kNameTop = 256;   // 4 x 11 name glyph cells of 20 x 20
 
 struct SpriteTable {
     CockSpriteArt s[kCockSprites];
@@ -118,17 +133,26 @@ constexpr SpriteTable make_sprites() {
     for (int i = 0; i < kCockSprites; i++) t.s[i] = {0, 0, 0, 0, nullptr, 0};
     for (int d = 0; d < 10; d++) {
         t.s[d] = {s16(12 * d), 0, s16(12 * d + 11), 15, kDigits[d], 0};
-        t.s[10 + d] = {s16(8 * d), 16, s16(8 * d + 7), 25, kDigits[d], 0};
-        t.s[20 + d] = {s16(80 + 8 * d), 16, s16(87 + 8 * d), 25, kDigits[d], 0};
+        t.s[10 + d] = {s16(256 + 8 * d), 0, s16(256 + 8 * d + 7), 9, kDigits[d], 0};
+        t.s[20 + d] = {s16(336 + 8 * d), 0, s16(343 + 8 * d), 9, kDigits[d], 0};
     }
-    int x = 0, y = kWordTop;
+    int band = 0, x = kWordBands[0].u0, y = kWordBands[0].v0;
     for (int i = 30; i < kCockSprites; i++) {
         const char* w = word_of(i);
         if (!w) continue;
         const int width = text_len(w) * kGlyphW + 2;
-        if (x + width > kHudPicW) {
-            x = 0;
+        if (x + width > kWordBands[band].u1) {
+            x = kWordBands[band].u0;
             y += kWordRow;
+        }
+        if (y + 14 > kWordBands[band].v1) {
+            band++;
+            if (band == 3) {
+                t.word_bottom = -1;   // out of room
+                return t;
+            }
+            x = kWordBands[band].u0;
+            y = kWordBands[band].v0;
         }
         t.s[i] = {s16(x), s16(y), s16(x + width - 1), s16(y + 13), w, 0};
         x += width;
@@ -139,11 +163,10 @@ constexpr SpriteTable make_sprites() {
     t.s[42] = {32, 0, 63, 15, nullptr, 2};
     t.s[125] = {0, 0, 31, 15, nullptr, 2};
     t.s[128] = {32, 0, 63, 15, nullptr, 2};
-    // Emblems: the radar picture's lower rows, 16 cells of 16 x 16 per side.
+    // Emblems: 16 x 16 cells of the radar picture beside and below the disc.
     for (int e = 0; e < 32; e++) {
-        const int k = 58 + e;
-        if (k >= 90) break;
-        t.s[k] = {s16(16 * (e % 16)), s16(64 + 16 * (e / 16)), s16(16 * (e % 16) + 15), s16(79 + 16 * (e / 16)), nullptr, 1};
+        const int k = 58 + e, u = emblem_u(e), v = emblem_v(e);
+        t.s[k] = {s16(u), s16(v), s16(u + 15), s16(v + 15), nullptr, 1};
     }
     // The radar disc: two halves of a 64 x 64 disc.
     t.s[139] = {0, 0, 31, 63, nullptr, 1};
@@ -160,14 +183,14 @@ constexpr SpriteTable make_sprites() {
 }  // namespace cockpit_tbl_detail
 
 inline constexpr cockpit_tbl_detail::SpriteTable kCockSpriteArt = cockpit_tbl_detail::make_sprites();
-static_assert(kCockSpriteArt.word_bottom <= cockpit_tbl_detail::kNameTop, "the words run into the glyph cells");
+static_assert(kCockSpriteArt.word_bottom > 0, "the words do not fit into their bands");
 
 // The glyph cells (20 x 20 texels) of the information lines: codes 0 to 9
 // the digits, 10 to 35 the letters, 36 the space, then punctuation; 40 and 41
 // the two marks before a pilot name, 42 and 43 the closing pair.
 constexpr char kInfoGlyphChars[kInfoGlyphs + 1] =
     "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ .!-><)(:/',?+&*#%=abcdefghi";
-constexpr int info_glyph_u(int c) { return (c % 8) * 20; }
+constexpr int info_glyph_u(int c) { return cockpit_tbl_detail::kInfoLeft + (c % 8) * 20; }
 constexpr int info_glyph_v(int c) { return cockpit_tbl_detail::kInfoTop + (c / 8) * 20; }
 // The name-tag glyphs: 0 to 25 the letters, 26 to 34 the digits 1 to 9, 35
 // the blank, 36 the digit 0, then punctuation.

@@ -104,14 +104,19 @@ void sink(TraceKind kind, const char* text) {
 
 void unit_lines();
 
-// The battle's mode function: the battle body every task frame.
+// The battle's mode function: the battle body every task frame; with
+// `battle_end`, once the body has decided the battle, the battle end from its
+// first step, as the game flows go on.
 bool clearing = false;
 void harness_battle() {
     if (clearing) {
         GameClear();
         return;
     }
-    if (GameBody() && config.clear_flow) clearing = true;
+    if (GameBody() && config.battle_end) {
+        Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
+        clearing = true;
+    }
 }
 // While the start-up loads run: nothing.
 void harness_idle() {}

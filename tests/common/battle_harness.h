@@ -72,6 +72,9 @@ struct HarnessConfig {
     bool cpu_units = false;
     s8 cpu_slot[2][4][2] = {{{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}, {{-1, 0}, {-1, 0}, {-1, 0}, {-1, 0}}};
     s8 side_cpu_units[2] = {0, 0};
+    // Once the battle is decided, run the battle end (GameClear) as the game
+    // flows do; off, the battle body keeps running with its result set.
+    bool battle_end = false;
     // Runs after the slot configuration, before the battle's loads are
     // queued: a flow's own set-up (the campaign's mission set-up).
     std::function<void()> before_loads;
@@ -81,10 +84,6 @@ struct HarnessConfig {
     // before the option keep their traces); the campaign's battle body loads
     // them itself.
     bool unit_sounds = false;
-    // Once the battle body reports the battle decided, the battle end
-    // (GameClear) runs in its place, as the game's own flow does; off, the
-    // battle body keeps running (its world held by the battle-end freeze).
-    bool clear_flow = false;
 };
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;

@@ -481,7 +481,7 @@ TEST_F(BattleLoad, LanguagePictureFollowsTheLanguage) {
     EXPECT_TRUE(memory_holds(kBasicPictureArea, disc_bytes(kBasicPictureFile, -1, 3)));
     Basic_Reload_set();
     EXPECT_EQ(Ps2_w->tex_state.level_count, 1u);
-    EXPECT_EQ(ee_as<VramW>(Ps2_w->tex_state.level[0])->height, 16 + 16 * 3);
+    EXPECT_EQ(ee_as<VramW>(Ps2_w->tex_state.level[0])->height, 128);   // the language basic picture
 }
 
 }  // namespace

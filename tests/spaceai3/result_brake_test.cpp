@@ -28,7 +28,7 @@ TEST(SpaceBrontar20Cpu, AfterTheResultTheFlightLosesOnePercentAnUpdate) {
     SbRun r(0x20, true, "");
     r.pin_centre = true;
     r.area = "spaceai3";
-    r.config.clear_flow = true;
+    r.config.battle_end = true;
     r.config.gauge_now[1] = 50;
     r.frames = {940};
     r.frame_name = "cpu20_result_brake";

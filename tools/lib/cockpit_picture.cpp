@@ -1,5 +1,6 @@
 #include "tools/lib/cockpit_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -16,7 +17,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The palette every cockpit picture shares: 0 clear, 1 to 15 white at rising
 // alpha (the font's intensities), then the colours of the drawings.
-enum : std::uint8_t { kClear = 0, kWhite = 15, kSkin = 32, kHair, kEye, kMouth, kCloth, kRim, kGrid, kIconA, kIconB };
+enum : std::uint8_t { kClear = 0, kWhite = 15, kSkin = 32, kHair, kEye, kMouth, kCloth, kRim, kGrid, kIconA, kIconB, kCell = 48 };
+constexpr int kCellColours = 12;   // the label cells' colours from kCell on
 
 struct Canvas {
     Tim2Picture pic;
@@ -34,6 +36,11 @@ struct Canvas {
         colour(kGrid, 0x40ffffffu);
         colour(kIconA, 0x8040e0ffu);
         colour(kIconB, 0x80ffc040u);
+        // Label cells: dark colours of their own, so white writing reads.
+        const std::uint32_t cells[kCellColours] = {0x80602020u, 0x80206020u, 0x80202060u, 0x80505010u,
+                                                   0x80501050u, 0x80105050u, 0x80703010u, 0x80107030u,
+                                                   0x80301070u, 0x80404040u, 0x80603050u, 0x80305060u};
+        for (int i = 0; i < kCellColours; i++) colour(kCell + i, cells[i]);
         std::fill(pic.pixels.begin(), pic.pixels.end(), kClear);
     }
     void set(int x, int y, std::uint8_t v) {
@@ -46,25 +53,14 @@ struct Canvas {
     Bytes bytes() const { return tim2_write(pic); }
 };
 
-const std::vector<std::uint8_t>& font() {
-    static const std::vector<std::uint8_t> f = font_write();
-    return f;
-}
-
-int glyph_of(char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u <= 0x20 || u > 0x7e ? 0 : 1 + (u - 0x21);
-}
-
-// One character of the font (10 x 14) scaled into a cell of cw x ch at (x, y).
+// One character scaled into a cell of cw x ch at (x, y), drawn from the
+// font's 5 x 7 bitmap so that every row and column of the glyph is in the cell.
 void glyph(Canvas& cv, char c, int x, int y, int cw, int ch) {
     if (c == ' ') return;
-    const std::vector<std::uint8_t> g = font_glyph_pixels(font(), glyph_of(c));
+    const std::vector<std::uint8_t> g = font_small_glyph(c);
     for (int yy = 0; yy < ch; yy++)
-        for (int xx = 0; xx < cw; xx++) {
-            const int v = g[std::size_t((yy * 14 / ch) * 22 + xx * 10 / cw)];
-            if (v > 0) cv.set(x + xx, y + yy, std::uint8_t(v));
-        }
+        for (int xx = 0; xx < cw; xx++)
+            if (g[std::size_t((yy * 7 / ch) * 5 + xx * 5 / cw)]) cv.set(x + xx, y + yy, kWhite);
 }
 
 // A text in characters of cw x ch from (x, y).
@@ -88,6 +84,46 @@ void shown_glyph(Canvas& cv, char c, int u0, int v0, int cw, int ch, int sw, int
         }
 }
 
+// The labels the pause menu, its key configuration and the win-condition
+// display draw from the HUD picture: every texel rectangle they name (end
+// exclusive) is a cell of its own colour with its wording written in it.
+// Rectangles two tables share are one cell. The options screen's title and
+// pad headings are on the options screen's own sheet and are not here.
+struct LabelCell {
+    int u0, v0, u1, v1;
+    const char* label;
+};
+const LabelCell kPauseCells[] = {
+    // the pause menu: title, pad marks, items, the quit dialog, the cursor band
+    {0, 256, 128, 276, "PAUSE"},          {20, 24, 40, 44, "1P"},             {40, 24, 60, 44, "2P"},
+    {0, 296, 128, 316, "RESUME"},         {128, 276, 256, 296, "KEY CONFIG"}, {128, 296, 256, 316, "QUIT"},
+    {256, 100, 396, 120, "QUIT TO SELECT"}, {0, 276, 128, 296, "RESUME"},     {256, 80, 384, 100, "WIN CONDITIONS"},
+    {128, 256, 256, 276, "QUIT MISSION"}, {0, 316, 128, 336, "QUIT GAME?"},   {128, 316, 192, 336, "YES"},
+    {192, 316, 256, 336, "NO"},           {224, 488, 248, 508, "B"},
+    // the key configuration (key_tex_tbl entries)
+    {0, 336, 256, 368, "KEY CONFIGURATION"}, {0, 464, 112, 488, "VIBRATION"}, {64, 488, 216, 512, "DEFAULT"},
+    {96, 368, 256, 392, "EXIT"},          {0, 416, 96, 440, "MAIN"},          {80, 392, 256, 416, "MELEE"},
+    {0, 440, 112, 464, "TARGET"},         {0, 392, 80, 416, "JUMP"},          {96, 416, 256, 440, "SUB WEAPON"},
+    {0, 368, 96, 392, "JUMP +"},          {112, 440, 232, 464, "SIDE ORDER"}, {0, 488, 64, 512, "NONE"},
+    {160, 464, 208, 488, "OFF"},          {112, 464, 160, 488, "ON"},         {240, 440, 256, 464, ">"},
+    {64, 64, 112, 88, "PAD 1"},           {128, 64, 176, 88, "PAD 2"},
+    // the win-condition display: the difficulty label, its second picture, grades 2 to 4
+    {320, 220, 432, 240, "DIFFICULTY"},   {256, 224, 320, 240, "LEVEL"},      {256, 240, 328, 256, "EASY"},
+    {328, 240, 408, 256, "NORMAL"},       {408, 240, 480, 256, "HARD"},
+};
+
+void label_cells(Canvas& cv) {
+    int k = 0;
+    for (const LabelCell& c : kPauseCells) {
+        cv.rect(c.u0, c.v0, c.u1 - 1, c.v1 - 1, std::uint8_t(kCell + k++ % kCellColours));
+        const int n = int(std::strlen(c.label)), w = c.u1 - c.u0, h = c.v1 - c.v0;
+        // Texels are shown half as tall as wide: a glyph of 5 x 7 font pixels
+        // in cw x ch texels with ch = 2 x 7 (4 x 7 in the tall titles).
+        const int ch = h >= 32 ? 28 : 14, cw = std::min(10, (w - 2) / n);
+        text(cv, c.label, c.u0 + (w - n * cw) / 2, c.v0 + (h - ch) / 2, cw, ch);
+    }
+}
+
 void disc(Canvas& cv, int cx, int cy, int r) {
     for (int y = -r; y <= r; y++)
         for (int x = -r; x <= r; x++) {
@@ -101,6 +137,7 @@ void disc(Canvas& cv, int cx, int cy, int r) {
 
 Bytes cockpit_hud_picture() {
     Canvas cv(kHudPicW, kHudPicH);
+    label_cells(cv);
     for (int s = 0; s < kCockSprites; s++) {
         const CockSpriteArt& a = kCockSpriteArt.s[s];
         if (!a.text || a.picture != 0) continue;
@@ -124,11 +161,11 @@ Bytes cockpit_hud_picture() {
 }
 
 Bytes cockpit_radar_picture() {
-    Canvas cv(256, 96);
+    Canvas cv(kRadarPicW, kRadarPicH);
     disc(cv, 32, 32, 31);
     // Emblems of the two sides: a frame and the row's letter.
     for (int e = 0; e < 32; e++) {
-        const int x = 16 * (e % 16), y = 64 + 16 * (e / 16);
+        const int x = emblem_u(e), y = emblem_v(e);
         cv.rect(x + 1, y + 1, x + 14, y + 1, kRim);
         cv.rect(x + 1, y + 14, x + 14, y + 14, kRim);
         cv.rect(x + 1, y + 1, x + 1, y + 14, kRim);
@@ -146,12 +183,13 @@ Bytes cockpit_word_picture(int lang) {
         {"ADELANTE!", "VICTORIA", "DERROTA", "TIEMPO"},
         {"VIA!", "VITTORIA", "SCONFITTA", "TEMPO FINITO"},
     };
-    Canvas cv(256, 64);
+    // 128 x 64: a word of up to 12 characters of 8 x 14 texels a row of 16.
+    Canvas cv(128, 64);
     const int l = lang >= 0 && lang < 5 ? lang : 0;
     for (int p = 0; p < 4; p++) {
         const char* s = kWords[l][p];
         const int n = int(std::strlen(s));
-        text(cv, s, (256 - n * 16) / 2, 16 * p + 1, 16, 14);
+        text(cv, s, (128 - n * 8) / 2, 16 * p + 1, 8, 14);
     }
     return cv.bytes();
 }
