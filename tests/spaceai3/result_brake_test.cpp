@@ -4,7 +4,8 @@
 // harness hands the frame to the battle end as the game's flow does: the
 // world is held, then runs every other update (the slow motion), then every
 // update; each update the world runs, the flight loses 1 % of its speed and
-// no thrust is added.
+// no thrust is added. The battle end starts from its first step, so the
+// world is held for about 300 updates before the slow motion.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ using SbRun = spbrontar::Run;
 using spbrontar::Snap;
 
 constexpr u32 kDecided = 650;   // the 0x20 is in flight at its cruise limit
-constexpr u32 kUpdates = 960;
+constexpr u32 kUpdates = 1100;
 
 TEST(SpaceBrontar20Cpu, AfterTheResultTheFlightLosesOnePercentAnUpdate) {
     SbRun r(0x20, true, "");
