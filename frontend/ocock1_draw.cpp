@@ -13,22 +13,20 @@
 #include "frontend/ocock.h"
 #include "frontend/ocock1.h"
 #include "frontend/ocock1_layout.h"
+#include "frontend/ocock_draw.h"
 #include "frontend/result_work.h"
 #include "services/font.h"
 #include "services/scene_loaders.h"
 
 using namespace ocock1_layout;
+using namespace ocock_draw;
 
 namespace {
 
 struct OneWork& ow() { return OneWork; }
 
-constexpr u32 kZ = 0xffff14;
 constexpr s32 kRows = 7;
 constexpr s8 kNoUnit = 41;
-constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
-constexpr u32 kGrey = rgba(128, 128, 128, 0);
-u32 with_alpha(u32 c, f32 a) { return (c & 0xffffff) | u32(u8(s32(a * 128.0f))) << 24; }
 
 // The garage's colour tables.
 const u32 one_color[24] = {
@@ -75,63 +73,19 @@ const s16 type09_buki_ofs[6] = {0, 6, 11, 13, 15, 13};
 const s16 type09_ofs_tbl[5][2] = {{121, 132}, {133, 144}, {145, 156}, {157, 168}, {169, 180}};
 
 s32 lang() { return std::clamp<s32>(Sys->language, 0, 4); }
-VramW* brisval(s32 n) {
-    if (n < 0 || n >= kBrisvalWords || !Brisval_texture[n]) return nullptr;
-    return ee_as<VramW>(Brisval_texture[n]);
-}
 // The button icon is on the parts sheet.
 VramW* button_icon() { return brisval(0); }
 
-s32 off[4];
-const s32* at(s32 x, s32 y) {
-    off[0] = x, off[1] = y, off[2] = off[3] = 0;
-    return off;
-}
+const s32* at(s32 x, s32 y) { return offset_at(x, y); }
 
-void begin(VramW* tex, s32 depth, const s32* offset, u8 mode = 1) {
-    DrawParam.texture = tex;
-    DrawParam.layer = Ot_Cockpit;
-    DrawParam.depth = u16(depth);
-    DrawParam.alpha_mode = mode;
-    DrawParam.offset = offset;
-}
 void sprite(VramW* tex, s32 uv, s32 pos, u32 colour, s32 depth, const s32* offset = nullptr, u8 mode = 1) {
-    if (!tex || uv < 0 || uv >= kUvs || pos < 0 || pos >= kPositions) return;
-    const Uv& t = kUv.v[uv];
-    const Pos& p = kPos.v[pos];
-    const s16 uvs[4] = {t.u0, t.v0, t.u1, t.v1};
-    const s32 v[2][4] = {{p.x0, p.y0, s32(kZ), 0}, {p.x1, p.y1, s32(kZ), 0}};
-    begin(tex, depth, offset, mode);
-    DrawParam.uvs = reinterpret_cast<const u32*>(uvs);
-    DrawParam.vertices = v;
-    DrawParam.colours = &colour;
-    DrawSprite2D2(&DrawParam);
+    cell(kUv.v, kPos.v, tex, uv, pos, colour, depth, offset, mode);
 }
 void sprite1(s32 uv, s32 pos, s32 colour, s32 depth, const s32* offset = nullptr) {
     sprite(brisval(0), uv, pos, one_color[std::clamp(colour, 0, 23)], depth, offset);
 }
-void raw_sprite(VramW* tex, s32 x0, s32 y0, s32 x1, s32 y1, s32 u0, s32 v0, s32 u1, s32 v1, u32 colour, s32 depth,
-                u8 mode = 1) {
-    if (!tex) return;
-    const s16 uvs[4] = {s16(u0), s16(v0), s16(u1), s16(v1)};
-    const s32 v[2][4] = {{x0, y0, s32(kZ), 0}, {x1, y1, s32(kZ), 0}};
-    begin(tex, depth, nullptr, mode);
-    DrawParam.uvs = reinterpret_cast<const u32*>(uvs);
-    DrawParam.vertices = v;
-    DrawParam.colours = &colour;
-    DrawSprite2D2(&DrawParam);
-}
 void strip(s32 entry, s32 n, const u32* colours, s32 depth, const s32* offset = nullptr, bool flat = false) {
-    if (entry < 0 || entry + n > kStrips) return;
-    s32 v[8][4];
-    for (s32 i = 0; i < n; i++) v[i][0] = kStrip.v[entry + i][0], v[i][1] = kStrip.v[entry + i][1], v[i][2] = s32(kZ),
-                                 v[i][3] = 0;
-    begin(nullptr, depth, offset);
-    DrawParam.vertices = v;
-    DrawParam.count = u16(n);
-    DrawParam.colours = colours;
-    if (flat) DrawStripF2D(&DrawParam);
-    else DrawStripG2D(&DrawParam);
+    rows(kStrip.v, entry, n, colours, depth, offset, flat);
 }
 // Strip_disp1: every vertex in one one_back_color entry.
 void strip1(s32 entry, s32 colour, s32 n, s32 depth, const s32* offset = nullptr) {
@@ -139,33 +93,14 @@ void strip1(s32 entry, s32 colour, s32 n, s32 depth, const s32* offset = nullptr
     std::fill(c, c + 8, one_back_color.v[std::clamp(colour, 0, 19)]);
     strip(entry, n, c, depth, offset);
 }
-void tiles(s32 pos, s32 size, s32 n, u32 colour, s32 depth, const s32* offset = nullptr) {
-    for (s32 k = 0; k < n && pos + k < kWakuPos && size + k < kWakuWh; k++) {
-        const s32 v[1][4] = {{kWaku.pos[pos + k][0], kWaku.pos[pos + k][1], s32(kZ), 1}};
-        const u32 wh = u32(u16(kWaku.wh[size + k][0])) | u32(u16(kWaku.wh[size + k][1])) << 16;
-        begin(nullptr, depth, offset);
-        DrawParam.vertices = v;
-        DrawParam.colours = &colour;
-        DrawParam.tile_size = &wh;
-        DrawTile2D(&DrawParam);
-    }
+void tiles(s32 pos, s32 size, s32 n, u32 colour, s32 depth) {
+    ocock_draw::tiles(kWaku.pos, kWaku.wh, pos, size, n, colour, depth);
 }
 void waku1(s32 pos, s32 size, s32 n, s32 colour, s32 depth) { tiles(pos, size, n, one_color[colour], depth); }
-const u32* alphas(u32 rgb, const s32* a, f32 f, s32 n, s32 stride = 1) {
-    static u32 c[4][8];
-    static s32 k = 0;
-    u32* o = c[k++ & 3];
-    for (s32 i = 0; i < n; i++) o[i] = (rgb & 0xffffff) | u32(u8(s32(f * f32(a[i * stride])))) << 24;
-    return o;
-}
+const u32* alphas(u32 rgb, const s32* a, f32 f, s32 n, s32 stride = 1) { return band_colours(rgb, a, f, n, stride); }
 void flat_bar(s32 x0, s32 x1, s32 y0, s32 y1, u32 colour, s32 depth) {
-    const s32 v[4][4] = {{x0, y0, s32(kZ), 0}, {x0, y1, s32(kZ), 0}, {x1, y0, s32(kZ), 0}, {x1, y1, s32(kZ), 0}};
     const u32 c[4] = {colour, colour, colour, colour};
-    begin(nullptr, depth, nullptr);
-    DrawParam.vertices = v;
-    DrawParam.count = 4;
-    DrawParam.colours = c;
-    DrawStripF2D(&DrawParam);
+    rect(x0, y0, x1, y1, c, depth, nullptr, true);
 }
 void vital_bar(const KxDataRec& u, s32 x, s32 y, s32 depth) {
     flat_bar(x, x + u.vital_max * 144 / 720, y, y + 4, o_cock1_color.v[14], depth);
@@ -313,13 +248,8 @@ void ocock1_03_trans(ObjWork*) {
         }
         u32 band[6];
         for (s32 k = 0; k < 6; k++) band[k] = o_cock1_color.v[8 + k];
-        s32 v[6][4] = {{312, 46, s32(kZ), 0}, {312, 64, s32(kZ), 0}, {464, 46, s32(kZ), 0},
-                       {464, 64, s32(kZ), 0}, {640, 46, s32(kZ), 0}, {640, 64, s32(kZ), 0}};
-        begin(nullptr, 3, keep);
-        DrawParam.vertices = v;
-        DrawParam.count = 6;
-        DrawParam.colours = band;
-        DrawStripG2D(&DrawParam);
+        const s32 v[6][2] = {{312, 46}, {312, 64}, {464, 46}, {464, 64}, {640, 46}, {640, 64}};
+        ocock_draw::strip(v, 6, band, 3, keep, false);
     }
 }
 
@@ -405,14 +335,9 @@ void ocock1_09_trans(ObjWork* w) {
         sprite(brisval(1), 152 + b + k, 65 + k, r->blink[0] && k == h ? rgba(128, 128, 0, 128) : with_alpha(kGrey, r->alpha),
                11);
     {
-        const s32 v[1][4] = {{398, 119, s32(kZ), 1}};
-        const u32 wh = 179u | 1u << 16;
-        const u32 c = (kGrey & 0xffffff) | u32(u8(s32(r->alpha * 64))) << 24;
-        begin(nullptr, 11, nullptr);
-        DrawParam.vertices = v;
-        DrawParam.colours = &c;
-        DrawParam.tile_size = &wh;
-        DrawTile2D(&DrawParam);
+        const s32 pos[2] = {398, 119};
+        const s16 wh[2] = {179, 1};
+        tile(pos, wh, (kGrey & 0xffffff) | u32(u8(s32(r->alpha * 64))) << 24, 11, nullptr);
     }
     brackets(114, 122, type09_ofs_tbl[h], 12 * h, r, ocock_open(w));
 }

@@ -4,18 +4,14 @@
 // the parts sheet, texture entry 0, below the map's cells; the sort key
 // names on the map page textures).
 #pragma once
+#include "frontend/ocock_cells.h"
 #include "platform/types.h"
 
 namespace ocock1_layout {
 
-struct Uv {
-    s16 u0, v0, u1, v1;
-    s8 sheet;   // 0 the parts sheet, 1 the map pages, 2 a small unit picture, 3 a stage picture
-    const char* label;
-};
-struct Pos {
-    s32 x0, y0, x1, y1;
-};
+using ocock_cells::Pos;
+using ocock_cells::rgba;
+using ocock_cells::Uv;
 
 constexpr int kUvs = 210, kPositions = 145, kStrips = 130, kWakuPos = 55, kWakuWh = 49;
 
@@ -29,16 +25,7 @@ constexpr const char* kUnitNames[41] = {
 struct UvTable {
     Uv v[kUvs]{};
     constexpr UvTable() {
-        constexpr const char* digit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        constexpr const char* small[10] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
-        for (int k = 0; k < 10; k++) {
-            v[k] = {s16(20 * k), 20, s16(20 * k + 20), 40, 0, digit[k]};
-            v[10 + k] = {s16(16 * k), 264, s16(16 * k + 16), 280, 0, small[k]};
-        }
-        constexpr const char* caption[7] = {"TURN", "PTS", "SIDE", "MAP", "UNITS", "RANK", "AREA"};
-        for (int k = 0; k < 7; k++) v[20 + k] = {s16(64 * k), 48, s16(64 * k + 60), 64, 0, caption[k]};
-        v[27] = {0, 72, 40, 96, 0, "EMBLEM R"};
-        v[28] = {48, 72, 88, 96, 0, "EMBLEM Z"};
+        ocock_cells::common_uvs(v);
         v[29] = {280, 72, 296, 88, 0, "PG L"};
         v[30] = {304, 72, 320, 88, 0, "PG R"};
         constexpr const char* page[3] = {"PAGE", "SL", "OF"};
@@ -87,10 +74,7 @@ constexpr UvTable kUv;
 struct PosTable {
     Pos v[kPositions]{};
     constexpr PosTable() {
-        for (int k = 0; k < 7; k++) v[k] = {20 + 48 * k, 13, 60 + 48 * k, 23};
-        v[7] = {360, 12, 380, 22};
-        for (int k = 0; k < 3; k++) v[8 + k] = {400 + 14 * k, 10, 412 + 14 * k, 26};
-        for (int k = 0; k < 4; k++) v[11 + k] = {460 + 14 * k, 10, 472 + 14 * k, 26};
+        ocock_cells::header_positions(v);
         v[15] = {316, 206, 328, 218};   // page arrows
         v[16] = {620, 206, 632, 218};
         v[17] = {340, 206, 376, 218};   // "page", "/", "of"
@@ -146,13 +130,9 @@ constexpr PosTable kPos;
 
 struct StripTable {
     s32 v[kStrips][2]{};
-    constexpr void quad(int at, int x0, int y0, int x1, int y1) {
-        v[at][0] = x0, v[at][1] = y0, v[at + 1][0] = x0, v[at + 1][1] = y1;
-        v[at + 2][0] = x1, v[at + 2][1] = y0, v[at + 3][0] = x1, v[at + 3][1] = y1;
-    }
+    constexpr void quad(int at, int x0, int y0, int x1, int y1) { ocock_cells::quad(v, at, x0, y0, x1, y1); }
     constexpr void band(int at, int x0, int xa, int xb, int x1, int y0, int y1) {
-        quad(at, x0, y0, xa, y1);
-        quad(at + 4, xb, y0, x1, y1);
+        ocock_cells::band(v, at, x0, xa, xb, x1, y0, y1);
     }
     constexpr void six(int at, int x0, int xa, int x1, int y0, int y1) {
         v[at][0] = x0, v[at][1] = y0, v[at + 1][0] = x0, v[at + 1][1] = y1;
@@ -188,13 +168,7 @@ constexpr StripTable kStrip;
 struct WakuTable {
     s32 pos[kWakuPos][2]{};
     s16 wh[kWakuWh][2]{};
-    constexpr void frame(int p, int s, int x, int y, int w, int h) {
-        const int e[4][4] = {{x, y, w, 1}, {x, y + 1, 2, h - 2}, {x + w - 2, y + 1, 2, h - 2}, {x, y + h - 1, w, 1}};
-        for (int k = 0; k < 4; k++) {
-            pos[p + k][0] = e[k][0], pos[p + k][1] = e[k][1];
-            wh[s + k][0] = s16(e[k][2]), wh[s + k][1] = s16(e[k][3]);
-        }
-    }
+    constexpr void frame(int p, int s, int x, int y, int w, int h) { ocock_cells::frame(pos, wh, p, s, x, y, w, h); }
     constexpr WakuTable() {
         frame(0, 0, 16, 10, 252, 16);
         frame(4, 4, 372, 10, 252, 16);

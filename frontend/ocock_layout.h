@@ -8,18 +8,14 @@
 // point names and difficulty captions below it, with the garage's weapon
 // and sort-key names of frontend/ocock1_layout.h).
 #pragma once
+#include "frontend/ocock_cells.h"
 #include "platform/types.h"
 
 namespace ocock_layout {
 
-struct Uv {
-    s16 u0, v0, u1, v1;
-    s8 sheet;        // 0 the parts sheet, 1 the map pages, 2 a mission picture, 3 a stage picture
-    const char* label;
-};
-struct Pos {
-    s32 x0, y0, x1, y1;
-};
+using ocock_cells::Pos;
+using ocock_cells::rgba;
+using ocock_cells::Uv;
 
 constexpr int kUvs = 124, kPositions = 210, kStrips = 108, kWaku = 36;
 constexpr int kSheetW = 512, kSheetH = 512;
@@ -29,16 +25,7 @@ constexpr int kMapW = 512, kMapH = 320;
 struct UvTable {
     Uv v[kUvs]{};
     constexpr UvTable() {
-        constexpr const char* digit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-        constexpr const char* small[10] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
-        for (int k = 0; k < 10; k++) {
-            v[k] = {s16(20 * k), 20, s16(20 * k + 20), 40, 0, digit[k]};
-            v[10 + k] = {s16(16 * k), 264, s16(16 * k + 16), 280, 0, small[k]};
-        }
-        constexpr const char* caption[7] = {"TURN", "PTS", "SIDE", "MAP", "UNITS", "RANK", "AREA"};
-        for (int k = 0; k < 7; k++) v[20 + k] = {s16(64 * k), 48, s16(64 * k + 60), 64, 0, caption[k]};
-        v[27] = {0, 72, 40, 96, 0, "EMBLEM R"};
-        v[28] = {48, 72, 88, 96, 0, "EMBLEM Z"};
+        ocock_cells::common_uvs(v);
         constexpr const char* legend[12] = {"LEG A", "LEG B", "LEG C", "LEG D", "LEG E", "LEG F",
                                             "LEG G", "LEG H", "LEG I", "LEG J", "LEG K", "LEG L"};
         for (int k = 0; k < 12; k++) v[29 + k] = {s16(64 * (k % 6)), s16(104 + 16 * (k / 6)),
@@ -90,10 +77,7 @@ constexpr UvTable kUv;
 struct PosTable {
     Pos v[kPositions]{};
     constexpr PosTable() {
-        for (int k = 0; k < 7; k++) v[k] = {20 + 48 * k, 13, 60 + 48 * k, 23};
-        v[7] = {360, 12, 380, 22};
-        for (int k = 0; k < 3; k++) v[8 + k] = {400 + 14 * k, 10, 412 + 14 * k, 26};
-        for (int k = 0; k < 4; k++) v[11 + k] = {460 + 14 * k, 10, 472 + 14 * k, 26};
+        ocock_cells::header_positions(v);
         for (int k = 0; k < 12; k++) v[15 + k] = {540, 62 + 11 * k, 620, 71 + 11 * k};   // the legend
         v[27] = {20, 200, 84, 214};     // page 1's marker: back to page 0
         v[28] = {556, 200, 620, 214};   // page 0's marker: on to page 1
@@ -141,13 +125,9 @@ constexpr PosTable kPos;
 // ---- vertex rows (Strip_pos) ----
 struct StripTable {
     s32 v[kStrips][2]{};
-    constexpr void quad(int at, int x0, int y0, int x1, int y1) {
-        v[at][0] = x0, v[at][1] = y0, v[at + 1][0] = x0, v[at + 1][1] = y1;
-        v[at + 2][0] = x1, v[at + 2][1] = y0, v[at + 3][0] = x1, v[at + 3][1] = y1;
-    }
+    constexpr void quad(int at, int x0, int y0, int x1, int y1) { ocock_cells::quad(v, at, x0, y0, x1, y1); }
     constexpr void band(int at, int x0, int xa, int xb, int x1, int y0, int y1) {
-        quad(at, x0, y0, xa, y1);
-        quad(at + 4, xb, y0, x1, y1);
+        ocock_cells::band(v, at, x0, xa, xb, x1, y0, y1);
     }
     constexpr StripTable() {
         band(0, 0, 120, 520, 640, 8, 28);        // the header band
@@ -172,13 +152,7 @@ constexpr StripTable kStrip;
 struct WakuTable {
     s32 pos[kWaku][2]{};
     s16 wh[kWaku][2]{};
-    constexpr void frame(int at, int x, int y, int w, int h) {
-        const int e[4][4] = {{x, y, w, 1}, {x, y + 1, 2, h - 2}, {x + w - 2, y + 1, 2, h - 2}, {x, y + h - 1, w, 1}};
-        for (int k = 0; k < 4; k++) {
-            pos[at + k][0] = e[k][0], pos[at + k][1] = e[k][1];
-            wh[at + k][0] = s16(e[k][2]), wh[at + k][1] = s16(e[k][3]);
-        }
-    }
+    constexpr void frame(int at, int x, int y, int w, int h) { ocock_cells::frame(pos, wh, at, at, x, y, w, h); }
     constexpr WakuTable() {
         frame(0, 16, 10, 252, 16);
         frame(4, 372, 10, 252, 16);
@@ -194,7 +168,5 @@ constexpr WakuTable kWakuT;
 constexpr int point_page(int p) { return p == 12 ? 0 : p == 13 ? 1 : p < 12 ? 0 : 1; }
 constexpr int point_x(int p) { return 60 + ((p < 12 ? p : p - 13) % 4) * 150; }
 constexpr int point_y(int p) { return 30 + ((p < 12 ? p : p - 13) / 4) * 60; }
-
-constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
 
 }  // namespace ocock_layout

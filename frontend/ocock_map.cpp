@@ -20,6 +20,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "frontend/ocock.h"
+#include "frontend/ocock_draw.h"
 #include "frontend/ocock_layout.h"
 #include "services/font.h"
 #include "services/pad.h"
@@ -29,6 +30,7 @@
 #include "services/sound.h"
 
 using namespace ocock_layout;
+using namespace ocock_draw;
 
 namespace {
 
@@ -350,8 +352,6 @@ void ocock06_main(ObjWork* w) {
 }
 
 // ---- drawing helpers ----
-constexpr u32 kZ = 0xffff14;
-constexpr u32 kGrey = rgba(128, 128, 128, 0);
 
 // one_color, o_cock_color, one_back_color.
 const u32 one_color[24] = {
@@ -399,72 +399,13 @@ const s16 type0c_ofs_tbl[2][3] = {{173, 184, 174}, {185, 196, 186}};
 
 s32 lang() { return std::clamp<s32>(Sys->language, 0, 4); }
 s32 faction() { return ow().faction & 1; }
-u32 with_alpha(u32 c, f32 a) { return (c & 0xffffff) | u32(u8(s32(a * 128.0f))) << 24; }
-
-VramW* brisval(s32 n) {
-    if (n < 0 || n >= kBrisvalWords || !Brisval_texture[n]) return nullptr;
-    return ee_as<VramW>(Brisval_texture[n]);
-}
-
-s32 off_vec[4];
-const s32* offset_at(s32 x, s32 y) {
-    off_vec[0] = x, off_vec[1] = y, off_vec[2] = off_vec[3] = 0;
-    return off_vec;
-}
-
-void begin(VramW* tex, s32 depth, const s32* offset, u8 alpha_mode = 1) {
-    DrawParam.texture = tex;
-    DrawParam.layer = Ot_Cockpit;
-    DrawParam.depth = u16(depth);
-    DrawParam.alpha_mode = alpha_mode;
-    DrawParam.offset = offset;
-}
-
 void sprite_at(VramW* tex, s32 uv, s32 pos, u32 colour, s32 depth, const s32* offset = nullptr, u8 mode = 1) {
-    if (!tex || uv < 0 || uv >= kUvs || pos < 0 || pos >= kPositions) return;
-    const Uv& t = kUv.v[uv];
-    const Pos& p = kPos.v[pos];
-    const s16 uvs[4] = {t.u0, t.v0, t.u1, t.v1};
-    const s32 v[2][4] = {{p.x0, p.y0, s32(kZ), 0}, {p.x1, p.y1, s32(kZ), 0}};
-    begin(tex, depth, offset, mode);
-    DrawParam.uvs = reinterpret_cast<const u32*>(uvs);
-    DrawParam.vertices = v;
-    DrawParam.colours = &colour;
-    DrawSprite2D2(&DrawParam);
+    cell(kUv.v, kPos.v, tex, uv, pos, colour, depth, offset, mode);
 }
-
 void strip_at(s32 entry, s32 n, const u32* colours, s32 depth, const s32* offset = nullptr) {
-    if (entry < 0 || entry + n > kStrips) return;
-    s32 v[8][4];
-    for (s32 i = 0; i < n; i++) v[i][0] = kStrip.v[entry + i][0], v[i][1] = kStrip.v[entry + i][1], v[i][2] = s32(kZ),
-                                 v[i][3] = 0;
-    begin(nullptr, depth, offset);
-    DrawParam.vertices = v;
-    DrawParam.count = u16(n);
-    DrawParam.colours = colours;
-    DrawStripG2D(&DrawParam);
+    rows(kStrip.v, entry, n, colours, depth, offset);
 }
-
-void waku_at(s32 entry, s32 tiles, u32 colour, s32 depth) {
-    for (s32 k = 0; k < tiles && entry + k < kWaku; k++) {
-        const s32 v[1][4] = {{kWakuT.pos[entry + k][0], kWakuT.pos[entry + k][1], s32(kZ), 1}};
-        const u32 size = u32(u16(kWakuT.wh[entry + k][0])) | u32(u16(kWakuT.wh[entry + k][1])) << 16;
-        begin(nullptr, depth, nullptr);
-        DrawParam.vertices = v;
-        DrawParam.colours = &colour;
-        DrawParam.tile_size = &size;
-        DrawTile2D(&DrawParam);
-    }
-}
-
-// Eight vertex colours of one RGB, the alphas from a row scaled by f.
-const u32* band_colours(u32 rgb, const s32* alphas, f32 f, s32 stride = 1) {
-    static u32 c[4][8];
-    static s32 n = 0;
-    u32* out = c[n++ & 3];
-    for (s32 i = 0; i < 8; i++) out[i] = (rgb & 0xffffff) | u32(u8(s32(f * f32(alphas[i * stride])))) << 24;
-    return out;
-}
+void waku_at(s32 entry, s32 n, u32 colour, s32 depth) { tiles(kWakuT.pos, kWakuT.wh, entry, entry, n, colour, depth); }
 
 // ---- draw routines ----
 void ocock00_trans(ObjWork*) {
@@ -613,10 +554,10 @@ void cursor_trans(ObjWork* w, bool quit) {
     const s16* ofs = quit ? type0c_ofs_tbl[std::clamp<s32>(ow().quit_cursor, 0, 1)]
                           : type0b_ofs_tbl[std::clamp<s32>(ow().choice, 0, 2)];
     const s32 bracket = quit ? 84 : 76, bar = quit ? 52 : 44;
-    const u32* white = band_colours(rgba(128, 128, 128, 0), &type0b_alpha[0][0], r->alpha, 2);
+    const u32* white = band_colours(rgba(128, 128, 128, 0), &type0b_alpha[0][0], r->alpha, 8, 2);
     strip_at(bracket, 8, white, 10, offset_at(0, ofs[0] - t));
     strip_at(bracket, 8, white, 10, offset_at(0, t + ofs[1]));
-    strip_at(bar, 8, band_colours(rgba(208, 0, 0, 0), &type0b_alpha[0][1], r->alpha2, 2), 9, offset_at(0, ofs[2]));
+    strip_at(bar, 8, band_colours(rgba(208, 0, 0, 0), &type0b_alpha[0][1], r->alpha2, 8, 2), 9, offset_at(0, ofs[2]));
 }
 void ocock11_trans(ObjWork* w) { cursor_trans(w, false); }
 void ocock12_trans(ObjWork* w) { cursor_trans(w, true); }
@@ -629,15 +570,6 @@ s32 mission_index() {
     for (s32 j = 0; j < kPointMissions; j++)
         if (row[j] == ow().mission_no) return j;
     return -1;
-}
-
-void rect(s32 x0, s32 y0, s32 x1, s32 y1, const u32* colours, s32 depth, const s32* offset = nullptr) {
-    const s32 v[4][4] = {{x0, y0, s32(kZ), 0}, {x0, y1, s32(kZ), 0}, {x1, y0, s32(kZ), 0}, {x1, y1, s32(kZ), 0}};
-    begin(nullptr, depth, offset);
-    DrawParam.vertices = v;
-    DrawParam.count = 4;
-    DrawParam.colours = colours;
-    DrawStripG2D(&DrawParam);
 }
 
 void ocock05_trans(ObjWork* w) {
