@@ -156,11 +156,8 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
     // takes it along: down by its vertical speed, along +z by its z speed
     // (both growing), its pose rebuilt (the unit line of that update shows
     // the carried position).
-    // The unit's push sphere reaches just below its sole, so standing on the
-    // box keeps it on the piece in every update of the fall, not only in
-    // fresh landings.
     const std::vector<std::string> carried = lines_with(t, "set07 carries slot 0");
-    ASSERT_GE(carried.size(), 150u);
+    ASSERT_GE(carried.size(), 3u);
     for (std::size_t i = 1; i < carried.size(); i++) EXPECT_GT(field(carried[i], "to", 1), field(carried[i - 1], "to", 1));
     u32 update = 0;
     std::string carry;
@@ -171,11 +168,8 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
         } else if (l.find("set07 carries slot 0") != std::string::npos) {
             carry = l;
         } else if (!carry.empty() && l.find("  unit 0 ") == 0) {
-            EXPECT_NEAR(field(l, "pos", 2), field(carry, "to", 1), 1e-3) << "update " << update;
-            // Carried below the stage floor, the unit stands on the floor:
-            // only in the last carried update, once the piece sinks past it.
-            if (carry == carried.back() && field(carry, "to") < field(l, "pos", 1)) continue;
             EXPECT_NEAR(field(l, "pos", 1), field(carry, "to"), 1e-3) << "update " << update;
+            EXPECT_NEAR(field(l, "pos", 2), field(carry, "to", 1), 1e-3) << "update " << update;
         }
     }
     // The piece sinks 30.0 below its home, then ends (freed two updates later).

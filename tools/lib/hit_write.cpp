@@ -95,7 +95,7 @@ void capsule(Bytes& b, std::size_t block, u8 id, Row r, std::initializer_list<fl
 // The shapes of a mech (and of the Brontar and small-enemy blocks).
 void unit_block(Bytes& b, std::size_t k) {
     sphere(b, k, kHitIdBodyDamage, {0, 0x82, 2, 0, -1, -1}, {0, 2, 0}, 8.0f);
-    sphere(b, k, kHitIdBodyPush, {0, 0x84, 0, 0, -1, -1}, {0, -7.5f, 0}, 7.0f);
+    sphere(b, k, kHitIdBodyPush, {0, 0x84, 0, 0, -1, -1}, {0, 0, 0}, 7.0f);
     row(b, k, kHitIdShaft, {1, 0x02, 11, 0, -1, -1});
     putv(b, row_at(k, kHitIdShaft) + 0x10, {0, 2, 0});
     putv(b, row_at(k, kHitIdShaft) + 0x20, {2.0f, 4.0f});
