@@ -261,6 +261,26 @@ void twice_if(s32 s, F step) {
 
 void band() { GameTransSet(demo_fade_mask); }
 
+// A frame of the running scene (twice on a catch-up frame), then its draw.
+void scene_frame(s32 s) {
+    twice_if(s, move_demo);
+    move_trans();
+}
+
+// The first frames after a scene change: list 19 moves (twice on a catch-up
+// frame, which also counts down timer 1) until timer 1 runs out; true then.
+bool change_settled(s32 s) {
+    SystemWork& w = *Sys;
+    move_demo2();
+    if (s) {
+        move_demo2();
+        w.timer1--;
+    }
+    move_trans2();
+    band();
+    return --w.timer1 <= 0;
+}
+
 // The frame of a scene change: only list 19 moves.
 void change_frame(s32 s) {
     twice_if(s, move_demo2);
@@ -300,40 +320,41 @@ OpeningFn const open_demo2_jmp[5] = {open_demo2_send, open_demo2_init, open_demo
 OpeningFn const open_title_jmp[8] = {open_title_send, open_title_init, open_title_fade, open_title_move,
                                      open_title_wait, open_title_mask,  open_title_free, open_title_exit};
 
-void move_demo() {
-    DemoSetMove();
+namespace {
+// One update of the demo scene: the players, every move list, the lights,
+// cameras and cinema bars; or, on a scene change, list 19 alone.
+void scene_move(bool whole) {
+    if (whole) DemoSetMove();
     WorkTransReset();
     HitCheckReset();
-    SbyPlayerMoveMain();
-    for (s32 l : kMoveLists) WorkMove(l);
-    cpPlightMove();
-    SbyCameraMoveMain();
-    DemoCinescoMove();
-    PlayerTransSet();
-    for (s32 l : kMoveLists) WorkTransSetMove(l);
+    if (whole) {
+        SbyPlayerMoveMain();
+        for (s32 l : kMoveLists) WorkMove(l);
+        cpPlightMove();
+        SbyCameraMoveMain();
+        DemoCinescoMove();
+        PlayerTransSet();
+        for (s32 l : kMoveLists) WorkTransSetMove(l);
+    } else {
+        WorkMove(19);
+        WorkTransSetMove(19);
+    }
     P_DemoCameraMove();
 }
 
-void move_trans() {
+// The scene's draw requests; the backboard only outside a scene change.
+void scene_trans(bool backboard) {
     GameTransSet(send_realtime_tex);
-    GameTransSet(Backboard_trans);
+    if (backboard) GameTransSet(Backboard_trans);
     GameTransSet(P_SbyStageTrans);
     GameTransSet(WorkTrans);
 }
+}  // namespace
 
-void move_demo2() {
-    WorkTransReset();
-    HitCheckReset();
-    WorkMove(19);
-    WorkTransSetMove(19);
-    P_DemoCameraMove();
-}
-
-void move_trans2() {
-    GameTransSet(send_realtime_tex);
-    GameTransSet(P_SbyStageTrans);
-    GameTransSet(WorkTrans);
-}
+void move_demo() { scene_move(true); }
+void move_trans() { scene_trans(true); }
+void move_demo2() { scene_move(false); }
+void move_trans2() { scene_trans(false); }
 
 void send_realtime_tex() {
     if (VramW* t = opening_texture(8)) Set_rt_load_tex(t, 4);
@@ -376,8 +397,7 @@ void part_fade(u8 next) {
     SystemWork& w = *Sys;
     const s32 s = PalTurboSub(0);
     w.timer0 = s16(w.timer0 - 1 - s);
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     band();
     if (w.timer0 <= 0) {
         w.timer0 = 0;
@@ -420,8 +440,7 @@ void open_demo_move() {
         }
         band();
     }
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
 }
 
 void open_demo_exit() {
@@ -454,14 +473,7 @@ void open_demo2_send() {
 void open_demo2_init() {
     SystemWork& w = *Sys;
     const s32 s = PalTurboSub(0);
-    move_demo2();
-    if (s) {
-        move_demo2();
-        w.timer1--;
-    }
-    move_trans2();
-    band();
-    if (--w.timer1 <= 0) {
+    if (change_settled(s)) {
         w.step3 = 2;
         start_channels(SrDemo0a_SetTbl20, SrDemo0a_SetTbl21, nullptr, 10);
         scene_setup(true);
@@ -507,8 +519,7 @@ void open_demo2_move() {
         }
         band();
     }
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
 }
 
 void open_demo2_exit() {
@@ -542,14 +553,7 @@ void open_title_send() {
 void open_title_init() {
     SystemWork& w = *Sys;
     const s32 s = PalTurboSub(0);
-    move_demo2();
-    if (s) {
-        move_demo2();
-        w.timer1--;
-    }
-    move_trans2();
-    band();
-    if (--w.timer1 > 0) return;
+    if (!change_settled(s)) return;
     w.step3 = 2;
     start_channels(SrDemo0b_SetTbl, nullptr, nullptr, 11);
     w.timer0 = 60;
@@ -567,8 +571,7 @@ void open_title_fade() {
     const s32 s = PalTurboSub(0);
     w.timer0 = s16(w.timer0 - 1 - s);
     if (w.timer0 <= 0) w.step3 = 3;
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     GameTransSet(demo_pelmar_trans);
     band();
 }
@@ -582,8 +585,7 @@ void open_title_move() {
         CpSnd_stream_bgm_req(10);
         KX_TRACE("opening: title logo complete");
     }
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     if (DemoRNO[6] != 0) twice_if(s, demo_pelmar_main);
     GameTransSet(demo_pelmar_trans);
 }
@@ -596,8 +598,7 @@ void open_title_wait() {
         w.timer0 = 0;
         w.timer1 = 60;
     }
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     GameTransSet(demo_pelmar_trans);
 }
 
@@ -606,8 +607,7 @@ void open_title_mask() {
     const s32 s = PalTurboSub(0);
     w.timer0 = s16(std::min(255, w.timer0 + 5));
     w.timer1 = s16(std::max(0, w.timer1 - 1 - s));
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     GameTransSet(demo_pelmar_trans);
     GameTransSet(TitleBgTrans);
     if (w.timer1 == 0 && loader_idle()) {
@@ -631,8 +631,7 @@ void open_title_free() {
         FuncQueExec();
         Sys2->title_kept = 1;
     }
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     GameTransSet(TitleBgTrans);
 }
 
@@ -647,7 +646,6 @@ void open_title_exit() {
         w.step2 = w.step3 = w.step4 = w.step5 = w.step6 = w.step7 = 0;
         KX_TRACE("opening: title hands over to the main menu");
     }
-    twice_if(s, move_demo);
-    move_trans();
+    scene_frame(s);
     GameTransSet(TitleBgTrans);
 }
