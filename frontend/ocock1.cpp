@@ -11,6 +11,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "frontend/ocock.h"
+#include "frontend/ocock_draw.h"
 #include "services/pad.h"
 #include "services/sound.h"
 #include "world/work.h"
@@ -144,44 +145,18 @@ void ocock1_07_main(ObjWork* w) {
     w->trans_req = 2;
 }
 
-// Types 8 and 9: the windows with a cursor.
+// Types 8 and 9: the windows with a cursor; while open a blink counter
+// runs and the decided item blinks with its bit 2.
 void cursor_window(ObjWork* w, s8 decided_mode, s8 open_mode) {
-    OcockRec* r = ocock_rec(w);
     if (!sortie()) return;
-    s16& open = ocock_open(w);
     const bool decided = ow().guide == decided_mode;
-    switch (w->step) {
-        case 0:
-            w->step = 1;
-            open = 20;
-            r->alpha = r->alpha2 = 0.0f;
-            r->pulse_dir = 0;
-            [[fallthrough]];
-        case 1: {
-            if (open > 0) open--;
-            rise(r->alpha, 0.03f);
-            const f32 by = decided ? 0.08f : 0.02f;
-            if (r->pulse_dir == 0) {
-                rise(r->alpha2, by);
-                if (r->alpha2 >= 1.0f) r->pulse_dir = 1;
-            } else {
-                fall(r->alpha2, by, 0.4f);
-                if (r->alpha2 <= 0.4f) r->pulse_dir = 0;
-            }
-            w->timer[1]++;
-            r->blink[0] = decided ? u8(w->timer[1] >> 2 & 1) : 0;
-            if (ow().guide != decided_mode && ow().guide != open_mode) w->step = 2;
-            break;
-        }
-        default:
-            open++;
-            fall(r->alpha, 0.06f);
-            fall(r->alpha2, 0.06f);
-            if (r->alpha <= 0.0f) {
-                w->phase = PHASE_DIE;
-                return;
-            }
-            break;
+    const ocock_draw::CursorStep s =
+        ocock_draw::window_cursor_step(w, decided, ow().guide == decided_mode || ow().guide == open_mode);
+    if (s == ocock_draw::CursorStep::Gone) return;
+    if (s == ocock_draw::CursorStep::Open) {
+        OcockRec* r = ocock_rec(w);
+        w->timer[1]++;
+        r->blink[0] = decided ? u8(w->timer[1] >> 2 & 1) : 0;
     }
     draw_in_garage(w);
 }

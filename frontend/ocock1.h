@@ -59,3 +59,19 @@ s32 garage_ratio(s32 which);
 s32 garage_weapon_group();
 // The availability colour of a unit in the list: 1 may go, 5 barred.
 s32 garage_unit_colour(const KxDataRec& u);
+
+// The sortie panel's large model: unit model KxModelTbl[t] (t the unit
+// type, 21 for type 33) and, for the unit types that carry one, the weapon
+// model of the loadout from WpModelTbl.
+struct CockMdlRecord;
+extern const CockMdlRecord* const KxModelTbl[22];
+extern const CockMdlRecord* const WpModelTbl[20];
+// The model row of a unit type: the type for 0 to 20, 21 for type 33, -1
+// for any other (no model, no small picture).
+s32 garage_model_type(s32 type);
+// The unit model and weapon model (-1 none) drawn for a unit type, weapon
+// set and variant flag on a stage of the given kind (0 ground, 1 space).
+struct GarageBigModel {
+    s32 kx, wp;
+};
+GarageBigModel garage_big_model(s32 type, s32 weapon_set, s32 variant_flag, s32 terrain);

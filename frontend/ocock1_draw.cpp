@@ -3,10 +3,13 @@
 // small pictures and the stage picture), the unit rows, the sort key, the
 // sortie step band, the cursor box and the three windows.
 #include <algorithm>
+#include <cstring>
 
 #include "battle/one_kx.h"
 #include "battle/one_work.h"
+#include "engine/draw_pass.h"
 #include "engine/ordering_table.h"
+#include "engine/trace.h"
 #include "engine/prim2d.h"
 #include "engine/system_work.h"
 #include "engine/vram.h"
@@ -15,8 +18,10 @@
 #include "frontend/ocock1_layout.h"
 #include "frontend/ocock_draw.h"
 #include "frontend/result_work.h"
+#include "platform/memory.h"
 #include "services/font.h"
 #include "services/scene_loaders.h"
+#include "services/scene_places.h"
 
 using namespace ocock1_layout;
 using namespace ocock_draw;
@@ -179,16 +184,101 @@ const KxDataRec* slot_unit(s32 slot) {
     return nullptr;
 }
 
+// The small unit picture of a slot: picture kx_model_no[t][w] of the
+// garage's small pictures, uploaded into real-time slot 18 + slot.
 void mini_kx_disp(const KxDataRec& u, s32 slot) {
-    const s32 t = u.type == 33 ? 21 : std::clamp<s32>(u.type, 0, 21);
+    const s32 t = garage_model_type(u.type);
+    if (t < 0) return;
     s32 wset = std::clamp<s32>(u.variant, 0, 4);
     if (u.weapon_set == 1) wset = 3;
     if (u.type == 0 && ow().terrain == 1 && u.variant == 2) wset = 3;
-    const s32 p = kx_model_no[t][ow().faction & 1][wset][0];
+    const s32 p = ocock1_layout::kx_model_no[t][wset][0];
     VramW* tex = brisval(29 + p);
     if (!tex) return;
     Set_rt_load_tex(tex, 18 + slot);
     raw_sprite(tex, 147, 96 + 40 * slot, 275, 152 + 40 * slot, 0, 16, 128, 128, rgba(128, 128, 128, 128), 7);
+}
+
+// ---- the large unit model ----
+// Unit model t: a textured figure strip of four rows (head, shoulders,
+// waist, feet) over the body cell of garage texture 7 + t; the shoulders
+// widen with t. Weapon model e: a quad over its cell of its unit type's
+// texture, at the figure's right hand. Both in the cockpit's model space,
+// built once into console memory; KxModelTbl and WpModelTbl describe them.
+// The figure stands above the main unit's panel, clear of the small
+// pictures (its centre at about (210, 64) on the screen); its shadow falls
+// up and right over the header band.
+constexpr f32 kBodyX = -0.1598f, kBodyY = 0.1003f;   // the figure's centre
+constexpr f32 kBodyW = 0.0513f, kBodyH = 0.0811f;    // half width and height
+CockMdlRecord kx_models[kKxModels], wp_models[kWpModels];
+bool garage_models_built = false;
+
+void model_vertex(u32& at, f32 x, f32 y, bool start, f32 s, f32 t) {
+    const f32 v[12] = {x, y, 0, start ? 32768.0f : 0.0f, 128, 128, 128, 128, s, t, 1.0f, 0};
+    std::memcpy(ee_ptr(at), v, sizeof v);
+    at += sizeof v;
+}
+CockMdlRecord model_record(u32 at, u8 count, s32 texture) {
+    CockMdlRecord r{};
+    r.count = count;
+    r.model = at;
+    r.texture = (1 << 16) | texture;
+    r.alpha = 1;
+    r.depth = 5;
+    return r;
+}
+void garage_models_build() {
+    u32 at = EE_GARAGE_MODELS;
+    const f32 tw = f32(kKxTexW), th = f32(kKxTexH);
+    for (s32 t = 0; t < kKxModels; t++) {
+        const u32 start = at;
+        const f32 shoulder = 0.8f + 0.1f * f32(t % 3);
+        // Rows from the top: y in half heights, half width in half widths.
+        const f32 rows[4][2] = {{1.0f, 0.35f}, {0.45f, shoulder}, {-0.2f, 0.55f}, {-1.0f, 0.75f}};
+        for (s32 r = 0; r < 4; r++) {
+            const f32 y = rows[r][0], hw = rows[r][1];
+            const f32 v = (f32(kKxBodyUv.v0) + (1.0f - y) * 0.5f * f32(kKxBodyUv.v1 - kKxBodyUv.v0)) / th;
+            for (s32 side = 0; side < 2; side++) {
+                const f32 x = side ? hw : -hw;
+                const f32 u = (f32(kKxBodyUv.u0) + (x + 1.0f) * 0.5f * f32(kKxBodyUv.u1 - kKxBodyUv.u0)) / tw;
+                model_vertex(at, kBodyX + x * kBodyW, kBodyY + y * kBodyH, r == 0, u, v);
+            }
+        }
+        kx_models[t] = model_record(start, 8, 7 + t);
+    }
+    for (s32 e = 0; e < kWpModels; e++) {
+        const u32 start = at;
+        const Uv c = wp_uv(e);
+        const f32 x0 = kBodyX + 0.95f * kBodyW, x1 = x0 + 0.0478f;
+        const f32 y1 = kBodyY + 0.1f * kBodyH, y0 = y1 - 0.0507f;
+        model_vertex(at, x0, y1, true, f32(c.u0) / tw, f32(c.v0) / th);
+        model_vertex(at, x1, y1, true, f32(c.u1) / tw, f32(c.v0) / th);
+        model_vertex(at, x0, y0, false, f32(c.u0) / tw, f32(c.v1) / th);
+        model_vertex(at, x1, y0, false, f32(c.u1) / tw, f32(c.v1) / th);
+        wp_models[e] = model_record(start, 4, 7 + garage_model_type(kWpOwner[e]));
+    }
+    garage_models_built = true;
+}
+
+// The large model of a unit (slot 0 or 1): the unit model at 1.4 times and
+// its shadow, black at a quarter alpha, at 1.6 times behind it; the weapon
+// model of its loadout over it.
+void big_kx_disp(const KxDataRec& u, s32 slot) {
+    const GarageBigModel m = garage_big_model(u.type, u.variant, u.weapon_set, ow().terrain);
+    if (m.kx < 0) {
+        KX_TRACE("garage: unit type %d has no large model", u.type);
+        return;
+    }
+    VramW* tex = brisval(7 + m.kx);
+    if (!tex) return;
+    if (!garage_models_built) garage_models_build();
+    Set_rt_load_tex(tex, 8);
+    const f32 body[4][4] = {{1.4f, 0, 0, 0}, {0, 1.4f, 0, 0}, {0, 0, 1, 0}, {0.04f, 0.03f, -1.0f, 1}};
+    const f32 shade[4][4] = {{1.6f, 0, 0, 0}, {0, 1.6f, 0, 0}, {0, 0, 1, 0}, {0.1f, 0.07f, -1.0f, 1}};
+    const f32 grey[4] = {128, 128, 128, 128}, black[4] = {0, 0, 0, 32};
+    CockMdlPut_P(KxModelTbl[m.kx], body, grey, 5);
+    CockMdlPut_P(KxModelTbl[m.kx], shade, black, 4);
+    if (m.wp >= 0) CockMdlPut_P(WpModelTbl[m.wp], body, grey, 6);
 }
 
 void ocock1_02_trans(ObjWork*) {
@@ -223,6 +313,14 @@ void ocock1_02_trans(ObjWork*) {
         if (u->disabled) sprite1(173, 91 + slot, 6, 8);
         mini_kx_disp(*u, slot);
     }
+    // The unit being considered: the cursor's record for the slot being
+    // chosen (slot 1 in step 1, else slot 0; the fixed main unit when the
+    // mission fixes it), never the no-unit entry.
+    const s32 slot = ow().choice == 1 ? 1 : 0;
+    const KxDataRec* u = nullptr;
+    if (slot == 0 && (ow().misn_flags & 0x100)) u = slot_unit(0);
+    else u = &ow().unit_list[std::clamp<s32>(ow().page * kRows + ow().row, 0, kOneUnits - 1)];
+    if (u && u->type != kNoUnit) big_kx_disp(*u, slot);
 }
 
 void ocock1_03_trans(ObjWork*) {
@@ -343,6 +441,32 @@ void ocock1_09_trans(ObjWork* w) {
 }
 
 }  // namespace
+
+static_assert(kKxModels == 22 && kWpModels == 20);
+const CockMdlRecord* const KxModelTbl[kKxModels] = {
+    &kx_models[0],  &kx_models[1],  &kx_models[2],  &kx_models[3],  &kx_models[4],  &kx_models[5],
+    &kx_models[6],  &kx_models[7],  &kx_models[8],  &kx_models[9],  &kx_models[10], &kx_models[11],
+    &kx_models[12], &kx_models[13], &kx_models[14], &kx_models[15], &kx_models[16], &kx_models[17],
+    &kx_models[18], &kx_models[19], &kx_models[20], &kx_models[21]};
+const CockMdlRecord* const WpModelTbl[kWpModels] = {
+    &wp_models[0],  &wp_models[1],  &wp_models[2],  &wp_models[3],  &wp_models[4],
+    &wp_models[5],  &wp_models[6],  &wp_models[7],  &wp_models[8],  &wp_models[9],
+    &wp_models[10], &wp_models[11], &wp_models[12], &wp_models[13], &wp_models[14],
+    &wp_models[15], &wp_models[16], &wp_models[17], &wp_models[18], &wp_models[19]};
+
+s32 garage_model_type(s32 type) { return type == 33 ? 21 : type >= 0 && type <= 20 ? type : -1; }
+
+GarageBigModel garage_big_model(s32 type, s32 weapon_set, s32 variant_flag, s32 terrain) {
+    GarageBigModel m{garage_model_type(type), -1};
+    const s32 first = m.kx < 0 ? -1 : wp_first(m.kx);
+    if (first < 0) return m;
+    s32 e = first + std::max<s32>(weapon_set, 0);
+    if (type == 0 && terrain == 1 && weapon_set == 2) e++;
+    if (type == 4 && variant_flag == 1) e = 10;
+    // A weapon set outside the type's family keeps to its last entry.
+    m.wp = std::min(e, first + wp_count(m.kx) - 1);
+    return m;
+}
 
 namespace ocock1 {
 ObjFunc const type_trans_tbl[kOcock1Types] = {ocock1_00_trans, ocock1_01_trans, ocock1_02_trans, ocock1_03_trans,

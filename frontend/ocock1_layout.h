@@ -187,4 +187,47 @@ struct WakuTable {
 };
 constexpr WakuTable kWaku;
 
+// ---- the sortie panel's unit pictures ----
+// Garage texture 7 + t (t the unit type, 21 for type 33), 128 x 128: the
+// large model's body cell over the upper three quarters and the weapon
+// models' cells below it, 32 x 16, four to a row, in the order of the
+// type's weapon entries.
+constexpr int kKxTexW = 128, kKxTexH = 128;
+constexpr int kKxModels = 22, kWpModels = 20;
+constexpr Uv kKxBodyUv = {0, 0, 128, 96, 0, nullptr};
+// The unit type each weapon entry belongs to (entry 0 is not drawn).
+constexpr s8 kWpOwner[kWpModels] = {0, 0, 0, 0, 0, 3, 3, 4, 4, 4, 4, 5, 5, 19, 19, 19, 19, 19, 20, 20};
+// The first weapon entry of a unit type, -1 for a type without weapon models.
+constexpr s32 wp_first(s32 t) {
+    return t == 0 ? 1 : t == 3 ? 5 : t == 4 ? 7 : t == 5 ? 11 : t == 19 ? 13 : t == 20 ? 18 : -1;
+}
+// The entries of a type's family: first to first + count - 1.
+constexpr s32 wp_count(s32 t) {
+    s32 n = 0;
+    for (s32 e = 1; e < kWpModels; e++) n += kWpOwner[e] == t ? 1 : 0;
+    return n;
+}
+constexpr Uv wp_uv(s32 entry) {
+    const s32 first = wp_first(kWpOwner[entry]);
+    const s32 i = entry > first && first >= 0 ? entry - first : 0;
+    return {s16(32 * (i % 4)), s16(96 + 16 * (i / 4)), s16(32 * (i % 4) + 32), s16(112 + 16 * (i / 4)), 0, nullptr};
+}
+// Small unit picture 29 + p, 128 x 128: a name plate over (0, 0)-(128, 16)
+// and the picture drawn in the panel over (0, 16)-(128, 128).
+constexpr int kMiniW = 128, kMiniH = 128, kMiniPictures = 36;
+// The small picture of a unit type (21 for type 33) and weapon set
+// (3: the variant loadout): type 0 has one per set, type 4 one more for
+// its variant; every picture number is below kMiniPictures.
+// Two bytes an entry, the picture number first.
+struct MiniTable {
+    u8 v[kKxModels][5][2]{};
+    constexpr MiniTable() {
+        for (int t = 0; t < kKxModels; t++)
+            for (int w = 0; w < 5; w++) v[t][w][0] = u8(t == 0 ? (w < 4 ? w : 0) : 3 + t);
+        v[4][3][0] = 25;
+    }
+};
+inline constexpr MiniTable kMini;
+inline constexpr const u8 (&kx_model_no)[kKxModels][5][2] = kMini.v;
+
 }  // namespace ocock1_layout

@@ -1,6 +1,7 @@
 #include "frontend/ocock_draw.h"
 
 #include "engine/ordering_table.h"
+#include "frontend/ocock.h"
 #include "engine/prim2d.h"
 #include "platform/memory.h"
 #include "services/scene_loaders.h"
@@ -84,6 +85,44 @@ void strip(const s32 (*rows)[2], s32 n, const u32* colours, s32 depth, const s32
 void rect(s32 x0, s32 y0, s32 x1, s32 y1, const u32* colours, s32 depth, const s32* offset, bool flat) {
     const s32 v[4][4] = {{x0, y0, s32(kZ), 0}, {x0, y1, s32(kZ), 0}, {x1, y0, s32(kZ), 0}, {x1, y1, s32(kZ), 0}};
     draw_strip(v, 4, colours, depth, offset, flat);
+}
+
+CursorStep window_cursor_step(ObjWork* w, bool decided, bool stays) {
+    OcockRec* r = ocock_rec(w);
+    s16& open = ocock_open(w);
+    auto rise = [](f32& f, f32 by, f32 top) { f = f + by < top ? f + by : top; };
+    auto fall = [](f32& f, f32 by, f32 bottom) { f = f - by > bottom ? f - by : bottom; };
+    switch (w->step) {
+        case 0:
+            w->step = 1;
+            open = 20;
+            r->alpha = r->alpha2 = 0.0f;
+            r->pulse_dir = 0;
+            [[fallthrough]];
+        case 1: {
+            if (open > 0) open--;
+            rise(r->alpha, 0.03f, 1.0f);
+            const f32 by = decided ? 0.08f : 0.02f;
+            if (r->pulse_dir == 0) {
+                rise(r->alpha2, by, 1.0f);
+                if (r->alpha2 >= 1.0f) r->pulse_dir = 1;
+            } else {
+                fall(r->alpha2, by, 0.4f);
+                if (r->alpha2 <= 0.4f) r->pulse_dir = 0;
+            }
+            if (!stays) w->step = 2;
+            return CursorStep::Open;
+        }
+        default:
+            open++;
+            fall(r->alpha, 0.06f, 0.0f);
+            fall(r->alpha2, 0.06f, 0.0f);
+            if (r->alpha <= 0.0f) {
+                w->phase = PHASE_DIE;
+                return CursorStep::Gone;
+            }
+            return CursorStep::Closing;
+    }
 }
 
 void tile(const s32* pos, const s16* wh, u32 colour, s32 depth, const s32* offset) {

@@ -6,7 +6,19 @@
 #include "frontend/ocock_cells.h"
 #include "platform/types.h"
 
+struct ObjWork;
+
 namespace ocock_draw {
+
+// One frame of a window cursor of the map (menu and quit question) or the
+// garage (start question and weapon window): step 0 sets the opening
+// offset (timer 1) to 20 and both alphas to 0; while open the offset counts
+// down, the alpha rises by 0.03 and the bar alpha pulses between 0.4 and 1
+// by 0.02 (0.08 while the choice is decided), and the cursor starts closing
+// once `stays` is false; while closing the offset counts up and both alphas
+// fall by 0.06 until the element dies. Returns the state after the frame.
+enum class CursorStep { Open, Closing, Gone };
+CursorStep window_cursor_step(ObjWork* w, bool decided, bool stays);
 
 using ocock_cells::Pos;
 using ocock_cells::rgba;

@@ -20,6 +20,8 @@ using ocock_cells::Uv;
 constexpr int kUvs = 124, kPositions = 210, kStrips = 108, kWaku = 36;
 constexpr int kSheetW = 512, kSheetH = 512;
 constexpr int kMapW = 512, kMapH = 320;
+// A mission picture (textures 65 to 72): upper and lower half.
+constexpr int kMissionW = 128, kMissionH = 64, kMissionPicturesPerFile = 8;
 
 // ---- texel rectangles (o_cock_uv) ----
 struct UvTable {
@@ -56,8 +58,8 @@ struct UvTable {
         for (int k = 0; k < 15; k++)
             v[88 + k] = {s16(64 * (k % 8)), s16(486 + 12 * (k / 8)), s16(64 * (k % 8) + 60), s16(496 + 12 * (k / 8)),
                          1, nando[k]};
-        v[103] = {0, 0, 16, 8, 2, "MP TOP"};
-        v[104] = {0, 8, 16, 16, 2, "MP LOW"};
+        v[103] = {0, 0, kMissionW, kMissionH / 2, 2, "MP TOP"};
+        v[104] = {0, kMissionH / 2, kMissionW, kMissionH, 2, "MP LOW"};
         v[105] = {0, 0, 32, 32, 3, "STAGE"};
         v[106] = {232, 72, 248, 88, 0, "UP"};
         v[107] = {256, 72, 272, 88, 0, "DOWN"};

@@ -137,39 +137,7 @@ void ocock10_main(ObjWork* w) { window_main(w, ow().guide == kModeQuitDecided, f
 
 // ---- types 11 and 12: the window cursors ----
 void cursor_main(ObjWork* w, bool decided, bool stays) {
-    OcockRec* r = ocock_rec(w);
-    switch (w->step) {
-        case 0:
-            w->step = 1;
-            timer1(w) = 20;
-            r->alpha = r->alpha2 = 0.0f;
-            r->pulse_dir = 0;
-            [[fallthrough]];
-        case 1: {
-            if (timer1(w) > 0) timer1(w)--;
-            rise(r->alpha, 0.03f);
-            const f32 by = decided ? 0.08f : 0.02f;
-            if (r->pulse_dir == 0) {
-                rise(r->alpha2, by);
-                if (r->alpha2 >= 1.0f) r->pulse_dir = 1;
-            } else {
-                fall(r->alpha2, by, 0.4f);
-                if (r->alpha2 <= 0.4f) r->pulse_dir = 0;
-            }
-            if (!stays) w->step = 2;
-            break;
-        }
-        default:
-            timer1(w)++;
-            fall(r->alpha, 0.06f);
-            fall(r->alpha2, 0.06f);
-            if (r->alpha <= 0.0f) {
-                w->phase = PHASE_DIE;
-                return;
-            }
-            break;
-    }
-    draw_on_map(w);
+    if (window_cursor_step(w, decided, stays) != CursorStep::Gone) draw_on_map(w);
 }
 void ocock11_main(ObjWork* w) {
     const s8 m = ow().guide;

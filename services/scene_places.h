@@ -19,6 +19,8 @@ constexpr u32 EE_OPENING_TEXTURE = EE_SCENE_WIN + 0xAC00;     // 14 texture word
                                                               // model row names words 9 to 13)
 constexpr u32 EE_TITLE_MDL_DATA = EE_SCENE_WIN + 0xAD00;      // the title logo's nine quads (1,728 bytes)
 constexpr u32 EE_CAMPAIGN_RING = EE_SCENE_WIN + 0xB400;       // the map's ring model, 34 vertices
+constexpr u32 EE_GARAGE_MODELS = EE_SCENE_WIN + 0xB900;       // the garage's 22 unit and 20 weapon models
+constexpr u32 kGarageModelBytes = 22 * 8 * 48 + 20 * 4 * 48;
 
 EE_PLACE(EE_SCENE_WIN, EE_SCENE_WIN_END, EE_SORTIE_MODEL_TBL, 15 * 32);
 EE_PLACE(EE_SCENE_WIN, EE_SORTIE_MDL_TBL, EE_SORTIE_MODEL_TBL, 15 * 32);
@@ -30,4 +32,5 @@ EE_PLACE(EE_SCENE_WIN, EE_OPENING_TEX_DATA, EE_BRISVAL_TEX_DATA, 84 * 64);
 EE_PLACE(EE_SCENE_WIN, EE_OPENING_TEXTURE, EE_OPENING_TEX_DATA, 14 * 64);
 EE_PLACE(EE_SCENE_WIN, EE_TITLE_MDL_DATA, EE_OPENING_TEXTURE, 14 * 4);
 EE_PLACE(EE_SCENE_WIN, EE_CAMPAIGN_RING, EE_TITLE_MDL_DATA, 9 * 4 * 48);
-EE_PLACE(EE_SCENE_WIN, EE_SCENE_WIN_END, EE_CAMPAIGN_RING, 34 * 32);
+EE_PLACE(EE_SCENE_WIN, EE_GARAGE_MODELS, EE_CAMPAIGN_RING, 34 * 32);
+EE_PLACE(EE_SCENE_WIN, EE_SCENE_WIN_END, EE_GARAGE_MODELS, kGarageModelBytes);

@@ -11,6 +11,8 @@
 #include "demo/sort_opening.h"
 #include "services/load_map.h"
 #include "services/load_tables.h"
+#include "frontend/ocock1_layout.h"
+#include "frontend/ocock_layout.h"
 #include "services/scene_loaders.h"
 #include "tools/lib/disc_brontar.h"
 #include "tools/lib/disc_motion.h"
@@ -40,6 +42,49 @@ Bytes picture(int w, int h, u32 tag, bool eight_bit = false) {
 Bytes pictures(int n, int w, int h, u32 tag, bool eight_bit = false) {
     std::vector<Bytes> files;
     for (int i = 0; i < n; i++) files.push_back(picture(w, h, tag * 16 + u32(i), eight_bit));
+    return tim2_pack_write(files);
+}
+
+// The campaign packs' garage textures (entry 1): unit texture t of the
+// large models, the body cell "KX t" and the cells "WP e" of the type's
+// weapon models; (entry 2) the small unit pictures, name plate "PLATE p"
+// and picture "MINI p".
+Bytes garage_unit_pictures(u32 tag) {
+    using namespace ocock1_layout;
+    std::vector<Bytes> files;
+    for (int t = 0; t < kKxModels; t++) {
+        std::vector<SheetCell> cells{{kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1, "KX " + std::to_string(t)}};
+        for (int e = 1; e < kWpModels; e++) {
+            if (kWpOwner[e] != (t == 21 ? 33 : t)) continue;
+            const ocock_cells::Uv c = wp_uv(e);
+            cells.push_back({c.u0, c.v0, c.u1, c.v1, "WP " + std::to_string(e)});
+        }
+        files.push_back(labelled_sheet(kKxTexW, kKxTexH, cells, tag * 32 + u32(t)));
+    }
+    return tim2_pack_write(files);
+}
+Bytes garage_mini_pictures(u32 tag) {
+    using namespace ocock1_layout;
+    std::vector<Bytes> files;
+    for (int p = 0; p < kMiniPictures; p++)
+        files.push_back(labelled_sheet(kMiniW, kMiniH,
+                                       {{0, 0, kMiniW, 16, "PLATE " + std::to_string(p)},
+                                        {0, 16, kMiniW, kMiniH, "MINI " + std::to_string(p)}},
+                                       tag * 64 + u32(p)));
+    return tim2_pack_write(files);
+}
+// A mission picture file: picture j (the place of the mission in its map
+// point's row) in two halves, "f Mj A" and "f Mj B".
+Bytes mission_pictures(s32 file) {
+    using namespace ocock_layout;
+    std::vector<Bytes> files;
+    for (int j = 0; j < kMissionPicturesPerFile; j++) {
+        const std::string name = std::to_string(file) + " M" + std::to_string(j);
+        files.push_back(labelled_sheet(kMissionW, kMissionH,
+                                       {{0, 0, kMissionW, kMissionH / 2, name + " A"},
+                                        {0, kMissionH / 2, kMissionW, kMissionH, name + " B"}},
+                                       u32(file) * 16 + u32(j)));
+    }
     return tim2_pack_write(files);
 }
 
@@ -288,15 +333,18 @@ void scenes_disc_add(DiscSpec* spec) {
 
     // ---- campaign ----
     for (s32 n = 712; n <= 715; n++) {
-        a.add(n, DiscKind::pack, kCampaignPack[0], end_of(kCampaignPack[4]), "campaign pack", [n] {
-            // Entry 0: the screen parts sheet, then map pages 1 and 2; entry 3: faces 73 to 83; entry 4:
+        a.add(n, DiscKind::pack, kCampaignPack[0], end_of(kCampaignPack[4]),
+              "campaign pack (parts and map pages, garage textures, small unit pictures, faces, card sheet)", [n] {
+            // Entry 0: the screen parts sheet, then map pages 1 and 2; entry 1: the garage textures;
+            // entry 2: the small unit pictures; entry 3: faces 73 to 83; entry 4:
             // the card-screen sheet the campaign's card screen shows.
             std::vector<Bytes> parts{campaign_parts_picture(u32(n) * 16), campaign_map_picture(0, u32(n) * 16 + 1),
                                      campaign_map_picture(1, u32(n) * 16 + 2)};
             std::vector<Bytes> faces;
             for (int f = 73; f <= 83; f++) faces.push_back(campaign_face_picture(f, u32(n) * 5 * 16 + u32(f - 73)));
-            return pack({entry(tim2_pack_write(parts)), entry(pictures(2, 16, 16, u32(n) * 2)),
-                         entry(pictures(2, 16, 16, u32(n) * 3)), entry(tim2_pack_write(faces)),
+            return pack({entry(tim2_pack_write(parts)), entry(garage_unit_pictures(u32(n) * 2)),
+                         entry(garage_mini_pictures(u32(n) * 3)),
+                         entry(tim2_pack_write(faces)),
                          entry(card_sheet_picture(0, u32(n) * 7))});
         });
     }
@@ -311,7 +359,7 @@ void scenes_disc_add(DiscSpec* spec) {
         if (campaign_mission_tex_ostrum[s] > 0) missions.insert(campaign_mission_tex_ostrum[s]);
     }
     for (s32 f : missions)
-        a.file(f, kMissionPictures, "campaign mission pictures", [f] { return pictures(3, 16, 16, u32(f)); });
+        a.file(f, kMissionPictures, "campaign mission pictures", [f] { return mission_pictures(f); });
     // The campaign result: file 1060 holds result texture slots 4, 5 and 6
     // (labelled sheets of the result's layout), 1061 slots 0 to 3, 1062 slot 7.
     a.file(campaign_result_files[0], kSceneScratch, "campaign result pack", [] {
