@@ -229,5 +229,12 @@ struct MiniTable {
 };
 inline constexpr MiniTable kMini;
 inline constexpr const u8 (&kx_model_no)[kKxModels][5][2] = kMini.v;
+constexpr bool mini_numbers_in_range() {
+    for (int t = 0; t < kKxModels; t++)
+        for (int w = 0; w < 5; w++)
+            if (kMini.v[t][w][0] >= kMiniPictures) return false;
+    return true;
+}
+static_assert(mini_numbers_in_range(), "a small picture number past the packs' small pictures");
 
 }  // namespace ocock1_layout

@@ -19,12 +19,11 @@ TEST_F(CampaignScene, CampaignPackOfTheFactionFillsTheCampaignSet) {
     EXPECT_EQ(Brisval_texture[3], 0u);
     const VramW* d = BrisvalTex_data();
     for (int w : {7, 28, 29, 64, 73, 83}) EXPECT_EQ(Brisval_texture[w], ee_addr(&d[w])) << w;
-    // Entries 1 and 2 hold 2 pictures each, entry 3 the eleven faces: those
-    // records are made in place.
-    EXPECT_TRUE(made_from(d[7], kCampaignPack[1], kCampaignPack[2]));
-    EXPECT_TRUE(made_from(d[8], kCampaignPack[1], kCampaignPack[2]));
-    EXPECT_EQ(d[9].in_use, 0);
-    EXPECT_TRUE(made_from(d[30], kCampaignPack[2], kMissionPictures));
+    // Entry 1 holds the 22 garage textures, entry 2 the 36 small unit
+    // pictures (below the mission pictures' load area), entry 3 the eleven
+    // faces: those records are made in place.
+    for (int w = 7; w <= 28; w++) EXPECT_TRUE(made_from(d[w], kCampaignPack[1], kCampaignPack[2])) << w;
+    for (int w = 29; w <= 64; w++) EXPECT_TRUE(made_from(d[w], kCampaignPack[2], kMissionPictures)) << w;
     for (int f = 73; f <= 83; f++) EXPECT_TRUE(made_from(d[f], kCampaignPack[3], kCampaignPack[4])) << f;
 
     // The start demo takes the start packs.
@@ -59,8 +58,7 @@ TEST_F(CampaignScene, MissionPicturesOnlyWhereTheStageHasThem) {
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1011 @01161800", "call"}));
     for (int w = 65; w <= 72; w++) EXPECT_EQ(Brisval_texture[w], ee_addr(&BrisvalTex_data()[w])) << w;
     ASSERT_TRUE(run());
-    for (int w = 65; w <= 67; w++) EXPECT_TRUE(made_from(BrisvalTex_data()[w], kMissionPictures, 0x011E9800)) << w;
-    EXPECT_EQ(BrisvalTex_data()[68].in_use, 0);
+    for (int w = 65; w <= 72; w++) EXPECT_TRUE(made_from(BrisvalTex_data()[w], kMissionPictures, 0x011E9800)) << w;
 
     std::memset(Brisval_texture, 0, sizeof Brisval_texture);
     Sys->stage_no = 20;
