@@ -266,7 +266,10 @@ void garage_models_build() {
 void big_kx_disp(const KxDataRec& u, s32 slot) {
     const GarageBigModel m = garage_big_model(u.type, u.variant, u.weapon_set, ow().terrain);
     if (m.kx < 0) {
-        KX_TRACE("garage: unit type %d has no large model", u.type);
+        static u64 told = 0;   // logged once a type
+        const u64 bit = u64(1) << (u8(u.type) & 63);
+        if (!(told & bit)) KX_TRACE("garage: unit type %d has no large model", u.type);
+        told |= bit;
         return;
     }
     VramW* tex = brisval(7 + m.kx);

@@ -5,8 +5,8 @@
 // menu window with its decided item blinking and the quit question over it;
 // the sortie hangar with the main unit's panel (name, pips, vital bar, small
 // picture), the stage picture and the large model of the unit under the
-// cursor with its weapon model and shadow. The large model's choice of unit
-// and weapon model is a table.
+// cursor with its weapon model and shadow, in both factions' packs. The
+// large model's choice of unit and weapon model is a table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -88,7 +88,10 @@ protected:
         Task_execute(0, scene::task);
         for (int f = 0; f < 600 && !scene::g_ready; f++) main_loop_frame();
         ASSERT_TRUE(scene::g_ready) << "the start-up loads did not end";
-        // A new faction-0 campaign of pad 1, from the map's first load.
+    }
+    // A new campaign of pad 1 for the faction, from the map's first load
+    // (its campaign pack), up to the free cursor.
+    void open_map(s8 faction) {
         Sys->language = 0;
         Sys->split_screen = 0;
         Sys->entry_mask = 1;
@@ -97,7 +100,7 @@ protected:
         Sys2->local_slot = 0;
         Sys2->start_demo_done = 0;
         std::memset(&OneWork, 0, sizeof OneWork);
-        ow().faction = 0;
+        ow().faction = faction;
         kx_data_set(&OneWork);
         // What the start scene leaves: the first missions open.
         event_start_ck();
@@ -106,6 +109,25 @@ protected:
         Sys->step2 = Sys->step3 = 0;
         scene::g_run = true;
         ASSERT_TRUE(until([] { return at(6, 1, 2); }, 600)) << "map " << int(Sys->step1) << "." << int(Sys->step2);
+    }
+    // From the free cursor to the sortie hangar of the first mission of map
+    // point p, the greeting closed, the unit under the cursor chosen as the
+    // main unit.
+    void sortie_of_point(int p) {
+        ow().map_page = s8(stage_pos_tbl[p][0]);
+        ow().cursor_x = s16(stage_pos_tbl[p][1] + 6);
+        ow().cursor_y = s16(stage_pos_tbl[p][2] - 3);
+        frames(2);
+        press(SW_CROSS);
+        ASSERT_TRUE(until([] { return at(6, 3, 2) && ow().mwin_ready == 1; }, 300))
+            << int(Sys->step2) << "." << int(Sys->step3) << " point " << int(ow().point);
+        press(SW_CROSS);
+        ASSERT_TRUE(until([] { return Sys->step1 == 7 && ow().msg_open; }, 300));
+        frames(10);
+        press(SW_CROSS);
+        ASSERT_TRUE(until([] { return at(7, 1, 1) && ow().choice == 0 && !ow().msg_open; }, 120));
+        press(SW_CROSS);
+        ASSERT_TRUE(until([] { return ow().choice == 1; }, 30));
     }
     void TearDown() override { scene::g_run = false; }
     // Main-thread frames until `cond` holds after a campaign frame (at most
@@ -140,6 +162,8 @@ protected:
 // window's clock, yellow while set); the quit question then opens over the
 // window with "no" under its cursor and the menu's item held lit.
 TEST_F(CampaignScreens, MenuWindowBlinkAndQuitQuestion) {
+    open_map(0);
+    ASSERT_FALSE(HasFatalFailure());
     press(SW_SQUARE);
     ASSERT_TRUE(until([] { return at(6, 2, 0) && ow().mapwin_ready == 1; }, 10));
     ObjWork* win = element(0, 4);
@@ -169,19 +193,10 @@ TEST_F(CampaignScreens, MenuWindowBlinkAndQuitQuestion) {
 // model (body and weapon model of its loadout) with the shadow, the main
 // unit's panel with its small picture, the stage picture.
 TEST_F(CampaignScreens, SortieLargeModelWithShadow) {
-    ow().cursor_x = s16(stage_pos_tbl[0][1] + 6);
-    ow().cursor_y = s16(stage_pos_tbl[0][2] - 3);
-    frames(2);
-    press(SW_CROSS);
-    ASSERT_TRUE(until([] { return at(6, 3, 2) && ow().mwin_ready == 1; }, 300))
-        << int(Sys->step2) << "." << int(Sys->step3) << " point " << int(ow().point);
-    press(SW_CROSS);
-    ASSERT_TRUE(until([] { return Sys->step1 == 7 && ow().msg_open; }, 300));
-    frames(10);
-    press(SW_CROSS);
-    ASSERT_TRUE(until([] { return at(7, 1, 1) && ow().choice == 0 && !ow().msg_open; }, 120));
-    press(SW_CROSS);
-    ASSERT_TRUE(until([] { return ow().choice == 1; }, 30));
+    open_map(0);
+    ASSERT_FALSE(HasFatalFailure());
+    sortie_of_point(0);
+    ASSERT_FALSE(HasFatalFailure());
     auto cursor_unit = [] { return ow().unit_list[ow().page * 7 + ow().row]; };
     for (int i = 0; i < 6 && cursor_unit().type != 20; i++) {
         frames(4);
@@ -193,6 +208,23 @@ TEST_F(CampaignScreens, SortieLargeModelWithShadow) {
     EXPECT_EQ(m.wp, 18 + cursor_unit().variant);
     frames(20);
     kx_golden_compare(shown(), "campaign6", "garage_sortie_model");
+}
+
+// Faction 1 (its own pack): the main unit's small picture is one of the
+// packs' small pictures ("MINI n"), the large model that of the cursor's
+// unit.
+TEST_F(CampaignScreens, SortieOfFactionOneShowsItsSmallPicture) {
+    open_map(1);
+    ASSERT_FALSE(HasFatalFailure());
+    int point = -1;
+    for (int p = 0; p < kMapRows && point < 0; p++)
+        for (int i = 0; i < kPointMissions; i++)
+            if (ostrum_mission_tbl[p][i] == 18) point = p;
+    ASSERT_GE(point, 0);
+    sortie_of_point(point);
+    ASSERT_FALSE(HasFatalFailure());
+    frames(20);
+    kx_golden_compare(shown(), "campaign6", "garage_sortie_faction1");
 }
 
 // The large model's unit and weapon model: types 0 to 20 their own row,
