@@ -45,6 +45,8 @@ ObjWork* target_panel() {
     return nullptr;
 }
 
+constexpr s16 kMission = 10;
+
 // ---- the requests -----------------------------------------------------------------------------
 
 class FaceRequests : public OpponentsTest {
@@ -104,9 +106,99 @@ TEST_F(FaceRequests, AnEmptyPoolRefusesOnlyThatRequest) {
     EXPECT_EQ(Sys->face_state, 8);
 }
 
+// ---- the panel's rows --------------------------------------------------------------------------
+
+s32 mask_row(u32 mask) {
+    for (s32 i = 0; i < kClearMasks; i++)
+        if (OneClearTable[i] == mask) return i;
+    return -1;
+}
+
+class PanelRows : public OpponentsTest {};
+
+// Which rows a mission's conditions give the panel, and the counts it starts
+// from (faction 0: side 1 is the enemy).
+TEST_F(PanelRows, RowsFollowTheWinAndLoseConditions) {
+    struct Case {
+        const char* what;
+        u32 mask;
+        u8 defeat0, defeat1, escape0, escape1, show;
+        bool lives;
+        s8 rows;
+        s8 left[4];
+    };
+    const Case cases[] = {
+        {"12 enemy targets to destroy", 0x0102, 0, 12, 0, 0, 127, true, 1, {0, 0, 0, 12}},
+        {"3 enemy escapes lose", 0x0802, 0, 5, 0, 3, 127, true, 3, {0, 3, 0, 5}},
+        {"one unit to protect: its name only", 0x0501, 1, 0, 0, 0, 7, true, 0, {0, 0, 0, 0}},
+        {"two own targets: a count row", 0x0501, 2, 0, 0, 0, 127, true, 4, {0, 0, 2, 0}},
+        {"own escapes win, one needed: no row", 0x0504, 0, 0, 1, 0, 127, false, 0, {0, 0, 0, 0}},
+        {"own escapes win, four needed", 0x0504, 0, 0, 4, 0, 127, true, 8, {4, 0, 0, 0}},
+        {"no target condition, nobody to protect", 0x0101, 0, 0, 0, 0, 127, false, 0, {0, 0, 0, 0}},
+    };
+    const MisnConvRec saved = MisnConvTblR[kMission];
+    for (const Case& c : cases) {
+        SetUp();
+        Sys2->game_kind = 2;
+        std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
+        OneWork.mission_no = kMission;
+        MisnConvRec& m = MisnConvTblR[kMission];
+        const s32 row = mask_row(c.mask);
+        ASSERT_GE(row, 0) << c.what;
+        m.clear_index = u8(row);
+        m.defeat_need[0] = c.defeat0, m.defeat_need[1] = c.defeat1;
+        m.escape_need[0] = c.escape0, m.escape_need[1] = c.escape1;
+        m.target_show = c.show;
+        ObjWork* w = cock_spawn(30, 0);
+        ASSERT_NE(w, nullptr);
+        w->phase = PHASE_MAIN;
+        cock_type1e_main(w);
+        EXPECT_EQ(w->phase == PHASE_MAIN, c.lives) << c.what;
+        if (!c.lives) continue;
+        const CockWork* k = cock_work(w);
+        EXPECT_EQ(k->row_flags, c.rows) << c.what;
+        EXPECT_EQ(std::memcmp(k->left, c.left, 4), 0) << c.what;
+        EXPECT_EQ(k->protect_name, s8(c.show)) << c.what;
+    }
+    MisnConvTblR[kMission] = saved;
+}
+
+// Each change of a count flashes its row for 90 updates; an unchanged count
+// does not.
+TEST_F(PanelRows, ACountThatChangesFlashesNinetyUpdates) {
+    const MisnConvRec saved = MisnConvTblR[kMission];
+    Sys2->game_kind = 2;
+    std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
+    OneWork.mission_no = kMission;
+    MisnConvTblR[kMission].clear_index = u8(mask_row(0x0802));
+    MisnConvTblR[kMission].defeat_need[1] = 12;
+    MisnConvTblR[kMission].escape_need[1] = 3;
+    ObjWork* w = cock_spawn(30, 0);
+    ASSERT_NE(w, nullptr);
+    w->phase = PHASE_MAIN;
+    const CockWork* k = cock_work(w);
+    cock_type1e_main(w);
+    for (s32 i = 0; i < 5; i++) cock_type1e_main(w);
+    EXPECT_EQ(k->flash[3], 0);
+    EXPECT_EQ(k->flash[1], 0);
+    OneWork.target_defeated[1] = 1;
+    s32 flashing = 0;
+    for (s32 i = 0; i < 120; i++) {
+        cock_type1e_main(w);
+        flashing += k->flash[3] != 0;
+        if (i == 0) EXPECT_EQ(k->left[3], 11);
+    }
+    EXPECT_EQ(flashing, 89);   // set to 90 and counted down in the update of the change
+    EXPECT_EQ(k->flash[1], 0);
+    OneWork.target_escaped[1] = 2;
+    cock_type1e_main(w);
+    EXPECT_EQ(k->left[1], 1);
+    EXPECT_EQ(k->flash[1], 89);
+    MisnConvTblR[kMission] = saved;
+}
+
 // ---- mission 10 as a target mission -----------------------------------------------------------
 
-constexpr s16 kMission = 10;
 constexpr u8 kTargetsToWin = 2;
 
 KxDataRec unit_entry(s8 type, s8 grade, s16 vital, bool player) {
