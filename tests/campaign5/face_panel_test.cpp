@@ -308,18 +308,23 @@ TEST(TargetMission, RadioFaceTalksPanelCountsFlashesAndTheTargetsWin) {
     c.stage = 0;
     c.game_kind = 2;
     c.before_loads = sortie;
-    constexpr u32 kFirstKill = 200, kSecondKill = 300, kUpdates = 304;
-    for (u32 k = 1; k <= kUpdates; k++)
+    // The first target falls on the first update both are in, the second
+    // once the first one's flash is over.
+    constexpr u32 kMaxUpdates = 320;
+    constexpr s32 kFlashOver = 91;
+    for (u32 k = 1; k <= kMaxUpdates; k++) {
+        c.calls.push_back({k, HarnessPoint::kHitPass, [k] {
+                               if (!seen.first_kill && seen.marked == 2) {
+                                   if (bring_down_a_target()) seen.first_kill = s32(k);
+                               } else if (seen.first_kill && !seen.second_kill && s32(k) >= seen.first_kill + kFlashOver) {
+                                   if (bring_down_a_target()) seen.second_kill = s32(k);
+                               }
+                           }});
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k] {
                                mark_targets();
                                look(k);
                            }});
-    c.calls.push_back({kFirstKill, HarnessPoint::kHitPass, [] {
-                           if (bring_down_a_target()) seen.first_kill = kFirstKill;
-                       }});
-    c.calls.push_back({kSecondKill, HarnessPoint::kHitPass, [] {
-                           if (bring_down_a_target()) seen.second_kill = kSecondKill;
-                       }});
+    }
     BattleHarness h;
     h.start(c);
     // The first radio line opens the window; the frame is taken on the first
@@ -337,9 +342,12 @@ TEST(TargetMission, RadioFaceTalksPanelCountsFlashesAndTheTargetsWin) {
         }
     }
     EXPECT_TRUE(mouth_frame);
-    h.run_updates(kFirstKill + 12);
+    while (h.updates() < kMaxUpdates && !seen.first_kill) h.run_updates(h.updates() + 1);
+    ASSERT_GT(seen.first_kill, 0);
+    h.run_updates(u32(seen.first_kill) + 12);
     kx_golden_compare(h.shown_after_next_frame(), "campaign5", "target_panel_flashing");
-    h.run_updates(kUpdates);
+    while (h.updates() < kMaxUpdates && !seen.result) h.run_updates(h.updates() + 1);
+    h.run_updates(h.updates() + 2);
     std::vector<std::string> kept;
     for (const std::string& l : h.trace) {
         if (l.rfind("update", 0) == 0 || l.find(" face ph") != std::string::npos || l.find(" panel st") != std::string::npos ||
@@ -360,12 +368,12 @@ TEST(TargetMission, RadioFaceTalksPanelCountsFlashesAndTheTargetsWin) {
     // The two enemy units were the targets; the first kill took the count
     // from 2 to 1 and flashed the row for 90 updates.
     EXPECT_EQ(seen.marked, 2);
-    EXPECT_EQ(seen.first_kill, s32(kFirstKill));
     EXPECT_EQ(seen.left_after_first, 1);
     EXPECT_EQ(seen.counts, 89);
     EXPECT_GT(seen.flash_ended_at, seen.flash_start);
     // The second kill won the mission by its targets.
-    EXPECT_EQ(seen.second_kill, s32(kSecondKill));
+    EXPECT_EQ(seen.second_kill, seen.first_kill + kFlashOver);
+    EXPECT_EQ(seen.won_at, seen.second_kill);
     EXPECT_EQ(seen.result, 1);
     EXPECT_EQ(OneWork.clear_outcome, 1);
     EXPECT_EQ(OneWork.clear_cond, 1);
