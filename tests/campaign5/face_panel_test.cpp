@@ -1,7 +1,9 @@
 // The campaign's speaker face window and target panel.
 //
 // The requests the face window takes and refuses, with an empty pool among
-// them; then faction 0's mission 10 run through the battle body as a mission
+// them; the window on a playing line (the mouth, the end of the line, the
+// battle decided mid-line); the panel's rows by the mission's conditions and
+// its flash; then faction 0's mission 10 run through the battle body as a mission
 // won by destroying two enemy targets: its first radio line opens the face
 // window, which talks while the line plays and closes when it ends; the two
 // enemy units the mission's third list brings in are marked as the targets
@@ -104,6 +106,57 @@ TEST_F(FaceRequests, AnEmptyPoolRefusesOnlyThatRequest) {
     ObjWork* w = OneFaceSet(6, 0, 8, 0, 1);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Sys->face_state, 8);
+}
+
+// The window on a line that plays on: its mouth follows the line's lip-sync
+// data, or without data changes on every 8th frame to another picture; it
+// closes when the line goes quiet, or on the update the battle is decided
+// while the line still plays.
+TEST_F(FaceRequests, WindowTalksWithTheLineAndClosesOnItsEndOrTheResult) {
+    struct Case {
+        const char* what;
+        s8 lip;          // the channel's mouth byte, -1 no lip-sync data
+        bool quiet_end;  // the line ends (else the battle is decided)
+    };
+    for (const Case& c : {Case{"lip-sync, line ends", 2, true}, Case{"no lip-sync, line ends", -1, true},
+                          Case{"battle decided mid-line", -1, false}}) {
+        SetUp();
+        StreamChannel& ch = qs_w.ch[1];
+        ch.status = 1;
+        ch.mouth = c.lip;
+        ObjWork* w = OneFaceSet(3, 0, 8, 0, 1);
+        ASSERT_NE(w, nullptr) << c.what;
+        cock5_move(w);   // init
+        cock5_move(w);   // takes the request
+        const OneFaceWork& f = *one_face_work(w);
+        s32 changes = 0, off_beat = 0;
+        for (s32 i = 0; i < 40; i++) {
+            const s16 before = f.mouth;
+            cock5_move(w);
+            EXPECT_EQ(w->phase, PHASE_MAIN) << c.what;
+            EXPECT_EQ(w->trans_req, 2) << c.what;
+            EXPECT_EQ(f.talking, 1) << c.what;
+            if (c.lip >= 0) {
+                EXPECT_EQ(f.mouth, 2) << c.what;
+            } else if (f.mouth != before) {
+                changes++;
+                off_beat += (f.talk_frames & 7) != 0;
+            }
+            w->trans_req = 0;
+        }
+        if (c.lip < 0) {
+            EXPECT_EQ(changes, 5) << c.what;   // frames 8, 16, ... 40, never to the same picture
+            EXPECT_EQ(off_beat, 0) << c.what;
+        }
+        if (c.quiet_end) ch.status = 0;
+        else Sys->result = 1;
+        cock5_move(w);
+        EXPECT_EQ(w->phase, PHASE_DIE) << c.what;
+        EXPECT_EQ(Sys->face_state, 0) << c.what;
+        ch.status = 0;
+        ch.mouth = 0;
+        Sys->result = 0;
+    }
 }
 
 // ---- the panel's rows --------------------------------------------------------------------------
