@@ -4,6 +4,7 @@
 
 #include "battle/cock_work.h"
 #include "battle/cockpit_tbl.h"
+#include "battle/one_work.h"
 #include "battle/stage_model_tbl.h"
 #include "engine/ordering_table.h"
 #include "engine/prim2d.h"
@@ -13,13 +14,11 @@
 #include "unit/pl_work.h"
 #include "world/work.h"
 
-// The campaign's shown gauges: bit 0 the enemy side's, bit 1 the own side's.
-// (The campaign record keeps no byte for it yet; the HUD keeps its own.)
-s8 gauge_flags;
-
 namespace {
 
-s8& OneWork_gauge_flags() { return gauge_flags; }
+// The campaign's shown gauges (the campaign record's HUD byte): bit 0 the
+// enemy side's, bit 1 the own side's.
+s8& OneWork_gauge_flags() { return OneWork.hud_state; }
 
 bool campaign() { return Sys2->game_kind == 2; }
 bool has_sub(const PlWork* u) { return s8(u->cfg.sub_kind) != -1; }

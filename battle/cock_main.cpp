@@ -54,7 +54,7 @@ const CockFn type_trans_tbl[32] = {
     cock_type00_trans, cock_type01_trans, cock_type02_trans, cock_type03_trans,
     cock_type04_trans, cock_type05_trans, cock_type06_trans, cock_type06_trans,
     cock_type08_trans, cock_type09_trans, cock_type00_trans, cock_type0d_trans,
-    cock_type00_trans, cock_type05_trans, cock_none_trans,   cock_type1f_trans,
+    cock_type00_trans, cock_type05_trans, cock_type1e_trans, cock_type1f_trans,
 };
 const CockFn cock_jmp_tbl[4] = {cock_init, cock_main, cock_die, cock_erase};
 
@@ -165,9 +165,6 @@ void cock_end(ObjWork* w) {
 }
 
 void cock_none_trans(ObjWork*) {}
-
-// The campaign target panel arrives with the campaign; until then it ends at once.
-void cock_type1e_main(ObjWork* w) { w->phase = PHASE_DIE; }
 
 u32 cock_clear_mask() {
     const MisnConvRec* m = current_mission();

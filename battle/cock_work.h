@@ -35,6 +35,11 @@ struct CockWork {
     s16 mouth;                 // face window
     s16 mouth_ctr;
     s8 talking;
+    s8 row_flags;              // target panel: bit 0 enemy targets, 1 enemy escapes, 2 own targets, 3 own escapes
+    s8 protect_name;           // target panel: the name row of the unit to protect, 127 none
+    s8 left[4];                // target panel: escapes left per side, then targets left per side
+    s8 left_prev[4];
+    s8 flash[4];
 };
 inline CockWork* cock_work(ObjWork* w) { return family_of<CockWork>(w); }
 
@@ -120,7 +125,8 @@ void cock_type0d_main(ObjWork* w);   // tactic 13, 27
 void cock_type0d_trans(ObjWork* w);
 void cock_type0e_main(ObjWork* w);   // face windows 14, 15
 void cock_type0e_trans(ObjWork* w);
-void cock_type1e_main(ObjWork* w);   // campaign target panel (dies until the campaign lands)
+void cock_type1e_main(ObjWork* w);   // campaign target panel
+void cock_type1e_trans(ObjWork* w);
 void cock_type1f_main(ObjWork* w);   // watch label
 void cock_type1f_trans(ObjWork* w);
 void cock_none_trans(ObjWork* w);
@@ -130,6 +136,38 @@ void info_param1_set(u16 line);
 void info_param0_set(ObjWork* victim);
 void draw_info_sub(DrawParamRec* p, const s32* position, s32 count, const u16* codes);
 void draw_name_sub(DrawParamRec* p, const s32* position, s32 slot, s32 variant);
+
+// ---- the campaign target panel's rows ---------------------------------------------------------
+// A row's words at row kind 0 (the unit to protect) or 1 (a count): name
+// rows below 44, 44 targets to destroy, 45 enemy escapes, 46 own targets,
+// 47 own escapes.
+void target_disp(DrawParamRec* p, ObjWork* w, s32 kind, s32 line, s32 colour);
+void target_vital(DrawParamRec* p, ObjWork* w, const PlWork* unit);
+
+// ---- the campaign's speaker face window -------------------------------------------------------
+// Opens the window of a face among the battle's six for a line on a mono voice
+// channel (position row, request mode, vram slot of the picture); null when
+// refused (face 0 or 28, not one of the six, a window already speaking) or
+// when no record is free.
+ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 slot, s32 channel);
+void cock5_move(ObjWork* w);
+constexpr u8 kOneFaceKind = 5;     // the window's sub-kind among the cockpit records
+// The face window's own bytes.
+struct OneFaceWork {
+    s16 mouth;        // mouth frame 0 to 2
+    s16 talk_frames;  // frames since the window opened
+    s8 talking;       // 1 while the voice channel plays
+    s8 face;          // face id
+    s8 face_slot;     // vram slot of the face picture
+    s8 voice_ch;      // mono voice channel of the line
+    s8 face_index;    // 0 to 5 among the battle's six faces
+    s8 face_pos;      // row of the window positions
+};
+inline OneFaceWork* one_face_work(ObjWork* w) { return family_of<OneFaceWork>(w); }
+constexpr s32 kFaceVramSlots = 2;
+struct VramW;
+// The face pictures the windows draw, by slot.
+extern VramW* vram[kFaceVramSlots];
 
 // ---- the mission's clear mask (campaign types 28, 29) --------------------------------------
 u32 cock_clear_mask();

@@ -176,6 +176,7 @@ constexpr SlotTable make_slots() {
     put(t, 166, 53, 57, 85, 87);
     put(t, 167, 555, 57, 588, 87);
     put(t, 168, 589, 57, 621, 87);
+    put(t, 133, 2, 15, 18, 24);                       // target panel: the side mark before each row
     for (int f = 0; f < 28; f++) {                    // faces and their mouths
         const int x = face_x(f), y = face_y(f);
         put(t, 169 + 3 * f, x, y, x + 63, y + 35);
@@ -225,6 +226,9 @@ constexpr FrameDef frame_def(int row) {
         case 29: return {{86, 114, 210, 132}, 4};
         case 30: return {{86, 134, 210, 152}, 4};
         case 32: return {{16, 4, 350, 40}, 4};
+        case 34: return {{16, 12, 152, 31}, 4};      // target panel: the unit to protect
+        case 35: return {{16, 12, 158, 28}, 4};      // target panel: a count of targets
+        case 36: return {{16, 12, 192, 28}, 4};      // target panel: a count of escapes
         case 33: return {{16, 4, 300, 40}, 4};
         case 37: return {{16, 44, 88, 90}, 4};
         case 38: return {{552, 44, 624, 90}, 4};
@@ -338,22 +342,29 @@ static_assert(kFrames.npos <= 376 && kFrames.nwh <= 264, "frame tables overflow"
 struct PlateTable {
     s16 ofs[52][2];
     s32 pos[26][4];
-    s16 wh[9][2];
+    s16 wh[12][2];
 };
 
 constexpr PlateTable make_plates() {
     PlateTable t{};
     // Sizes and places of the solid plates.
-    const s16 sizes[9][2] = {{112, 19}, {124, 16}, {124, 18}, {334, 38}, {172, 14}, {66, 15}, {120, 31}, {124, 18}, {64, 12}};
+    const s16 sizes[12][2] = {{112, 19}, {124, 16}, {124, 18}, {334, 38}, {172, 14}, {66, 15},
+                              {120, 31}, {124, 18}, {64, 12}, {135, 18}, {141, 15}, {175, 15}};
     const s32 places[][2] = {{391, 15}, {497, 148}, {497, 168}, {497, 167}, {497, 188}, {17, 5}, {17, 43}, {17, 43},
                              {25, 150}, {25, 170}, {505, 150}, {505, 170}, {101, 78}, {103, 93}};
     const int size_of[14] = {0, 1, 1, 2, 2, 3, 4, 4, 5, 5, 5, 5, 6, 6};
-    for (int i = 0; i < 9; i++) t.wh[i][0] = sizes[i][0], t.wh[i][1] = sizes[i][1];
+    for (int i = 0; i < 12; i++) t.wh[i][0] = sizes[i][0], t.wh[i][1] = sizes[i][1];
     for (int i = 0; i < 14; i++) t.pos[i][0] = places[i][0], t.pos[i][1] = places[i][1];
     for (int i = 14; i < 26; i++) t.pos[i][0] = 288, t.pos[i][1] = 104;
     for (int r = 0; r < 52; r++) {
         t.ofs[r][0] = s16(r < 14 ? r : 14);
         t.ofs[r][1] = s16(r < 14 ? size_of[r] : 8);
+    }
+    // The target panel's plates (rows 23 to 25) behind its rows.
+    for (int r = 23; r <= 25; r++) {
+        t.pos[r - 8][0] = 17, t.pos[r - 8][1] = 13;
+        t.ofs[r][0] = s16(r - 8);
+        t.ofs[r][1] = s16(r - 14);
     }
     return t;
 }
@@ -584,7 +595,7 @@ const s32 (&cock_waku_pos)[376][4] = kFrames.pos;
 const s16 (&cock_waku_wh)[264][2] = kFrames.wh;
 const s16 (&back_ofset_tbl)[52][2] = kPlates.ofs;
 const s32 (&back_pos)[26][4] = kPlates.pos;
-const s16 (&back_wh)[9][2] = kPlates.wh;
+const s16 (&back_wh)[12][2] = kPlates.wh;
 const s16 (&back1_ofset_tbl)[41][2] = kShades.ofs;
 const s32 (&back1_pos)[232][4] = kShades.pos;
 const u8 (&em_name_tbl)[85][16] = kEmNames.v;

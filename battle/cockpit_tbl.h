@@ -158,6 +158,22 @@ constexpr SpriteTable make_sprites() {
         x += width;
     }
     t.word_bottom = y + kWordRow;
+    // The campaign target panel's words, in the free corner below the
+    // information glyphs.
+    struct PanelWord {
+        int sprite;
+        const char* text;
+        int u, v;
+    };
+    constexpr PanelWord kPanelWords[] = {
+        {116, "OWN", 256, 416},      {117, "FOE", 288, 416},     {124, "/", 320, 416},
+        {118, "DESTROY", 256, 432},  {119, ":", 328, 432},       {121, "PROTECT", 256, 448},
+        {122, ":", 328, 448},        {120, "FOE ESCAPED", 256, 464}, {123, "OWN ESCAPED", 256, 480},
+    };
+    for (const PanelWord& pw : kPanelWords) {
+        const int width = text_len(pw.text) * kGlyphW + 2;
+        t.s[pw.sprite] = {s16(pw.u), s16(pw.v), s16(pw.u + width - 1), s16(pw.v + 13), pw.text, 0};
+    }
     // Weapon icons: the icon picture (64 x 16): left half main, right half sub.
     t.s[40] = {0, 0, 31, 15, nullptr, 2};
     t.s[42] = {32, 0, 63, 15, nullptr, 2};
@@ -209,7 +225,7 @@ extern const s16 (&cock_waku_wh)[264][2];
 extern const u32 cmn_color_waku[3];
 extern const s16 (&back_ofset_tbl)[52][2];
 extern const s32 (&back_pos)[26][4];
-extern const s16 (&back_wh)[9][2];
+extern const s16 (&back_wh)[12][2];
 extern const u32 cmn_color_shitajiki[6];
 extern const s16 (&back1_ofset_tbl)[41][2];
 extern const s32 (&back1_pos)[232][4];

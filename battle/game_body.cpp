@@ -31,6 +31,7 @@
 #include "battle/game_clear.h"
 #include "battle/game_setup.h"
 #include "battle/nando.h"
+#include "battle/one_work.h"
 #include "unit/pl_target.h"
 
 namespace {
@@ -219,7 +220,7 @@ void body_init30() {
     if (campaign()) Campaign_Face_Set(Sys->face_no);
     Sys->loading_disp = 0;
     cpCramLoadToVramAll();
-    if (campaign()) campaign_win_condition_load();
+    if (campaign()) Win_condition_load(OneWork.mission_no, OneWork.faction);
 
     Sys2->progress = kProgressOpening;
     Sys->step4 = 1;
@@ -396,8 +397,9 @@ void CenterTrans() {
 // ---- clock and gauges ------------------------------------------------------------------
 
 void GameTimerSet() {
-    if (campaign()) {
-        Sys->time_sec = campaign_time_limit();
+    const MisnConvRec* m = campaign() ? current_mission() : nullptr;
+    if (m) {
+        Sys->time_sec = m->time_limit;
     } else {
         const s8 n = Sys2->time_limit_no;
         Sys->time_sec = limit_time_tbl[n >= 0 && n < 5 ? n : 4];
@@ -421,10 +423,11 @@ void GameTimerSub() {
 }
 
 void GameGaugeSet() {
+    const MisnConvRec* m = campaign() ? current_mission() : nullptr;
     for (int side = 0; side < 2; side++) {
         s16 value;
-        if (campaign()) {
-            value = campaign_gauge(side);
+        if (m) {
+            value = m->gauge[side];
         } else {
             const s32 own = Sys->side_humans[side], other = Sys->side_humans[side ^ 1];
             const s32 row = own * 3 + other;

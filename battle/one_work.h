@@ -141,7 +141,7 @@ struct OneWork {
     u32 final_title;          // +0xe70
     s8 terrain;               // +0xe74
     s8 gauge_lock[2];         // +0xe75 per side
-    s8 hud_state;
+    s8 hud_state;             // +0xe77 the cockpit's campaign gauges shown (gauge_flags)
     s8 events_due;
     s8 event_open;
     s8 change_due;

@@ -53,12 +53,6 @@
 KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
 KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
 
-// ---- battle set-up -----------------------------------------------------------------------
-// No campaign records yet: a three-minute mission with gauges of 600.
-KX_PENDING s16 campaign_time_limit() { return 180; }
-KX_PENDING s16 campaign_gauge(s32) { return 600; }
-KX_PENDING void campaign_win_condition_load() {}
-
 // ---- the arcade game's screens ---------------------------------------------------------------
 PendingFlowChoices pending_flow;
 
@@ -100,7 +94,6 @@ const bool pending_flow_ready = (pending_flow_defaults(), true);
     KX_PENDING void Pl##t##_SetUp(PlWork* unit) { KX_TRACE("Pl" #t "_SetUp slot %d", unit->cfg.slot); }
 KX_TYPES_WITHOUT_FILE(KX_SETUP_HOOK)
 #undef KX_SETUP_HOOK
-KX_PENDING s32 campaign_cpu_level() { return 0; }
 KX_PENDING s8 net_reload_flag = 0;
 KX_PENDING s8 net_boost_flag = 0;
 
@@ -160,10 +153,4 @@ KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.
-
-// The face window of the campaign: it logs the request and opens nothing.
-KX_PENDING ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 vram, s32 channel) {
-    KX_TRACE("OneFaceSet face %d row %d mode %d vram %d channel %d", face, row, mode, vram, channel);
-    return nullptr;
-}
 

@@ -29,12 +29,6 @@ void TutoCtrlWrap();
 s32 TutoGameFlagCheck(s32 flag);
 
 
-// What the battle set-up reads of the campaign's mission record: the time
-// limit in seconds, the gauge of a side, and the load of the mission's
-// win-condition picture.
-s16 campaign_time_limit();
-s16 campaign_gauge(s32 side);
-void campaign_win_condition_load();
 
 // What a hit and a destruction ask of the Brontars and battleships and the
 // effects; they log.
@@ -52,9 +46,8 @@ extern PendingFlowChoices pending_flow;
 void pending_flow_defaults();
 
 // Unit set-up, motion and pose: the unit driver's first move, hit registration, the lock-on marker, the campaign's
-// vital and CPU level, the floor check and queries (a flat floor at y 0), the
+// vital, the floor check and queries (a flat floor at y 0), the
 // slit eye, sand smoke and the Brontar motion setter.
-s32 campaign_cpu_level();
 extern s8 net_reload_flag;
 // Link play's boost option: boosting costs nothing.
 extern s8 net_boost_flag;
@@ -71,8 +64,4 @@ using PlActFn = void (*)(PlWork* unit);
 extern const s16 PlVitalData1[kMechTypes][5][2];
 extern const s16 MaVitalData1[kBrontarTypes][5][2];
 void ApCamSet(PlWork* unit, s32 kind);
-
-// The campaign's face window (face, position row, mode, VRAM slot, voice
-// channel): the stand-in logs and opens nothing (null).
-ObjWork* OneFaceSet(s32 face, s32 row, s32 mode, s32 vram, s32 channel);
 

@@ -12,6 +12,7 @@
 #include "engine/util.h"
 #include "engine/pending.h"
 #include "engine/pending_battle.h"
+#include "battle/cock_work.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -5,6 +5,7 @@
 
 #include "battle/cock_lock.h"
 #include "engine/pending_battle.h"
+#include "battle/one_work.h"
 #include "unit/ground/pl_type.h"
 #include "engine/system_work.h"
 #include "engine/util.h"
@@ -92,7 +93,7 @@ void Pl_Init_Ground(PlWork* u) {
 
     // 7. CPU level.
     if (u->cfg.cpu_pilot && Sys2->game_kind != 1) u->final_death = u->cfg.cpu_pilot;
-    else if (campaign()) u->final_death = u8(campaign_cpu_level());
+    else if (campaign()) u->final_death = u8(OneWork.change_due);
     else u->final_death = 0;
 
     // 8. The type's bytes; the stance of the two variants that kneel to shoot.

@@ -236,7 +236,7 @@ void Ma_Init_Ground(PlWork* u) {
     u->contrast_bits = MaContrastModel[k];
     // 5. The pilot mark.
     if (u->cfg.cpu_pilot && Sys2->game_kind != kVersus) u->final_death = u->cfg.cpu_pilot;
-    else if (campaign()) u->final_death = u8(campaign_cpu_level());
+    else if (campaign()) u->final_death = u8(OneWork.change_due);
     else u->final_death = 0;
     // 6. The configuration bytes.
     const s8* tt = MaTypeTable[k];

@@ -170,7 +170,7 @@ void Ma_Init_Space(PlWork* u) {
     u->part_count = MaPartsSuu[k];
     u->contrast_bits = MaContrastModel[k];
     if (u->cfg.cpu_pilot && Sys2->game_kind != kVersus) u->final_death = u->cfg.cpu_pilot;
-    else if (campaign()) u->final_death = u8(campaign_cpu_level());
+    else if (campaign()) u->final_death = u8(OneWork.change_due);
     else u->final_death = 0;
     const s8* tt = MaTypeTable[k];
     u->cfg.aqua_type = tt[0];
