@@ -329,6 +329,9 @@ void manm_step_end(PlWork* u) {
         }
     }
     Pl_mvRateXZ(u, u->move_dir);
+    // The brake ends at rest: while the end motion has not come round yet
+    // the unit stands instead of gathering speed backwards.
+    if (o.accel < 0.0f && o.speed < 0.0f) o.speed = o.accel = 0.0f;
     PlSetFootSmoke(u);
 }
 

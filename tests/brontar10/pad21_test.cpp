@@ -155,15 +155,20 @@ TEST(Pad21, GroundMovesAndAttacks) {
     // Hover run, jump (begin, boost, fall, landing), re-boost, air dash, step, stance.
     for (int m : {13, 14, 15, 16, 17, 18, 19, 20, 23, 24, 25, 26, 27, 28, 30, 31}) EXPECT_TRUE(lower.count(m)) << m;
 
-    // Steps to the right, the left and ahead, one per double tap, each with
-    // 20 updates of the step itself.
-    for (u32 tap : {1000u, 1150u, 1300u}) {
+    // Steps to the right, the left, ahead and back, one per double tap, each
+    // with 20 updates of the step itself; the step end brakes to rest and
+    // stands until its motion has come round (never sliding backwards).
+    for (u32 tap : {1000u, 1150u, 1300u, 1450u}) {
         const u32 s = first(tap, [](const Snap& x) { return x.mode_l == 26; });
         ASSERT_GT(s, 0u) << tap;
         EXPECT_LE(s, tap + 8) << tap;
         EXPECT_EQ(at(s + 1)->mode_l, 27);
         EXPECT_EQ(at(s + 21)->mode_l, 27);
         EXPECT_EQ(at(s + 22)->mode_l, 28);
+        const u32 end = first(s + 22, [](const Snap& x) { return x.mode_l != 28; });
+        ASSERT_GT(end, 0u) << tap;
+        for (u32 k = s + 22; k < end; k++) EXPECT_GE(at(k)->speed, 0.0f) << k;
+        EXPECT_EQ(at(end - 1)->speed, 0.0f) << tap;
     }
 
     // The ground charge at 1.1; each cannon shot on the 17th update of its

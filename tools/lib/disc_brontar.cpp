@@ -166,6 +166,10 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     list(48, {kHitIdBrontarCharge});
     list(51, {kHitIdBrontarStrike1});
     list(52, {kHitIdBrontarStrike2});
+    // Kind 0x21's strike: list 36 lies in group 0's lists 11 to 41, where
+    // group 3's table sits (its list 25, which nothing registers).
+    sphere(kHitIdBrontar21Strike, 27, 0, 10, 10.0f);
+    list(kHitBrontar21StrikeList, {kHitIdBrontar21Strike});
     // Shells: bullets (46, 69), beams (42, 50, 56; 60 kind 0x27's turrets) and
     // cannon shells (59, kind 0x27's corners) an attack sphere; missiles (49,
     // 54, 57, 70) also a damage sphere, so other shots bring them down. Kind

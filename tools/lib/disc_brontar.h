@@ -42,6 +42,10 @@ inline constexpr u8 kHitIdBrontarRam = 40, kHitIdBrontarCharge = 41, kHitIdBront
                     kHitIdBrontarStrike2 = 43;
 // Kind 0x26's stomp spheres (lists 62 to 67): a step, the jump, the landing.
 inline constexpr u8 kHitIdHorlakStep = 44, kHitIdHorlakJump = 45, kHitIdHorlakLand = 46;
+// Kind 0x21's strike (list 36, which its charges register at the strike):
+// an attack sphere on the body node over the strike's lower frames 0 to 10.
+inline constexpr u8 kHitIdBrontar21Strike = 47;
+inline constexpr int kHitBrontar21StrikeList = 36;
 
 // Kind 0x29's lists in the Brontar block (0x15): its body list 9 (the body
 // damage and push spheres of list 0) and its beam rows' list 68 (an attack
