@@ -70,7 +70,6 @@ using PlActFn = void (*)(PlWork* unit);
 // Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.
 extern const s16 PlVitalData1[kMechTypes][5][2];
 extern const s16 MaVitalData1[kBrontarTypes][5][2];
-void ApCamSet(PlWork* unit, s32 kind);
 
 // The campaign's face window (face, position row, mode, VRAM slot, voice
 // channel): the stand-in logs and opens nothing (null).
