@@ -145,11 +145,6 @@ KX_PENDING extern const s16 MaVitalData1[kBrontarTypes][5][2] = {
     {{300, 288}, {300, 308}, {300, 328}, {300, 348}, {300, 388}},  // 0x29
     {{300, 288}, {300, 308}, {300, 328}, {300, 348}, {300, 388}},  // 0x2a
 };
-// The appearance shot starts: its bit in the unit's event request.
-KX_PENDING void ApCamSet(PlWork* u, s32 kind) {
-    KX_TRACE("ApCamSet slot %d %d", u->cfg.slot, kind);
-    u->event_req |= 0x40;
-}
 
 // The unit core's movement helpers at their least: turns at once or in even
 // steps, straight moves by speed, the floor as the only landing.

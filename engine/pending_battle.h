@@ -63,5 +63,4 @@ using PlActFn = void (*)(PlWork* unit);
 // Vital presets of the campaign: [mech type][variant] and [Brontar type - 0x20][variant], {human, CPU}.
 extern const s16 PlVitalData1[kMechTypes][5][2];
 extern const s16 MaVitalData1[kBrontarTypes][5][2];
-void ApCamSet(PlWork* unit, s32 kind);
 

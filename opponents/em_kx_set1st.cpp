@@ -30,6 +30,7 @@
 #include "world/hit_set.h"
 #include "world/stage_cues.h"
 #include "world/work.h"
+#include "world/camera.h"
 
 const EmKx1stRow* EmKxSet1stPtr[4];
 s16 EmKxSet1stTimer[4];
@@ -522,7 +523,7 @@ void PlPos1stSet(PlWork* u) {
     o.ang[1] = s32(e.yaw * 256) & 0xffff;
     if (!ground()) return;
     if (e.yaw == 0) face_centre(o);
-    ApCamSet(u, 0);
+    ApCamSet(u);
 }
 
 namespace {

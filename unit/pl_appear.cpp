@@ -19,6 +19,7 @@
 #include "unit/pl_work.h"
 #include "world/floor.h"
 #include "opponents/em_kx_set1st.h"
+#include "world/camera.h"
 
 u8 AppRndPos[2][kAppOrders];
 u8 AppRndPosPtr[2];
@@ -392,10 +393,10 @@ void pl_appear_init(PlWork* u) {
         u->app_kind = e->kind;
         if (e->facing) o.ang[1] = (e->facing * 256) & 0xffff;
         else face_point(u, centre()[0], centre()[2]);
-        ApCamSet(u, 0);
+        ApCamSet(u);
     } else {
         PlRestartPosSet(u);
-        if (Sys->stage_no == 11) ApCamSet(u, 0);
+        if (Sys->stage_no == 11) ApCamSet(u);
     }
     // 4.
     u->app_step = 0;
@@ -574,7 +575,7 @@ void PlAutoSub(PlWork* u) {
         } else {
             u->auto_step = 1;
         }
-        ApCamSet(u, 0);
+        ApCamSet(u);
         u->auto_timer = 0;
         break;
     case 1:

@@ -94,7 +94,7 @@ void space::pl_appear_init(PlWork* u) {
     // 3.
     if (u->app_kind == 7) {
         SpPlTurnToPointRate(u, centre(), 1.0f);
-        ApCamSet(u, 0);
+        ApCamSet(u);
     } else {
         SpPlTurnAY(u, o.ang[1]);
     }
@@ -198,8 +198,8 @@ void SpAppearSub(PlWork* u) {
         if (space::pl_app_range_ck(u)) {
             u->app_step = 6;
             u->app_timer = 30;
-            u->entry_flags_a &= 0x80;
-            u->entry_flags_b &= 0x80;
+            u->event_req &= 0x80;
+            u->event_shown &= 0x80;
             avoid_clear(u);
         }
         break;
@@ -226,7 +226,7 @@ void SpAutoSub(PlWork* u) {
     case 0:
         u->auto_timer = 0;
         CamModeSet(u, 9);
-        ApCamSet(u, 0);
+        ApCamSet(u);
         u->auto_step = 1;
         break;
     case 1:
@@ -270,8 +270,8 @@ void SpAutoSub(PlWork* u) {
         break;
     case 7:
         u->auto_step = 8;
-        u->entry_flags_a &= 0x80;
-        u->entry_flags_b &= 0x80;
+        u->event_req &= 0x80;
+        u->event_shown &= 0x80;
         avoid_clear(u);
         u->auto_timer = u->auto_pilot == 2 ? 15 : 45;
         break;

@@ -60,8 +60,8 @@ void end_test(PlWork* u) {
 }
 
 void keep_bit7(PlWork* u) {
-    u->entry_flags_a &= 0x80;
-    u->entry_flags_b &= 0x80;
+    u->event_req &= 0x80;
+    u->event_shown &= 0x80;
 }
 
 
@@ -154,7 +154,7 @@ void Pl_Init_Space(PlWork* u) {
     u->cam_mode = -1;
     o.clear_hold = 0;
     u->hidden = 0;
-    u->entry_flags_a = u->entry_flags_b = 0;
+    u->event_req = u->event_shown = 0;
     u->in_space = 1;
     // 2. The motion packs: the damage pack and the space list of the type and weapon kind.
     u->dmg_mot_pack = Sys->motion_area;

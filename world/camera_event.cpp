@@ -333,6 +333,7 @@ s32 ExCamSet(PlWork* u, s32 number) {
 }
 
 void ApCamSet(PlWork* u) {
+    KX_TRACE("ApCamSet slot %d", u->cfg.slot);
     u->event_req &= 0x80;
     if (u->event_req & 0x80) return;
     u->event_req |= 0x40;

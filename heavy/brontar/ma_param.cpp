@@ -194,7 +194,7 @@ void ma_appear_init(PlWork* u) {
     } else if (u->first_app_done && type != 0x20 && type != 0x22 && type != 0x23 && type != 0x24 && type != 0x25 &&
                type != 0x28 && type != 0x2a) {
         PlRestartPosSet(u);
-        if (Sys->stage_no == 11) ApCamSet(u, 0);
+        if (Sys->stage_no == 11) ApCamSet(u);
     } else {
         u->first_app_done = 1;
         const s32 team = u->cfg.team & 1;
@@ -209,7 +209,7 @@ void ma_appear_init(PlWork* u) {
         u->app_kind = e->kind;   // the mech entrance of kinds 0x21 and 0x29 reads it
         if (e->facing) o.ang[1] = (e->facing << 8) & 0xffff;
         else o.ang[1] = centre_heading(u);
-        ApCamSet(u, 0);
+        ApCamSet(u);
     }
     u->app_step = 0;
     ma_work(u)->app_step2 = 0;
@@ -388,7 +388,7 @@ void ma_auto_sub(PlWork* u) {
     case 0:
         u->auto_step = 1;
         u->auto_timer = 0;
-        ApCamSet(u, 0);
+        ApCamSet(u);
         break;
     case 1: {
         if (u->act == 3) u->pad.held |= kBoost;

@@ -441,7 +441,7 @@ void brontar_sp::ma_appear_init(PlWork* u) {
     }
     if (u->cfg.app_mode == 7) {
         SpPlTurnToPointRate(u, centre(), 1.0f);
-        ApCamSet(u, 0);
+        ApCamSet(u);
     } else {
         SpPlTurnAY(u, o.ang[1]);
     }
@@ -560,7 +560,7 @@ void brontar_sp::ma_auto_sub(PlWork* u) {
         u->auto_step = 1;
         u->auto_timer = 0;
         CamModeSet(u, 9);
-        ApCamSet(u, 0);
+        ApCamSet(u);
         break;
     case 1:
         brontar_sp::ma_auto_p_sub(u);

@@ -33,7 +33,7 @@ TEST_F(Driver, ShipsThenBrontarsThenMechsEachSlotOnce) {
     std::vector<std::string> want = {"RockOnSet slot 2", "Shl12Set slot 2 part 0 none", "Shl12Set slot 2 part 1 none",
                                      "Shl12Set slot 2 part 2 none", "Shl12Set slot 2 part 3 none"};
     for (int id = 84; id <= 103; id++) want.push_back("dlight slot 2 id " + std::to_string(id));
-    for (const char* l : {"Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2 0",
+    for (const char* l : {"Ma_Init_Ground slot 2 type 0x22", "ApCamSet slot 2",
                           "ma_appear_init slot 2 type 0 at 1230.000 2.000 1230.000 yaw 0xa000",
                           "pl_erase slot 0 removed side 1 count 1"})
         want.push_back(l);
