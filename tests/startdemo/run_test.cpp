@@ -276,3 +276,48 @@ TEST_F(StartDemoChain, EndsOfTheChains) {
 }
 
 }  // namespace
+
+namespace {
+
+// The caption timing of every language: English as listed, the others 40
+// before the first line, 2 between lines and the long pause of blocks 0, 1
+// and 3 before the line where the language's narration pauses; the holds
+// the same in every language; narration 25, 27, 28, 31 on the blocks' first
+// lines and 26 past block 0's last line.
+TEST(StartDemoTables, CaptionTimingByLanguage) {
+    const s16 english[kSdemoBlocks][kSdemoMaxLines + 1] = {
+        {40, 2, 2, 270, 2, 0, 0, 0, 0, 0, 310},
+        {40, 2, 2, 2, 500, 2, 2, 2, 0, 0, 390},
+        {40, 2, 2, 2, 2, 0, 0, 0, 0, 0, 540},
+        {40, 2, 2, 2, 550, 2, 0, 0, 0, 0, 280},
+    };
+    for (int b = 0; b < kSdemoBlocks; b++)
+        for (int i = 0; i <= kSdemoMaxLines; i++) EXPECT_EQ(one_op_telop_timer[0][b][i], english[b][i]) << b << " " << i;
+    const int pause_line[kSdemoLanguages][kSdemoBlocks] = {
+        {3, 4, -1, 4}, {4, 4, -1, 5}, {2, 5, -1, 6}, {3, 4, -1, 5}, {3, 4, -1, 5}};
+    const s16 pause[kSdemoBlocks] = {270, 500, 0, 550}, hold[kSdemoBlocks] = {310, 390, 540, 280};
+    const s8 first[kSdemoBlocks] = {25, 27, 28, 31};
+    for (int l = 0; l < kSdemoLanguages; l++) {
+        SCOPED_TRACE(l);
+        for (int b = 0; b < kSdemoBlocks; b++) {
+            const int lines = one_op_lines_tbl[l][b];
+            for (int i = 0; i < kSdemoMaxLines; i++) {
+                const s16 want = i >= lines ? 0 : i == 0 ? 40 : i == pause_line[l][b] ? pause[b] : 2;
+                EXPECT_EQ(one_op_telop_timer[l][b][i], want) << "block " << b << " line " << i;
+            }
+            EXPECT_EQ(one_op_telop_timer[l][b][kSdemoMaxLines], hold[b]);
+            EXPECT_EQ(one_op_telop_na_tbl[l][b][0], first[b]);
+            // Every other narration of a block lies past its last line.
+            for (int i = 1; i < lines && i < kSdemoMaxLines; i++) EXPECT_EQ(one_op_telop_na_tbl[l][b][i], -1);
+        }
+        const int at26 = l == 1 ? 6 : 5;
+        EXPECT_EQ(one_op_telop_na_tbl[l][0][at26], 26);
+        // Block 0's last line in the texture ends where block 1's first starts (stacked in sheet 0).
+        EXPECT_LE(one_op_tex_offset_y[l][0] + one_op_lines_tbl[l][0] * one_op_telop_tex_h_tbl[l], one_op_tex_offset_y[l][1]);
+        EXPECT_LE(one_op_tex_offset_y[l][1] + one_op_lines_tbl[l][1] * one_op_telop_tex_h_tbl[l], one_op_tex_offset_y[l][2]);
+        EXPECT_LE(one_op_tex_offset_y[l][2] + one_op_lines_tbl[l][2] * one_op_telop_tex_h_tbl[l], kSdemoCaption0H);
+        EXPECT_LE(one_op_lines_tbl[l][3] * one_op_telop_tex_h_tbl[l], kSdemoCaption1H);
+    }
+}
+
+}  // namespace
