@@ -7,7 +7,6 @@
 #include "battle/one_main.h"
 #include "battle/one_work.h"
 #include "engine/fade.h"
-#include "engine/pending_one.h"
 #include "frontend/ocock1.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -8,7 +8,6 @@
 #include "battle/one_main.h"
 #include "battle/one_work.h"
 #include "engine/fade.h"
-#include "engine/pending_one.h"
 #include "frontend/ocock.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

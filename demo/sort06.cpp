@@ -949,7 +949,7 @@ void type17_main(ObjWork* w) {
     w->turn[0] += type17_voice[row + 1].delay;
     const s32 k = v.code & 0x3f;
     switch (v.code & 0xc0) {
-        case 0x80: voice_req(nr_str_tbl, 1, 1 << 30, 0, 0, v.line, row); break;
+        case 0x80: voice_req(nr_str_tbl, 1, kNarrationLines, 0, 0, v.line, row); break;
         case 0x40: voice_req(ope_str_tbl, 7, kOpeStrLines, 0, k, v.line, row); break;
         case 0x00: voice_req(kaiwa_str_tbl, 21, kKaiwaStrLines, 1, k - 1, v.line, row); break;
         default: break;

@@ -22,6 +22,10 @@ struct VoiceLine {
     const LipSyncRec* lip;    // null = none
 };
 using SpeakerTable = const VoiceLine*;
+// A line the data does not supply: requesting it does nothing.
+constexpr s16 kNoVoiceFile = -1;
+// Lines of the narration table (a line number is a signed byte).
+constexpr int kNarrationLines = 128;
 
 // A looped sound.
 struct SeLoopRec {
@@ -215,6 +219,7 @@ extern const OpeVoiceEntry* op_voice_tbl;   // 20 entries
 extern const SpeakerTable* kaiwa_str_tbl;   // 21 speaker tables
 extern const SpeakerTable* one_str_tbl;     // 29
 extern const SpeakerTable* ope_str_tbl;     // 7
+extern const SpeakerTable* nr_str_tbl;      // 1: the narration
 // Lines in each table of kaiwa_str_tbl and of ope_str_tbl.
 constexpr int kKaiwaStrLines = 148;
 constexpr int kOpeStrLines = 0xa9;

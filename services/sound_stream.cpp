@@ -121,6 +121,7 @@ void CpSnd_stream_mono_req(const SpeakerTable* tables, int channel, int speaker,
     const VoiceLine* t = tables[speaker];
     if (!t) return;
     const VoiceLine& l = t[line];
+    if (l.file == kNoVoiceFile) return;
     StreamChannel& c = qs_w.ch[channel];
     c.base = f32(l.volume ? l.volume : 127);
     c.target = c.base * option_factor(opt_voice_vol_tbl, 6);

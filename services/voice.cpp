@@ -82,6 +82,19 @@ const SpeakerTable radio_speakers[29] = {
     radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v,
     radio_lines.v,
 };
+// The narration (speaker 0 of voice channel 0, for the scenes' scripts and
+// the campaign start demo): lines 25 to 31, the start demo's, are the voice
+// tones of files 0 to 2 in turn; the other lines are not supplied and are
+// not requested.
+struct NarrationLines {
+    VoiceLine v[kNarrationLines];
+    constexpr NarrationLines() : v{} {
+        for (VoiceLine& l : v) l = {kNoVoiceFile, 0, nullptr};
+        for (int i = 25; i <= 31; i++) v[i] = {s16((i - 25) % 3), 0, nullptr};
+    }
+};
+constexpr NarrationLines narration_lines;
+const SpeakerTable narration_speakers[1] = {narration_lines.v};
 constexpr OpeVoiceEntry ope_line(s32 line) { return {{line, line, line, line, line, line, line}, 5}; }
 const OpeVoiceEntry op_voice_flow[20] = {
     {}, {}, ope_line(1), ope_line(2), ope_line(3), {}, {}, {}, {}, {},
@@ -161,6 +174,7 @@ const OpeVoiceEntry* op_voice_tbl = op_voice_flow;
 const SpeakerTable* kaiwa_str_tbl = pilot_groups;
 const SpeakerTable* one_str_tbl = radio_speakers;
 const SpeakerTable* ope_str_tbl = operator_sets;
+const SpeakerTable* nr_str_tbl = narration_speakers;
 
 void pi_voice_set(ObjWork* unit, int event) {
     KX_TRACE("pi_voice_set slot %d event %d", unit ? unit->root_slot : -1, event);

@@ -19,6 +19,7 @@
 #include "battle/one_point.h"
 #include "battle/one_work.h"
 #include "demo/ending.h"
+#include "demo/start_demo.h"
 #include "engine/system_work.h"
 #include "frontend/ocock.h"
 #include "frontend/result.h"
@@ -64,6 +65,9 @@ ObjWork* result_el(int type) {
 class CampaignRun : public ArcadeRun {
 public:
     std::vector<int> events_shown;
+    // The start demo's events with the frame they came in.
+    std::vector<std::pair<int, std::string>> sdemo;
+    std::size_t trace_seen = 0;
     int event96_at = -1, cursor_moved_at = -1, fight_at = -1, battle_end_at = -1;
     s16 cursor_start_x = 0;
     bool hooked = false;
@@ -79,6 +83,7 @@ public:
         AnchoredScript name = select_script::name(0, kName);
         name.anchor = [] { return in_one() && Sys->step1 == 2 && kb && kb->state == 1 && kb->input_lock == 0; };
         s.push_back(name);
+        // START in the start demo's fade-in is not seen: the demo runs its length.
         s.push_back({"start scene", [] { return in_one() && Sys->step1 == 3 && Sys->step2 == 1; }, "30 1 start\n"});
         // Three pages: cross on the first two, START on the last.
         s.push_back({"event 96", [] { return at(6, 4, 2) && ow().event_no == 96; },
@@ -106,8 +111,11 @@ public:
         return s;
     }
 
+    void check_start_demo();
     void watch() {
         each_frame = [this] {
+            for (; trace_seen < trace.size(); trace_seen++)
+                if (trace[trace_seen].rfind("  start demo", 0) == 0) sdemo.push_back({frames, trace[trace_seen].substr(2)});
             if (!in_one()) return;
             if (at(6, 4, 2) && (events_shown.empty() || events_shown.back() != ow().event_no))
                 events_shown.push_back(ow().event_no);
@@ -129,6 +137,45 @@ public:
     }
 };
 
+// The start demo at its full length (English): each picture comes 439
+// frames after the one before (its wait of 110 and 330 of its travel, the
+// new one moving from the frame after); the lines of block 0 come after
+// their waits (2 or, before line 3, 270) and the 60-frame reveal of the line
+// before, with narration 25 on line 0 and 26 when the block's last line is
+// complete; each block hands over to the next as it ends, and the end of
+// block 3 closes the demo: 32 updates of the opening background, then the
+// white fade-out.
+void CampaignRun::check_start_demo() {
+    auto when = [this](const std::string& what) {
+        for (auto& e : sdemo)
+            if (e.second == "start demo " + what) return e.first;
+        return -1;
+    };
+    auto count = [this](const std::string& what) {
+        int n = 0;
+        for (auto& e : sdemo) n += e.second.find(what) != std::string::npos;
+        return n;
+    };
+    const int run = when("runs");
+    ASSERT_GE(run, 0);
+    EXPECT_EQ(count("skipped"), 0) << "START in the fade-in was taken";
+    EXPECT_EQ(when("picture 0 in"), run);
+    for (int p = 1; p < kSdemoPictures; p++)
+        EXPECT_EQ(when("picture " + std::to_string(p) + " in") - when("picture " + std::to_string(p - 1) + " in"), 439)
+            << "picture " << p;
+    EXPECT_EQ(when("block 0 line 0 shown, narration"), run + 39);
+    EXPECT_EQ(when("block 0 line 1 shown") - when("block 0 line 0 shown, narration"), 61);
+    EXPECT_EQ(when("block 0 line 2 shown") - when("block 0 line 1 shown"), 61);
+    EXPECT_EQ(when("block 0 line 3 shown") - when("block 0 line 2 shown"), 329);
+    EXPECT_EQ(when("block 0 held, narration") - when("block 0 line 4 shown"), 59);
+    EXPECT_EQ(count("narration"), 5) << "25 and 26 in block 0, 27, 28 and 31 at the other blocks' first lines";
+    for (int b = 1; b < kSdemoBlocks; b++)
+        EXPECT_EQ(when("caption block " + std::to_string(b) + " in"), when("caption block " + std::to_string(b - 1) + " out"));
+    const int closing = when("closing after the captions");
+    EXPECT_EQ(closing, when("caption block 3 out"));
+    EXPECT_EQ(when("ends") - closing, 32 + 36);
+}
+
 TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     watch();
     start(scripts());
@@ -138,8 +185,9 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 3; }, 3000));
     EXPECT_EQ(std::memcmp(ow().pilot_name, kName, 4), 0);   // the campaign's name entry starts empty
     EXPECT_EQ(ow().pilot_name[4], 0);
-    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 6; }, 1500));
+    ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 6; }, 6000));
     EXPECT_EQ(Sys2->start_demo_done, 1);
+    check_start_demo();
     // A new faction-0 campaign: missions 10 and 20 open, event 96 due and
     // shown before the cursor moves.
     EXPECT_TRUE(misn_is_open(10));

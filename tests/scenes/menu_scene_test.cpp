@@ -42,6 +42,7 @@ struct SimpleCase {
     u32 place;
     std::function<u32*()> words;
     int count;
+    bool fills_all = false;   // the words end with the run
 };
 
 TEST_F(MenuScene, LoadersPlaceTheirFilesAndBindTheirTextureWords) {
@@ -57,7 +58,7 @@ TEST_F(MenuScene, LoadersPlaceTheirFilesAndBindTheirTextureWords) {
         {"team select", [] { Game_Select_load(0, 0); }, nullptr, {"file 718 @015ae800", "call"}, 718,
          kTeamSelectPictures, [] { return &SelectWork()->texture[0]; }, 3},
         {"campaign opening", Campaign_Opening_load, Campaign_Opening_set, {"file 707 @00f55800"}, 707,
-         kSceneScratch2, [] { return One_open_texture; }, 2},
+         kSceneScratch2, [] { return One_open_texture; }, 4, true},
     };
     for (const SimpleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +71,7 @@ TEST_F(MenuScene, LoadersPlaceTheirFilesAndBindTheirTextureWords) {
         const u32 size = disc_file_size(c.file);
         EXPECT_TRUE(bytes_at(c.place, disc_file(c.file)));
         for (int i = 0; i < c.count; i++) EXPECT_TRUE(uploaded_from(c.words()[i], c.place, c.place + size)) << i;
-        EXPECT_EQ(c.words()[c.count], 0u);
+        if (!c.fills_all) EXPECT_EQ(c.words()[c.count], 0u);
     }
 }
 

@@ -52,7 +52,8 @@ public:
         AnchoredScript name = select_script::name(0, kName);
         name.anchor = [] { return in_one() && Sys->step1 == 2 && kb && kb->state == 1 && kb->input_lock == 0; };
         s.push_back(name);
-        s.push_back({"start scene", [] { return in_one() && Sys->step1 == 3 && Sys->step2 == 1; }, "30 1 start\n"});
+        // START once the start demo has faded in skips it.
+        s.push_back({"start scene", [] { return in_one() && Sys->step1 == 3 && Sys->step4 == 1; }, "10 1 start\n"});
         s.push_back({"event 96", [] { return at(6, 4, 2) && OneWork.event_no == 96; },
                      "220 1 cross\n280 1 cross\n340 1 start\n"});
         s.push_back({"map", [] { return at(6, 1, 2); }, "0-39 1 left+r2\n0-19 1 up+r2\n50 1 cross\n"});

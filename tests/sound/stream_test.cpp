@@ -253,3 +253,23 @@ TEST_F(Stream, MouthFrameOfTheFaceWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The narration table: the start demo's lines 25 to 31 play the voice tones
+// of files 0 to 2; a line the data does not supply (the opening's, the
+// ending's) leaves a playing line alone and the channel's state unchanged.
+TEST_F(Stream, NarrationLinesOfTheTable) {
+    CpSnd_stream_mono_req(nr_str_tbl, 0, 0, 26);
+    pump();
+    EXPECT_EQ(calls(0), (Calls{"stop", "pause 0", "start 1"}));
+    EXPECT_EQ(CpSnd_stream_mono_status(0), 1);
+    kx_adxt_calls().clear();
+    for (int line : {2, 24, 32, kNarrationLines - 1}) CpSnd_stream_mono_req(nr_str_tbl, 0, 0, line);
+    pump();
+    EXPECT_TRUE(calls(0).empty());
+    EXPECT_EQ(kx_adxt_info(adxt[0]).file, 1);
+    for (int line = 25; line <= 31; line++) EXPECT_EQ(nr_str_tbl[0][line].file, (line - 25) % 3) << line;
+}
+
+}  // namespace

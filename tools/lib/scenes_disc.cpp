@@ -9,6 +9,7 @@
 #include "demo/demo_models.h"
 #include "demo/sby_face.h"
 #include "demo/sort_opening.h"
+#include "demo/start_demo.h"
 #include "services/load_map.h"
 #include "services/load_tables.h"
 #include "frontend/ocock1_layout.h"
@@ -213,6 +214,37 @@ std::vector<u8> opening_caption_sheet(int language, int word, u32 tag) {
     return labelled_sheet(512, 256, cells, tag * 16 + u32(l));
 }
 
+// The campaign start demo's pack: words 0 and 1 the caption sheets (a cell
+// for every line the language's blocks draw: blocks 0 to 2 stacked in sheet
+// 0, block 3 in sheet 1), words 2 and 3 the pictures 0 to 4 and 5 to 9 (a
+// cell for each layer of OneOpenMdlData).
+namespace {
+std::vector<u8> start_demo_pack(int language, u32 tag) {
+    const int l = language >= 0 && language < kSdemoLanguages ? language : 0;
+    std::vector<SheetCell> captions[2];
+    const int h = one_op_telop_tex_h_tbl[l];
+    for (int b = 0; b < kSdemoBlocks; b++)
+        for (int i = 0; i < one_op_lines_tbl[l][b]; i++) {
+            const int v = one_op_tex_offset_y[l][b] + h * i;
+            captions[one_op_tex_tbl[b]].push_back({0, v, kSdemoCaptionW, v + h,
+                                                   std::string(kLanguageTags[l]) + " B" + std::to_string(b) + " L" +
+                                                       std::to_string(i)});
+        }
+    static const char* const kLayerNames[kSdemoLayers] = {"PLATE", "STRIP", "SIDE", "TAG"};
+    std::vector<SheetCell> pics[2];
+    for (int p = 0; p < kSdemoPictures; p++)
+        for (int i = 0; i < kSdemoLayers; i++) {
+            const OneOpenMdl& m = OneOpenMdlData[p][i];
+            pics[m.tex - 2].push_back({m.u0, m.v0, m.u1, m.v1, "P" + std::to_string(p) + " " + kLayerNames[i]});
+        }
+    const u32 t = tag * 16 + u32(l) * 4;
+    return tim2_pack_write({labelled_sheet(kSdemoCaptionW, kSdemoCaption0H, captions[0], t),
+                            labelled_sheet(kSdemoCaptionW, kSdemoCaption1H, captions[1], t + 1),
+                            labelled_sheet8(kSdemoPictureSheet, kSdemoPictureSheet, pics[0], t + 2),
+                            labelled_sheet8(kSdemoPictureSheet, kSdemoPictureSheet, pics[1], t + 3)});
+}
+}  // namespace
+
 // Opening page 5: the four flame cells and the two side-flare cells of the
 // title mech's flares, the emitters' puff, two specks and streak.
 std::vector<SheetCell> opening_page5_cells() {
@@ -348,7 +380,10 @@ void scenes_disc_add(DiscSpec* spec) {
                          entry(card_sheet_picture(0, u32(n) * 7))});
         });
     }
-    a.file(707, kSceneScratch2, "campaign opening captions", [] { return pictures(2, 64, 32, 707); });
+    // The pack shares its place with the campaign pack's entry 1 (up to entry 2).
+    spec->files.push_back({707, DiscKind::raw, kSceneScratch2, kCampaignPack[2],
+                           "campaign start demo pack of the language (captions, pictures)",
+                           [](int language) { return raw(start_demo_pack(language, 707)); }});
     std::set<s32> maps;
     for (const s16* l : campaign_map_tex)
         for (; *l >= 0; l++) maps.insert(*l);
