@@ -110,7 +110,7 @@ constexpr f32 kShip[3] = {827.0f, 17.0f, 1265.0f};
 constexpr f32 kRight[2] = {kShip[0] + 150.0f, kShip[2] + 60.0f};
 constexpr f32 kRightOn[2] = {kShip[0] + 150.0f, kShip[2] + 200.0f};
 constexpr f32 kLeft[2] = {kShip[0] - 150.0f, kShip[2] + 60.0f};
-constexpr u32 kTurret0Down = 20, kStrikeFrame = 760, kUpdates = 925;
+constexpr u32 kTurret0Down = 20, kShipHit = 850, kStrikeFrame = 760, kUpdates = 925;
 
 void place_ship() {
     PlWork* u = pl_work(1);
@@ -128,9 +128,9 @@ void place_ship() {
 void trace_ship30() {
     const PlWork* u = pl_work(1);
     const Bs30Work* w = bs_type_work<Bs30Work>(const_cast<PlWork*>(u));
-    KX_TRACE("  bs30 phase %d mask %08x state %d/%d/%d/%d/%d wait %d/%d/%d/%d/%d aim %04x/%04x/%04x "
+    KX_TRACE("  bs30 phase %d vital %d mask %08x state %d/%d/%d/%d/%d wait %d/%d/%d/%d/%d aim %04x/%04x/%04x "
              "nodes %04x/%04x/%04x objs %d/%d/%d shots %d",
-             u->obj.phase, u->part_bits, w->tur_state[0], w->tur_state[1], w->tur_state[2], w->tur_state[3],
+             u->obj.phase, u->obj.vital, u->part_bits, w->tur_state[0], w->tur_state[1], w->tur_state[2], w->tur_state[3],
              w->tur_state[4], w->tur_wait[0], w->tur_wait[1], w->tur_wait[2], w->tur_wait[3], w->tur_wait[4],
              unsigned(w->tur_aim[0]), unsigned(w->tur_aim[1]), unsigned(w->tur_aim[2]),
              unsigned(u->node_ang[9][1] & 0xffff), unsigned(u->node_ang[11][1] & 0xffff),
@@ -173,6 +173,14 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     c.calls.push_back({300, HarnessPoint::kUpdateStart, [] { put_mech(kRight[0], kRight[1]); }});
     c.calls.push_back({303, HarnessPoint::kUpdateStart, [] { put_mech(kRightOn[0], kRightOn[1]); }});
     c.calls.push_back({600, HarnessPoint::kUpdateStart, [] { put_mech(kLeft[0], kLeft[1]); }});
+    // Outside the campaign the ship cannot be sunk: a blow to 0 is undone by
+    // its next update.
+    c.calls.push_back({kShipHit, HarnessPoint::kHitPass, [] {
+                           ObjWork& o = pl_work(1)->obj;
+                           o.last_attacker = o.last_attacker_root = &pl_work(0)->obj;
+                           DamageAdd(&o, 1000);
+                           KX_TRACE("  bs test: ship down to %d", o.vital);
+                       }});
     // Launcher 3 searches 0x200 to 0x1000 off the bow within 400.0.
     c.calls.push_back({900, HarnessPoint::kUpdateStart, [] {
                            const s32 b = 0x800;
@@ -243,6 +251,13 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     const std::string hit = line_of(t, struck, "mech pos");
     EXPECT_NE(hit.find(" by 1"), std::string::npos) << hit;
     EXPECT_EQ(hit.find(" hit 00 "), std::string::npos) << hit;
+
+    // The blow at kShipHit: vital 0 at the end of that update, 1000 again at
+    // the end of the next; the ship plays on.
+    EXPECT_NE(line_of(t, kShipHit, "bs30 phase 1 vital 0 "), "");
+    EXPECT_NE(line_of(t, kShipHit + 1, "bs30 phase 1 vital 1000 "), "");
+    EXPECT_TRUE(updates_with(t, "BsDieSet").empty());
+    EXPECT_EQ(pl_work(1)->obj.phase, PHASE_MAIN);
 
     // Launcher 3's volley: four missiles five updates apart.
     const std::vector<u32> missiles = updates_with(t, "bs30 launcher 3 slot 1 missile row");
