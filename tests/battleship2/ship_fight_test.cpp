@@ -269,8 +269,9 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
 // ---- the campaign sinking ------------------------------------------------------------------------
 
 // Slot 1: a 0x30 of scenario 12 (stands, engine loop on); slot 2: a 0x31 of
-// scenario 1 (flying its routes); both mission units, brought to vital 0 by
-// the mech's shots at update kSink.
+// scenario 1 (flying its routes); slot 3: a 0x39 of scenario 7 (side 1)
+// cruising at 3.0 just over the floor; all mission units, brought to vital 0
+// by the mech's shots at update kSink.
 constexpr u32 kSink = 20, kSinkUpdates = kSink + 190;
 
 void place_sinkers() {
@@ -281,27 +282,27 @@ void place_sinkers() {
         s8 scenario;
         f32 at[3];
     };
-    for (const P& p : {P{1, 12, {968, 60, 1000}}, P{2, 1, {968, 150, 1000}}}) {
+    for (const P& p : {P{1, 12, {968, 60, 1000}}, P{2, 1, {968, 150, 1000}}, P{3, 7, {1750, 3.5f, 1300}}}) {
         PlWork* u = pl_work(p.slot);
         u->obj.type = u8(p.scenario);
         u->cfg.speaker = -1;
         u->cfg.weapon_level = 8;   // 0x30: 2000, 0x31: 750
         u->obj.mission_unit = 1;
-        Sys2->extra_alive[0]++;   // as the mission spawner counts its units
+        Sys2->extra_alive[p.slot == 3 ? 1 : 0]++;   // as the mission spawner counts its units
         u->cfg.app_mode = 0;
         for (int k = 0; k < 3; k++) u->obj.pos[k] = p.at[k];
         u->obj.pos[3] = 1.0f;
-        u->obj.ang[1] = 0;
+        u->obj.ang[1] = p.slot == 3 ? 0xc000 : 0;
         u->obj.phase = PHASE_INIT;
     }
 }
 
 void trace_sinkers() {
-    for (int s : {1, 2}) {
+    for (int s : {1, 2, 3}) {
         const PlWork* u = pl_work(s);
         const ObjWork& o = u->obj;
         KX_TRACE("  %s alive %d phase %d step %d pos %.2f/%.2f/%.2f ang %04x/%04x vital %d hit_off %d hits %d draw %d",
-                 s == 1 ? "wreck" : "craft", o.alive, o.phase, o.step, double(o.pos[0]), double(o.pos[1]),
+                 s == 1 ? "wreck" : s == 2 ? "craft" : "low", o.alive, o.phase, o.step, double(o.pos[0]), double(o.pos[1]),
                  double(o.pos[2]), unsigned(o.ang[0] & 0xffff), unsigned(o.ang[2] & 0xffff), o.vital, o.hit_off,
                  o.alive == 1 ? hit_entries(&o) : 0, o.trans_req);
     }
@@ -317,11 +318,12 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     c.units[0] = {0x00, 0, 0, 1, 0};
     c.units[1] = {0x30, 0, 0, 0, 1};
     c.units[2] = {0x31, 0, 0, 0, 1};
+    c.units[3] = {0x39, 0, 0, 1, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, place_sinkers});
     s8 extra_before = -1;
     c.calls.push_back({kSink, HarnessPoint::kUpdateStart, [&extra_before] { extra_before = Sys2->extra_alive[0]; }});
     c.calls.push_back({kSink, HarnessPoint::kHitPass, [] {
-                           for (int s : {1, 2}) {
+                           for (int s : {1, 2, 3}) {
                                ObjWork& o = pl_work(s)->obj;
                                o.last_attacker = o.last_attacker_root = &pl_work(0)->obj;
                                DamageAdd(&o, o.vital);
@@ -368,12 +370,13 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     // The live counts: each mission unit gives its count back once, at the
     // sinking.
     ASSERT_GE(extra_before, 2);
-    EXPECT_NE(line_of(t, kSink + 1, "bs live extra").find("extra " + std::to_string(extra_before - 2)),
+    EXPECT_NE(line_of(t, kSink + 1, "bs live extra").find("extra " + std::to_string(extra_before - 2) + "/0 "),
               std::string::npos);
     EXPECT_EQ(updates_with(t, "bs live back"), (std::vector<u32>{kSink + 1}));
     EXPECT_EQ(line_count(t, "bs live back slot 1 side 0 mission 1"), 1);
     EXPECT_EQ(line_count(t, "bs live back slot 2 side 0 mission 1"), 1);
-    EXPECT_EQ(line_count(t, "bs live back"), 2);
+    EXPECT_EQ(line_count(t, "bs live back slot 3 side 1 mission 1"), 1);
+    EXPECT_EQ(line_count(t, "bs live back"), 3);
     // The wreck: step 3 after the sinking time, its engine loop stopped then,
     // drawn with its hit entries, counted (hit_off 0), vital 0; never erased.
     const std::vector<u32> ends1 = updates_with(t, "bs sink end slot 1 step 3");
@@ -394,6 +397,23 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     EXPECT_NE(freed.find(" hits 0 "), std::string::npos) << freed;
     EXPECT_EQ(updates_with(t, "bs_erase slot 2").size(), 1u);
     EXPECT_NE(pl_work(2)->obj.alive, 1);
+    // The low cruiser drifts into the floor on its first sinking update: its
+    // sinking ends there with the final blasts and sound 10, no explosion
+    // marks; then the hit entries go and it is erased.
+    EXPECT_EQ(updates_with(t, "bs sink end slot 3 step 2"), (std::vector<u32>{s}));
+    EXPECT_TRUE(updates_with(t, "bs mark slot 3").empty());
+    const std::vector<std::string> end3 = harness_update_block(t, s);
+    const auto at = [&end3](const std::string& part) {
+        for (size_t i = 0; i < end3.size(); i++)
+            if (end3[i].find(part) != std::string::npos) return int(i);
+        return -1;
+    };
+    ASSERT_GE(at("bs sink start slot 3"), 0);
+    EXPECT_EQ(at("bs sink end slot 3"), at("bs sink start slot 3") + 2);
+    EXPECT_NE(end3[size_t(at("bs sink start slot 3") + 1)].find("sound 10"), std::string::npos);
+    EXPECT_NE(line_of(t, s + 1, "low alive").find("phase 3 step 2"), std::string::npos);
+    EXPECT_NE(line_of(t, s + 1, "low alive").find(" hits 0 "), std::string::npos);
+    EXPECT_EQ(updates_with(t, "bs_erase slot 3"), (std::vector<u32>{s + 2}));
     if (!harness_compare_trace(kept(t), "sink_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
 }
 
