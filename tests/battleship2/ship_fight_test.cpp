@@ -60,7 +60,7 @@ std::string line_of(const std::vector<std::string>& t, u32 n, const std::string&
 // and the mech's state lines, the ships' calls and their shells, the sounds.
 std::vector<std::string> kept(const std::vector<std::string>& t) {
     static const char* const keep[] = {"update ", "bs", "mech ", "shl 03", "shl 01", "shl 1d", "Shl", "Set06",
-                                       "se ", "wreck ", "craft "};
+                                       "se ", "wreck ", "craft ", "low ", "info_param0_set", "  unit 0 "};
     std::vector<std::string> v;
     for (const std::string& l : t) {
         if (l.find("calls ") != std::string::npos || l.find("efct") != std::string::npos) continue;
@@ -418,3 +418,84 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
 }
 
 }  // namespace
+
+// ---- type 0x31's chase in the campaign ------------------------------------------------------
+
+// Scenario 10 chases the nearest side-1 unit of type 7 (here the player's
+// mech, entering the campaign battle at (948, 2, 668)), its vitals held at 1000 on the way; on
+// arrival it breaks up with that unit as the last attacker, whom the kill
+// is credited to.
+namespace chase {
+
+void place() {
+    ObjWork& m = pl_work(0)->obj;
+    m.vital_max = m.vital = m.vital_shown = 1000;
+    PlWork* u = pl_work(1);
+    u->obj.type = 10;
+    u->cfg.speaker = -1;
+    u->cfg.weapon_level = 4;   // 1100
+    u->obj.mission_unit = 1;
+    Sys2->extra_alive[0]++;
+    u->cfg.app_mode = 0;
+    const f32 at[3] = {948.0f, 30.0f, 740.0f};
+    for (int k = 0; k < 3; k++) u->obj.pos[k] = at[k];
+    u->obj.pos[3] = 1.0f;
+    u->obj.ang[1] = 0x8000;
+    u->obj.phase = PHASE_INIT;
+}
+
+void trace() {
+    const PlWork* u = pl_work(1);
+    const ObjWork& o = u->obj;
+    const ObjWork* a = o.last_attacker;
+    KX_TRACE("  craft alive %d phase %d step %d pos %.2f/%.2f/%.2f track %.2f/%.2f/%.2f vital %d by %d", o.alive,
+             o.phase, o.step, double(o.pos[0]), double(o.pos[1]), double(o.pos[2]),
+             double(track_pt(const_cast<PlWork*>(u))[0]), double(track_pt(const_cast<PlWork*>(u))[1]),
+             double(track_pt(const_cast<PlWork*>(u))[2]), o.vital, a ? int(a->root_slot) : -1);
+    const PlWork* m = pl_work(0);
+    KX_TRACE("  mech kills %d/%d score %d", m->kill_count[0][0], m->kill_count[1][0], m->score_gain);
+}
+
+}  // namespace chase
+
+TEST(ShipFightCampaign, TheChasingCraftBreaksUpOnArrivalCreditingItsTarget) {
+    constexpr u32 kChase = 45;
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 2;
+    c.gauge_now[0] = c.gauge_now[1] = 1000;
+    c.units[0] = {0x07, 0, 0, 1, 0};
+    c.units[1] = {0x31, 0, 0, 0, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, chase::place});
+    for (u32 k = 1; k <= kChase; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, chase::trace});
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kChase);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    dump(t, "/tmp/ship_chase.txt");
+
+    const std::vector<u32> arrived = updates_with(t, "bs31 slot 1 reached its target");
+    ASSERT_EQ(arrived.size(), 1u);
+    const u32 a = arrived[0];
+    // On the way: vitals held at 1000 (its campaign column gives 1100), the
+    // track point 5.0 over the mech, the mech its last attacker.
+    for (u32 n = 2; n < a; n++) {
+        const std::string l = line_of(t, n, "craft alive");
+        EXPECT_NE(l.find("phase 1 "), std::string::npos) << l;
+        EXPECT_NE(l.find(" vital 1000 by 0"), std::string::npos) << l;
+    }
+    const std::string before = line_of(t, a - 1, "craft alive");
+    const std::string mech = line_of(t, a - 1, "  unit 0 ");
+    ASSERT_NE(mech, "");
+    const f32 mx = std::stof(mech.substr(mech.find(" pos ") + 5));
+    EXPECT_NE(before.find("track " + std::to_string(int(mx)) + "."), std::string::npos) << before << " / " << mech;
+    // Arrival (within 30.0 of the track point): vital 0, the kill credited
+    // to the chased unit, the sinking started in that update.
+    EXPECT_EQ(updates_with(t, "info_param0_set destroyed"), arrived);
+    EXPECT_EQ(updates_with(t, "BsDieSet slot 1"), arrived);
+    EXPECT_NE(line_of(t, a, "craft alive").find("phase 2 step 0"), std::string::npos);
+    EXPECT_NE(line_of(t, a, "craft alive").find(" vital 0 by 0"), std::string::npos);
+    EXPECT_EQ(updates_with(t, "bs sink start slot 1"), (std::vector<u32>{a + 1}));
+    if (!harness_compare_trace(kept(t), "chase_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
+}
