@@ -60,7 +60,7 @@ std::string line_of(const std::vector<std::string>& t, u32 n, const std::string&
 // and the mech's state lines, the ships' calls and their shells, the sounds.
 std::vector<std::string> kept(const std::vector<std::string>& t) {
     static const char* const keep[] = {"update ", "bs", "mech ", "shl 03", "shl 01", "shl 1d", "Shl", "Set06",
-                                       "se ", "wreck ", "craft ", "low ", "info_param0_set", "  unit 0 "};
+                                       "se ", "wreck ", "craft ", "low ", "burner ", "info_param0_set", "  unit 0 "};
     std::vector<std::string> v;
     for (const std::string& l : t) {
         if (l.find("calls ") != std::string::npos || l.find("efct") != std::string::npos) continue;
@@ -498,4 +498,78 @@ TEST(ShipFightCampaign, TheChasingCraftBreaksUpOnArrivalCreditingItsTarget) {
     EXPECT_NE(line_of(t, a, "craft alive").find(" vital 0 by 0"), std::string::npos);
     EXPECT_EQ(updates_with(t, "bs sink start slot 1"), (std::vector<u32>{a + 1}));
     if (!harness_compare_trace(kept(t), "chase_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
+}
+
+// ---- type 0x36's burning run in the campaign ---------------------------------------------------
+
+// Scenario 7 burns from its first update (the explosions of its own end
+// loop) and flies its route until waypoint 1, where it is destroyed with the
+// kill credited to the human-piloted mech in slot 0.
+namespace burn {
+
+void place() {
+    ObjWork& m = pl_work(0)->obj;
+    m.vital_max = m.vital = m.vital_shown = 1000;
+    PlWork* u = pl_work(1);
+    u->obj.type = 7;
+    u->cfg.speaker = -1;
+    u->cfg.weapon_level = 7;   // 3400
+    u->obj.mission_unit = 1;
+    Sys2->extra_alive[1]++;
+    u->cfg.app_mode = 0;
+    const f32 at[3] = {1419.0f, 265.0f, 611.0f};
+    for (int k = 0; k < 3; k++) u->obj.pos[k] = at[k];
+    u->obj.pos[3] = 1.0f;
+    u->obj.ang[1] = 0xc000;
+    u->obj.phase = PHASE_INIT;
+}
+
+void trace() {
+    PlWork* u = pl_work(1);
+    const ObjWork& o = u->obj;
+    const ObjWork* a = o.last_attacker;
+    KX_TRACE("  burner alive %d phase %d step %d pos %.2f/%.2f/%.2f wp %d vital %d by %d", o.alive, o.phase, o.step,
+             double(o.pos[0]), double(o.pos[1]), double(o.pos[2]),
+             o.alive == 1 ? bs_type_work<Bs36Work>(u)->route.wp_index : -1, o.vital, a ? int(a->root_slot) : -1);
+}
+
+}  // namespace burn
+
+TEST(ShipFightCampaign, TheBurningPatrolShipBlowsUpAtWaypointOneCreditingTheHuman) {
+    constexpr u32 kBurn = 160;
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 2;
+    c.gauge_now[0] = c.gauge_now[1] = 1000;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x36, 0, 0, 1, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, burn::place});
+    for (u32 k = 1; k <= kBurn; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, burn::trace});
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kBurn);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    dump(t, "/tmp/ship_burn.txt");
+
+    const std::vector<u32> blown = updates_with(t, "bs36 slot 1 blows up, credit slot 0");
+    ASSERT_EQ(blown.size(), 1u);
+    const u32 b = blown[0];
+    // Burning from its first update: an explosion every 25 updates (20 plus
+    // its explosion interval) while it flies.
+    std::vector<u32> marks;
+    for (u32 n : updates_with(t, "bs mark slot 1"))
+        if (n < b) marks.push_back(n);
+    ASSERT_GE(marks.size(), 2u);
+    EXPECT_EQ(marks[0], 1u);
+    for (size_t i = 1; i < marks.size(); i++) EXPECT_EQ(marks[i] - marks[i - 1], 25u);
+    // Destroyed on reaching waypoint 1, its campaign vital untouched till
+    // then; the kill credited to the human in slot 0; the sinking follows.
+    EXPECT_NE(line_of(t, b - 1, "burner alive").find("phase 1 step 1"), std::string::npos);
+    EXPECT_NE(line_of(t, b - 1, "burner alive").find(" wp 1 vital 3400 by -1"), std::string::npos);
+    EXPECT_NE(line_of(t, b, "burner alive").find(" wp 2 vital 0 by 0"), std::string::npos);
+    EXPECT_EQ(updates_with(t, "info_param0_set destroyed"), blown);
+    EXPECT_EQ(updates_with(t, "BsDieSet slot 1"), blown);
+    EXPECT_EQ(updates_with(t, "bs sink start slot 1"), (std::vector<u32>{b + 1}));
+    if (!harness_compare_trace(kept(t), "burn_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
 }
