@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gmath.h"
@@ -264,6 +265,61 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     ASSERT_EQ(missiles.size(), 4u);
     for (size_t i = 1; i < missiles.size(); i++) EXPECT_EQ(missiles[i] - missiles[i - 1], 5u);
     if (!harness_compare_trace(kept(t), "s30_fight", "battleship2")) GTEST_SKIP() << "trace baseline written";
+}
+
+// Of two mechs of the other side in turret 0's arc and range at its first
+// search, the earlier in the side's list (slot 0) is taken, though slot 2
+// stands nearer; with slot 0 beyond the range of 600.0, slot 2 is.
+f32 g_slot0_dist = 0.0f;
+
+TEST(ShipFight30, TheFirstSearchTakesTheEarlierOfTwoTargets) {
+    for (const auto& [d0, found] : {std::pair<f32, int>{500.0f, 0}, std::pair<f32, int>{650.0f, 2}}) {
+        g_slot0_dist = d0;
+        HarnessConfig c;
+        c.stage = 0;
+        c.game_kind = 1;
+        c.units[0] = {0x00, 0, 0, 1, 0};
+        c.units[1] = {0x30, 0, 0, 0, 1};
+        c.units[2] = {0x00, 0, 0, 1, 1};
+        static const f32 ship_at[3] = {968.0f, 60.0f, 900.0f};
+        c.calls.push_back({1, HarnessPoint::kSetUp, [] {
+                               PlWork* u = pl_work(1);
+                               u->obj.type = 0;
+                               u->cfg.speaker = -1;
+                               u->cfg.weapon_level = 0;
+                               u->obj.mission_unit = 0;
+                               u->cfg.app_mode = 0;
+                               for (int k = 0; k < 3; k++) u->obj.pos[k] = ship_at[k];
+                               u->obj.pos[3] = 1.0f;
+                               u->obj.ang[1] = 0;
+                               u->obj.phase = PHASE_INIT;
+                           }});
+        // The mechs put where they stand once they have entered.
+        c.calls.push_back({1, HarnessPoint::kUpdateStart, [] {
+                               // Slot 0 at bearing 0x800, slot 2 200 off at 0x400.
+                               struct M {
+                                   int slot;
+                                   s32 b;
+                                   f32 d;
+                               };
+                               for (const M& m : {M{0, 0x800, g_slot0_dist}, M{2, 0x400, 200.0f}}) {
+                                   ObjWork& o = pl_work(m.slot)->obj;
+                                   o.pos[0] = o.old_pos[0] = ship_at[0] + m.d * gSin(m.b);
+                                   o.pos[2] = o.old_pos[2] = ship_at[2] + m.d * gCos(m.b);
+                               }
+                           }});
+        BattleHarness h;
+        h.start(c);
+        h.run_updates(2);
+        const std::vector<std::string> t = h.trace;
+        h.stop();
+        const std::string line = line_of(t, 1, "bs turret 0 slot 1 found");
+        EXPECT_NE(line.find("found slot " + std::to_string(found) + " "), std::string::npos) << d0 << ": " << line;
+        char at[48];
+        const ObjWork& m = pl_work(found)->obj;
+        std::snprintf(at, sizeof at, " at %.1f %.1f ", double(m.pos[0]), double(m.pos[2]));
+        EXPECT_NE(line.find(at), std::string::npos) << line;   // where it was put
+    }
 }
 
 // ---- the campaign sinking ------------------------------------------------------------------------
