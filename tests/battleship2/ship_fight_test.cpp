@@ -322,6 +322,40 @@ TEST(ShipFight30, TheFirstSearchTakesTheEarlierOfTwoTargets) {
     }
 }
 
+// The stand-by prop (scenario -1) in space: its display (step 2, as the
+// stand-by scene's script sets it) fires its beam pairs at once, every 91
+// updates, and its missile pairs first 240 updates in.
+TEST(ShipFight30, TheStandbyDisplayInSpaceHoldsItsMissiles240Updates) {
+    constexpr u32 kRun = 250;
+    HarnessConfig c;
+    c.stage = 12;
+    c.space = true;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, 1, 0};
+    c.units[1] = {0x30, 0, 0, 0, 1};
+    c.calls.push_back({1, HarnessPoint::kSetUp, [] {
+                           PlWork* u = pl_work(1);
+                           u->obj.type = u8(-1);
+                           u->cfg.speaker = -1;
+                           u->cfg.weapon_level = 0;
+                           u->obj.mission_unit = 0;
+                           u->cfg.app_mode = 0;
+                           const f32 at[3] = {968.0f, 0.0f, 1200.0f};
+                           for (int k = 0; k < 3; k++) u->obj.pos[k] = at[k];
+                           u->obj.pos[3] = 1.0f;
+                           u->obj.phase = PHASE_INIT;
+                       }});
+    c.calls.push_back({2, HarnessPoint::kUpdateStart, [] { pl_work(1)->obj.step = 2; }});
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kRun);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    EXPECT_EQ(updates_with(t, "bs30 standby slot 1 beams 0"), (std::vector<u32>{2, 93, 184}));
+    EXPECT_EQ(updates_with(t, "bs30 standby slot 1 missiles 0"), (std::vector<u32>{242}));
+    EXPECT_EQ(updates_with(t, "bs30 standby slot 1 missiles 1"), (std::vector<u32>{242}));
+}
+
 // ---- the campaign sinking ------------------------------------------------------------------------
 
 // Slot 1: a 0x30 of scenario 12 (stands, engine loop on); slot 2: a 0x31 of
