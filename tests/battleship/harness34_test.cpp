@@ -3,6 +3,8 @@
 // the other side in slot 0. Each update adds the ship's pose, parts, area
 // centre, escapes and every weapon's state, wait, aim and node angles.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "battle/one_work.h"
 #include "engine/system_work.h"
@@ -10,6 +12,7 @@
 #include "heavy/battleship/bs_work.h"
 #include "heavy/battleship/types/bs_types.h"
 #include "tests/battleship/bs_fixture.h"
+#include "opponents/em_ai.h"
 #include "unit/pl_work.h"
 
 namespace {
@@ -95,6 +98,78 @@ void trace_ship() {
     }
 }
 
+// Per update (from 1), the `field`s of the ship's "bs phase" line: "pos"
+// gives X, "spd" the speed, "escaped" side 0's count.
+std::vector<f32> per_update(const std::vector<std::string>& t, const char* field) {
+    std::vector<f32> v;
+    const std::string key = std::string(" ") + field + " ";
+    for (const std::string& l : t)
+        if (l.find("    bs phase ") == 0) v.push_back(std::stof(l.substr(l.find(key) + key.size())));
+    return v;
+}
+// Per update, turret k's (state, wait) from the "bs34 0:s/w/c/n ..." line
+// (empty when the line, cut at the trace's line length, does not reach k).
+std::vector<std::pair<int, int>> turret_per_update(const std::vector<std::string>& t, int k) {
+    std::vector<std::pair<int, int>> v;
+    const std::string key = " " + std::to_string(k) + ":";
+    for (const std::string& l : t) {
+        if (l.find("    bs34 0:") != 0) continue;
+        const size_t found = l.find(key);
+        if (found == std::string::npos || l.find('/', l.find('/', found) + 1) == std::string::npos) return {};
+        const size_t at = found + key.size();
+        const int state = std::stoi(l.substr(at));
+        const int wait = std::stoi(l.substr(l.find('/', at) + 1));
+        v.emplace_back(state, wait);
+    }
+    return v;
+}
+
+// The carrier's searches: turret k first searches at update 60 k + 1 (its
+// wait is reloaded then, or it takes a target). The traced line ends within
+// turret 19's entry (the trace's line length), so turrets 0 to 18 are read.
+void expect_searches_sixty_apart(const std::vector<std::string>& t) {
+    for (int k = 0; k < kBs34Turrets; k++) {
+        const std::vector<std::pair<int, int>> v = turret_per_update(t, k);
+        if (v.empty()) {
+            EXPECT_GE(k, 19);
+            continue;
+        }
+        ASSERT_GT(v.size(), 900u);
+        if (k > 0) EXPECT_EQ(v[0].second, 60 * k - 1) << "turret " << k;   // after update 1
+        size_t first = 0;
+        for (size_t n = 1; n < v.size() && !first; n++)
+            if (v[n].first != 0 || v[n].second > v[n - 1].second) first = n;
+        if (k == 0) EXPECT_NE(v[0].first, 0);   // searched and found in update 1
+        else if (60 * k + 1 <= int(v.size())) EXPECT_EQ(int(first) + 1, 60 * k + 1) << "turret " << k;
+    }
+}
+
+// The campaign runner: 0.15 while inside the area (widened by 250.0), one
+// escape counted in the update it is 295.0 beyond the area's edge, then up
+// to 3.0 by 0.025 an update, and on at 3.0. (A result holds the world under
+// the finish camera for longer than this run; its slowing down is the
+// fixture test's.)
+void expect_runner(const std::vector<std::string>& t) {
+    const std::vector<f32> x = per_update(t, "pos"), spd = per_update(t, "spd"), esc = per_update(t, "escaped");
+    ASSERT_EQ(x.size(), 900u);
+    size_t out = 0;
+    for (size_t n = 0; n < esc.size() && !out; n++)
+        if (esc[n] == 1.0f) out = n;
+    ASSERT_NE(out, 0u);
+    EXPECT_GE(x[out], kAreaHi + 295.0f);
+    EXPECT_LT(x[out - 1], kAreaHi + 295.0f);
+    for (size_t n = 0; n < out; n++) EXPECT_FLOAT_EQ(spd[n], 0.15f) << "update " << n + 1;
+    for (size_t n = out; n < esc.size(); n++) EXPECT_EQ(esc[n], 1.0f) << "update " << n + 1;
+    size_t fast = out;
+    while (fast + 1 < spd.size() && spd[fast] < 3.0f) {
+        EXPECT_NEAR(spd[fast + 1] - spd[fast], 0.025f, 1e-3f) << "update " << fast + 2;
+        fast++;
+    }
+    EXPECT_EQ(spd[fast], 3.0f);
+    EXPECT_NEAR(f32(fast - out), (3.0f - 0.15f) / 0.025f, 2.0f);
+    for (size_t n = fast; n < spd.size(); n++) EXPECT_EQ(spd[n], 3.0f) << "update " << n + 1;
+}
+
 class ShipHarness34 : public ::testing::TestWithParam<ShipRun> {};
 
 TEST_P(ShipHarness34, GoldenTraceAndFrames) {
@@ -107,7 +182,11 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
         EXPECT_EQ(Sys->space_centre[0], pl_work(1)->obj.pos[0]);
         EXPECT_EQ(Sys->space_centre[2], pl_work(1)->obj.pos[2]);
     }
-    if (r.campaign && r.type == 0x34) EXPECT_EQ(OneWork.target_escaped[0], 1);   // the runner: one escape counted
+    if (r.campaign && r.type == 0x34) {
+        EXPECT_EQ(OneWork.target_escaped[0], 1);   // the runner: one escape counted
+        expect_runner(t);
+    }
+    if (std::string(r.name) == "s34_sc6") expect_searches_sixty_apart(t);
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 
