@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/lib/disc_brontar.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

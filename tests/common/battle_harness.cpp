@@ -41,6 +41,7 @@
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
 #include "world/view_work.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/dma.h"
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"
+#include "tests/common/test_paths.h"
 
 inline void kx_golden_finish(GsPicture& pic) {
     Ps2_w->draw_index = 1;

@@ -13,6 +13,7 @@
 #include "engine/model.h"
 #include "tests/disc/disc_fixture.h"
 #include "tools/lib/melt_pack.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "tools/lib/floor_write.h"
 #include "tools/lib/hit_write.h"
 #include "world/hit_work.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "battle/stage_work.h"
 #include "tests/hit/hit_fixture.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"
 #include "services/keyconf.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

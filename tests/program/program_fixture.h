@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "tests/common/test_disc.h"
+#include "tests/common/test_paths.h"
 
 namespace program {
 

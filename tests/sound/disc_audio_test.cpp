@@ -12,6 +12,7 @@
 #include "services/adx_setup.h"
 #include "tests/sound/sound_fixture.h"
 #include "tools/lib/sound_disc.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "engine/pending.h"
 #include "services/pad.h"
 #include "fixture.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/lib/disc_motion.h"
+#include "tests/common/test_paths.h"
 
 namespace {
 
