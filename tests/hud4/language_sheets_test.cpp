@@ -2,7 +2,7 @@
 // the language's cockpit pack: a German battle's pause menu shows the German
 // sheet's labels (DE) where the English one shows EN, the pad mark at the
 // German place through the title's gap, and nothing else of the frame moves.
-// The five languages' menu and HUD sheets differ in every label cell.
+// (tests/hud3 checks every label cell of the five languages' HUD sheets.)
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,8 +13,6 @@
 #include "frontend/pause.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
-#include "tools/lib/cockpit_picture.h"
-#include "tools/lib/menu_sheets.h"
 
 namespace {
 
