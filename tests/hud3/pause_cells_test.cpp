@@ -1,9 +1,10 @@
 // The labels the pause menu, its key configuration and the win-condition
 // display read from the HUD picture (texture slot 0 of the battle): on the
-// test disc every rectangle they draw from is a written cell, and none of the
-// HUD's own cells lies inside one of them.
+// test disc every rectangle they draw from is a written cell of its
+// language's own, and none of the HUD's own cells lies inside one of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -70,24 +71,72 @@ Picture decode(const std::vector<std::uint8_t>& f) {
 
 }  // namespace
 
-TEST(PauseSheet, EveryRectangleTheScreensReadIsAWrittenCell) {
-    const Picture p = decode(kxtools::cockpit_hud_picture());
-    ASSERT_EQ(p.w, kHudPicW);
-    ASSERT_EQ(p.h, kHudPicH);
+TEST(PauseSheet, EveryRectangleTheScreensReadIsAWrittenCellOfItsLanguage) {
+    std::vector<Picture> sheets;
+    for (int lang = 0; lang < 5; lang++) sheets.push_back(decode(kxtools::cockpit_hud_picture(lang)));
     constexpr std::uint8_t kInk = 15;   // the writing's colour
-    for (const Rect& r : screen_rects()) {
-        SCOPED_TRACE(r.what);
-        ASSERT_LE(r.u1, p.w);
-        ASSERT_LE(r.v1, p.h);
-        int filled = 0, ink = 0;
-        for (int v = r.v0; v < r.v1; v++)
-            for (int u = r.u0; u < r.u1; u++) {
-                filled += p.at(u, v) != 0;
-                ink += p.at(u, v) == kInk;
+    for (int lang = 0; lang < 5; lang++) {
+        SCOPED_TRACE(lang);
+        const Picture& p = sheets[std::size_t(lang)];
+        ASSERT_EQ(p.w, kHudPicW);
+        ASSERT_EQ(p.h, kHudPicH);
+        for (const Rect& r : screen_rects()) {
+            SCOPED_TRACE(r.what);
+            ASSERT_LE(r.u1, p.w);
+            ASSERT_LE(r.v1, p.h);
+            int filled = 0, ink = 0;
+            for (int v = r.v0; v < r.v1; v++)
+                for (int u = r.u0; u < r.u1; u++) {
+                    filled += p.at(u, v) != 0;
+                    ink += p.at(u, v) == kInk;
+                }
+            // The cell's ground covers most of it and its label is written in it.
+            EXPECT_GT(filled, (r.u1 - r.u0) * (r.v1 - r.v0) / 2);
+            EXPECT_GT(ink, 0);
+            // Every label but the cursor band's is the language's own.
+            if (r.what == "cursor band") continue;
+            for (int other = 0; other < lang; other++) {
+                int differ = 0;
+                for (int v = r.v0; v < r.v1; v++)
+                    for (int u = r.u0; u < r.u1; u++) differ += p.at(u, v) != sheets[std::size_t(other)].at(u, v);
+                EXPECT_GT(differ, 0) << "the same as language " << other;
             }
-        // The cell's ground covers it and its label is written in it.
-        EXPECT_GT(filled, (r.u1 - r.u0) * (r.v1 - r.v0) / 2);
-        EXPECT_GT(ink, 0);
+        }
+    }
+}
+
+// Where a screen draws a second picture over a label at a place that differs
+// by language, the label leaves those texels clear: the later picture of the
+// same depth lies under it. The pad mark through the pause title, the second
+// label of actions 5 and 6 after the jump label, the grade word after the
+// difficulty line's second picture.
+TEST(PauseSheet, LabelsLeaveClearWhereTheLanguagesOtherPicturesShow) {
+    const StripEntry& title = arcade_pause_strip_tbl[0];
+    const StripEntry& mark = arcade_pause_strip_tbl[1];
+    const StripEntry& jump = key_tex_tbl[17];
+    for (int lang = 0; lang < 5; lang++) {
+        SCOPED_TRACE(lang);
+        const Picture p = decode(kxtools::cockpit_hud_picture(lang));
+        auto clear = [&](int u0, int v0, int u1, int v1) {
+            int n = 0;
+            for (int v = v0; v < v1; v++)
+                for (int u = u0; u < u1; u++) n += p.at(u, v) != 0;
+            return n == 0;
+        };
+        const int m = title.u0 + p_pause_pos_x_tbl[lang] - title.x;
+        EXPECT_TRUE(clear(std::max<int>(m, title.u0), title.v0, std::min<int>(m + mark.w, title.u1), title.v1));
+        for (int action = 0; action < 2; action++) {
+            const int second = jump.u0 + spe_key_pos_tbl[lang][action] - jump.x;
+            EXPECT_TRUE(clear(second, jump.v0, jump.u1, jump.v1)) << "action " << 5 + action;
+        }
+        for (int g = 0; g < 5; g++) {
+            const s16* x = nando_pos_x_tbl[lang][g];
+            const int next = x[1] ? x[1] : x[2];
+            EXPECT_TRUE(clear(320 + next - x[0], 220, 432, 240)) << "grade " << g;
+            if (x[1]) {
+                EXPECT_TRUE(clear(256 + x[2] - x[1], 224, 320, 240)) << "grade " << g;
+            }
+        }
     }
 }
 

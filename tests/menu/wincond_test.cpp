@@ -31,7 +31,9 @@ protected:
         c.units[0] = {0x00, 0, 0, 0, 0};
         c.units[1] = {0x02, 0, 0, 1, 0};
         c.script = at(0, 1, "start") + at(30, 1, "down") + at(36, 1, "cross") + script;
-        c.before_loads = [] { Win_condition_load(3, 0); };
+        // Loaded once the battle's set-up has cleared the VRAM records (a
+        // picture loaded before it loses its record to the battle's own).
+        c.calls.push_back({1, HarnessPoint::kUpdateStart, [] { Win_condition_load(3, 0); }});
         c.calls.push_back({kRunning - 20, HarnessPoint::kUpdateStart, [mission] {
                                Sys2->game_kind = 2;
                                OneWork.faction = 0;

@@ -6,6 +6,9 @@
 #include <string>
 
 #include "battle/cockpit_tbl.h"
+#include "frontend/keyconf.h"
+#include "frontend/pause.h"
+#include "frontend/wincond.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/tim2_write.h"
 
@@ -112,15 +115,74 @@ const LabelCell kPauseCells[] = {
     {328, 240, 408, 256, "NORMAL"},       {408, 240, 480, 256, "HARD"},
 };
 
-void label_cells(Canvas& cv) {
+// The language tags written before each label: a sheet of the wrong
+// language shows in every frame that draws from it.
+const char* const kLanguageTags[5] = {"EN", "FR", "DE", "IT", "ES"};
+
+// The texel columns a cell's ground and wording take in a language (end
+// exclusive). Where a screen draws another picture over part of a label, at
+// places that differ by language, the label leaves those columns clear: the
+// later picture of the same depth lies under it and shows only through
+// clear texels. So the pad mark shows through a gap in the pause title, the
+// second label of the jump-and-attack actions after the jump label, and the
+// grade word after the difficulty label and its second picture. These cells
+// are drawn one texel a pixel across.
+struct Spans {
+    int n = 1;
+    int u0[2], u1[2];
+    int text = 0;   // the span the wording goes in
+};
+Spans label_spans(const LabelCell& c, int lang) {
+    Spans s;
+    s.u0[0] = c.u0;
+    s.u1[0] = c.u1;
+    const StripEntry& title = arcade_pause_strip_tbl[0];
+    const StripEntry& jump = key_tex_tbl[17];
+    const s16(*nando)[3] = nando_pos_x_tbl[lang];
+    if (c.u0 == title.u0 && c.v0 == title.v0) {
+        // The mark covers the title from texel m on.
+        const int m = c.u0 + p_pause_pos_x_tbl[lang] - title.x, right = m + arcade_pause_strip_tbl[1].w;
+        s.n = 2;
+        s.u1[0] = m;
+        s.u0[1] = right;
+        s.u1[1] = c.u1;
+        if (m - c.u0 < c.u1 - right) s.text = 1;
+        if (m <= c.u0) s.n = 1, s.u0[0] = right, s.text = 0;
+    } else if (c.u0 == jump.u0 && c.v0 == jump.v0) {
+        s.u1[0] = c.u0 + std::min(spe_key_pos_tbl[lang][0], spe_key_pos_tbl[lang][1]) - jump.x;
+    } else if (c.u0 == 320 && c.v0 == 220) {
+        // The difficulty label up to the next picture of any grade.
+        int w = c.u1 - c.u0;
+        for (int g = 0; g < 5; g++) w = std::min(w, (nando[g][1] ? nando[g][1] : nando[g][2]) - nando[g][0]);
+        s.u1[0] = c.u0 + w;
+    } else if (c.u0 == 256 && c.v0 == 224) {
+        // The second picture (grades 0 and 4) up to the grade word.
+        int w = c.u1 - c.u0;
+        for (int g = 0; g < 5; g++)
+            if (nando[g][1]) w = std::min(w, nando[g][2] - nando[g][1]);
+        s.u1[0] = c.u0 + w;
+    }
+    return s;
+}
+
+void label_cells(Canvas& cv, int lang) {
     int k = 0;
     for (const LabelCell& c : kPauseCells) {
-        cv.rect(c.u0, c.v0, c.u1 - 1, c.v1 - 1, std::uint8_t(kCell + k++ % kCellColours));
-        const int n = int(std::strlen(c.label)), w = c.u1 - c.u0, h = c.v1 - c.v0;
+        const bool band = std::strcmp(c.label, "B") == 0;
+        const Spans s = label_spans(c, lang);
+        // Each language rotates the cells' colours; the cursor band keeps its.
+        const std::uint8_t ground = std::uint8_t(kCell + (k++ + (band ? 0 : 5 * lang)) % kCellColours);
+        for (int i = 0; i < s.n; i++) cv.rect(s.u0[i], c.v0, s.u1[i] - 1, c.v1 - 1, ground);
+        const int u0 = s.u0[s.text], w = s.u1[s.text] - u0, h = c.v1 - c.v0;
+        // The language's tag leads the label wherever it still reads (glyphs
+        // of 5 texels or more); the smallest cells keep the bare label.
+        std::string label = std::string(kLanguageTags[lang]) + " " + c.label;
+        if (band || (w - 2) / int(label.size()) < 5) label = c.label;
+        const int n = int(label.size());
         // Texels are shown half as tall as wide: a glyph of 5 x 7 font pixels
         // in cw x ch texels with ch = 2 x 7 (4 x 7 in the tall titles).
         const int ch = h >= 32 ? 28 : 14, cw = std::min(10, (w - 2) / n);
-        text(cv, c.label, c.u0 + (w - n * cw) / 2, c.v0 + (h - ch) / 2, cw, ch);
+        text(cv, label.c_str(), u0 + (w - n * cw) / 2, c.v0 + (h - ch) / 2, cw, ch);
     }
 }
 
@@ -135,9 +197,9 @@ void disc(Canvas& cv, int cx, int cy, int r) {
 
 }  // namespace
 
-Bytes cockpit_hud_picture() {
+Bytes cockpit_hud_picture(int lang) {
     Canvas cv(kHudPicW, kHudPicH);
-    label_cells(cv);
+    label_cells(cv, lang >= 0 && lang < 5 ? lang : 0);
     for (int s = 0; s < kCockSprites; s++) {
         const CockSpriteArt& a = kCockSpriteArt.s[s];
         if (!a.text || a.picture != 0) continue;
@@ -195,7 +257,7 @@ Bytes cockpit_word_picture(int lang) {
 }
 
 Bytes cockpit_texture_pack(int lang) {
-    return tim2_pack_write({cockpit_hud_picture(), cockpit_radar_picture(), cockpit_word_picture(lang)});
+    return tim2_pack_write({cockpit_hud_picture(lang), cockpit_radar_picture(), cockpit_word_picture(lang)});
 }
 
 Bytes weapon_icon_picture(int file_no) {

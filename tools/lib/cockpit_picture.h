@@ -10,8 +10,10 @@ namespace kxtools {
 
 // The cockpit pack's texture pack entry: the HUD, radar and word pictures.
 std::vector<std::uint8_t> cockpit_texture_pack(int lang);
-// One picture of each (TIM2 files).
-std::vector<std::uint8_t> cockpit_hud_picture();
+// One picture of each (TIM2 files). The HUD picture's labels of the pause,
+// key configuration and win-condition screens carry the language's tag
+// (EN, FR, DE, IT, ES) and the language's cell colours.
+std::vector<std::uint8_t> cockpit_hud_picture(int lang);
 std::vector<std::uint8_t> cockpit_radar_picture();
 std::vector<std::uint8_t> cockpit_word_picture(int lang);
 // Weapon icon file 532 to 535 (main and sub weapon cells), face file 536 to 541.

@@ -111,12 +111,13 @@ std::uint32_t cell_colour(int n) {
     return ch(0) | ch(120) << 8 | ch(240) << 16 | 0x80u << 24;
 }
 
+// `rotate` shifts the cells' colours (a language's sheet has its own order).
 std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false,
-                                bool eight_bit = false) {
+                                bool eight_bit = false, int rotate = 0) {
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
     for (int k = 0; k < n; k++) {
         const Cell& c = cells[k];
-        const std::uint8_t body = std::uint8_t(1 + k % 13);
+        const std::uint8_t body = std::uint8_t(1 + (k + rotate) % 13);
         for (int v = c.v0; v < c.v1; v++)
             for (int u = c.u0; u < c.u1; u++) px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = body;
         const std::string label = c.label;
@@ -209,10 +210,23 @@ std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetC
     return sheet(w, h, c.data(), int(c.size()), tag, false, true);
 }
 
-std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag) {
+std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag, int language) {
     std::vector<Cell> cells(std::begin(kMenuSheetCells), std::end(kMenuSheetCells));
     cells.insert(cells.end(), std::begin(kOptionCells), std::end(kOptionCells));
-    return sheet(512, 512, cells.data(), int(cells.size()), tag);
+    if (language < 0) return sheet(512, 512, cells.data(), int(cells.size()), tag);
+    // A language's sheet: every label led by the language's tag and a
+    // hyphen, on the label's first line (the two cursor bands stay bare),
+    // the cells in that language's order of colours.
+    static const char* const kTags[5] = {"EN", "FR", "DE", "IT", "ES"};
+    const int l = language % 5;
+    std::vector<std::string> labels;
+    labels.reserve(cells.size());
+    for (Cell& c : cells) {
+        const std::string bare = c.label;
+        labels.push_back(bare == "BAND" || bare == "B" ? bare : std::string(kTags[l]) + "-" + bare);
+    }
+    for (std::size_t i = 0; i < cells.size(); i++) cells[i].label = labels[i].c_str();
+    return sheet(512, 512, cells.data(), int(cells.size()), tag, false, false, 3 * l);
 }
 
 std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) {

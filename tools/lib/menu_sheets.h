@@ -10,7 +10,10 @@
 
 namespace kxtools {
 
-std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag);
+// `language` 0 to 4: the language archive's menu sheet (file 708), every
+// label led by the language's tag (EN-, FR-, DE-, IT-, ES-); -1 the common menu
+// pack's sheet, untagged.
+std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag, int language = -1);
 std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag);
 // The campaign screen parts (texture 0 of the campaign packs): the mouth
 // cells "Mgf" of face group g and mouth frame f, and the decide prompt "OK".

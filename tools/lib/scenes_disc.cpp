@@ -339,7 +339,8 @@ void scenes_disc_add(DiscSpec* spec) {
     a.file(553, kSceneScratch, "keyboard picture", [] { return picture(32, 32, 553); });
     spec->files.push_back({710, DiscKind::raw, kSceneScratch, end_of(kSceneScratch), "card-screen sheet of the language",
                            [](int language) { return raw(card_sheet_picture(language, 710 * 16 + u32(language))); }});
-    a.melt(708, kSceneScratch, "menu picture of the language", [] { return menu_sheet_picture(708); });
+    spec->files.push_back({708, DiscKind::melt, kSceneScratch, end_of(kSceneScratch), "menu picture of the language",
+                           [](int language) { return raw(menu_sheet_picture(708 * 8 + u32(language), language)); }});
     for (s32 n : {468, 469}) {
         a.add(n, DiscKind::pack, kFontPackTable[0], 0x01C40000, "font and keyboard pack", [n] {
             return pack({entry(font_write(), Packing::meltw), entry(picture(32, 32, u32(n))), entry(filler(512, u32(n)))});
