@@ -14,11 +14,6 @@
 
 // (the tables themselves are in demo/demo_scenes.cpp)
 
-namespace {
-const VoiceLine* const nr_none[1] = {nullptr};
-}
-const SpeakerTable* nr_str_tbl = nr_none;
-
 const f32* demo_point(s32 i) { return SrDemoPointTbl[Sys->demo_no][i]; }
 const s32* demo_angle(s32 i) { return SrDemoAngleTbl[Sys->demo_no][i]; }
 f32 demo_float(s32 i) { return SrDemoFloatTbl[Sys->demo_no][i]; }

@@ -918,7 +918,7 @@ void type16_main(ObjWork* w) {
 
 // A voice line on a mono channel when the channel is idle; a busy channel
 // drops it. A line or speaker outside its tables is dropped as well (the
-// tables hold kOpeStrLines and kKaiwaStrLines lines).
+// tables hold kNrStrLines, kOpeStrLines and kKaiwaStrLines lines).
 void voice_req(const SpeakerTable* tables, s32 speakers, s32 lines, s32 channel, s32 speaker, s32 line, s32 row) {
     if (speaker < 0 || speaker >= speakers || line < 0 || line >= lines) {
         KX_TRACE("ending voice row %d line %d dropped (no such line)", row, line);
@@ -949,7 +949,7 @@ void type17_main(ObjWork* w) {
     w->turn[0] += type17_voice[row + 1].delay;
     const s32 k = v.code & 0x3f;
     switch (v.code & 0xc0) {
-        case 0x80: voice_req(nr_str_tbl, 1, 1 << 30, 0, 0, v.line, row); break;
+        case 0x80: voice_req(nr_str_tbl, 1, kNrStrLines, 0, 0, v.line, row); break;
         case 0x40: voice_req(ope_str_tbl, 7, kOpeStrLines, 0, k, v.line, row); break;
         case 0x00: voice_req(kaiwa_str_tbl, 21, kKaiwaStrLines, 1, k - 1, v.line, row); break;
         default: break;
