@@ -267,6 +267,19 @@ TEST_F(DemoScene, OpeningPagesAndMech) {
     EXPECT_TRUE(r.model.vram[1].pixels >= kOpenMechTextures && r.model.vram[1].pixels < kOpenMechMotion);
     EXPECT_EQ(KxMdlTbl_adrs[1][4][0], pl_mdl_tbl_addr(0));
     EXPECT_EQ(DemoPlayerMotionTbl[4][0].data, kOpenMechMotion);
+    // The stand-by part lists of type 4 on team 1 name a model info record
+    // for every body part, also when the set-up runs again (part 2, the
+    // next opening).
+    for (int pass = 0; pass < 3; pass++) {
+        if (pass) OpeningTorbSet();
+        const MdlTblEntry& e = SbyPlayerModelTbl[1][4][0];
+        ASSERT_EQ(e.list, ee_addr(Pl_model_top(0))) << pass;
+        const u32* body = Pl_model_base0(0);
+        for (int p = 0; p < kPlFixedBodyParts; p++) {
+            ASSERT_NE(body[p], 0u) << pass << " part " << p;
+            EXPECT_EQ(ee_as<ModelInfo>(body[p])->part_a, ee_addr(&r.model.parts_a[p]));
+        }
+    }
 }
 
 TEST_F(DemoScene, TitleTexturesAndMech) {
