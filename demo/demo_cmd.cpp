@@ -8,6 +8,7 @@
 #include "demo/demo_work.h"
 #include "engine/gmath.h"
 #include "engine/system_work.h"
+#include "engine/trace.h"
 #include "engine/util.h"
 #include "services/sound.h"
 #include "unit/pl_die.h"
@@ -337,8 +338,11 @@ s32 set_cmd27(const u8** pos, s32) {
     CpSnd_stream_fade_out(2, word(*pos, 0), 0);
     return next(pos, 4);
 }
+// A narration line the narrator's table does not hold is dropped.
 s32 set_cmd28(const u8** pos, s32) {
-    CpSnd_stream_mono_req(nr_str_tbl, 0, 0, sbyte(*pos, 0));
+    const s32 line = sbyte(*pos, 0);
+    if (line >= 0 && line < kNarrationLines) CpSnd_stream_mono_req(nr_str_tbl, 0, 0, line);
+    else KX_TRACE("narration line %d dropped (no such line)", line);
     return next(pos, 3);
 }
 s32 set_cmd29(const u8** pos, s32) {

@@ -14,7 +14,6 @@
 
 // (the tables themselves are in demo/demo_scenes.cpp)
 
-
 const f32* demo_point(s32 i) { return SrDemoPointTbl[Sys->demo_no][i]; }
 const s32* demo_angle(s32 i) { return SrDemoAngleTbl[Sys->demo_no][i]; }
 f32 demo_float(s32 i) { return SrDemoFloatTbl[Sys->demo_no][i]; }

@@ -66,6 +66,8 @@ extern s32 DemoPersNo;
 // and sync bytes cleared.
 void demo_channels_start(const u8* ch0, const u8* ch1, const u8* ch2, const u8* ch3);
 
+// The narration lines of command 28 (speaker 0 of voice channel 0) are
+// nr_str_tbl (services/sound.h).
 
 void DemoWorkSet();
 void DemoCinescoMove();

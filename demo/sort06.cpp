@@ -918,7 +918,7 @@ void type16_main(ObjWork* w) {
 
 // A voice line on a mono channel when the channel is idle; a busy channel
 // drops it. A line or speaker outside its tables is dropped as well (the
-// tables hold kOpeStrLines and kKaiwaStrLines lines).
+// tables hold kNarrationLines, kOpeStrLines and kKaiwaStrLines lines).
 void voice_req(const SpeakerTable* tables, s32 speakers, s32 lines, s32 channel, s32 speaker, s32 line, s32 row) {
     if (speaker < 0 || speaker >= speakers || line < 0 || line >= lines) {
         KX_TRACE("ending voice row %d line %d dropped (no such line)", row, line);

@@ -295,7 +295,11 @@ PlMdlRecord& hand_built_record(s32 slot, s8 type, s8 variant, s8 team) {
 }
 }  // namespace
 
+// The stand-by model tables are cleared first (as the demo loaders do before
+// building their part lists): that also restarts the model info records, so
+// the mech's part lists find records however often the opening runs.
 void OpeningTorbSet() {
+    dm_model_tbl_clr();
     PlMdlRecord& r = hand_built_record(0, 4, 0, 1);
     u32 tex[kPmfUnitPictures] = {};
     const s32 parts = scene_model_setup(kOpenMechModel, kOpenMechTextures, kPmfUnitParts, kPmfUnitPictures,

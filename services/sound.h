@@ -220,9 +220,10 @@ extern const SpeakerTable* kaiwa_str_tbl;   // 21 speaker tables
 extern const SpeakerTable* one_str_tbl;     // 29
 extern const SpeakerTable* ope_str_tbl;     // 7
 extern const SpeakerTable* nr_str_tbl;      // 1: the narration
-// Lines in each table of kaiwa_str_tbl and of ope_str_tbl.
-constexpr int kKaiwaStrLines = 148;
-constexpr int kOpeStrLines = 0xa9;
+// Lines in each table of kaiwa_str_tbl and of ope_str_tbl (nr_str_tbl has
+// kNarrationLines).
+constexpr int kKaiwaStrLines = 240;
+constexpr int kOpeStrLines = 175;
 
 void pi_voice_set(ObjWork* unit, int event);
 void ope_voice_set(ObjWork* unit, int event);

@@ -20,7 +20,8 @@ namespace {
 // them, on the tone of file 0.
 // The stand-by scene's lines follow: pilot lines 130 to 137 carry lip-sync
 // data, 140 to 147 none; its operator lines 0x30 to 0x3f and 0x67 carry
-// their own (below).
+// their own (below). The ending's conversation lines 233 to 239 are on the
+// tone of file 1.
 constexpr LipSyncRec sby_lip_a[] = {{1, 1}, {4, 2}, {7, 1}, {10, 2}, {13, 0}, {kLipSyncEnd, 0}};
 constexpr LipSyncRec sby_lip_b[] = {{2, 2}, {6, 1}, {9, 2}, {12, 0}, {kLipSyncEnd, 0}};
 constexpr int kPilotLines = kKaiwaStrLines;
@@ -31,6 +32,7 @@ struct PilotLines {
         v[2] = {2, 0, nullptr};
         for (int i = 130; i < 138; i++) v[i] = {0, 0, i & 1 ? sby_lip_b : sby_lip_a};
         for (int i = 140; i < 148; i++) v[i] = {1, 0, nullptr};
+        for (int i = 233; i < 240; i++) v[i] = {1, 0, nullptr};
     }
 };
 constexpr PilotLines pilot_line_set;
@@ -40,7 +42,8 @@ const SpeakerTable pilot_groups[21] = {
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
     pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines, pilot_lines,
 };
-// Lines 5 and up (to 0xa8, the briefing's last) are on the tone of file 2;
+// Lines 5 and up (to 0xa8, the briefing's last, and the ending's 171 to
+// 174) are on the tone of file 2;
 // the briefing's carry lip-sync data alternating two mouth patterns, the
 // stand-by scene's operator lines 0x30 to 0x3f and 0x67 their own.
 constexpr LipSyncRec brief_lip_a[] = {{2, 1}, {10, 2}, {18, 1}, {26, 0}, {34, 2}, {42, 0}, {kLipSyncEnd, 0}};
@@ -82,14 +85,16 @@ const SpeakerTable radio_speakers[29] = {
     radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v, radio_lines.v,
     radio_lines.v,
 };
-// The narration (speaker 0 of voice channel 0, for the scenes' scripts and
-// the campaign start demo): lines 25 to 31, the start demo's, are the voice
-// tones of files 0 to 2 in turn; the other lines are not supplied and are
-// not requested.
+// The narration (speaker 0 of voice channel 0): the opening's captions speak
+// 2, 5, 7, 8 and 9 and the ending's timeline 0 to 14, all on the tone of file
+// 0 (a quarter second, so the ending's closing narration never holds up its
+// last title); lines 25 to 31, the campaign start demo's, are the voice tones
+// of files 0 to 2 in turn; the other lines are not supplied and are dropped.
 struct NarrationLines {
     VoiceLine v[kNarrationLines];
     constexpr NarrationLines() : v{} {
         for (VoiceLine& l : v) l = {kNoVoiceFile, 0, nullptr};
+        for (int i = 0; i < 15; i++) v[i] = {0, 0, nullptr};
         for (int i = 25; i <= 31; i++) v[i] = {s16((i - 25) % 3), 0, nullptr};
     }
 };

@@ -6,7 +6,8 @@
 // The lists hold what the set-up, the pose code and the common actions start:
 // group 0 (and group 1, the same with a gun in hand) entries 0 to 28; the
 // damage group's 74 entries, the second of each pair of a left and a right
-// reaction the first one mirrored; the demo list's stand and a file 7 motion.
+// reaction the first one mirrored; the demo list's stand and a file 7 motion
+// (type 0x04's also the opening's motions).
 #include "unit/pl_motion.h"
 
 #include "unit/ground/pl00.h"
@@ -117,6 +118,15 @@ const PlMotEntry pldm_cmn[] = {
     motion(0, 0, true, 0, 0x01),   // 0 stand
     motion(7, 0, false, 0, 0x01),  // 1 the demo motion of file 7
 };
+// Type 0x04 also plays the opening's motions (file 8 of its stand-by pack):
+// 9 to 11 the three mechs' walks, 12 the firing stance; 2 to 8 stand.
+const PlMotEntry pldm_04[] = {
+    motion(0, 0, true, 0, 0x01), motion(7, 0, false, 0, 0x01), motion(0, 0, true, 0, 0x01),
+    motion(0, 0, true, 0, 0x01), motion(0, 0, true, 0, 0x01),  motion(0, 0, true, 0, 0x01),
+    motion(0, 0, true, 0, 0x01), motion(0, 0, true, 0, 0x01),  motion(0, 0, true, 0, 0x01),
+    motion(8, 0, true, 0, 0x01), motion(8, 1, true, 0, 0x01),  motion(8, 2, true, 0, 0x01),
+    motion(8, 3, true, 0, 0x01),
+};
 
 }  // namespace
 
@@ -188,7 +198,7 @@ const PlMotList Spmot_damage = {kDamage.e, kPlMotDamageEntries};
 
 const PlMotList Pldm_Mot_Tbl[kMechTypes] = {
 #define DM {pldm_cmn, 2}
-    DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM,
+    DM, DM, DM, DM, {pldm_04, 13}, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM, DM,
 #undef DM
 };
 

@@ -4,6 +4,7 @@
 // and the actors' turn, walk and motion queue.
 #include <cmath>
 
+#include "services/sound.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace {
@@ -33,6 +34,26 @@ TEST_F(Interp, TheWaitPairRunsTheNextCommandNUpdatesOnAndZeroPassesAtOnce) {
         const Bytes s = {0x01, 0x03, c.hi, c.lo, 0x00, 0x03, 0x02, 0x00, 0x01, 0xff};
         demo_channels_start(s.data(), nullptr, nullptr, nullptr);
         EXPECT_EQ(update_when(0, 1, 40), c.when) << int(c.hi) << " " << int(c.lo);
+    }
+}
+
+// Command 28 speaks a narration line on voice channel 0 and 2a waits while
+// the channel speaks; a line the narration table does not supply (15 to 24)
+// is dropped, so the wait passes at once.
+TEST_F(Interp, NarrationHoldsTheScriptUntilItEndsAndALinePastTheTableIsDropped) {
+    for (const u8 line : {u8(14), u8(15)}) {
+        CpSnd_stream_stop(0);
+        const Bytes s = {0x28, 0x01, line, 0x2a, 0x00, 0x03, 0x02, 0x00, 0x01, 0xff};
+        demo_channels_start(s.data(), nullptr, nullptr, nullptr);
+        if (line >= 15) {
+            EXPECT_EQ(update_when(0, 1, 5), 1);
+            EXPECT_EQ(CpSnd_stream_mono_status(0), 0);
+            continue;
+        }
+        EXPECT_EQ(update_when(0, 1, 20), 0);
+        EXPECT_EQ(CpSnd_stream_mono_status(0), 1);
+        CpSnd_stream_stop(0);   // the line ends (no stream player here)
+        EXPECT_EQ(update_when(0, 1, 5), 1);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "demo/demo_stage.h"
 #include "demo/opening_scenes.h"
+#include "services/sound.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace {
@@ -28,6 +29,7 @@ struct Walk {
     s32 demo;
     std::set<u8> ops;
     std::string errors;
+    std::set<u8> family12;   // the type bytes of family 0x12 spawned
 
     void fail(const u8* at, const u8* top, const char* what) {
         errors += "demo " + std::to_string(demo) + " +" + std::to_string(at - top) + ": " + what + "\n";
@@ -63,6 +65,12 @@ struct Walk {
             case 0x04: case 0x0c:
                 idx(0, 64, "move list");
                 idx(1, 0x13, "routine");
+                if (o[1] == 0x12) {
+                    // The emitters: row (high nibble) below 6, kind below 5.
+                    family12.insert(o[2]);
+                    if ((o[2] >> 4) >= 6) fail(p, top, "family 12 row");
+                    if ((o[2] & 15) >= 5) fail(p, top, "family 12 kind");
+                }
                 break;
             case 0x05: idx(0, 64, "move list"); break;
             case 0x06: if ((o[0] & 15) >= n.looks) fail(p, top, "stage-look row"); break;
@@ -120,16 +128,22 @@ struct Walk {
 };
 
 // The opening's and the title's six scripts: no jumps, every index inside
-// demo 10's or 11's tables.
+// demo 10's or 11's tables, every family-12 type byte a row and a kind.
 TEST(SceneScripts, TheOpeningAndTitleScriptsAreWellFormed) {
     const std::pair<s32, const u8*> scripts[] = {{10, SrDemo0a_SetTbl0},  {10, SrDemo0a_SetTbl1},
                                                  {10, SrDemo0a_SetTbl2},  {10, SrDemo0a_SetTbl20},
                                                  {10, SrDemo0a_SetTbl21}, {11, SrDemo0b_SetTbl}};
+    std::set<u8> family12;
     for (const auto& [demo, top] : scripts) {
         Walk w{demo, {}, {}};
         EXPECT_TRUE(w.script(top).empty());
         EXPECT_EQ(w.errors, "");
+        family12.insert(w.family12.begin(), w.family12.end());
     }
+    // Every emitter type byte the opening and the title spawn (each checked
+    // above for its row and kind): part 2's kinds 1 to 3, the title's six rows
+    // of kind 0.
+    EXPECT_EQ(family12, (std::set<u8>{0x01, 0x02, 0x03, 0x00, 0x10, 0x20, 0x30, 0x40, 0x50}));
     EXPECT_EQ(SrDemoSetTbl[10], SrDemo0a_SetTbl0);
     EXPECT_EQ(SrDemoSetTbl[11], SrDemo0b_SetTbl);
 }
@@ -199,14 +213,22 @@ TEST_F(SceneRun, DemoZeroJumpsByTheUnitTypeAndEveryDemoRunsSixHundredUpdates) {
         pl_work(0)->mot_pack = kTypePackAt;
         SbyCameraWorkInit();
         demo_channels_start(SrDemoSetTbl[d], nullptr, nullptr, nullptr);
-        s32 k = 0;
+        s32 k = 0, speaking = 0, spoken = 0;
         for (; k < 2000 && *DemoCmdPtr[0] != 0xff && !(DemoCmdPtr[0][0] == 0x02); k++) {
+            // No stream player here: a narration line (the quarter-second
+            // test tone) ends 15 updates after it started.
+            if (CpSnd_stream_mono_status(0) == 1 && ++speaking == 15) {
+                CpSnd_stream_stop(0);
+                speaking = 0;
+                spoken++;
+            }
             DemoSetMove();
             SbyPlayerMoveMain();
             for (const s32 list : {16, 17, 18, 19}) WorkMove(list);
             SbyCameraMoveMain();
         }
         EXPECT_GT(k, 500) << "demo " << d;
+        EXPECT_EQ(spoken, 1) << "demo " << d;
         EXPECT_LT(k, 700) << "demo " << d << " at op " << int(DemoCmdPtr[0][0]) << " motion status "
                           << int(pl_work(0)->mot_l.status) << " file " << pl_work(0)->mot_l.file;
     }

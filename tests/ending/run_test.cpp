@@ -210,6 +210,15 @@ void EndingRun::full_run(s8 result, int title_gap, const char* prefix) {
         EXPECT_EQ(at("voice row 0 "), at("credit page 0:") + 3000);
         EXPECT_NE(at("voice row 30 line 126 dropped (channel 1 busy)"), -1);
         EXPECT_EQ(at("voice row 30"), busy_at + 1);
+        // Every line the timeline names is in the tables and plays: the
+        // operator's 171 to 174, the conversation's 233 to 239, the narration.
+        EXPECT_EQ(count("no such line"), 0);
+        EXPECT_NE(at("voice row 0 line 171 on channel 0"), -1);
+        EXPECT_NE(at("voice row 1 line 233 on channel 1"), -1);
+        EXPECT_NE(at("voice row 26 line 239 on channel 1"), -1);
+        EXPECT_NE(at("voice row 29 line 174 on channel 0"), -1);
+        EXPECT_NE(at("voice row 14 line 0 on channel 0"), -1);
+        EXPECT_EQ(count(" on channel "), 30);
     } else {
         EXPECT_EQ(count("voice row"), 0);
     }

@@ -9,7 +9,8 @@ using DemoScene = SceneTest;
 
 // A bound set-piece row: its list names one model info record per part of
 // its record, -1 after the last part, with the kind's bytes and programs.
-void expect_set_piece(s32 kind, s32 n, s32 parts) {
+// An untextured model (the opening's set pieces) uploads no picture.
+void expect_set_piece(s32 kind, s32 n, s32 parts, bool textured = true) {
     SCOPED_TRACE("kind " + std::to_string(kind));
     const MdlTblEntry& row = SortieModelTbl()[kind];
     const SortieMdlRec& r = SortieMdlTbl()[n];
@@ -29,7 +30,8 @@ void expect_set_piece(s32 kind, s32 n, s32 parts) {
         EXPECT_EQ(r.info[j].part_a, ee_addr(&r.parts[j]));
         EXPECT_EQ(u16(r.parts[j].program), sortie_code_tbl[kind][j] & 0xff00);
     }
-    EXPECT_TRUE(SceneTest::uploaded_from(r.tex[0], r.texture, r.texture + 0x3000));
+    if (textured) EXPECT_TRUE(SceneTest::uploaded_from(r.tex[0], r.texture, r.texture + 0x3000));
+    else EXPECT_EQ(r.tex[0], 0u);
 }
 
 TEST_F(DemoScene, SortieLoadAndSetBindTheTwoSetPieces) {
@@ -94,14 +96,14 @@ TEST_F(DemoScene, OpeningSetPiecesByMask) {
     EXPECT_EQ(SortieMdlTbl()[0].flag, 1);
     EXPECT_EQ(SortieMdlTbl()[1].flag, 0);
     EXPECT_EQ(SortieMdlTbl()[2].flag, 1);
-    expect_set_piece(11, 0, kScenesDiscSetPieceParts);
-    expect_set_piece(13, 2, kScenesDiscSetPieceParts);
+    expect_set_piece(11, 0, kScenesDiscSetPieceParts[0], false);
+    expect_set_piece(13, 2, kScenesDiscSetPieceParts[2], false);
     EXPECT_EQ(SortieModelTbl()[12].list, 0u);
     EXPECT_EQ(SortieMdlTbl()[2].model, kOpenSetPiece[2][0]);
     // Bit 3 names no set piece.
     OpeningMdlSet(0xa);
     EXPECT_EQ(SortieModelTbl()[11].list, 0u);
-    expect_set_piece(12, 1, kScenesDiscSetPieceParts);
+    expect_set_piece(12, 1, kScenesDiscSetPieceParts[1], false);
     EXPECT_EQ(SortieMdlTbl()[3].flag, 0);
 }
 
@@ -260,11 +262,24 @@ TEST_F(DemoScene, OpeningPagesAndMech) {
     EXPECT_EQ(r.model.single, 1);
     EXPECT_EQ(r.texture_use, 0);
     EXPECT_EQ(r.part_count, Cp_parts_num[4]);
-    EXPECT_EQ(r.model.info_a.part_count, kScenesDiscMechParts);
+    EXPECT_EQ(r.model.info_a.part_count, Cp_parts_num[4]);
     EXPECT_EQ(r.model.info_a.model, kOpenMechModel);
     EXPECT_TRUE(r.model.vram[1].pixels >= kOpenMechTextures && r.model.vram[1].pixels < kOpenMechMotion);
     EXPECT_EQ(KxMdlTbl_adrs[1][4][0], pl_mdl_tbl_addr(0));
     EXPECT_EQ(DemoPlayerMotionTbl[4][0].data, kOpenMechMotion);
+    // The stand-by part lists of type 4 on team 1 name a model info record
+    // for every body part, also when the set-up runs again (part 2, the
+    // next opening).
+    for (int pass = 0; pass < 3; pass++) {
+        if (pass) OpeningTorbSet();
+        const MdlTblEntry& e = SbyPlayerModelTbl[1][4][0];
+        ASSERT_EQ(e.list, ee_addr(Pl_model_top(0))) << pass;
+        const u32* body = Pl_model_base0(0);
+        for (int p = 0; p < kPlFixedBodyParts; p++) {
+            ASSERT_NE(body[p], 0u) << pass << " part " << p;
+            EXPECT_EQ(ee_as<ModelInfo>(body[p])->part_a, ee_addr(&r.model.parts_a[p]));
+        }
+    }
 }
 
 TEST_F(DemoScene, TitleTexturesAndMech) {

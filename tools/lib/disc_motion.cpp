@@ -161,6 +161,38 @@ MotionDesc make_walk() {
     return m;
 }
 
+// The opening's motions (file 8 of type 0x04's stand-by pack): 0 to 2 the
+// walk at laps of 36, 32 and 40 frames (the three mechs out of step), 3 the
+// firing stance: knees bent, the right arm held out forward and kicked back
+// by the recoil every 32 frames, the left hand under it.
+MotionDesc make_opening(s32 m) {
+    if (m < 3) {
+        static constexpr s32 kLap[3] = {36, 32, 40};
+        MotionDesc w = make_walk();
+        for (auto& track : w.trn)
+            for (auto& list : track)
+                for (MotTrnKey& k : list) k.frame = k.frame * kLap[m] / 30;
+        for (auto& track : w.ang)
+            for (auto& list : track)
+                for (MotAngKey& k : list) k.frame = s16(k.frame * kLap[m] / 30);
+        return w;
+    }
+    MotionDesc f = held(32, kBodyRest);
+    trn(f, 8, 1, {{0, 13.4f}, {32, 13.4f}});
+    for (int t : {0, 1}) trn(f, t, 1, {{0, kSole - 13.4f}, {32, kSole - 13.4f}});
+    trn(f, 0, 2, {{0, 2.5f}, {32, 2.5f}});
+    trn(f, 1, 2, {{0, -2.5f}, {32, -2.5f}});
+    trn(f, 2, 0, {{0, -6.5f}, {32, -6.5f}});
+    trn(f, 2, 1, {{0, 8.0f}, {3, 8.6f}, {12, 8.0f}, {32, 8.0f}});
+    trn(f, 2, 2, {{0, 11.5f}, {3, 9.5f}, {12, 11.5f}, {32, 11.5f}});
+    trn(f, 3, 0, {{0, 6.0f}, {32, 6.0f}});
+    trn(f, 3, 1, {{0, 6.0f}, {32, 6.0f}});
+    trn(f, 3, 2, {{0, 9.0f}, {3, 7.5f}, {12, 9.0f}, {32, 9.0f}});
+    ang(f, 0, 0, {{0, 0}, {3, 0xfe80}, {12, 0}, {32, 0}});
+    return f;
+}
+constexpr s32 kOpeningMotionFile = 8;
+
 // The get-up rolls (60 to 63) outlast their six steps of 14 frames: a roll
 // ends on one of those frames, so a shorter motion would stop before the last
 // step and leave the unit rolling.
@@ -316,7 +348,8 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
     if (kind == MechPack::standby)
         for (s32 t = 0; t < kMechTypes; t++)
             if (load_tables_detail::mech_motion_list(t) == list) add_refs(refs, Pldm_Mot_Tbl[t]);
-    // File 0: 0 the stand, 1 the walk; file 7 the stand-by motion; any other
+    // File 0: 0 the stand, 1 the walk; file 7 the stand-by motion; file 8 of
+    // the stand-by packs the opening's motions (type 0x04's); any other
     // motion the tables name holds the stand.
     // The lists of types 0x06, 0x0c to 0x10, 0x13 and 0x14 fight in space with
     // their ground families: their space packs hold the same motions.
@@ -324,6 +357,7 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
     auto made = [list, kind, ground_families](const Ref& r) -> MotionDesc {
         if (kind == MechPack::space)
             if (const MotionDesc* own = spacetype_motion(list, r.first, r.second)) return *own;
+        if (kind == MechPack::standby && r.first == kOpeningMotionFile) return make_opening(r.second);
         if (kind != MechPack::space || ground_families) {
             if (const MotionDesc* own = unittype_motion(list, r.first, r.second)) return *own;
             if (const MotionDesc* own = unittype2_motion(list, r.first, r.second)) return *own;

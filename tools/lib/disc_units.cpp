@@ -401,6 +401,9 @@ const char* effect_glyph(char c) {
 
 }  // namespace
 
+const Bytes& disc_unit_model(s32 type) { return unit_model(type, false); }
+const Bytes& disc_unit_textures(s32 team) { return unit_textures(team); }
+
 // A sheet 256 texels wide: each cell in list order gets a colour of its own
 // and its label in small digits; the rest is transparent black.
 std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells) {

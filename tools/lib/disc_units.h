@@ -44,6 +44,11 @@ struct DiscSheetCell {
 // the rest is transparent black.
 std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells);
 
+// A mech's or Brontar's model as its unit pack holds it (unpacked), and the
+// unit packs' texture pack of a team (8-bit pictures for team 0, 4-bit for 1).
+const std::vector<std::uint8_t>& disc_unit_model(s32 type);
+const std::vector<std::uint8_t>& disc_unit_textures(s32 team);
+
 // Adds the files (replacing entries of the same numbers, keeping the picture
 // stream of stage 1's pack).
 void units_disc_add(DiscSpec* spec);

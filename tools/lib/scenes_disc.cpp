@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "services/scene_loaders.h"
 #include "tools/lib/disc_brontar.h"
 #include "tools/lib/disc_motion.h"
+#include "tools/lib/disc_units.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/free_sheets.h"
@@ -319,6 +321,116 @@ std::vector<u8> select_model(int n) {
 }
 }  // namespace
 
+namespace {
+
+// The title pack: the title logo's three pictures, each drawn whole by the
+// logo's quads (elements 0 and 3 and 6 picture 0, and so on), one cell each.
+Bytes title_pack(u32 tag) {
+    std::vector<Bytes> sheets;
+    for (int i = 0; i < kScenesDiscTitlePictures; i++)
+        sheets.push_back(labelled_sheet(256, 64, {{0, 0, 256, 64, "TITLE LOGO " + std::to_string(i)}},
+                                        tag * 16 + u32(i)));
+    return tim2_pack_write(sheets);
+}
+
+// The opening's set-piece models (files 47, 48, 49: sortie-model rows 11, 12
+// and 13), untextured boxes, up +y, one colour per part.
+//
+// Row 11, part 1's scenery: parts 1 and 2 two blocks of buildings beyond the
+// mechs' path (first shot), part 0 a wheel of two crossed beams far off that
+// the second shot turns about z, part 3 a long ridge (third shot).
+// Row 12, part 2: part 0 the deck the figures stand on (its top at the set
+// piece's origin), parts 2 to 7 and 9 to 14 the two kinds of figure (hips,
+// trunk, head, arms, legs; each part's offset is the joint it turns about,
+// from the part before it in the figure's hierarchy), parts 1 and 8 unused.
+// Row 13: part 2 a great body high above the field (the title's sky too),
+// part 3 the tumbling piece; parts 0 and 1 unused.
+Bytes opening_set_piece_model(s32 k) {
+    struct Box {
+        int part;
+        float c[3], h[3];
+    };
+    struct Part {
+        float offset[3];
+        float colour[3];
+    };
+    std::vector<Part> parts;
+    std::vector<Box> boxes;
+    const float unused[3] = {0.3f, 0.3f, 0.3f};
+    auto figure = [&](int first, int legs, const float (&tint)[3]) {
+        // first: hips; first + 1 trunk, + 2 head, + 3 and + 4 the arms; legs.
+        const float o[6][3] = {{0, 0, 0}, {0, 1.8f, 0}, {0, 1.3f, 0}, {-0.6f, 1.1f, 0}, {0.6f, 1.1f, 0}, {0, 0, 0}};
+        const int at[6] = {first, first + 1, first + 2, first + 3, first + 4, legs};
+        for (int i = 0; i < 6; i++) {
+            Part& p = parts[std::size_t(at[i])];
+            for (int a = 0; a < 3; a++) {
+                p.offset[a] = o[i][a];
+                p.colour[a] = tint[a] * (i == 2 ? 1.0f : 0.8f);
+            }
+        }
+        boxes.push_back({first, {0, 1.6f, 0}, {0.45f, 0.25f, 0.3f}});
+        boxes.push_back({first + 1, {0, 0.6f, 0}, {0.45f, 0.6f, 0.28f}});
+        boxes.push_back({first + 2, {0, 0.25f, 0}, {0.22f, 0.25f, 0.22f}});
+        boxes.push_back({first + 3, {0, -0.5f, 0}, {0.12f, 0.55f, 0.12f}});
+        boxes.push_back({first + 4, {0, -0.5f, 0}, {0.12f, 0.55f, 0.12f}});
+        boxes.push_back({legs, {-0.25f, 0.8f, 0}, {0.15f, 0.8f, 0.15f}});
+        boxes.push_back({legs, {0.25f, 0.8f, 0}, {0.15f, 0.8f, 0.15f}});
+    };
+    auto part = [&](int n, std::initializer_list<float> offset, std::initializer_list<float> colour) {
+        Part& p = parts[std::size_t(n)];
+        std::copy(offset.begin(), offset.end(), p.offset);
+        std::copy(colour.begin(), colour.end(), p.colour);
+    };
+    if (k == 0) {
+        parts.resize(4);
+        part(0, {-60, 25, 60}, {90, 90, 110});
+        boxes.push_back({0, {0, 0, 0}, {12, 1.5f, 1.5f}});
+        boxes.push_back({0, {0, 0, 0}, {1.5f, 12, 1.5f}});
+        part(1, {-30, 0, 90}, {110, 80, 60});
+        boxes.push_back({1, {0, 15, 0}, {8, 15, 8}});
+        boxes.push_back({1, {14, 8, 4}, {5, 8, 6}});
+        part(2, {28, 0, 100}, {70, 90, 70});
+        boxes.push_back({2, {0, 22, 0}, {10, 22, 10}});
+        part(3, {40, 0, 70}, {100, 100, 70});
+        boxes.push_back({3, {0, 6, 0}, {25, 6, 5}});
+    } else if (k == 1) {
+        parts.resize(15);
+        part(0, {23, 0, 5}, {80, 80, 90});
+        boxes.push_back({0, {0, -2.5f, 0}, {15, 2.5f, 7}});
+        for (int n : {1, 8}) {
+            part(n, {0, 0, 0}, {60, 60, 60});
+            boxes.push_back({n, {0, 0, 0}, {unused[0], unused[1], unused[2]}});
+        }
+        const float first[3] = {120, 100, 60}, second[3] = {60, 110, 120};
+        figure(2, 7, first);
+        figure(9, 14, second);
+    } else {
+        parts.resize(4);
+        for (int n : {0, 1}) {
+            part(n, {0, 0, 0}, {60, 60, 60});
+            boxes.push_back({n, {0, 0, 0}, {unused[0], unused[1], unused[2]}});
+        }
+        part(2, {0, 0, 0}, {120, 110, 100});
+        boxes.push_back({2, {0, 0, 0}, {150, 150, 150}});
+        part(3, {0, 0, 0}, {110, 90, 80});
+        boxes.push_back({3, {0, 0, 0}, {1.2f, 0.6f, 0.9f}});
+        boxes.push_back({3, {0.8f, 0.5f, 0}, {0.4f, 0.3f, 0.4f}});
+    }
+    PmfModelDesc m;
+    for (std::size_t n = 0; n < parts.size(); n++) {
+        PmfPartDesc p;
+        p.program = 0;
+        for (int a = 0; a < 3; a++) p.offset[a] = parts[n].offset[a];
+        const float colour[4] = {parts[n].colour[0], parts[n].colour[1], parts[n].colour[2], 128};
+        for (const Box& b : boxes)
+            if (b.part == int(n)) p.entries.push_back(pmf_box_entry(b.c, b.h, 2, colour));
+        m.parts.push_back(p);
+    }
+    return pmf_write(m);
+}
+
+}  // namespace
+
 void scenes_disc_add(DiscSpec* spec) {
     Adder a{spec};
 
@@ -495,19 +607,22 @@ void scenes_disc_add(DiscSpec* spec) {
         return tim2_pack_write({labelled_sheet(256, 128, opening_page5_cells(), 79 * 16),
                                 labelled_sheet(256, 256, opening_page6_cells(), 79 * 16 + 1)});
     }, kTitlePack);
-    a.file(25, kOpenMechModel, "opening mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
-    a.file(55, kOpenMechTextures, "opening mech textures", [] { return pictures(2, 16, 16, 55); });
+    // The opening's mechs are unit type 0x04 on team 1: its unit model and
+    // the team's pictures; the motion pack is type 0x04's stand-by pack, the
+    // opening's motions in its file 8.
+    a.file(25, kOpenMechModel, "opening mech model (unit type 0x04)", [] { return disc_unit_model(4); });
+    a.file(55, kOpenMechTextures, "opening mech textures (team 1)", [] { return disc_unit_textures(1); });
     a.file(50, kOpenMechMotion, "opening mech motion (stand-by motions of type 4)",
            [] { return mech_motion_pack(4, MechPack::standby); });
     a.file(24, kTitleMechModel, "title mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
     a.file(54, kTitleMechTextures, "title mech textures",
            [] { return pictures(kScenesDiscTitleMechPictures, 16, 16, 54); });
     a.file(51, kTitleMechMotion, "title mech motion (720 frames)", [] { return title_mech_motion_pack(); });
-    a.file(554, kTitlePack, "title pack", [] { return pictures(kScenesDiscTitlePictures, 32, 32, 554); });
+    a.file(554, kTitlePack, "title pack (the title logo's three pictures)", [] { return title_pack(554); });
     const s32 piece_models[3] = {47, 48, 49}, piece_textures[3] = {76, 77, 78};
     for (s32 k = 0; k < 3; k++) {
         a.file(piece_models[k], kOpenSetPiece[k][0], "opening set piece model",
-               [] { return scenes_disc_model(kScenesDiscSetPieceParts, true); });
+               [k] { return opening_set_piece_model(k); });
         a.file(piece_textures[k], kOpenSetPiece[k][1], "opening set piece textures",
                [k] { return pictures(2, 16, 16, u32(76 + k)); });
     }

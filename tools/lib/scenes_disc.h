@@ -18,8 +18,8 @@ constexpr int kScenesDiscMenuPictures = 3;      // file 709
 constexpr int kScenesDiscLogoPictures = 2;      // file 685
 constexpr int kScenesDiscTitlePictures = 3;     // file 554
 constexpr int kScenesDiscTitleMechPictures = 5;  // file 54
-constexpr int kScenesDiscSetPieceParts = 3;     // opening set pieces 47, 48, 49
-constexpr int kScenesDiscMechParts = 32;        // files 24 and 25
+constexpr int kScenesDiscSetPieceParts[3] = {4, 15, 4};   // opening set pieces 47, 48, 49
+constexpr int kScenesDiscMechParts = 32;        // file 24 (file 25 is unit type 0x04's model)
 
 // The model container the disc holds for a set piece of `parts` parts.
 std::vector<u8> scenes_disc_model(int parts, bool textured);
