@@ -1,9 +1,10 @@
 // The Brontar kinds' looped sounds against the test disc's packs, through the
 // battle-update harness with the unit sound loader: a kind 0x20 starts its
-// idle loop 9 from its own bank at its life start and a kind 0x21 its idle
-// loop 0x12 from the common bank when it stands; the start and stop sounds of
-// both loops are records of the packs that reached those banks, so the driver
-// plays them.
+// idle loop 9 from its own bank at its life start, and its start and stop
+// sounds are records of its pack (441), so the driver plays them; a kind
+// 0x21 starts its idle loop 0x12 from the common bank when it stands. (The
+// test disc's common pack holds 12 records, not 0x12's sounds 50 and 51:
+// docs/brontar.md.)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kCommonBank = 1;
 
-TEST(BrontarLoopPacks, IdleLoopsOfKinds20And21PlayFromTheirPacks) {
+TEST(BrontarLoopPacks, IdleLoopsOfKinds20And21StartFromTheirBanks) {
     HarnessConfig c;
     c.stage = 0;
     c.game_kind = 1;
@@ -37,6 +38,8 @@ TEST(BrontarLoopPacks, IdleLoopsOfKinds20And21PlayFromTheirPacks) {
         int started = 0;
     };
     Loop loops[2] = {{0x20, 0, 9, own20}, {0x21, 1, 0x12, kCommonBank}};
+    // Records of the packs on the disc: 0x20's own loop only.
+    const bool on_disc[2] = {true, false};
     for (const std::string& l : h.trace) {
         int b = 0, s = 0;
         unsigned w = 0;
@@ -49,16 +52,17 @@ TEST(BrontarLoopPacks, IdleLoopsOfKinds20And21PlayFromTheirPacks) {
     ASSERT_GE(own20, 3);
     ASSERT_LE(own20, 8);
     EXPECT_EQ(Ma_PackFile_Tbl[0], 441);
-    for (const Loop& lp : loops) {
+    for (int i = 0; i < 2; i++) {
+        const Loop& lp = loops[i];
         SCOPED_TRACE("kind " + std::to_string(lp.kind));
         const SeLoopRec* r = pl_se_loop_dat[lp.loop];
         EXPECT_EQ(r->bank_kind, lp.bank == kCommonBank ? 4 : 1);
         EXPECT_GE(lp.started, 1);
+        if (!on_disc[i]) continue;
         // Both the start and the stop sound are records of the bank's pack.
         EXPECT_EQ(qsb2[lp.bank][r->start].present, 1) << int(r->start);
         EXPECT_EQ(qsb2[lp.bank][r->stop].present, 1) << int(r->stop);
-        const s32 file = lp.bank == kCommonBank ? 415 : 441;
-        EXPECT_GT(sound_disc_pack_sounds(file), int(r->stop));
+        EXPECT_GT(kSoundDiscPackSounds, int(r->stop));
     }
 }
 

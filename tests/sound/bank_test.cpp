@@ -140,16 +140,15 @@ void expect_uploads_of(size_t from, std::vector<std::pair<u32, s32>> bank_file) 
         EXPECT_EQ(up[from + i].bank, bank);
         for (int k = 0; k < 3; k++) EXPECT_EQ(up[from + i].part[k], pack_part(file, k)) << "part " << k;
         std::vector<u8> p = sound_pack(file);
-        const int sounds = sound_disc_pack_sounds(file);
-        size_t rec = p.size() - 16 * size_t(sounds);
-        for (int s = 0; s < sounds; s++) {
+        size_t rec = p.size() - 16 * kSoundDiscPackSounds;
+        for (int s = 0; s < kSoundDiscPackSounds; s++) {
             const QsbEntry& q = qsb2[bank][s];
             EXPECT_EQ(q.present, 1);
             EXPECT_EQ(q.pan, p[rec + 16 * size_t(s) + 4]);
             EXPECT_EQ(q.volume, p[rec + 16 * size_t(s) + 5]);
             EXPECT_EQ(q.voice_base, p[rec + 16 * size_t(s) + 14]);
         }
-        EXPECT_EQ(qsb2[bank][sounds].present, 0);
+        EXPECT_EQ(qsb2[bank][kSoundDiscPackSounds].present, 0);
     }
 }
 

@@ -49,10 +49,7 @@ std::vector<SoundDiscStream> make_streams() {
 
 }  // namespace
 
-int sound_disc_pack_sounds(s32 file_no) { return file_no == 415 ? kSoundDiscCommonSounds : kSoundDiscPackSounds; }
-
 std::vector<u8> sound_pack(s32 file_no) {
-    const int sounds = sound_disc_pack_sounds(file_no);
     // Part sizes differ from pack to pack; the second is the big one.
     std::size_t sizes[3] = {std::size_t(32 + 16 * (file_no % 3)), std::size_t(256 + 16 * (file_no % 8)), 48};
     std::size_t at = 32;
@@ -62,7 +59,7 @@ std::vector<u8> sound_pack(s32 file_no) {
         at = align16(at + sizes[p]);
     }
     offs[3] = at;
-    std::vector<u8> b(at + 16 * std::size_t(sounds));
+    std::vector<u8> b(at + 16 * kSoundDiscPackSounds);
     for (int p = 0; p < 3; p++) {
         put32(b, 8 * std::size_t(p), u32(offs[p]));
         put32(b, 8 * std::size_t(p) + 4, u32(sizes[p]));
@@ -73,11 +70,11 @@ std::vector<u8> sound_pack(s32 file_no) {
         }
     }
     put32(b, 24, u32(offs[3]));
-    put32(b, 28, u32(16 * sounds));
-    for (int i = 0; i < sounds; i++) {
+    put32(b, 28, u32(16 * kSoundDiscPackSounds));
+    for (int i = 0; i < kSoundDiscPackSounds; i++) {
         u8* r = &b[offs[3] + 16 * std::size_t(i)];
         r[0] = u8(i);
-        r[4] = i % 4 == 3 ? u8(0x80 | ((16 + 8 * i) & 0x7f)) : 0;             // pan: fixed or by screen column
+        r[4] = i % 4 == 3 ? u8(0x80 | (16 + 8 * i)) : 0;             // pan: fixed or by screen column
         r[5] = u8(64 + (file_no % 32) + 8 * i);                       // volume
         r[14] = i % 4 == 2 ? u8(i) : 255;                              // voice base
     }

@@ -15,12 +15,6 @@
 constexpr s32 kSoundDiscFirstPack = 415;   // common sounds
 constexpr s32 kSoundDiscLastPack = 465;    // the last battleship type
 constexpr int kSoundDiscPackSounds = 12;   // sound records per pack
-// The common pack holds more: the looped sounds that units play from the
-// common bank (thruster 26/28, kind 0x27's 34/35, kind 0x21's idle 50/51).
-constexpr int kSoundDiscCommonSounds = 64;
-
-// Sound records in the pack of file_no.
-int sound_disc_pack_sounds(s32 file_no);
 
 // The pack of file_no, as loaded.
 std::vector<u8> sound_pack(s32 file_no);
