@@ -3,13 +3,16 @@
 #pragma once
 #include "engine/gmath.h"
 #include "platform/types.h"
+#include "unit/pl_work.h"
 #include "world/camera_work.h"
 
 namespace kxtest {
 
 // The camera at `eye` looking at `at` (x, y, z each; either may be the
-// camera's own record).
+// camera's own record). Slot 0's appearance shot, if one runs, is taken off
+// the screen so that this camera is the one shown.
 inline void look_at(const f32* eye, const f32* at) {
+    pl_work(0)->event_shown &= u8(~0x40);
     struct CameraWork& cam = CameraWork[0];
     for (int i = 0; i < 3; i++) {
         cam.eye[i] = eye[i];

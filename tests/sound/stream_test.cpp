@@ -265,7 +265,7 @@ TEST_F(Stream, NarrationLinesOfTheTable) {
     EXPECT_EQ(calls(0), (Calls{"stop", "pause 0", "start 1"}));
     EXPECT_EQ(CpSnd_stream_mono_status(0), 1);
     kx_adxt_calls().clear();
-    for (int line : {2, 24, 32, kNarrationLines - 1}) CpSnd_stream_mono_req(nr_str_tbl, 0, 0, line);
+    for (int line : {15, 24, 32, kNarrationLines - 1}) CpSnd_stream_mono_req(nr_str_tbl, 0, 0, line);
     pump();
     EXPECT_TRUE(calls(0).empty());
     EXPECT_EQ(kx_adxt_info(adxt[0]).file, 1);
