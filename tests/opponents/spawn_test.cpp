@@ -121,14 +121,26 @@ TEST_F(Spawn, TheStagesSpecialUnitIsUncountedAndMarked) {
     Sys->stage_no = 3;
     Sys->cpu_slot[0][2][0] = 0x21;
     Sys->cpu_slot[0][2][1] = 0;
+    Sys->side_cpu_units[0] = 3;
     EmControlInit();
+    // The list's counted units (entry 2 rows too) fall as they come, until
+    // the special row, the last of the list, places its unit at (968, 668).
     PlWork* special = nullptr;
-    for (s32 k = 0; k < 2000 && !special; k++) {
+    for (s32 k = 0; k < 200000 && !special; k++) {
         EmKxSetMove();
-        for (s32 i = 1; i < kPlayerWorkCount; i++)
-            if (pl_work(i)->obj.alive && pl_work(i)->cfg.unit_type == 0x21) special = pl_work(i);
+        for (s32 i = 1; i < kPlayerWorkCount; i++) {
+            PlWork* u = pl_work(i);
+            if (!u->obj.alive) continue;
+            if (u->obj.pos[0] == 968.0f && u->obj.pos[2] == 668.0f) {
+                special = u;
+            } else {
+                u->obj.alive = 0;
+                Sys->cpu_alive[0]--;
+            }
+        }
     }
     ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->cfg.unit_type, 0x21);
     EXPECT_EQ(special->obj.kind, OBJ_BRONTAR);
     EXPECT_EQ(special->obj.uncounted, 1);
     EXPECT_EQ(special->obj.count_class, 1);
