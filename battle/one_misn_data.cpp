@@ -1,7 +1,8 @@
 // The mission tables of both factions: where each mission is fought (stage
 // and scene, battle/one_misn_layout.h), its points, rating, win and lose
-// conditions, gauges, time limit, speakers and music. Faction 0's missions 10
-// and 20 are the ones with full event lists.
+// conditions, gauges, time limit, speakers and music. Faction 0's missions 10,
+// 12 and 20 are the ones with full event lists; 12 is won by destroying its
+// marked units.
 #include "battle/one_misn_layout.h"
 #include "battle/one_work.h"
 
@@ -31,6 +32,12 @@ constexpr MisnConvRec misn(int faction, int m) {
         r.loss_points = 100;
         r.rating = 1;
         r.speaker_set = 10;
+    } else if (faction == 0 && m == 12) {
+        r.win_points = 350;
+        r.rating = 2;
+        r.clear_index = 5;   // won when three marked enemy units are destroyed
+        r.defeat_need[1] = 3;
+        r.speaker_set = 12;
     } else if (faction == 0 && m == 20) {
         r.win_points = 400;
         r.rating = 2;

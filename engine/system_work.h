@@ -313,8 +313,7 @@ struct SystemWork2 {
     u8 voice_stream[4];   // +0x214 per voice stream the face playing, then its priority count
     s8 voice_mute[6];     // +0x218 campaign speaker slot muted
     s8 extra_alive[2];    // +0x21e per side the uncounted extras alive
-    s8 cpu_count[2];      // +0x220 campaign count of CPU mechs on the field per side
-    u8 _222[kSysWorkSize - 0x222];
+    u8 _220[kSysWorkSize - 0x220];
 };
 static_assert(sizeof(SystemWork2) == kSysWorkSize);
 

@@ -111,6 +111,18 @@ void clear_ai(PlWork* u, bool base) {
     if (base) e.armor_flag = 0;
 }
 
+// The count bytes of a placed unit: an uncounted unit (the stage's special
+// unit) is left out of the side's CPU units, and the erase paths of the unit
+// kinds, which read the count class and the placement flag, then give nothing
+// back; it is the battle's target unit.
+void count_bytes(PlWork* u, bool uncounted) {
+    const s8 v = uncounted ? 1 : 0;
+    u->obj.uncounted = v;
+    u->obj.count_class = u8(v);
+    u->obj.mission_unit = v;
+    u->obj.target_mark = v;
+}
+
 void unit_common(PlWork* u, s32 side, s32 type, s32 variant, s8 app_mode, u32 yaw, const f32* pos) {
     u->cfg.cpu_pilot = 1;
     u->cfg.link_cpu = 0;
@@ -162,12 +174,8 @@ void kx_spawn(s32 side, const EmKxSetRow& r, PlWork* u) {
         }
     }
     clear_ai(u, true);
-    if (r.uncounted) {
-        u->obj.uncounted = 1;
-    } else {
-        u->obj.uncounted = 0;
-        Sys->cpu_alive[side]++;
-    }
+    count_bytes(u, r.uncounted != 0);
+    if (!r.uncounted) Sys->cpu_alive[side]++;
     KX_TRACE("kx set side %d slot %d type %02x variant %d app %d at %.1f %.1f %.1f", side, u->cfg.slot, type,
              variant, r.app_mode, double(u->obj.pos[0]), double(u->obj.pos[1]), double(u->obj.pos[2]));
 }
@@ -363,7 +371,7 @@ void tu_kx_set_move() {
         std::memcpy(u->obj.pos, r.pos, sizeof u->obj.pos);
         u->obj.vital_max = u->obj.vital = u->obj.vital_shown = r.vital;
         u->obj.kind = OBJ_MECH;
-        u->obj.uncounted = 0;
+        count_bytes(u, false);
         u->pad_off = 1;
         u->cfg.link_cpu = 0;
         clear_ai(u, false);
@@ -410,7 +418,7 @@ void pd_kx_set_move() {
             u->obj.alive = 1;
             unit_common(u, side, Sys->load_type[slot], Sys->load_var[slot], r.app_mode, r.yaw, r.pos);
             u->cfg.sub_kind = 0;
-            u->obj.uncounted = 0;
+            count_bytes(u, false);
             u->em.level_offset = 18;
             u->cfg.unit_level = 16;
             clear_ai(u, false);

@@ -367,11 +367,15 @@ s32 em_kx_set1st_sub(s32 list, s32 side) {
         }
     }
     std::memcpy(e.base_point, o.pos, sizeof e.base_point);
-    // 7. The erase paths of the unit kinds count extras by these bytes too.
+    // 7. The extra bit is the mission's own unit: not counted in the side's
+    // CPU units but in its extras (the erase paths read the count class and
+    // the placement flag), and marked as a mission target, whose destruction
+    // or escape the mission's target conditions count.
     const s8 extra = s8(r.b12 & 1);
     o.uncounted = extra;
     o.count_class = u8(extra);
     o.mission_unit = extra;
+    o.target_mark = extra;
     if (extra) Sys2->extra_alive[side]++;
     else Sys->cpu_alive[side]++;
     // 8. Retreat after a count-down.

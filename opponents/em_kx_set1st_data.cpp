@@ -2,8 +2,9 @@
 // missions (four event lists each, the extra unit types and small-enemy
 // types to load, the two start positions), the speaker sets, the unit-change
 // rows, the partners' AI levels, the retreat count-downs and the battleship
-// lines. Faction 0's missions 10 and 20 carry full event lists, 48 scenes
-// bring in a battleship each; every other scene ends its lists at once.
+// lines. Faction 0's missions 10, 12 and 20 carry full event lists, 48 scenes
+// bring in a battleship each; every other scene ends its lists at once. A
+// unit row's extra bit marks the mission's own units: its targets.
 #include <cstddef>
 
 #include "battle/one_misn_layout.h"
@@ -112,6 +113,24 @@ constexpr EmKx1stRow kR20B1[] = {
     zako(4, 5, 3, 45.0f, 968.0f, 64),
     zako(2, 3, 3, 1200.0f, 1300.0f, -96),
     loop(2),
+};
+
+// ---- faction 0, mission 12 (stage 0): won by destroying three marked
+// units. Two marked units and an escort (counted, unmarked) stand on the
+// field from the start; the third marked unit follows once one of the first two has left the field
+// (a barrier on the side's extras), announced on the radio -----------------------------------------
+constexpr EmKx1stRow kR12A0[] = {
+    radio(2, 1, 8, 127, true),     // the partner names the targets
+    end(),
+};
+constexpr EmKx1stRow kR12B1[] = {
+    unit({.type = 3, .level = 10, .x = 968.0f, .z = 1150.0f, .b12 = 1, .app = 15, .speaker = 2, .info = 2}),
+    unit({.type = 3, .level = 10, .x = 1080.0f, .z = 1250.0f, .b12 = 1, .app = 15, .info = 2}),
+    unit({.type = 3, .level = 8, .x = 860.0f, .z = 1250.0f, .app = 15}),
+    barrier(0, 10, 1),             // until one marked unit has left
+    radio(0, 5, 9, 127, true),
+    unit({.delay = 1, .type = 3, .level = 12, .x = 968.0f, .z = 1300.0f, .b12 = 1, .app = 2, .info = 2}),
+    end(),
 };
 
 // ---- battleship scenes: one ship per scene on the list of its
@@ -248,6 +267,14 @@ constexpr SceneData scene_of(int faction, int m) {
         d.zako[0] = 3;
         d.pos[0] = {{940.0f, 0.0f, 720.0f, 1.0f}, 0, 0};
         d.pos[1] = {{1000.0f, 0.0f, 700.0f, 1.0f}, 0, 0};
+    } else if (faction == 0 && m == 12) {
+        d.lists[0] = kR12A0;
+        d.lists[3] = kR12B1;
+        d.types[0][0] = 3;
+        d.types[0][2] = 1;
+        // Everyone stands on the field from the start.
+        d.pos[0] = {{940.0f, 0.0f, 720.0f, 1.0f}, 15, 0};
+        d.pos[1] = {{1000.0f, 0.0f, 700.0f, 1.0f}, 15, 0};
     } else if (faction == 0 && m == 20) {
         d.lists[0] = kR20A0;
         d.lists[1] = kR20A1;

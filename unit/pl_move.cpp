@@ -272,7 +272,7 @@ void pl_erase_with(PlWork* u, bool space) {
     if (u->cfg.cpu_pilot && Sys2->game_kind != kGameVersusKind) {
         const bool counted = space ? u->obj.mission_unit != 0 : u->obj.count_class != 0;
         if (campaign()) {
-            if (counted) Sys2->cpu_count[side]--;
+            if (counted) Sys2->extra_alive[side]--;
             else Sys->cpu_alive[side]--;
         } else if (!counted) {
             Sys->cpu_alive[side]--;

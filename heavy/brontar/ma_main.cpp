@@ -310,7 +310,7 @@ void ma_erase(PlWork* u) {
     const s32 side = u->cfg.team & 1;
     if (u->cfg.cpu_pilot && Sys2->game_kind != kVersus) {
         if (campaign()) {
-            if (u->obj.mission_unit) Sys2->cpu_count[side]--;
+            if (u->obj.mission_unit) Sys2->extra_alive[side]--;
             else Sys->cpu_alive[side]--;
         } else if (u->obj.mission_unit == 0) {
             Sys->cpu_alive[side]--;

@@ -297,6 +297,9 @@ TEST_F(Placement, UnitRowsSetTheirUnitUp) {
             EXPECT_EQ(u->cfg.app_mode, 3);
             EXPECT_EQ(u->obj.ang[1], 0x2000);   // yaw 0: toward the centre, from (700, 700)
             EXPECT_EQ(Sys->cpu_alive[1], 1);
+            EXPECT_EQ(u->obj.target_mark, 0);
+            EXPECT_EQ(u->obj.count_class, 0);
+            EXPECT_EQ(u->obj.mission_unit, 0);
         } else if (w == "ex mode: enemy level 30 becomes 2") {
             EXPECT_EQ(e.level_offset, 2);
             EXPECT_EQ(e.hold_eva, 0);
@@ -307,7 +310,12 @@ TEST_F(Placement, UnitRowsSetTheirUnitUp) {
             EXPECT_EQ(u->obj.kind, OBJ_BATTLESHIP);
             EXPECT_EQ(u->obj.ang[1], 0);
             EXPECT_EQ(u->obj.type, 4);
+            // The extra bit: the mission's own unit, counted as an extra and
+            // marked as a target.
             EXPECT_EQ(u->obj.uncounted, 1);
+            EXPECT_EQ(u->obj.count_class, 1);
+            EXPECT_EQ(u->obj.mission_unit, 1);
+            EXPECT_EQ(u->obj.target_mark, 1);
             EXPECT_EQ(Sys2->extra_alive[1], 1);
             EXPECT_EQ(Sys->cpu_alive[1], 0);
         } else if (w.rfind("count-down", 0) == 0) {

@@ -88,6 +88,8 @@ TEST_F(Spawn, CpuUnitsKeepTheirCapsAndWaitingRowsHoldTheSide) {
         if (pl_work(i)->obj.alive) cpu = pl_work(i);
     ASSERT_NE(cpu, nullptr);
     EXPECT_EQ(cpu->cfg.unit_type, 4);
+    EXPECT_EQ(cpu->obj.target_mark, 0);   // a counted unit is no target
+    EXPECT_EQ(cpu->obj.count_class, 0);
     EXPECT_EQ(cpu->cfg.cpu_pilot, 1);
     EXPECT_EQ(cpu->obj.team, 1);
     EXPECT_EQ(cpu->app_kind, 15);
@@ -111,6 +113,40 @@ TEST_F(Spawn, CpuUnitsKeepTheirCapsAndWaitingRowsHoldTheSide) {
     EXPECT_EQ(Sys->cpu_alive[1], 1);
     EXPECT_GT(k, 60);
     EXPECT_EQ(cpu->app_kind, 3);
+}
+
+// Stage 3's special unit (a Brontar of type 0x21, entry 2): uncounted, so its
+// erase gives no CPU place back, and marked as the battle's target unit.
+TEST_F(Spawn, TheStagesSpecialUnitIsUncountedAndMarked) {
+    Sys->stage_no = 3;
+    Sys->cpu_slot[0][2][0] = 0x21;
+    Sys->cpu_slot[0][2][1] = 0;
+    Sys->side_cpu_units[0] = 3;
+    EmControlInit();
+    // The list's counted units (entry 2 rows too) fall as they come, until
+    // the special row, the last of the list, places its unit at (968, 668).
+    PlWork* special = nullptr;
+    for (s32 k = 0; k < 200000 && !special; k++) {
+        EmKxSetMove();
+        for (s32 i = 1; i < kPlayerWorkCount; i++) {
+            PlWork* u = pl_work(i);
+            if (!u->obj.alive) continue;
+            if (u->obj.pos[0] == 968.0f && u->obj.pos[2] == 668.0f) {
+                special = u;
+            } else {
+                u->obj.alive = 0;
+                Sys->cpu_alive[0]--;
+            }
+        }
+    }
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->cfg.unit_type, 0x21);
+    EXPECT_EQ(special->obj.kind, OBJ_BRONTAR);
+    EXPECT_EQ(special->obj.uncounted, 1);
+    EXPECT_EQ(special->obj.count_class, 1);
+    EXPECT_EQ(special->obj.mission_unit, 1);
+    EXPECT_EQ(special->obj.target_mark, 1);
+    EXPECT_EQ(Sys->cpu_alive[0], 0);
 }
 
 TEST_F(Spawn, AllyOfALoneHumanIsHandicappedByItsType) {
