@@ -88,7 +88,7 @@ struct HarnessConfig {
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;
 // flows that run their own set-up call it when their battle's set-up is done).
-// The older space runs (spacecore, spacetype, weapons9) written while the
+// The older space runs (spacecore, spacetype) written while the
 // harness put the battle centre at the origin keep it there from update 1 on
 // (it then follows the units).
 void harness_hold_origin_centre(HarnessConfig& c);
