@@ -88,8 +88,9 @@ struct HarnessConfig {
 
 // Sets a side's gauge_now (the hook the harness applies after the set-up;
 // flows that run their own set-up call it when their battle's set-up is done).
-// The space runs written while the harness put the battle centre at the
-// origin keep it there from update 1 on (it then follows the units).
+// The older space runs (spacecore, spacetype) written while the
+// harness put the battle centre at the origin keep it there from update 1 on
+// (it then follows the units).
 void harness_hold_origin_centre(HarnessConfig& c);
 void harness_set_gauge_now(int side, s16 value);
 

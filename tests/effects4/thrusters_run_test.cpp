@@ -203,7 +203,6 @@ TEST(Effects4Thrusters, SpaceFlamesSwingAndGiveWayToTheBigFlame) {
     c.space = true;
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x00, 0, 0, 1, 1};
-    harness_hold_origin_centre(c);
     c.script = "440 1 left\n443-455 1 left\n560 1 right\n563-575 1 right\n";
     g_upd.clear();
     constexpr u32 kSpace = 640;

@@ -1,5 +1,5 @@
 // The space CPU pilot's rules on live records of a space duel (stage 12, a
-// CPU unit of type 0x00 on side 1 after its fly-in): the campaign retreat
+// CPU unit of type 0x00 on side 1, 1100 updates in): the campaign retreat
 // away from the space centre, the tracking point kept inside the battle
 // sphere, tactic 9, the wait state, the random climb, the evasion of a shell
 // coming closer, and the space Brontar retreat. Each case works on the CPU
@@ -31,7 +31,6 @@ protected:
         c.space = true;
         c.units[0] = {0x00, 0, 0, 0, 0};
         c.units[1] = {0x00, 0, 0, 1, 1};
-        harness_hold_origin_centre(c);
         h = new BattleHarness;
         h->start(c);
         h->run_updates(1100);

@@ -95,7 +95,6 @@ inline DuelRun duel(s8 type, u32 updates, u32 shot_at = 0, GsPicture* pic = null
     c.space = true;
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {type, 0, 0, 1, 1};
-    harness_hold_origin_centre(c);
     DuelRun run;
     for (u32 k = 1; k <= updates; k++) {
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, [&run] {

@@ -49,7 +49,6 @@ HarnessConfig space_duel() {
     c.space = true;
     c.units[0] = {0x00, 0, 0, 0, 0};   // human, pad 1
     c.units[1] = {0x00, 0, 0, 1, 1};   // CPU
-    harness_hold_origin_centre(c);
     return c;
 }
 

@@ -70,7 +70,6 @@ struct SpaceBrontarRun {
         c.game_kind = 1;
         c.units[0] = {kind, 0, 0, 0, 0};
         c.units[1] = {0x00, 0, 0, 1, 0};
-        harness_hold_origin_centre(c);
     }
     void at(u32 n, std::function<void()> fn) { c.calls.push_back({n, HarnessPoint::kUnitMove, std::move(fn)}); }
     void run(u32 last) {
@@ -102,17 +101,19 @@ struct SpaceBrontarRun {
 };
 
 // One run: the order once the mech's shapes are live (both entrances
-// over), the mech brought 150 ahead of the Brontar for it; pod 1 destroyed
+// over) and all eight pods orbit (the last two from update 133), the mech
+// brought 150 ahead of the Brontar for it; pod 1 destroyed
 // once it orbits again; the Brontar's death at the end.
 TEST(SpaceBrontarPods, OrbitFlyTheirRoutesReturnAreRelaunchedAndDieWithTheBrontar) {
     SpaceBrontarRun r(0x20);
     constexpr u32 kLast = 1000;
+    constexpr u32 kAllOrbit = 1u + 33u * 4u;
     static u32 ordered = 0, killed = 0, death = 0;
     ordered = killed = death = 0;
     for (u32 n = 100; n <= kLast; n++)
         r.c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
                                  PlWork* b = pl_work(0);
-                                 if (!ordered && live(b->obj.target)) {
+                                 if (!ordered && n > kAllOrbit && live(b->obj.target)) {
                                      bring_mech(150.0f);
                                      ma20_atck_sshl(b);
                                      ordered = n;
