@@ -70,11 +70,8 @@ std::vector<DiscStagePart> prop_parts(int stage) {
 
 const float kColours[4][4] = {{200, 120, 60, 128}, {60, 200, 120, 128}, {120, 60, 200, 128}, {200, 200, 80, 128}};
 
-// The set-object models (slot 4) of the stages whose props the prop tests
-// look at (stage 0's pack keeps no slot 4: the many runs on stage 0 keep
-// their memory and texture layout, and its props, unseen, break and throw
-// their debris all the same), in the order of the game's prop rows for R
-// rows: parts 0 to R - 1
+// The set-object models (slot 4) of the stages whose props the tests look
+// at, in the order of the game's prop rows for R rows: parts 0 to R - 1
 // the props (a 20-unit cube on the ground, the size of the prop's hit box),
 // R to 2R - 1 their broken models (a low slab), then two debris pieces per
 // row (small blocks on top of the prop).

@@ -739,7 +739,7 @@ bool stage_has_entry(s32 stage, s32 entry) {
         case 0: return true;
         case 1: return stage != 0 && stage % 3 != 0;
         case 2: return stage != 0 && stage % 2 == 0;
-        case 3: return stage != 0 && (stage % 4 != 3 || stage == 15);   // 15: its prop parts
+        case 3: return stage % 4 != 3 || stage == 15;   // 15: its prop parts
         case 4: return stage == 1 || stage == 2 || (stage >= 5 && stage <= 8);
         case 10: return true;
         case 11: return ipu_data_size_tbl[stage] != 0 || stage == 2;
