@@ -25,9 +25,6 @@ struct ObjWork;
 
 // Battle update.
 void ZakoSearchReset();
-void TutoCtrlWrap();
-s32 TutoGameFlagCheck(s32 flag);
-
 
 // What the battle set-up reads of the campaign's mission record: the time
 // limit in seconds, the gauge of a side, and the load of the mission's

@@ -8,7 +8,7 @@
 
 #include "battle/rank_work.h"
 #include "demo/play_demo.h"
-#include "engine/pending_attract.h"
+#include "battle/tutorial.h"
 #include "unit/pl_work.h"
 #include "world/obj_work.h"
 

@@ -12,6 +12,14 @@ namespace kxtools {
 std::vector<std::uint8_t> cockpit_texture_pack(int lang);
 // One picture of each (TIM2 files).
 std::vector<std::uint8_t> cockpit_hud_picture();
+// With the tutorial's cells (its marker and first blinking picture) too.
+std::vector<std::uint8_t> cockpit_hud_picture(bool tutorial);
+// The tutorial's cockpit pack entry: the HUD picture with the tutorial's
+// cells (headings, the pad and its highlights, the warning label, the marker
+// and a blinking picture) in place of the pause labels, the radar and word
+// pictures, and the glyph sheet (word 3).
+std::vector<std::uint8_t> tutorial_texture_pack(int lang);
+std::vector<std::uint8_t> tutorial_sheet_picture();
 std::vector<std::uint8_t> cockpit_radar_picture();
 std::vector<std::uint8_t> cockpit_word_picture(int lang);
 // Weapon icon file 532 to 535 (main and sub weapon cells), face file 536 to 541.
