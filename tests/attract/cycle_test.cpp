@@ -1,6 +1,7 @@
 // The attract loop from the boot with nobody at the pads: the opening hands
 // over to the main menu, the menu's idle time-out brings the score and side
-// rankings, then the tutorial demo; the next turn brings the rankings again
+// rankings, then the tutorial demo (its space showing, to the fade to
+// white); the next turn brings the rankings again
 // and the play demo (index 1: stage 9 with a Brontar on each side), which
 // counts 5400 from the battle opening, fades to white and returns to the
 // opening.
@@ -60,7 +61,12 @@ TEST_F(AttractCycle, NobodyPlayingCyclesOpeningMenuRankingsAndBothDemos) {
         EXPECT_EQ(Sys->step1, turn == 0 ? 5 : 4);
         EXPECT_EQ(Sys->demo_alt, turn == 0 ? 1 : 0);
         if (turn == 1) break;
-        // The tutorial demo returns to the opening, the opening to the menu.
+        // The tutorial demo (the space showing first) runs its script to its
+        // end and fades to white; then the opening, and the opening to the menu.
+        EXPECT_EQ(Sys->tuto_set, 1);
+        EXPECT_EQ(Sys->stage_no, 12);
+        ASSERT_GT(run_until([] { return Sys->step3 == 2; }, 8000, "the tutorial's fade-out"), 0);
+        EXPECT_NE(TutoWork.stopped || TutoWork.last_op == kTuWait, false);
         ASSERT_GT(run_until([] { return Sys->mode == 1 && Sys->step1 == 1; }, 100, "the opening"), 0);
         ASSERT_GT(run_until([] { return Sys->mode == 2; }, kOpeningFrames, "the main menu"), 0);
     }

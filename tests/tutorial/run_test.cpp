@@ -257,7 +257,7 @@ TEST_F(TutorialRun, SpaceThenGroundShowingsRunTheirScriptsToTheWhiteFade) {
     EXPECT_EQ(lesson, 12);   // twelve PAUSEs before END
     ASSERT_TRUE(until([] { return Sys->step1 == 1; }, 100, "the return"));
     EXPECT_EQ(Sys->tutorial, 0);
-    std::fprintf(stderr, "space showing: %d frames\n", frames);
+    EXPECT_GT(frames, 6000);
 
     // The next showing is on the ground: unit 0 takes the ground stream.
     showing();
