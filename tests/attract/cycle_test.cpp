@@ -66,7 +66,7 @@ TEST_F(AttractCycle, NobodyPlayingCyclesOpeningMenuRankingsAndBothDemos) {
         EXPECT_EQ(Sys->tuto_set, 1);
         EXPECT_EQ(Sys->stage_no, 12);
         ASSERT_GT(run_until([] { return Sys->step3 == 2; }, 8000, "the tutorial's fade-out"), 0);
-        EXPECT_NE(TutoWork.stopped || TutoWork.last_op == kTuWait, false);
+        EXPECT_EQ(Sys->timer0, -1);   // set by the script's END
         ASSERT_GT(run_until([] { return Sys->mode == 1 && Sys->step1 == 1; }, 100, "the opening"), 0);
         ASSERT_GT(run_until([] { return Sys->mode == 2; }, kOpeningFrames, "the main menu"), 0);
     }
