@@ -254,6 +254,7 @@ TEST_F(TutorialRun, SpaceThenGroundShowingsRunTheirScriptsToTheWhiteFade) {
 
     // END: the fade to white; `Tutorial` answers 1 and the loop goes back to the opening.
     ASSERT_TRUE(until([] { return Sys->step3 == 2; }, 3000, "the fade-out"));
+    EXPECT_EQ(Sys->timer0, -1);
     EXPECT_EQ(lesson, 12);   // twelve PAUSEs before END
     ASSERT_TRUE(until([] { return Sys->step1 == 1; }, 100, "the return"));
     EXPECT_EQ(Sys->tutorial, 0);
