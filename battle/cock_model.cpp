@@ -189,6 +189,15 @@ void cock_model_setup() {
         b.quad(0, -3.5f * kPy, 64 * kPx, 3.5f * kPy);
         b.end(row, 9 << 16, 2, 9);
     }
+    // The tutorial's unit figure: head, body, arms and legs, 24 pixels tall.
+    b.begin(false);
+    b.quad(-3 * kPx, 7 * kPy, 3 * kPx, 12 * kPy);
+    b.quad(-6 * kPx, -2 * kPy, 6 * kPx, 7 * kPy);
+    b.quad(-10 * kPx, -1 * kPy, -7 * kPx, 6 * kPy);
+    b.quad(7 * kPx, -1 * kPy, 10 * kPx, 6 * kPy);
+    b.quad(-6 * kPx, -12 * kPy, -2 * kPx, -3 * kPy);
+    b.quad(2 * kPx, -12 * kPy, 6 * kPx, -3 * kPy);
+    b.end(model_tuto, -1, 1, 8);
 }
 
 void cock_model_quad_uv(s32 row, s32 i, const f32* uv) {

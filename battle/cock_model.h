@@ -31,7 +31,8 @@ enum CockModelRow : s32 {
     model_sight73 = 96,   // second view
     model_sight74 = 97,   // wide name tag, first view
     model_sight75 = 98,   // second view
-    kCockModels = 99,
+    model_tuto = 99,      // the tutorial's zooming model: a small unit figure
+    kCockModels = 100,
 };
 
 extern CockMdlRecord CockModelTbl[kCockModels];

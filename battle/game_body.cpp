@@ -30,6 +30,7 @@
 #include "world/work_trans.h"
 #include "battle/game_clear.h"
 #include "battle/game_setup.h"
+#include "battle/tutorial.h"
 #include "battle/nando.h"
 #include "battle/one_work.h"
 #include "unit/pl_target.h"

@@ -14,7 +14,7 @@
 #include "demo/play_demo.h"
 #include "demo/rank_demo.h"
 #include "engine/dma_queue.h"
-#include "engine/pending_attract.h"
+#include "battle/tutorial.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -8,7 +8,7 @@
 
 #include "demo/play_demo.h"
 #include "engine/fade.h"
-#include "engine/pending_attract.h"
+#include "battle/tutorial.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/vram.h"

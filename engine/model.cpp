@@ -180,6 +180,14 @@ s32 place_fixed(u32 pack, VramW* records, s32 max, s16* count_out) {
     return 1;
 }
 
+// The part records of a record's set past the model's parts: cleared, so that
+// a record reused for a model with fewer parts keeps no chain of the model it
+// held before (the chain area is reloaded; such a chain would now point into
+// the middle of other data). A cleared record has no chain: nothing is drawn.
+void clear_parts_past(PmfPart* parts, s32 count, s32 capacity) {
+    for (s32 i = count < 0 ? 0 : count; i < capacity; i++) std::memset(&parts[i], 0, sizeof parts[i]);
+}
+
 }  // namespace
 
 // ---- readers ------------------------------------------------------------------------
@@ -282,6 +290,8 @@ s32 cpPmfInitialize(VramW** vram_table, s32, PmfInfo* info, PmfPart* parts, u32 
 
 s32 cpPmfInitializeEX(PmfUnitModel* record, u32 model, u32 texture_pack) {
     if (!setup_sub(&record->info_a, record->parts_a, model, texture_pack, kPmfUnitParts)) return 0;
+    clear_parts_past(record->parts_a, record->info_a.part_count, kPmfUnitParts);
+    clear_parts_past(record->parts_b, 0, kPmfUnitParts);   // one model: the second set is unused
     VramW* table[kPmfUnitPictures];
     for (s32 i = 0; i < kPmfUnitPictures; i++) table[i] = &record->vram[i];
     if (!place_fixed(texture_pack, record->vram, kPmfUnitPictures, &record->info_a.picture_count)) return 0;
@@ -297,6 +307,8 @@ s32 cpPmfInitializeEX2(PmfUnitModel* record, u32 model_a, u32 model_b, u32 textu
         kx_log("model", "models at 0x%08x and 0x%08x refused: part counts differ", model_a, model_b);
         return 0;
     }
+    clear_parts_past(record->parts_a, record->info_a.part_count, kPmfUnitParts);
+    clear_parts_past(record->parts_b, record->info_b.part_count, kPmfUnitParts);
     VramW* table[kPmfUnitPictures];
     for (s32 i = 0; i < kPmfUnitPictures; i++) table[i] = &record->vram[i];
     if (!place_fixed(texture_pack, record->vram, kPmfUnitPictures, &record->info_a.picture_count)) return 0;
@@ -310,6 +322,7 @@ s32 cpPmfInitializeEX2(PmfUnitModel* record, u32 model_a, u32 model_b, u32 textu
 
 s32 cpPmfInitialize_Em(PmfEnemyModel* record, u32 model, u32 texture_pack) {
     if (!setup_sub(&record->info, record->parts, model, texture_pack, kPmfEnemyParts)) return 0;
+    clear_parts_past(record->parts, record->info.part_count, kPmfEnemyParts);
     VramW* table[kPmfEnemyPictures];
     for (s32 i = 0; i < kPmfEnemyPictures; i++) table[i] = &record->vram[i];
     if (!place_fixed(texture_pack, record->vram, kPmfEnemyPictures, &record->info.picture_count)) return 0;

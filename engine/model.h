@@ -103,7 +103,10 @@ u32 cpPmfGetTextureHead(u32 model, s32 i);
 // first.
 s32 cpPmfCheck(u32 model, u32 size, s32 max_parts);
 
-// Set-ups: 1 done, 0 refused (a damaged container or pack, no VRAM).
+// Set-ups: 1 done, 0 refused (a damaged container or pack, no VRAM). The
+// unit and enemy set-ups also clear the record's part records past the
+// model's parts (and the whole second set of a one-model unit record), so a
+// reused record keeps no chain of the model it held before.
 s32 cpPmfInitializeSUB(PmfInfo* info, PmfPart* parts, u32 model, u32 texture_pack);
 s32 cpPmfInitialize(VramW** vram_table, s32 ignored, PmfInfo* info, PmfPart* parts, u32 model,
                     u32 texture_pack, s32 mode);

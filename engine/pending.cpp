@@ -61,6 +61,4 @@ KX_PENDING f32 pl_length_tbl[64];
 
 
 
-// No recorded play demos yet: the pad word stays as it is.
-KX_PENDING void TutoReplay(PlWork* u) { KX_TRACE("TutoReplay slot %d", u->cfg.slot); }
 

@@ -58,6 +58,3 @@ struct VramW;
 // V-blank services of the streamed-audio kit and the voice streams.
 
 // ---- used by the unit, stage and enemy loaders ---------------------------------------
-struct PlWork;
-// The recorded play demo feeds a unit's pad word from its replay stream.
-void TutoReplay(PlWork* unit);

@@ -50,8 +50,6 @@
 #define KX_PENDING __attribute__((weak))
 
 // ---- battle update ---------------------------------------------------------------------
-KX_PENDING void TutoCtrlWrap() { KX_TRACE_CALL("TutoCtrlWrap"); }
-KX_PENDING s32 TutoGameFlagCheck(s32) { return 0; }
 
 // ---- the arcade game's screens ---------------------------------------------------------------
 PendingFlowChoices pending_flow;

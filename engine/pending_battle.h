@@ -25,9 +25,6 @@ struct ObjWork;
 
 // Battle update.
 void ZakoSearchReset();
-void TutoCtrlWrap();
-s32 TutoGameFlagCheck(s32 flag);
-
 
 
 // What a hit and a destruction ask of the Brontars and battleships and the

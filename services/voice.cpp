@@ -18,6 +18,8 @@ namespace {
 // set lines 1 to 4 for the thirty-seconds call, won, lost and the win call.
 // The unit select's closing lines (33 to 128, by the pilot's face) follow
 // them, on the tone of file 0.
+// The tutorial's pilot lines (5, 7, 11, 21, 30, 56, 57, 70, 85, 91, 116 of
+// speakers 0 and 8) and its operator line 107 are on those tones as well.
 // The stand-by scene's lines follow: pilot lines 130 to 137 carry lip-sync
 // data, 140 to 147 none; its operator lines 0x30 to 0x3f and 0x67 carry
 // their own (below). The ending's conversation lines 233 to 239 are on the

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "battle/tutorial.h"
 #include "engine/gmath.h"
 #include "engine/pending.h"
 #include "engine/system_work.h"

@@ -1,6 +1,8 @@
 // The attract loop from the boot with nobody at the pads: the opening hands
 // over to the main menu, the menu's idle time-out brings the score and side
-// rankings, then the tutorial demo; the next turn brings the rankings again
+// rankings, then the tutorial demo (its space showing: its start, then its
+// script's END, the fade to white and the teardown); the next turn brings the
+// rankings again
 // and the play demo (index 1: stage 9 with a Brontar on each side), which
 // counts 5400 from the battle opening, fades to white and returns to the
 // opening.
@@ -8,7 +10,7 @@
 
 #include "battle/rank_work.h"
 #include "demo/play_demo.h"
-#include "engine/pending_attract.h"
+#include "battle/tutorial.h"
 #include "unit/pl_work.h"
 #include "world/obj_work.h"
 
@@ -60,7 +62,25 @@ TEST_F(AttractCycle, NobodyPlayingCyclesOpeningMenuRankingsAndBothDemos) {
         EXPECT_EQ(Sys->step1, turn == 0 ? 5 : 4);
         EXPECT_EQ(Sys->demo_alt, turn == 0 ? 1 : 0);
         if (turn == 1) break;
-        // The tutorial demo returns to the opening, the opening to the menu.
+        // The tutorial demo (the space showing first) starts its script at
+        // the battle opening. The whole script is the tutorial tests' matter:
+        // here the interpreter goes on at the script's END, whose request
+        // fades the showing to white and tears it down through the real
+        // code; then the opening, and the opening to the menu.
+        EXPECT_EQ(Sys->tuto_set, 1);
+        EXPECT_EQ(Sys->stage_no, 12);
+        ASSERT_GT(run_until([] { return TutoWork.started != 0; }, 2000, "the tutorial's script"), 0);
+        EXPECT_EQ(Sys->step1, 5);
+        EXPECT_EQ(Sys2->progress, 106);
+        EXPECT_EQ(TutoWork.pc - TutoData, 6);   // LINES, LIVEOFF and the first WAIT read
+        const u8* end = TutoData + kTutoDataSize - 6;   // END, WAIT(4), PAUSE, STOP
+        ASSERT_EQ(*end, kTuEnd);
+        TutoWork.pc = end;
+        TutoWork.last_op = kTuWait;
+        TutoWork.wait_count = 0;
+        ASSERT_GT(run_until([] { return Sys->step3 == 2; }, 100, "the tutorial's fade-out"), 0);
+        EXPECT_EQ(Sys->timer0, -1);   // set by the script's END
+        EXPECT_EQ(TutoWork.pc, end + 1 + 3);
         ASSERT_GT(run_until([] { return Sys->mode == 1 && Sys->step1 == 1; }, 100, "the opening"), 0);
         ASSERT_GT(run_until([] { return Sys->mode == 2; }, kOpeningFrames, "the main menu"), 0);
     }
@@ -70,7 +90,8 @@ TEST_F(AttractCycle, NobodyPlayingCyclesOpeningMenuRankingsAndBothDemos) {
     EXPECT_EQ(Sys->stage_no, 9);
     EXPECT_EQ(Sys->class_flag, 1);
     int opening = -1;
-    ASSERT_GT(run_until([&] { return Sys2->progress >= 106; }, 2000, "the battle opening"), 0);
+    // (The progress byte still holds the tutorial's until the battle's set-up.)
+    ASSERT_GT(run_until([&] { return Sys->step4 == 1 && Sys2->progress >= 106; }, 2000, "the battle opening"), 0);
     opening = frames;
     ASSERT_GT(run_until([] { return Sys2->progress == 107; }, 2000, "the battle"), 0);
     run(600);

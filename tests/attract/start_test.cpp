@@ -8,7 +8,7 @@
 #include "battle/game_main.h"
 #include "battle/game_result.h"
 #include "battle/rank_work.h"
-#include "engine/pending_attract.h"
+#include "battle/tutorial.h"
 #include "services/keyconf.h"
 
 namespace {

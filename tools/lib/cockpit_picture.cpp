@@ -9,6 +9,7 @@
 #include "frontend/keyconf.h"
 #include "frontend/pause.h"
 #include "frontend/wincond.h"
+#include "battle/tutorial_window.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/tim2_write.h"
 
@@ -195,11 +196,34 @@ void disc(Canvas& cv, int cx, int cy, int r) {
         }
 }
 
+
+// A labelled cell: the rectangle (end exclusive) in a colour of its own with
+// its wording centred in characters of cw x ch.
+void labelled_cell(Canvas& cv, const s16* r, const char* label, int colour, int cw, int ch) {
+    cv.rect(r[0], r[1], r[2] - 1, r[3] - 1, std::uint8_t(kCell + colour % kCellColours));
+    const int n = int(std::strlen(label)), w = r[2] - r[0], h = r[3] - r[1];
+    const int fit = std::min(cw, n ? w / n : cw);
+    text(cv, label, r[0] + (w - n * fit) / 2, r[1] + (h - std::min(ch, h)) / 2, fit, std::min(ch, h));
+}
+
+void hud_cells(Canvas& cv, int lang, bool tutorial);
+
 }  // namespace
 
-Bytes cockpit_hud_picture(int lang) {
-    Canvas cv(kHudPicW, kHudPicH);
-    label_cells(cv, lang >= 0 && lang < 5 ? lang : 0);
+Bytes cockpit_hud_picture(int lang) { return cockpit_hud_picture(lang, false); }
+
+Bytes cockpit_hud_picture(int lang, bool tutorial) {
+    // The tutorial's picture leaves out the pause menu's labels and stops
+    // above the rows only they use; the tutorial's cells take their place.
+    Canvas cv(kHudPicW, tutorial ? kTutoHudPicH : kHudPicH);
+    hud_cells(cv, lang >= 0 && lang < 5 ? lang : 0, tutorial);
+    return cv.bytes();
+}
+
+namespace {
+
+void hud_cells(Canvas& cv, int lang, bool tutorial) {
+    if (!tutorial) label_cells(cv, lang);
     for (int s = 0; s < kCockSprites; s++) {
         const CockSpriteArt& a = kCockSpriteArt.s[s];
         if (!a.text || a.picture != 0) continue;
@@ -219,8 +243,37 @@ Bytes cockpit_hud_picture(int lang) {
     // Name tag glyphs: 20 x 20 texels on a character quad of 8 x 7 pixels,
     // which the tag scales by 1.1 and 1.25 (about 9 x 9).
     for (int c = 0; c < kNameGlyphs; c++) shown_glyph(cv, kNameGlyphChars[c], name_glyph_u(c), name_glyph_v(c), 20, 20, 9, 9, 2, 1, 1);
-    return cv.bytes();
+    if (!tutorial) return;
+    // The tutorial's gauge marker (shown 64 x 30, an arrow under its label)
+    // and its first blinking picture (shown 64 x 12) in a free part of the
+    // picture; the headings, the pad and the warning label where the pause
+    // labels are in the other packs.
+    labelled_cell(cv, t04_uv_tbl, "MARK", 0, 12, 24);
+    cv.rect(t04_uv_tbl[0] + 28, t04_uv_tbl[1] + 30, t04_uv_tbl[0] + 35, t04_uv_tbl[3] - 1, kWhite);
+    labelled_cell(cv, t06_uv_tbl[0], "BLINK", 1, 10, 20);
+    for (int h = 0; h < 8; h++) labelled_cell(cv, t02_uv_tbl[h], t02_labels[h], h, 10, 14);
+    const s16* body = t03_uv_tbl[8];
+    labelled_cell(cv, body, "", 9, 10, 14);
+    text(cv, "PAD", body[0] + 84, body[1] + 24, 8, 12);
+    for (int i = 0; i < 8; i++) {
+        // The highlight's place on the body, outlined.
+        const s16* p = t03_pos_tbl[i];
+        const int u = body[0] + p[0] - t03_pos_tbl[8][0], v = body[1] + p[1] - t03_pos_tbl[8][1];
+        const int w = p[2] - p[0], h = p[3] - p[1];
+        cv.rect(u, v, u + w - 1, v, kWhite);
+        cv.rect(u, v + h - 1, u + w - 1, v + h - 1, kWhite);
+        cv.rect(u, v, u, v + h - 1, kWhite);
+        cv.rect(u + w - 1, v, u + w - 1, v + h - 1, kWhite);
+        // The highlight: a bright cell with its button's name.
+        const s16* c = t03_uv_tbl[i];
+        cv.rect(c[0], c[1], c[2] - 1, c[3] - 1, kIconB);
+        text(cv, t03_labels[i], c[0] + 6, c[1] + 1, 6, 6);
+    }
+    labelled_cell(cv, t05_uv_tbl, "WARNING", 3, 10, 8);
 }
+
+}  // namespace
+
 
 Bytes cockpit_radar_picture() {
     Canvas cv(kRadarPicW, kRadarPicH);
@@ -258,6 +311,18 @@ Bytes cockpit_word_picture(int lang) {
 
 Bytes cockpit_texture_pack(int lang) {
     return tim2_pack_write({cockpit_hud_picture(lang), cockpit_radar_picture(), cockpit_word_picture(lang)});
+}
+
+Bytes tutorial_sheet_picture() {
+    // Glyph cells of 12 x 24 texels, 21 a row, shown 12 x 12.
+    Canvas cv(kTutoSheetW, kTutoSheetH);
+    for (int g = 0; g < kTutoGlyphs; g++) glyph(cv, kTutoGlyphChars[g], g % 21 * 12 + 1, g / 21 * 24 + 2, 10, 20);
+    return cv.bytes();
+}
+
+Bytes tutorial_texture_pack(int lang) {
+    return tim2_pack_write(
+        {cockpit_hud_picture(lang, true), cockpit_radar_picture(), cockpit_word_picture(lang), tutorial_sheet_picture()});
 }
 
 Bytes weapon_icon_picture(int file_no) {

@@ -890,7 +890,8 @@ void units_disc_add(DiscSpec* spec) {
     auto cockpit = [&](s32 no, const char* what) {
         put(spec, file(no, DiscKind::pack, kCockpit, kCockpitEnd, what, [no](int lang) {
             DiscContent c;
-            c.entries.push_back({cockpit_texture_pack(lang), Packing::none, false});
+            c.entries.push_back({no == kCockpitPackTutorial ? tutorial_texture_pack(lang) : cockpit_texture_pack(lang),
+                                 Packing::none, false});
             c.entries.push_back({picture(TIM2_8BIT, 128, 32 + 16 * lang), Packing::meltw, false});
             return c;
         }));

@@ -1,0 +1,273 @@
+// The tutorial as the attract loop runs it (attract step 5: the set-up while
+// the ranking shows, then `Tutorial` each frame) from a started machine: the
+// script through its interpreter, the units on their recorded streams, the
+// windows, the gauges and the fade to white. Only the compared frames go
+// through the draw pass.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "battle/tutorial.h"
+#include "battle/tutorial_window.h"
+#include "demo/main_demo.h"
+#include "engine/game_task.h"
+#include "engine/gmath.h"
+#include "engine/random.h"
+#include "services/keyconf.h"
+#include "engine/scheduler.h"
+#include "engine/startup.h"
+#include "engine/system_work.h"
+#include "platform/gs_priv.h"
+#include "platform/kernel.h"
+#include "services/bgload.h"
+#include "battle/stage_model_tbl.h"
+#include "services/sound_driver.h"
+#include "tests/common/golden.h"
+#include "tests/common/startup_fixture.h"
+#include "unit/pl_work.h"
+#include "world/work.h"
+#include "world/work_trans.h"
+
+namespace {
+
+namespace scene {
+inline bool ready = false;
+inline bool draw_now = false;
+inline s8 language = 0;
+inline bool go = false;
+
+[[noreturn]] void task() {
+    init_task_setup();
+    n_main_loop_start();
+    Sys->ntsc = 1;
+    PalSyncChgFlag = 1;
+    while (BgLoadStatus()) {
+        n_main_loop_frame([] {});
+        Task_sleep(1);
+    }
+    // The boot's hand-over to the attract loop.
+    CsSysConfSet();
+    RndInit();
+    N_InitMatrix();
+    Sys->language = language;
+    ready = true;
+    // Idle until the test has set up the first showing.
+    while (!go) {
+        n_main_loop_frame([] {});
+        Task_sleep(1);
+    }
+    for (;;) {
+        if (draw_now) {
+            n_main_loop_frame();
+        } else {
+            GameTransReset();
+            main_loop_jmp[Sys->mode]();
+            BgLoad();
+        }
+        Task_sleep(1);
+    }
+}
+}  // namespace scene
+
+// A window of the tutorial of that type, or null.
+// An open window of the tutorial of that type (closing ones are not), or null.
+bool open_window(const ObjWork* w, s32 type) {
+    return w->kind == OBJ_COCKPIT && w->number == 2 && w->type == type && w->phase <= PHASE_MAIN;
+}
+ObjWork* window(s32 type, s32 param = -1) {
+    for (ObjWork* w = WorkMoveHead[4]; w; w = w->next)
+        if (open_window(w, type) && (param < 0 || w->param[0] == param)) return w;
+    return nullptr;
+}
+int windows(s32 type) {
+    int n = 0;
+    for (ObjWork* w = WorkMoveHead[4]; w; w = w->next) n += open_window(w, type);
+    return n;
+}
+
+class TutorialRun : public StartupFixture {
+protected:
+    void start(s8 language) {
+        StartupFixture::SetUp();
+        sdr_reset_for_tests();
+        init_init();
+        scene::ready = false;
+        scene::go = false;
+        scene::draw_now = false;
+        scene::language = language;
+        Task_execute(0, scene::task);
+        for (int f = 0; f < 600 && !scene::ready; f++) main_loop_frame();
+        ASSERT_TRUE(scene::ready) << "the start-up loads did not end";
+    }
+    void SetUp() override {}
+    // The next showing, as the ranking step of the attract loop sets it up,
+    // then attract step 5.
+    void showing() {
+        TutoDemoBgLoad();
+        Sys->mode = 1;
+        Sys->step1 = 5;
+        Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
+        lesson = 0;
+        lesson_frame = 0;
+        scene::go = true;
+    }
+    // One frame; counts the lessons (each begins with a PAUSE).
+    void frame() {
+        const s8 paused = TutoWork.paused;
+        main_loop_frame();
+        frames++;
+        lesson_frame++;
+        if (!paused && TutoWork.paused) {
+            lesson++;
+            lesson_frame = 0;
+        }
+    }
+    template <class F>
+    bool until(F f, int limit, const char* what) {
+        for (int i = 0; i < limit; i++) {
+            if (f()) return true;
+            frame();
+        }
+        if (f()) return true;
+        ADD_FAILURE() << "never reached: " << what << " (lesson " << lesson << ", frame " << lesson_frame << ")";
+        return false;
+    }
+    bool to_lesson(int n, int at) {
+        return until([&] { return lesson == n && lesson_frame == at; }, 4000, "the lesson's frame");
+    }
+    void compare(const char* name) {
+        // The frame drawn is shown at the next V-blank.
+        scene::draw_now = true;
+        frame();
+        frame();
+        scene::draw_now = false;
+        GsPicture pic;
+        gs_display_read(pic);
+        kx_golden_compare(pic, "tutorial", name);
+    }
+    int frames = 0, lesson = 0, lesson_frame = 0;
+};
+
+TEST_F(TutorialRun, SpaceThenGroundShowingsRunTheirScriptsToTheWhiteFade) {
+    start(2);   // German: lessons 5 and 13 take three-line boxes
+    ASSERT_EQ(Sys->tuto_set, 0);
+    showing();
+    // The first showing after start-up is the space one.
+    EXPECT_EQ(Sys->tuto_set, 1);
+    EXPECT_EQ(Sys->stage_no, 12);
+    EXPECT_EQ(Sys->space_stage, 1);
+    EXPECT_EQ(Sys->space_centre[0], 968.0f);
+    EXPECT_EQ(Sys->space_centre[2], 968.0f);
+    EXPECT_EQ(Sys->side_humans[0], 2);
+    EXPECT_EQ(Sys->side_humans[1], 2);
+    EXPECT_EQ(Sys->tutorial, 0);
+
+    // Lesson 1: unit 0 replays the space opening run (stream 26: up).
+    ASSERT_TRUE(until([] { return TutoWork.started && pl_work(0)->pad.held == 0x2000; }, 2000, "the opening run"));
+    EXPECT_EQ(TutoWork.gauge_live, 0);
+    for (int i = 0; i < 5; i++) EXPECT_NE(cockpit_texture(i), 0u) << "cockpit word " << i;
+    const f32 z0 = pl_work(0)->obj.pos[2], x0 = pl_work(0)->obj.pos[0];
+    for (int i = 0; i < 30; i++) frame();
+    EXPECT_NE(pl_work(0)->obj.pos[2] != z0 || pl_work(0)->obj.pos[0] != x0, false) << "the unit stands still";
+    // LIVEOFF: the gauges are refilled after every update.
+    Sys->gauge[0].gauge_now = 5;
+    frame();
+    EXPECT_EQ(Sys->gauge[0].gauge_now, Sys->gauge[0].gauge_full);
+
+    // Lesson 2: the battle stands while the pad picture goes on lighting its
+    // presses; the windows open.
+    ASSERT_TRUE(to_lesson(1, 1));
+    const f32 held_z = pl_work(0)->obj.pos[2], held_x = pl_work(0)->obj.pos[0];
+    const TutoReplayRec before = TutoWork.unit_replay[0];
+    bool pad_lit = false;
+    for (int i = 0; i < 120; i++) {
+        frame();
+        pad_lit |= TutoWork.pad_word != 0;
+    }
+    EXPECT_TRUE(pad_lit);
+    EXPECT_EQ(pl_work(0)->obj.pos[2], held_z);
+    EXPECT_EQ(pl_work(0)->obj.pos[0], held_x);
+    EXPECT_EQ(TutoWork.unit_replay[0].rp_stream, before.rp_stream);
+    EXPECT_EQ(TutoWork.unit_replay[0].rp_count, before.rp_count);
+    ASSERT_NE(window(0, 5), nullptr);
+    ASSERT_NE(window(1), nullptr);
+    ASSERT_NE(window(2), nullptr);
+    ASSERT_NE(window(3), nullptr);
+    // The golden frame: a lit direction on the pad picture.
+    ASSERT_TRUE(until([] { return TutoWork.pad_word != 0 && TutoWork.pad_replay.rp_count > 4; }, 240,
+                      "a press on the pad picture"));
+    compare("lesson2_text_pad");
+    // KILL 53 closes them; the box and the pad picture run their closings.
+    ASSERT_TRUE(until([] { return !TutoWork.paused; }, 300, "the lesson's end"));
+    EXPECT_EQ(window(0), nullptr);
+    EXPECT_EQ(window(2), nullptr);
+    EXPECT_EQ(window(3), nullptr);
+    int closing = 0;   // the pad picture slides out over 20 frames
+    while (closing < 40 && [] {
+        for (ObjWork* w = WorkMoveHead[4]; w; w = w->next)
+            if (w->kind == OBJ_COCKPIT && w->number == 2 && w->type == 3) return true;
+        return false;
+    }()) {
+        frame();
+        closing++;
+    }
+    EXPECT_EQ(closing, 20);
+
+    // Lesson 5 (three lines in German): KILL 1; TEXT 1 21 closes only the old text.
+    ASSERT_TRUE(until([] { return window(0, 20) != nullptr; }, 3000, "lesson 5's first text"));
+    EXPECT_EQ(TutoWork.lines, 3);
+    ASSERT_TRUE(until([] { return window(0, 21) != nullptr; }, 300, "lesson 5's second text"));
+    EXPECT_EQ(windows(0), 1);
+    frame();
+    EXPECT_EQ(windows(0), 1);
+    ASSERT_NE(window(0, 21), nullptr);
+    ASSERT_TRUE(until([] { return window(7) && window(7)->timer[1] == 0; }, 200, "the model at rest"));
+    compare("lesson5_three_lines_model");
+    ASSERT_TRUE(until([] { return !TutoWork.paused; }, 300, "lesson 5's end"));
+    EXPECT_EQ(TutoWork.lines, 2);
+
+    // Lesson 7 holds the blinking pictures that lesson 6 opened.
+    ASSERT_TRUE(until([&] { return lesson == 6 && window(6) && (window(6)->timer[0] & 8); }, 2000, "the blinking pictures"));
+    compare("lesson7_blink");
+
+    // Lesson 8: the warning.
+    ASSERT_TRUE(until([] { return window(5) && window(5)->timer[1] == 0; }, 2000, "the warning at rest"));
+    compare("lesson8_warning");
+
+    // Lesson 12: GAUGE1LOW after LIVEON: the gauge is at 1 while the HUD
+    // holds the shown value 16 frames; the marker follows the shown gauge.
+    ASSERT_TRUE(until([] { return Sys->gauge[1].gauge_now == 1; }, 3000, "GAUGE1LOW"));
+    EXPECT_EQ(TutoWork.gauge_live, 1);
+    const s16 shown = Sys->gauge[1].gauge_shown;
+    EXPECT_EQ(shown, Sys->gauge[1].gauge_full);
+    int held = 0;
+    while (Sys->gauge[1].gauge_shown == shown && held < 40) {
+        frame();
+        held++;
+    }
+    EXPECT_EQ(held, 16);
+    ASSERT_TRUE(until([] { return window(4, 5) != nullptr && Sys->gauge[1].gauge_shown < Sys->gauge[1].gauge_full / 2; },
+                      600, "the marker halfway"));
+    compare("lesson12_marker");
+
+    // END: the fade to white; `Tutorial` answers 1 and the loop goes back to the opening.
+    ASSERT_TRUE(until([] { return Sys->step3 == 2; }, 3000, "the fade-out"));
+    EXPECT_EQ(Sys->timer0, -1);
+    EXPECT_EQ(lesson, 12);   // twelve PAUSEs before END
+    ASSERT_TRUE(until([] { return Sys->step1 == 1; }, 100, "the return"));
+    EXPECT_EQ(Sys->tutorial, 0);
+    EXPECT_GT(frames, 6000);
+
+    // The next showing is on the ground: unit 0 takes the ground stream.
+    showing();
+    EXPECT_EQ(Sys->tuto_set, 0);
+    EXPECT_EQ(Sys->stage_no, 0);
+    EXPECT_EQ(Sys->space_stage, 0);
+    ASSERT_TRUE(until([] { return TutoWork.started && pl_work(0)->pad.held == 0x2000; }, 2000, "the ground opening run"));
+    ASSERT_TRUE(to_lesson(1, 40));
+    compare("ground_lesson2");
+}
+
+}  // namespace
