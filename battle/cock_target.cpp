@@ -201,6 +201,24 @@ void cock_type1e_main(ObjWork* w) {
     cock_end(w);
 }
 
+namespace {
+
+// One count row: its sprite and line in colour k, its frame, and while it
+// flashes the backing plate in the plate colour.
+void count_row(DrawParamRec* p, ObjWork* w, s16 sprite, s32 line, s32 k, s32 frame, bool flashing, s32 plate,
+               s32 plate_colour) {
+    cock_draw_depth(9);
+    Sprite_disp(p, sprite, 133, s16(k));
+    target_disp(p, w, 1, line, k);
+    cock_waku_disp(p, frame, 0);
+    if (flashing) {
+        cock_draw_depth(6);
+        cock_back_disp(p, plate, s8(plate_colour));
+    }
+}
+
+}  // namespace
+
 void cock_type1e_trans(ObjWork* w) {
     CockWork* c = cock_work(w);
     const MisnConvRec* m = current_mission();
@@ -233,15 +251,7 @@ void cock_type1e_trans(ObjWork* w) {
     // Enemy targets to destroy.
     if (c->row_flags & 1) {
         const s8 fl = c->flash[2 + e];
-        const s32 k = (fl & 4) && c->left[2 + e] != 0 ? 2 : 0;
-        cock_draw_depth(9);
-        Sprite_disp(p, 117, 133, s16(k));
-        target_disp(p, w, 1, kLineDestroy, k);
-        cock_waku_disp(p, 35, 0);
-        if (fl != 0) {
-            cock_draw_depth(6);
-            cock_back_disp(p, 24, s8(fl & 4 ? 4 : 3));
-        }
+        count_row(p, w, 117, kLineDestroy, (fl & 4) && c->left[2 + e] != 0 ? 2 : 0, 35, fl != 0, 24, fl & 4 ? 4 : 3);
         ofs[1] += 20;
     }
     // Enemy escapes: red and flashing for good once one more would lose.
@@ -253,14 +263,7 @@ void cock_type1e_trans(ObjWork* w) {
         } else {
             k = (c->flash[e] & 4) && c->left[e] != 0 ? 1 : 0;
         }
-        cock_draw_depth(9);
-        Sprite_disp(p, 117, 133, s16(k));
-        target_disp(p, w, 1, kLineEnemyEscape, k);
-        cock_waku_disp(p, 36, 0);
-        if (c->flash[e] != 0) {
-            cock_draw_depth(6);
-            cock_back_disp(p, 25, s8(k == 1 ? 2 : 1));
-        }
+        count_row(p, w, 117, kLineEnemyEscape, k, 36, c->flash[e] != 0, 25, k == 1 ? 2 : 1);
         ofs[1] += 20;
     }
     // Own targets to protect: as the enemy escapes.
@@ -272,27 +275,12 @@ void cock_type1e_trans(ObjWork* w) {
         } else {
             k = (c->flash[2 + f] & 4) && c->left[2 + f] != 0 ? 1 : 0;
         }
-        cock_draw_depth(9);
-        Sprite_disp(p, 116, 133, s16(k));
-        target_disp(p, w, 1, kLineProtect, k);
-        cock_waku_disp(p, 35, 0);
-        if (c->flash[2 + f] != 0) {
-            cock_draw_depth(6);
-            cock_back_disp(p, 24, s8(k == 1 ? 2 : 1));
-        }
+        count_row(p, w, 116, kLineProtect, k, 35, c->flash[2 + f] != 0, 24, k == 1 ? 2 : 1);
         ofs[1] += 20;
     }
     // Own escapes.
     if (c->row_flags & 8) {
         const s8 fl = c->flash[f];
-        const s32 k = fl & 4 ? 2 : 0;
-        cock_draw_depth(9);
-        Sprite_disp(p, 116, 133, s16(k));
-        target_disp(p, w, 1, kLineOwnEscape, k);
-        cock_waku_disp(p, 36, 0);
-        if (fl != 0) {
-            cock_draw_depth(6);
-            cock_back_disp(p, 25, s8(fl & 4 ? 4 : 3));
-        }
+        count_row(p, w, 116, kLineOwnEscape, fl & 4 ? 2 : 0, 36, fl != 0, 25, fl & 4 ? 4 : 3);
     }
 }
