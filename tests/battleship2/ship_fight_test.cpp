@@ -75,11 +75,23 @@ std::vector<std::string> kept(const std::vector<std::string>& t) {
     return v;
 }
 
-void dump(const std::vector<std::string>& t, const char* path) {
-    if (!std::getenv("KX_BS2_DUMP")) return;
-    FILE* f = std::fopen(path, "w");
-    for (const std::string& l : t) std::fprintf(f, "%s\n", l.c_str());
-    std::fclose(f);
+// A campaign battle on stage 0 with both side gauges at 1000.
+HarnessConfig campaign_battle() {
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 2;
+    c.gauge_now[0] = c.gauge_now[1] = 1000;
+    return c;
+}
+
+// The per-update trace of a run of n updates.
+std::vector<std::string> run_trace(const HarnessConfig& c, u32 n) {
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(n);
+    std::vector<std::string> t = h.trace;
+    h.stop();
+    return t;
 }
 
 // The mech in slot 0: vital, reaction, hit bits and who hit it last.
@@ -200,7 +212,6 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    dump(t, "/tmp/ship_fight30.txt");
 
     // The first searches: turret 0 at once, turrets 1 and 2 and launcher 3
     // 300, 600 and 900 updates in (each with a target in its arc).
@@ -401,10 +412,7 @@ void trace_sinkers() {
 }
 
 TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
-    HarnessConfig c;
-    c.stage = 0;
-    c.game_kind = 2;
-    c.gauge_now[0] = c.gauge_now[1] = 1000;
+    HarnessConfig c = campaign_battle();
     c.units[0] = {0x00, 0, 0, 1, 0};
     c.units[1] = {0x30, 0, 0, 0, 1};
     c.units[2] = {0x31, 0, 0, 0, 1};
@@ -431,7 +439,6 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     kx_golden_compare(h.shown_after_next_frame(), "battleship2", "sink_camp_wreck");
     const std::vector<std::string> t = h.trace;
     h.stop();
-    dump(t, "/tmp/ship_sink.txt");
 
     // Hit to 0 in update kSink's hit pass, the ships still run their Main in
     // the next update (the craft's route goes on) and start sinking at its
@@ -550,20 +557,12 @@ void trace() {
 
 TEST(ShipFightCampaign, TheChasingCraftBreaksUpOnArrivalCreditingItsTarget) {
     constexpr u32 kChase = 45;
-    HarnessConfig c;
-    c.stage = 0;
-    c.game_kind = 2;
-    c.gauge_now[0] = c.gauge_now[1] = 1000;
+    HarnessConfig c = campaign_battle();
     c.units[0] = {0x07, 0, 0, 1, 0};
     c.units[1] = {0x31, 0, 0, 0, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, chase::place});
     for (u32 k = 1; k <= kChase; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, chase::trace});
-    BattleHarness h;
-    h.start(c);
-    h.run_updates(kChase);
-    const std::vector<std::string> t = h.trace;
-    h.stop();
-    dump(t, "/tmp/ship_chase.txt");
+    const std::vector<std::string> t = run_trace(c, kChase);
 
     const std::vector<u32> arrived = updates_with(t, "bs31 slot 1 reached its target");
     ASSERT_EQ(arrived.size(), 1u);
@@ -627,20 +626,12 @@ void trace() {
 
 TEST(ShipFightCampaign, TheBurningPatrolShipBlowsUpAtWaypointOneCreditingTheHuman) {
     constexpr u32 kBurn = 160;
-    HarnessConfig c;
-    c.stage = 0;
-    c.game_kind = 2;
-    c.gauge_now[0] = c.gauge_now[1] = 1000;
+    HarnessConfig c = campaign_battle();
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x36, 0, 0, 1, 1};
     c.calls.push_back({1, HarnessPoint::kSetUp, burn::place});
     for (u32 k = 1; k <= kBurn; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, burn::trace});
-    BattleHarness h;
-    h.start(c);
-    h.run_updates(kBurn);
-    const std::vector<std::string> t = h.trace;
-    h.stop();
-    dump(t, "/tmp/ship_burn.txt");
+    const std::vector<std::string> t = run_trace(c, kBurn);
 
     const std::vector<u32> blown = updates_with(t, "bs36 slot 1 blows up, credit slot 0");
     ASSERT_EQ(blown.size(), 1u);
