@@ -155,15 +155,6 @@ HarnessConfig config(u32 updates) {
 }
 
 // The updates of the trace lines holding `part`, one entry per line.
-std::vector<u32> updates_with(const std::vector<std::string>& t, const std::string& part) {
-    std::vector<u32> out;
-    u32 update = 0;
-    for (const std::string& l : t) {
-        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
-        else if (l.find(part) != std::string::npos) out.push_back(update);
-    }
-    return out;
-}
 std::vector<std::string> lines_with(const std::vector<std::string>& t, const std::string& part) {
     std::vector<std::string> out;
     for (const std::string& l : t)
@@ -192,7 +183,7 @@ TEST(Boss20, CpuCarrierAgainstAScriptedMech) {
     // The launch: in the carrier's first update the eight remote weapons in
     // slot order through hatches 0, 1, 0, 1 ...
     const std::vector<std::string> launches = lines_with(r.trace, "ma20 launch slot 1 ");
-    const std::vector<u32> launch_at = updates_with(r.trace, "ma20 launch slot 1 ");
+    const std::vector<u32> launch_at = harness_updates_with(r.trace, "ma20 launch slot 1 ");
     ASSERT_EQ(launches.size(), 8u);
     for (int i = 0; i < 8; i++) {
         EXPECT_NE(launches[i].find("bit " + std::to_string(i) + " hatch " + std::to_string(i & 1)), std::string::npos)
@@ -204,7 +195,7 @@ TEST(Boss20, CpuCarrierAgainstAScriptedMech) {
     // hatch's parts hidden while one comes out (the weapons move after the
     // units: the carrier shows what they left in the update before).
     const std::vector<std::string> takes = lines_with(r.trace, "takes the hatch");
-    const std::vector<u32> take_at = updates_with(r.trace, "takes the hatch");
+    const std::vector<u32> take_at = harness_updates_with(r.trace, "takes the hatch");
     ASSERT_EQ(takes.size(), 8u);
     for (int i = 0; i < 8; i++) {
         EXPECT_NE(takes[i].find("orbit pod slot 1 pod " + std::to_string(i) + " "), std::string::npos) << takes[i];
@@ -282,19 +273,19 @@ TEST(Boss20, CpuCarrierAgainstAScriptedMech) {
     // 27th death update throwing parts 19 to 24; the mech's side earns kill
     // bit 1; its remote weapons die with it; it is erased 109 updates after
     // the break and its record freed.
-    const std::vector<u32> bombs = updates_with(r.trace, "ma die bomb slot 1 ");
+    const std::vector<u32> bombs = harness_updates_with(r.trace, "ma die bomb slot 1 ");
     ASSERT_GE(bombs.size(), 4u);
     const u32 first_death = kShotDown + 1;   // the death starts after the units moved
     EXPECT_EQ(bombs[0], first_death);
     for (std::size_t i = 1; i < 4; i++) EXPECT_EQ(bombs[i], first_death + 8 * i);
     std::vector<u32> sounds;
-    for (u32 at : updates_with(r.trace, "se bank 1 sound 9 "))
+    for (u32 at : harness_updates_with(r.trace, "se bank 1 sound 9 "))
         if (at >= first_death && at <= first_death + 26) sounds.push_back(at);
     EXPECT_EQ(sounds, (std::vector<u32>{first_death, first_death + 16}));
-    const std::vector<u32> breaks = updates_with(r.trace, "DieBreakSet slot 1 ");
+    const std::vector<u32> breaks = harness_updates_with(r.trace, "DieBreakSet slot 1 ");
     ASSERT_EQ(breaks.size(), 6u);
     for (int part = 19; part <= 24; part++)
-        EXPECT_EQ(updates_with(r.trace, "DieBreakSet slot 1 kind 2 part " + std::to_string(part)).size(), 1u) << part;
+        EXPECT_EQ(harness_updates_with(r.trace, "DieBreakSet slot 1 kind 2 part " + std::to_string(part)).size(), 1u) << part;
     EXPECT_EQ(breaks[0], first_death + 26);
     u32 mask;
     std::memcpy(&mask, Sys2->brontar_block, sizeof mask);

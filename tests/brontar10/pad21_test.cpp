@@ -120,15 +120,6 @@ const Snap* at(u32 update) {
         if (s.update == update) return &s;
     return nullptr;
 }
-std::vector<u32> updates_with(const std::vector<std::string>& t, const char* part) {
-    std::vector<u32> out;
-    u32 update = 0;
-    for (const std::string& l : t) {
-        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
-        else if (l.find(part) != std::string::npos) out.push_back(update);
-    }
-    return out;
-}
 
 TEST(Pad21, GroundMovesAndAttacks) {
     Sys->entry_order = 0;
@@ -177,9 +168,9 @@ TEST(Pad21, GroundMovesAndAttacks) {
     ASSERT_GT(charge, 0u);
     EXPECT_LT(charge, 1754u);
     EXPECT_FLOAT_EQ(at(charge)->speed, 1.1f);
-    const std::vector<u32> shots = updates_with(t, "ma21 shot slot 0");
+    const std::vector<u32> shots = harness_updates_with(t, "ma21 shot slot 0");
     EXPECT_GE(shots.size(), 2u);
-    EXPECT_EQ(updates_with(t, "Shl03Set").size(), shots.size());
+    EXPECT_EQ(harness_updates_with(t, "Shl03Set").size(), shots.size());
     if (!have) GTEST_SKIP() << "trace baseline written";
 }
 

@@ -107,15 +107,6 @@ u32 first(u32 from, F f) {
         if (s.update >= from && f(s)) return s.update;
     return 0;
 }
-std::vector<u32> updates_with(const std::vector<std::string>& t, const std::string& part, u32 from = 0) {
-    std::vector<u32> out;
-    u32 update = 0;
-    for (const std::string& l : t) {
-        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
-        else if (update >= from && l.find(part) != std::string::npos) out.push_back(update);
-    }
-    return out;
-}
 
 // ---- kind 0x29: the run's engine loop and the steps' pose hold ----
 
@@ -169,7 +160,7 @@ void check_k28(const std::vector<std::string>& t) {
     ASSERT_GT(over, b + 1);
     EXPECT_EQ(end, over + 1);
     // Splashes low over the water every fourth battle frame.
-    const std::vector<u32> splashes = updates_with(t, "PlSplashUpSet slot 0", b);
+    const std::vector<u32> splashes = harness_updates_with(t, "PlSplashUpSet slot 0", b);
     ASSERT_GE(splashes.size(), 3u);
     for (u32 s : splashes) {
         EXPECT_LT(s, end) << s;
@@ -275,7 +266,7 @@ void check_k20(const std::vector<std::string>& t) {
     }
     EXPECT_GT(blocked, 5u);
     // Attack and boost in one update: the attack's check comes first and wins.
-    const std::vector<u32> attacks = updates_with(t, "ma attack slot 0", k20Both);
+    const std::vector<u32> attacks = harness_updates_with(t, "ma attack slot 0", k20Both);
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_LE(attacks[0], k20Both + 2);
     for (u32 k = k20Both; k < k20Both + 10; k++) EXPECT_NE(at(k)->mode_l, 22) << k;

@@ -123,15 +123,6 @@ u32 first(u32 from, F f) {
         if (s.update >= from && f(s)) return s.update;
     return 0;
 }
-std::vector<u32> updates_with(const std::vector<std::string>& t, const std::string& part, u32 from = 0) {
-    std::vector<u32> out;
-    u32 update = 0;
-    for (const std::string& l : t) {
-        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
-        else if (update >= from && l.find(part) != std::string::npos) out.push_back(update);
-    }
-    return out;
-}
 std::vector<std::string> lines_with(const std::vector<std::string>& t, const std::string& part) {
     std::vector<std::string> out;
     for (const std::string& l : t)
@@ -178,11 +169,11 @@ TEST(Shots21, TurningShotStanceShotAndClick) {
     // it stops, and 70 updates later both halves stand again.
     const u32 main1 = main_start(kTurnShot, 1);
     ASSERT_GT(main1, 0u);
-    const std::vector<u32> shells = updates_with(t, "Shl03Set type 0 row 5");
+    const std::vector<u32> shells = harness_updates_with(t, "Shl03Set type 0 row 5");
     ASSERT_EQ(shells.size(), 2u);
     const u32 shot1 = shells[0];
     EXPECT_EQ(shot1, main1 + 17);
-    EXPECT_EQ(updates_with(t, "ma21 shot slot 0"), shells);
+    EXPECT_EQ(harness_updates_with(t, "ma21 shot slot 0"), shells);
     const Snap* s1 = at(shot1);
     const Snap* before = at(kTurnShot - 1);
     ASSERT_TRUE(s1 && before);
@@ -216,8 +207,8 @@ TEST(Shots21, TurningShotStanceShotAndClick) {
     const u32 main3 = main_start(kClick, 6);
     ASSERT_GT(main3, 0u);
     const u32 click = main3 + 17;
-    EXPECT_EQ(updates_with(t, "Shl03Set type 0 row 5", kClick).size(), 0u);
-    const std::vector<u32> clicks = updates_with(t, "sound 21 ", kClick);
+    EXPECT_EQ(harness_updates_with(t, "Shl03Set type 0 row 5", kClick).size(), 0u);
+    const std::vector<u32> clicks = harness_updates_with(t, "sound 21 ", kClick);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], click);
     EXPECT_EQ(at(click + 49)->mode_u, 6);

@@ -405,3 +405,13 @@ bool harness_compare_trace(const std::vector<std::string>& trace, const char* na
                   << (i < want.size() ? want[i] : "<end>") << "\n  got:  " << (i < trace.size() ? trace[i] : "<end>");
     return true;
 }
+
+std::vector<u32> harness_updates_with(const std::vector<std::string>& trace, const std::string& part, u32 from) {
+    std::vector<u32> out;
+    u32 update = 0;
+    for (const std::string& l : trace) {
+        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
+        else if (update >= from && l.find(part) != std::string::npos) out.push_back(update);
+    }
+    return out;
+}

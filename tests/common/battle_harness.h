@@ -119,6 +119,10 @@ private:
     bool started_ = false;
 };
 
+// The updates (from the "update N" lines of a run's trace) of every line that
+// holds `part`, once per such line, from update `from` on.
+std::vector<u32> harness_updates_with(const std::vector<std::string>& trace, const std::string& part, u32 from = 0);
+
 // Hash of a picture (64-bit FNV-1a of its bytes).
 u64 harness_picture_hash(const GsPicture& pic);
 // The lines of update `n`'s block of a trace (without its "update N" line).

@@ -43,15 +43,6 @@ std::vector<std::string> block_with(const std::vector<std::string>& t, u32 n, co
         if (l.find(part) != std::string::npos) out.push_back(l);
     return out;
 }
-std::vector<u32> updates_with(const std::vector<std::string>& t, const std::string& part) {
-    std::vector<u32> out;
-    u32 update = 0;
-    for (const std::string& l : t) {
-        if (l.rfind("update ", 0) == 0) update = u32(std::stoul(l.substr(7)));
-        else if (l.find(part) != std::string::npos) out.push_back(update);
-    }
-    return out;
-}
 
 // ---- a Brontar shot down ---------------------------------------------------------------------
 
@@ -97,7 +88,7 @@ TEST(Effects4Deaths, ABrontarBurnsAndBreaksUp) {
 
     // It burns: a mark explosion (size 1, scale 1.0) every 8 updates from the
     // update after the death starts, each a new explosion record in its update.
-    const std::vector<u32> marks = updates_with(t, "ma die bomb slot 1 ");
+    const std::vector<u32> marks = harness_updates_with(t, "ma die bomb slot 1 ");
     EXPECT_EQ(marks, (std::vector<u32>{kShotDown + 1, kShotDown + 9, kShotDown + 17, kShotDown + 25}));
     for (u32 n : marks) {
         EXPECT_EQ(block_with(t, n, "efct 02 sub 1 phase 1 ta 0 tb 0 req 0 alpha 128 size 0.50 waves 0").size(), 1u) << n;
@@ -106,7 +97,7 @@ TEST(Effects4Deaths, ABrontarBurnsAndBreaksUp) {
     // It breaks 27 updates into the death: one break-up launcher per thrown
     // part (2 to 9, type 2), the large explosion (size 4: 8.8 by 8.9) and the
     // landing dust.
-    const std::vector<u32> breaks = updates_with(t, "DieBreakSet slot 1 kind 2 part ");
+    const std::vector<u32> breaks = harness_updates_with(t, "DieBreakSet slot 1 kind 2 part ");
     ASSERT_EQ(breaks.size(), 8u);
     for (u32 n : breaks) EXPECT_EQ(n, kBreak);
     EXPECT_EQ(block_with(t, kBreak, "efct 18 sub 2 ").size(), 8u);
@@ -120,7 +111,7 @@ TEST(Effects4Deaths, ABrontarBurnsAndBreaksUp) {
     EXPECT_FALSE(block_with(t, kBreak + 40, "@").empty());
     EXPECT_FALSE(block_with(t, kBreak + 40, "shade ").empty());
     u32 last_part = 0;
-    for (u32 n : updates_with(t, "efct 19 sub 0 phase 1 ta ")) {
+    for (u32 n : harness_updates_with(t, "efct 19 sub 0 phase 1 ta ")) {
         for (const std::string& l : block_with(t, n, "efct 19 "))
             if (l.find('@') != std::string::npos) last_part = n;
     }
@@ -221,8 +212,8 @@ TEST(Effects4Deaths, ABattleshipSinksBurningAndBlowsUp) {
     // an explosion on the hull (sub-kind 2) every 14 updates, each a new
     // record in its update; the hull's flashes and break smoke stay on their
     // hull points while the hull drifts and rolls.
-    EXPECT_EQ(updates_with(t, "BsDieSet slot 1"), std::vector<u32>{kSink});
-    const std::vector<u32> marks = updates_with(t, "bs mark slot 1 ");
+    EXPECT_EQ(harness_updates_with(t, "BsDieSet slot 1"), std::vector<u32>{kSink});
+    const std::vector<u32> marks = harness_updates_with(t, "bs mark slot 1 ");
     ASSERT_EQ(marks.size(), 13u);
     for (std::size_t i = 0; i < marks.size(); i++) {
         EXPECT_EQ(marks[i], kSink + 1 + 14 * u32(i));
@@ -234,19 +225,19 @@ TEST(Effects4Deaths, ABattleshipSinksBurningAndBlowsUp) {
     // The hull's explosions give break smoke but no black smoke: the first
     // black smoke comes from the final blast. Smoke columns start in mark
     // updates only.
-    const std::vector<u32> black = updates_with(t, "efct 01 ");
+    const std::vector<u32> black = harness_updates_with(t, "efct 01 ");
     ASSERT_FALSE(black.empty());
     EXPECT_GT(black.front(), kCrash);
-    EXPECT_FALSE(updates_with(t, "efct 00 sub 2 ").empty());
-    const std::vector<u32> columns = updates_with(t, "efct 09 sub 0 phase 1 ta 0 ");
+    EXPECT_FALSE(harness_updates_with(t, "efct 00 sub 2 ").empty());
+    const std::vector<u32> columns = harness_updates_with(t, "efct 09 sub 0 phase 1 ta 0 ");
     ASSERT_FALSE(columns.empty());
     for (u32 n : columns) EXPECT_TRUE(std::find(marks.begin(), marks.end(), n) != marks.end()) << n;
     // 183 updates into the sinking: the final blast (size 3: 5.5) with sound
     // 10; the next update the hull's hits are freed and it goes to its erase.
-    EXPECT_EQ(updates_with(t, "bs sink end slot 1"), std::vector<u32>{kCrash});
+    EXPECT_EQ(harness_updates_with(t, "bs sink end slot 1"), std::vector<u32>{kCrash});
     EXPECT_EQ(block_with(t, kCrash, "bomb sub 1 size 3 scale 5.50/5.50").size(), 1u);
     EXPECT_EQ(block_with(t, kCrash, "se bank 1 sound 10 ").size(), 1u);
-    EXPECT_EQ(updates_with(t, "bs sink over slot 1"), std::vector<u32>{kCrash + 1});
+    EXPECT_EQ(harness_updates_with(t, "bs sink over slot 1"), std::vector<u32>{kCrash + 1});
     if (!have) GTEST_SKIP() << "trace baseline written";
 }
 
