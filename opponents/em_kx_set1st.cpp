@@ -163,6 +163,23 @@ void face_centre(ObjWork& o) {
 
 bool unit_alive(const PlWork* u) { return u->obj.alive > 0 && u->obj.phase < PHASE_DIE; }
 
+// The extra bit (b12 bit 0) of a unit or small-enemy row makes the
+// mission's own unit or enemy: counted in the side's extras instead of its
+// CPU units or small enemies (the erase paths read the count class, the
+// placement flag or `uncounted` and give back what it took), and marked as a
+// mission target, whose destruction (DamageAdd) or escape the mission's
+// target conditions count and which the marked-record searches find.
+// Returns the extra bit.
+bool mark_extra(ObjWork& o, const EmKx1stRow& r, s32 side) {
+    const s8 extra = s8(r.b12 & 1);
+    o.uncounted = extra;
+    o.count_class = u8(extra);
+    o.mission_unit = extra;
+    o.target_mark = extra;
+    if (extra) Sys2->extra_alive[side]++;
+    return extra != 0;
+}
+
 }  // namespace
 
 void em_set1st_list_set(s32 list, const EmKx1stRow* rows) {
@@ -367,17 +384,8 @@ s32 em_kx_set1st_sub(s32 list, s32 side) {
         }
     }
     std::memcpy(e.base_point, o.pos, sizeof e.base_point);
-    // 7. The extra bit is the mission's own unit: not counted in the side's
-    // CPU units but in its extras (the erase paths read the count class and
-    // the placement flag), and marked as a mission target, whose destruction
-    // or escape the mission's target conditions count.
-    const s8 extra = s8(r.b12 & 1);
-    o.uncounted = extra;
-    o.count_class = u8(extra);
-    o.mission_unit = extra;
-    o.target_mark = extra;
-    if (extra) Sys2->extra_alive[side]++;
-    else Sys->cpu_alive[side]++;
+    // 7. The extra bit: the mission's own unit (mark_extra).
+    if (!mark_extra(o, r, side)) Sys->cpu_alive[side]++;
     // 8. Retreat after a count-down.
     if (r.b12 & 2) {
         e.retreat_flags |= 1;
@@ -429,9 +437,7 @@ s32 em_zk_set1st_sub(s32 list, s32 side) {
     ObjWork* w = EmZakoTake(type, r.b14, r.b13, r.pos, r.yaw, side, EmVitalTbl1[type], model);
     if (!w) return 0;
     w->info_msg = s16(((r.b11 >> 6) << 4) | (r.b9 >> 4));
-    w->uncounted = s8(r.b12 & 1);
-    if (w->uncounted) Sys2->extra_alive[side]++;
-    else Sys->zako_alive[side]++;
+    if (!mark_extra(*w, r, side)) Sys->zako_alive[side]++;
     KX_TRACE("kx1st zako list %d side %d type %d variant %d param %d at %.1f %.1f %.1f", list, side, type, r.b14,
              r.b13, double(w->pos[0]), double(w->pos[1]), double(w->pos[2]));
     return em_set1st_next(list);

@@ -13,39 +13,16 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_kx_set1st.h"
+#include "tests/campaign2/campaign_sortie.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/shot_hits.h"
 #include "unit/pl_work.h"
 
 namespace {
 
-KxDataRec unit_entry(s8 type, s8 grade, s16 vital_max, s16 vital, bool player) {
-    KxDataRec e{};
-    e.type = type;
-    e.pilot_grade = grade;
-    e.vital_max = vital_max;
-    e.vital = vital;
-    e.pilot_sel = player ? 1 : 0;
-    e.partner_sel = player ? 0 : 1;
-    return e;
-}
-
-// What the map and the hangar leave before the hangar exit: faction 0,
-// the mission, the player's unit and a damaged partner chosen.
-void sortie(s16 mission) {
-    std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
-    OneWork.faction = 0;
-    OneWork.mission_no = mission;
-    OneWork.unit_list[0] = unit_entry(0x02, 1, 400, 400, true);
-    OneWork.unit_list[1] = unit_entry(0x00, 2, 520, 300, false);
-    OneWork.unit_list[2].type = 41;
-    OneWork.unit_count = 2;
-    EmKxSet1stInit();
-    Sys->entry_mask = 1;
-    Sys->side_humans[0] = 1;
-}
-void mission_10_sortie() { sortie(10); }
-void mission_20_sortie() { sortie(20); }
+// The partner starts damaged (300 of 520).
+void mission_10_sortie() { campaign_test::faction0_sortie(10, 300); }
+void mission_20_sortie() { campaign_test::faction0_sortie(20, 300); }
 
 // Per update: each list's row (from its first), its timer, the counts, the
 // enemy gauge and the result.

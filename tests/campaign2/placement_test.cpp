@@ -374,7 +374,11 @@ TEST_F(Placement, SmallEnemyRowsTakeOnlyTheMissionsTypes) {
         EXPECT_EQ(w->ang[1], 0x4000);
         EXPECT_EQ(w->vital, EmVitalTbl1[3]);
         EXPECT_EQ(w->info_msg, 0x12);
+        // The extra bit: counted as an extra and marked as a target.
         EXPECT_EQ(w->uncounted, 1);
+        EXPECT_EQ(w->target_mark, 1);
+        EXPECT_EQ(w->count_class, 1);
+        EXPECT_EQ(w->mission_unit, 1);
     }
     EXPECT_EQ(n, 1);   // type 6 is not one of the mission's four
     EXPECT_EQ(Sys2->extra_alive[0], 1);

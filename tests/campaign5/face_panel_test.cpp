@@ -26,6 +26,7 @@
 #include "opponents/em_kx_set1st.h"
 #include "services/battle_loaders.h"
 #include "services/sound.h"
+#include "tests/campaign2/campaign_sortie.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "tests/opponents/opponents_fixture.h"
@@ -254,16 +255,6 @@ TEST_F(PanelRows, ACountThatChangesFlashesNinetyUpdates) {
 
 constexpr u8 kTargetsToWin = 2;
 
-KxDataRec unit_entry(s8 type, s8 grade, s16 vital, bool player) {
-    KxDataRec e{};
-    e.type = type;
-    e.pilot_grade = grade;
-    e.vital_max = e.vital = vital;
-    e.pilot_sel = player ? 1 : 0;
-    e.partner_sel = player ? 0 : 1;
-    return e;
-}
-
 // The clear mask row that wins by destroying the enemy targets and loses
 // when the player falls.
 s32 target_mask_row() {
@@ -275,17 +266,8 @@ s32 target_mask_row() {
 // What the map and the hangar leave before the hangar exit: the mission, the
 // player's unit and the partner, the mission set-up and the faces' loads.
 void sortie() {
-    std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
-    OneWork.faction = 0;
-    OneWork.mission_no = kMission;
-    OneWork.unit_list[0] = unit_entry(0x02, 1, 400, true);
-    OneWork.unit_list[1] = unit_entry(0x00, 2, 520, false);
-    OneWork.unit_list[2].type = 41;
-    OneWork.unit_count = 2;
-    EmKxSet1stInit();
+    campaign_test::faction0_sortie(kMission, 520);
     Campaign_Face_load(Sys->face_no);
-    Sys->entry_mask = 1;
-    Sys->side_humans[0] = 1;
 }
 
 struct Seen {

@@ -14,6 +14,7 @@
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_kx_set1st.h"
+#include "tests/campaign2/campaign_sortie.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/shot_hits.h"
 #include "unit/pl_work.h"
@@ -26,14 +27,21 @@ bool is_unit_row(const EmKx1stRow& r) {
     return r.kind != -1 && r.kind != 127 && r.kind != 126 && r.until != -1 && r.delay >= 0 && r.delay != 32767;
 }
 
-// Marked unit rows of side `side` in a scene whose model the scene loads.
-s32 marked_rows(const Kx1stScene& lists, const KxTypeScene& types, s32 side) {
+bool is_zako_row(const EmKx1stRow& r) { return r.kind == -1 && r.until != -1 && r.delay >= 0 && r.delay != 32767; }
+
+// Marked unit and small-enemy rows of side `side` in a scene whose model the
+// scene loads.
+s32 marked_rows(const Kx1stScene& lists, const KxTypeScene& types, ZkTypeScene& zako, s32 side) {
     s32 n = 0;
     for (s32 k = side; k < 4; k += 2)
         for (const EmKx1stRow* r = lists[k]; r->delay >= 0 && r->delay != 32767; ++r) {
-            if (!is_unit_row(*r) || !(r->b12 & 1)) continue;
+            if (!(r->b12 & 1)) continue;
             bool loaded = false;
-            for (const auto& t : types) loaded |= t[0] == (r->b8 & 63) && t[1] == (r->b9 >> 4) && t[2] == side;
+            if (is_unit_row(*r)) {
+                for (const auto& t : types) loaded |= t[0] == (r->b8 & 63) && t[1] == (r->b9 >> 4) && t[2] == side;
+            } else if (is_zako_row(*r)) {
+                for (s8 t : zako) loaded |= t == (r->b8 & 15);
+            }
             n += loaded ? 1 : 0;
         }
     return n;
@@ -42,7 +50,7 @@ s32 marked_rows(const Kx1stScene& lists, const KxTypeScene& types, s32 side) {
 }  // namespace
 
 // Every mission won by destroying enemy targets brings at least as many
-// marked enemy units as it needs, of types its scene loads.
+// marked enemy units and small enemies as it needs, of types its scene loads.
 TEST(CampaignTargets, TargetWinMissionsMarkEnoughUnits) {
     s32 target_missions = 0;
     for (s32 f = 0; f < 2; f++) {
@@ -56,7 +64,8 @@ TEST(CampaignTargets, TargetWinMissionsMarkEnoughUnits) {
             const s32 enemy = f ^ 1;
             const auto& lists = (f ? Kx1stSetTblZ : Kx1stSetTblR)[r.stage][r.scene];
             const auto& types = (f ? KxType1stTblZ : KxType1stTblR)[r.stage][r.scene];
-            EXPECT_GE(marked_rows(lists, types, enemy), r.defeat_need[enemy]) << "faction " << f << " mission " << m;
+            const auto& zako = (f ? ZkType1stTblZ : ZkType1stTblR)[r.stage][r.scene];
+            EXPECT_GE(marked_rows(lists, types, zako, enemy), r.defeat_need[enemy]) << "faction " << f << " mission " << m;
             EXPECT_GT(r.defeat_need[enemy], 0) << "faction " << f << " mission " << m;
         }
     }
@@ -65,29 +74,7 @@ TEST(CampaignTargets, TargetWinMissionsMarkEnoughUnits) {
 
 namespace {
 
-KxDataRec unit_entry(s8 type, s8 grade, s16 vital_max, s16 vital, bool player) {
-    KxDataRec e{};
-    e.type = type;
-    e.pilot_grade = grade;
-    e.vital_max = vital_max;
-    e.vital = vital;
-    e.pilot_sel = player ? 1 : 0;
-    e.partner_sel = player ? 0 : 1;
-    return e;
-}
-
-void mission_12_sortie() {
-    std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
-    OneWork.faction = 0;
-    OneWork.mission_no = 12;
-    OneWork.unit_list[0] = unit_entry(0x02, 1, 400, 400, true);
-    OneWork.unit_list[1] = unit_entry(0x00, 2, 520, 520, false);
-    OneWork.unit_list[2].type = 41;
-    OneWork.unit_count = 2;
-    EmKxSet1stInit();
-    Sys->entry_mask = 1;
-    Sys->side_humans[0] = 1;
-}
+void mission_12_sortie() { campaign_test::faction0_sortie(12, 520); }
 
 struct Seen {
     // Per enemy record: its mark and count bytes when placed.

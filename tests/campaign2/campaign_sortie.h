@@ -1,0 +1,41 @@
+// What the map and the hangar leave before the hangar exit, for the campaign
+// battle runs: faction 0, the mission, the player's unit and a partner
+// chosen, then the hangar exit's mission set-up. Shared by the mission runs
+// of tests/campaign2, tests/campaign7 and tests/campaign8.
+#pragma once
+
+#include <cstring>
+
+#include "battle/one_work.h"
+#include "engine/system_work.h"
+#include "opponents/em_kx_set1st.h"
+
+namespace campaign_test {
+
+inline KxDataRec unit_entry(s8 type, s8 grade, s16 vital_max, s16 vital, bool player) {
+    KxDataRec e{};
+    e.type = type;
+    e.pilot_grade = grade;
+    e.vital_max = vital_max;
+    e.vital = vital;
+    e.pilot_sel = player ? 1 : 0;
+    e.partner_sel = player ? 0 : 1;
+    return e;
+}
+
+// The player flies type 0x02 (grade 1, 400), the partner type 0x00 (grade 2,
+// 520 at most, `partner_vital` now); pad 0 alone joined.
+inline void faction0_sortie(s16 mission, s16 partner_vital) {
+    std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
+    OneWork.faction = 0;
+    OneWork.mission_no = mission;
+    OneWork.unit_list[0] = unit_entry(0x02, 1, 400, 400, true);
+    OneWork.unit_list[1] = unit_entry(0x00, 2, 520, partner_vital, false);
+    OneWork.unit_list[2].type = 41;
+    OneWork.unit_count = 2;
+    EmKxSet1stInit();
+    Sys->entry_mask = 1;
+    Sys->side_humans[0] = 1;
+}
+
+}  // namespace campaign_test
