@@ -24,8 +24,11 @@ inline KxDataRec unit_entry(s8 type, s8 grade, s16 vital_max, s16 vital, bool pl
 }
 
 // The player flies type 0x02 (grade 1, 400), the partner type 0x00 (grade 2,
-// 520 at most, `partner_vital` now); pad 0 alone joined.
-inline void faction0_sortie(s16 mission, s16 partner_vital) {
+// 520 at most, `partner_vital` now); the pads of `entry_mask` joined (pad 0
+// alone by default), the local human on pad 0.
+inline void faction0_sortie(s16 mission, s16 partner_vital, s8 entry_mask = 1) {
+    Sys->entry_mask = entry_mask;
+    Sys2->local_slot = 0;
     std::memset(static_cast<void*>(&OneWork), 0, sizeof OneWork);
     OneWork.faction = 0;
     OneWork.mission_no = mission;
@@ -34,7 +37,6 @@ inline void faction0_sortie(s16 mission, s16 partner_vital) {
     OneWork.unit_list[2].type = 41;
     OneWork.unit_count = 2;
     EmKxSet1stInit();
-    Sys->entry_mask = 1;
     Sys->side_humans[0] = 1;
 }
 

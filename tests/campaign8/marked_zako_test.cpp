@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "battle/game_clear.h"
 #include "battle/one_work.h"
 #include "engine/system_work.h"
 #include "opponents/em_kx_set1st.h"
+#include "services/pad.h"
 #include "tests/campaign2/campaign_sortie.h"
 #include "tests/common/battle_harness.h"
 #include "unit/pl_damage.h"
@@ -141,3 +143,4 @@ TEST(MarkedZako, ExtraRowsMarkTheirSmallEnemiesAsTheMissionsTargets) {
     EXPECT_EQ(seen.cond, 1);
     EXPECT_EQ(OneWork.target_defeated[0], 0);
 }
+
