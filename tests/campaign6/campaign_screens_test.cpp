@@ -10,64 +10,32 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 
 #include "battle/one_avail.h"
 #include "battle/one_kx.h"
 #include "battle/one_main.h"
 #include "battle/one_work.h"
-#include "engine/game_task.h"
-#include "engine/scheduler.h"
-#include "engine/startup.h"
 #include "engine/system_work.h"
 #include "frontend/ocock.h"
 #include "frontend/ocock1.h"
-#include "platform/gs_priv.h"
-#include "platform/kernel.h"
-#include "services/bgload.h"
 #include "services/pad.h"
-#include "services/sound_driver.h"
-#include "tests/common/golden.h"
-#include "tests/common/startup_fixture.h"
-#include "world/view_work.h"
+#include "tests/common/staged_screen.h"
 #include "world/work.h"
 
 namespace {
 
 struct OneWork& ow() { return OneWork; }
 
-namespace scene {
-inline bool g_ready = false, g_run = false;
-inline u16 g_press = 0;
-inline s32 g_frame = 0;
+u16 g_press = 0;   // pad 1's presses of the next campaign frame
 
-void frame() {
-    crr_view = &view_block.view[0];
-    if (!g_run) return;
+// One campaign frame with pad 1's presses.
+void campaign_step() {
     Tsw[0].press = g_press;
     g_press = 0;
     // The first events of a new campaign are not shown here.
-    if (Sys->step1 == 6 && Sys->step2 <= 1 && Sys->step3 < 2) ow().events_due = 0;
+    if (Sys->step1 == 6 && Sys->step2 <= 1 && Sys->step3 < 2) OneWork.events_due = 0;
     MainOne();
-    g_frame++;
 }
-
-[[noreturn]] void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = 1;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
-    g_ready = true;
-    for (;;) {
-        n_main_loop_frame(frame);
-        Task_sleep(1);
-    }
-}
-}  // namespace scene
 
 bool at(u8 s1, u8 s2, u8 s3) { return Sys->step1 == s1 && Sys->step2 == s2 && Sys->step3 == s3; }
 ObjWork* element(u8 number, u8 type) {
@@ -76,18 +44,11 @@ ObjWork* element(u8 number, u8 type) {
     return nullptr;
 }
 
-class CampaignScreens : public StartupFixture {
+class CampaignScreens : public StagedScreenFixture {
 protected:
     void SetUp() override {
-        StartupFixture::SetUp();
-        sdr_reset_for_tests();
-        init_init();
-        scene::g_ready = scene::g_run = false;
-        scene::g_press = 0;
-        scene::g_frame = 0;
-        Task_execute(0, scene::task);
-        for (int f = 0; f < 600 && !scene::g_ready; f++) main_loop_frame();
-        ASSERT_TRUE(scene::g_ready) << "the start-up loads did not end";
+        StagedScreenFixture::SetUp();
+        g_press = 0;
     }
     // A new campaign of pad 1 for the faction, from the map's first load
     // (its campaign pack), up to the free cursor.
@@ -107,7 +68,7 @@ protected:
         mission_start_ck();
         Sys->step1 = 4;
         Sys->step2 = Sys->step3 = 0;
-        scene::g_run = true;
+        step_with(campaign_step);
         ASSERT_TRUE(until([] { return at(6, 1, 2); }, 600)) << "map " << int(Sys->step1) << "." << int(Sys->step2);
     }
     // From the free cursor to the sortie hangar of the first mission of map
@@ -129,32 +90,9 @@ protected:
         press(SW_CROSS);
         ASSERT_TRUE(until([] { return ow().choice == 1; }, 30));
     }
-    void TearDown() override { scene::g_run = false; }
-    // Main-thread frames until `cond` holds after a campaign frame (at most
-    // `limit` campaign frames).
-    bool until(const std::function<bool()>& cond, int limit) {
-        const s32 end = scene::g_frame + limit;
-        for (int f = 0; f < 10 * limit; f++) {
-            const s32 before = scene::g_frame;
-            main_loop_frame();
-            if (scene::g_frame != before && cond()) return true;
-            if (scene::g_frame >= end) return false;
-        }
-        return false;
-    }
-    void frames(int n) {
-        const s32 to = scene::g_frame + n;
-        until([to] { return scene::g_frame >= to; }, n + 1);
-    }
     void press(u16 b) {
-        scene::g_press = b;
+        g_press = b;
         frames(1);
-    }
-    GsPicture shown() {
-        main_loop_frame();
-        GsPicture pic;
-        gs_display_read(pic);
-        return pic;
     }
 };
 

@@ -10,68 +10,18 @@
 #include <functional>
 #include <string>
 
-#include "engine/game_task.h"
-#include "engine/scheduler.h"
-#include "engine/startup.h"
 #include "engine/system_work.h"
 #include "frontend/select.h"
 #include "frontend/select_work.h"
-#include "platform/gs_priv.h"
-#include "platform/kernel.h"
-#include "services/bgload.h"
 #include "services/pad.h"
-#include "services/sound_driver.h"
-#include "tests/common/golden.h"
-#include "tests/common/startup_fixture.h"
-#include "world/view_work.h"
+#include "tests/common/staged_screen.h"
 
 namespace {
 
-namespace scene {
-inline s32 (*g_screen)() = nullptr;
-inline std::function<u16(s32)> g_pad;
-inline s32 g_frame = 0;
-inline bool g_ready = false;
-inline s32 g_result = 0;
-
-void frame() {
-    crr_view = &view_block.view[0];
-    Psw[0].held = g_pad ? g_pad(g_frame) : 0;
-    Psw[1].held = 0;
-    g_result = g_screen();
-    g_frame++;
-}
-
-[[noreturn]] void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = 1;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
-    g_ready = true;
-    for (;;) {
-        n_main_loop_frame(frame);
-        Task_sleep(1);
-    }
-}
-}  // namespace scene
-
-class SelectScreens : public StartupFixture {
+class SelectScreens : public StagedScreenFixture {
 protected:
     void SetUp() override {
-        StartupFixture::SetUp();
-        sdr_reset_for_tests();
-        init_init();
-        scene::g_frame = 0;
-        scene::g_ready = false;
-        scene::g_pad = nullptr;
-        scene::g_screen = [] { return s32(0); };
-        Task_execute(0, scene::task);
-        for (int f = 0; f < 600 && !scene::g_ready; f++) main_loop_frame();
-        ASSERT_TRUE(scene::g_ready) << "the start-up loads did not end";
+        StagedScreenFixture::SetUp();
         // An arcade game of pad 1, nobody on a side yet.
         Sys->language = 0;
         Sys->split_screen = 0;
@@ -84,30 +34,14 @@ protected:
         for (int p = 0; p < 4; p++) Sys2->pl_side[p] = -1;
         for (s8& u : Sys2->pl_unit) u = -1;
     }
+    // The screen run each frame from the next on, pad 1 held as `pad` says
+    // for the screen's frame number (the step count).
     void run(s32 (*screen)(), std::function<u16(s32)> pad) {
-        scene::g_screen = screen;
-        scene::g_pad = std::move(pad);
-        scene::g_frame = 0;
-    }
-    // Main-thread frames until `until` holds after a screen frame (at most `limit` of them).
-    bool until(const std::function<bool()>& cond, int limit) {
-        for (int f = 0; f < 10 * limit; f++) {
-            const s32 before = scene::g_frame;
-            main_loop_frame();
-            if (scene::g_frame != before && cond()) return true;
-            if (scene::g_frame >= limit) return false;
-        }
-        return false;
-    }
-    void frames(int n) {
-        const s32 to = scene::g_frame + n;
-        until([to] { return scene::g_frame >= to; }, to + 1);
-    }
-    GsPicture shown() {
-        main_loop_frame();
-        GsPicture pic;
-        gs_display_read(pic);
-        return pic;
+        step_with([screen, pad = std::move(pad)] {
+            Psw[0].held = pad ? pad(steps()) : 0;
+            Psw[1].held = 0;
+            screen();
+        });
     }
 };
 
@@ -123,15 +57,15 @@ TEST_F(SelectScreens, TeamScreenDrawsTheCommonPicturesWhereThePanelsReadThem) {
     s32 decide = -1;
     run(TeamSelect, cross_at(&decide));
     // The caption opens once the fade-in has ended; the move phase waits for it.
-    ASSERT_TRUE(until([] { return sw()->caption_count == 1 && Sys->step4 == 1; }, 200));
+    ASSERT_TRUE(until_step([] { return sw()->caption_count == 1 && Sys->step4 == 1; }, 200));
     EXPECT_NE(sw()->texture[0], 0u);
     EXPECT_NE(sw()->texture[1], 0u);
     EXPECT_NE(sw()->texture[2], 0u);
     frames(8);
     kx_golden_compare(shown(), "select", "team_caption_open");
     // Side 0 (pad 1's cursor starts there): the reticle slows and settles on it.
-    decide = scene::g_frame + 1;
-    ASSERT_TRUE(until([] { return sw()->done_mask == 1; }, decide + 60));
+    decide = steps() + 1;
+    ASSERT_TRUE(until_step([] { return sw()->done_mask == 1; }, decide + 60));
     frames(40);
     kx_golden_compare(shown(), "select", "team_reticle_settled");
 }
@@ -140,7 +74,7 @@ TEST_F(SelectScreens, EachLanguageShowsItsOwnCaptionTexts) {
     Sys->language = 2;
     Sys2->progress = 97;
     run(TeamSelect, nullptr);
-    ASSERT_TRUE(until([] { return sw()->caption_count == 1; }, 200));
+    ASSERT_TRUE(until_step([] { return sw()->caption_count == 1; }, 200));
     frames(2);
     kx_golden_compare(shown(), "select", "team_caption_german");
 }
@@ -156,14 +90,14 @@ TEST_F(SelectScreens, UnitScreenModelFliesInAndLightsItsEyes) {
     Sys->join_mask = 1;
     s32 decide = -1;
     run(MobileSelect, cross_at(&decide));
-    ASSERT_TRUE(until([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400)) << "the move phase";
+    ASSERT_TRUE(until_step([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400)) << "the move phase";
     const s32 model = 0;   // type 0's selection model
-    ASSERT_TRUE(until([] { return (sw()->model_mask & 1) != 0; }, scene::g_frame + 200)) << "type 0's model loaded";
+    ASSERT_TRUE(until_step([] { return (sw()->model_mask & 1) != 0; }, steps() + 200)) << "type 0's model loaded";
     frames(44);
     kx_golden_compare(shown(), "select", "unit_flown_in");
     EXPECT_EQ(model, 0);
-    decide = scene::g_frame + 1;
-    ASSERT_TRUE(until([] { return (sw()->decision[0] & 1) != 0; }, decide + 4));
+    decide = steps() + 1;
+    ASSERT_TRUE(until_step([] { return (sw()->decision[0] & 1) != 0; }, decide + 4));
     frames(40);
     kx_golden_compare(shown(), "select", "unit_eyes_lit");
 }
@@ -188,10 +122,10 @@ TEST_P(SelectExtraPart, UnitScreenDrawsModel18WithItsTypes) {
         if (from < 0 || f < from || f >= from + 4 * c.presses || (f - from) % 4 >= 2) return u16(0);
         return c.button;
     });
-    ASSERT_TRUE(until([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400));
-    from = scene::g_frame + 1;
-    ASSERT_TRUE(until([&c] { return sw()->unit_cursor[0][0] == c.entry; }, from + 4 * c.presses + 2));
-    ASSERT_TRUE(until([&c] { return (sw()->model_mask >> c.model & 1) != 0; }, scene::g_frame + 200));
+    ASSERT_TRUE(until_step([] { return Sys->step4 == 1 && Sys->step5 == 1; }, 400));
+    from = steps() + 1;
+    ASSERT_TRUE(until_step([&c] { return sw()->unit_cursor[0][0] == c.entry; }, from + 4 * c.presses + 2));
+    ASSERT_TRUE(until_step([&c] { return (sw()->model_mask >> c.model & 1) != 0; }, steps() + 200));
     EXPECT_NE(sw()->model_mask >> 18 & 1, 0u) << "the extra part";
     frames(44);
     kx_golden_compare(shown(), "select", c.golden);
