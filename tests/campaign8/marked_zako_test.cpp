@@ -13,6 +13,7 @@
 #include "battle/game_clear.h"
 #include "battle/one_work.h"
 #include "engine/system_work.h"
+#include "opponents/em_ai.h"
 #include "opponents/em_kx_set1st.h"
 #include "services/pad.h"
 #include "tests/campaign2/campaign_sortie.h"
@@ -29,9 +30,10 @@ constexpr s8 kZakoTypes[4] = {kZakoType, -1, -1, -1};
 constexpr EmKx1stRow zako_row(f32 x, u8 b12) {
     return {0, 0, 999, 5, 100, u8(kZakoType), 0, -1, 0, b12, 0, 0, -128, {x, 0.0f, 1320.0f, 1.0f}};
 }
-// Side 1's list: the plain enemy first, then the three extras.
+// Side 1's list: the plain enemy first (straight ahead of the player), then
+// the three extras.
 constexpr EmKx1stRow kRows[] = {
-    zako_row(900.0f, 0), zako_row(940.0f, 1), zako_row(980.0f, 1), zako_row(1020.0f, 1),
+    zako_row(940.0f, 0), zako_row(900.0f, 1), zako_row(980.0f, 1), zako_row(1020.0f, 1),
     {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}},
 };
 
@@ -58,6 +60,9 @@ struct Placed {
 struct Seen {
     std::vector<Placed> placed;   // in move-list order at the first update
     s32 extra_at_start = -1, zako_at_start = -1;
+    // The player's marked-enemy search at the second update: the nearest
+    // marked record of the other side.
+    s32 found_kind = -1, found_mark = -1, found_uncounted = -1;
     // After each kill's erase: the defeated count, extras and small enemies.
     std::vector<std::string> after_kill;
     s32 result = 0, cond = -1;
@@ -85,6 +90,13 @@ void look(u32 update) {
             seen.placed.push_back({w->target_mark, w->count_class, w->mission_unit, w->uncounted});
         seen.extra_at_start = Sys2->extra_alive[1];
         seen.zako_at_start = Sys->zako_alive[1];
+    }
+    if (update == 2) {
+        if (const ObjWork* t = NearEmTarCk0(&pl_work(0)->obj)) {
+            seen.found_kind = t->kind;
+            seen.found_mark = t->target_mark;
+            seen.found_uncounted = t->uncounted;
+        }
     }
     // Ten updates after a kill its record is long erased.
     if (update % 20 == 10 && kills > s32(seen.after_kill.size()))
@@ -130,6 +142,11 @@ TEST(MarkedZako, ExtraRowsMarkTheirSmallEnemiesAsTheMissionsTargets) {
     }
     EXPECT_EQ(seen.extra_at_start, 3);
     EXPECT_EQ(seen.zako_at_start, 1);
+    // The marked-record search finds a marked small enemy (the plain one,
+    // nearest the player, is passed over).
+    EXPECT_EQ(seen.found_kind, OBJ_ENEMY);
+    EXPECT_EQ(seen.found_mark, 1);
+    EXPECT_EQ(seen.found_uncounted, 1);
     // The plain kill counts nothing; each marked one counts a target and
     // gives its extra back; the third wins by the enemy targets (condition 1).
     const std::vector<std::string> want = {
