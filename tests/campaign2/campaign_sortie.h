@@ -1,10 +1,14 @@
 // What the map and the hangar leave before the hangar exit, for the campaign
 // battle runs: faction 0, the mission, the player's unit and a partner
-// chosen, then the hangar exit's mission set-up. Shared by the mission runs
-// of tests/campaign2, tests/campaign7 and tests/campaign8.
+// chosen, then the hangar exit's mission set-up; and the lines of a run's
+// trace that its golden keeps. Shared by the mission runs of tests/campaign2,
+// tests/campaign5, tests/campaign7 and tests/campaign8.
 #pragma once
 
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "battle/one_work.h"
 #include "engine/system_work.h"
@@ -38,6 +42,21 @@ inline void faction0_sortie(s16 mission, s16 partner_vital, s8 entry_mask = 1) {
     OneWork.unit_count = 2;
     EmKxSet1stInit();
     Sys->side_humans[0] = 1;
+}
+
+// The lines of a mission run's trace its golden keeps: every update's
+// heading and the lines naming one of `parts`; the per-update lists of calls
+// are left out.
+inline std::vector<std::string> mission_trace(const std::vector<std::string>& trace,
+                                              std::initializer_list<const char*> parts) {
+    std::vector<std::string> kept;
+    for (const std::string& l : trace) {
+        if (l.rfind("  calls", 0) == 0) continue;
+        bool keep = l.rfind("update", 0) == 0;
+        for (const char* p : parts) keep = keep || l.find(p) != std::string::npos;
+        if (keep) kept.push_back(l);
+    }
+    return kept;
 }
 
 }  // namespace campaign_test

@@ -20,6 +20,11 @@
 
 namespace {
 
+// What the goldens keep: the event lists, the mission set-up, radio faces,
+// damage and erased units.
+constexpr std::initializer_list<const char*> kMissionTrace = {"kx1st", "EmKxSet1stInit", "OneFaceSet", "DamageAdd",
+                                                              "pl_erase"};
+
 // The partner starts damaged (300 of 520).
 void mission_10_sortie() { campaign_test::faction0_sortie(10, 300); }
 void mission_20_sortie() { campaign_test::faction0_sortie(20, 300); }
@@ -93,16 +98,10 @@ TEST(CampaignRun, Mission10WavesBarriersRadioAndTheWin) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kUpdates);
-    std::vector<std::string> kept;
+    const std::vector<std::string> kept = campaign_test::mission_trace(h.trace, kMissionTrace);
     bool radio_of_the_leader = false;
-    for (const std::string& l : h.trace) {
-        if (l.rfind("  calls", 0) == 0) continue;
-        if (l.rfind("update", 0) == 0 || l.find("kx1st") != std::string::npos ||
-            l.find("EmKxSet1stInit") != std::string::npos || l.find("OneFaceSet") != std::string::npos ||
-            l.find("DamageAdd") != std::string::npos || l.find("pl_erase") != std::string::npos)
-            kept.push_back(l);
+    for (const std::string& l : kept)
         radio_of_the_leader |= l.find("kx1st radio list 1 speaker 2 face 6 line 4 channel 1 face window") != std::string::npos;
-    }
     h.stop();
     // The player is the human of the local slot, the partner a CPU unit on
     // the AI level of its grade.
@@ -148,16 +147,9 @@ TEST(CampaignRun, Mission20RetreatsLoopAndTheClock) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kUpdates);
-    std::vector<std::string> kept;
+    const std::vector<std::string> kept = campaign_test::mission_trace(h.trace, kMissionTrace);
     s32 zako = 0;
-    for (const std::string& l : h.trace) {
-        if (l.rfind("  calls", 0) == 0) continue;
-        if (l.rfind("update", 0) == 0 || l.find("kx1st") != std::string::npos ||
-            l.find("EmKxSet1stInit") != std::string::npos || l.find("OneFaceSet") != std::string::npos ||
-            l.find("DamageAdd") != std::string::npos || l.find("pl_erase") != std::string::npos)
-            kept.push_back(l);
-        zako += l.find("kx1st zako") != std::string::npos ? 1 : 0;
-    }
+    for (const std::string& l : kept) zako += l.find("kx1st zako") != std::string::npos ? 1 : 0;
     h.stop();
     EXPECT_GT(muted_at, 0);
     EXPECT_GT(unmuted_at, muted_at + 240);

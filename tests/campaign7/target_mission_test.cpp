@@ -161,14 +161,8 @@ TEST(CampaignTargets, Mission12MarkedKillsWinIt) {
     h.start(c);
     while (h.updates() < kUpdates && !seen.result) h.run_updates(h.updates() + 1);
     h.run_updates(h.updates() + 2);
-    std::vector<std::string> kept;
-    for (const std::string& l : h.trace) {
-        if (l.rfind("  calls", 0) == 0) continue;
-        if (l.rfind("update", 0) == 0 || l.find("kx1st") != std::string::npos ||
-            l.find("EmKxSet1stInit") != std::string::npos || l.find("DamageAdd") != std::string::npos ||
-            l.find("pl_erase") != std::string::npos || l.find("defeated") != std::string::npos)
-            kept.push_back(l);
-    }
+    const std::vector<std::string> kept =
+        campaign_test::mission_trace(h.trace, {"kx1st", "EmKxSet1stInit", "DamageAdd", "pl_erase", "defeated"});
     h.stop();
     // Placed: the escort unmarked and counted, the three targets marked and
     // counted as the side's extras.
