@@ -25,14 +25,14 @@ namespace {
 PlWork* ship() { return pl_work(1); }
 PlWork* mech() { return pl_work(0); }
 
-// The mech on the ground (y 2.0) at `dist` from the ship, `bearing` off its
-// heading.
-void mech_at(s32 bearing, f32 dist) {
+// The mech at `dist` from the ship, `bearing` off its heading, at height `y`
+// (the ground's by default).
+void mech_at(s32 bearing, f32 dist, f32 y = 2.0f) {
     const ObjWork& s = ship()->obj;
     const s32 a = (s.ang[1] + bearing) & 0xffff;
     ObjWork& m = mech()->obj;
     m.pos[0] = s.pos[0] + dist * gSin(a);
-    m.pos[1] = 2.0f;
+    m.pos[1] = y;
     m.pos[2] = s.pos[2] + dist * gCos(a);
     for (int k = 0; k < 3; k++) m.old_pos[k] = m.pos[k];
 }
@@ -385,9 +385,11 @@ TEST(ShipLines33, HungMissilesExplodeWithIt) {
 
 // The broadside guns 17 to 20, their first searches brought forward to 60
 // updates apart from update 2 (the set-up's 1020 to 1200 cut to 0 to 180).
-// The mech stands abeam to port, and from update 100 abeam to starboard:
-// the starboard guns (17, 19) fire a burst of four pairs five updates apart
-// only at the mech to starboard, the port guns (18, 20) only to port.
+// The mech stands abeam to port, and from update 100 abeam to starboard
+// (lifted above the guns at the searches of 18 and 19, so that they turn):
+// the starboard guns (17, 19) take only the mech to starboard, the port guns
+// (18, 20) only to port; each fires a burst of four pairs five updates apart
+// at the place it aimed at once.
 TEST(ShipLines34, LastBroadsideGuns) {
     const ShipRun r{"s34_abeam", 0x34, 6, 200, {126}, {968, 60, 1100}, 0x4000};
     std::vector<HarnessCall> s;
@@ -395,7 +397,11 @@ TEST(ShipLines34, LastBroadsideGuns) {
                      Bs34Work* w = bs_type_work<Bs34Work>(ship());
                      for (int k = 17; k < 21; k++) w->tur_wait[k] = s16(60 * (k - 17));
                  }});
+    // Lifted above the guns for the searches of 18 and 19, so that they turn
+    // up to it (the gun below a target stays level).
+    s.push_back({61, HarnessPoint::kUpdateStart, [] { mech_at(0xc000, 306.0f, 150.0f); }});
     s.push_back({100, HarnessPoint::kUpdateStart, [] { mech_at(0x4000, 306.0f); }});
+    s.push_back({121, HarnessPoint::kUpdateStart, [] { mech_at(0x4000, 306.0f, 150.0f); }});
     const std::vector<std::string> t = run(r, s);
     // The waits after update 2: 17 searched (nothing to starboard: full
     // reload), the others 60 apart.
@@ -413,8 +419,18 @@ TEST(ShipLines34, LastBroadsideGuns) {
         ASSERT_EQ(g->size(), 4u);
         for (size_t k = 1; k < 4; k++) EXPECT_EQ((*g)[k] - (*g)[k - 1], 5u);
     }
-    EXPECT_LT(g18[3], 100u);
+    EXPECT_GT(g18[0], 61u);
     EXPECT_GT(g19[0], 121u);
+    // Each turned up to the mech before its burst: 18 (port, Z down to
+    // -0x18e3) and 19 (starboard, Z up to 0x18e3), 0x40 an update.
+    const std::vector<long> z29 = field_per_update(t, "    bs34 nodes", " 29:", 0, 16),
+                            z30 = field_per_update(t, "    bs34 nodes", " 30:", 0, 16);
+    EXPECT_GE(z29[g18[0] - 1], 0x10000 - 0x18e3);
+    EXPECT_LT(z29[g18[0] - 1], 0x10000 - 0x400);
+    EXPECT_GT(z30[g19[0] - 1], 0x400);
+    EXPECT_LE(z30[g19[0] - 1], 0x18e3);
+    EXPECT_EQ((z29[70] - z29[69]) & 0xffff, 0x10000 - 0x40);
+    EXPECT_EQ(z30[130] - z30[129], 0x40);
     if (!compare(t, r.name)) GTEST_SKIP() << "trace baseline written";
 }
 
