@@ -18,6 +18,7 @@ void kx_trace_event(const char* fmt, ...) {
     va_copy(again, ap);
     const int n = std::vsnprintf(line, sizeof line, fmt, ap);
     va_end(ap);
+    if (n < 0) line[0] = '\0';   // a format the library refused: an empty line
     if (n >= int(sizeof line)) {
         std::vector<char> longer(size_t(n) + 1);
         std::vsnprintf(longer.data(), longer.size(), fmt, again);

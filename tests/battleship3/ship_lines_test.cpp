@@ -61,17 +61,18 @@ void trace_ship() {
                  w->dust_wait[2], w->dust_wait[3]);
     } else if (u->cfg.unit_type == 0x33) {
         const Bs33Work* w = bs_type_work<Bs33Work>(u);
-        // Each missile in flight: its side of the craft's keel (+ starboard).
-        std::string fly;
+        // A point's side of the craft's keel (+ starboard) and distance from
+        // it: the pylon nodes' and each missile's in flight.
         const f32 s = gSin(o.ang[1] & 0xffff), c = gCos(o.ang[1] & 0xffff);
+        auto lateral = [&](const f32* p) { return (p[0] - o.pos[0]) * c - (p[2] - o.pos[2]) * s; };
+        std::string fly;
         for (ObjWork* m = WorkMoveHead[kShellList]; m; m = m->next) {
             if (m->number != 0x0c || m->step == 0 || m->owner != &u->obj) continue;
-            const f32 side = (m->pos[0] - o.pos[0]) * c - (m->pos[2] - o.pos[2]) * s;
+            const f32 side = lateral(m->pos);
             char b[32];
             std::snprintf(b, sizeof b, " %d:%c%.2f", m->type % 6, side > 0 ? '+' : '-', double(std::fabs(side)));
             fly += b;
         }
-        auto lateral = [&](const f32* p) { return (p[0] - o.pos[0]) * c - (p[2] - o.pos[2]) * s; };
         KX_TRACE("  bs33 pylons %.2f/%.2f", double(lateral(u->parts_mtx[3][3])), double(lateral(u->parts_mtx[7][3])));
         KX_TRACE("  bs33 wp %d shots %d wait %d armed %d%d%d%d%d%d rotors %04x/%04x/%04x flying%s", w->route.wp_index,
                  w->shot_count, w->tur_wait, w->missile_armed[0], w->missile_armed[1], w->missile_armed[2],
@@ -239,9 +240,14 @@ TEST(ShipLines32, StopsTurretsAndTheirParts) {
     const std::vector<long> mask = hex_per_update(t, "mask");
     const long masks[5] = {0x7f, 0x7f, 0x1f, 0x19, 0x01};
     for (int i = 0; i < 5; i++) EXPECT_EQ(mask[118 + i], masks[i]) << "update " << 119 + i;
-    // The machines stop: their states stay as they were.
-    const std::vector<long> st2 = field_per_update(t, "    bs32 state", "state ", 2);
-    for (size_t n = 121; n < st2.size(); n++) EXPECT_EQ(st2[n], st2[120]);
+    // The machines stop: each search wait, counting before, stands from the
+    // update its object went.
+    for (int k = 0; k < 4; k++) {
+        const std::vector<long> w = field_per_update(t, "    bs32 state", "wait ", k);
+        const size_t gone = size_t(down[k == 0 ? 0 : k == 2 ? 1 : k == 1 ? 2 : 3]);   // the update it went
+        EXPECT_NE(w[gone - 3], w[gone - 2]) << "turret " << k;
+        for (size_t n = gone - 1; n < w.size(); n++) EXPECT_EQ(w[n], w[gone - 2]) << "turret " << k << " update " << n + 1;
+    }
     if (!compare(t, r.name)) GTEST_SKIP() << "trace baseline written";
 }
 
