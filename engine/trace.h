@@ -15,7 +15,7 @@ extern TraceSink kx_trace_sink;
 // Called at the end of each battle update while a sink is installed.
 extern void (*kx_trace_update_end)();
 
-// Formats one event line (at most 255 characters).
+// Formats one event line, of any length.
 void kx_trace_event(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 #define KX_TRACE_CALL(name)                                     \

@@ -107,15 +107,14 @@ std::vector<f32> per_update(const std::vector<std::string>& t, const char* field
         if (l.find("    bs phase ") == 0) v.push_back(std::stof(l.substr(l.find(key) + key.size())));
     return v;
 }
-// Per update, turret k's (state, wait) from the "bs34 0:s/w/c/n ..." line
-// (empty when the line, cut at the trace's line length, does not reach k).
+// Per update, turret k's (state, wait) from the "bs34 0:s/w/c/n ..." line.
 std::vector<std::pair<int, int>> turret_per_update(const std::vector<std::string>& t, int k) {
     std::vector<std::pair<int, int>> v;
     const std::string key = " " + std::to_string(k) + ":";
     for (const std::string& l : t) {
         if (l.find("    bs34 0:") != 0) continue;
         const size_t found = l.find(key);
-        if (found == std::string::npos || l.find('/', l.find('/', found) + 1) == std::string::npos) return {};
+        if (found == std::string::npos) return {};
         const size_t at = found + key.size();
         const int state = std::stoi(l.substr(at));
         const int wait = std::stoi(l.substr(l.find('/', at) + 1));
@@ -125,16 +124,12 @@ std::vector<std::pair<int, int>> turret_per_update(const std::vector<std::string
 }
 
 // The carrier's searches: turret k first searches at update 60 k + 1 (its
-// wait is reloaded then, or it takes a target). The traced line ends within
-// turret 19's entry (the trace's line length), so turrets 0 to 18 are read.
+// wait is reloaded then, or it takes a target); the waits of all 21 turrets
+// after update 1 are 60 apart.
 void expect_searches_sixty_apart(const std::vector<std::string>& t) {
     for (int k = 0; k < kBs34Turrets; k++) {
         const std::vector<std::pair<int, int>> v = turret_per_update(t, k);
-        if (v.empty()) {
-            EXPECT_GE(k, 19);
-            continue;
-        }
-        ASSERT_GT(v.size(), 900u);
+        ASSERT_GT(v.size(), 900u) << "turret " << k;
         if (k > 0) EXPECT_EQ(v[0].second, 60 * k - 1) << "turret " << k;   // after update 1
         size_t first = 0;
         for (size_t n = 1; n < v.size() && !first; n++)
