@@ -1,0 +1,563 @@
+// Battleship weapons and travel in the battle-update harness, each run staged
+// from a set state near the moment it shows: a ship in slot 1 placed as the
+// mission spawner writes it, scripted mechs of the other side held at set
+// places (slot 0, and 2 and 3 where a run needs more targets), the ship's
+// records set where the run says so. Each update adds the ship's pose, its
+// weapons' state/wait/cool/shots and the node angles of the mounts the run
+// is about; the golden trace keeps those, the ship's calls and its shells.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "battle/one_work.h"
+#include "engine/system_work.h"
+#include "engine/trace.h"
+#include "heavy/battleship/bs_work.h"
+#include "heavy/battleship/types/bs_types.h"
+#include "tests/battleship/bs_fixture.h"
+#include "unit/pl_work.h"
+
+namespace {
+
+// ---- the run ----
+
+struct Held {
+    int slot;
+    f32 pos[3];
+};
+std::vector<Held> g_held;
+// Where each held mech stands at the start of every update (`set_held`
+// moves one mid-run).
+void hold_mechs() {
+    for (const Held& h : g_held) {
+        ObjWork& o = pl_work(h.slot)->obj;
+        for (int k = 0; k < 3; k++) o.pos[k] = h.pos[k];
+        o.vec[1] = 0.0f;
+    }
+}
+void set_held(int slot, f32 x, f32 y, f32 z) {
+    for (Held& h : g_held)
+        if (h.slot == slot) h.pos[0] = x, h.pos[1] = y, h.pos[2] = z;
+    hold_mechs();
+}
+
+// The node angles traced per update (node, axis 0 Z / 1 Y / 2 X).
+std::vector<std::pair<int, int>> g_nodes;
+
+template <class W>
+void trace_weapons(const W* w, int n) {
+    std::string s = "  bsw";
+    char b[48];
+    for (int k = 0; k < n; k++) {
+        std::snprintf(b, sizeof b, " %d:%d/%d/%d/%d", k, w->tur_state[k], w->tur_wait[k], w->tur_cool[k],
+                      w->shot_count[k]);
+        s += b;
+    }
+    KX_TRACE("%s", s.c_str());
+}
+
+void trace_ship() {
+    PlWork* u = pl_work(1);
+    if (u->obj.alive != 1) return;
+    const ObjWork& o = u->obj;
+    KX_TRACE("  bs phase %d pos %.2f/%.2f/%.2f ang %04x/%04x/%04x spd %.3f mask %08x centre %.2f/%.2f escaped %d/%d",
+             o.phase, double(o.pos[0]), double(o.pos[1]), double(o.pos[2]), unsigned(o.ang[0] & 0xffff),
+             unsigned(o.ang[1] & 0xffff), unsigned(o.ang[2] & 0xffff), double(o.speed), u->part_bits,
+             double(Sys->space_centre[0]), double(Sys->space_centre[2]), OneWork.target_escaped[0],
+             OneWork.target_escaped[1]);
+    switch (u->cfg.unit_type) {
+    case 0x35: {
+        const Bs35Work* w = bs_type_work<Bs35Work>(u);
+        KX_TRACE("  bs35 banks %d/%d", w->launcher[12], w->launcher[13]);
+        trace_weapons(w, kBs35Weapons);
+        break;
+    }
+    case 0x36: {
+        const Bs36Work* w = bs_type_work<Bs36Work>(u);
+        KX_TRACE("  bs36 wp %d bay %d", w->route.wp_index, w->launcher[3]);
+        trace_weapons(w, 4);
+        break;
+    }
+    case 0x38: {
+        const Bs38Work* w = bs_type_work<Bs38Work>(u);
+        KX_TRACE("  bs38 wp %d stop %d route %d thrust %d escape %d", w->route.wp_index, w->stop_wait,
+                 w->travel.route_on, o.boost_count, w->travel.escape_step);
+        trace_weapons(w, 7);
+        break;
+    }
+    case 0x3c: {
+        const Bs3cWork* w = bs_type_work<Bs3cWork>(u);
+        KX_TRACE("  bs3c tubes %d/%d", w->tube[2], w->tube[3]);
+        trace_weapons(w, 4);
+        break;
+    }
+    case 0x3d: {
+        const Bs3dWork* w = bs_type_work<Bs3dWork>(u);
+        KX_TRACE("  bs3d wp %d stop %d escape %d states %d/%d waits %d/%d row %d salvo %d shots %d cool %d",
+                 w->route.wp_index, w->stop_wait, w->escape_step, w->tur_state[0], w->tur_state[1], w->tur_wait[0],
+                 w->tur_wait[1], w->volley_row, w->salvo, w->shot_count, w->tur_cool);
+        break;
+    }
+    default: break;
+    }
+    if (g_nodes.empty()) return;
+    std::string s = "  bs nodes";
+    char b[32];
+    for (const auto& [n, axis] : g_nodes) {
+        std::snprintf(b, sizeof b, " %d%c:%04x", n, "zyx"[axis], unsigned(u->node_ang[n][axis] & 0xffff));
+        s += b;
+    }
+    KX_TRACE("%s", s.c_str());
+}
+
+// The lines a golden trace keeps: the update marks, the ship's lines and
+// calls, its shells, the units' state lines.
+std::vector<std::string> kept(const std::vector<std::string>& t) {
+    std::vector<std::string> v;
+    for (const std::string& l : t)
+        if (l.rfind("update ", 0) == 0 || l.find("bs") != std::string::npos || l.find("Shl") != std::string::npos ||
+            l.find("  unit ") == 0)
+            v.push_back(l);
+    return v;
+}
+
+// Runs ship `r` (on `side`) against the mechs held at `held` (slot 0 first,
+// then 2 and 3, of the other side), with the run's own calls; the frames of
+// `r`, the camera beside the ship, are compared with their baselines.
+// Returns the whole trace.
+std::vector<std::string> run_ship(const ShipRun& r, u8 side, std::vector<Held> held, std::vector<HarnessCall> calls) {
+    g_ship_clear_escapes = true;
+    g_held = std::move(held);
+    HarnessConfig c = ship_config(r, side, trace_ship);
+    for (const Held& h : g_held)
+        if (h.slot >= 2) c.units[h.slot] = {0x00, 0, 0, u8(1 - side), 0};
+    for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateStart, hold_mechs});
+    for (HarnessCall& call : calls) c.calls.push_back(std::move(call));
+    // The frames look at the ship from beside it (its mounts and guns).
+    for (u32 at : r.frames) c.calls.push_back({at, HarnessPoint::kUpdateEnd, ship_view});
+    g_ship_run = &r;
+    BattleHarness h;
+    h.start(c);
+    for (u32 at : r.frames) {
+        h.run_updates(at);
+        kx_golden_compare(h.shown_after_next_frame(), "battleship4", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+    }
+    h.run_updates(r.updates);
+    const std::vector<std::string> t = h.trace;
+    h.stop();
+    if (std::getenv("KX_DUMP")) {
+        FILE* f = std::fopen((std::string("/tmp/ship3b_") + r.name + ".trace").c_str(), "w");
+        for (const std::string& l : kept(t)) std::fprintf(f, "%s\n", l.c_str());
+        std::fclose(f);
+    }
+    return t;
+}
+
+// The place `dist` from the ship's (x, z) at a bearing off its heading `yaw`
+// (bearings from +Z toward +X), at height y.
+Held at_bearing(int slot, const f32* ship, s32 yaw, s32 bearing, f32 dist, f32 y) {
+    const f32 a = f32((yaw + bearing) & 0xffff) * 6.283185307f / 65536.0f;
+    return {slot, {ship[0] + dist * std::sin(a), y, ship[2] + dist * std::cos(a)}};
+}
+
+// The rows of the ship's shells of `family` ("Shl02Set ") and their updates.
+struct Shot {
+    u32 update;
+    int row;
+};
+std::vector<Shot> shots(const std::vector<std::string>& t, const std::string& family) {
+    std::vector<Shot> v;
+    u32 n = 0;
+    const std::string key = "bs shot slot 1 " + family + " 0x";
+    for (const std::string& l : t) {
+        if (l.rfind("update ", 0) == 0) n = u32(std::stoul(l.substr(7)));
+        else if (l.find(key) != std::string::npos) v.push_back({n, std::stoi(l.substr(l.find(key) + key.size()), nullptr, 16)});
+    }
+    return v;
+}
+
+// Per update (from 1), the value of node `n`'s traced angle ("12x").
+std::vector<s32> node_per_update(const std::vector<std::string>& t, const std::string& node) {
+    std::vector<s32> v;
+    const std::string key = " " + node + ":";
+    for (const std::string& l : t)
+        if (l.find("    bs nodes") == 0) v.push_back(std::stoi(l.substr(l.find(key) + key.size()), nullptr, 16));
+    return v;
+}
+
+void finish(const std::vector<std::string>& t, const char* name) {
+    if (!harness_compare_trace(kept(t), name, "battleship4")) GTEST_SKIP() << "trace baseline written";
+}
+
+// A call at the start of every update from `from` to `last`.
+std::vector<HarnessCall> every_update(u32 last, u32 from, const std::function<void()>& fn) {
+    std::vector<HarnessCall> v;
+    for (u32 n = from; n <= last; n++) v.push_back({n, HarnessPoint::kUpdateStart, fn});
+    return v;
+}
+
+// Staging a turn short: a mount still turning is set 0x100 short of its aim,
+// on its way there.
+void near_aim(s32& cur, s32 aim) {
+    const s32 d = (aim - cur) & 0xffff;
+    if (d > 0x100 && d < 0x10000 - 0x100) cur = (aim - (d < 0x8000 ? 0x100 : -0x100)) & 0xffff;
+}
+struct Mount {
+    int k, node, axis;   // weapon, node, axis (0 Z, 1 Y, 2 X)
+    bool yaw;            // turned to tur_aim (else elev_aim)
+};
+// At the end of an update: the turning mounts of `m` set near their aims, and
+// the weapons cooling after a volley or burst (state 3) made ready.
+template <class W>
+void hasten(std::initializer_list<Mount> m) {
+    PlWork* u = pl_work(1);
+    W* w = bs_type_work<W>(u);
+    for (const Mount& x : m) {
+        if (w->tur_state[x.k] == 1) near_aim(u->node_ang[x.node][x.axis], x.yaw ? w->tur_aim[x.k] : w->elev_aim[x.k]);
+        if (w->tur_state[x.k] == 3) w->tur_cool[x.k] = 0;
+    }
+}
+std::vector<HarnessCall> at_every_end(u32 last, const std::function<void()>& fn) {
+    std::vector<HarnessCall> v;
+    for (u32 n = 1; n <= last; n++) v.push_back({n, HarnessPoint::kUpdateEnd, fn});
+    return v;
+}
+void add(std::vector<HarnessCall>& to, std::vector<HarnessCall> more) {
+    for (HarnessCall& c : more) to.push_back(std::move(c));
+}
+
+template <class W>
+void only_waits(int n, std::initializer_list<int> zero) {
+    W* w = bs_type_work<W>(pl_work(1));
+    for (int k = 0; k < n; k++) w->tur_wait[k] = 30000;
+    for (int k : zero) w->tur_wait[k] = 0;
+}
+
+
+// ---- type 0x35 ----
+
+// The stand-by cruiser keeps its ten turret objects, its hull weapons and
+// its engine loop, and staggers its first searches 0, 120 ... 1560 updates
+// in. Its batteries, with the 600 updates between salvos and the cooling
+// after each cut to none: each salvo is three tubes of one bank five updates
+// apart (battery 12 rows 0x51-0x53 or 0x54-0x56, battery 13 0x57-0x59 or
+// 0x5a-0x5c), both banks drawn in turn.
+TEST(ShipLines35, StandByKeepsItsWeaponsAndBatterySalvosNeverMixBanks) {
+    static const ShipRun r{"s35_salvos", 0x35, -1, 70, {8}, {968, 100, 1000}, 0};
+    const std::vector<std::string> t = run_ship(
+        r, 0, {at_bearing(0, r.at, 0, 0x3000, 200.0f, 2.0f), at_bearing(2, r.at, 0, 0xd000, 200.0f, 2.0f)},
+        every_update(r.updates, 2, [] {
+            Bs35Work* w = bs_type_work<Bs35Work>(pl_work(1));
+            for (int k = 0; k < kBs35Weapons; k++)
+                if (k < 12) w->tur_wait[k] = 30000;
+                else if (w->tur_state[k] == 0) w->tur_wait[k] = 0;
+                else if (w->tur_state[k] == 2) w->tur_cool[k] = 0;
+        }));
+    // Set-up and update 1.
+    int made = 0;
+    for (size_t i = 0; i < t.size() && t[i].rfind("update ", 0) != 0; i++)
+        made += t[i].find("Set06Set slot 1 kind") != std::string::npos;
+    EXPECT_EQ(made, 10);
+    EXPECT_EQ(harness_updates_with(t, "bs loop start slot 1 loop 16").size(), 1u);
+    std::string first;
+    for (const std::string& l : harness_update_block(t, 1))
+        if (l.find("    bsw") == 0) first = l;
+    for (int k = 1; k < kBs35Weapons; k++)
+        EXPECT_NE(first.find(" " + std::to_string(k) + ":0/" + std::to_string(120 * k - 1) + "/"), std::string::npos)
+            << first;
+    const std::vector<Shot> s = shots(t, "Shl02Set");
+    for (int b : {0, 1}) {
+        const int base = b ? 0x57 : 0x51;
+        std::vector<Shot> mine;
+        for (const Shot& x : s)
+            if (x.row >= base && x.row < base + 6) mine.push_back(x);
+        mine.resize(mine.size() - mine.size() % 3);   // a salvo the run's end cuts
+        ASSERT_GE(mine.size(), 12u) << b;
+        int banks[2] = {0, 0};
+        for (size_t i = 0; i < mine.size(); i += 3) {
+            EXPECT_TRUE(mine[i].row == base || mine[i].row == base + 3) << std::hex << mine[i].row;
+            EXPECT_EQ(mine[i + 1].row, mine[i].row + 1);
+            EXPECT_EQ(mine[i + 2].row, mine[i].row + 2);
+            EXPECT_EQ(mine[i + 1].update - mine[i].update, 5u);
+            EXPECT_EQ(mine[i + 2].update - mine[i + 1].update, 5u);
+            banks[mine[i].row != base]++;
+        }
+        EXPECT_GT(banks[0], 0) << b;
+        EXPECT_GT(banks[1], 0) << b;
+    }
+    EXPECT_EQ(pl_work(1)->part_bits, 0x7fffffu);
+    finish(t, r.name);
+}
+
+// The side burst guns never elevate beyond 45 degrees (6 and 8 within 0 to
+// 0x2000, 7 and 9 within -0x2000 to 0): at mechs abeam steeply below they
+// hold at 0; at mechs above, with the ship rolled 45 degrees one way and
+// then the other (as in a steep turn; the search itself takes none above
+// 45 degrees), one side and then the other stops at 45. With every turret
+// object destroyed the bow guns still fire their bursts at a mech ahead,
+// brought in then. (Turns are staged short, cooling cut.)
+s32 g_roll = 0;
+TEST(ShipLines35, SideGunsStopAtFortyFiveAndBowGunsFireWithTheTurretsGone) {
+    static const ShipRun r{"s35_guns", 0x35, -1, 112, {45, 70, 108}, {968, 130, 1000}, 0};
+    g_nodes = {{16, 0}, {18, 0}, {20, 0}, {22, 0}, {1, 2}, {2, 2}};
+    g_roll = 0;
+    auto side_guns = [] { only_waits<Bs35Work>(kBs35Weapons, {6, 7, 8, 9}); };
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, side_guns},
+        // The abeam mechs lifted above, the ship rolled.
+        // (the roll an update before the search, whose mounts are where the last update left them)
+        {26, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968 + 150, 250, 1000);
+             set_held(2, 968 - 150, 250, 1000);
+             g_roll = 0x2000;
+         }},
+        {27, HarnessPoint::kUpdateStart, side_guns},
+        {51, HarnessPoint::kUpdateStart, [] { g_roll = 0xe000; }},
+        {52, HarnessPoint::kUpdateStart, side_guns},
+        // Level again, every turret object destroyed, a mech ahead; the bow guns search.
+        {85, HarnessPoint::kUpdateStart, [] {
+             g_roll = 0;
+             for (ObjWork* o : bs_type_work<Bs35Work>(pl_work(1))->turret_obj)
+                 if (o) o->vital = 0;
+             set_held(3, 968, 2, 1300);
+         }},
+        {88, HarnessPoint::kUpdateStart, [] { only_waits<Bs35Work>(kBs35Weapons, {10, 11}); }},
+    };
+    add(calls, every_update(r.updates, 1, [] { pl_work(1)->obj.ang[2] = g_roll; }));
+    add(calls, at_every_end(r.updates, [] {
+            hasten<Bs35Work>({{6, 15, 1, true}, {6, 16, 0, false}, {7, 17, 1, true}, {7, 18, 0, false},
+                              {8, 19, 1, true}, {8, 20, 0, false}, {9, 21, 1, true}, {9, 22, 0, false},
+                              {10, 1, 2, false}, {11, 2, 2, false}});
+        }));
+    const std::vector<std::string> t =
+        run_ship(r, 0, {{0, {968 + 150, 2, 1000}}, {2, {968 - 150, 2, 1000}}, {3, {968, 2, 1800}}}, std::move(calls));
+    g_nodes.clear();
+    struct Gun {
+        const char* node;
+        s32 lo, hi;
+    };
+    for (const Gun& g : {Gun{"16z", 0, 0x2000}, Gun{"18z", -0x2000, 0}, Gun{"20z", 0, 0x2000}, Gun{"22z", -0x2000, 0}}) {
+        const std::vector<s32> v = node_per_update(t, g.node);
+        ASSERT_EQ(v.size(), r.updates);
+        bool far = false;
+        for (size_t n = 0; n < v.size(); n++) {
+            EXPECT_GE(s16(v[n]), g.lo) << g.node << " update " << n + 1;
+            EXPECT_LE(s16(v[n]), g.hi) << g.node << " update " << n + 1;
+            far |= s16(v[n]) == (g.lo ? g.lo : g.hi);
+        }
+        EXPECT_TRUE(far) << g.node;
+    }
+    // Each side gun fired whole bursts of four.
+    for (int row : {0x49, 0x4b, 0x4d, 0x4f}) {
+        int n = 0;
+        for (const Shot& s : shots(t, "Shl02Set2")) n += s.row == row;
+        EXPECT_GE(n, 8) << std::hex << row;
+        EXPECT_EQ(n % 4, 0) << std::hex << row;
+    }
+    // The bow guns: bursts of four, once the turret objects are gone.
+    EXPECT_EQ(harness_updates_with(t, "bs turret down slot 1").size(), 10u);
+    for (int row : {0x45, 0x47}) {
+        int n = 0;
+        for (const Shot& s : shots(t, "Shl02Set2"))
+            if (s.row == row) {
+                EXPECT_GT(s.update, 88u);
+                n++;
+            }
+        EXPECT_EQ(n, 4) << std::hex << row;
+    }
+    EXPECT_EQ(pl_work(1)->part_bits, 0x7u);
+    for (s32 x : node_per_update(t, "1x")) EXPECT_TRUE(s16(x) <= 0 && s16(x) >= -0x31c7) << std::hex << x;
+    finish(t, r.name);
+}
+
+// ---- type 0x38 ----
+
+// Scenarios 2 and 7 stand dark (no thrusters, no engine loop, not moving)
+// for 16200 and 10500 updates, then fly their route at 1.0; in the campaign
+// they leave at waypoint 2, the rest of that update running before the ship
+// goes. The run starts the dark count near its end (set to 3 after update 1)
+// and the ship just short of waypoint 2, headed there.
+struct DarkRun {
+    ShipRun r;
+    int dark;
+};
+class ShipLines38Dark : public ::testing::TestWithParam<DarkRun> {};
+TEST_P(ShipLines38Dark, DarkThenFliesAndLeavesAtWaypointTwo) {
+    const DarkRun& d = GetParam();
+    std::vector<HarnessCall> calls = {{1, HarnessPoint::kUpdateEnd, [] {
+                                           PlWork* u = pl_work(1);
+                                           Bs38Work* w = bs_type_work<Bs38Work>(u);
+                                           w->stop_wait = 3;
+                                           w->route.wp_index = 2;
+                                           const f32* wp = w->route.wp_table[2];
+                                           for (int k = 0; k < 4; k++) track_pt(u)[k] = wp[k];
+                                       }}};
+    const std::vector<std::string> t = run_ship(d.r, 1, {}, std::move(calls));
+    const std::string dark = " stop " + std::to_string(d.dark - 1) + " route 0 thrust 0";
+    bool first = false;
+    for (const std::string& l : harness_update_block(t, 1)) first |= l.find(dark) != std::string::npos;
+    EXPECT_TRUE(first) << "the dark count after update 1";
+    // Dark and still through update 4, lit and flying from update 5.
+    EXPECT_EQ(harness_updates_with(t, "bs loop start slot 1 loop 22"), (std::vector<u32>{5}));
+    for (u32 n = 1; n <= 4; n++) {
+        bool still = false;
+        for (const std::string& l : harness_update_block(t, n))
+            still |= l.find("    bs phase 1 pos 600.00/210.00/3970.00") == 0;
+        EXPECT_TRUE(still) << "update " << n;
+    }
+    const std::vector<u32> left = harness_updates_with(t, "bs slot 1 leaves at waypoint 2");
+    ASSERT_EQ(left.size(), 1u);
+    std::string phase;
+    for (const std::string& l : harness_update_block(t, left[0]))
+        if (l.find("    bs phase ") == 0) phase = l;
+    EXPECT_EQ(phase.rfind("    bs phase 2 ", 0), 0u) << phase;   // traced in that update, dying
+    EXPECT_EQ(harness_updates_with(t, "bs loop stop slot 1 loop 22").size(), 1u);
+    EXPECT_NE(pl_work(1)->obj.alive, 1);
+    finish(t, d.r.name);
+}
+INSTANTIATE_TEST_SUITE_P(Ships, ShipLines38Dark,
+                         ::testing::Values(DarkRun{{"s38_dark2", 0x38, 2, 18, {}, {600, 210, 3970}, 0, false, true}, 16200},
+                                           DarkRun{{"s38_dark7", 0x38, 7, 18, {}, {600, 210, 3970}, 0, false, true}, 10500}),
+                         [](const auto& info) { return std::string(info.param.r.name); });
+
+// Weapon 0's elevation never takes 0x0001 to 0x7fff (it never aims down),
+// weapon 3's never 0x8000 up (never up), at a mech below the ship and then
+// above it; the hull launcher fires its four beams 0x5c to 0x5f in one
+// update. (Turns are staged short, cooling cut.)
+TEST(ShipLines38, ElevationStopsAndTheLauncher) {
+    static const ShipRun r{"s38_elev", 0x38, 0, 56, {14, 50}, {968, 100, 1000}, 0};
+    g_nodes = {{8, 2}, {9, 2}};
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, [] { only_waits<Bs38Work>(7, {3, 6}); }},
+        {30, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968, 160, 1200);
+             only_waits<Bs38Work>(7, {0, 3});
+         }},
+    };
+    add(calls, at_every_end(r.updates, [] { hasten<Bs38Work>({{0, 8, 2, false}, {3, 9, 2, false}}); }));
+    const std::vector<std::string> t = run_ship(r, 1, {{0, {968, 2, 1200}}}, std::move(calls));
+    g_nodes.clear();
+    const std::vector<s32> e0 = node_per_update(t, "8x"), e3 = node_per_update(t, "9x");
+    ASSERT_EQ(e0.size(), r.updates);
+    bool up = false, down = false;
+    for (size_t n = 0; n < e0.size(); n++) {
+        EXPECT_TRUE(e0[n] == 0 || e0[n] >= 0x8000) << std::hex << e0[n] << " update " << n + 1;
+        EXPECT_LT(e3[n], 0x8000) << std::hex << e3[n] << " update " << n + 1;
+        up |= e0[n] != 0;
+        down |= e3[n] != 0;
+    }
+    EXPECT_TRUE(up);
+    EXPECT_TRUE(down);
+    // Both fired at both places: weapon 0 (0x63) held level at the mech below.
+    int w0 = 0, w3 = 0;
+    for (const Shot& s : shots(t, "Shl02Set2")) (s.row == 0x63 ? w0 : w3)++;
+    EXPECT_EQ(w0, 8);
+    EXPECT_EQ(w3, 8);
+    std::vector<int> beams;
+    std::vector<u32> when;
+    for (const Shot& s : shots(t, "Shl01Set")) {
+        beams.push_back(s.row);
+        when.push_back(s.update);
+    }
+    EXPECT_EQ(beams, (std::vector<int>{0x5c, 0x5d, 0x5e, 0x5f}));
+    EXPECT_EQ(when, (std::vector<u32>(4, when.empty() ? 0 : when[0])));
+    finish(t, r.name);
+}
+
+// ---- type 0x3c ----
+
+// Scenario 1 stands dark and fights. The aft turret keeps within 55 degrees
+// of astern for a mech further round; battery 3 from tube 2 fires 0x44,
+// 0x43, 0x42 and from tube 5 0x47, 0x46, 0x45, battery 2 from tube 9 0x4b,
+// 0x4c, 0x4d, 11 updates apart (the tubes set in the update each search
+// drew them; the aft turret's turn staged short).
+TEST(ShipLines3c, AftTurretStopsAndBatteriesStepAlongTheirTubes) {
+    static const ShipRun r{"s3c_tubes", 0x3c, 1, 52, {8}, {968, 100, 900}, 0};
+    g_nodes = {{2, 1}};
+    auto tubes = [](s8 t2, s8 t3) {
+        Bs3cWork* w = bs_type_work<Bs3cWork>(pl_work(1));
+        if (t2 >= 0) w->tube[2] = t2;
+        if (t3 >= 0) w->tube[3] = t3;
+    };
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, [] { only_waits<Bs3cWork>(4, {1, 2, 3}); }},
+        {2, HarnessPoint::kUpdateEnd, [tubes] { tubes(9, 2); }},
+        {27, HarnessPoint::kUpdateStart, [] { only_waits<Bs3cWork>(4, {3}); }},
+        {27, HarnessPoint::kUpdateEnd, [tubes] { tubes(-1, 5); }},
+    };
+    add(calls, at_every_end(r.updates, [] { hasten<Bs3cWork>({{1, 2, 1, true}}); }));
+    const f32* at = r.at;
+    const std::vector<std::string> t = run_ship(
+        r, 1,
+        {at_bearing(0, at, 0, 0x5000, 300.0f, 2.0f), at_bearing(2, at, 0, 0x0800, 300.0f, 2.0f),
+         at_bearing(3, at, 0, 0xf800, 300.0f, 2.0f)},
+        std::move(calls));
+    g_nodes.clear();
+    std::vector<int> b3, b2;
+    std::vector<u32> w3, w2;
+    for (const Shot& s : shots(t, "Shl1dSet")) {
+        (s.row >= 0x48 ? b2 : b3).push_back(s.row);
+        (s.row >= 0x48 ? w2 : w3).push_back(s.update);
+    }
+    EXPECT_EQ(b3, (std::vector<int>{0x44, 0x43, 0x42, 0x47, 0x46, 0x45}));
+    EXPECT_EQ(b2, (std::vector<int>{0x4b, 0x4c, 0x4d}));
+    for (const auto* w : {&w2, &w3})
+        for (size_t i = 1; i < w->size(); i++)
+            if (i % 3) EXPECT_EQ((*w)[i] - (*w)[i - 1], 11u) << i;
+    bool stop = false;
+    for (s32 y : node_per_update(t, "2y")) {
+        EXPECT_LE(std::abs(s16(y)), 0x271c) << std::hex << y;
+        stop |= std::abs(s16(y)) == 0x271c;
+    }
+    EXPECT_TRUE(stop);
+    EXPECT_FALSE(harness_updates_with(t, "bs shot slot 1 Shl01Set 0x9a").empty());   // the aft turret fires
+    EXPECT_FLOAT_EQ(pl_work(1)->obj.pos[2], 900.0f);
+    EXPECT_EQ(pl_work(1)->obj.boost_count, 0);
+    finish(t, r.name);
+}
+
+// ---- type 0x3d ----
+
+// In the campaign scenario 1 waits 300 updates at each waypoint, its escape
+// machine paused and its weapons firing: weapon 0's pairs alternate 0x40/0x41
+// (first) and 0x3e/0x3f; weapon 1 finds a mech below 5.0 but never fires at
+// it, and at one above fires salvos of rows 5-7, 8-10 and 2-4, four updates
+// apart. (The weapons' waits are cut to none at the updates the run names;
+// the rest of the stop is cut to 3 after update 45, and the ship goes on.)
+TEST(ShipLines3d, WaitsAtTheWaypointFiringAlternateMissilesAndSalvos) {
+    static const ShipRun r{"s3d_waits", 0x3d, 1, 56, {20}, {663, -55, 615}, 0, false, true};
+    auto sub = [] { bs_type_work<Bs3dWork>(pl_work(1))->tur_wait[1] = 0; };
+    auto missiles = [] { bs_type_work<Bs3dWork>(pl_work(1))->tur_wait[0] = 0; };
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, sub},
+        {5, HarnessPoint::kUpdateStart, [sub] {
+             set_held(0, 663, 20, 815);
+             sub();
+         }},
+        {18, HarnessPoint::kUpdateStart, sub},
+        {31, HarnessPoint::kUpdateStart, sub},
+        // (Its first search, in update 1, finds none: the mech is not yet listed.)
+        {12, HarnessPoint::kUpdateStart, missiles},
+        {24, HarnessPoint::kUpdateStart, missiles},
+        {36, HarnessPoint::kUpdateStart, missiles},
+        {45, HarnessPoint::kUpdateEnd, [] { bs_type_work<Bs3dWork>(pl_work(1))->stop_wait = 3; }},
+    };
+    const std::vector<std::string> t = run_ship(r, 1, {{0, {663, 2, 815}}}, std::move(calls));
+    std::vector<int> pairs, subs;
+    std::vector<u32> sub_at;
+    for (const Shot& s : shots(t, "Shl1dSet")) pairs.push_back(s.row);
+    for (const Shot& s : shots(t, "Shl09Set")) subs.push_back(s.row), sub_at.push_back(s.update);
+    EXPECT_EQ(pairs, (std::vector<int>{0x40, 0x41, 0x3e, 0x3f, 0x40, 0x41}));
+    EXPECT_EQ(subs, (std::vector<int>{5, 6, 7, 8, 9, 10, 2, 3, 4}));
+    for (size_t i = 1; i < sub_at.size(); i++)
+        if (i % 3) EXPECT_EQ(sub_at[i] - sub_at[i - 1], 4u) << i;
+    EXPECT_EQ(harness_updates_with(t, "bs turret 1 slot 1 found").size(), 3u);   // none at the low mech
+    const std::vector<u32> arrive = harness_updates_with(t, "bs route slot 1 waypoint 1");
+    ASSERT_EQ(arrive.size(), 1u);
+    finish(t, r.name);
+}
+
+}  // namespace
