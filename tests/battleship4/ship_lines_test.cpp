@@ -163,7 +163,7 @@ Held at_bearing(int slot, const f32* ship, s32 yaw, s32 bearing, f32 dist, f32 y
     return {slot, {ship[0] + dist * std::sin(a), y, ship[2] + dist * std::cos(a)}};
 }
 
-// The rows of the ship's shells of `family` ("Shl02Set ") and their updates.
+// The rows of the ship's shells of `family` ("Shl02Set") and their updates.
 struct Shot {
     u32 update;
     int row;
@@ -171,7 +171,7 @@ struct Shot {
 std::vector<Shot> shots(const std::vector<std::string>& t, const std::string& family) {
     std::vector<Shot> v;
     u32 n = 0;
-    const std::string key = "bs shot slot 1 " + family + " 0x";
+    const std::string key = "bs shot slot 1 " + family + " ";
     for (const std::string& l : t) {
         if (l.rfind("update ", 0) == 0) n = u32(std::stoul(l.substr(7)));
         else if (l.find(key) != std::string::npos) v.push_back({n, std::stoi(l.substr(l.find(key) + key.size()), nullptr, 16)});
@@ -373,6 +373,69 @@ TEST(ShipLines35, SideGunsStopAtFortyFiveAndBowGunsFireWithTheTurretsGone) {
     finish(t, r.name);
 }
 
+// ---- type 0x36 ----
+
+// The patrol ship, held where it is (as under the clear-camera hold), its
+// weapons at work. The bay finds a mech above it and stays shut; once the
+// mech is below, it opens in 29 updates, fires launchers 0, 1, 0, 1, 0, 1
+// seven updates apart and closes. The fixed-bearing guns fire at the mech
+// 0x800 off the heading, elevation held within 10 degrees, and find none
+// 0x1400 off it. (The cooling after the missiles cut.)
+TEST(ShipLines36, BayOpensForAMechBelowAndFixedGunsKeepToTheirBearing) {
+    static const ShipRun r{"s36_bay", 0x36, 5, 112, {40}, {968, 100, 1000}, 0};
+    g_nodes = {{10, 2}, {12, 2}, {14, 0}};
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, [] { only_waits<Bs36Work>(4, {3}); }},
+        {6, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968 + 300 * std::sin(0x800 * 6.283185307f / 65536), 2,
+                      1000 + 300 * std::cos(0x800 * 6.283185307f / 65536));
+             only_waits<Bs36Work>(4, {1, 2, 3});
+         }},
+        {50, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968 + 300 * std::sin(0x1400 * 6.283185307f / 65536), 2,
+                      1000 + 300 * std::cos(0x1400 * 6.283185307f / 65536));
+             only_waits<Bs36Work>(4, {1, 2});
+         }},
+    };
+    add(calls, every_update(r.updates, 1, [] { pl_work(1)->obj.clear_hold = 1; }));
+    add(calls, at_every_end(r.updates, [] {
+            Bs36Work* w = bs_type_work<Bs36Work>(pl_work(1));
+            if (w->tur_state[3] == 3) w->tur_cool[3] = 0;
+        }));
+    const std::vector<std::string> t = run_ship(r, 1, {at_bearing(0, r.at, 0, 0x800, 300.0f, 160.0f)}, std::move(calls));
+    g_nodes.clear();
+    const std::vector<u32> opens = harness_updates_with(t, "bs bay slot 1 opens");
+    ASSERT_EQ(opens.size(), 1u);
+    EXPECT_EQ(opens[0], 6u);   // not while the mech was above
+    std::vector<u32> open;
+    for (u32 n : harness_updates_with(t, "bs bay slot 1 open")) open.push_back(n);
+    ASSERT_EQ(open.size(), 2u);
+    EXPECT_EQ(open[1] - open[0], 29u);
+    std::vector<int> launchers;
+    std::vector<u32> when;
+    for (const Shot& s : shots(t, "Shl19Set")) launchers.push_back(s.row), when.push_back(s.update);
+    EXPECT_EQ(launchers, (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    for (size_t i = 1; i < when.size(); i++) EXPECT_EQ(when[i] - when[i - 1], 7u);
+    EXPECT_EQ(harness_updates_with(t, "bs bay slot 1 closed").size(), 1u);
+    // The fixed guns: one pair each at 0x800 off the heading, none at 0x1400.
+    for (int row : {0x58, 0x5a}) {
+        int n = 0;
+        for (const Shot& s : shots(t, "Shl01Set")) n += s.row == row && s.update < 50;
+        EXPECT_EQ(n, 1) << std::hex << row;
+    }
+    EXPECT_TRUE(harness_updates_with(t, "bs turret 1 slot 1 found", 50).empty());
+    EXPECT_TRUE(harness_updates_with(t, "bs turret 2 slot 1 found", 50).empty());
+    for (const char* n : {"10x", "12x"}) {
+        bool moved = false;
+        for (s32 x : node_per_update(t, n)) {
+            EXPECT_LE(std::abs(s16(x)), 0x71c) << n << std::hex << x;
+            moved |= x != 0;
+        }
+        EXPECT_TRUE(moved) << n;
+    }
+    finish(t, r.name);
+}
+
 // ---- type 0x38 ----
 
 // Scenarios 2 and 7 stand dark (no thrusters, no engine loop, not moving)
@@ -384,6 +447,7 @@ struct DarkRun {
     ShipRun r;
     int dark;
 };
+void PrintTo(const DarkRun& d, std::ostream* os) { *os << d.r.name; }
 class ShipLines38Dark : public ::testing::TestWithParam<DarkRun> {};
 TEST_P(ShipLines38Dark, DarkThenFliesAndLeavesAtWaypointTwo) {
     const DarkRun& d = GetParam();
