@@ -35,6 +35,7 @@ void hold_mechs() {
     for (const Held& h : g_held) {
         ObjWork& o = pl_work(h.slot)->obj;
         for (int k = 0; k < 3; k++) o.pos[k] = h.pos[k];
+        o.targetable = 1;   // listed, as the campaign's mission set-up lists the mechs
         o.vec[1] = 0.0f;
     }
 }
@@ -88,6 +89,16 @@ void trace_ship() {
         trace_weapons(w, 7);
         break;
     }
+    case 0x39: case 0x3b: {
+        const Bs39Work* w = bs_type_work<Bs39Work>(u);
+        const BsTravel& t = w->travel;
+        KX_TRACE("  bs39 modes %d/%d/%d carry %d travelled %.2f start %.2f erase %.2f rows %d/%d", t.route_on,
+                 t.cruise_on, t.to_centre, t.carry_centre, double(t.travelled), double(t.start_dist),
+                 double(t.erase_dist), w->volley_row[3], w->volley_row[4]);
+        trace_weapons(w, 5);
+        break;
+    }
+    case 0x3a: trace_weapons(bs_type_work<Bs3aWork>(u), 4); break;
     case 0x3c: {
         const Bs3cWork* w = bs_type_work<Bs3cWork>(u);
         KX_TRACE("  bs3c tubes %d/%d", w->tube[2], w->tube[3]);
@@ -531,6 +542,179 @@ TEST(ShipLines38, ElevationStopsAndTheLauncher) {
     finish(t, r.name);
 }
 
+// ---- types 0x39, 0x3a and 0x3b ----
+
+// The cruising scenarios of 0x39, from x = 100 toward the battle centre at
+// 3.0: 7 cruises on for ever, 3 and 4 stop once they have covered their start
+// distance (the centre's), 8 carries the centre from there, 2 leaves once it
+// has covered its erase distance. Each run stages the ship 15.0 short of
+// its mark after update 1 (placed and counted as if it had flown there); 7
+// past its erase distance.
+struct CruiseRun {
+    ShipRun r;
+    const char* what;   // "on", "stops", "carries", "gone"
+};
+void PrintTo(const CruiseRun& c, std::ostream* os) { *os << c.r.name; }
+const CruiseRun* g_cruise = nullptr;
+class ShipLines39Cruise : public ::testing::TestWithParam<CruiseRun> {};
+TEST_P(ShipLines39Cruise, CruisesStopsCarriesOrLeaves) {
+    const CruiseRun& c = GetParam();
+    g_cruise = &c;
+    std::vector<HarnessCall> calls = {{1, HarnessPoint::kUpdateEnd, [] {
+                                           PlWork* u = pl_work(1);
+                                           BsTravel& t = bs_type_work<Bs39Work>(u)->travel;
+                                           const std::string what = g_cruise->what;
+                                           const f32 mark = what == "gone" || what == "on" ? t.erase_dist : t.start_dist;
+                                           const f32 to = what == "on" ? mark + 30.0f : mark - 15.0f;
+                                           u->obj.pos[0] += to - t.travelled;
+                                           t.travelled = to;
+                                       }}};
+    const std::vector<std::string> t = run_ship(c.r, 1, {}, std::move(calls));
+    PlWork* u = pl_work(1);
+    const Bs39Work* w = bs_type_work<Bs39Work>(u);
+    const std::string what = c.what;
+    if (what == "on") {
+        EXPECT_EQ(u->obj.phase, PHASE_MAIN);
+        EXPECT_EQ(w->travel.cruise_on, 1);
+        EXPECT_FLOAT_EQ(u->obj.speed, 3.0f);
+    } else if (what == "stops") {
+        EXPECT_EQ(harness_updates_with(t, "bs slot 1 stops at the centre"), (std::vector<u32>{6}));
+        EXPECT_EQ(w->travel.cruise_on, 0);
+        EXPECT_FLOAT_EQ(u->obj.speed, 0.0f);
+        EXPECT_NEAR(u->obj.pos[0], 968.0f, 3.0f);
+    } else if (what == "carries") {
+        EXPECT_EQ(harness_updates_with(t, "bs slot 1 carries the centre"), (std::vector<u32>{6}));
+        EXPECT_EQ(w->travel.carry_centre, 1);
+        EXPECT_FLOAT_EQ(Sys->space_centre[0], u->obj.pos[0]);
+        EXPECT_GT(u->obj.pos[0], 968.0f + 10.0f);
+    } else {
+        EXPECT_EQ(harness_updates_with(t, "bs slot 1 gone after").size(), 1u);
+        EXPECT_NE(u->obj.alive, 1);
+    }
+    finish(t, c.r.name);
+}
+INSTANTIATE_TEST_SUITE_P(Ships, ShipLines39Cruise,
+                         ::testing::Values(CruiseRun{{"s39_cruise7", 0x39, 7, 12, {}, {100, 100, 968}, 0x4000}, "on"},
+                                           CruiseRun{{"s39_cruise3", 0x39, 3, 12, {}, {100, 100, 968}, 0x4000}, "stops"},
+                                           CruiseRun{{"s39_cruise4", 0x39, 4, 12, {}, {100, 100, 968}, 0x4000}, "stops"},
+                                           CruiseRun{{"s39_cruise8", 0x39, 8, 12, {10}, {100, 100, 968}, 0x4000}, "carries"},
+                                           CruiseRun{{"s39_cruise2", 0x39, 2, 12, {}, {100, 100, 968}, 0x4000}, "gone"}),
+                         [](const auto& info) { return std::string(info.param.r.name); });
+
+// 0x39's launchers: a mech dead ahead is in the turrets' arcs but in neither
+// launcher's; 0x800 off the bow launcher 3 fires its pair 0x37, 0x39 eleven
+// updates apart, 0x800 the other way launcher 4 its pair 0x36, 0x38. A
+// turret's search is reloaded with 1800 updates outside the campaign and 300
+// in it.
+class ShipLines39Launchers : public ::testing::TestWithParam<ShipRun> {};
+TEST_P(ShipLines39Launchers, PairsOffTheBowOnlyAndTurretSearchesReloaded) {
+    const ShipRun& r = GetParam();
+    const f32 ahead[3] = {968, 2, 1200}, port[3] = {968 + 200 * 0.195090322f, 2, 1000 + 200 * 0.98078528f};
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, [] { only_waits<Bs39Work>(5, {3, 4}); }},
+        {10, HarnessPoint::kUpdateStart, [port] {
+             set_held(0, port[0], port[1], port[2]);
+             only_waits<Bs39Work>(5, {3, 4});
+         }},
+        {26, HarnessPoint::kUpdateStart, [port] {
+             set_held(0, 2 * 968 - port[0], port[1], port[2]);
+             only_waits<Bs39Work>(5, {3, 4});
+         }},
+    };
+    const std::vector<std::string> t = run_ship(r, 1, {{0, {ahead[0], ahead[1], ahead[2]}}}, std::move(calls));
+    // Dead ahead (updates 2 to 9): the bow turret took it in update 1, the launchers none.
+    EXPECT_EQ(harness_updates_with(t, "bs turret 0 slot 1 found"), (std::vector<u32>{1}));
+    EXPECT_TRUE(harness_updates_with(t, "bs turret 3 slot 1 found", 2).size() <= 1u);
+    for (u32 n : harness_updates_with(t, "bs turret 3 slot 1 found")) EXPECT_GE(n, 10u);
+    for (u32 n : harness_updates_with(t, "bs turret 4 slot 1 found")) EXPECT_GE(n, 26u);
+    std::vector<int> rows;
+    std::vector<u32> when;
+    for (const Shot& s : shots(t, "Shl1dSet")) rows.push_back(s.row), when.push_back(s.update);
+    EXPECT_EQ(rows, (std::vector<int>{0x37, 0x39, 0x36, 0x38}));
+    ASSERT_EQ(when.size(), 4u);
+    EXPECT_EQ(when[1] - when[0], 11u);
+    EXPECT_EQ(when[3] - when[2], 11u);
+    // The bow turret's wait after its search in update 1.
+    std::string first;
+    for (const std::string& l : harness_update_block(t, 1))
+        if (l.find("    bsw") == 0) first = l;
+    EXPECT_NE(first.find(r.campaign ? " 0:1/300/" : " 0:1/1800/"), std::string::npos) << first;
+    finish(t, r.name);
+}
+INSTANTIATE_TEST_SUITE_P(Ships, ShipLines39Launchers,
+                         ::testing::Values(ShipRun{"s39_launchers", 0x39, 0, 40, {22}, {968, 100, 1000}, 0},
+                                           ShipRun{"s39_launchers_camp", 0x39, 0, 40, {}, {968, 100, 1000}, 0, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// 0x3b's scenario 2 keeps its three turrets and never searches nor fires,
+// a mech below it ahead and every wait cut.
+TEST(ShipLines3b, ScenarioTwoNeverFires) {
+    static const ShipRun r{"s3b_quiet", 0x3b, 2, 30, {}, {968, 100, 1000}, 0};
+    const std::vector<std::string> t = run_ship(r, 1, {{0, {968, 2, 1200}}}, every_update(30, 2, [] {
+                                                    only_waits<Bs39Work>(5, {0, 1, 2, 3, 4});
+                                                }));
+    int made = 0;
+    for (size_t i = 0; i < t.size() && t[i].rfind("update ", 0) != 0; i++)
+        made += t[i].find("Set06Set slot 1 kind") != std::string::npos;
+    EXPECT_EQ(made, 3);
+    EXPECT_TRUE(harness_updates_with(t, "bs turret").empty());
+    EXPECT_TRUE(harness_updates_with(t, "bs shot").empty());
+    EXPECT_EQ(pl_work(1)->part_bits, 0x3fu);
+    finish(t, r.name);
+}
+
+// 0x3a sits on the floor + 0.1 and fights abeam only: mechs ahead and astern
+// are never found; abeam, turret 2's elevation never takes 0x8000 up and
+// turret 3's never 0x0001 to 0x7fff, at mechs level with it and then high
+// above. (Turns staged short, cooling cut.)
+TEST(ShipLines3a, OnTheFloorAbeamOnlyAndItsElevationStops) {
+    static const ShipRun r{"s3a_abeam", 0x3a, 0, 60, {30}, {968, 200, 1000}, 0};
+    g_nodes = {{4, 0}, {6, 0}};
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, [] { only_waits<Bs3aWork>(4, {0, 1, 2, 3}); }},
+        {6, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968 + 250, 2, 1000);
+             set_held(2, 968 - 250, 2, 1000);
+             only_waits<Bs3aWork>(4, {2, 3});
+         }},
+        {32, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968 + 250, 120, 1000);
+             set_held(2, 968 - 250, 120, 1000);
+             only_waits<Bs3aWork>(4, {2, 3});
+         }},
+    };
+    add(calls, at_every_end(r.updates, [] {
+            hasten<Bs3aWork>({{2, 3, 1, true}, {2, 4, 0, false}, {3, 5, 1, true}, {3, 6, 0, false}});
+        }));
+    const std::vector<std::string> t =
+        run_ship(r, 1, {{0, {968, 2, 1200}}, {2, {968, 2, 800}}}, std::move(calls));
+    g_nodes.clear();
+    const f32 floor = pl_work(1)->obj.pos[1];
+    bool init = false;
+    for (const std::string& l : t) init |= l.find("BattleShip3aInit slot 1 y 2.10") != std::string::npos;
+    EXPECT_TRUE(init);
+    EXPECT_FLOAT_EQ(floor, 2.1f);
+    for (int k = 0; k < 4; k++) {
+        for (u32 n : harness_updates_with(t, "bs turret " + std::to_string(k) + " slot 1 found")) EXPECT_GE(n, 6u) << k;
+    }
+    bool z2 = false, z3 = false;
+    for (s32 z : node_per_update(t, "4z")) {
+        EXPECT_LT(z, 0x8000) << std::hex << z;
+        z2 |= z != 0;
+    }
+    for (s32 z : node_per_update(t, "6z")) {
+        EXPECT_TRUE(z == 0 || z >= 0x8000) << std::hex << z;
+        z3 |= z != 0;
+    }
+    EXPECT_TRUE(z2);
+    EXPECT_TRUE(z3);
+    int n2 = 0, n3 = 0;
+    for (const Shot& s : shots(t, "Shl02Set2")) (s.row == 0x6b ? n2 : n3)++;
+    EXPECT_EQ(n2, 8);   // a burst of four at each height
+    EXPECT_EQ(n3, 8);
+    finish(t, r.name);
+}
+
 // ---- type 0x3c ----
 
 // Scenario 1 stands dark and fights. The aft turret keeps within 55 degrees
@@ -603,7 +787,6 @@ TEST(ShipLines3d, WaitsAtTheWaypointFiringAlternateMissilesAndSalvos) {
          }},
         {18, HarnessPoint::kUpdateStart, sub},
         {31, HarnessPoint::kUpdateStart, sub},
-        // (Its first search, in update 1, finds none: the mech is not yet listed.)
         {12, HarnessPoint::kUpdateStart, missiles},
         {24, HarnessPoint::kUpdateStart, missiles},
         {36, HarnessPoint::kUpdateStart, missiles},
@@ -614,13 +797,27 @@ TEST(ShipLines3d, WaitsAtTheWaypointFiringAlternateMissilesAndSalvos) {
     std::vector<u32> sub_at;
     for (const Shot& s : shots(t, "Shl1dSet")) pairs.push_back(s.row);
     for (const Shot& s : shots(t, "Shl09Set")) subs.push_back(s.row), sub_at.push_back(s.update);
-    EXPECT_EQ(pairs, (std::vector<int>{0x40, 0x41, 0x3e, 0x3f, 0x40, 0x41}));
+    EXPECT_EQ(pairs, (std::vector<int>{0x40, 0x41, 0x3e, 0x3f, 0x40, 0x41, 0x3e, 0x3f}));
     EXPECT_EQ(subs, (std::vector<int>{5, 6, 7, 8, 9, 10, 2, 3, 4}));
     for (size_t i = 1; i < sub_at.size(); i++)
         if (i % 3) EXPECT_EQ(sub_at[i] - sub_at[i - 1], 4u) << i;
     EXPECT_EQ(harness_updates_with(t, "bs turret 1 slot 1 found").size(), 3u);   // none at the low mech
-    const std::vector<u32> arrive = harness_updates_with(t, "bs route slot 1 waypoint 1");
-    ASSERT_EQ(arrive.size(), 1u);
+    // At waypoint 0 in update 1, bound for 1: stopped for 300 updates, its
+    // escape step (1, inside) and place held while the weapons fire, on its
+    // way once the stop is out.
+    EXPECT_EQ(harness_updates_with(t, "bs route slot 1 waypoint 1"), (std::vector<u32>{1}));
+    auto line = [&t](u32 n, const char* head) {
+        for (const std::string& l : harness_update_block(t, n))
+            if (l.find(head) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(line(1, "    bs3d").find(" stop 300 escape 1 "), std::string::npos);
+    const std::string still = line(1, "    bs phase");
+    for (u32 n = 2; n <= 48; n++) {
+        EXPECT_EQ(line(n, "    bs phase"), still) << "update " << n;
+        EXPECT_NE(line(n, "    bs3d").find(" escape 1 "), std::string::npos) << "update " << n;
+    }
+    EXPECT_NE(line(r.updates, "    bs phase"), still);
     finish(t, r.name);
 }
 
