@@ -82,6 +82,12 @@ void trace_ship() {
         trace_weapons(w, 4);
         break;
     }
+    case 0x37: {
+        const Bs37Work* w = bs_type_work<Bs37Work>(u);
+        KX_TRACE("  bs37 hover %.2f stop %d result %d", double(w->hover_height), w->stop_wait, Sys->result);
+        trace_weapons(w, 3);
+        break;
+    }
     case 0x38: {
         const Bs38Work* w = bs_type_work<Bs38Work>(u);
         KX_TRACE("  bs38 wp %d stop %d route %d thrust %d escape %d", w->route.wp_index, w->stop_wait,
@@ -444,6 +450,60 @@ TEST(ShipLines36, BayOpensForAMechBelowAndFixedGunsKeepToTheirBearing) {
         }
         EXPECT_TRUE(moved) << n;
     }
+    finish(t, r.name);
+}
+
+// ---- type 0x37 ----
+
+// Scenario 1 stands still on the floor, its guns at work: the bow guns fire
+// bursts of five pairs (0x5d with 0x5f) five updates apart at a mech ahead,
+// the stern cannon turns to its stop 60 degrees off astern for a mech further
+// round and fires its pair. Its 900 updates of standing are cut to their last
+// 3 after update 30; it then rises 0.25 an update to 5.0 as it moves off.
+// (Turns staged short, cooling cut. After a result the battle freezes every
+// unit, so the ship's own stop and its burst ending then are the fixture's.)
+TEST(ShipLines37, StandsStillThenRisesWhileItsGunsBurstAndStop) {
+    static const ShipRun r{"s37_guns", 0x37, 1, 56, {20, 50}, {968, 20, 1000}, 0};
+    g_nodes = {{7, 1}, {4, 2}, {6, 2}};
+    std::vector<HarnessCall> calls = {
+        {2, HarnessPoint::kUpdateStart, [] { only_waits<Bs37Work>(3, {1, 2}); }},   // gun 0 searched in update 1
+        {30, HarnessPoint::kUpdateEnd, [] { bs_type_work<Bs37Work>(pl_work(1))->stop_wait = 3; }},
+    };
+    add(calls, at_every_end(r.updates, [] {
+            hasten<Bs37Work>({{0, 4, 2, false}, {1, 6, 2, false}, {2, 7, 1, true}, {2, 8, 2, false}});
+        }));
+    const f32* at = r.at;
+    const std::vector<std::string> t = run_ship(
+        r, 1, {at_bearing(0, at, 0, 0, 200.0f, 2.0f), at_bearing(2, at, 0, 0x5400, 250.0f, 2.0f)}, std::move(calls));
+    g_nodes.clear();
+    auto line = [&t](u32 n, const char* head) {
+        for (const std::string& l : harness_update_block(t, n))
+            if (l.find(head) == 0) return l;
+        return std::string();
+    };
+    // Still through update 33, then rising by 0.25 to 5.0.
+    const std::string still = line(1, "    bs phase");
+    for (u32 n = 2; n <= 33; n++) EXPECT_EQ(line(n, "    bs phase"), still) << n;
+    EXPECT_NE(line(34, "    bs37").find("hover 0.25 "), std::string::npos) << line(34, "    bs37");
+    EXPECT_NE(line(53, "    bs37").find("hover 5.00 "), std::string::npos) << line(53, "    bs37");
+    // The bow guns: bursts of five pairs, five updates apart.
+    std::vector<u32> bow;
+    for (const Shot& s : shots(t, "Shl02Set2")) {
+        EXPECT_TRUE(s.row == 0x5d || s.row == 0x5f) << std::hex << s.row;
+        if (s.row == 0x5f) bow.push_back(s.update);
+    }
+    ASSERT_EQ(bow.size(), 5u);
+    for (size_t i = 1; i < bow.size(); i++) EXPECT_EQ(bow[i] - bow[i - 1], 5u) << i;
+    // The stern cannon at its stop, 60 degrees off astern, fired its pair.
+    bool stop = false;
+    for (s32 y : node_per_update(t, "7y")) {
+        EXPECT_LE(std::abs(s16(y)), 0x2aab) << std::hex << y;
+        stop |= std::abs(s16(y)) >= 0x2aaa;
+    }
+    EXPECT_TRUE(stop);
+    std::vector<int> cannon;
+    for (const Shot& s : shots(t, "Shl03Set")) cannon.push_back(s.row);
+    EXPECT_EQ(cannon, (std::vector<int>{0x31, 0x32}));
     finish(t, r.name);
 }
 
