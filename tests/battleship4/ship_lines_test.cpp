@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "battle/one_work.h"
+#include "engine/gmath.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_work.h"
@@ -452,6 +453,68 @@ TEST(ShipLines36, BayOpensForAMechBelowAndFixedGunsKeepToTheirBearing) {
     }
     finish(t, r.name);
 }
+
+// ---- routes ----
+
+// Every update the ship is brought 22.0 short of the waypoint it heads for
+// and turned to it (the flights between waypoints cut), so a run passes a
+// waypoint every few updates. 0x36's scenario 2 in the campaign loops 2-3-4-5
+// until its third pass of waypoint 3, then flies 7, 8, 9 and leaves at 9;
+// outside the campaign it loops on. 0x38's scenario 3 in the campaign leaves
+// at waypoint 5.
+void skip_flights() {
+    PlWork* u = pl_work(1);
+    if (u->obj.alive != 1 || u->obj.phase != PHASE_MAIN) return;
+    const f32* tp = track_pt(u);
+    f32* p = u->obj.pos;
+    const f32 dx = tp[0] - p[0], dy = tp[1] - p[1], dz = tp[2] - p[2];
+    const f32 len = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (len <= 30.0f) return;
+    const f32 h = std::sqrt(dx * dx + dz * dz);
+    if (h > 0.0f) {
+        p[0] = tp[0] - dx / h * 22.0f;
+        p[2] = tp[2] - dz / h * 22.0f;
+    }
+    p[1] = tp[1];
+    u->obj.ang[1] = gArcTan2(dx, dz) & 0xffff;
+}
+struct RouteRun {
+    ShipRun r;
+    std::vector<int> waypoints;   // the first waypoints headed for
+    const char* leaves;           // the line of its leaving, or null
+};
+void PrintTo(const RouteRun& c, std::ostream* os) { *os << c.r.name; }
+class ShipLinesRoutes : public ::testing::TestWithParam<RouteRun> {};
+TEST_P(ShipLinesRoutes, LoopsAndLeavesAtTheirWaypoints) {
+    const RouteRun& c = GetParam();
+    const std::vector<std::string> t = run_ship(c.r, 1, {}, at_every_end(c.r.updates, skip_flights));
+    std::vector<int> wps;
+    const std::string key = "bs route slot 1 waypoint ";
+    for (const std::string& l : t)
+        if (l.find(key) != std::string::npos) wps.push_back(std::stoi(l.substr(l.find(key) + key.size())));
+    ASSERT_GE(wps.size(), c.waypoints.size());
+    EXPECT_EQ(std::vector<int>(wps.begin(), wps.begin() + c.waypoints.size()), c.waypoints);
+    if (c.leaves) {
+        EXPECT_EQ(harness_updates_with(t, c.leaves).size(), 1u);
+        EXPECT_EQ(wps.size(), c.waypoints.size());
+        EXPECT_NE(pl_work(1)->obj.phase, PHASE_MAIN);
+    } else {
+        EXPECT_EQ(pl_work(1)->obj.phase, PHASE_MAIN);
+    }
+    finish(t, c.r.name);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Ships, ShipLinesRoutes,
+    ::testing::Values(RouteRun{{"s36_loops_camp", 0x36, 2, 80, {}, {1400, 250, 2900}, 0x8000, false, true},
+                               {1, 2, 3, 4, 5, 2, 3, 4, 5, 2, 3, 7, 8, 9},
+                               "bs36 slot 1 leaves at waypoint 9"},
+                      RouteRun{{"s36_loops", 0x36, 2, 60, {}, {1400, 250, 2900}, 0x8000},
+                               {1, 2, 3, 4, 5, 2, 3, 4, 5, 2, 3, 4, 5, 2, 3},
+                               nullptr},
+                      RouteRun{{"s38_route3_camp", 0x38, 3, 30, {}, {2528, 782, 600}, 0x8000, false, true},
+                               {1, 2, 3, 4, 5},
+                               "bs slot 1 leaves at waypoint 5"}),
+    [](const auto& info) { return std::string(info.param.r.name); });
 
 // ---- type 0x37 ----
 
