@@ -93,6 +93,9 @@ void trace_ship() {
         const Bs38Work* w = bs_type_work<Bs38Work>(u);
         KX_TRACE("  bs38 wp %d stop %d route %d thrust %d escape %d", w->route.wp_index, w->stop_wait,
                  w->travel.route_on, o.boost_count, w->travel.escape_step);
+        if (w->travel.cruise_on)
+            KX_TRACE("  bs38 cruise carry %d travelled %.2f start %.2f", w->travel.carry_centre,
+                     double(w->travel.travelled), double(w->travel.start_dist));
         trace_weapons(w, 7);
         break;
     }
@@ -516,6 +519,17 @@ INSTANTIATE_TEST_SUITE_P(
                                "bs slot 1 leaves at waypoint 5"}),
     [](const auto& info) { return std::string(info.param.r.name); });
 
+// 0x36's stand-by layout (scenario -1) makes no turret objects and hides
+// the turret parts.
+TEST(ShipLines36, PlainLayoutHidesTheTurretParts) {
+    static const ShipRun r{"s36_plain", 0x36, -1, 4, {4}, {968, 100, 1100}, 0x4000};
+    const std::vector<std::string> t = run_ship(r, 1, {}, {});
+    EXPECT_TRUE(harness_updates_with(t, "Set06Set slot 1").empty());
+    for (const std::string& l : t) EXPECT_EQ(l.find("Set06Set slot 1"), std::string::npos);
+    EXPECT_EQ(pl_work(1)->part_bits, 0x1e03fu);
+    finish(t, r.name);
+}
+
 // ---- type 0x37 ----
 
 // Scenario 1 stands still on the floor, its guns at work: the bow guns fire
@@ -670,22 +684,26 @@ TEST(ShipLines38, ElevationStopsAndTheLauncher) {
 // The cruising scenarios of 0x39, from x = 100 toward the battle centre at
 // 3.0: 7 cruises on for ever, 3 and 4 stop once they have covered their start
 // distance (the centre's), 8 carries the centre from there, 2 leaves once it
-// has covered its erase distance. Each run stages the ship 15.0 short of
+// has covered its erase distance; 0x38's scenario 5 cruises to the centre and
+// carries it. Each run stages the ship 15.0 short of
 // its mark after update 1 (placed and counted as if it had flown there); 7
 // past its erase distance.
+BsTravel& travel_of(PlWork* u) {
+    return u->cfg.unit_type == 0x38 ? bs_type_work<Bs38Work>(u)->travel : bs_type_work<Bs39Work>(u)->travel;
+}
 struct CruiseRun {
     ShipRun r;
     const char* what;   // "on", "stops", "carries", "gone"
 };
 void PrintTo(const CruiseRun& c, std::ostream* os) { *os << c.r.name; }
 const CruiseRun* g_cruise = nullptr;
-class ShipLines39Cruise : public ::testing::TestWithParam<CruiseRun> {};
-TEST_P(ShipLines39Cruise, CruisesStopsCarriesOrLeaves) {
+class ShipLinesCruise : public ::testing::TestWithParam<CruiseRun> {};
+TEST_P(ShipLinesCruise, CruisesStopsCarriesOrLeaves) {
     const CruiseRun& c = GetParam();
     g_cruise = &c;
     std::vector<HarnessCall> calls = {{1, HarnessPoint::kUpdateEnd, [] {
                                            PlWork* u = pl_work(1);
-                                           BsTravel& t = bs_type_work<Bs39Work>(u)->travel;
+                                           BsTravel& t = travel_of(u);
                                            const std::string what = g_cruise->what;
                                            const f32 mark = what == "gone" || what == "on" ? t.erase_dist : t.start_dist;
                                            const f32 to = what == "on" ? mark + 30.0f : mark - 15.0f;
@@ -694,20 +712,20 @@ TEST_P(ShipLines39Cruise, CruisesStopsCarriesOrLeaves) {
                                        }}};
     const std::vector<std::string> t = run_ship(c.r, 1, {}, std::move(calls));
     PlWork* u = pl_work(1);
-    const Bs39Work* w = bs_type_work<Bs39Work>(u);
+    const BsTravel& travel = travel_of(u);
     const std::string what = c.what;
     if (what == "on") {
         EXPECT_EQ(u->obj.phase, PHASE_MAIN);
-        EXPECT_EQ(w->travel.cruise_on, 1);
+        EXPECT_EQ(travel.cruise_on, 1);
         EXPECT_FLOAT_EQ(u->obj.speed, 3.0f);
     } else if (what == "stops") {
         EXPECT_EQ(harness_updates_with(t, "bs slot 1 stops at the centre"), (std::vector<u32>{6}));
-        EXPECT_EQ(w->travel.cruise_on, 0);
+        EXPECT_EQ(travel.cruise_on, 0);
         EXPECT_FLOAT_EQ(u->obj.speed, 0.0f);
         EXPECT_NEAR(u->obj.pos[0], 968.0f, 3.0f);
     } else if (what == "carries") {
         EXPECT_EQ(harness_updates_with(t, "bs slot 1 carries the centre"), (std::vector<u32>{6}));
-        EXPECT_EQ(w->travel.carry_centre, 1);
+        EXPECT_EQ(travel.carry_centre, 1);
         EXPECT_FLOAT_EQ(Sys->space_centre[0], u->obj.pos[0]);
         EXPECT_GT(u->obj.pos[0], 968.0f + 10.0f);
     } else {
@@ -716,12 +734,13 @@ TEST_P(ShipLines39Cruise, CruisesStopsCarriesOrLeaves) {
     }
     finish(t, c.r.name);
 }
-INSTANTIATE_TEST_SUITE_P(Ships, ShipLines39Cruise,
+INSTANTIATE_TEST_SUITE_P(Ships, ShipLinesCruise,
                          ::testing::Values(CruiseRun{{"s39_cruise7", 0x39, 7, 12, {}, {100, 100, 968}, 0x4000}, "on"},
                                            CruiseRun{{"s39_cruise3", 0x39, 3, 12, {}, {100, 100, 968}, 0x4000}, "stops"},
                                            CruiseRun{{"s39_cruise4", 0x39, 4, 12, {}, {100, 100, 968}, 0x4000}, "stops"},
                                            CruiseRun{{"s39_cruise8", 0x39, 8, 12, {10}, {100, 100, 968}, 0x4000}, "carries"},
-                                           CruiseRun{{"s39_cruise2", 0x39, 2, 12, {}, {100, 100, 968}, 0x4000}, "gone"}),
+                                           CruiseRun{{"s39_cruise2", 0x39, 2, 12, {}, {100, 100, 968}, 0x4000}, "gone"},
+                                           CruiseRun{{"s38_cruise5", 0x38, 5, 12, {10}, {100, 100, 968}, 0x4000}, "carries"}),
                          [](const auto& info) { return std::string(info.param.r.name); });
 
 // 0x39's launchers: a mech dead ahead is in the turrets' arcs but in neither
