@@ -915,7 +915,7 @@ TEST(ShipLines3c, AftTurretStopsAndBatteriesStepAlongTheirTubes) {
 // machine paused and its weapons firing: weapon 0's pairs alternate 0x40/0x41
 // (first) and 0x3e/0x3f; weapon 1 finds a mech below 5.0 but never fires at
 // it, and at one above fires salvos of rows 5-7, 8-10 and 2-4, four updates
-// apart. (The weapons' waits are cut to none at the updates the run names;
+// apart. It runs under the zero height, its wake made every 20th frame. (The weapons' waits are cut to none at the updates the run names;
 // the rest of the stop is cut to 3 after update 45, and the ship goes on.)
 TEST(ShipLines3d, WaitsAtTheWaypointFiringAlternateMissilesAndSalvos) {
     static const ShipRun r{"s3d_waits", 0x3d, 1, 56, {20}, {663, -55, 615}, 0, false, true};
@@ -960,6 +960,21 @@ TEST(ShipLines3d, WaitsAtTheWaypointFiringAlternateMissilesAndSalvos) {
         EXPECT_NE(line(n, "    bs3d").find(" escape 1 "), std::string::npos) << "update " << n;
     }
     EXPECT_NE(line(r.updates, "    bs phase"), still);
+    EXPECT_LT(pl_work(1)->obj.pos[1], 0.0f);   // under the zero height
+    // Its wake: six particles every 20th frame (from update 1's count: the
+    // mech's own thrusters are of that family too).
+    std::vector<u32> wake;
+    int before = -1;
+    for (u32 n = 1; n <= r.updates; n++) {
+        int c = 0;
+        for (const std::string& l : harness_update_block(t, n)) c += l.find("  efct 0d ") == 0;
+        if (before >= 0 && c > before) {
+            EXPECT_EQ(c - before, 6) << n;
+            wake.push_back(n);
+        }
+        before = c;
+    }
+    EXPECT_EQ(wake, (std::vector<u32>{20, 40}));
     finish(t, r.name);
 }
 
