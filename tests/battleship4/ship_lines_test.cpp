@@ -584,6 +584,32 @@ TEST(ShipLines37, StandsStillThenRisesWhileItsGunsBurstAndStop) {
     finish(t, r.name);
 }
 
+// Scenario 0 hovers 5.0 over the floor, tilted by its three floor probes
+// (one 50.0 astern from 5.0 below the ship, two 58.3 ahead either side from
+// the astern one's height; each finds the floor below where it starts). Held
+// on stage 0's 30-degree ramp (x 600 to 660, z 600 to 640, rising along +X),
+// 55.0 up it, heading +X, its speed and heading set each update: the probe
+// astern is on the ramp's foot, the two ahead on the ground beyond, so the
+// bow dips; the ground's wedges are too small for the front probes to part.
+TEST(ShipLines37, HoversFiveOverTheFloorTiltedByItsProbes) {
+    static const ShipRun r{"s37_ramp", 0x37, 0, 8, {8}, {655, 60, 620}, 0x4000};
+    const std::vector<std::string> t = run_ship(r, 1, {}, every_update(r.updates, 1, [] {
+                                                    ObjWork& o = pl_work(1)->obj;
+                                                    o.speed = 0.0f;
+                                                    o.ang[1] = 0x4000;
+                                                    o.pos[0] = 655.0f;
+                                                    o.pos[2] = 620.0f;
+                                                }));
+    const ObjWork& o = pl_work(1)->obj;
+    const f32 rise = std::tan(30.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(o.pos[1], 2.0f + 55.0f * rise + 5.0f, 0.05f);
+    const f32 rear = 2.0f + 5.0f * rise;
+    EXPECT_NEAR(s16(o.ang[0]), s16(gArcTan2(rear - 2.0f, 100.0f) & 0xffff), 0x20) << std::hex << o.ang[0];
+    EXPECT_GT(s16(o.ang[0]), 0x80);
+    EXPECT_EQ(o.ang[2] & 0xffff, 0);
+    finish(t, r.name);
+}
+
 // ---- type 0x38 ----
 
 // Scenarios 2 and 7 stand dark (no thrusters, no engine loop, not moving)
