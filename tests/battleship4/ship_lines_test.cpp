@@ -209,6 +209,13 @@ std::vector<s32> node_per_update(const std::vector<std::string>& t, const std::s
     return v;
 }
 
+// Whether update `n` holds a line starting with `head`.
+bool harness_block_has(const std::vector<std::string>& t, u32 n, const std::string& head) {
+    for (const std::string& l : harness_update_block(t, n))
+        if (l.rfind(head, 0) == 0) return true;
+    return false;
+}
+
 void finish(const std::vector<std::string>& t, const char* name) {
     if (!harness_compare_trace(kept(t), name, "battleship4")) GTEST_SKIP() << "trace baseline written";
 }
@@ -771,9 +778,9 @@ INSTANTIATE_TEST_SUITE_P(Ships, ShipLinesCruise,
 
 // 0x39's launchers: a mech dead ahead is in the turrets' arcs but in neither
 // launcher's; 0x800 off the bow launcher 3 fires its pair 0x37, 0x39 eleven
-// updates apart, 0x800 the other way launcher 4 its pair 0x36, 0x38. A
-// turret's search is reloaded with 1800 updates outside the campaign and 300
-// in it.
+// updates apart, 0x800 the other way launcher 4 its pair 0x36, 0x38; the
+// turrets cover the front half only (none takes the mech astern). A turret's
+// search is reloaded with 1800 updates outside the campaign and 300 in it.
 class ShipLines39Launchers : public ::testing::TestWithParam<ShipRun> {};
 TEST_P(ShipLines39Launchers, PairsOffTheBowOnlyAndTurretSearchesReloaded) {
     const ShipRun& r = GetParam();
@@ -787,6 +794,13 @@ TEST_P(ShipLines39Launchers, PairsOffTheBowOnlyAndTurretSearchesReloaded) {
         {26, HarnessPoint::kUpdateStart, [port] {
              set_held(0, 2 * 968 - port[0], port[1], port[2]);
              only_waits<Bs39Work>(5, {3, 4});
+         }},
+        // Astern: outside the turrets' front half.
+        {50, HarnessPoint::kUpdateStart, [] {
+             set_held(0, 968, 2, 800);
+             Bs39Work* w = bs_type_work<Bs39Work>(pl_work(1));
+             for (int k = 0; k < 3; k++) w->tur_state[k] = 0;
+             only_waits<Bs39Work>(5, {0, 1, 2});
          }},
     };
     const std::vector<std::string> t = run_ship(r, 1, {{0, {ahead[0], ahead[1], ahead[2]}}}, std::move(calls));
@@ -802,6 +816,10 @@ TEST_P(ShipLines39Launchers, PairsOffTheBowOnlyAndTurretSearchesReloaded) {
     ASSERT_EQ(when.size(), 4u);
     EXPECT_EQ(when[1] - when[0], 11u);
     EXPECT_EQ(when[3] - when[2], 11u);
+    for (int k = 0; k < 3; k++)
+        EXPECT_TRUE(harness_updates_with(t, "bs turret " + std::to_string(k) + " slot 1 found", 50).empty()) << k;
+    // (they searched in update 50: their waits reloaded)
+    EXPECT_TRUE(harness_block_has(t, 50, std::string("    bsw 0:0/") + (r.campaign ? "300" : "1800") + "/"));
     // The bow turret's wait after its search in update 1.
     std::string first;
     for (const std::string& l : harness_update_block(t, 1))
@@ -810,8 +828,8 @@ TEST_P(ShipLines39Launchers, PairsOffTheBowOnlyAndTurretSearchesReloaded) {
     finish(t, r.name);
 }
 INSTANTIATE_TEST_SUITE_P(Ships, ShipLines39Launchers,
-                         ::testing::Values(ShipRun{"s39_launchers", 0x39, 0, 40, {22}, {968, 100, 1000}, 0},
-                                           ShipRun{"s39_launchers_camp", 0x39, 0, 40, {}, {968, 100, 1000}, 0, false, true}),
+                         ::testing::Values(ShipRun{"s39_launchers", 0x39, 0, 52, {22}, {968, 100, 1000}, 0},
+                                           ShipRun{"s39_launchers_camp", 0x39, 0, 52, {}, {968, 100, 1000}, 0, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // 0x3b's scenario 2 keeps its three turrets and never searches nor fires,
