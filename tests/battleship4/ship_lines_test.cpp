@@ -7,7 +7,6 @@
 // is about; the golden trace keeps those, the ship's calls and its shells.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -169,11 +168,7 @@ std::vector<std::string> run_ship(const ShipRun& r, u8 side, std::vector<Held> h
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    if (std::getenv("KX_DUMP")) {
-        FILE* f = std::fopen((std::string("/tmp/ship3b_") + r.name + ".trace").c_str(), "w");
-        for (const std::string& l : kept(t)) std::fprintf(f, "%s\n", l.c_str());
-        std::fclose(f);
-    }
+    g_nodes.clear();   // traced for this run only
     return t;
 }
 
@@ -362,7 +357,6 @@ TEST(ShipLines35, SideGunsStopAtFortyFiveAndBowGunsFireWithTheTurretsGone) {
         }));
     const std::vector<std::string> t =
         run_ship(r, 0, {{0, {968 + 150, 2, 1000}}, {2, {968 - 150, 2, 1000}}, {3, {968, 2, 1800}}}, std::move(calls));
-    g_nodes.clear();
     struct Gun {
         const char* node;
         s32 lo, hi;
@@ -431,7 +425,6 @@ TEST(ShipLines36, BayOpensForAMechBelowAndFixedGunsKeepToTheirBearing) {
             if (w->tur_state[3] == 3) w->tur_cool[3] = 0;
         }));
     const std::vector<std::string> t = run_ship(r, 1, {at_bearing(0, r.at, 0, 0x800, 300.0f, 160.0f)}, std::move(calls));
-    g_nodes.clear();
     const std::vector<u32> opens = harness_updates_with(t, "bs bay slot 1 opens");
     ASSERT_EQ(opens.size(), 1u);
     EXPECT_EQ(opens[0], 6u);   // not while the mech was above
@@ -559,7 +552,6 @@ TEST(ShipLines37, StandsStillThenRisesWhileItsGunsBurstAndStop) {
     const f32* at = r.at;
     const std::vector<std::string> t = run_ship(
         r, 1, {at_bearing(0, at, 0, 0, 200.0f, 2.0f), at_bearing(2, at, 0, 0x5400, 250.0f, 2.0f)}, std::move(calls));
-    g_nodes.clear();
     auto line = [&t](u32 n, const char* head) {
         for (const std::string& l : harness_update_block(t, n))
             if (l.find(head) == 0) return l;
@@ -684,7 +676,6 @@ TEST(ShipLines38, ElevationStopsAndTheLauncher) {
     };
     add(calls, at_every_end(r.updates, [] { hasten<Bs38Work>({{0, 8, 2, false}, {3, 9, 2, false}}); }));
     const std::vector<std::string> t = run_ship(r, 1, {{0, {968, 2, 1200}}}, std::move(calls));
-    g_nodes.clear();
     const std::vector<s32> e0 = node_per_update(t, "8x"), e3 = node_per_update(t, "9x");
     ASSERT_EQ(e0.size(), r.updates);
     bool up = false, down = false;
@@ -874,7 +865,6 @@ TEST(ShipLines3a, OnTheFloorAbeamOnlyAndItsElevationStops) {
         }));
     const std::vector<std::string> t =
         run_ship(r, 1, {{0, {968, 2, 1200}}, {2, {968, 2, 800}}}, std::move(calls));
-    g_nodes.clear();
     const f32 floor = pl_work(1)->obj.pos[1];
     bool init = false;
     for (const std::string& l : t) init |= l.find("BattleShip3aInit slot 1 y 2.10") != std::string::npos;
@@ -929,7 +919,6 @@ TEST(ShipLines3c, AftTurretStopsAndBatteriesStepAlongTheirTubes) {
         {at_bearing(0, at, 0, 0x5000, 300.0f, 2.0f), at_bearing(2, at, 0, 0x0800, 300.0f, 2.0f),
          at_bearing(3, at, 0, 0xf800, 300.0f, 2.0f)},
         std::move(calls));
-    g_nodes.clear();
     std::vector<int> b3, b2;
     std::vector<u32> w3, w2;
     for (const Shot& s : shots(t, "Shl1dSet")) {
@@ -940,7 +929,9 @@ TEST(ShipLines3c, AftTurretStopsAndBatteriesStepAlongTheirTubes) {
     EXPECT_EQ(b2, (std::vector<int>{0x4b, 0x4c, 0x4d}));
     for (const auto* w : {&w2, &w3})
         for (size_t i = 1; i < w->size(); i++)
-            if (i % 3) EXPECT_EQ((*w)[i] - (*w)[i - 1], 11u) << i;
+            if (i % 3) {
+                EXPECT_EQ((*w)[i] - (*w)[i - 1], 11u) << i;
+            }
     bool stop = false;
     for (s32 y : node_per_update(t, "2y")) {
         EXPECT_LE(std::abs(s16(y)), 0x271c) << std::hex << y;
@@ -986,7 +977,9 @@ TEST(ShipLines3d, WaitsAtTheWaypointFiringAlternateMissilesAndSalvos) {
     EXPECT_EQ(pairs, (std::vector<int>{0x40, 0x41, 0x3e, 0x3f, 0x40, 0x41, 0x3e, 0x3f}));
     EXPECT_EQ(subs, (std::vector<int>{5, 6, 7, 8, 9, 10, 2, 3, 4}));
     for (size_t i = 1; i < sub_at.size(); i++)
-        if (i % 3) EXPECT_EQ(sub_at[i] - sub_at[i - 1], 4u) << i;
+        if (i % 3) {
+            EXPECT_EQ(sub_at[i] - sub_at[i - 1], 4u) << i;
+        }
     EXPECT_EQ(harness_updates_with(t, "bs turret 1 slot 1 found").size(), 3u);   // none at the low mech
     // At waypoint 0 in update 1, bound for 1: stopped for 300 updates, its
     // escape step (1, inside) and place held while the weapons fire, on its
