@@ -263,28 +263,26 @@ TEST(PartsHand, SpinsAndStartsTheLoopEightUpdatesLater) {
 
 // ---- the parts of types 0x13 and 0x14 -----------------------------------------------------------
 
-// The gun put away (stow byte 1) shows the raised part lowered; once the
-// sliding mount is out it rises by 1.2 and tilts; the draw signal 0x81 is
-// taken (and cleared), the part lowers and goes back to rest when the mount
-// is in.
+// The gun put away (stow byte 1) shows the raised part lowered; the unit
+// holds its sliding mount out while the stow byte is set, and once the mount
+// is out the part rises by 1.2 and tilts; the draw signal 0x81 is taken (and
+// cleared), the part lowers and goes back to rest when the mount is in.
 // A magazine in the hand (byte 24) drops the falling copy of part 1, which
 // bounces at half its speed and fades over its last 16 of 48 updates.
 TEST(PartsStowed, RaisesThePartAndDropsTheCopy) {
     for (s8 type : {s8(0x13), s8(0x14)}) {
         duel::Duel d(type, pl13::kMachine, 60.0f);
         PartLog log;
-        constexpr u32 kStow = 305, kSlideOut = 306, kDraw = 330, kSlideIn = 336, kMag = 360;
+        constexpr u32 kStow = 305, kDraw = 330, kMag = 360;
         s8 cleared = -1;
         for (u32 n = 300; n < 440; n++)
             d.config.calls.push_back({n, HarnessPoint::kUnitMove, [n, &cleared] {
                                           PlWork* u = pl_work(0);
                                           Pl13Area* a = type_area_of<Pl13Area>(u);
-                                          OptSlideWork* s = type_area_of<OptSlideWork>(u);
                                           if (n < kStow) a->stow_state = 0;
                                           else if (n < kDraw) a->stow_state = 1;   // the unit would signal 0x81 at once
                                           else if (n == kDraw) a->stow_state = s8(0x81);
                                           else if (n == kDraw + 1) cleared = a->stow_state;
-                                          s->trigger = n >= kSlideOut && n < kSlideIn ? 1 : 0;
                                           a->mag_in_hand = n >= kMag && n < kMag + 10 ? 1 : 0;
                                       }});
         struct Fall {
@@ -310,7 +308,17 @@ TEST(PartsStowed, RaisesThePartAndDropsTheCopy) {
             camera_on_part(d, 320, 11);
             camera_on_part(d, kMag + 5, 12, 2);
         }
+        std::vector<std::pair<u32, s8>> trigger;
+        d.each_end = [&, take = d.each_end](u32 n) {
+            take(n);
+            const s8 t = type_area_of<OptSlideWork>(pl_work(0))->trigger;
+            if (trigger.empty() || trigger.back().second != t) trigger.push_back({n, t});
+        };
         d.run(440);
+        // The mount is held out from the stow signal until the part took the
+        // draw signal (the unit sees the bytes this test writes one update
+        // later: the test's call runs after the unit's own update).
+        EXPECT_EQ(trigger, (std::vector<std::pair<u32, s8>>{{299, 0}, {kStow + 1, 1}, {kDraw + 1, 0}})) << int(type);
         EXPECT_FLOAT_EQ(raised, 1.2f) << int(type);
         EXPECT_EQ(tilt, 4096) << int(type);
         EXPECT_EQ(cleared, 0) << int(type);   // the part took the draw signal

@@ -239,6 +239,10 @@ TEST(Type13Melee, ComboPutsTheGunAwayAtFrameTen) {
     const Rec* draw = r.first([](const Rec& x) { return up_in(x, 49, 0, 4); });
     ASSERT_NE(draw, nullptr);
     EXPECT_GE(r.d.lines("set0b slot 0 mode 0").size(), 1u);   // the raised part followed the stow byte
+    // ... and rose once the unit had slid its mount out, while the gun went away.
+    const auto raised = r.updates_of("set0b slot 0 raised");
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(r.at(raised[0])->stow, 1);
     const Rec* back = r.first([](const Rec& x) { return x.hand == 1; }, draw->update);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->set, 0);

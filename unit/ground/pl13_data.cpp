@@ -68,6 +68,8 @@ void Pl13_EffMoveAfter(PlWork* u) {
     const bool attacking = (u->act_flags & 0x3) != 0;
     if (!attacking && a->stow_state == pl13::kStowMelee) a->stow_state = s8(pl13::kStowDraw);
     if (u->cfg.variant == pl13::kMachine && !attacking && a->mag_in_hand == 1) a->mag_in_hand = 0;
+    // The stowed gun's mount slides out while the gun is put away or drawn.
+    type_area_of<OptSlideWork>(u)->trigger = a->stow_state != 0 ? 1 : 0;
     if (pl_type_trace_on)
         KX_TRACE("t13 %d stow %d mag %d tube %d hand %d set %d lit %d pitch %d", u->cfg.slot, a->stow_state,
                  a->mag_in_hand, a->rocket_tube, u->weapon_in_hand, u->weapon_set, u->glow_state, u->chest_pitch);

@@ -2,6 +2,7 @@
 // the stowed-gun and magazine signals, the action slots, the attack entries
 // and the motion lists of its two gun kinds.
 #include "engine/pending.h"
+#include "world/pose.h"
 #include "world/set_parts.h"
 #include "engine/trace.h"
 #include "unit/ground/pl14.h"
@@ -37,6 +38,8 @@ void Pl14_EffMoveAfter(PlWork* u) {
     const bool idle = (u->act_flags & 0x3) == 0;
     if (idle && a->stow_state == pl14::kStowAway) a->stow_state = pl14::kStowDraw;
     if (u->cfg.variant == 1 && idle && a->mag_in_hand == 1) a->mag_in_hand = 0;
+    // The stowed gun's mount slides out while the gun is put away or drawn.
+    type_area_of<OptSlideWork>(u)->trigger = a->stow_state != 0 ? 1 : 0;
     if (pl_type_trace_on)
         KX_TRACE("t14 %d stow %d mag %d shield %d row %d presses %d face %d head %d %d clock %.2f", u->cfg.slot,
                  a->stow_state, a->mag_in_hand, u->shield_pos, u->atk_row, u->obj.type, u->face_mode, u->head_x,
