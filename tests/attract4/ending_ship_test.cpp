@@ -32,7 +32,7 @@ TEST_F(EndingShip, ATurnBeyondFourteenIsTakenAsMinusFourteen) {
         s32 heading;
     } const cases[] = {{5.0f, 0.0f, 0}, {-5.0f, 0.0f, 0}, {900.0f, 0.0f, 0}, {-900.0f, 0.0f, 0},
                        {-900.0f, 0.0f, -0x4000 + 5}};
-    int beyond = 0, within = 0;
+    int beyond = 0, within = 0, beyond_left = 0;
     for (const Case& c : cases) {
         ObjWork* w = Sort06Set(nullptr, kSort06List, 0x00, 0);
         ASSERT_NE(w, nullptr);
@@ -49,6 +49,7 @@ TEST_F(EndingShip, ATurnBeyondFourteenIsTakenAsMinusFourteen) {
         SCOPED_TRACE(wanted);
         if (std::abs(wanted) > 14) {
             beyond++;
+            beyond_left += wanted > 0;
             EXPECT_EQ(sort06_work(w).skip, std::max(c.heading - 14, -0x4000));
         } else {
             within++;
@@ -57,6 +58,9 @@ TEST_F(EndingShip, ATurnBeyondFourteenIsTakenAsMinusFourteen) {
         PshWork(w);
     }
     EXPECT_EQ(beyond, 3);
+    // Beyond on both sides.
+    EXPECT_GT(beyond_left, 0);
+    EXPECT_LT(beyond_left, beyond);
     EXPECT_EQ(within, 2);
 }
 
