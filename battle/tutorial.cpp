@@ -7,10 +7,10 @@
 #include "battle/game_body.h"
 #include "battle/game_setup.h"
 #include "demo/backgrounds.h"
+#include "demo/battle_loads.h"
 #include "engine/fade.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
-#include "engine/vram.h"
 #include "opponents/em_control.h"
 #include "services/battle_loaders.h"
 #include "services/bgload.h"
@@ -26,7 +26,6 @@ TutoWorkRec TutoWork;
 namespace {
 
 constexpr s8 kProgressOpening = 106;
-constexpr u32 kWhite = 0xffffff;
 constexpr u32 kClassStages = 0x20E00;   // 9, 10, 11, 17
 constexpr u32 kSpaceStages = 0x1F000;   // 12 to 16
 constexpr s8 kGroundStage = 0, kSpaceStage = 12;
@@ -75,13 +74,7 @@ void TutoDemoBgLoad() {
     PlWorkInit();
     TutoGameKXTypeSet();
     Init_stage_work();
-    Game_Player_load();
-    Game_EmModel_load();
-    Game_WpnIcon_load();
-    Game_Player_Motion_load();
-    Game_Stage_load();
-    Game_Face_load();
-    Game_Cockpit_load();
+    Game_Battle_load();
     SndLoad();
     Sys->tutorial = 0;
 }
@@ -175,8 +168,7 @@ s32 tutorial_main() {
         perif_replay();
         if (Sys2->progress >= kProgressOpening && s.timer0 < 0) {
             s.step3 = 2;
-            FadeInitCol(1, 8, kWhite);
-            CpSnd_stream_fade_out(2, 120, 1);
+            DemoWhiteFadeStart();
             KX_TRACE("tutorial fades out");
         }
         return 0;
@@ -187,10 +179,7 @@ s32 tutorial_main() {
         s.step3 = 3;
         init_screen();
         WorkInitAll();
-        GameTransReset();
-        cpVramClearEX();
-        CpSnd_all_off();
-        GameTransSet(WhiteBgTrans);
+        DemoWhiteTeardown();
         return 0;
     default:
         GameTransSet(WhiteBgTrans);

@@ -8,7 +8,9 @@ namespace {
 
 u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | (g << 8) | (b << 16) | (a << 24); }
 
-void full_tile(u32 colour, s32 z) {
+}  // namespace
+
+void BgTile(u32 colour, s32 z) {
     static const u32 size = 640u | (224u << 16);
     const s32 v[4] = {0, 0, z, 1};
     DrawParamRec& p = DrawParam;
@@ -23,11 +25,22 @@ void full_tile(u32 colour, s32 z) {
     DrawTile2D(&p);
 }
 
-}  // namespace
+void BgStrip(const s32 (*v)[4], const u32* colours, u16 count) {
+    DrawParamRec& p = DrawParam;
+    p.vertices = v;
+    p.offset = nullptr;
+    p.colours = colours;
+    p.texture = nullptr;
+    p.count = count;
+    p.layer = Ot_Cockpit;
+    p.depth = 0;
+    p.alpha_mode = 1;
+    DrawStripG2D(&p);
+}
 
-void WhiteBgTrans() { full_tile(rgba(128, 128, 128, 255), 0); }
+void WhiteBgTrans() { BgTile(rgba(128, 128, 128, 255), 0); }
 
-void BlackBgTrans() { full_tile(rgba(0, 0, 0, 255), 0); }
+void BlackBgTrans() { BgTile(rgba(0, 0, 0, 255), 0); }
 
 void TitleBgTrans() {
     const s32 t = Sys->timer0;
@@ -37,15 +50,6 @@ void TitleBgTrans() {
         {0, 72, 0xFFFF17, 1}, {640, 72, 0xFFFF17, 1}, {0, 224, 0xFFFF17, 1}, {640, 224, 0xFFFF17, 1}};
     const u32 c[4] = {rgba(166, 157, 94, 0), rgba(166, 157, 94, 0), rgba(166, 157, 94, glow_a),
                       rgba(166, 157, 94, glow_a)};
-    DrawParamRec& p = DrawParam;
-    p.vertices = glow;
-    p.offset = nullptr;
-    p.colours = c;
-    p.texture = nullptr;
-    p.count = 4;
-    p.layer = Ot_Cockpit;
-    p.depth = 0;
-    p.alpha_mode = 1;
-    DrawStripG2D(&p);
-    full_tile(rgba(81, 81, 81, glow_a), 0xFFFF18);
+    BgStrip(glow, c, 4);
+    BgTile(rgba(81, 81, 81, glow_a), 0xFFFF18);
 }

@@ -3,10 +3,10 @@
 #include "battle/game_body.h"
 #include "battle/nando_work.h"
 #include "demo/backgrounds.h"
+#include "demo/battle_loads.h"
 #include "engine/fade.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
-#include "engine/vram.h"
 #include "services/battle_loaders.h"
 #include "services/keyconf.h"
 #include "services/sound.h"
@@ -19,7 +19,6 @@
 namespace {
 
 constexpr s8 kProgressOpening = 106;
-constexpr u32 kWhite = 0xffffff;
 constexpr u32 kClassStages = 0x20E00;   // 9, 10, 11, 17: reduced gravity, no water
 constexpr u32 kSpaceStages = 0x1F000;   // 12 to 16
 constexpr s8 kStageSpaceOption = 15;    // the stage that takes set-up option 3
@@ -47,13 +46,7 @@ void PlayDemoBgLoad() {
     PlWorkInit();
     PlayDemoKXTypeSet();
     Init_stage_work();
-    Game_Player_load();
-    Game_EmModel_load();
-    Game_WpnIcon_load();
-    Game_Player_Motion_load();
-    Game_Stage_load();
-    Game_Face_load();
-    Game_Cockpit_load();
+    Game_Battle_load();
     SndLoad();
     Sys->play_demo = 0;
 }
@@ -119,8 +112,7 @@ s32 pl_demo_main() {
         if (Sys2->progress >= kProgressOpening) s.timer0--;
         if (s.timer0 < 0) {
             s.step3 = 2;
-            FadeInitCol(1, 8, kWhite);
-            CpSnd_stream_fade_out(2, 120, 1);
+            DemoWhiteFadeStart();
             KX_TRACE("play demo fades out");
         }
         return 0;
@@ -130,10 +122,7 @@ s32 pl_demo_main() {
         s.step3 = 3;
         WorkInitAll();
         init_screen();
-        GameTransReset();
-        cpVramClearEX();
-        CpSnd_all_off();
-        GameTransSet(WhiteBgTrans);
+        DemoWhiteTeardown();
         return 0;
     default:
         GameTransSet(WhiteBgTrans);

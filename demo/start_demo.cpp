@@ -558,40 +558,45 @@ void BrisvalWarStartDemo() {
     if (step < 3) sdemo::opening_demo_jmp[step]();
 }
 
-ObjWork* SetPictureModel(s32 picture) {
-    ObjWork* w = PulWork(0, kSdemoList, 0);
-    if (!w) {
-        KX_TRACE("start demo picture %d not had: pool 0 empty", picture);
-        return nullptr;
-    }
-    w->alive++;
-    w->kind = OBJ_SET;
-    w->number = kSdemoPictureNumber;
-    w->type = u8(picture);
-    w->move = OneOpPictureMove;
-    return w;
-}
+namespace {
 
-ObjWork* SetTelop(s32 block) {
-    ObjWork* w = PulWork(0, kSdemoList, 1);
+// A record of the demo on move list 2 (at its head or its tail); null when
+// pool 0 is empty.
+ObjWork* sdemo_record(s32 tail, u8 number, s32 type, void (*move)(ObjWork*)) {
+    ObjWork* w = PulWork(0, kSdemoList, tail);
     if (!w) return nullptr;
     w->alive++;
     w->kind = OBJ_SET;
-    w->number = kSdemoTelopNumber;
-    w->type = u8(block);
-    w->move = OneOpTelopMove;
+    w->number = number;
+    w->type = u8(type);
+    w->move = move;
     return w;
 }
 
+// Runs the record's phase routine: init, move, die, erase.
+void run_phase(const sdemo::PhaseFn (&jmp)[4], ObjWork* w) {
+    if (w->phase < 4) jmp[w->phase](w);
+}
+
+}  // namespace
+
+ObjWork* SetPictureModel(s32 picture) {
+    ObjWork* w = sdemo_record(0, kSdemoPictureNumber, picture, OneOpPictureMove);
+    if (!w) KX_TRACE("start demo picture %d not had: pool 0 empty", picture);
+    return w;
+}
+
+ObjWork* SetTelop(s32 block) { return sdemo_record(1, kSdemoTelopNumber, block, OneOpTelopMove); }
+
 void OneOpPictureMove(ObjWork* w) {
     static constexpr sdemo::PhaseFn jmp[4] = {sdemo::pic_init, sdemo::pic_move, sdemo::pic_die, sdemo::pic_erase};
-    if (w->phase < 4) jmp[w->phase](w);
+    run_phase(jmp, w);
 }
 
 void OneOpTelopMove(ObjWork* w) {
     static constexpr sdemo::PhaseFn jmp[4] = {sdemo::telop_init, sdemo::telop_move, sdemo::telop_die,
                                               sdemo::telop_erase};
-    if (w->phase < 4) jmp[w->phase](w);
+    run_phase(jmp, w);
 }
 
 void OneOpenBgTrans() {
@@ -602,21 +607,6 @@ void OneOpenBgTrans() {
                                 {640, 112, 0xFFFF17, 1}, {0, 224, 0xFFFF17, 1}, {640, 224, 0xFFFF17, 1}};
     const u32 c[6] = {rgba(0, 0, 0, 128),  rgba(0, 0, 0, 128),  rgba(0, 0, 0, mid),
                       rgba(0, 0, 0, mid),  rgba(0, 0, 40, 128), rgba(0, 0, 40, 128)};
-    DrawParamRec& p = DrawParam;
-    p.vertices = v;
-    p.offset = nullptr;
-    p.colours = c;
-    p.texture = nullptr;
-    p.count = 6;
-    p.layer = Ot_Cockpit;
-    p.depth = 0;
-    p.alpha_mode = 1;
-    DrawStripG2D(&p);
-    static const u32 size = 640u | (224u << 16);
-    static const s32 tile[4] = {0, 0, 0xFFFF18, 1};
-    const u32 white = rgba(255, 255, 255, 128);
-    p.vertices = tile;
-    p.colours = &white;
-    p.tile_size = &size;
-    DrawTile2D(&p);
+    BgStrip(v, c, 6);
+    BgTile(rgba(255, 255, 255, 128), 0xFFFF18);
 }

@@ -8,6 +8,7 @@
 #include "frontend/brief.h"
 
 #include "battle/game_main.h"
+#include "demo/battle_loads.h"
 #include "demo/demo_work.h"
 
 #include "battle/game_result.h"
@@ -112,13 +113,7 @@ s32 BriefingDemo() {
         KX_TRACE("BriefingDemo done stage %d demo %d", s.stage_no, Sys->demo_no);
         return 1;
     }
-    Game_Player_load();
-    Game_EmModel_load();
-    Game_WpnIcon_load();
-    Game_Player_Motion_load();
-    Game_Stage_load();
-    Game_Face_load();
-    Game_Cockpit_load();
+    Game_Battle_load();
     KX_TRACE("BriefingDemo done stage %d", s.stage_no);
     return 1;
 }

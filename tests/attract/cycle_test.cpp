@@ -85,7 +85,9 @@ TEST_F(AttractCycle, NobodyPlayingCyclesOpeningMenuRankingsAndBothDemos) {
         ASSERT_GT(run_until([] { return Sys->mode == 2; }, kOpeningFrames, "the main menu"), 0);
     }
 
-    // The play demo: index 1, stage 9, two Brontars.
+    // The play demo: index 1, stage 9, two Brontars. Its random draws go on
+    // from where the tutorial's battle and the opening left the sources, so
+    // its frame follows from the whole cycle before it (tests/attract4).
     EXPECT_EQ(Sys->play_demo_no, 1);
     EXPECT_EQ(Sys->stage_no, 9);
     EXPECT_EQ(Sys->class_flag, 1);

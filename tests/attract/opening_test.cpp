@@ -89,6 +89,9 @@ TEST_F(Opening, LogosCutscenePartsAndTitleThenTheMenuKeepsTheTitle) {
     ASSERT_GT(run_until([] { return DemoRNO[7] == 1; }, 800, "the finished title logo"), 0);
     compare("opening_title_logo");
     ASSERT_GT(run_until([] { return Sys->mode == 2; }, 800, "the main menu"), 0);
+    // The menu's first frame, over the title kept on screen.
+    run(1);
+    compare("menu_first");
     EXPECT_EQ(Sys2->title_kept, 1);
     EXPECT_EQ(Sys2->game_kind, 0);
     EXPECT_EQ(count("title hands over to the main menu"), 1);

@@ -30,112 +30,31 @@
 #include "services/sound_driver.h"
 #include "tests/common/golden.h"
 #include "tests/common/startup_fixture.h"
+#include "tests/ending/campaign_step_run.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
 
 namespace {
 
-namespace scene {
-inline bool ready = false;
-inline int frame = 0;      // task frames since the ending step began
-inline s8 result = 1;
-inline s8 kind = 2;
-inline u16 press_at_frame_mask = 0;
-inline int press_frame = -1;
-inline std::vector<std::string> events;
-// Frames run through the whole draw pass; the others run the flow only (no
-// draw requests are made), which keeps the full-length runs short.
-inline bool draw_all = true;
-inline bool draw_now = false;
-
-void sink(TraceKind kind, const char* text) {
-    if (kind != TraceKind::kEvent) return;
-    if (std::strncmp(text, "ending", 6) && std::strncmp(text, "Ending", 6)) return;
-    events.push_back(std::to_string(frame) + ": " + text);
+// The ending step's set-up: the campaign's side and game kind, the result.
+s8 g_result = 1;
+s8 g_kind = 2;
+void ending_set_up() {
+    OneWork.faction = s8((g_result - 1) & 1);
+    Sys2->game_kind = g_kind;
+    Sys->result = g_result;
 }
 
-[[noreturn]] void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = 1;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
-    std::memset(&OneWork, 0, sizeof OneWork);
-    OneWork.faction = s8((result - 1) & 1);
-    Sys2->game_kind = kind;
-    Sys2->local_slot = 0;
-    Sys->mode = 5;
-    Sys->step1 = 10;
-    Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
-    Sys->result = result;
-    ready = true;
-    for (;;) {
-        Tsw[0].press = frame == press_frame ? press_at_frame_mask : 0;
-        if (draw_all || draw_now) {
-            n_main_loop_frame();
-        } else {
-            GameTransReset();
-            MainOne();
-            BgLoad();
-        }
-        frame++;
-        Task_sleep(1);
-    }
-}
-}  // namespace scene
-
-class EndingRun : public StartupFixture {
+class EndingRun : public CampaignStepRun {
 protected:
     void start(s8 result, s8 kind = 2) {
-        StartupFixture::SetUp();
-        sdr_reset_for_tests();
-        init_init();
-        scene::ready = false;
-        scene::frame = 0;
-        scene::result = result;
-        scene::kind = kind;
-        scene::press_frame = -1;
-        scene::events.clear();
-        scene::draw_all = true;
-        scene::draw_now = false;
-        kx_trace_sink = scene::sink;
-        Task_execute(0, scene::task);
-        for (int f = 0; f < 600 && !scene::ready; f++) main_loop_frame();
-        ASSERT_TRUE(scene::ready) << "the start-up loads did not end";
-    }
-    void TearDown() override { kx_trace_sink = nullptr; }
-    // Frames until `f` holds (false after `limit`).
-    template <typename F>
-    bool until(F f, int limit) {
-        for (int i = 0; i < limit; i++) {
-            if (f()) return true;
-            main_loop_frame();
-        }
-        return f();
+        g_result = result;
+        g_kind = kind;
+        start_step(10, ending_set_up, {"ending", "Ending"});
     }
     static bool ended() { return Sys->step1 != 10; }
-    static GsPicture shown() {
-        main_loop_frame();
-        GsPicture pic;
-        gs_display_read(pic);
-        return pic;
-    }
-    // The frame of the first event holding `what`, -1 none.
-    static int at(const std::string& what) {
-        for (const std::string& e : scene::events)
-            if (e.find(what) != std::string::npos) return std::stoi(e);
-        return -1;
-    }
-    static int count(const std::string& what) {
-        int n = 0;
-        for (const std::string& e : scene::events) n += e.find(what) != std::string::npos;
-        return n;
-    }
     static void dump() {
-        for (const std::string& e : scene::events) std::fprintf(stderr, "%s\n", e.c_str());
+        for (const std::string& e : campaign_step::events) std::fprintf(stderr, "%s\n", e.c_str());
     }
     void full_run(s8 result, int title_gap, const char* prefix);
     static int gap(const char* a, const char* b);
@@ -149,7 +68,7 @@ protected:
 // page, a card crossover, the banner and both titles.
 void EndingRun::full_run(s8 result, int title_gap, const char* prefix) {
     start(result);
-    scene::draw_all = false;
+    campaign_step::draw = false;
     int running = 0, busy_at = -1;
     struct Shot {
         const char* name;
@@ -166,16 +85,16 @@ void EndingRun::full_run(s8 result, int title_gap, const char* prefix) {
     ASSERT_TRUE(until([&] {
         if (Sys->step4 == 1 && Sys->step5 == 1 && end_timer > 0) running++;
         // Channel 1 made busy one update before row 30's conversation line.
-        if (result == 1 && busy_at < 0 && at("voice row 29") >= 0 && scene::frame == at("voice row 29") + 219) {
+        if (result == 1 && busy_at < 0 && at("voice row 29") >= 0 && campaign_step::frame == at("voice row 29") + 219) {
             CpSnd_stream_mono_req(kaiwa_str_tbl, 1, 0, 1);
-            busy_at = scene::frame;
+            busy_at = campaign_step::frame;
         }
-        scene::draw_now = Sys->step4 == 0;
+        campaign_step::draw_now = Sys->step4 == 0;
         for (Shot& s : shots) {
             if (s.done) continue;
             if (s.at < 0 && at(s.after) >= 0) s.at = at(s.after) + s.delay;
-            if (s.at >= 0 && scene::frame >= s.at - 4) scene::draw_now = true;
-            if (s.at >= 0 && scene::frame >= s.at) {
+            if (s.at >= 0 && campaign_step::frame >= s.at - 4) campaign_step::draw_now = true;
+            if (s.at >= 0 && campaign_step::frame >= s.at) {
                 GsPicture pic;
                 gs_display_read(pic);
                 kx_golden_compare(pic, "ending", (std::string(prefix) + s.name).c_str());
@@ -236,16 +155,16 @@ TEST_F(EndingRun, CampaignSideOne) { full_run(2, 244, "side1_"); }
 // ends it: the music fades, the fade-out runs and the flow moves on.
 TEST_F(EndingRun, SkipAfterTheFadeIn) {
     start(1);
-    scene::press_at_frame_mask = SW_START;
+    campaign_step::press_mask = SW_START;
     ASSERT_TRUE(until([] { return Sys->step4 == 1; }, 200));
-    scene::press_frame = scene::frame + 2;
-    ASSERT_TRUE(until([] { return scene::frame > scene::press_frame; }, 10));
+    campaign_step::press_frame = campaign_step::frame + 2;
+    ASSERT_TRUE(until([] { return campaign_step::frame > campaign_step::press_frame; }, 10));
     EXPECT_EQ(Sys->step5, 0) << "still fading in";
     ASSERT_TRUE(until([] { return Sys->step5 == 1; }, 60));
     EXPECT_GT(end_timer, 0) << "no skip was taken";
-    scene::press_at_frame_mask = SW_TRIANGLE;
-    scene::press_frame = scene::frame + 30;
-    const int pressed = scene::press_frame;
+    campaign_step::press_mask = SW_TRIANGLE;
+    campaign_step::press_frame = campaign_step::frame + 30;
+    const int pressed = campaign_step::press_frame;
     ASSERT_TRUE(until([] { return ended(); }, 200));
     EXPECT_EQ(end_timer, 0);
     EXPECT_EQ(at("Ending skipped"), pressed);

@@ -32,97 +32,26 @@
 #include "services/sound_driver.h"
 #include "tests/common/golden.h"
 #include "tests/common/startup_fixture.h"
+#include "tests/ending/campaign_step_run.h"
 #include "world/work.h"
 #include "world/work_trans.h"
 
 namespace {
 
-namespace scene {
-inline bool ready = false;
-inline bool ntsc = true;
-inline int frame = 0;   // task frames since the start-demo step began
-inline int press_frame = -1;
-inline std::vector<std::string> events;
-// Frames drawn through the whole draw pass; the others run the flow and the
-// loader only, which keeps the runs short.
-inline bool draw = true;
-
-void sink(TraceKind kind, const char* text) {
-    if (kind != TraceKind::kEvent || std::strncmp(text, "start demo", 10) != 0) return;
-    events.push_back(std::to_string(frame) + ": " + text);
-}
-
-[[noreturn]] void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = ntsc ? 1 : 0;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
-    std::memset(&OneWork, 0, sizeof OneWork);
+// The start-demo step's set-up: English captions, the campaign's game kind
+// and the opening pack the faction step queues.
+void start_demo_set_up() {
     Sys->language = 0;
     Sys2->game_kind = 2;
-    Sys2->local_slot = 0;
-    Sys->mode = 5;
-    Sys->step1 = 3;
-    Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
-    Campaign_Opening_load();   // queued by the faction step
+    Campaign_Opening_load();
     kx_adxt_calls().clear();
-    ready = true;
-    for (;;) {
-        Tsw[0].press = frame == press_frame ? SW_START : 0;
-        if (draw) {
-            n_main_loop_frame();
-        } else {
-            GameTransReset();
-            MainOne();
-            BgLoad();
-        }
-        frame++;
-        Task_sleep(1);
-    }
 }
-}  // namespace scene
 
-class StartDemoRun : public StartupFixture {
+class StartDemoRun : public CampaignStepRun {
 protected:
     void start(bool ntsc) {
-        StartupFixture::SetUp();
-        sdr_reset_for_tests();
-        init_init();
-        scene::ready = false;
-        scene::ntsc = ntsc;
-        scene::frame = 0;
-        scene::press_frame = -1;
-        scene::events.clear();
-        scene::draw = true;
-        kx_trace_sink = scene::sink;
-        Task_execute(0, scene::task);
-        for (int f = 0; f < 600 && !scene::ready; f++) main_loop_frame();
-        ASSERT_TRUE(scene::ready) << "the start-up loads did not end";
-    }
-    void TearDown() override { kx_trace_sink = nullptr; }
-    template <typename F>
-    bool until(F f, int limit) {
-        for (int i = 0; i < limit; i++) {
-            if (f()) return true;
-            main_loop_frame();
-        }
-        return f();
-    }
-    // The frame after the next one, read out.
-    static GsPicture shown() {
-        main_loop_frame();
-        GsPicture pic;
-        gs_display_read(pic);
-        return pic;
-    }
-    static int at(const std::string& what) {
-        for (const std::string& e : scene::events)
-            if (e.find(what) != std::string::npos) return std::stoi(e);
-        return -1;
+        start_step(3, start_demo_set_up, {"start demo"}, ntsc);
+        campaign_step::press_mask = SW_START;
     }
     static bool started(int file) {
         for (const KxAdxtCall& c : kx_adxt_calls())
@@ -144,10 +73,10 @@ protected:
 TEST_F(StartDemoRun, RevealFadeInAndSkip) {
     start(true);
     ASSERT_TRUE(until([] { return Sys->step3 == 1; }, 120));
-    scene::draw = false;
-    scene::press_frame = scene::frame + 2;   // during the fade-in
+    campaign_step::draw = false;
+    campaign_step::press_frame = campaign_step::frame + 2;   // during the fade-in
     ASSERT_TRUE(until([] { return Sys->step4 == 1; }, 60));
-    EXPECT_GT(scene::frame, scene::press_frame);
+    EXPECT_GT(campaign_step::frame, campaign_step::press_frame);
     const int run = at("start demo runs");
     ASSERT_GE(run, 0);
     EXPECT_EQ(at("picture 0 in"), run);
@@ -156,8 +85,8 @@ TEST_F(StartDemoRun, RevealFadeInAndSkip) {
     ASSERT_TRUE(until([] { return at("block 0 line 0 shown") >= 0; }, 60));
     const int line0 = at("block 0 line 0 shown, narration");
     EXPECT_EQ(line0, run + 39);
-    scene::draw = true;
-    ASSERT_TRUE(until([&] { return scene::frame == line0 + 45; }, 60));
+    campaign_step::draw = true;
+    ASSERT_TRUE(until([&] { return campaign_step::frame == line0 + 45; }, 60));
     EXPECT_TRUE(started(507)) << "music 0";
     EXPECT_TRUE(started(0)) << "narration 25";
     ObjWork* block = record(kSdemoTelopNumber, 0);
@@ -168,20 +97,20 @@ TEST_F(StartDemoRun, RevealFadeInAndSkip) {
     // Picture 0 three quarters faded in, half-way across the right side.
     ObjWork* pic = record(kSdemoPictureNumber, 0);
     ASSERT_NE(pic, nullptr);
-    scene::draw = false;
+    campaign_step::draw = false;
     ASSERT_TRUE(until([&] { return pic->step == 1 && pic->timer[1] == 70; }, 300));
-    scene::draw = true;
+    campaign_step::draw = true;
     ASSERT_TRUE(until([&] { return pic->step == 1 && pic->timer[1] == 60; }, 20));
     EXPECT_FLOAT_EQ(family_of<SdemoPicture>(pic)->alpha, 96.0f);
     kx_golden_compare(shown(), "startdemo", "picture_fading_in");
-    scene::draw = false;
+    campaign_step::draw = false;
     EXPECT_EQ(record(kSdemoPictureNumber, 1), nullptr);
 
-    scene::press_frame = scene::frame + 1;
-    const int pressed = scene::press_frame;
+    campaign_step::press_frame = campaign_step::frame + 1;
+    const int pressed = campaign_step::press_frame;
     ASSERT_TRUE(until([] { return Sys->step4 == 3; }, 60));
     EXPECT_EQ(at("skipped"), pressed);
-    EXPECT_EQ(scene::frame - 1 - pressed, 32);
+    EXPECT_EQ(campaign_step::frame - 1 - pressed, 32);
     EXPECT_EQ(Sys->timer0, 191);
     ASSERT_TRUE(until([] { return Sys->step1 == 4; }, 80));
     EXPECT_EQ(at("start demo ends") - pressed, 32 + 36);
@@ -194,8 +123,8 @@ TEST_F(StartDemoRun, RevealFadeInAndSkip) {
 TEST_F(StartDemoRun, AtFiftyHertzTheClosingRunsTwiceOnCatchUpFrames) {
     start(false);
     ASSERT_TRUE(until([] { return Sys->step4 == 1; }, 100));
-    scene::press_frame = scene::frame + 1;
-    const int pressed = scene::press_frame;
+    campaign_step::press_frame = campaign_step::frame + 1;
+    const int pressed = campaign_step::press_frame;
     bool twice = false;
     s16 before = 255;
     ASSERT_TRUE(until([&] {

@@ -26,50 +26,12 @@
 #include "services/sound_driver.h"
 #include "tests/common/golden.h"
 #include "tests/common/startup_fixture.h"
+#include "tests/tutorial/started_machine.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
 #include "world/work_trans.h"
 
 namespace {
-
-namespace scene {
-inline bool ready = false;
-inline bool draw_now = false;
-inline s8 language = 0;
-inline bool go = false;
-
-[[noreturn]] void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = 1;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
-    // The boot's hand-over to the attract loop.
-    CsSysConfSet();
-    RndInit();
-    N_InitMatrix();
-    Sys->language = language;
-    ready = true;
-    // Idle until the test has set up the first showing.
-    while (!go) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
-    for (;;) {
-        if (draw_now) {
-            n_main_loop_frame();
-        } else {
-            GameTransReset();
-            main_loop_jmp[Sys->mode]();
-            BgLoad();
-        }
-        Task_sleep(1);
-    }
-}
-}  // namespace scene
 
 // A window of the tutorial of that type, or null.
 // An open window of the tutorial of that type (closing ones are not), or null.
@@ -87,31 +49,15 @@ int windows(s32 type) {
     return n;
 }
 
-class TutorialRun : public StartupFixture {
+class TutorialRun : public StartedMachine {
 protected:
-    void start(s8 language) {
-        StartupFixture::SetUp();
-        sdr_reset_for_tests();
-        init_init();
-        scene::ready = false;
-        scene::go = false;
-        scene::draw_now = false;
-        scene::language = language;
-        Task_execute(0, scene::task);
-        for (int f = 0; f < 600 && !scene::ready; f++) main_loop_frame();
-        ASSERT_TRUE(scene::ready) << "the start-up loads did not end";
-    }
-    void SetUp() override {}
     // The next showing, as the ranking step of the attract loop sets it up,
     // then attract step 5.
     void showing() {
         TutoDemoBgLoad();
-        Sys->mode = 1;
-        Sys->step1 = 5;
-        Sys->step2 = Sys->step3 = Sys->step4 = Sys->step5 = Sys->step6 = Sys->step7 = 0;
         lesson = 0;
         lesson_frame = 0;
-        scene::go = true;
+        enter_step(5);
     }
     // One frame; counts the lessons (each begins with a PAUSE).
     void frame() {
@@ -138,14 +84,7 @@ protected:
         return until([&] { return lesson == n && lesson_frame == at; }, 4000, "the lesson's frame");
     }
     void compare(const char* name) {
-        // The frame drawn is shown at the next V-blank.
-        scene::draw_now = true;
-        frame();
-        frame();
-        scene::draw_now = false;
-        GsPicture pic;
-        gs_display_read(pic);
-        kx_golden_compare(pic, "tutorial", name);
+        kx_golden_compare(drawn_picture([this] { frame(); }), "tutorial", name);
     }
     int frames = 0, lesson = 0, lesson_frame = 0;
 };
