@@ -144,7 +144,7 @@ HarnessConfig config(u32 updates) {
                                    pl_work(kSlot)->em.level_offset = kLevel;
                                    // A random state under which every attack of the
                                    // table comes within the run.
-                                   Krnd0 = 0x11, Krnd1 = 0x00;
+                                   Krnd0 = 0x12, Krnd1 = 0x00;
                                }
                            }});
         c.calls.push_back({k, HarnessPoint::kHitPass, hold_mech_lock});

@@ -80,13 +80,11 @@ void take() {
     s.held = u->pad.held;
 }
 
-// The test disc's carrier has no entry in the damage stack (its body's damage
-// sphere follows a node its model lacks; docs/brontar.md), so the mech's
-// search never finds it: from the mech's hand-over on, its lock (target,
-// target pair on the carrier's first live shape, the carrier's locker bit) is
-// held on the carrier after each search and kept through the next search
-// (lock state 3), so the missiles of its volleys take the carrier as their
-// target.
+// From the mech's hand-over on, its lock (target, target pair on the
+// carrier's first live shape, the carrier's locker bit) is held on the
+// carrier after each search and kept through the next search (lock state 3),
+// so the missiles of every volley take the carrier as their target wherever
+// the carrier flies.
 void hold_mech_lock() {
     PlWork* m = pl_work(0);
     PlWork* b = pl_work(kSlot);
