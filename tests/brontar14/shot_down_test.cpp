@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "tests/brontar/carrier_run.h"
 #include "tests/common/battle_harness.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_work.h"
@@ -80,16 +81,7 @@ TEST(ShotDown, ARifleHitTakesTheCarrierThroughItsDeath) {
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x20, 0, 0, 1, 1};
     c.script = script();
-    // The progress code of a running battle and the stage centre, as the game
-    // flow and the stage set-up leave them (the hit check's pairs).
-    c.calls.push_back({1, HarnessPoint::kUnitMove, [] {
-                           Sys2->progress = 107;
-                           StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
-                       }});
-    c.calls.push_back({1, HarnessPoint::kUpdateStart, [] {
-                           pl_work(kSlot)->em.level_offset = kLevel;
-                           Krnd0 = 0x11, Krnd1 = 0x00;
-                       }});
+    carrier_start(c, kSlot, kLevel, 0x11, true);
     // Both entrances and the opening's count cut short, the mech placed 200.0
     // before the carrier: the fight runs from update 5 on.
     c.calls.push_back({2, HarnessPoint::kUpdateStart, [] {
