@@ -20,6 +20,7 @@
 #include "heavy/brontar/ma20.h"
 #include "heavy/brontar/ma_damage.h"
 #include "heavy/brontar/ma_rec.h"
+#include "tests/brontar/carrier_run.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "unit/pl_appear.h"
@@ -94,18 +95,7 @@ void take() {
 // carrier after each search, and its rifle kept loaded.
 void hold_mech_lock() {
     PlWork* m = pl_work(0);
-    PlWork* b = pl_work(kSlot);
-    if (b->obj.alive != 1 || b->obj.phase != PHASE_MAIN || m->obj.step < 3) return;
-    HitEntry* held = nullptr;
-    for (HitEntry* e = b->obj.hit_list; !held && e; e = e->next)
-        if (e->state == 1) held = e;
-    m->lock_target = &b->obj;
-    m->obj.target = m->obj.target2 = held;
-    m->lock_state = 1;
-    if (held)
-        for (int i = 0; i < 3; i++) m->lock_point[i] = held->shape.centre[i];
-    b->lockers |= m->cfg.slot_bit;
-    m->weapon[0].rounds = 10;
+    if (hold_lock_on_carrier(m, pl_work(kSlot), 1)) m->weapon[0].rounds = 10;
 }
 
 // The carrier shot down: the mech's last hit (its vital at 0, the mech the
@@ -137,16 +127,10 @@ HarnessConfig config(u32 updates) {
     c.units[0] = {0x00, 0, 0, 0, 0};
     c.units[1] = {0x20, 0, 0, 1, 1};
     c.script = mech_script();
+    // A random state under which every attack of the table comes within the run.
+    carrier_start(c, kSlot, kLevel, 0x12, false);
     for (u32 k = 1; k <= updates; k++) {
-        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k] {
-                               g_run->update = k;
-                               if (k == 1) {
-                                   pl_work(kSlot)->em.level_offset = kLevel;
-                                   // A random state under which every attack of the
-                                   // table comes within the run.
-                                   Krnd0 = 0x11, Krnd1 = 0x00;
-                               }
-                           }});
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k] { g_run->update = k; }});
         c.calls.push_back({k, HarnessPoint::kHitPass, hold_mech_lock});
         if (k == kShotDown) c.calls.push_back({k, HarnessPoint::kUnitMove, shot_down});
         c.calls.push_back({k, HarnessPoint::kUpdateEnd, take});

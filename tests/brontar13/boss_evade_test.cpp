@@ -17,6 +17,7 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
+#include "tests/brontar/carrier_run.h"
 #include "tests/common/battle_harness.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_work.h"
@@ -80,27 +81,12 @@ void take() {
     s.held = u->pad.held;
 }
 
-// The test disc's carrier has no entry in the damage stack (its body's damage
-// sphere follows a node its model lacks; docs/brontar.md), so the mech's
-// search never finds it: from the mech's hand-over on, its lock (target,
-// target pair on the carrier's first live shape, the carrier's locker bit) is
-// held on the carrier after each search and kept through the next search
-// (lock state 3), so the missiles of its volleys take the carrier as their
-// target.
-void hold_mech_lock() {
-    PlWork* m = pl_work(0);
-    PlWork* b = pl_work(kSlot);
-    if (b->obj.alive != 1 || b->obj.phase != PHASE_MAIN || m->obj.step < 3) return;
-    HitEntry* held = nullptr;
-    for (HitEntry* e = b->obj.hit_list; !held && e; e = e->next)
-        if (e->state == 1) held = e;
-    m->lock_target = &b->obj;
-    m->obj.target = m->obj.target2 = held;
-    m->lock_state = 3;
-    if (held)
-        for (int i = 0; i < 3; i++) m->lock_point[i] = held->shape.centre[i];
-    b->lockers |= m->cfg.slot_bit;
-}
+// From the mech's hand-over on, its lock (target, target pair on the
+// carrier's first live shape, the carrier's locker bit) is held on the
+// carrier after each search and kept through the next search (lock state 3),
+// so the missiles of every volley take the carrier as their target wherever
+// the carrier flies.
+void hold_mech_lock() { hold_lock_on_carrier(pl_work(0), pl_work(kSlot), 3); }
 
 // A missile volley (the sub-weapon chord) every 90 updates.
 std::string script() {
@@ -123,16 +109,7 @@ TEST(BossEvade, AMissileAtAnEvasionCheckStartsTheStep) {
     c.units[0] = {0x04, 0, 1, 0, 0};   // sub kind 1: the missile pod
     c.units[1] = {0x20, 0, 0, 1, 1};
     c.script = script();
-    // The progress code of a running battle and the stage centre, as the game
-    // flow and the stage set-up leave them (the hit check's pairs).
-    c.calls.push_back({1, HarnessPoint::kUnitMove, [] {
-                           Sys2->progress = 107;
-                           StageWork.stage_centre[0] = StageWork.stage_centre[2] = 968.0f;
-                       }});
-    c.calls.push_back({1, HarnessPoint::kUpdateStart, [] {
-                           pl_work(kSlot)->em.level_offset = kLevel;
-                           Krnd0 = 0x11, Krnd1 = 0x00;
-                       }});
+    carrier_start(c, kSlot, kLevel, 0x11, true);
     for (u32 k = 1; k <= kUpdates; k++) {
         c.calls.push_back({k, HarnessPoint::kUnitMove, [k] { look(k); }});
         c.calls.push_back({k, HarnessPoint::kHitPass, hold_mech_lock});

@@ -148,7 +148,7 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     sphere(kHitIdBrontarCharge, 21, -1, -1, 10.0f);
     sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
     sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
-    for (int n : {2, 3, 4, 5, 7, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
     // Kind 0x26: its body (6), and the stomp spheres its foot objects arm,
     // lasting while armed: a step (62 node-5 foot, 63 node-8 foot), the jump
     // (64, 65) and the landing (66, 67).

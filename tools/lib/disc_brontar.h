@@ -32,9 +32,9 @@ inline constexpr s32 kHorlakCrouch = 0x18b0;
 inline constexpr s32 kBrontarTrnFrames[4] = {0, 20, 40, 60};
 inline constexpr s32 kBrontarAngFrames[6] = {0, 30, 31, 32, 33, 60};
 
-// The Brontar block's (0x15) lists of kinds 0x23, 0x24, 0x25, 0x28 and 0x2a:
-// their body lists 3, 4, 5, 8 and 10 (the body damage and push spheres of
-// list 0), the attack shapes of the ram (list 45), the charge (48) and the
+// The Brontar block's (0x15) lists of kinds 0x21 to 0x25, 0x27, 0x28 and 0x2a:
+// their body lists 1 to 5, 7, 8 and 10 (the body damage and push spheres of
+// list 0, kind 0x20's), the attack shapes of the ram (list 45), the charge (48) and the
 // two strikes (51, 52), and the hit lists of the shell rows they fire (group
 // 0 lists 46, 49, 50, 54, 56, 57, 69, 70).
 std::vector<u8> brontar_kind_hit_lists(std::vector<u8> blocks);

@@ -138,10 +138,15 @@ std::vector<u8> hit_collision_blocks() {
                     sphere(b, k, u8(kHitIdTarget + i), {0, 0x82, bones[i], 0, -1, -1}, {0, 1, 0}, 3.0f);
                 list(b, k, 0, kHitTargetList, {u8(kHitIdTarget), u8(kHitIdTarget + 1), u8(kHitIdTarget + 2), u8(kHitIdTarget + 3)});
             }
+            // The Brontar block: every kind poses nodes 0 and 1 (kind 0x20 no
+            // more), so its body damage sphere follows node 1; the shields of
+            // kind 0x29 (list 71 of group 0).
+            if (n == 0x15) {
+                sphere(b, k, kHitIdBodyDamage, {0, 0x82, 1, 0, -1, -1}, {0, 2, 0}, 8.0f);
+                list(b, k, 0, kHitBrontarShieldList, {kHitIdShieldDamaged});
+            }
             // The small enemies' block: the hit sets their types register,
             // each the body damage and push spheres.
-            // The Brontar block: the shields of kind 0x29 (list 71 of group 0).
-            if (n == 0x15) list(b, k, 0, kHitBrontarShieldList, {kHitIdShieldDamaged});
             if (n == 0x16)
                 for (int set : {0, 1, 2, 3, 4, 5, 10, 11, 12, 13, 14, 17})
                     list(b, k, 0, set, {kHitIdBodyDamage, kHitIdBodyPush});
