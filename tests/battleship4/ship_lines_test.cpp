@@ -147,11 +147,23 @@ std::vector<std::string> kept(const std::vector<std::string>& t) {
 // Runs ship `r` (on `side`) against the mechs held at `held` (slot 0 first,
 // then 2 and 3, of the other side), with the run's own calls; the frames of
 // `r`, the camera beside the ship, are compared with their baselines.
-// Returns the whole trace.
-std::vector<std::string> run_ship(const ShipRun& r, u8 side, std::vector<Held> held, std::vector<HarnessCall> calls) {
+// With `result_at`, the battle is decided at the end of that update and the
+// battle end runs as the game flows run it, its first three waits (the world
+// held, over 300 updates) cut to one update each, so that the world soon runs
+// again (in half the updates). Returns the whole trace.
+std::vector<std::string> run_ship(const ShipRun& r, u8 side, std::vector<Held> held, std::vector<HarnessCall> calls,
+                                  u32 result_at = 0) {
     g_ship_clear_escapes = true;
     g_held = std::move(held);
     HarnessConfig c = ship_config(r, side, trace_ship);
+    if (result_at) {
+        c.battle_end = true;
+        c.calls.push_back({result_at, HarnessPoint::kUpdateEnd, [] { Sys->result = 1; }});
+        for (u32 n = result_at + 1; n <= r.updates; n++)
+            c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
+                                   if (Sys->clear_step >= 1 && Sys->clear_step <= 3 && Sys->timer2 > 1) Sys->timer2 = 1;
+                               }});
+    }
     for (const Held& h : g_held)
         if (h.slot >= 2) c.units[h.slot] = {0x00, 0, 0, u8(1 - side), 0};
     for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateStart, hold_mechs});
@@ -537,8 +549,7 @@ TEST(ShipLines36, PlainLayoutHidesTheTurretParts) {
 // the stern cannon turns to its stop 60 degrees off astern for a mech further
 // round and fires its pair. Its 900 updates of standing are cut to their last
 // 3 after update 30; it then rises 0.25 an update to 5.0 as it moves off.
-// (Turns staged short, cooling cut. After a result the battle freezes every
-// unit, so the ship's own stop and its burst ending then are the fixture's.)
+// (Turns staged short, cooling cut.)
 TEST(ShipLines37, StandsStillThenRisesWhileItsGunsBurstAndStop) {
     static const ShipRun r{"s37_guns", 0x37, 1, 56, {20, 50}, {968, 20, 1000}, 0};
     g_nodes = {{7, 1}, {4, 2}, {6, 2}};
@@ -606,6 +617,63 @@ TEST(ShipLines37, HoversFiveOverTheFloorTiltedByItsProbes) {
     EXPECT_NEAR(s16(o.ang[0]), s16(gArcTan2(rear - 2.0f, 100.0f) & 0xffff), 0x20) << std::hex << o.ang[0];
     EXPECT_GT(s16(o.ang[0]), 0x80);
     EXPECT_EQ(o.ang[2] & 0xffff, 0);
+    finish(t, r.name);
+}
+
+// Scenario 0 under way at 0.8, the mech 200.0 ahead: bow gun 0 finds it in
+// update 1 and starts its burst of five pairs. The battle is decided after
+// its second pair (update 12): from then on the ship stands where it is,
+// unturned, and throws no spray, while in the updates the battle end lets
+// the world run (those in which the ship's machines count) its gun fires the
+// burst's last three pairs, five such updates apart. Its search, brought
+// round again after the burst, finds nothing.
+TEST(ShipLines37, StopsAtTheResultAndEndsTheBurstItStarted) {
+    static const ShipRun r{"s37_result", 0x37, 0, 50, {}, {968, 20, 1000}, 0};
+    std::vector<HarnessCall> calls = at_every_end(r.updates, [] { hasten<Bs37Work>({{0, 4, 2, false}}); });
+    calls.push_back({47, HarnessPoint::kUpdateStart, [] { bs_type_work<Bs37Work>(pl_work(1))->tur_wait[0] = 0; }});
+    const f32* at = r.at;
+    const std::vector<std::string> t = run_ship(r, 1, {at_bearing(0, at, 0, 0, 200.0f, 2.0f)}, std::move(calls), 12);
+    auto pose = [&t](u32 n) {
+        for (const std::string& l : harness_update_block(t, n))
+            if (l.find("    bs phase") == 0) return l.substr(0, l.find(" spd "));
+        return std::string();
+    };
+    // Under way up to the result, then standing.
+    EXPECT_NE(pose(11), pose(12));
+    for (u32 n = 13; n <= r.updates; n++) EXPECT_EQ(pose(n), pose(12)) << "update " << n;
+    const std::vector<u32> spray = harness_updates_with(t, "bs37 spray slot 1");
+    ASSERT_FALSE(spray.empty());
+    EXPECT_LE(spray.back(), 12u);
+    // The burst: two pairs before the result, three after it, each five of
+    // the ship's own updates after the last (gun 1's search wait counts them).
+    std::vector<u32> pairs;
+    for (const Shot& s : shots(t, "Shl02Set2")) {
+        EXPECT_EQ(s.row, 0x5d);
+        pairs.push_back(s.update);
+    }
+    ASSERT_EQ(pairs.size(), 5u);
+    EXPECT_EQ(pairs[1], 12u);
+    EXPECT_GT(pairs[2] - pairs[1], 5u);   // the world held some updates between
+    // Weapon k's search wait per update (its "bsw" entry k:state/wait/cool/shots).
+    auto search_wait = [&t](int k) {
+        std::vector<long> v;
+        const std::string key = " " + std::to_string(k) + ":";
+        for (const std::string& l : t)
+            if (l.find("    bsw") == 0) {
+                const size_t at = l.find('/', l.find(key)) + 1;
+                v.push_back(std::stol(l.substr(at)));
+            }
+        return v;
+    };
+    const std::vector<long> wait1 = search_wait(1);
+    ASSERT_EQ(wait1.size(), r.updates);
+    for (size_t k = 1; k < pairs.size(); k++)
+        EXPECT_EQ(wait1[pairs[k - 1] - 1] - wait1[pairs[k] - 1], 5) << "pair " << k;
+    // Searching again: nothing is found while the result stands.
+    EXPECT_EQ(harness_updates_with(t, "bs turret 0 slot 1 found"), (std::vector<u32>{1}));
+    const std::vector<long> wait0 = search_wait(0);
+    EXPECT_EQ(wait0[47 - 1], 0);
+    EXPECT_GT(wait0.back(), 1000);   // it searched: the wait reloaded
     finish(t, r.name);
 }
 

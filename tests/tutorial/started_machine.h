@@ -25,6 +25,8 @@ inline bool ready = false;
 inline bool draw_now = false;
 inline s8 language = 0;
 inline bool go = false;
+// While set, each frame runs this step in place of the mode.
+inline void (*staged)() = nullptr;
 
 [[noreturn]] inline void task() {
     init_task_setup();
@@ -46,6 +48,9 @@ inline bool go = false;
     for (;;) {
         if (!go) {
             n_main_loop_frame([] {});
+        } else if (staged) {
+            if (draw_now) n_main_loop_frame(staged);
+            else staged();
         } else if (draw_now) {
             n_main_loop_frame();
         } else {
@@ -69,6 +74,7 @@ protected:
         started_machine::ready = false;
         started_machine::go = false;
         started_machine::draw_now = false;
+        started_machine::staged = nullptr;
         started_machine::language = language;
         Task_execute(0, started_machine::task);
         for (int f = 0; f < 600 && !started_machine::ready; f++) main_loop_frame();
