@@ -132,8 +132,28 @@ HarnessConfig space_duel(s8 type0 = 0x00) {
     c.space = true;
     c.units[0] = {type0, 0, 0, 0, 0};   // human, pad 1
     c.units[1] = {0x00, 0, 0, 1, 1};    // CPU
-    harness_hold_origin_centre(c);
     return c;
+}
+
+// On the stage's battle centre both units meet as the fly-in ends and the
+// CPU unit engages at once; its target swings slot 0's camera, so the runs
+// that measure slot 0's moves against that camera keep it out of the way:
+// from update `from` to `to` it is held still, its pilot off, 250 behind
+// slot 0's camera, out of the sight's search (the battle centre then
+// follows the two units as in play).
+void cpu_aside(HarnessConfig& c, u32 from, u32 to) {
+    for (u32 n = from; n <= to; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
+                               PlWork* u = pl_work(0);
+                               PlWork* d = pl_work(1);
+                               d->cfg.cpu_pilot = 0;
+                               d->pad_off = 1;
+                               d->pad.held = 0;
+                               d->pad.press = 0;
+                               const f32(*m)[4] = sp_cam_mtx(u);
+                               for (int i = 0; i < 3; i++)
+                                   d->obj.pos[i] = d->obj.old_pos[i] = u->obj.pos[i] - 250.0f * m[2][i];
+                           }});
 }
 
 // Runs to `last`, recording slot `slot` from kFlown on; frames at `frames`.
@@ -187,6 +207,7 @@ TEST(SpaceCore, LeanBrakeRiseBendAndReturn) {
         "500-539 1 right\n"
         "600-640 1 cross\n"
         "641-760 1 up+cross\n";
+    cpu_aside(c, kFlown - 10, 1000);
     c.calls.push_back({800, HarnessPoint::kUpdateStart, [] {
                            PlWork* u = pl_work(0);
                            const f32* k = Sys->space_centre;
@@ -264,6 +285,7 @@ TEST(SpaceCore, StanceOfTypeOne) {
         "460-559 1 circle\n"
         "560-569 1 up+circle\n"
         "570-620 1 circle\n";
+    cpu_aside(c, kFlown - 10, 680);
     const std::vector<Rec> v = run(c, 680, "stance", {580u});
     // The stance begins (act 16) with camera mode 5; the stance proper (act
     // 17, camera 8) waits until the camera has left mode 5 and the stance
@@ -462,6 +484,7 @@ TEST(SpaceCore, BackingAwayAndTheDescentIgnoresDown) {
     c.script =
         "460-520 1 down\n"
         "600-700 1 down+cross\n";
+    cpu_aside(c, kFlown - 10, 760);
     static u16 flags[800];
     static f32 down_off[800];
     for (u32 n = kFlown; n < 800; n++)
@@ -568,18 +591,24 @@ TEST(SpaceCore, AStepNearACandidateBendsRoundIt) {
         f32 dist, off, side;
     };
     static StepRec sr[520];
+    static f32 cam[520][2][3];   // the camera's X and front at each update's end
     for (u32 n = 455; n < 520; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               // The step of update n reads the camera of update n - 1.
                                const PlWork* u = pl_work(0);
                                const f32(*m)[4] = sp_cam_mtx(u);
                                const f32* v = u->move_vec;
                                const f32 l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
                                f32 f = 0.0f, x = 0.0f, dd = 0.0f;
                                for (int i = 0; i < 3; i++) {
-                                   f += v[i] * m[2][i];
-                                   x += v[i] * m[0][i];
+                                   f += v[i] * cam[n - 1][1][i];
+                                   x += v[i] * cam[n - 1][0][i];
                                    const f32 e = u->cand_pos[i] - u->obj.pos[i];
                                    dd += e * e;
+                               }
+                               for (int i = 0; i < 3; i++) {
+                                   cam[n][0][i] = m[0][i];
+                                   cam[n][1][i] = m[2][i];
                                }
                                sr[n] = {u->act, u->act_l.phase, u->cand_target != nullptr, std::sqrt(dd),
                                         l > 0.0f ? std::acos(std::fmax(-1.0f, std::fmin(1.0f, f / l))) * 57.29578f : 0.0f,
@@ -591,7 +620,7 @@ TEST(SpaceCore, AStepNearACandidateBendsRoundIt) {
         const StepRec& r = sr[n];
         if (r.act != 8 || r.phase != 1 || !r.cand || r.dist >= 40.0f) continue;
         circled++;
-        EXPECT_NEAR(r.off, 84.375f, 2.0f) << n;   // measured against the camera after it moved on
+        EXPECT_NEAR(r.off, 84.375f, 2.0f) << n;
         EXPECT_GT(r.side, 0.0f) << n;
     }
     EXPECT_GT(circled, 5u);
@@ -606,6 +635,7 @@ TEST(SpaceCore, ForwardBoostStaysLevelAndRunsItsDash) {
     // (16 frames ahead) and let go in the boost's second frame (script frame
     // k reaches the unit in update k + 1).
     c.script = "460-465 1 cross\n545 1 up\n548-566 1 up\n";
+    cpu_aside(c, kFlown - 10, 640);
     static f32 vertical[700];
     for (u32 n = kFlown; n < 700; n++)
         c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
@@ -738,9 +768,19 @@ TEST(SpaceCore, ARollEndsOnALeverChangeAfterFiftyFrames) {
 
 // The fly-in: the range test that finds the unit inside 420 of the centre
 // (step 6) is followed by 30 updates before the entry is done (camera 1,
-// the pad the unit's own).
+// the pad the unit's own). The stage's entrance point lies 300 from the
+// centre, inside the range at once: the unit is moved out to 600 on its
+// bearing in its second update, so the range test finds it coming in.
 TEST(SpaceCore, FlyInEndsThirtyFramesAfterTheRangeTest) {
     HarnessConfig c = space_duel();
+    c.calls.push_back({2, HarnessPoint::kUpdateStart, [] {
+                           PlWork* u = pl_work(0);
+                           const f32* k = Sys->space_centre;
+                           const f32 r = centre_dist(u);
+                           ASSERT_GT(r, 1.0f);
+                           for (int i = 0; i < 3; i++)
+                               u->obj.pos[i] = u->obj.old_pos[i] = k[i] + (u->obj.pos[i] - k[i]) * (600.0f / r);
+                       }});
     static s8 step[kFlown + 1], done[kFlown + 1], pad[kFlown + 1];
     static f32 dist[kFlown + 1];
     for (u32 n = 1; n <= kFlown; n++)
