@@ -129,6 +129,7 @@ enum : u32 {
     REC_XFER,        // a host-to-local transfer starts (worker 0 keeps it)
     REC_BARRIER,     // every worker has drawn what came before; then worker 0 acts:
     REC_WRAP,
+    REC_CLEAR,       // each worker clears its share of local memory
 };
 enum : u32 { ACT_NONE, ACT_DATA, ACT_COPY, ACT_PRIM };  // barrier actions
 struct RecHead {
@@ -359,11 +360,7 @@ void worker(int id) {
                     if (hd.act == ACT_DATA) {
                         u32 words;
                         std::memcpy(&words, body, 4);
-                        for (u32 i = 0; i < words; ++i) {
-                            u64 w;
-                            std::memcpy(&w, body + 8 + 8 * i, 8);
-                            xfer_feed(P.wxfer, w);
-                        }
+                        xfer_feed_words(P.wxfer, body + 8, words);
                     } else if (hd.act == ACT_COPY) {
                         u64 a[3];
                         std::memcpy(a, body, sizeof a);
@@ -377,6 +374,12 @@ void worker(int id) {
                     P.arrived.notify_all();
                     spin_until([&](u64 v) { return v >= seq; }, P.released);
                 }
+                break;
+            }
+            case REC_CLEAR: {
+                const u32 share = (PAGES + (u32)P.count - 1) / (u32)P.count;
+                const u32 lo = std::min(PAGES, (u32)id * share), hi = std::min(PAGES, lo + share);
+                std::memset(g_mem + (std::size_t)lo * 8192, 0, (std::size_t)(hi - lo) * 8192);
                 break;
             }
             default: break;  // REC_WRAP
@@ -612,6 +615,18 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
 void raster_sync() {
     if (P.pending || !P.stage.empty()) sync_all();
     decide();
+}
+
+void raster_clear_memory() {
+    ensure_started();
+    if (P.count <= 1) {
+        std::memset(g_mem, 0, GS_LOCAL_SIZE);
+        return;
+    }
+    // Nothing queued may still draw: then the workers clear it together.
+    raster_sync();
+    commit(record(REC_CLEAR, 0));
+    sync_all();
 }
 
 void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write) {
