@@ -129,7 +129,6 @@ enum : u32 {
     REC_XFER,        // a host-to-local transfer starts (worker 0 keeps it)
     REC_BARRIER,     // every worker has drawn what came before; then worker 0 acts:
     REC_WRAP,
-    REC_CLEAR,       // each worker clears its share of local memory
 };
 enum : u32 { ACT_NONE, ACT_DATA, ACT_COPY, ACT_PRIM };  // barrier actions
 struct RecHead {
@@ -376,12 +375,6 @@ void worker(int id) {
                 }
                 break;
             }
-            case REC_CLEAR: {
-                const u32 share = (PAGES + (u32)P.count - 1) / (u32)P.count;
-                const u32 lo = std::min(PAGES, (u32)id * share), hi = std::min(PAGES, lo + share);
-                std::memset(g_mem + (std::size_t)lo * 8192, 0, (std::size_t)(hi - lo) * 8192);
-                break;
-            }
             default: break;  // REC_WRAP
             }
             const u64 was = at;
@@ -615,18 +608,6 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
 void raster_sync() {
     if (P.pending || !P.stage.empty()) sync_all();
     decide();
-}
-
-void raster_clear_memory() {
-    ensure_started();
-    if (P.count <= 1) {
-        std::memset(g_mem, 0, GS_LOCAL_SIZE);
-        return;
-    }
-    // Nothing queued may still draw: then the workers clear it together.
-    raster_sync();
-    commit(record(REC_CLEAR, 0));
-    sync_all();
 }
 
 void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write) {

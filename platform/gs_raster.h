@@ -139,9 +139,6 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p);
 // rectangle of a buffer (in pixels, inclusive). raster_sync() waits for all.
 void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write);
 void raster_sync();
-// Clears the whole of local memory once the queued work is drawn; with
-// threads the workers share the clearing.
-void raster_clear_memory();
 // Host-to-local transfers and local copies: with threads they join the queue
 // (applied by one worker when all have drawn what came before, while the
 // caller goes on). raster_transfer_word() is false when the caller writes

@@ -102,7 +102,7 @@ using namespace gsi;
 void gs_core_reset() {
     raster_sync();
     if (gs_recording()) gs_record(GS_REC_RESET, 0);
-    raster_clear_memory();
+    std::memset(g_mem, 0, sizeof g_mem);
     const u32 gen = g.clut_gen, sgen = g.state_gen;
     std::memset(&g, 0, sizeof g);
     g.clut_gen = gen + 1;  // a palette decoded before the reset is stale
