@@ -91,7 +91,13 @@ void line(const Circuit& c, u32 y, u32 n, u32* out) {
     auto at = [&](u32 x) { return (base + (((c.dbx + x) >> pws) << 13) + tab[(c.dbx + x) & pwm]) & gsi::MEM_MASK; };
     switch (c.psm) {
         case PSMCT32:
-            for (u32 x = 0; x < n; ++x) out[x] = gsi::ld32(at(x));
+            // A page at a time: the buffer's base is a whole page.
+            for (u32 x = 0; x < n;) {
+                const u32 xx = c.dbx + x, end = std::min(n, x + (pwm + 1 - (xx & pwm)));
+                const u8* const page = gsi::g_mem + ((base + ((xx >> pws) << 13)) & gsi::MEM_MASK);
+                const u16* const t = tab + (xx & pwm) - x;
+                for (; x < end; ++x) std::memcpy(&out[x], page + t[x], 4);
+            }
             break;
         case PSMCT24:
             for (u32 x = 0; x < n; ++x) out[x] = (gsi::ld32(at(x)) & 0xffffff) | 0x80u << 24;
@@ -124,7 +130,7 @@ void gs_display_read(GsPicture& out) {
     }
     out.width = last_w;
     out.height = last_h;
-    out.rgba.assign(std::size_t(last_w) * last_h * 4, 0);
+    out.rgba.resize(std::size_t(last_w) * last_h * 4);  // every pixel is written below
     bool mmod = (r.pmode >> 5) & 1, slbg = (r.pmode >> 7) & 1;
     u32 alp = u32(r.pmode >> 8) & 0xff;
     const u32 bgc = bg[0] | u32(bg[1]) << 8 | u32(bg[2]) << 16;
@@ -137,6 +143,14 @@ void gs_display_read(GsPicture& out) {
         if (n2) line(c2, y, n2, l2.data());
         const bool merge = n2 || slbg || c2.on;
         u8* row = &out.rgba[std::size_t(y) * last_w * 4];
+        if (!merge) {
+            // Circuit 1 alone, as it stands, then the background.
+            for (u32 x = 0; x < n1; x++) l1[x] |= 0xffu << 24;
+            std::memcpy(row, l1.data(), std::size_t(n1) * 4);
+            const u32 v = bgc | 0xffu << 24;
+            for (u32 x = n1; x < last_w; x++) std::memcpy(row + 4 * x, &v, 4);
+            continue;
+        }
         for (u32 x = 0; x < last_w; x++) {
             const u32 back = x < n2 ? l2[x] : bgc;
             u32 v;
@@ -144,8 +158,8 @@ void gs_display_read(GsPicture& out) {
                 // Circuit 1 over the background (circuit 2 or BGCOLOR).
                 const u32 p1 = l1[x];
                 const u32 a = mmod ? alp : std::min<u32>((p1 >> 24) * 2u, 255u);
-                v = 0;
-                for (int i = 0; i < 3; i++) {
+                v = a == 255 ? p1 : 0;  // (f·255 + 127) / 255 is f
+                for (int i = 0; i < 3 && a != 255; i++) {
                     const u32 f = (p1 >> (8 * i)) & 0xff, b = (back >> (8 * i)) & 0xff;
                     v |= ((f * a + b * (255 - a) + 127) / 255) << (8 * i);
                 }

@@ -9,6 +9,8 @@
 
 #include <emmintrin.h>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/gs_raster.h"
 
@@ -100,10 +102,21 @@ inline void line_u(const Tex& t, Attr& a, const Attr& dx, int n, s32* uf) {
         a.u += n * du;
         return;
     }
-    const float q = tex_q(a.q), wf = t.wf, ds = dx.s;
+    // S stepped as one pixel at a time steps it; the divide, the scaling and
+    // tex_fix four pixels at a time in lanes (the same float operations).
+    const float q = tex_q(a.q), ds = dx.s;
+    alignas(16) float sv[CHUNK + 4];
     float s = a.s;
-    for (int i = 0; i < n; ++i, s += ds) uf[i] = tex_fix(s / q * wf * 65536.0f);
+    for (int i = 0; i < n; ++i, s += ds) sv[i] = s;
+    for (int i = n; i < ((n + 3) & ~3); ++i) sv[i] = 0.0f;
     a.s = s;
+    const __m128 q4 = _mm_set1_ps(q), wf = _mm_set1_ps(t.wf), k = _mm_set1_ps(65536.0f);
+    const __m128 lim = _mm_set1_ps(1073741824.0f), nlim = _mm_set1_ps(-1073741824.0f);
+    for (int i = 0; i < n; i += 4) {
+        __m128 c = _mm_mul_ps(_mm_mul_ps(_mm_div_ps(_mm_load_ps(sv + i), q4), wf), k);
+        c = _mm_and_ps(c, _mm_cmpord_ps(c, c));  // NaN: 0
+        _mm_store_si128((__m128i*)(uf + i), _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(c, lim), nlim)));
+    }
 }
 
 // The texture function (T·M >> 7) + K, clamped, in 16-bit lanes.
@@ -383,10 +396,20 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     // Texture function (T·M >> 7) + K: M is the vertex colour in mcol lanes
     // or the constant mconst; K is the vertex alpha in kal lanes.
     __m128i mcol = zero, mconst = zero, kal = zero;
-    const Tex t = d.tex;
+    // The texture state copied too, for the same reason; its levels only for
+    // the general path, which may sample any of them: the inline formats read
+    // their one level from L. Untextured spans copy nothing.
+    Tex tc;
+    if constexpr (TM == TM_GENERIC) {
+        tc = d.tex;
+    } else if constexpr (TEX) {
+        std::memcpy((void*)&tc, &d.tex, offsetof(Tex, lvl));
+        std::memcpy((void*)&tc.mxl, &d.tex.mxl, sizeof(Tex) - offsetof(Tex, mxl));
+    }
+    const Tex& t = TEX ? tc : d.tex;
     TexRow rows[2];
     const TexRow* fixed = nullptr;
-    const TexLevel L = t.lvl[TEX && TM != TM_GENERIC ? t.level : 0];
+    const TexLevel L = TEX ? d.tex.lvl[TM != TM_GENERIC ? d.tex.level : 0] : TexLevel{};
     s32 vline = 0;  // v of a line with fixed rows
     if constexpr (TEX) {
         const bool decal = t.tfx == 1, tcc = t.tcc;
@@ -449,15 +472,41 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                 }
             };
             const __m128i z2 = _mm_set1_epi32((int)z), ztop2 = _mm_set1_epi32((int)0xff000000u);
+            // A 32-bit texture read nearest whose texture function passes each
+            // channel on (T·128 >> 7) or replaces it (M 0: K, at most 255)
+            // gives the frame (T & keep) | put, byte by byte: the full-screen
+            // copy. COLCLAMP leaves such values alone.
+            bool copy = false;
+            u32 keep = 0, putv = d.fba ? 0x80000000u : 0u;
+            if constexpr (TM == TM_C32) {
+                // Lanes passed on (M 128, K 0) and lanes replaced (M 0).
+                const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(tf_m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(tf_k, zero));
+                const __m128i repl = _mm_cmpeq_epi16(tf_m, zero);
+                if (!t.linear && (_mm_movemask_epi8(_mm_or_si128(pass, repl)) & 0xff) == 0xff) {
+                    copy = true;
+                    keep = (u32)_mm_cvtsi128_si32(_mm_packs_epi16(pass, zero));
+                    putv |= (u32)_mm_cvtsi128_si32(_mm_packus_epi16(_mm_and_si128(repl, _mm_min_epi16(tf_k, v255)), zero));
+                }
+            }
+            alignas(16) u32 px[CHUNK];
             for (int cx = x0; cx < x1;) {
                 const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
                 if constexpr (TEX) {
                     alignas(16) s32 uf[CHUNK];
                     line_u(t, a, dx, n, uf);
-                    tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                    if (copy) {
+                        const int lvl = t.level;
+                        for (int i = 0; i < n; ++i) {
+                            const u32 u = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                            px[i] = (tex_read<TM>(t, rows[0], u) & keep) | putv;
+                        }
+                    } else {
+                        tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                    }
                 }
                 // The colours of pixels j and j + 1 of the chunk, packed.
                 auto pack2 = [&](int j) __attribute__((always_inline)) {
+                    if (TM == TM_C32 && copy) return _mm_loadl_epi64((const __m128i*)(px + j));
                     const __m128i c2 = TEX ? _mm_loadu_si128((const __m128i*)(txl + j)) : cflat;
                     return _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
                 };
@@ -467,20 +516,33 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                         put(cx, (u32)_mm_cvtsi128_si32(pack2(0)));
                         j = 1;
                     }
-                    for (; j + 1 < n; j += 2) {
-                        const int x = cx + j;
-                        st_px32<false>((fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK, pack2(j));
-                        if constexpr (ZB) {
-                            if (zwrite) {
-                                const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
-                                if (zmax == 0xffff) {
-                                    st16(za, z);
-                                    st16((zbase + ((u32)((x + 1) >> zpws) << 13) + zrow[(x + 1) & zpwm]) & MEM_MASK, z);
-                                } else if (zmax == 0xffffff) {
-                                    st_px32<false>(za, _mm_or_si128(_mm_and_si128(ld_px32<false>(za), ztop2), z2));
-                                } else {
-                                    st_px32<false>(za, z2);
-                                }
+                    // A page at a time: the buffers' bases are whole pages, so a
+                    // pixel's address is its page's plus the table's offset.
+                    while (j + 1 < n) {
+                        const int x = cx + j, end = std::min(n, j + (int)(fpwm + 1 - (x & fpwm)));
+                        u8* const fp = g_mem + ((fbase + ((u32)(x >> fpws) << 13)) & MEM_MASK);
+                        u8* const zp = g_mem + ((zbase + ((u32)(x >> zpws) << 13)) & MEM_MASK);
+                        const u16* const fr = frow + (x & fpwm) - j;
+                        const u16* const zr = zrow + (x & zpwm) - j;
+                        if (!ZB || !zwrite) {
+                            for (; j + 1 < end; j += 2) _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                        } else if (zmax == 0xffffff) {
+                            for (; j + 1 < end; j += 2) {
+                                _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                                __m128i* const zq = (__m128i*)(zp + zr[j]);
+                                _mm_storel_epi64(zq, _mm_or_si128(_mm_and_si128(_mm_loadl_epi64(zq), ztop2), z2));
+                            }
+                        } else if (zmax == 0xffff) {
+                            const u16 z16v = (u16)z;
+                            for (; j + 1 < end; j += 2) {
+                                _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                                __builtin_memcpy(zp + zr[j], &z16v, 2);
+                                __builtin_memcpy(zp + zr[j + 1], &z16v, 2);
+                            }
+                        } else {
+                            for (; j + 1 < end; j += 2) {
+                                _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                                _mm_storel_epi64((__m128i*)(zp + zr[j]), z2);
                             }
                         }
                     }
@@ -1026,10 +1088,17 @@ bool setup(Draw& d, u32 attrs, u32& key) {
 // ---- geometry ---------------------------------------------------------------
 
 
+// floor(x) for |x| below 2^62, through the truncating conversion.
+inline s64 floor64(double x) {
+    const s64 t = (s64)x;
+    return t - ((double)t > x);
+}
 inline s32 fx32(double v) {
     if (v != v) return 0;  // NaN from a broken ST/Q
-    v = std::floor(v * 65536.0);
-    return v >= 2147483647.0 ? 0x7fffffff : v <= -2147483648.0 ? (s32)0x80000000 : (s32)v;
+    v *= 65536.0;
+    // floor(v) >= 2^31 - 1 exactly when v >= 2^31 - 1; floor(v) <= -2^31
+    // exactly when v < 1 - 2^31.
+    return v >= 2147483647.0 ? 0x7fffffff : v < -2147483647.0 ? (s32)0x80000000 : (s32)floor64(v);
 }
 inline s32 fx32d(double v) {  // steps: nearest
     if (v != v) return 0;
@@ -1046,7 +1115,7 @@ Attr to_attr(const double* v) {
     a.f = fx32(v[AF]);
     a.u = fx32(v[AU]);
     a.v = fx32(v[AV]);
-    a.z = v[AZ] != v[AZ] ? 0 : (s64)std::floor(std::clamp(v[AZ], -1.0, 4294967296.0) * 65536.0);
+    a.z = v[AZ] != v[AZ] ? 0 : floor64(std::clamp(v[AZ], -1.0, 4294967296.0) * 65536.0);
     a.s = (float)v[AS];
     a.t = (float)v[AT];
     a.q = (float)v[AQ];

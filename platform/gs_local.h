@@ -91,9 +91,14 @@ struct Xfer {
     unsigned __int128 acc;
     u32 accbits;
     u64 words_left;  // 64-bit words still to come
+    // The formats stored unit by unit: the current line's address part.
+    const Layout* lay;
+    u32 rbase;
+    const u16* rtab;
 };
 void xfer_begin(Xfer& x, u64 bitbltbuf, u64 trxpos, u64 trxreg);
 void xfer_feed(Xfer& x, u64 word);                       // writes the pixels the word completes
+void xfer_feed_words(Xfer& x, const u8* words, u32 n);   // n words, as xfer_feed one after another
 void local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);  // local-to-local, in DIR's order
 
 struct State {

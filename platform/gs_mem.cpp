@@ -1,6 +1,9 @@
 // GS local memory: the page/block/column arrangement of every storage
 // format, single-pixel access, and the host-to-local and local-to-local
 // transfers.
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include "platform/gs_raster.h"
 #include "platform/gs_record.h"
 
@@ -199,6 +202,10 @@ void local_copy(u64 bitblt, u64 pos, u64 trxreg) {
     }
 }
 
+namespace {
+void xfer_row(Xfer& x);
+}
+
 void xfer_begin(Xfer& x, u64 bb, u64 pos, u64 rg) {
     x.bp = bits(bb, 32, 14);
     x.bw = bits(bb, 48, 6);
@@ -213,10 +220,55 @@ void xfer_begin(Xfer& x, u64 bb, u64 pos, u64 rg) {
     x.accbits = 0;
     x.on = x.w != 0 && x.h != 0;
     x.words_left = ((u64)x.w * x.h * x.bits + 63) / 64;
+    x.lay = &layout_of(x.psm);
+    xfer_row(x);
 }
+
+namespace {
+
+// A word of 2, 4 or 8 whole units of a format stored as they come (32-bit,
+// 16-bit, 8-bit): the line's address part worked out once per word.
+// The address part of the transfer's current line.
+void xfer_row(Xfer& x) {
+    const Layout& l = *x.lay;
+    const u32 yy = (x.sy + x.y) & 2047;
+    x.rbase = row_base(l, x.bp, pages_per_row(l, x.bw), yy);
+    x.rtab = l.tab + ((yy & l.ph_mask) << l.pw_shift);
+}
+
+template <u32 N>
+void feed_units(Xfer& x, u64 word) {
+    const u32 pws = x.lay->pw_shift, pwm = x.lay->pw_mask;
+    for (u32 i = 0; i < 64 / N; ++i) {
+        const u32 v = (u32)(word >> (i * N));
+        const u32 xx = (x.sx + x.x) & 2047;
+        const u32 a = (x.rbase + ((xx >> pws) << 13) + x.rtab[xx & pwm]) & MEM_MASK;
+        if constexpr (N == 32) st32(a, v);
+        else if constexpr (N == 16) st16(a, v);
+        else g_mem[a] = (u8)v;
+        if (++x.x == x.w) {
+            x.x = 0;
+            if (++x.y == x.h) {
+                x.on = false;
+                return;
+            }
+            xfer_row(x);
+        }
+    }
+}
+
+}  // namespace
 
 void xfer_feed(Xfer& x, u64 word) {
     if (!x.on) return;  // data past the end of the rectangle is dropped
+    if (x.accbits == 0) {
+        switch (x.psm) {
+        case PSMCT32: case PSMZ32: feed_units<32>(x, word); return;
+        case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: feed_units<16>(x, word); return;
+        case PSMT8: feed_units<8>(x, word); return;
+        default: break;
+        }
+    }
     x.acc |= (unsigned __int128)word << x.accbits;
     x.accbits += 64;
     const Layout& l = layout_of(x.psm);
@@ -234,6 +286,62 @@ void xfer_feed(Xfer& x, u64 word) {
                 return;
             }
         }
+    }
+}
+
+namespace {
+
+// The units of n words of a format stored unit by unit, line run by line
+// run, with the transfer's position in locals (stores into local memory
+// could alias it).
+template <u32 N>
+void feed_run(Xfer& x, const u8* words, u32 n) {
+    constexpr u32 B = N / 8;
+    const u32 total = n * (64 / N), sx = x.sx, w = x.w, h = x.h, pws = x.lay->pw_shift, pwm = x.lay->pw_mask;
+    u32 cx = x.x, cy = x.y, base = x.rbase;
+    const u16* tab = x.rtab;
+    for (u32 k = 0; k < total;) {
+        const u32 run = std::min(total - k, w - cx);
+        const u8* src = words + k * B;
+        for (u32 i = 0; i < run; ++i) {
+            const u32 xx = (sx + cx + i) & 2047;
+            std::memcpy(g_mem + ((base + ((xx >> pws) << 13) + tab[xx & pwm]) & MEM_MASK), src + i * B, B);
+        }
+        k += run;
+        cx += run;
+        if (cx == w) {
+            cx = 0;
+            if (++cy == h) {
+                x.on = false;
+                break;
+            }
+            x.y = cy;
+            xfer_row(x);
+            base = x.rbase;
+            tab = x.rtab;
+        }
+    }
+    x.x = cx;
+    x.y = cy;
+}
+
+}  // namespace
+
+void xfer_feed_words(Xfer& x, const u8* words, u32 n) {
+    if (x.on && x.accbits == 0) {
+        // The formats stored unit by unit: every unit of the words, up to
+        // the end of the rectangle (what comes after it is dropped).
+        switch (x.psm) {
+        case PSMCT32: case PSMZ32: feed_run<32>(x, words, n); return;
+        case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: feed_run<16>(x, words, n); return;
+        case PSMT8: feed_run<8>(x, words, n); return;
+        default: break;
+        }
+    }
+    for (u32 i = 0; i < n; ++i) {
+        u64 w;
+        std::memcpy(&w, words + 8 * i, 8);
+        xfer_feed(x, w);
     }
 }
 

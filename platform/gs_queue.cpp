@@ -359,11 +359,7 @@ void worker(int id) {
                     if (hd.act == ACT_DATA) {
                         u32 words;
                         std::memcpy(&words, body, 4);
-                        for (u32 i = 0; i < words; ++i) {
-                            u64 w;
-                            std::memcpy(&w, body + 8 + 8 * i, 8);
-                            xfer_feed(P.wxfer, w);
-                        }
+                        xfer_feed_words(P.wxfer, body + 8, words);
                     } else if (hd.act == ACT_COPY) {
                         u64 a[3];
                         std::memcpy(a, body, sizeof a);

@@ -6,11 +6,11 @@
 # hyperfine, and the battle's frame from the battle-update harness
 # (tests/bench/bench_battle.cpp); prints frames per second, milliseconds
 # per frame, the ratio to real time (60 Hz) and the peak memory. See
-# docs/performance.md.
+# docs/performance.md. (valgrind comes along for the instruction counts there.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
-bash scripts/setup.sh hyperfine time
+bash scripts/setup.sh hyperfine time valgrind
 bash scripts/build.sh release
 out=build/bench
 mkdir -p "$out"
