@@ -2,9 +2,8 @@
 // battle-update harness with the unit sound loader: a kind 0x20 starts its
 // idle loop 9 from its own bank at its life start, and its start and stop
 // sounds are records of its pack (441), so the driver plays them; a kind
-// 0x21 starts its idle loop 0x12 from the common bank when it stands. (The
-// test disc's common pack holds 12 records, not 0x12's sounds 50 and 51:
-// docs/brontar.md.)
+// 0x21 starts its idle loop 0x12 from the common bank when it stands, and its
+// sounds 50 and 51 are records of the common pack (415).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -38,8 +37,6 @@ TEST(BrontarLoopPacks, IdleLoopsOfKinds20And21StartFromTheirBanks) {
         int started = 0;
     };
     Loop loops[2] = {{0x20, 0, 9, own20}, {0x21, 1, 0x12, kCommonBank}};
-    // Records of the packs on the disc: 0x20's own loop only.
-    const bool on_disc[2] = {true, false};
     for (const std::string& l : h.trace) {
         int b = 0, s = 0;
         unsigned w = 0;
@@ -58,11 +55,10 @@ TEST(BrontarLoopPacks, IdleLoopsOfKinds20And21StartFromTheirBanks) {
         const SeLoopRec* r = pl_se_loop_dat[lp.loop];
         EXPECT_EQ(r->bank_kind, lp.bank == kCommonBank ? 4 : 1);
         EXPECT_GE(lp.started, 1);
-        if (!on_disc[i]) continue;
         // Both the start and the stop sound are records of the bank's pack.
         EXPECT_EQ(qsb2[lp.bank][r->start].present, 1) << int(r->start);
         EXPECT_EQ(qsb2[lp.bank][r->stop].present, 1) << int(r->stop);
-        EXPECT_GT(kSoundDiscPackSounds, int(r->stop));
+        EXPECT_GT(sound_pack_sounds(lp.bank == kCommonBank ? 415 : 441), int(r->stop));
     }
 }
 

@@ -1,9 +1,13 @@
 // Unit sound banks: which packs are loaded into which driver banks.
+#include <set>
+
 #include "services/adx_setup.h"
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "tests/sound/sound_fixture.h"
 #include "tools/lib/sound_disc.h"
+#include "unit/pl_se.h"
+#include "world/hit_resolve.h"
 
 namespace {
 
@@ -140,15 +144,16 @@ void expect_uploads_of(size_t from, std::vector<std::pair<u32, s32>> bank_file) 
         EXPECT_EQ(up[from + i].bank, bank);
         for (int k = 0; k < 3; k++) EXPECT_EQ(up[from + i].part[k], pack_part(file, k)) << "part " << k;
         std::vector<u8> p = sound_pack(file);
-        size_t rec = p.size() - 16 * kSoundDiscPackSounds;
-        for (int s = 0; s < kSoundDiscPackSounds; s++) {
+        const int sounds = sound_pack_sounds(file);
+        size_t rec = p.size() - 16 * size_t(sounds);
+        for (int s = 0; s < sounds; s++) {
             const QsbEntry& q = qsb2[bank][s];
             EXPECT_EQ(q.present, 1);
             EXPECT_EQ(q.pan, p[rec + 16 * size_t(s) + 4]);
             EXPECT_EQ(q.volume, p[rec + 16 * size_t(s) + 5]);
             EXPECT_EQ(q.voice_base, p[rec + 16 * size_t(s) + 14]);
         }
-        EXPECT_EQ(qsb2[bank][kSoundDiscPackSounds].present, 0);
+        if (sounds < kQsbSounds) EXPECT_EQ(qsb2[bank][sounds].present, 0);
     }
 }
 
@@ -162,6 +167,69 @@ TEST_F(Bank, PacksReadOneBehindTheOtherReachTheirBanksWhole) {
 TEST_F(Bank, StartUpUploadsTheCommonAndGruntPacks) {
     CpSnd_Init(0);
     expect_uploads_of(0, {{1, 415}, {2, 419}});
+}
+
+// The common sounds the game's tables name: the looped sounds of the common
+// bank, the motion sounds played from it and the hit sounds.
+std::set<int> common_sounds_of_the_tables() {
+    std::set<int> out;
+    for (const SeLoopRec* r : pl_se_loop_dat) {
+        if (r->bank_kind != 4) continue;
+        out.insert(r->start);
+        if (r->stop != 255) out.insert(r->stop);
+    }
+    for (int t = 0; t < kPlSeTypes; t++)
+        for (int i = 0; i < PlSeTblCount[t]; i++)
+            if (PlSeTbl[t][i].bank == 0 || PlSeTbl[t][i].bank == 2) out.insert(PlSeTbl[t][i].number);
+    for (u8 n : hit_sd_tbl)
+        if (n != 255) out.insert(n);
+    return out;
+}
+
+// Pack 415 as the start-up reads it holds a record for every sound number a
+// bank can hold (so every number a call or a table names), each with a sample
+// in the part the driver receives; the sounds the tables name reach the
+// driver, none is dropped as one the bank lacks.
+TEST_F(Bank, CommonPackHoldsEverySoundTheTablesName) {
+    const std::set<int> named = common_sounds_of_the_tables();
+    for (int n : {50, 51, 26, 28}) EXPECT_EQ(named.count(n), 1u) << n;   // loops 0x12 and 0 among them
+    CpSnd_Init(0);
+    const auto& up = kx_snddrv_uploads();
+    ASSERT_FALSE(up.empty());
+    ASSERT_EQ(up[0].bank, 1u);
+    const std::vector<u8>& samples = up[0].part[1];
+    // The pack as it lies on the disc.
+    constexpr u32 kAt = 0x1000000;
+    ASSERT_GT(cpFileLoad(415, kAt), 0);
+    const u8* pack = ee_ptr(kAt);
+    auto word = [&](u32 at) { return ee_ld32(pack + at); };
+    ASSERT_EQ(word(28) / 16, u32(kQsbSounds));
+    for (int n = 0; n < kQsbSounds; n++) {
+        SCOPED_TRACE("sound " + std::to_string(n) + (named.count(n) ? " (named by a table)" : ""));
+        EXPECT_EQ(qsb2[1][n].present, 1);
+        EXPECT_GT(qsb2[1][n].volume, 0);
+        const u8* r = pack + word(24) + 16 * u32(n);
+        const u32 off = ee_ld32(r + kSoundRecSampleOffset);
+        const u32 size = u32(r[kSoundRecSampleSize] | r[kSoundRecSampleSize + 1] << 8);
+        ASSERT_GT(size, 0u);
+        ASSERT_LE(off + size, samples.size());
+        // An ADX stream: its mark, then one mono channel at the samples' rate.
+        EXPECT_EQ(samples[off], 0x80);
+        EXPECT_EQ(samples[off + 7], 1);
+        EXPECT_EQ(u32(samples[off + 8] << 24 | samples[off + 9] << 16 | samples[off + 10] << 8 | samples[off + 11]),
+                  u32(kSoundDiscSampleRate));
+    }
+    for (int n : named) EXPECT_LT(n, kQsbSounds);
+    // A request for each named sound reaches the driver as that sound of the
+    // common bank, with a volume.
+    send();
+    for (int n : named) {
+        CpSnd_comn_se(nullptr, n);
+        const auto c = send();
+        ASSERT_EQ(c.size(), 1u) << n;
+        EXPECT_EQ(c[0].data >> 8, u32(0x100 | n)) << n;
+        EXPECT_NE(c[0].p1, 0) << n;
+    }
 }
 
 }  // namespace

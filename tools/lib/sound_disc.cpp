@@ -49,9 +49,27 @@ std::vector<SoundDiscStream> make_streams() {
 
 }  // namespace
 
+int sound_pack_sounds(s32 file_no) { return file_no == kSoundDiscFirstPack ? kSoundDiscCommonSounds : kSoundDiscPackSounds; }
+
 std::vector<u8> sound_pack(s32 file_no) {
+    const int sounds = sound_pack_sounds(file_no);
+    const bool samples = file_no == kSoundDiscFirstPack;
+    // The common pack's samples, one behind the other on 16-byte boundaries.
+    std::vector<std::vector<u8>> tones;
+    std::vector<std::size_t> tone_at;
+    std::size_t tone_bytes = 0;
+    if (samples) {
+        for (int i = 0; i < sounds; i++) {
+            tones.push_back(adx_encode(adx_tone(kSoundDiscSampleRate, kSoundDiscSampleFrames, 1,
+                                                {kSoundDiscSampleBaseHz + kSoundDiscSampleStepHz * i}, 0.5),
+                                       1, kSoundDiscSampleRate));
+            tone_at.push_back(tone_bytes);
+            tone_bytes = align16(tone_bytes + tones.back().size());
+        }
+    }
     // Part sizes differ from pack to pack; the second is the big one.
-    std::size_t sizes[3] = {std::size_t(32 + 16 * (file_no % 3)), std::size_t(256 + 16 * (file_no % 8)), 48};
+    std::size_t sizes[3] = {std::size_t(32 + 16 * (file_no % 3)),
+                            samples ? tone_bytes : std::size_t(256 + 16 * (file_no % 8)), 48};
     std::size_t at = 32;
     std::size_t offs[4];
     for (int p = 0; p < 3; p++) {
@@ -59,10 +77,15 @@ std::vector<u8> sound_pack(s32 file_no) {
         at = align16(at + sizes[p]);
     }
     offs[3] = at;
-    std::vector<u8> b(at + 16 * kSoundDiscPackSounds);
+    std::vector<u8> b(at + 16 * std::size_t(sounds));
     for (int p = 0; p < 3; p++) {
         put32(b, 8 * std::size_t(p), u32(offs[p]));
         put32(b, 8 * std::size_t(p) + 4, u32(sizes[p]));
+        if (p == 1 && samples) {
+            for (int i = 0; i < sounds; i++)
+                std::copy(tones[std::size_t(i)].begin(), tones[std::size_t(i)].end(), b.begin() + long(offs[1] + tone_at[std::size_t(i)]));
+            continue;
+        }
         u32 x = u32(file_no) * 2654435761u + u32(p) * 40503u + 1;
         for (std::size_t i = 0; i < sizes[p]; i++) {
             x = x * 1103515245u + 12345u;
@@ -70,13 +93,20 @@ std::vector<u8> sound_pack(s32 file_no) {
         }
     }
     put32(b, 24, u32(offs[3]));
-    put32(b, 28, u32(16 * kSoundDiscPackSounds));
-    for (int i = 0; i < kSoundDiscPackSounds; i++) {
+    put32(b, 28, u32(16 * sounds));
+    for (int i = 0; i < sounds; i++) {
         u8* r = &b[offs[3] + 16 * std::size_t(i)];
         r[0] = u8(i);
-        r[4] = i % 4 == 3 ? u8(0x80 | (16 + 8 * i)) : 0;             // pan: fixed or by screen column
-        r[5] = u8(64 + (file_no % 32) + 8 * i);                       // volume
-        r[14] = i % 4 == 2 ? u8(i) : 255;                              // voice base
+        r[4] = i % 4 == 3 ? u8(0x80 | (16 + 8 * i)) : 0;   // pan: fixed or by screen column
+        // Volume; past the twelfth record one of 48 to 127.
+        r[5] = i < kSoundDiscPackSounds ? u8(64 + (file_no % 32) + 8 * i) : u8(48 + (37 * i) % 80);
+        r[14] = i % 4 == 2 ? u8(i) : 255;   // voice base
+        if (samples) {
+            const u32 o = u32(tone_at[std::size_t(i)]), n = u32(tones[std::size_t(i)].size());
+            for (int k = 0; k < 4; k++) r[kSoundRecSampleOffset + k] = u8(o >> (8 * k));
+            r[kSoundRecSampleSize] = u8(n);
+            r[kSoundRecSampleSize + 1] = u8(n >> 8);
+        }
     }
     return b;
 }
