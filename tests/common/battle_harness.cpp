@@ -1,5 +1,7 @@
 #include "tests/common/battle_harness.h"
 
+#include "demo/battle_loads.h"
+
 #include "unit/ground/pl_type.h"
 
 #include "engine/random.h"
@@ -219,13 +221,7 @@ void configure() {
     configure();
     if (config.before_loads) config.before_loads();
     // What the briefing screen queues before the battle body takes over.
-    Game_Player_load();
-    Game_EmModel_load();
-    Game_WpnIcon_load();
-    Game_Player_Motion_load();
-    Game_Stage_load();
-    Game_Face_load();
-    Game_Cockpit_load();
+    Game_Battle_load();
     if (config.unit_sounds && config.game_kind != 2) SndLoad();
     Sys->step4 = 0;
     Sys->step5 = 0;

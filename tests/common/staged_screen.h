@@ -35,14 +35,7 @@ inline void frame() {
 }
 
 [[noreturn]] inline void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = 1;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
+    kx_task_start_loaded();
     g_ready = true;
     for (;;) {
         n_main_loop_frame(frame);

@@ -6,6 +6,7 @@
 #include "tests/common/test_disc.h"
 #include <gtest/gtest.h>
 
+#include "engine/game_task.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
@@ -18,6 +19,7 @@
 #include "platform/memory.h"
 #include "platform/sif.h"
 #include "platform/vclock.h"
+#include "services/bgload.h"
 
 class StartupFixture : public ::testing::Test {
 protected:
@@ -42,3 +44,17 @@ protected:
         Init_scheduler();
     }
 };
+
+// The game task's start as the boot makes it: the main loop entered with
+// the TV setting made (60 Hz unless `ntsc` is 0), then idle frames until the
+// start-up loads are done.
+inline void kx_task_start_loaded(bool ntsc = true) {
+    init_task_setup();
+    n_main_loop_start();
+    Sys->ntsc = ntsc ? 1 : 0;
+    PalSyncChgFlag = 1;
+    while (BgLoadStatus()) {
+        n_main_loop_frame([] {});
+        Task_sleep(1);
+    }
+}

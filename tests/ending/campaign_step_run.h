@@ -52,14 +52,7 @@ inline void sink(TraceKind kind, const char* text) {
 }
 
 [[noreturn]] inline void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = ntsc ? 1 : 0;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
+    kx_task_start_loaded(ntsc);
     std::memset(&OneWork, 0, sizeof OneWork);
     Sys2->local_slot = 0;
     Sys->mode = 5;

@@ -29,14 +29,7 @@ inline bool go = false;
 inline void (*staged)() = nullptr;
 
 [[noreturn]] inline void task() {
-    init_task_setup();
-    n_main_loop_start();
-    Sys->ntsc = 1;
-    PalSyncChgFlag = 1;
-    while (BgLoadStatus()) {
-        n_main_loop_frame([] {});
-        Task_sleep(1);
-    }
+    kx_task_start_loaded();
     // The boot's hand-over to the attract loop.
     CsSysConfSet();
     RndInit();
