@@ -262,6 +262,7 @@ const u8 pul_ocock1_tbl[15] = {0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 127};
 
 void OneCock1Set() {
     KX_TRACE("OneCock1Set");
+    ocock1::garage_models_renew();
     for (const u8* e = pul_ocock1_tbl; *e != 127; e += 2)
         if (!ocock1_spawn(e[0], e[1])) KX_TRACE("OneCock1Set: garage element %d skipped", e[0]);
 }

@@ -18,6 +18,9 @@ extern ObjFunc const Ocock1_jmp_tbl[4];
 namespace ocock1 {
 extern ObjFunc const Ocock1_main_jmp[kOcock1Types];
 extern ObjFunc const type_trans_tbl[kOcock1Types];
+// The large models are built into console memory at their first draw after
+// each garage set-up.
+void garage_models_renew();
 }  // namespace ocock1
 extern const u8 pul_ocock1_tbl[15];
 

@@ -472,6 +472,7 @@ GarageBigModel garage_big_model(s32 type, s32 weapon_set, s32 variant_flag, s32 
 }
 
 namespace ocock1 {
+void garage_models_renew() { garage_models_built = false; }
 ObjFunc const type_trans_tbl[kOcock1Types] = {ocock1_00_trans, ocock1_01_trans, ocock1_02_trans, ocock1_03_trans,
                                               ocock1_04_trans, ocock1_05_trans, ocock1_06_trans, ocock1_07_trans,
                                               ocock1_08_trans, ocock1_09_trans};
