@@ -710,6 +710,7 @@ const u8 pul_ocock_tbl[11] = {0, 0, 1, 0, 2, 0, 3, 0, 7, 0, 127};
 void OneCockSet() {
     KX_TRACE("OneCockSet");
     ow().panel_active = 0;
+    model_circle[1] = CockMdlRecord{};   // the ring is built again at its first draw
     for (const u8* e = pul_ocock_tbl; *e != 127; e += 2)
         if (!ocock_spawn(e[0], e[1])) KX_TRACE("OneCockSet: map element %d skipped", e[0]);
 }
