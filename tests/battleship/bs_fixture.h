@@ -206,6 +206,19 @@ inline HarnessConfig ship_config(const ShipRun& r, u8 ship_side, void (*trace)()
     return c;
 }
 
+// The battle decided at the end of update `result_at`: the battle end runs
+// as the game flows run it, its first three waits (the world held, over 300
+// updates) cut to one update each up to update `last`, so that the world
+// runs again (half the updates) soon after.
+inline void ship_result_at(HarnessConfig& c, u32 result_at, u32 last) {
+    c.battle_end = true;
+    c.calls.push_back({result_at, HarnessPoint::kUpdateEnd, [] { Sys->result = 1; }});
+    for (u32 n = result_at + 1; n <= last; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
+                               if (Sys->clear_step >= 1 && Sys->clear_step <= 3 && Sys->timer2 > 1) Sys->timer2 = 1;
+                           }});
+}
+
 // Runs `c`, comparing the frames of `r` with their baselines; the harness is
 // stopped and the trace of every update handed back.
 inline std::vector<std::string> ship_run(const ShipRun& r, const HarnessConfig& c) {

@@ -102,18 +102,7 @@ HarnessConfig config(const ShipRun& r, std::vector<HarnessCall> staged, u32 resu
     for (HarnessCall& h : staged) c.calls.push_back(std::move(h));
     // Each compared frame looks at the ship from beside it.
     for (u32 at : r.frames) c.calls.push_back({at, HarnessPoint::kUpdateEnd, ship_view});
-    if (result_at) {
-        // The battle decided at the end of update `result_at`; the battle end
-        // runs as the game flows run it, its first three waits (the world
-        // held, over 300 updates) cut to one update each, so that the world
-        // runs again (half the updates) soon after.
-        c.battle_end = true;
-        c.calls.push_back({result_at, HarnessPoint::kUpdateEnd, [] { Sys->result = 1; }});
-        for (u32 n = result_at + 1; n <= r.updates; n++)
-            c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
-                                   if (Sys->clear_step >= 1 && Sys->clear_step <= 3 && Sys->timer2 > 1) Sys->timer2 = 1;
-                               }});
-    }
+    if (result_at) ship_result_at(c, result_at, r.updates);
     return c;
 }
 

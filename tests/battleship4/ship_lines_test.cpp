@@ -156,14 +156,7 @@ std::vector<std::string> run_ship(const ShipRun& r, u8 side, std::vector<Held> h
     g_ship_clear_escapes = true;
     g_held = std::move(held);
     HarnessConfig c = ship_config(r, side, trace_ship);
-    if (result_at) {
-        c.battle_end = true;
-        c.calls.push_back({result_at, HarnessPoint::kUpdateEnd, [] { Sys->result = 1; }});
-        for (u32 n = result_at + 1; n <= r.updates; n++)
-            c.calls.push_back({n, HarnessPoint::kUpdateStart, [] {
-                                   if (Sys->clear_step >= 1 && Sys->clear_step <= 3 && Sys->timer2 > 1) Sys->timer2 = 1;
-                               }});
-    }
+    if (result_at) ship_result_at(c, result_at, r.updates);
     for (const Held& h : g_held)
         if (h.slot >= 2) c.units[h.slot] = {0x00, 0, 0, u8(1 - side), 0};
     for (u32 k = 1; k <= r.updates; k++) c.calls.push_back({k, HarnessPoint::kUpdateStart, hold_mechs});

@@ -14,6 +14,7 @@
 #include "opponents/em_kx_set1st.h"
 #include "opponents/enemy_model_tbl.h"
 #include "platform/memory.h"
+#include "tests/campaign2/campaign_sortie.h"
 #include "tests/opponents/opponents_fixture.h"
 
 namespace {
@@ -27,14 +28,7 @@ bool traced(const std::string& part) {
 }
 
 KxDataRec entry(s8 type, s8 grade, bool player, s16 vital_max = 500, s16 vital = 500) {
-    KxDataRec e{};
-    e.type = type;
-    e.pilot_grade = grade;
-    e.vital_max = vital_max;
-    e.vital = vital;
-    e.pilot_sel = player ? 1 : 0;
-    e.partner_sel = player ? 0 : 1;
-    return e;
+    return campaign_test::unit_entry(type, grade, vital_max, vital, player);
 }
 
 constexpr EmKx1stRow row(s16 delay, s8 kind, u8 count_cap = 10, u8 extra_cap = 100, s16 until = 999) {
