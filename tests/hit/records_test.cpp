@@ -68,18 +68,21 @@ TEST_F(Records, ListsRegisterTheirIdsInOrderUpToSixteen) {
     u->mot_u.group = 0x102;
     u->mot_u.motion = 0x203;
     PlHitSet(&u->obj, 0, kHitBodyList);
-    ASSERT_EQ(entries(&u->obj), 2);
-    // The last id of a list is the first entry of the record's list.
+    ASSERT_EQ(entries(&u->obj), 3);
+    // The last id of a list is the first entry of the record's list: the
+    // body push sphere, which the wall and height tests read, stays first
+    // and the sole sphere is last.
     HitEntry* first = u->obj.hit_list;
     EXPECT_EQ(first->shape_id, kHitIdBodyPush);
     EXPECT_EQ(first->next->shape_id, kHitIdBodyDamage);
+    EXPECT_EQ(first->next->next->shape_id, kHitIdSolePush);
     EXPECT_EQ(first->reg_group, 0x02);
     EXPECT_EQ(first->reg_motion, 0x03);
     EXPECT_EQ(first->start, -1);
     EXPECT_EQ(first->shape.matrix, u->parts_mtx[0]);   // the row's node
     EXPECT_EQ(first->next->shape.matrix, u->parts_mtx[2]);
     EXPECT_EQ(first->root, &u->obj);
-    EXPECT_EQ(WorkFreeNumH, kHitEntries - 2);
+    EXPECT_EQ(WorkFreeNumH, kHitEntries - 3);
 
     // A list of 16 ids takes 16 entries and reads nothing of the next list;
     // a list whose first byte is 0 takes none.
@@ -344,7 +347,7 @@ TEST_F(Records, OutsideTheBattleAreaShapesTakeNoPart) {
     HitMove(&u->obj);
     EXPECT_EQ(u->obj.targetable, 1);
     EXPECT_EQ(DamgStackPtr[HitDbi], 1);
-    EXPECT_EQ(PushStackPtr[HitDbi], 1);
+    EXPECT_EQ(PushStackPtr[HitDbi], 2);   // the body and the sole push spheres
 }
 
 // ---- the golden trace -------------------------------------------------------------------------

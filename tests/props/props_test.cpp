@@ -1,7 +1,7 @@
 // The stage props through the real battle set-up (harness, stage objects
 // on): a breakable prop of stage 0 shot down by a scripted unit throws its
 // kind-0 debris one piece after another; the kind-2 floor piece carries the
-// unit standing on it; the stage-20 wreck explodes every 5 updates and sinks;
+// unit standing on it all the way down; the stage-20 wreck explodes every 5 updates and sinks;
 // the indestructible row holds under a 0x26 rider that crushes a breakable
 // prop; stage 15 in space keeps its props around the prop centre with the
 // mirrors sliding as the view turns. Traces and frames in tests/data/props
@@ -135,7 +135,14 @@ TEST(PropRun, ShotDownPropThrowsItsDebrisOneAfterAnother) {
 constexpr f32 kProp8[3] = {898.0f, 0.0f, 1208.0f};
 constexpr u32 kBreak8 = 200, kRideUpdates = 420;
 
-TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
+// Where slot 0's node 0 stands against its position, at the end of an update.
+struct NodeOffset {
+    u32 update;
+    f32 dz;
+};
+std::vector<NodeOffset> node_offsets;
+
+TEST(PropRun, FloorPieceCarriesTheUnitStandingOnItAllTheWay) {
     HarnessConfig c = props_config(0, kRideUpdates);
     c.calls.push_back({kPlace, HarnessPoint::kUpdateStart, [] {
                            place_shooter(kProp8[0], kProp8[2], 0);
@@ -144,41 +151,69 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnIt) {
                            place_pair(300.0f, 0.0f);
                        }});
     c.calls.push_back({kBreak8, HarnessPoint::kUpdateStart, [] { prop(8)->vital = 0; }});
+    node_offsets.clear();
+    for (u32 n = kBreak8; n <= kRideUpdates; n++)
+        c.calls.push_back({n, HarnessPoint::kUpdateEnd, [n] {
+                               const PlWork* u = pl_work(0);
+                               node_offsets.push_back({n, u->parts_mtx[0][3][2] - u->obj.pos[2]});
+                           }});
     BattleHarness h;
     h.start(c);
     h.run_updates(kBreak8 - 1);
     ASSERT_NE(prop(8), nullptr);
+    // Standing on the box: on its top face (20.0), held there by the ride.
+    EXPECT_NEAR(pl_work(0)->obj.pos[1], 20.0f, 1e-3f);
+    EXPECT_NE(pl_work(0)->obj.ride_flags, 0);
     h.run_updates(kRideUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
     EXPECT_TRUE(harness_compare_trace(t, "floor_ride", "props"));
-    // In every update the ride test finds slot 0 on the piece, the piece
-    // takes it along: down by its vertical speed, along +z by its z speed
-    // (both growing), its pose rebuilt (the unit line of that update shows
-    // the carried position).
-    const std::vector<std::string> carried = lines_with(t, "set07 carries slot 0");
-    ASSERT_GE(carried.size(), 3u);
-    for (std::size_t i = 1; i < carried.size(); i++) EXPECT_GT(field(carried[i], "to", 1), field(carried[i - 1], "to", 1));
-    u32 update = 0;
-    std::string carry;
-    for (const std::string& l : t) {
-        if (l.rfind("update ", 0) == 0) {
-            update = u32(std::stoul(l.substr(7)));
-            carry.clear();
-        } else if (l.find("set07 carries slot 0") != std::string::npos) {
-            carry = l;
-        } else if (!carry.empty() && l.find("  unit 0 ") == 0) {
-            EXPECT_NEAR(field(l, "pos", 1), field(carry, "to"), 1e-3) << "update " << update;
-            EXPECT_NEAR(field(l, "pos", 2), field(carry, "to", 1), 1e-3) << "update " << update;
-        }
+
+    const u32 start = first_update(t, "set07 kind 2 piece 0 starts"), end = first_update(t, "set07 kind 2 piece 0 ends");
+    ASSERT_NE(start, 0u);
+    ASSERT_GT(end, start + 100);
+    // From the piece's second update to its last the piece takes the unit
+    // along in every update, by exactly its own step: the unit stays 20.0
+    // above the piece. Until the last one (where the piece ends and frees
+    // its shapes) nothing else moves the unit: its line shows the carried
+    // place, and its pose follows (node 0 keeps its place on the unit).
+    f32 first_y = 0, last_y = 0, first_z = 0, last_z = 0;
+    for (u32 n = start + 1; n <= end; n++) {
+        SCOPED_TRACE(n);
+        const std::vector<std::string> b = harness_update_block(t, n);
+        const std::vector<std::string> carry = lines_with(b, "set07 carries slot 0");
+        const std::vector<std::string> piece = lines_with(b, "debris kind 2 piece 0");
+        const std::vector<std::string> unit = lines_with(b, "  unit 0 ");
+        ASSERT_EQ(carry.size(), 1u);
+        ASSERT_EQ(piece.size(), 1u);
+        ASSERT_EQ(unit.size(), 1u);
+        const f32 y = f32(field(carry[0], "to")), z = f32(field(carry[0], "to", 1));
+        EXPECT_NEAR(y - field(piece[0], "pos", 1), 20.0, 2e-3);
+        if (n == start + 1) first_y = y, first_z = z;
+        last_y = y, last_z = z;
+        if (n == end) continue;
+        EXPECT_NEAR(field(unit[0], "pos", 1), y, 1e-3);
+        EXPECT_NEAR(field(unit[0], "pos", 2), z, 1e-3);
     }
+    EXPECT_GT(first_y, 19.99f);
+    EXPECT_LE(last_y, 20.0f - 30.0f);
+    EXPECT_GT(last_y, 20.0f - 31.0f);
+    EXPECT_GT(last_z - first_z, 40.0f);
+    // (Along z: its standing motion moves node 0 up and down.)
+    ASSERT_FALSE(node_offsets.empty());
+    for (const NodeOffset& o : node_offsets)
+        if (o.update > start && o.update < end) EXPECT_NEAR(o.dz, node_offsets.front().dz, 1e-3) << "update " << o.update;
     // The piece sinks 30.0 below its home, then ends (freed two updates later).
-    const u32 end = first_update(t, "set07 kind 2 piece 0 ends");
-    ASSERT_NE(end, 0u);
     const std::vector<std::string> last = lines_with(harness_update_block(t, end), "debris kind 2 piece 0");
     ASSERT_EQ(last.size(), 1u);
     EXPECT_LE(field(last[0], "pos", 1), kProp8[1] - 30.0);
     EXPECT_GT(field(last[0], "pos", 1), kProp8[1] - 31.0);
+    // Off the ride, the unit stands on the ground beside the prop (2.0 on the
+    // test disc's stage 0) and nothing carries it any more.
+    EXPECT_TRUE(lines_with(harness_update_block(t, end + 1), "set07 carries").empty());
+    const std::vector<std::string> after = lines_with(harness_update_block(t, end + 2), "  unit 0 ");
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NEAR(field(after[0], "pos", 1), 2.0, 1e-3);
 }
 
 // ---- the stage-20 wreck --------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "heavy/brontar/ma_motion_tbl.h"
 #include "services/load_tables.h"
 #include "tools/lib/disc_shells.h"
+#include "tools/lib/hit_write.h"
 
 namespace {
 
@@ -148,11 +149,13 @@ std::vector<u8> brontar_kind_hit_lists(std::vector<u8> b) {
     sphere(kHitIdBrontarCharge, 21, -1, -1, 10.0f);
     sphere(kHitIdBrontarStrike1, 22, 10, 15, 8.0f);
     sphere(kHitIdBrontarStrike2, 23, 5, 15, 8.0f);
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 10}) list(n, {1, 2});   // the unit block's body damage and push spheres
+    // The unit block's sole push sphere, body damage and push spheres.
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 10})
+        list(n, {kxtools::kHitIdSolePush, kxtools::kHitIdBodyDamage, kxtools::kHitIdBodyPush});
     // Kind 0x26: its body (6), and the stomp spheres its foot objects arm,
     // lasting while armed: a step (62 node-5 foot, 63 node-8 foot), the jump
     // (64, 65) and the landing (66, 67).
-    list(6, {1, 2});
+    list(6, {kxtools::kHitIdSolePush, kxtools::kHitIdBodyDamage, kxtools::kHitIdBodyPush});
     sphere(kHitIdHorlakStep, 24, -1, -1, 9.0f);
     sphere(kHitIdHorlakJump, 25, -1, -1, 9.0f);
     sphere(kHitIdHorlakLand, 26, -1, -1, 12.0f);
@@ -188,7 +191,9 @@ std::vector<u8> brontar29_hit_lists(std::vector<u8> b) {
         std::memset(p, 0, 16);
         for (u8 id : ids) *p++ = id;
     };
-    list(9, {1, 2});   // the body damage and push spheres
+    // The body damage and push spheres: kind 0x29's root stands on the floor,
+    // so its body push sphere already reaches below the sole.
+    list(9, {kxtools::kHitIdBodyDamage, kxtools::kHitIdBodyPush});
     list(68, {kxtools::kHitIdBossShell});   // the beams of rows 0x9d and 0x9e
     return b;
 }

@@ -96,6 +96,15 @@ void capsule(Bytes& b, std::size_t block, u8 id, Row r, std::initializer_list<fl
 void unit_block(Bytes& b, std::size_t k) {
     sphere(b, k, kHitIdBodyDamage, {0, 0x82, 2, 0, -1, -1}, {0, 2, 0}, 8.0f);
     sphere(b, k, kHitIdBodyPush, {0, 0x84, 0, 0, -1, -1}, {0, 0, 0}, 7.0f);
+    // The body push sphere ends 7 above the sole: a unit standing on a box or
+    // a face would sink into it and only touch its top while landing. A small
+    // push sphere at the sole keeps a rider on the top face. It comes first
+    // in the body lists, so it is registered last and the unit's first entry
+    // (the one the wall and height tests read) stays the body push sphere.
+    // Its radius stays small: stage walls test push spheres at 1.5 times
+    // their radius, and a larger sole sphere holds a falling unit off steep
+    // slopes.
+    sphere(b, k, kHitIdSolePush, {0, 0x84, 0, 0, -1, -1}, {0, -kHitSoleDepth, 0}, kHitSoleRadius);
     row(b, k, kHitIdShaft, {1, 0x02, 11, 0, -1, -1});
     putv(b, row_at(k, kHitIdShaft) + 0x10, {0, 2, 0});
     putv(b, row_at(k, kHitIdShaft) + 0x20, {2.0f, 4.0f});
@@ -108,7 +117,7 @@ void unit_block(Bytes& b, std::size_t k) {
     sphere(b, k, kHitIdBarrier, {0, 0x88, 2, 0, -1, -1}, {0, 0, 0}, 14.0f);
     face(b, k, kHitIdShieldFace, {3, 0x08, 6, 0, -1, -1}, 0.8f);
     face(b, k, kHitIdBarrierFace, {3, 0x88, 6, 0, -1, -1}, 1.5f);
-    list(b, k, 0, kHitBodyList, {kHitIdBodyDamage, kHitIdBodyPush});
+    list(b, k, 0, kHitBodyList, {kHitIdSolePush, kHitIdBodyDamage, kHitIdBodyPush});
     list(b, k, 0, kHitShaftList, {kHitIdShaft});
     list(b, k, 1, kHitAttackSphere, {kHitIdAttackSphere});
     list(b, k, 1, kHitAttackCapsule, {kHitIdAttackCapsule});

@@ -21,7 +21,7 @@ namespace kxtools {
 
 // The lists of the disc's blocks, by group.
 enum : int {
-    kHitBodyList = 0,        // group 0 of every unit block: body damage sphere, body push sphere
+    kHitBodyList = 0,        // group 0 of every unit block: sole push sphere, body damage sphere, body push sphere
     kHitShaftList = 1,       // group 0 of the mech blocks: a shaft
     kHitAttackSphere = 1,    // group 1: a sphere, start 10, length 5
     kHitAttackCapsule = 2,   // group 1: a capsule, start 4, length 8
@@ -57,6 +57,7 @@ enum : u8 {
     kHitIdSetTimed = 15,     // blocks 0x19 to 0x1b: the timed attack sphere
     kHitIdTurret = 16,       // blocks 0x17, 0x18: a battleship turret object's damage sphere
     kHitIdShieldDamaged = 17,   // unit blocks: the shield part's sphere once damaged (radius 4)
+    kHitIdSolePush = 18,     // unit blocks: a small push sphere at the sole (standing on boxes and faces)
     kHitIdDomeOuter = 20,    // block 0x19
     kHitIdDomeInner = 21,
     kHitIdTarget = 22,       // block 0x00: ids 22 to 25, the target shapes of kHitTargetList
@@ -64,6 +65,9 @@ enum : u8 {
 
 constexpr int kHitAttackBlocks = 24;
 constexpr float kHitSetSphereRadius = 5.0f;
+// The sole push sphere: its centre below node 0 and its radius (its bottom
+// about 0.2 below a standing mech's sole).
+constexpr float kHitSoleDepth = 13.7f, kHitSoleRadius = 0.5f;
 
 std::vector<u8> hit_collision_blocks();
 std::vector<u8> hit_attack_blocks();
