@@ -970,5 +970,8 @@ s32 pl00_quibra_ck(PlWork* u) {
         if (alive) u->em.event_flag = 1;
         return 0;
     }
+    // Only a unit that has seen the Brontar alive (flag 1) may leave; the
+    // flag's other values are not this wait's.
+    if (u->em.event_flag != 1) return 0;
     return alive ? 0 : 1;
 }

@@ -348,7 +348,8 @@ TEST_F(SpacePilot, BoostTravelDropsTheLeverEverySecondUpdate) {
 // The campaign's wait for the space Brontar: in faction 0's mission 62 (not
 // in another faction's mission of that number, not for the partner unit) a type-0
 // unit notes the enemy's Brontar of kind 0x20; once it is dying the pilot
-// turns to the retreat and holds both checks.
+// turns to the retreat and holds both checks. Only the flag value 1 (seen
+// alive) lets it leave.
 TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
     PlWork* b = pl_work(2);
     std::unique_ptr<PlWork> keep{new PlWork};
@@ -384,6 +385,13 @@ TEST_F(SpacePilot, QuibraMissionRetreatsOnceTheBrontarIsGone) {
     EXPECT_EQ(u->em.retreat_state, 2);
     EXPECT_EQ(u->em.hold_at_ck0, 1);
     EXPECT_EQ(u->em.hold_at_ck1, 1);
+    // With the Brontar gone only the flag of a unit that saw it alive (1)
+    // lets the unit leave; any other value answers 0 and stays as it is.
+    for (const s8 flag : {s8(0), s8(1), s8(2), s8(-1), s8(0x7f)}) {
+        u->em.event_flag = flag;
+        EXPECT_EQ(pl00_quibra_ck(u), flag == 1 ? 1 : 0) << int(flag);
+        EXPECT_EQ(u->em.event_flag, flag);
+    }
     std::memcpy(b, keep.get(), sizeof *b);
     OneWork.faction = faction;
     OneWork.mission_no = mission;
