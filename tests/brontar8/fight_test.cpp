@@ -36,6 +36,7 @@ struct Snap {
     f32 pos[3];
     s32 yaw;
     bool target;
+    f32 rate_u;   // play speed of the upper motion channel
 };
 std::vector<Snap> g_snaps;
 u32 g_update = 0;
@@ -47,7 +48,8 @@ void trace_kind() {
     const ObjWork& o = u->obj;
     g_snaps.push_back({g_update, o.step, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, o.timer[0],
                        u->cannon_elev, u->tilt_x, u->tilt_z, u->hover_hold, u->mot_l.status, u->air_state,
-                       u->mot_l.motion, {o.pos[0], o.pos[1], o.pos[2]}, o.ang[1] & 0xffff, u->lock_target != nullptr});
+                       u->mot_l.motion, {o.pos[0], o.pos[1], o.pos[2]}, o.ang[1] & 0xffff, u->lock_target != nullptr,
+                       u->mot_u.rate});
     KX_TRACE("  k step %d mode %d/%d act_u %d/%d/%d act_l %d/%d act %d flags %04x pos %.3f %.3f %.3f yaw %04x "
              "spd %.3f/%.4f vy %.4f t0 %d pitch %d tilt %d/%d hold %d air %d mot %d/%d %.1f st %d rounds %d lock %d",
              o.step, u->mode_u, u->mode_l, u->act_u.action, u->act_u.phase, u->act_u.sub, u->act_l.action,
@@ -173,12 +175,16 @@ TEST_P(Ma29Fight, GoldenTraceAndFrame) {
     const std::vector<std::string> t = h.trace;
     h.stop();
     ASSERT_FALSE(g_snaps.empty());
-    // The cannon moves 0x200 at most an update and stays within its range.
+    // The cannon stays within its range and aims 0x200 at most an update; a
+    // larger change is only the idle upper-body check's ease back to rest,
+    // 0.8 a frame at the upper motion's speed, truncated.
     for (std::size_t i = 1; i < g_snaps.size(); i++) {
         SCOPED_TRACE("update " + std::to_string(g_snaps[i].update));
         EXPECT_GE(g_snaps[i].pitch, kMa29PitchLo);
         EXPECT_LE(g_snaps[i].pitch, kMa29PitchHi);
-        EXPECT_LE(std::abs(g_snaps[i].pitch - g_snaps[i - 1].pitch), 0x200);
+        const s32 prev = g_snaps[i - 1].pitch;
+        if (std::abs(g_snaps[i].pitch - prev) > 0x200)
+            EXPECT_EQ(g_snaps[i].pitch, s32(std::pow(0.8f, g_snaps[i - 1].rate_u) * f32(prev)));
     }
     int shots = 0, air_shots = 0;
     check_shots(g_snaps, shots, air_shots);
