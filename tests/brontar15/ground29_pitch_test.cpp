@@ -18,6 +18,7 @@
 #include "engine/trace.h"
 #include "heavy/brontar/kinds/ma29.h"
 #include "heavy/brontar/ma_rec.h"
+#include "tests/brontar15/mech_lock.h"
 #include "tests/common/battle_harness.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_work.h"
@@ -85,12 +86,7 @@ void place_and_lock() {
         set_on_floor(m->obj, g_spot->mx, g_spot->mz);
         KX_TRACE("  placed");
     }
-    HitEntry* held = nullptr;
-    for (HitEntry* e = m->obj.hit_list; !held && e; e = e->next)
-        if (e->state == 1) held = e;
-    b->lock_target = &m->obj;
-    b->obj.target = b->obj.target2 = held;
-    b->lock_state = 3;
+    hold_mech_lock();
 }
 
 // The pitch the upper-body check eases to from `pitch` at play speed `rate`
@@ -186,7 +182,9 @@ TEST_P(Ground29Pitch, StepsExactlyToItsLimitThenEasesBack) {
         const s32 d = at(n).pitch - at(n - 1).pitch;
         EXPECT_GE(at(n).pitch, kMa29PitchLo);
         EXPECT_LE(at(n).pitch, kMa29PitchHi);
-        if (std::abs(d) > 0x200) EXPECT_EQ(at(n).pitch, eased(at(n - 1).pitch, at(n - 1).rate_u)) << n;
+        if (std::abs(d) > 0x200) {
+            EXPECT_EQ(at(n).pitch, eased(at(n - 1).pitch, at(n - 1).rate_u)) << n;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "heavy/brontar/ma21.h"
 #include "heavy/brontar/ma_attack.h"
 #include "heavy/brontar/ma_space.h"
+#include "tests/brontar15/mech_lock.h"
 #include "tests/brontar7/space_run.h"
 #include "world/hit_work.h"
 
@@ -37,19 +38,6 @@ struct Aim {
     f32 off = 0;       // degrees between the body's front and the mech
     f32 mech[3] = {};
 };
-
-// The lock held on the mech (its first live shape): the target search keeps
-// the lock point on that shape every update.
-void hold_lock() {
-    PlWork* b = pl_work(0);
-    PlWork* m = pl_work(1);
-    HitEntry* held = nullptr;
-    for (HitEntry* e = m->obj.hit_list; !held && e; e = e->next)
-        if (e->state == 1) held = e;
-    b->lock_target = &m->obj;
-    b->obj.target = b->obj.target2 = held;
-    b->lock_state = 3;
-}
 
 // The mech set `dist` from the origin of frame `f` (rows X, Y, Z, position)
 // at `angle` about the frame's Y axis from its Z axis.
@@ -75,7 +63,7 @@ struct AimRun {
     AimRun(s8 kind, const std::string& script) : run(kind, false, script) { run.pin_centre = true; }
     // Holds the lock over updates [from, to].
     void lock_over(u32 from, u32 to) {
-        for (u32 n = from; n <= to; n++) run.before.push_back({n, HarnessPoint::kUpdateStart, hold_lock});
+        for (u32 n = from; n <= to; n++) run.before.push_back({n, HarnessPoint::kUpdateStart, hold_mech_lock});
     }
     void go(u32 updates) {
         for (u32 k = 1; k <= updates; k++)
