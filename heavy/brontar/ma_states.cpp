@@ -534,7 +534,6 @@ void madie_die(PlWork* u) {
 
 void manm_fly(PlWork* u) {
     ObjWork& o = u->obj;
-    MaWork* w = ma_work(u);
     thrust_hold(u) = 2;
     f32 dist = covered(u);
     if (entry(u)) {
@@ -573,7 +572,6 @@ void manm_fly(PlWork* u) {
 
 void manm_fly_end(PlWork* u) {
     ObjWork& o = u->obj;
-    MaWork* w = ma_work(u);
     if (entry(u)) {
         sub(u) = 0;
         o.accel = accel_y(u) = speed_y(u) = 0.0f;

@@ -147,7 +147,9 @@ void check_shots(const std::vector<Snap>& s, int& shots, int& air_shots) {
         }
         ASSERT_LT(k, s.size());
         EXPECT_EQ(left, 1);   // the update that found 1 ended it
-        if (a.action != 2) EXPECT_EQ(k - i, 70u);
+        if (a.action != 2) {
+            EXPECT_EQ(k - i, 70u);
+        }
         if (a.action == 2) {
             air_shots++;
             EXPECT_EQ(s[k].air, 0);
@@ -183,8 +185,9 @@ TEST_P(Ma29Fight, GoldenTraceAndFrame) {
         EXPECT_GE(g_snaps[i].pitch, kMa29PitchLo);
         EXPECT_LE(g_snaps[i].pitch, kMa29PitchHi);
         const s32 prev = g_snaps[i - 1].pitch;
-        if (std::abs(g_snaps[i].pitch - prev) > 0x200)
+        if (std::abs(g_snaps[i].pitch - prev) > 0x200) {
             EXPECT_EQ(g_snaps[i].pitch, s32(std::pow(0.8f, g_snaps[i - 1].rate_u) * f32(prev)));
+        }
     }
     int shots = 0, air_shots = 0;
     check_shots(g_snaps, shots, air_shots);
