@@ -27,14 +27,6 @@ f32 dist(const f32* a, const f32* b) {
 }
 f32 dot(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// Updates from `from` on in a row where `pred` holds.
-template <class P>
-u32 span(const SbRun& r, u32 from, P pred) {
-    u32 n = 0;
-    while (from + n <= r.snaps.size() && pred(r.at(from + n))) n++;
-    return n;
-}
-
 // The mech of slot 1 at a distance along a row of the Brontar's base matrix,
 // `side` along its X row.
 void place_mech(f32 ahead, f32 side) {
@@ -65,7 +57,7 @@ TEST(SpaceBrontar21Charge, ATargetWithinEighteenEndsTheDash) {
     ASSERT_LT(c0, 563u);
     const u32 dash = r.first(c0, [](const Snap& s) { return s.mode_u == 3 && s.phase_u == 2; });
     ASSERT_GT(dash, 0u);
-    const u32 len = span(r, dash, [](const Snap& s) { return s.mode_u == 3 && s.phase_u == 2; });
+    const u32 len = r.span(dash, [](const Snap& s) { return s.mode_u == 3 && s.phase_u == 2; });
     const u32 strike = dash + len;
     EXPECT_LT(len, 31u) << "the target ended the dash";
     EXPECT_EQ(r.at(strike).phase_u, 3);
@@ -144,7 +136,7 @@ TEST(SpaceBrontar21Damage, TheDriftNeverStopsBeforeItsMotionEnds) {
     r.run(kHit + 200);
     ASSERT_EQ(r.at(kHit).mode_l, 32);
     EXPECT_NEAR(r.at(kHit).speed, 1.7f - 0.085f, 1e-4f);
-    const u32 len = span(r, kHit, [](const Snap& s) { return s.mode_l == 32; });
+    const u32 len = r.span(kHit, [](const Snap& s) { return s.mode_l == 32; });
     ASSERT_GT(len, 20u);
     ASSERT_LT(len, 200u);
     u32 held = 0;

@@ -18,13 +18,6 @@ using spbrontar::Snap;
 
 constexpr const char* kArea = "brontar11";
 
-template <class P>
-u32 span(const SbRun& r, u32 from, P pred) {
-    u32 n = 0;
-    while (from + n <= r.snaps.size() && pred(r.at(from + n))) n++;
-    return n;
-}
-
 // The mech of slot 1 `ahead` along the Brontar's front.
 void place_mech(f32 ahead) {
     PlWork* u = pl_work(0);
@@ -81,8 +74,8 @@ TEST(SpaceBrontar2425Attacks, MeleeOrChargeAndTheAimedShot) {
         const u32 s0 = r.first(420, [](const Snap& s) { return s.mode_u == 5; });
         ASSERT_GT(s0, 0u);
         ASSERT_LT(s0, 424u);
-        const u32 turn = span(r, s0, [](const Snap& s) { return s.mode_u == 5 && s.phase_u == 1; });
-        const u32 wait = span(r, s0 + turn, [](const Snap& s) { return s.mode_u == 5 && s.phase_u == 2; });
+        const u32 turn = r.span(s0, [](const Snap& s) { return s.mode_u == 5 && s.phase_u == 1; });
+        const u32 wait = r.span(s0 + turn, [](const Snap& s) { return s.mode_u == 5 && s.phase_u == 2; });
         EXPECT_GE(wait, 9u);
         EXPECT_LE(wait, 10u);
         EXPECT_EQ(r.at(s0 + turn + wait).phase_u, 3) << "fired";

@@ -18,13 +18,6 @@ constexpr const char* kArea = "brontar11";
 
 f32 dot(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-template <class P>
-u32 span(const SbRun& r, u32 from, P pred) {
-    u32 n = 0;
-    while (from + n <= r.snaps.size() && pred(r.at(from + n))) n++;
-    return n;
-}
-
 // A side step released at once counts 10 updates from the update its motion
 // ended; one whose lever stays held counts up to 20.
 TEST(SpaceBrontar29Steps, TenUpdatesAfterTheMotionUpToTwentyHeld) {

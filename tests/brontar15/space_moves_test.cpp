@@ -43,14 +43,10 @@ void record_cam(SbRun& r, u32 updates, std::vector<Cam>& out) {
                             }});
 }
 
-template <class P>
-u32 span(const SbRun& r, u32 from, P pred) {
-    u32 n = 0;
-    while (from + n <= r.snaps.size() && pred(r.at(from + n))) n++;
-    return n;
-}
-u32 mode_span(const SbRun& r, u32 from, s8 mode) {
-    return span(r, from, [mode](const Snap& s) { return s.mode_l == mode; });
+// The body's front laid into the camera plane (the plane across `up`).
+void in_plane(const f32* front, const f32* up, f32* out) {
+    const f32 k = dot(front, up);
+    for (int i = 0; i < 3; i++) out[i] = front[i] - k * up[i];
 }
 
 // ---- entrances ----
@@ -233,7 +229,7 @@ TEST(SpaceBrontar29Moves, RiseDescentAndDashWithItsOwnValues) {
         const u32 s0 = r.first(c.from, [c](const Snap& s) { return s.mode_l == c.start; });
         ASSERT_GT(s0, 0u);
         ASSERT_LT(s0, c.from + 3);
-        EXPECT_EQ(mode_span(r, s0, c.start), 4u);
+        EXPECT_EQ(r.lower_span(s0, c.start), 4u);
         const u32 up = s0 + 4;
         ASSERT_EQ(r.at(up).mode_l, c.climb);
         // The flight's up: the camera's up as the start handed over (or its opposite).
@@ -257,7 +253,7 @@ TEST(SpaceBrontar29Moves, RiseDescentAndDashWithItsOwnValues) {
         // Let go: the stop, 41 updates braking the climb by a 42nd a frame.
         const u32 stop = r.first(up, [c](const Snap& s) { return s.mode_l == c.stop; });
         ASSERT_GT(stop, up + 20);
-        EXPECT_EQ(mode_span(r, stop, c.stop) + 1, 41u);
+        EXPECT_EQ(r.lower_span(stop, c.stop) + 1, 41u);
         EXPECT_NEAR(r.at(stop).speed_y, 0.75f * 41.0f / 42.0f, 1e-4f);
         EXPECT_EQ(r.at(stop + 40).mode_l, 0);
     }
@@ -269,7 +265,7 @@ TEST(SpaceBrontar29Moves, RiseDescentAndDashWithItsOwnValues) {
     // end motion has played.
     const u32 w0 = r.first(kDash, [](const Snap& s) { return s.mode_l == 12; });
     ASSERT_GT(w0, kDash);
-    const u32 wind = mode_span(r, w0, 12) + 1;
+    const u32 wind = r.lower_span(w0, 12) + 1;
     EXPECT_GE(wind, 16u);
     EXPECT_LE(wind, 24u);
     EXPECT_EQ(wind % 2, 0u);
@@ -284,9 +280,7 @@ TEST(SpaceBrontar29Moves, RiseDescentAndDashWithItsOwnValues) {
         EXPECT_EQ(s.speed, 1.3f);
         EXPECT_EQ(s.over != 0, n >= d0 + 10);
         f32 p[3], d[3];
-        const f32* u = cam[n - 2].up;
-        const f32 k = dot(s.front, u);
-        for (int i = 0; i < 3; i++) p[i] = s.front[i] - k * u[i];
+        in_plane(s.front, cam[n - 2].up, p);
         moved(n, d);
         for (int i = 0; i < 3; i++) EXPECT_NEAR(d[i], p[i] * 1.3f, 2e-3f);
     }
@@ -327,10 +321,8 @@ TEST(SpaceBrontar21Run, RunsInTheCameraPlaneFromAPitchedBody) {
         const Snap& s = r.at(n);
         EXPECT_EQ(s.speed, 0.584f);
         // The camera as the state saw it: the camera moves after the units.
-        const f32* u = cam[n - 2].up;
         f32 p[3], d[3];
-        const f32 k = dot(s.front, u);
-        for (int i = 0; i < 3; i++) p[i] = s.front[i] - k * u[i];
+        in_plane(s.front, cam[n - 2].up, p);
         const f32 pl = len(p);
         ASSERT_GT(pl, 0.5f);
         diff(s.pos, r.at(n - 1).pos, d);

@@ -93,15 +93,9 @@ struct AimRun {
         run.run(updates);
     }
     const Aim& aim(u32 n) const { return aims.at(n - 1); }
-    template <class P>
-    u32 span(u32 from, P pred) const {
-        u32 n = 0;
-        while (from + n <= run.snaps.size() && pred(run.at(from + n))) n++;
-        return n;
-    }
     // The updates from `from` on with upper mode `mode` and phase `phase`.
     u32 phase_span(u32 from, s8 mode, u8 phase) const {
-        return span(from, [mode, phase](const Snap& s) { return s.mode_u == mode && s.phase_u == phase; });
+        return run.span(from, [mode, phase](const Snap& s) { return s.mode_u == mode && s.phase_u == phase; });
     }
 };
 

@@ -28,13 +28,6 @@ const char* kScript =
     "1420-1421 1 left+right\n"
     "1424-1430 1 left+right\n";
 
-// The number of updates from `from` on in a row where the lower mode is `mode`.
-u32 span(const SbRun& r, u32 from, s8 mode) {
-    u32 n = 0;
-    while (from + n <= r.snaps.size() && r.at(from + n).mode_l == mode) n++;
-    return n;
-}
-
 bool finite(const Snap& s) {
     for (int i = 0; i < 3; i++)
         if (!std::isfinite(s.pos[i]) || !std::isfinite(s.mv[i]) || !std::isfinite(s.front[i])) return false;
@@ -58,24 +51,24 @@ TEST(SpaceBrontar21, PadScriptRunsRisesStepsDashesAndStands) {
     // Run start with the lever straight behind: its entry, then 52 updates.
     const u32 run = r.first(560, [](const Snap& s) { return s.mode_l == 3; });
     ASSERT_GT(run, 0u);
-    EXPECT_EQ(span(r, run, 3), 53u);
+    EXPECT_EQ(r.lower_span(run, 3), 53u);
     EXPECT_EQ(r.at(run + 53).mode_l, 4);
     // The run stop: its entry, then 31 updates of braking (the last hands over to footwork).
     const u32 stop = r.first(run, [](const Snap& s) { return s.mode_l == 5; });
-    EXPECT_EQ(span(r, stop, 5), 31u);
+    EXPECT_EQ(r.lower_span(stop, 5), 31u);
 
     // Rise: 5 updates of braking (the fifth hands over to the rise), the
     // timed part, then the stop of 41 updates.
     const u32 rise = r.first(700, [](const Snap& s) { return s.mode_l == 6; });
     ASSERT_GT(rise, 0u);
-    EXPECT_EQ(span(r, rise, 6) + 1, 5u);
+    EXPECT_EQ(r.lower_span(rise, 6) + 1, 5u);
     const u32 up = rise + 4;
     EXPECT_EQ(r.at(up).mode_l, 7);
     const u32 over = r.first(up, [](const Snap& s) { return s.over != 0; });
     EXPECT_EQ(over, up + 10) << "boost_over on the tenth update of the rise (rise_time 10.0)";
     EXPECT_GT(r.at(up + 20).pos[1], r.at(up).pos[1]) << "the rise climbs along the camera's up";
     const u32 up_end = r.first(up, [](const Snap& s) { return s.mode_l == 8; });
-    EXPECT_EQ(span(r, up_end, 8) + 1, 41u);
+    EXPECT_EQ(r.lower_span(up_end, 8) + 1, 41u);
 
     // Descent with the lever back: the back bit does not steer, so no forward speed.
     const u32 below = r.first(840, [](const Snap& s) { return s.mode_l == 19; });
@@ -94,9 +87,9 @@ TEST(SpaceBrontar21, PadScriptRunsRisesStepsDashesAndStands) {
     // The dash out of a rise: a wind-up of 16 to 24 updates.
     const u32 dash = r.first(1140, [](const Snap& s) { return s.mode_l == 12; });
     ASSERT_GT(dash, 0u);
-    EXPECT_GE(span(r, dash, 12), 16u);
-    EXPECT_LE(span(r, dash, 12), 24u);
-    EXPECT_EQ(r.at(dash + span(r, dash, 12)).mode_l, 13);
+    EXPECT_GE(r.lower_span(dash, 12), 16u);
+    EXPECT_LE(r.lower_span(dash, 12), 24u);
+    EXPECT_EQ(r.at(dash + r.lower_span(dash, 12)).mode_l, 13);
 
     // The stance.
     const u32 stance = r.first(1260, [](const Snap& s) { return s.mode_l == 15; });

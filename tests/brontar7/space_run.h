@@ -171,6 +171,17 @@ struct Run {
             if (pred(at(n))) return n;
         return 0;
     }
+    // How many updates from `from` on `pred` holds in a row.
+    template <class P>
+    u32 span(u32 from, P pred) const {
+        u32 n = 0;
+        while (from + n <= snaps.size() && pred(at(from + n))) n++;
+        return n;
+    }
+    // How many updates from `from` on the lower mode is `mode`.
+    u32 lower_span(u32 from, s8 mode) const {
+        return span(from, [mode](const Snap& s) { return s.mode_l == mode; });
+    }
     std::vector<std::string> with(const std::string& part) const {
         std::vector<std::string> out;
         for (const std::string& l : trace)

@@ -92,9 +92,7 @@ struct Sp21Run {
     const Arm& arm(u32 n) const { return arms.at(n - 1); }
     // Updates from `from` on in a row with upper mode `mode` and phase `phase`.
     u32 span(u32 from, s8 mode, u8 phase) const {
-        u32 n = 0;
-        while (from + n <= run.snaps.size() && run.at(from + n).mode_u == mode && run.at(from + n).phase_u == phase) n++;
-        return n;
+        return run.span(from, [mode, phase](const spbrontar::Snap& s) { return s.mode_u == mode && s.phase_u == phase; });
     }
     u32 first(u32 from, s8 mode, u8 phase) const {
         return run.first(from, [mode, phase](const Snap& s) { return s.mode_u == mode && s.phase_u == phase; });
