@@ -11,5 +11,9 @@ case "$kind" in
                                   "-DCMAKE_C_FLAGS_DEBUG=-g -O1" "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1") ;;
   *) echo "usage: build.sh [release|asan]" >&2; exit 2 ;;
 esac
+# The compiler cache (when installed) keys on paths relative to the checkout,
+# so worktrees and fresh clones in other folders share it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd .. && pwd)}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 cmake -S . -B "$dir" -G Ninja "${flags[@]}" >/dev/null
 ninja -C "$dir"

@@ -3,7 +3,7 @@
 # and the packages named as arguments (scripts/bench.sh adds its tools).
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-dev libpng-dev libavcodec-dev libavutil-dev "$@")
+      libsdl2-dev libpng-dev libavcodec-dev libavutil-dev libzstd-dev zstd ccache "$@")
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

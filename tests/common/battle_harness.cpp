@@ -1,4 +1,5 @@
 #include "tests/common/battle_harness.h"
+#include "tests/common/golden_store.h"
 
 #include "demo/battle_loads.h"
 
@@ -379,22 +380,20 @@ std::vector<std::string> harness_update_block(const std::vector<std::string>& tr
 }
 
 bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area) {
-    const std::string dir = std::string(KX_TEST_DATA) + "/" + area + "/";
-    const std::string base = dir + name;
-    std::ifstream in(base + ".trace");
-    if (!in) {
-        const std::string mk = "mkdir -p '" + dir + "'";
-        EXPECT_EQ(std::system(mk.c_str()), 0);
-        std::ofstream out(base + ".trace");
-        for (const auto& l : trace) out << l << "\n";
+    const std::string base = std::string(KX_TEST_DATA) + "/" + area + "/" + name;
+    std::vector<std::string> want;
+    if (!golden_read_trace(base, want)) {
+        golden_write_trace(base, trace);
         return false;
     }
-    std::vector<std::string> want;
-    for (std::string l; std::getline(in, l);) want.push_back(l);
     const size_t n = std::min(want.size(), trace.size());
     size_t i = 0;
     while (i < n && want[i] == trace[i]) i++;
     if (i == n && want.size() == trace.size()) return true;
+    if (golden_renewing()) {
+        if (golden_write_trace(base, trace)) golden_note_renewed(base + ".trace.zst", i + 1);
+        return true;
+    }
     std::ofstream out(base + ".actual.trace");
     for (const auto& l : trace) out << l << "\n";
     ADD_FAILURE() << name << ".trace differs first at line " << (i + 1) << "\n  want: "

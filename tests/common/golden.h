@@ -2,7 +2,8 @@
 // and read out, compared by hash with the picture kept in tests/data. The
 // first run against a build without a stored hash records the PNG and its
 // hash (and skips); look at the PNG before committing it. A mismatch writes
-// NAME.actual.png beside the stored picture.
+// NAME.actual.png beside the stored picture, or, with KX_RENEW_GOLDENS set,
+// renews both (tests/common/golden_store.h).
 #pragma once
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "platform/dma.h"
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"
+#include "tests/common/golden_store.h"
 #include "tests/common/test_paths.h"
 
 inline void kx_golden_finish(GsPicture& pic) {
@@ -31,19 +33,18 @@ inline void kx_golden_finish(GsPicture& pic) {
 inline void kx_golden_compare(const GsPicture& pic, const char* folder, const char* name) {
     u64 h = 1469598103934665603ull;
     for (u8 b : pic.rgba) h = (h ^ b) * 1099511628211ull;
-    const std::string dir = std::string(KX_TEST_DATA) + "/" + folder + "/";
-    const std::string base = dir + name;
+    const std::string base = std::string(KX_TEST_DATA) + "/" + folder + "/" + name;
     char hex[32];
     std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(h));
-    std::ifstream in(base + ".hash");
     std::string want;
-    if (!(in >> want)) {
-        const std::string mk = "mkdir -p '" + dir + "'";
-        ASSERT_EQ(std::system(mk.c_str()), 0);
-        std::ofstream(base + ".hash") << hex << "\n";
+    switch (golden_hash_check(base + ".hash", hex, &want)) {
+    case GoldenHash::kSame: return;
+    case GoldenHash::kWritten:
         video_png_write(base + ".png", pic);
         GTEST_SKIP() << "baseline written: " << base;
+    case GoldenHash::kRenewed: video_png_write(base + ".png", pic); return;
+    case GoldenHash::kDiffers:
+        video_png_write(base + ".actual.png", pic);
+        EXPECT_EQ(want, hex) << name;
     }
-    if (want != hex) video_png_write(base + ".actual.png", pic);
-    EXPECT_EQ(want, hex) << name;
 }

@@ -12,6 +12,7 @@
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"
 #include "services/keyconf.h"
+#include "tests/common/golden_store.h"
 #include "tests/common/test_paths.h"
 
 namespace {
@@ -270,17 +271,18 @@ TEST_F(OtDraw, GoldenFrame) {
     std::string png = dir + "golden_frame.png", hash_file = dir + "golden_frame.hash";
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(video_frame_hash(pic)));
-    std::ifstream in(hash_file);
     std::string want;
-    if (!(in >> want)) {
+    switch (golden_hash_check(hash_file, hash, &want)) {
+    case GoldenHash::kSame: break;
+    case GoldenHash::kWritten:
         // First run against the real GS: record the picture and its hash.
-        std::string mk = "mkdir -p '" + dir + "'";
-        ASSERT_EQ(std::system(mk.c_str()), 0);
         ASSERT_TRUE(video_png_write(png, pic));
-        std::ofstream(hash_file) << hash << "\n";
         GTEST_SKIP() << "recorded " << png << " and its hash " << hash;
+    case GoldenHash::kRenewed: ASSERT_TRUE(video_png_write(png, pic)); break;
+    case GoldenHash::kDiffers:
+        video_png_write(dir + "golden_frame.actual.png", pic);
+        EXPECT_EQ(want, hash) << "the frame differs from " << png;
     }
-    EXPECT_EQ(want, hash) << "the frame differs from " << png;
 }
 
 }  // namespace
