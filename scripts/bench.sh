@@ -25,9 +25,10 @@ printf '60 1 cross\n170 1 down\n176 1 down\n182 1 cross\n560 1 up\n570 1 cross\n
 # The 3D golden scenes: their GS traffic recorded once from the tests, each
 # played frame checked against the hash the tests keep.
 recs=()
-for t in prim3d partstrans unitex vu0pipe; do
-    KX_GS_RECORD="$out/$t.gsr" "build/test_$t" --gtest_filter='*Golden*' --gtest_brief=1 >/dev/null
-    recs+=("$out/$t.gsr")
+for run in engine:Prim3dGolden engine:PartsGolden unit:UnitExGolden engine:Vu0Golden; do
+    t=${run%%:*} suite=${run#*:}
+    KX_GS_RECORD="$out/$suite.gsr" "build/test_$t" --gtest_filter="$suite.*" --gtest_brief=1 >/dev/null
+    recs+=("$out/$suite.gsr")
 done
 build/kx_gsplay --hashes "${recs[@]}" | grep -v '^frames' | while read -r h; do
     grep -qx "$h" tests/data/{prim3d,partstrans,unitex,vu0pipe}/*.hash ||

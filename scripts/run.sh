@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh release
+bash scripts/build.sh release kestrax mkdisc
 args=("$@")
 have_disc=0
 for a in "$@"; do [ "$a" = "--disc" ] && have_disc=1; done

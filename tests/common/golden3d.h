@@ -6,7 +6,7 @@
 #pragma once
 #include <cstring>
 
-#include "../tex/tex_fixture.h"
+#include "tests/engine/textures/tex_fixture.h"
 #include "engine/draw_pass.h"
 #include "engine/gmath.h"
 #include "engine/gs_method.h"

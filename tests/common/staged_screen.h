@@ -2,8 +2,8 @@
 // the start-up loads, then calls the test's frame step once per frame inside
 // the whole main-loop frame (its draw included). The fixture runs main-thread
 // frames until a condition holds after a step, and reads the frame shown.
-// Used by the selection screens (tests/select) and the campaign's map and
-// hangar screens (tests/campaign6).
+// Used by the selection screens (tests/frontend/select) and the campaign's map and
+// hangar screens (tests/frontend/campaign/screens).
 #pragma once
 
 #include <functional>

@@ -1,2 +1,0 @@
-// The whole-program run from the boot, shared with the battle tests.
-#include "tests/battle/arcade_fixture.cpp"

@@ -1,0 +1,150 @@
+// The rasteriser gives the same memory whatever the number of its threads:
+// a long mix of drawing states, uploads, copies and CLUT loads is drawn with
+// 1, 2 and 8 threads and every result matches the hash stored in
+// tests/data/gs (written on the first run).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "platform/gs_core.h"
+#include "platform/gs_threads.h"
+#include "platform/vclock.h"
+#include "tests/platform/core/gs/gs_mix.h"
+#include "tests/platform/core/gs/gs_util.h"
+
+using namespace gst;
+
+namespace {
+
+std::string stored_hash(const char* name, u64 h) {
+    const std::string path = std::string(KX_TEST_DATA) + "/gs/" + name + ".hash";
+    std::ifstream in(path);
+    std::string want;
+    if (in >> want) return want;
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)h);
+    std::ofstream(path) << hex << "\n";
+    return hex;
+}
+
+std::string hex(u64 h) {
+    char s[32];
+    std::snprintf(s, sizeof s, "%016llx", (unsigned long long)h);
+    return s;
+}
+
+class GsThreads : public ::testing::Test {
+protected:
+    void TearDown() override { gs_set_threads(keep); }
+    int keep = gs_threads();
+};
+
+TEST_F(GsThreads, StateMixIsTheSameWithAnyThreadCount) {
+    for (int threads : {1, 2, 8}) {
+        gs_set_threads(threads);
+        EXPECT_EQ(gs_threads(), threads);
+        for (u64 seed : {1u, 2u, 3u}) {
+            kx_vclock_reset();
+            gs_core_reset();
+            StateMix(seed).run(2000);
+            const u64 h = mem_hash();
+            const std::string name = "state_mix_" + std::to_string(seed);
+            EXPECT_EQ(stored_hash(name.c_str(), h), hex(h)) << name << " with " << threads << " threads";
+        }
+    }
+}
+
+// A CLUT uploaded in two parts with a read-back between them (which waits
+// for the queue), then loaded by TEX0 and sampled: the CLUT load must see the
+// second part too, which the threads still hold in the queue.
+u64 clut_after_split_upload() {
+    kx_vclock_reset();
+    gs_core_reset();
+    std_context();
+    constexpr u32 TBP = 200 * 32, CBP = 210 * 32;
+    u8 texels[16 * 16];
+    for (u32 i = 0; i < sizeof texels; ++i) texels[i] = (u8)(0xf0 + (i & 15));  // entries from the second half
+    upload(TBP, 1, PSMT8, 0, 0, 16, 16, texels, sizeof texels);
+    u8 clut[16 * 16 * 4];
+    for (u32 i = 0; i < sizeof clut; ++i) clut[i] = (u8)(i * 7 + 3);
+    gs_write(GS_BITBLTBUF, (u64)CBP << 32 | (u64)1 << 48 | (u64)PSMCT32 << 56);
+    gs_write(GS_TRXPOS, 0);
+    gs_write(GS_TRXREG, 16 | (u64)16 << 32);
+    gs_write(GS_TRXDIR, 0);
+    for (u32 i = 0; i < sizeof clut; i += 8) {
+        if (i == sizeof clut / 2) (void)px(0, 0);
+        u64 word;
+        std::memcpy(&word, clut + i, 8);
+        gs_write(GS_HWREG, word);
+    }
+    gs_write(GS_TEX0_1, tex0(TBP, 1, PSMT8, 4, 4, 1, 1, CBP, PSMCT32, 0, 0, 1));
+    prim(6, 0x10 | 0x100);  // sprite, TME, FST
+    uv(0, 0);
+    xyz(10, 10);
+    uv(16 * 16, 16 * 16);
+    xyz(26, 26);
+    u64 h = 1469598103934665603ull;
+    for (u32 y = 10; y < 26; ++y)
+        for (u32 x = 10; x < 26; ++x) h = (h ^ px(x, y)) * 1099511628211ull;
+    return h;
+}
+
+TEST_F(GsThreads, ClutLoadSeesTheRestOfAnUploadSplitByAReadBack) {
+    gs_set_threads(1);
+    const u64 one = clut_after_split_upload();
+    EXPECT_NE(px(25, 25), 0u);  // the sprite shows the uploaded palette
+    for (int threads : {2, 8}) {
+        gs_set_threads(threads);
+        EXPECT_EQ(clut_after_split_upload(), one) << threads << " threads";
+    }
+}
+
+// Stretches of drawing between syncs with the default count: small ones (a
+// few primitives of the mix, each followed by a read-out's sync) and large
+// ones (blended full-screen sprites). Counts which the caller drew and which
+// the workers drew.
+struct Stretches {
+    u64 hash = 0;
+    int here = 0, workers = 0;
+};
+Stretches stretches() {
+    kx_vclock_reset();
+    gs_core_reset();
+    Stretches s;
+    for (u64 round = 0; round < 8; ++round) {
+        ++(gs_drawing_here() ? s.here : s.workers);
+        if (round % 4 == 3) {
+            std_context();
+            gs_write(GS_ALPHA_1, 0x44);
+            for (u32 i = 0; i < 10; ++i) {
+                prim(6, 0x40);  // sprite, ABE
+                rgba(20 * i, 255 - 20 * i, 7 * i, 0x40 + 8 * i);
+                xyz(0, 0);
+                xyz(640, 224);
+            }
+        } else {
+            StateMix(round + 10).run(60);
+        }
+        gs_sync();
+    }
+    s.hash = mem_hash();
+    return s;
+}
+
+TEST_F(GsThreads, DefaultCountDrawsSmallStretchesOnTheCallerWithTheSameResult) {
+    gs_set_threads(1);
+    const Stretches one = stretches();
+    EXPECT_EQ(one.here, 0);
+    gs_set_threads(0);
+    const Stretches dflt = stretches();
+    EXPECT_EQ(hex(dflt.hash), hex(one.hash));
+    if (gs_threads() > 1) {
+        EXPECT_GT(dflt.here, 0);     // small stretches went to the caller
+        EXPECT_GT(dflt.workers, 0);  // and the large ones to the workers
+    }
+}
+
+}  // namespace
