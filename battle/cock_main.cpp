@@ -25,8 +25,6 @@ constexpr s8 kProgressBattleEnd = 109;
 constexpr s32 kCockList = 4;
 s32 cock_ofs[4];
 
-const s32 kNoOffset[4] = {0, 0, 0, 0};
-
 void spawn_table(const s8* t) {
     cock_model_setup();
     for (; *t != 127; t += 2) cock_spawn(t[0], t[1]);

@@ -181,7 +181,7 @@ void load_wait2(FreeWorkRec* f) {
     System_Font_load();
     Font_Skbd_Ask_load(1);
     f->load_done = 0;
-    BgFunc(load_end_watch, 1, ee_addr(&f->load_done));
+    BgFunc(bg_call<load_end_watch>, 1, ee_addr(&f->load_done));
     Sys->loading_disp = 0;
     Pset00Set(0);
     FadeInit(0, 8);

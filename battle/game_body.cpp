@@ -203,7 +203,7 @@ void body_init20() {
         Game_Player_load();
         Game_EmModel_load();
     }
-    BgFunc(FuncQueExec, 0);
+    BgFunc(bg_call<FuncQueExec>, 0);
     if (!campaign()) NfNameInit();
     Sys2->model_dist_sq = 10000.0f;
     PalTurboInit();

@@ -29,8 +29,11 @@ bool won(s32 m) { return state(m) && state(m)->wins > 0; }
 bool closed(s32 m) { return one_bit(ow().misn_closed, m); }
 bool due(s32 e) { return one_bit(ow().event_on, e); }
 
+// The unit count is an s8: it never passes the unit list.
+static_assert(sizeof(OneWork::unit_count) == 1 && kOneUnits > 127);
+
 bool unit_of_type(s32 type) {
-    const s32 n = ow().unit_count < 0 ? 0 : ow().unit_count > kOneUnits ? kOneUnits : ow().unit_count;
+    const s32 n = ow().unit_count < 0 ? 0 : ow().unit_count;
     for (s32 i = 0; i < n; i++)
         if (ow().unit_list[i].type == type) return true;
     return false;
@@ -250,7 +253,7 @@ void ex_gameover_ck() {
         game_over_event(f1 ? 124 : 107);
         return;
     }
-    const s32 n = ow().unit_count > kOneUnits ? kOneUnits : ow().unit_count;
+    const s32 n = ow().unit_count;
     bool near_units = false, far_units = false, ground01 = false, any2 = false;
     for (s32 i = 0; i < n; i++) {
         const KxDataRec& u = ow().unit_list[i];

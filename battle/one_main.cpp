@@ -163,7 +163,7 @@ void One_load() {
             mission_start_ck();
         }
         System_Font_load();
-        BgFunc(Game_Campaign_Set, 0);
+        BgFunc(bg_call<Game_Campaign_Set>, 0);
         if (!ow().from_demo) Sys->loading_disp = 1;
     } else if (BgLoadStatus() == 0) {
         Sys->loading_disp = 0;
@@ -185,7 +185,7 @@ void One_set() {
         one_camera_setup();
         if (!ow().from_demo) Game_Campaign_load();
         System_Font_load();
-        BgFunc(Game_Campaign_Set, 0);
+        BgFunc(bg_call<Game_Campaign_Set>, 0);
     } else if (BgLoadStatus() == 0) {
         Sys->step1 = 6;
         Sys->step2 = Sys->step3 = 0;

@@ -23,36 +23,36 @@ constexpr int stage(int faction, int m) {
     return ground[(m + faction) % 14];
 }
 
-constexpr int scene(int faction, int m) {
-    int n = 0;
-    for (int k = 0; k < m; k++) n += stage(faction, k) == stage(faction, m) ? 1 : 0;
-    return n;
+// The missions of a faction sorted by stage, then by mission, counted in one
+// pass over the missions: each stage's scene count and first index in that
+// order, the mission at each index and each mission's scene.
+constexpr int kMaxMissions = kMissions[0] > kMissions[1] ? kMissions[0] : kMissions[1];
+struct StageOrder {
+    int count[kStages]{};
+    int base[kStages + 1]{};
+    int mission[kMaxMissions]{};
+    int scene[kMaxMissions]{};
+};
+constexpr StageOrder stage_order(int faction) {
+    StageOrder o{};
+    int st[kMaxMissions]{};
+    for (int m = 0; m < kMissions[faction]; m++) {
+        st[m] = stage(faction, m);
+        o.scene[m] = o.count[st[m]]++;
+    }
+    for (int s = 0; s < kStages; s++) o.base[s + 1] = o.base[s] + o.count[s];
+    for (int m = 0; m < kMissions[faction]; m++) o.mission[o.base[st[m]] + o.scene[m]] = m;
+    return o;
 }
+inline constexpr StageOrder kStageOrder[2] = {stage_order(0), stage_order(1)};
 
-constexpr int scene_count(int faction, int st) {
-    int n = 0;
-    for (int k = 0; k < kMissions[faction]; k++) n += stage(faction, k) == st ? 1 : 0;
-    return n;
-}
-
+constexpr int scene(int faction, int m) { return kStageOrder[faction].scene[m]; }
+constexpr int scene_count(int faction, int st) { return kStageOrder[faction].count[st]; }
 // The first mission-ordered index of a stage's scenes in a list sorted by stage.
-constexpr int stage_base(int faction, int st) {
-    int n = 0;
-    for (int s = 0; s < st; s++) n += scene_count(faction, s);
-    return n;
-}
-
+constexpr int stage_base(int faction, int st) { return kStageOrder[faction].base[st]; }
 // The mission at index i of that list.
 constexpr int mission_at(int faction, int i) {
-    for (int st = 0; st < kStages; st++) {
-        const int b = stage_base(faction, st), c = scene_count(faction, st);
-        if (i >= b && i < b + c) {
-            int n = i - b;
-            for (int m = 0; m < kMissions[faction]; m++)
-                if (stage(faction, m) == st && n-- == 0) return m;
-        }
-    }
-    return -1;
+    return i >= 0 && i < kMissions[faction] ? kStageOrder[faction].mission[i] : -1;
 }
 
 static_assert(stage_base(0, kStages) == 110 && stage_base(1, kStages) == 111);

@@ -126,7 +126,7 @@ void demo_init() {
     if (entry_pending(3)) {
         s.step1 = 2;
         System_Font_load();
-        BgFunc(NfStartUpNLoad, 0);
+        BgFunc(bg_call<NfStartUpNLoad>, 0);
     } else if (entry_pending(1)) {
         s.step1 = 3;
     }

@@ -31,7 +31,8 @@
 // ---- caption tables ----------------------------------------------------------------------------
 
 const f32 telop_speed[kLanguages] = {3.4f, 4.0f, 4.8f, 3.8f, 3.8f};
-const u8 telop_piece_count[kLanguages][6] = {
+// constexpr: the caption tables below are made from it.
+constexpr u8 telop_piece_count[kLanguages][6] = {
     {5, 2, 7, 8, 5, 1}, {7, 3, 7, 8, 5, 1}, {6, 3, 7, 10, 8, 1}, {6, 2, 7, 9, 6, 1}, {6, 2, 8, 8, 5, 1},
 };
 

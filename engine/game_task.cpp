@@ -282,7 +282,7 @@ void init_language() {
             s.language = CS_Language;
             Basic_Reload_load();
             cpPushVramW(&Ps2_w->vram_w[1]);
-            BgFunc(Basic_Reload_set, 0);
+            BgFunc(bg_call<Basic_Reload_set>, 0);
         }
         break;
     case 4:

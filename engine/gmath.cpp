@@ -1,5 +1,6 @@
 #include "engine/gmath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -482,8 +483,10 @@ f32 gTan(s32 a) { return std::tan(f32(a) * kAngleToRadian); }
 // a turn, so the conversion cannot overflow).
 static s32 to_angle(f32 r) { return s32(r * kRadianToAngle); }
 
-s32 gArcSin(f32 x) { return to_angle(std::asin(x)); }
-s32 gArcCos(f32 x) { return to_angle(std::acos(x)); }
+// A sine or cosine a hair past 1 (a dot product of unit vectors, rounded) is
+// taken as 1: its arc is a quarter or half turn or none, not a NaN.
+s32 gArcSin(f32 x) { return to_angle(std::asin(std::clamp(x, -1.0f, 1.0f))); }
+s32 gArcCos(f32 x) { return to_angle(std::acos(std::clamp(x, -1.0f, 1.0f))); }
 s32 gArcTan(f32 x) { return to_angle(std::atan(x)); }
 s32 gArcTan2(f32 y, f32 x) { return to_angle(std::atan2(y, x)); }
 

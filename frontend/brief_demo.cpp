@@ -64,7 +64,7 @@ s32 BriefingDemo() {
         Briefing_set();
         BriefSet();
         Briefing_load2();
-        BgFunc(brief_pictures_loaded, 0);
+        BgFunc(bg_call<brief_pictures_loaded>, 0);
         FadeInit(0, kFadeFrames);
         s.step3 = 2;
         return 0;

@@ -38,7 +38,7 @@ struct OneWork& ow() { return OneWork; }
 void se(s32 n) { CpSnd_comn_se(nullptr, n); }
 
 constexpr u8 kMapStep = 6;
-constexpr s8 kModeFree = 7, kModeMenu = 8, kModeDecided = 9, kModeList = 10, kModeEvent = 11, kModeQuitDecided = 12;
+constexpr s8 kModeMenu = 8, kModeDecided = 9, kModeList = 10, kModeEvent = 11, kModeQuitDecided = 12;
 
 void rise(f32& f, f32 by, f32 top = 1.0f) { f = std::min(f + by, top); }
 void fall(f32& f, f32 by, f32 bottom = 0.0f) { f = std::max(f - by, bottom); }

@@ -332,7 +332,7 @@ void ranking_disp(ObjWork* w) {
         if (s > 3) continue;
         const s32 x = 320, y = 44 * r;
         begin(-1, 5);
-        set_colour(rgba(255, 255, 255, 48));
+        set_colour(rank1_col0);
         static s32 line[4];
         static const u16 wh[2] = {272, 2};
         line[0] = 24 + x, line[1] = 73 + y;

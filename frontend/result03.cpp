@@ -28,7 +28,7 @@ using namespace result_draw;
 using namespace result_layout;
 
 constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
-constexpr s8 kArcade = 0, kFree = 1, kCampaign = 2, kLink = 4;
+constexpr s8 kArcade = 0, kCampaign = 2, kLink = 4;
 
 constexpr auto kUv = uv_table<kUv3Count>(uv3_of);
 constexpr auto kPos = pos_table<kPos3Count>(pos3_of);

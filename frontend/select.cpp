@@ -97,11 +97,11 @@ void to_phase(u8 phase) {
 }
 void queue_flag(u8* flag) {
     *flag = 0;
-    BgFunc(slct_bgload_flag_ctr, 1, ee_addr(flag));
+    BgFunc(bg_call<slct_bgload_flag_ctr>, 1, ee_addr(flag));
 }
 void queue_model(SelectWorkRec* w, s32 model) {
     Game_Select_load(2, model);
-    BgFunc(model_load_check, 2, ee_addr(w), u32(model));
+    BgFunc(bg_call<model_load_check>, 2, ee_addr(w), u32(model));
 }
 // Counts a timer down; true once it has reached 0.
 bool count_down(s16* t) {

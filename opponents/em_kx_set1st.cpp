@@ -41,7 +41,6 @@ namespace {
 
 constexpr s16 kLoopRow = 32767;
 constexpr s8 kKindZako = -1, kKindVoice = 127, kKindBgm = 126;
-constexpr s32 kZakoHitBlock = 22;
 constexpr s32 kSpeakers = 6;
 constexpr s32 kRadioFaces = 29;   // the speaker tables of the radio lines
 // The list of a scene the tables do not hold: its end.

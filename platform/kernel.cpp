@@ -139,6 +139,11 @@ int pick_ready() {
 
 void thread_trampoline();
 
+// Fills a context from the caller's. The saved context is only ever started at
+// the entry makecontext gives it, never resumed here, so getcontext returns
+// once; kept out of line so that nothing of the caller lives across it.
+[[gnu::noinline]] void save_context(ucontext_t* ctx) { getcontext(ctx); }
+
 void switch_to(int next, bool dying) {
     Thread* from = cur();
     Thread* to = &K.threads[next];
@@ -289,7 +294,7 @@ int StartThread(int id, void* arg) {
     long page = sysconf(_SC_PAGESIZE);
     // A stack abandoned mid-call (TerminateThread) may carry stale poisoning.
     KX_UNPOISON(static_cast<u8*>(t->stack) + page, t->stack_size - std::size_t(page));
-    getcontext(&t->ctx);
+    save_context(&t->ctx);
     t->ctx.uc_stack.ss_sp = static_cast<u8*>(t->stack) + page;
     t->ctx.uc_stack.ss_size = t->stack_size - std::size_t(page);
     t->ctx.uc_link = nullptr;

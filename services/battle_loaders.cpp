@@ -123,8 +123,8 @@ ModelInfo* next_info(u32* cursor, ModelInfo* pool, s32 pool_size) {
 // ---- enemies --------------------------------------------------------------------------------
 
 void em_load(const s8* kinds, bool standby) {
-    BgFunc(PackFileEndAdrsInit, 0);
-    BgFunc(em_load_adrs_set, 0);
+    BgFunc(bg_call<PackFileEndAdrsInit>, 0);
+    BgFunc(bg_call<em_load_adrs_set>, 0);
     bool motion = false;
     for (s32 i = 0; i < kEnemyRecords; i++) {
         EmMdlRecord& r = EmMdlTbl()[i];
@@ -137,14 +137,14 @@ void em_load(const s8* kinds, bool standby) {
         r.flag = 1;
         r.slot = u16(i);
         r.kind = u16(k);
-        BgFunc(em_load_adrs_clr, 1, i);
+        BgFunc(bg_call<em_load_adrs_clr>, 1, i);
         BgPackFileLoad(em_pzz_data_tbl(k), em_load_adrs_tbl);
         if (enemy_kind_has_motion(k)) motion = true;
     }
     if (standby && motion) {
         BgFileLoad(kEnemyMotionFile, kStandbyEnemyMotion);
         Sys->em_motion = kStandbyEnemyMotion;
-        BgFunc(EmMotInit, 1, kStandbyEnemyMotion);
+        BgFunc(bg_call<EmMotInit>, 1, kStandbyEnemyMotion);
     }
 }
 
@@ -321,7 +321,7 @@ void Game_Stage_load() {
     if (stage < 0) return;
     stg_load_adrs_clr();
     BgPackFileLoad(stage_load_data2(stage), stage_load_adrs_tbl);
-    BgFunc(stg_load_adrs_set, 0);
+    BgFunc(bg_call<stg_load_adrs_set>, 0);
 }
 
 void st_model_tbl_set() {
@@ -544,7 +544,7 @@ void Result_Kx_load(const s8* types) {
         Rslt_Kx_load_adrs[t] = cursor;
         cursor += u32(BgFileLoad(result_mini_kx[t], cursor));
     }
-    BgFunc(Result_Kx_Set, 0);
+    BgFunc(bg_call<Result_Kx_Set>, 0);
 }
 
 void Result_Kx_Set() {
@@ -562,11 +562,11 @@ void Result_Kx_Set() {
 void Win_condition_load(s16 mission, s8 faction) {
     WinCondition_texture = 0;
     BgFileLoad(win_condition_file(mission, faction), kWinConditionArea);
-    BgFunc(win_condition_set, 0);
+    BgFunc(bg_call<win_condition_set>, 0);
 }
 
 void TGS_GameOverLoad(s32 n) {
     if (n != 0 && n != 1) return;
     BgMeltFileLoad(kGameOverFile, kGameOverArea);
-    BgFunc(game_over_set, 0);
+    BgFunc(bg_call<game_over_set>, 0);
 }

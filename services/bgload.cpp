@@ -90,22 +90,9 @@ void end_melt(BgLdQue* q, u32 dst) {
     MeltFileEndAdrs = dst + size;
 }
 
+// A call of more than 8 words is not made.
 void call(BgCallFn f, s32 argc, const u32* a) {
-    using U = u32;
-    switch (argc) {
-        case 0: reinterpret_cast<void (*)()>(f)(); break;
-        case 1: reinterpret_cast<void (*)(U)>(f)(a[0]); break;
-        case 2: reinterpret_cast<void (*)(U, U)>(f)(a[0], a[1]); break;
-        case 3: reinterpret_cast<void (*)(U, U, U)>(f)(a[0], a[1], a[2]); break;
-        case 4: reinterpret_cast<void (*)(U, U, U, U)>(f)(a[0], a[1], a[2], a[3]); break;
-        case 5: reinterpret_cast<void (*)(U, U, U, U, U)>(f)(a[0], a[1], a[2], a[3], a[4]); break;
-        case 6: reinterpret_cast<void (*)(U, U, U, U, U, U)>(f)(a[0], a[1], a[2], a[3], a[4], a[5]); break;
-        case 7: reinterpret_cast<void (*)(U, U, U, U, U, U, U)>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6]); break;
-        case 8:
-            reinterpret_cast<void (*)(U, U, U, U, U, U, U, U)>(f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]);
-            break;
-        default: break;   // more than 8 arguments: not made
-    }
+    if (argc >= 0 && argc <= 8) f(a);
 }
 
 void clear_all() {
@@ -188,7 +175,7 @@ void FuncQueExec() {
             FuncQueDeq = (FuncQueDeq + 1) & kRingMask;
             return w;
         };
-        auto f = reinterpret_cast<BgCallFn>(take());
+        auto f = reinterpret_cast<BgCallFn>(take());   // pushed from a BgCallFn
         s32 argc = s32(u32(take()));
         u32 a[8] = {};
         for (s32 i = 0; i < argc; i++) {

@@ -8,16 +8,40 @@
 // FuncQueExec.
 //
 // Deferred and queued functions take up to 8 arguments, each a 32-bit word
-// (s32, u32 or a console address), and are called through a pointer type with
-// that many u32 parameters.
+// (s32, u32 or a console address). The queues hold one function type: the
+// call of F, bg_call<F>, takes the words and gives each to F as the type of
+// its parameter; a function is queued as BgFunc(bg_call<F>, argc, ...).
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "platform/types.h"
 
-using BgCallFn = void (*)();
+// A queued call: its argument words, at least 8 of them readable.
+using BgCallFn = void (*)(const u32* words);
+
+namespace bg_detail {
+template <class Fn>
+struct Params;
+template <class R, class... P>
+struct Params<R (*)(P...)> {
+    static_assert(sizeof...(P) <= 8, "a queued call takes at most 8 words");
+    static_assert(((std::is_integral_v<P> && sizeof(P) <= 4) && ...), "a queued call's parameters are 32-bit words");
+    template <auto F, std::size_t... I>
+    static void call(const u32* w, std::index_sequence<I...>) {
+        F(static_cast<P>(w[I])...);
+    }
+    static constexpr std::size_t count = sizeof...(P);
+};
+}  // namespace bg_detail
+
+template <auto F>
+void bg_call(const u32* words) {
+    using T = bg_detail::Params<decltype(F)>;
+    T::template call<F>(words, std::make_index_sequence<T::count>{});
+}
 
 struct BgLdWork {
     s8 busy;    // 1 while entries remain unfinished
@@ -70,18 +94,19 @@ inline s32 BgPackFileLoad(s32 file_no, u32 (&table)[N]) {
 }
 s32 BgMeltFileLoad(s32 file_no, u32 dst);
 s32 BgMeltFileLoadP(s32 file_no, u32* dst_var);
+// argc words follow, each a u32.
 void BgFunc(BgCallFn func, s32 argc, ...);
 void FuncQuePush(BgCallFn func, s32 argc, ...);
-// Any function of 32-bit parameters; its arguments are passed on as u32 words.
-template <class R, class... P, class... A>
-    requires(!std::is_same_v<R (*)(P...), BgCallFn>)
-inline void BgFunc(R (*func)(P...), s32 argc, A... args) {
-    BgFunc(reinterpret_cast<BgCallFn>(func), argc, u32(args)...);
+// Other 32-bit arguments are passed on as u32 words.
+template <class... A>
+    requires(!(std::is_same_v<A, u32> && ...))
+inline void BgFunc(BgCallFn func, s32 argc, A... args) {
+    BgFunc(func, argc, u32(args)...);
 }
-template <class R, class... P, class... A>
-    requires(!std::is_same_v<R (*)(P...), BgCallFn>)
-inline void FuncQuePush(R (*func)(P...), s32 argc, A... args) {
-    FuncQuePush(reinterpret_cast<BgCallFn>(func), argc, u32(args)...);
+template <class... A>
+    requires(!(std::is_same_v<A, u32> && ...))
+inline void FuncQuePush(BgCallFn func, s32 argc, A... args) {
+    FuncQuePush(func, argc, u32(args)...);
 }
 
 s32 BgLoad();

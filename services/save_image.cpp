@@ -179,7 +179,7 @@ void recover_data_load() {
     std::snprintf(McRecoverTbl[0].name, sizeof McRecoverTbl[0].name, "%s", kIconSysName);
     McRecoverTbl[0].buffer = EE_MC_ICON_SYS_AREA;
     McRecoverTbl[0].size = kIconSysSize;
-    BgFunc(icon_sys_copy, 0);
+    BgFunc(bg_call<icon_sys_copy>, 0);
     std::snprintf(McRecoverTbl[1].name, sizeof McRecoverTbl[1].name, "%s", kIconFileName);
     McRecoverTbl[1].buffer = EE_MC_ICON_AREA;
     McRecoverTbl[1].size = kIconFileSize;

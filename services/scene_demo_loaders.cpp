@@ -97,10 +97,10 @@ void Demo_Sortie_load() {
         r[1].flag = 1;
         r[1].kind = b[1];
     }
-    BgFunc(sort_load_adrs_clr, 1, sortie);
+    BgFunc(bg_call<sort_load_adrs_clr>, 1, sortie);
     BgPackFileLoad(sort_pzz_load_tbl[sortie], sort_load_adrs_tbl);
-    BgFunc(sort_load_adrs_set, 0);
-    BgFunc(StageHitInit, 1, kDemoFloor);
+    BgFunc(bg_call<sort_load_adrs_set>, 0);
+    BgFunc(bg_call<StageHitInit>, 1, kDemoFloor);
 }
 
 void sort_load_adrs_clr(s32 sortie) {
@@ -147,7 +147,7 @@ void OpeningMdlSet(s32 mask) {
 
 void Demo_Stage_hit_load() {
     BgFileLoad(1, kDemoFloor);
-    BgFunc(StageHitInit, 1, kDemoFloor);
+    BgFunc(bg_call<StageHitInit>, 1, kDemoFloor);
 }
 
 // One load per face id, one behind the other.
@@ -261,7 +261,7 @@ void Campaign_Ending_Set() {
 void OpeningDemoLoad() {
     BgFileLoad(716, kSceneScratch2);
     BgFileLoad(717, kOpeningPicture1);
-    BgFunc(OpeningTelopSet, 0);
+    BgFunc(bg_call<OpeningTelopSet>, 0);
     BgFileLoad(79, kOpeningPicture2);
     BgFileLoad(25, kOpenMechModel);
     BgFileLoad(55, kOpenMechTextures);

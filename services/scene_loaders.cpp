@@ -168,29 +168,29 @@ u32 font_skbd_load_tbl[3];
 
 void LogoLoad() {
     BgFileLoad(685, kSceneScratch);
-    BgFunc(logo_set, 0);
+    BgFunc(bg_call<logo_set>, 0);
 }
 
 void Game_Menu_load() {
     BgFileLoad(kMenuPack, kSceneScratch);
-    BgFunc(menu_set, 0);
+    BgFunc(bg_call<menu_set>, 0);
 }
 
 // The keyboard picture goes right behind the menu pack; both uploads wait on
 // the function queue until the title hands over to the menu.
 void Game_Open_Menu_load() {
     const s32 size = BgFileLoad(kMenuPack, kSceneScratch);
-    FuncQuePush(menu_set_at, 1, kSceneScratch);
+    FuncQuePush(bg_call<menu_set_at>, 1, kSceneScratch);
     const u32 kbd = kSceneScratch + u32(size);
     BgFileLoad(kSoftKbdPicture, kbd);
-    FuncQuePush(soft_kbd_set_at, 1, kbd);
+    FuncQuePush(bg_call<soft_kbd_set_at>, 1, kbd);
     System_Font_load();
     Ask_load();
 }
 
 void Memory_tex_load() {
     BgFileLoad(kMenuMemory, kSceneScratch);
-    BgFunc(Memory_tex_set, 0);
+    BgFunc(bg_call<Memory_tex_set>, 0);
 }
 
 void Memory_tex_set() { memory_tex_set_at(kSceneScratch); }
@@ -198,7 +198,7 @@ void Memory_tex_set() { memory_tex_set_at(kSceneScratch); }
 void Data_save_load() {
     System_Font_load();
     BgFileLoad(kMenuMemory, kSceneScratch);
-    BgFunc(Memory_tex_set, 0);
+    BgFunc(bg_call<Memory_tex_set>, 0);
 }
 
 void Game_Menu_Reload_load() {
@@ -214,7 +214,7 @@ void Game_Menu_Reload_set() {
 void Font_Skbd_Ask_load(s32 n) {
     std::memcpy(font_skbd_load_tbl, kFontPackTable, sizeof font_skbd_load_tbl);
     BgPackFileLoad(n == 0 ? 468 : 469, font_skbd_load_tbl);
-    BgFunc(Font_Skbd_Ask_set, 0);
+    BgFunc(bg_call<Font_Skbd_Ask_set>, 0);
 }
 
 void Font_Skbd_Ask_set() {
@@ -258,19 +258,19 @@ void Game_Select_load(s32 mode, s32 index) {
     switch (mode) {
         case 0:
             BgFileLoad(718, kTeamSelectPictures);
-            BgFunc(select_team_tex_set, 0);
+            BgFunc(bg_call<select_team_tex_set>, 0);
             break;
         case 1:
             if (index != 0 && index != 1) break;
             BgFileLoad(719 + index, kSideSelectPictures);
-            FuncQuePush(select_side_tex_set, 0);
+            FuncQuePush(bg_call<select_side_tex_set>, 0);
             break;
         case 2: {
             if (index < 0 || index >= kSelectModelFiles) break;
             w->model_mask |= kSelectModelLoading;
             const ModelParam& p = model_param_tbl[index];
             if (scene_queue_file(28 + index, p.address, p.end, "unit select model") < 0) break;
-            BgFunc(select_model_set, 1, index);
+            BgFunc(bg_call<select_model_set>, 1, index);
             break;
         }
         default: break;
@@ -291,7 +291,7 @@ void Free_Select_load() {
     free_load_tbl[0] = kSceneScratch2;
     free_load_tbl[1] = kFreePackEntry1;
     BgPackFileLoad(769, free_load_tbl);
-    BgFunc(free_select_set, 0);
+    BgFunc(bg_call<free_select_set>, 0);
 }
 
 // ---- campaign -------------------------------------------------------------------------------------
@@ -306,7 +306,7 @@ struct RecordRange {
 constexpr RecordRange kBrisvalRecords[3] = {{1, 7, 22}, {2, 29, 36}, {3, 73, 11}};
 
 void campaign_pack_load(s32 file) {
-    BgFunc(campaign_load_adrs_set, 0);
+    BgFunc(bg_call<campaign_load_adrs_set>, 0);
     BgPackFileLoad(file, campaign_load_adrs_tbl, 5);
 }
 void campaign_stage_tex_set(u32 file, u32 position) {
@@ -353,7 +353,7 @@ void Campaign_Stage_load() {
         }
         const s32 size = scene_queue_file(list[pos], dst, kSceneScratchEnd, "campaign stage picture");
         if (size < 0) break;
-        BgFunc(campaign_stage_tex_set, 2, dst, pos);
+        BgFunc(bg_call<campaign_stage_tex_set>, 2, dst, pos);
         dst += u32(size);
     }
 }
@@ -374,7 +374,7 @@ void Campaign_Mission_load() {
     BgFileLoad(file, kMissionPictures);
     for (s32 i = 0; i < kBrisvalMissionWords; i++)
         Brisval_texture[kBrisvalMission + i] = ee_addr(&BrisvalTex_data()[kBrisvalMission + i]);
-    BgFunc(campaign_mission_make, 0);
+    BgFunc(bg_call<campaign_mission_make>, 0);
 }
 
 // The result screen's two texture packs and picture, one behind the other in

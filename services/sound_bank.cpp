@@ -38,12 +38,6 @@ s8* bank_entry(int type, s32* file) {
     return nullptr;
 }
 
-// Queued calls take their arguments as 32-bit words.
-void pack_load_call(u32 pack, u32 bank) { qvsndPackLoad(pack, int(bank)); }
-void pack_comp_call(u32 slot, u32 type) { CpSnd_Pack_Load_Comp(int(slot), int(s32(type))); }
-using QueuedFn = void (*)();
-QueuedFn as_queued(void (*f)(u32, u32)) { return reinterpret_cast<QueuedFn>(f); }
-
 }  // namespace
 
 void CpSnd_Pack_Load_Comp(int slot, int type) {
@@ -71,7 +65,7 @@ void snd_load_sub(int standby) {
     u32 dst = kSndPackStage;
     if (standby) {
         s32 size = BgFileLoad(kStandbyPack, dst);
-        FuncQuePush(as_queued(pack_load_call), 2, dst, 3u);
+        FuncQuePush(bg_call<qvsndPackLoad>, 2, dst, 3u);
         dst += u32(size);
     }
     for (s8 t : Sys->load_type) {
@@ -85,8 +79,8 @@ void snd_load_sub(int standby) {
         if (standby && slot <= 2) break;
         *entry = s8(slot + 3);
         s32 size = BgFileLoad(file, dst);
-        FuncQuePush(as_queued(pack_load_call), 2, dst, u32(slot + 3));
-        FuncQuePush(as_queued(pack_comp_call), 2, u32(slot), u32(s32(t)));
+        FuncQuePush(bg_call<qvsndPackLoad>, 2, dst, u32(slot + 3));
+        FuncQuePush(bg_call<CpSnd_Pack_Load_Comp>, 2, u32(slot), u32(s32(t)));
         dst += u32(size);
     }
 }
@@ -97,11 +91,11 @@ void SbySndLoad() { snd_load_sub(1); }
 void OpenSndLoad() {
     qs_w.pack_slot[3] = qs_w.pack_slot[4] = qs_w.pack_slot[5] = -1;
     BgFileLoad(kOpeningPack, kSndPackStage);
-    BgFunc(as_queued(pack_load_call), 2, kSndPackStage, 6u);
+    BgFunc(bg_call<qvsndPackLoad>, 2, kSndPackStage, 6u);
 }
 
 void SlctSndLoad() {
     qs_w.pack_slot[0] = qs_w.pack_slot[1] = -1;
     BgFileLoad(kSelectPack, kSndPackStage);
-    BgFunc(as_queued(pack_load_call), 2, kSndPackStage, 3u);
+    BgFunc(bg_call<qvsndPackLoad>, 2, kSndPackStage, 3u);
 }

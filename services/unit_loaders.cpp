@@ -301,12 +301,12 @@ void player_load(const SlotConfig& c) {
         if (!started) {
             // Placement starts at the areas' beginnings with the first pack of
             // this load, whichever slot that is.
-            BgFunc(pl_load_adrs_start, 0);
+            BgFunc(bg_call<pl_load_adrs_start>, 0);
             started = true;
         }
-        BgFunc(pl_load_adrs_init, 1, slot);
+        BgFunc(bg_call<pl_load_adrs_init>, 1, slot);
         BgPackFileLoad(file, pl_load_adrs_tbl[slot]);
-        BgFunc(pl_load_adrs_set, 1, slot);
+        BgFunc(bg_call<pl_load_adrs_set>, 1, slot);
     }
 }
 
@@ -347,7 +347,7 @@ void motion_load(const SlotConfig& c, s32 standby) {
         if (repeat || !motion_of(t, v, standby, &record, &file)) continue;
         queued[slot] = true;
         ee_as<MotionRecord>(record)->file = file;
-        BgFunc(standby ? demo_motion_adrs_set : game_motion_adrs_set, 1, record);
+        BgFunc(standby ? bg_call<demo_motion_adrs_set> : bg_call<game_motion_adrs_set>, 1, record);
         BgMeltFileLoadP(file, &motion_load_adrs);
     }
 }
@@ -451,14 +451,14 @@ void PlayerMdlSet(PlWork* unit) {
 
 void Game_Player_Motion_load() {
     Sys->motion_area = kBattleMotionArea;
-    BgFunc(game_motion_adrs_clr, 0);
+    BgFunc(bg_call<game_motion_adrs_clr>, 0);
     BgMeltFileLoadP(Sys->space_stage ? kMotionCommonSpace : kMotionCommonGround, &motion_load_adrs);
     motion_load(battle_config(), 0);
 }
 
 void Demo_Player_Motion_load() {
     Sys->motion_area = kStandbyMotionArea;
-    BgFunc(demo_motion_adrs_clr, 0);
+    BgFunc(bg_call<demo_motion_adrs_clr>, 0);
     motion_load(demo_config(), 1);
 }
 

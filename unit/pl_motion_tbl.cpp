@@ -87,8 +87,6 @@ const PlMotEntry plmot_cmn[] = {
 };
 constexpr s32 kCmnEntries = s32(sizeof(plmot_cmn) / sizeof(plmot_cmn[0]));
 static_assert(kCmnEntries == 29);
-const PlMotGroupTbl pl_mot_grp = {
-    {{plmot_cmn, kCmnEntries}, {plmot_cmn, kCmnEntries}, {nullptr, 0}, {nullptr, 0}, {nullptr, 0}}};
 
 // The damage group: motion m of file 0, or the partner of a left and right
 // pair mirrored. Airborne reactions (18 to 29, 46 to 53) leave the feet free.
@@ -133,7 +131,6 @@ const PlMotEntry pldm_04[] = {
 const PlMotList Plmot_common = {plmot_cmn, kCmnEntries};
 
 const PlMotGroupTbl* const PlMotionTable[kMechTypes * kVariants] = {
-#define ROW &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp, &pl_mot_grp
 #define ROW01 &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl, &Pl01_Mot_Tbl
 #define ROW02 &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl, &Pl02_Mot_Tbl
 #define ROW03 &Pl03_Mot_Tbl, &Pl03B_Mot_Tbl, &Pl03_Mot_Tbl, &Pl03_Mot_Tbl, &Pl03_Mot_Tbl
@@ -188,7 +185,6 @@ const PlMotGroupTbl* const SpMotionTable[kMechTypes * kVariants] = {
     SP5(Pl0c_Mot_Tbl), SP5(Pl0d_Mot_Tbl), SP5(Pl0e_Mot_Tbl), SP5(Pl0f_Mot_Tbl), SP5(Pl10_Mot_Tbl), SP5(Sp11_Mot_Tbl), SP5(Sp12_Mot_Tbl),
     &Pl13R_Mot_Tbl, &Pl13_Mot_Tbl, &Pl13B_Mot_Tbl, &Pl13C_Mot_Tbl, &Pl13L_Mot_Tbl,
     &Pl14R_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl, &Pl14_Mot_Tbl,
-#undef ROW
 #undef SP07
 #undef SP5
 };

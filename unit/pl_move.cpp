@@ -37,7 +37,6 @@
 
 namespace {
 
-constexpr s8 kGameArcadeKind = 0;
 constexpr s8 kGameVersusKind = 1;
 constexpr s8 kGameCampaignKind = 2;
 constexpr s8 kGameLinkKind = 4;

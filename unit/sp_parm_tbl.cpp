@@ -62,7 +62,8 @@ const s16 SpMaxRollSpeed[kMechTypes] = {128, 128, 128, 128, 128, 128, 128, 128, 
 const s16 SpRollSpeedZ[kMechTypes] = {};
 
 // max, regen, regen in the air, delay, cost of the rise, the forward boost, the step, the dash attack.
-const s16 SpBoostData[kMechTypes][8] = {
+// constexpr: the campaign rows below are made from it.
+constexpr s16 SpBoostData[kMechTypes][8] = {
     {4000, 210, 0, 0, 15, 25, 240, 100}, {4000, 210, 0, 0, 12, 25, 240, 100},  // 00, 01
     {4000, 210, 0, 0, 16, 25, 240, 100}, {4000, 210, 0, 0, 13, 25, 240, 100},  // 02, 03
     {4000, 210, 0, 0, 13, 25, 240, 100}, {4000, 210, 0, 0, 13, 25, 240, 100},  // 04, 05

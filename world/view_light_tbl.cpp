@@ -56,7 +56,8 @@ const LightSet light_matrix_tbl09 = {
     {{0.8f, 0.85f, 0.95f, 0.0f}, {0.1f, 0.12f, 0.18f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
     {0.2f, 0.22f, 0.28f, 0.0f},
 };
-const LightSet light_matrix_tbl0a = {
+// Stage 10 lights with stage 9's set: its own set is kept, named by no entry.
+[[maybe_unused]] const LightSet light_matrix_tbl0a = {
     {{0.1f, -1.0f, -0.4f, 0.0f}, {-0.1f, 1.0f, 0.4f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
     {{0.8f, 0.85f, 0.9f, 0.0f}, {0.1f, 0.12f, 0.16f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}},
     {0.2f, 0.22f, 0.26f, 0.0f},

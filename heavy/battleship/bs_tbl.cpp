@@ -53,11 +53,12 @@ constexpr Index index30() {
     return r;
 }
 
-#define KX_SHIP_POINTS(id, n, radius)                      \
+#define KX_SHIP_POINTS_DRAWN(id, n, radius, draws)         \
     constexpr Points<n> mark##id = hull_points<n>(radius); \
     constexpr Points<3> crash##id = crash_points(radius);  \
-    constexpr Index rnd##id = spread<n>();
-KX_SHIP_POINTS(30, 49, 169.0f)
+    constexpr Index rnd##id = draws;
+#define KX_SHIP_POINTS(id, n, radius) KX_SHIP_POINTS_DRAWN(id, n, radius, spread<n>())
+KX_SHIP_POINTS_DRAWN(30, 49, 169.0f, index30())
 KX_SHIP_POINTS(31, 12, 47.0f)
 KX_SHIP_POINTS(32, 25, 90.0f)
 KX_SHIP_POINTS(33, 5, 44.0f)
@@ -71,7 +72,7 @@ KX_SHIP_POINTS(3a, 32, 76.0f)
 KX_SHIP_POINTS(3c, 64, 197.0f)
 KX_SHIP_POINTS(3d, 32, 92.32f)
 #undef KX_SHIP_POINTS
-constexpr Index rnd30x = index30();
+#undef KX_SHIP_POINTS_DRAWN
 
 }  // namespace
 
@@ -101,7 +102,7 @@ const s16 BsVitalTbl1[kShipTypes][16] = {
 
 #define ROW(id, n, interval, blasts, size) {mark##id.p, rnd##id.e, n, interval, crash##id.p, blasts, size}
 const BsDieRow BsDieData[kShipTypes] = {
-    {mark30.p, rnd30x.e, 49, 5.0f, crash30.p, 1, 5},
+    ROW(30, 49, 5.0f, 1, 5),
     ROW(31, 12, 14.0f, 1, 3),
     ROW(32, 25, 7.0f, 2, 5),
     ROW(33, 5, 14.0f, 1, 3),

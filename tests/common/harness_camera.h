@@ -14,10 +14,9 @@ namespace kxtest {
 inline void look_at(const f32* eye, const f32* at) {
     pl_work(0)->event_shown &= u8(~0x40);
     struct CameraWork& cam = CameraWork[0];
-    for (int i = 0; i < 3; i++) {
-        cam.eye[i] = eye[i];
-        cam.at[i] = at[i];
-    }
+    // The camera's own record is left as it is (no copy onto itself).
+    for (int i = 0; i < 3 && eye != cam.eye; i++) cam.eye[i] = eye[i];
+    for (int i = 0; i < 3 && at != cam.at; i++) cam.at[i] = at[i];
     cam.at[3] = cam.eye[3] = 1.0f;
     gMatrixMode(2);
     gUnitMatrix();

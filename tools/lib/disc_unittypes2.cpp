@@ -14,8 +14,6 @@ constexpr s32 kLen01Stance = 20;
 constexpr s32 kLen01Melee[] = {40, 48, 46, 30, 30, 30, 72, 48, 56, 36, 54};
 constexpr s32 kLen01Shot[] = {12, 10, 10, 10, 14, 14, 14, 16, 20, 8, 20, 10, 10, 10, 10, 10, 10, 16, 12, 12, 20};
 
-constexpr std::size_t kBlock = 0x6000;
-
 // Type 0x01's melee sets: first swing, jump swing, second swing, spin (first
 // part), step swing with its hop, step second swing, spin (second part),
 // full-turn spin.

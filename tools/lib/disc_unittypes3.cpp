@@ -25,7 +25,6 @@ const MotionDesc* unittype3_motion(s32 list, s32 file, s32 motion) {
 
 namespace {
 
-constexpr std::size_t kBlock = 0x6000;
 constexpr u8 kFirstId = 140;
 constexpr f32 kReachRadius = 13.0f;
 

@@ -13,7 +13,6 @@ namespace {
 constexpr s32 kLen03Melee[] = {12, 30, 36, 34, 30, 42, 30, 32, 40, 24, 56};
 constexpr s32 kLen03Shot[] = {10, 8, 8, 8, 8, 12, 12, 12, 30, 20, 10, 10, 10, 10, 10, 20, 20, 20};
 
-constexpr std::size_t kBlock = 0x6000;
 constexpr u8 kFirstId = 80;
 constexpr f32 kReachRadius = 13.0f;
 

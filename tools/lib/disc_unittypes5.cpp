@@ -22,7 +22,6 @@ const MotionDesc* held(s32 length) {
     return &it->second;
 }
 
-constexpr std::size_t kBlock = 0x6000;
 constexpr u8 kFirstId = 150;
 constexpr f32 kReachRadius = 13.0f;
 

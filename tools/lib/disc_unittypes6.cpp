@@ -27,8 +27,6 @@ const MotionDesc* held(s32 length) {
     return &it->second;
 }
 
-constexpr std::size_t kBlock = 0x6000;
-
 // Type 0x05's blade: first, second and third slash, step slash, the two
 // spinning swings, leap and dive swing, landing strike, air slash, the rush
 // (live through its held last frame) and its swing-through.

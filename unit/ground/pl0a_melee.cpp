@@ -38,7 +38,6 @@ bool lower_ended(const PlWork* u) { return u->mot_l.status != 0; }
 // The touch-down check of the air attacks: on the floor the thrusters go quiet.
 constexpr auto touch = pl_common::touch_mark;
 constexpr f32 kThirdSpinFrames = 16.0f;
-constexpr f32 kFollowBrake = -0.02f;
 }  // namespace
 
 // ---- the combo's second and third hit ---------------------------------------------------------

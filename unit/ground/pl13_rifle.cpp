@@ -141,7 +141,7 @@ void norm_gun(PlWork* u) {
 // ---- with the whole body -----------------------------------------------------------------------
 
 void legs_after_turn(PlWork* u, const Gun& g) {
-    PlMotSetLower(u, g.turn_legs_by_hand ? u->weapon_in_hand : MOT_COMMON, 0, 10, 0.0f);
+    PlMotSetLower(u, g.turn_legs_by_hand ? u->weapon_in_hand : s32(MOT_COMMON), 0, 10, 0.0f);
 }
 template <const Gun& G>
 void turn_init(PlWork* u) {

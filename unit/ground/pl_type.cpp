@@ -50,15 +50,6 @@
 
 // ---- attack tables by type --------------------------------------------------------------------
 
-namespace {
-constexpr PlAtckEntry kNone = {-1, kAtckEmpty, -1, 0, -1, 0};
-#define ROW {kNone, kNone, kNone, kNone, kNone}
-// The table of a type without a file: every entry empty.
-const PlAtckTable pl_atck_none = {{ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW, ROW}};
-#undef ROW
-}  // namespace
-
-#define N (&pl_atck_none)
 const PlAtckTable* const PlAtDat_Normal[kMechTypes] = {
     &Pl00_Atck_Norm_Dat, &Pl01_Atck_Norm_Dat, &Pl02_Atck_Norm_Dat, &Pl03_Atck_Norm_Dat, &Pl04_Atck_Norm_Dat, &Pl05_Atck_Norm_Dat, &Pl06_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat, &Pl07_Atck_Norm_Dat,
     &Pl09_Atck_Norm_Dat, &Pl0a_Atck_Norm_Dat, &Pl0b_Atck_Norm_Dat, &Pl0c_Atck_Norm_Dat, &Pl0d_Atck_Norm_Dat, &Pl0e_Atck_Norm_Dat, &Pl0f_Atck_Norm_Dat, &Pl10_Atck_Norm_Dat, &Pl11_Atck_Norm_Dat, &Pl12_Atck_Norm_Dat, &Pl13_Atck_Norm_Dat, &Pl14_Atck_Norm_Dat,
@@ -67,7 +58,6 @@ const PlAtckTable* const PlAtDat_Sshl[kMechTypes] = {
     &Pl00_Atck_Sshl_Dat, &Pl01_Atck_Sshl_Dat, &Pl02_Atck_Sshl_Dat, &Pl03_Atck_Sshl_Dat, &Pl04_Atck_Sshl_Dat, &Pl05_Atck_Sshl_Dat, &Pl06_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat, &Pl07_Atck_Sshl_Dat,
     &Pl09_Atck_Sshl_Dat, &Pl0a_Atck_Sshl_Dat, &Pl0b_Atck_Sshl_Dat, &Pl0c_Atck_Sshl_Dat, &Pl0d_Atck_Sshl_Dat, &Pl0e_Atck_Sshl_Dat, &Pl0f_Atck_Sshl_Dat, &Pl10_Atck_Sshl_Dat, &Pl11_Atck_Sshl_Dat, &Pl12_Atck_Sshl_Dat, &Pl13_Atck_Sshl_Dat, &Pl14_Atck_Sshl_Dat,
 };
-#define N5 N, N, N, N, N
 #define M06 &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat, &Pl06_Atck_Mshl_Dat
 #define M07 &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat, &Pl07_Atck_Mshl_Dat
 #define M01 &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat, &Pl01_Atck_Mshl_Dat
@@ -111,8 +101,6 @@ const PlAtckTable* const PlAtDat_Mshl[kMechTypes * kVariants] = {
 #undef M00
 #undef M01
 #undef M04
-#undef N5
-#undef N
 
 // ---- weapon draws -----------------------------------------------------------------------------
 

@@ -76,7 +76,7 @@ const Melee& melee_of(const PlWork* u) {
     default: return kNorm00;
     }
 }
-constexpr u8 kXchg = 1, kTurn = 2, kDash = 3, kMain = 4, kTerm = 5;
+constexpr u8 kXchg = 1, kTurn = 2, kDash = 3, kMain = 4;
 // The reverse attack has no dash: its hit and follow-up are steps 3 and 4.
 u8 main_step(const PlWork* u) { return u->act_l.action == 3 ? 3 : kMain; }
 

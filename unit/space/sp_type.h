@@ -168,8 +168,11 @@ void coast(PlWork* unit);
 using Step = void (*)(PlWork*);
 void run_missing(const PlWork* unit, const char* what, u32 i);
 // Runs entry `i` of a step or family table; an index past it is logged and skipped.
+// Always inlined: each call site checks the index against its own table's
+// size (as separate functions, the copies for different sizes were folded
+// together and the bounds check of one was read against another's table).
 template <std::size_t N>
-void run(PlWork* unit, const Step (&tbl)[N], u8 i, const char* what) {
+[[gnu::always_inline]] inline void run(PlWork* unit, const Step (&tbl)[N], u8 i, const char* what) {
     if (i < N) tbl[i](unit);
     else run_missing(unit, what, i);
 }

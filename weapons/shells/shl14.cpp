@@ -75,7 +75,7 @@ void shl14_len_ck(ObjWork* w) {
     const s32 need = s32(c->dist / kLinkLength);
     const s32 n = c->links;
     s32 next = n;
-    switch (hammer ? hammer->step : kHammerHeld) {
+    switch (hammer ? hammer->step : u8(kHammerHeld)) {
         case kHammerHeld:
             if (n < kRestLinks) next = n + 1;
             break;

@@ -37,7 +37,6 @@ const BsEscapeParam bs34_escape = {250.0f, 295.0f, 0.15f, 3.0f, 0.025f, 0.0f};
 namespace {
 
 constexpr s32 kNoNode = -1;
-constexpr BsArc kEmpty = {0xffff, 0, 0xffff, 0};
 constexpr u32 kFlames[4] = {8, 9, 10, 11};
 constexpr u32 kHidden = 1u << 19;   // model part 19 is never drawn
 

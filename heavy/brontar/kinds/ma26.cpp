@@ -41,7 +41,6 @@ const PlAtckEntry sshl_rows[2][5] = {ROW5(entry(-1, 0x0001, 2)), ROW5(kEmpty)};
 
 constexpr u16 kLever = 0x3c00;
 
-f32 ang_rad(s32 a) { return f32(a) * (6.2831853f / 65536.0f); }
 bool lever(const PlWork* u) { return (u->pad.held & kLever) != 0; }
 // Entry of a lower state: step 0 becomes 1; true on the entry update.
 bool entry(PlWork* u) {

@@ -221,12 +221,24 @@ TEST(EndTables, ScriptsSpawnTheEndingFamilyOnly) {
                 EXPECT_LT(p[4], kSort06Types);
                 spawns++;
             }
-            if (op == 0x10 || op == 0x11) EXPECT_LT(p[2], n.points) << "script " << s;
-            if (op == 0x24 || op == 0x15) EXPECT_LT(p[2], n.angles) << "script " << s;
-            if (op == 0x18) EXPECT_LT(p[2], n.numbers) << "script " << s;
-            if (op == 0x06) EXPECT_LT(p[2], n.looks) << "script " << s;
-            if (op == 0x34) EXPECT_LT(p[3], n.numbers) << "script " << s;
-            if (op == 0x30) EXPECT_LT(p[3], n.points) << "script " << s;
+            if (op == 0x10 || op == 0x11) {
+                EXPECT_LT(p[2], n.points) << "script " << s;
+            }
+            if (op == 0x24 || op == 0x15) {
+                EXPECT_LT(p[2], n.angles) << "script " << s;
+            }
+            if (op == 0x18) {
+                EXPECT_LT(p[2], n.numbers) << "script " << s;
+            }
+            if (op == 0x06) {
+                EXPECT_LT(p[2], n.looks) << "script " << s;
+            }
+            if (op == 0x34) {
+                EXPECT_LT(p[3], n.numbers) << "script " << s;
+            }
+            if (op == 0x30) {
+                EXPECT_LT(p[3], n.points) << "script " << s;
+            }
             p += len;
         }
         ASSERT_LT(p, end) << "script " << s;

@@ -39,8 +39,12 @@ TEST_F(OpeningPieces, AModeZeroFlareIsDrawnTwentyOneFramesAndTheEyeGlowStaysLit)
     for (s32 f = 0; f < 40 && e[0].use != -1; f++) {
         f32 sx, sy, a;
         efct2e_values(e[0], &sx, &sy, &a);
-        if (f <= 15) EXPECT_FLOAT_EQ(a, 1.0f) << f;
-        if (f == 20) EXPECT_FLOAT_EQ(a, 0.0f);
+        if (f <= 15) {
+            EXPECT_FLOAT_EQ(a, 1.0f) << f;
+        }
+        if (f == 20) {
+            EXPECT_FLOAT_EQ(a, 0.0f);
+        }
         drawn++;
         efct2e_local_move(w, e);
     }
@@ -52,8 +56,12 @@ TEST_F(OpeningPieces, AModeZeroFlareIsDrawnTwentyOneFramesAndTheEyeGlowStaysLit)
     for (s32 f = 0; f < 100; f++) {
         f32 sx, sy, a;
         efct2e_values(e[0], &sx, &sy, &a);
-        if (f == 0) EXPECT_FLOAT_EQ(a, 0.0f);
-        if (f >= 5) EXPECT_FLOAT_EQ(a, 1.0f) << f;
+        if (f == 0) {
+            EXPECT_FLOAT_EQ(a, 0.0f);
+        }
+        if (f >= 5) {
+            EXPECT_FLOAT_EQ(a, 1.0f) << f;
+        }
         EXPECT_EQ(efct2e_local_move(w, e), 0);
     }
     EXPECT_EQ(e[0].use, 0);
@@ -159,7 +167,9 @@ TEST_F(OpeningPieces, TheTumblingPieceStartsATrailOfEightPuffsAndParameterSixMak
         const s32 before = emitters_on_list3(4);
         WorkMove(3);
         made += std::max(0, emitters_on_list3(4) - before);
-        if (u < 14) EXPECT_EQ(emitters_on_list3(4), 0) << u;
+        if (u < 14) {
+            EXPECT_EQ(emitters_on_list3(4), 0) << u;
+        }
     }
     // The first link is made in the piece's update 15, its seven successors one per update.
     EXPECT_EQ(made + 1, 8);

@@ -123,7 +123,9 @@ TEST_F(SceneData, BarsFallByTheirStepToZeroAndRandomNumbersFollowTheirRule) {
         const u16 before = DemoCinescoAlpha;
         DemoCinescoMove();
         k++;
-        if (DemoCinescoAlpha_G) EXPECT_EQ(DemoCinescoAlpha, before - 4);
+        if (DemoCinescoAlpha_G) {
+            EXPECT_EQ(DemoCinescoAlpha, before - 4);
+        }
     }
     EXPECT_EQ(k, 64);   // 255 - 63 x 4 = 3, then below 0
     EXPECT_EQ(DemoCinescoAlpha, 0);

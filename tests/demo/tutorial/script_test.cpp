@@ -142,7 +142,9 @@ TEST_F(TutoRun, TextsAreCodesOfTheSheetEndedAndTheBoxesTakeTheirLines) {
             const u16* c = tuto_str_tbl_tbl[l][t];
             for (; *c != 0xffff && n < 64; c++, n++) {
                 if (*c == 0x3001) lines++;
-                else if (*c != 0x3000) ASSERT_LT(*c, kTutoGlyphs);
+                else if (*c != 0x3000) {
+                    ASSERT_LT(*c, kTutoGlyphs);
+                }
             }
             ASSERT_EQ(*c, 0xffff);
             const bool three = (t == 20 || t == 21) ? l >= 2 : t == 10 || t == 11 ? l == 4

@@ -274,6 +274,11 @@ TEST_F(GMath, ScalarHelpers) {
     EXPECT_EQ(gArcSin(1.0f), 16384);
     EXPECT_EQ(gArcCos(-1.0f), 32768);
     EXPECT_EQ(gArcTan(-1.0f), -8192);
+    // Rounded just past the range: the arc of the nearest end.
+    EXPECT_EQ(gArcCos(1.0000001f), 0);
+    EXPECT_EQ(gArcCos(-1.0000001f), 32768);
+    EXPECT_EQ(gArcSin(1.0000001f), 16384);
+    EXPECT_EQ(gArcSin(-1.0000001f), -16384);
 
     struct R { f32 x, up, off; };
     const R rounds[] = {{1.2f, 2, 1}, {2.0f, 2, 2}, {-1.5f, -2, -1}, {-1.7f, -2, -1}, {0, 0, 0}};

@@ -55,7 +55,9 @@ TEST_F(Lights, HitRowFadesItsRadiusThenGoesOutAndIsFreed) {
     while (Plight_work[0].state == 1) {
         cpPlightMove();
         want -= 0.13333334f;
-        if (Plight_work[0].state == 1) EXPECT_NEAR(lit_radius(1, 5), want, 1e-4f);
+        if (Plight_work[0].state == 1) {
+            EXPECT_NEAR(lit_radius(1, 5), want, 1e-4f);
+        }
         ASSERT_LT(++fading, 100);
     }
     // 6 / 0.13333334 steps; float rounding leaves a sliver above 0 after the 45th.

@@ -148,7 +148,9 @@ TEST_F(Tim2Test, PicturesOfEveryFormatReachVram) {
         for (u32 l = 0; l < ts.level_count; l++) send_upload(ee_as<VramW>(ts.level[l]));
         if (!c.own) {
             cpCramLoadToVramAll();   // kinds 2 and 3; the game reserves no 4-bit area, so send kind 0 here
-            if (VramW* a = cpVramGetCramData2(0)) ASSERT_EQ(cpVramLoadTexture(a, 0, 1), 1);
+            if (VramW* a = cpVramGetCramData2(0)) {
+                ASSERT_EQ(cpVramLoadTexture(a, 0, 1), 1);
+            }
             for (int k = 0; k < 4; k++)
                 if (VramW* a = cpVramGetCramData2(k); a && a->pkt_count) send_upload(a);
         }

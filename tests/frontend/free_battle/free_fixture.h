@@ -20,12 +20,6 @@ namespace {
 constexpr const char* kShots = "5 1 square\n9 1 square\n13 1 square\n17 1 square\n21 1 square\n";
 constexpr const char* kName = "\x82\x6a\x82\x64";   // KE, full width
 
-std::string every(int from, int to, int step, const char* what) {
-    std::string s;
-    for (int f = from; f <= to; f += step) s += std::to_string(f) + " " + what + "\n";
-    return s;
-}
-
 FreeWorkRec* fw() { return FreeWork(); }
 
 // Stage list entry 0: stage 0, where every entry of the test's units reaches the field.

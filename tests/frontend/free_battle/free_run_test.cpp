@@ -16,6 +16,13 @@
 
 namespace {
 
+// Script lines: `what` at every `step`th frame from `from` to `to`.
+std::string every(int from, int to, int step, const char* what) {
+    std::string s;
+    for (int f = from; f <= to; f += step) s += std::to_string(f) + " " + what + "\n";
+    return s;
+}
+
 TEST_F(FreeRun, OnePadSetsUpAndWinsABattleThenTheGameOverLeadsToTheAttractMode) {
     watch();
     std::vector<AnchoredScript> s = to_selection();

@@ -182,13 +182,16 @@ TEST_P(CpuPilotFight, ShellsStepsAndHits) {
     EXPECT_GT(cpu_locked, fc.updates / 3);
     EXPECT_GT(human_locked, fc.updates / 3);
     EXPECT_GT(vital_taken, 0u) << "no shell of the CPU hurt the human";
-    if (fc.step_state >= 0) EXPECT_GT(steps, 0u) << "no step";
+    if (fc.step_state >= 0) {
+        EXPECT_GT(steps, 0u) << "no step";
+    }
     if (fc.hit_reaction) {
         EXPECT_GT(hits, 0u);
         EXPECT_GT(recovered, 0u);
         for (std::size_t i = 1; i < g_rows.size(); i++)
-            if ((g_rows[i].flags & kActHit) && g_rows[i].cpu_vital < g_rows[i - 1].cpu_vital && i + 1 < g_rows.size())
+            if ((g_rows[i].flags & kActHit) && g_rows[i].cpu_vital < g_rows[i - 1].cpu_vital && i + 1 < g_rows.size()) {
                 EXPECT_TRUE(g_rows[i].state == 13 || g_rows[i + 1].state == 13) << g_rows[i].update;
+            }
     }
     if (!harness_compare_trace(trace, fc.name, "opponents2")) ADD_FAILURE() << "trace baseline written";
 }

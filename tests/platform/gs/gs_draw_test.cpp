@@ -86,7 +86,9 @@ TEST_F(GsDraw, AdjacentTrianglesNeverOverlapOrLeaveGaps) {
             const u32 v = px(x, y) & 0xff;
             ASSERT_TRUE(v == 0 || v == 10) << x << "," << y << " = " << v;
             const int dx = (int)x * 16 - cx, dy = (int)y * 16 - cy;
-            if (dx * dx + dy * dy < 120 * 120) ASSERT_EQ(v, 10u) << x << "," << y;
+            if (dx * dx + dy * dy < 120 * 120) {
+                ASSERT_EQ(v, 10u) << x << "," << y;
+            }
         }
 }
 
@@ -325,7 +327,9 @@ TEST_F(GsDraw, DepthTestInEveryZFormat) {
                 const u32 want = pass[x] ? 0x0fff + x : 0x1000;
                 EXPECT_EQ(gs_read_pixel(c.full, ZBP * 32, 10, x, 0), want) << "zpsm " << c.zpsm;
             }
-            if (c.full == PSMZ24) EXPECT_EQ(gs_read_pixel(PSMCT32, ZBP * 32, 10, 0, 0) >> 24, 0x77u);
+            if (c.full == PSMZ24) {
+                EXPECT_EQ(gs_read_pixel(PSMCT32, ZBP * 32, 10, 0, 0) >> 24, 0x77u);
+            }
         }
         // Z saturates at the format's maximum; ZMSK keeps the buffer.
         gs_write(GS_TEST_1, test_reg(0, 0, 0, 0, 0, 0, 1, 1));

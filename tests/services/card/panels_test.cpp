@@ -71,7 +71,9 @@ TEST_F(CardPanels, MessageWindowsEndAtLine207) {
             const Pset05Area& a = panel_area<Pset05Area>(w);
             EXPECT_EQ(a.count, n);
             EXPECT_EQ(s32(a.rect[1] + a.rect[4]), 207) << "language " << language << " key " << key;
-            if (language == 2 && key >= 3 && key <= 6) EXPECT_EQ(s32(a.rect[1]), 147) << key;
+            if (language == 2 && key >= 3 && key <= 6) {
+                EXPECT_EQ(s32(a.rect[1]), 147) << key;
+            }
             PshWork(w);
         }
         for (int key = 0; key < kAmcMessages; key++) {

@@ -17,6 +17,8 @@ void f0() { calls.push_back({}); }
 void f1(u32 a) { calls.push_back({a}); }
 void f8(u32 a, u32 b, u32 c, u32 d, u32 e, u32 f, u32 g, u32 h) { calls.push_back({a, b, c, d, e, f, g, h}); }
 void f9() { calls.push_back({999}); }
+// Parameters other than u32: each word is given as the parameter's type.
+void f_typed(s32 a, u16 b, int c) { calls.push_back({u32(a < 0 ? 1000 - a : a), b, u32(c)}); }
 void set_dst(u32 a) { chosen_dst = a; }
 void stop_queue() { BgLoadStop(); }
 
@@ -43,7 +45,7 @@ TEST_F(BgQueue, LoadCallLoadTracedFrameByFrame) {
     kx_adxf_set_latency(3);
     EXPECT_EQ(BgFileLoad(1, DA), 4096);
     EXPECT_EQ(BgLoadStatus(), 1);   // busy from the first push
-    BgFunc(f_record, 1, DA);
+    BgFunc(bg_call<f_record>, 1, DA);
     EXPECT_EQ(BgFileLoad(2, DB), 2048);
     std::vector<std::string> got;
     for (int i = 0; i < 10; i++) got.push_back(frame());
@@ -84,16 +86,16 @@ TEST_F(BgQueue, StopInTheMiddleOfAPack) {
     EXPECT_EQ(table[1], 0u);   // left half filled
     EXPECT_EQ(ee_ptr(DA)[0], 0);   // the abandoned read wrote nothing
     // The queue goes on from index 0.
-    BgFunc(f0, 0);
+    BgFunc(bg_call<f0>, 0);
     frame();
     EXPECT_EQ(calls.size(), 1u);
     EXPECT_EQ(Blw->count, 1);
 }
 
 TEST_F(BgQueue, WrapsAfter256Entries) {
-    for (int i = 0; i < 200; i++) BgFunc(f0, 0);
+    for (int i = 0; i < 200; i++) BgFunc(bg_call<f0>, 0);
     while (BgLoadStatus()) frame();
-    for (int i = 0; i < 100; i++) BgFunc(f1, 1, u32(i));
+    for (int i = 0; i < 100; i++) BgFunc(bg_call<f1>, 1, u32(i));
     EXPECT_EQ(Blw->count, u8(300 - 256));
     int frames = 0;
     while (BgLoadStatus()) { frame(); frames++; }
@@ -103,23 +105,24 @@ TEST_F(BgQueue, WrapsAfter256Entries) {
 }
 
 TEST_F(BgQueue, DeferredCallArguments) {
-    BgFunc(f0, 0);
-    BgFunc(f8, 8, 1, 2, 3, 4, 5, 6, 7, 8);
-    BgFunc(f9, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9);   // not made; its words still leave the ring
-    BgFunc(f1, 1, 42);
+    BgFunc(bg_call<f0>, 0);
+    BgFunc(bg_call<f8>, 8, 1, 2, 3, 4, 5, 6, 7, 8);
+    BgFunc(bg_call<f9>, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9);   // not made; its words still leave the ring
+    BgFunc(bg_call<f1>, 1, 42);
+    BgFunc(bg_call<f_typed>, 3, -5, 0x12345u, 7);
     while (BgLoadStatus()) frame();
-    std::vector<std::vector<u32>> want = {{}, {1, 2, 3, 4, 5, 6, 7, 8}, {42}};
+    std::vector<std::vector<u32>> want = {{}, {1, 2, 3, 4, 5, 6, 7, 8}, {42}, {1005, 0x2345, 7}};
     EXPECT_EQ(calls, want);
     EXPECT_EQ(BgFuncDeq, BgFuncEnq);
 }
 
 TEST_F(BgQueue, StatusStaysBusyUntilTheLastCallFinishes) {
-    BgFunc(stop_queue, 0);   // a call may stop the queue itself
-    BgFunc(f0, 0);
+    BgFunc(bg_call<stop_queue>, 0);   // a call may stop the queue itself
+    BgFunc(bg_call<f0>, 0);
     frame();
     EXPECT_EQ(BgLoadStatus(), 0);
     EXPECT_TRUE(calls.empty());
-    BgFunc(f0, 0);
+    BgFunc(bg_call<f0>, 0);
     EXPECT_EQ(BgLoadStatus(), 1);
     frame();
     EXPECT_EQ(BgLoadStatus(), 0);
@@ -129,7 +132,7 @@ TEST_F(BgQueue, PackedFileFromAVariableUsesTheValueSetBeforeIt) {
     auto data = pattern(6000, 7);
     mount({melt_file(4, data)});
     chosen_dst = DA;
-    BgFunc(set_dst, 1, DB);
+    BgFunc(bg_call<set_dst>, 1, DB);
     auto stored = melt_pack_w(data.data(), data.size());
     EXPECT_EQ(BgMeltFileLoadP(4, &chosen_dst), s32((stored.size() + 2047) / 2048 * 2048));   // the stored size
     while (BgLoadStatus()) frame();
@@ -141,12 +144,13 @@ TEST_F(BgQueue, PackedFileFromAVariableUsesTheValueSetBeforeIt) {
 TEST_F(BgQueue, FunctionQueue) {
     FuncQueExec();   // empty: nothing
     EXPECT_TRUE(calls.empty());
-    FuncQuePush(f8, 8, 8, 7, 6, 5, 4, 3, 2, 1);
-    FuncQuePush(f9, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    FuncQuePush(f1, 1, 5);
+    FuncQuePush(bg_call<f8>, 8, 8, 7, 6, 5, 4, 3, 2, 1);
+    FuncQuePush(bg_call<f9>, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    FuncQuePush(bg_call<f1>, 1, 5);
+    FuncQuePush(bg_call<f_typed>, 3, -2, 0xffffu, -1);
     EXPECT_TRUE(calls.empty());
     FuncQueExec();
-    std::vector<std::vector<u32>> want = {{8, 7, 6, 5, 4, 3, 2, 1}, {5}};
+    std::vector<std::vector<u32>> want = {{8, 7, 6, 5, 4, 3, 2, 1}, {5}, {1002, 0xffff, 0xffffffffu}};
     EXPECT_EQ(calls, want);
     EXPECT_EQ(FuncQueDeq, FuncQueEnq);
 }

@@ -66,7 +66,9 @@ TEST(Meltw, HandMadeStreams) {
         std::vector<u8> out(256, 0xEE);
         s32 r = Meltw(c.stream.data(), out.data(), u32(c.stream.size()), 200);
         EXPECT_EQ(r, c.result) << c.name;
-        if (r >= 0) EXPECT_EQ(std::vector<u8>(out.begin(), out.begin() + r), c.want) << c.name;
+        if (r >= 0) {
+            EXPECT_EQ(std::vector<u8>(out.begin(), out.begin() + r), c.want) << c.name;
+        }
         for (std::size_t i = 200; i < out.size(); i++) ASSERT_EQ(out[i], 0xEE) << c.name << ": wrote past the room";
     }
 }
@@ -113,7 +115,9 @@ TEST(Meltl, HandMadeStreams) {
         std::vector<u8> out(400, 0xEE);
         s32 r = Meltl(c.stream.data(), out.data(), u32(c.stream.size()), 296);
         EXPECT_EQ(r, c.result) << c.name;
-        if (r >= 0) EXPECT_EQ(std::vector<u8>(out.begin(), out.begin() + r), c.want) << c.name;
+        if (r >= 0) {
+            EXPECT_EQ(std::vector<u8>(out.begin(), out.begin() + r), c.want) << c.name;
+        }
         for (std::size_t i = 296; i < out.size(); i++) ASSERT_EQ(out[i], 0xEE) << c.name << ": wrote past the room";
     }
 }
@@ -152,7 +156,9 @@ TEST(MeltPack, RoundTripsBothPackings) {
             ASSERT_EQ(r, s32(padded.size())) << (w ? "Meltw" : "Meltl") << " size " << data.size();
             EXPECT_TRUE(std::equal(padded.begin(), padded.end(), out.begin()));
             // Repetitive data really gets smaller.
-            if (data.size() >= 100000) EXPECT_LT(packed.size(), data.size() / 50);
+            if (data.size() >= 100000) {
+                EXPECT_LT(packed.size(), data.size() / 50);
+            }
         }
     }
 }

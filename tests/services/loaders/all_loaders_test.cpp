@@ -92,7 +92,9 @@ TEST_F(AllLoaders, StartUpBattleAndStandbyScene) {
         for (int t = 0; t < kMechTypes; t++)
             for (int v = 0; v < kVariants; v++) {
                 const MotionRecord& m = PlayerMotionTbl[t][v];
-                if (m.data) EXPECT_TRUE(inside(m.data, disc_bytes(m.file).size())) << t << " " << v;
+                if (m.data) {
+                    EXPECT_TRUE(inside(m.data, disc_bytes(m.file).size())) << t << " " << v;
+                }
             }
         EXPECT_NE(PlayerMotionTbl[0][3].data, 0u);
         EXPECT_NE(PlayerMotionTbl[0x13][1].data, 0u);
@@ -110,7 +112,9 @@ TEST_F(AllLoaders, StartUpBattleAndStandbyScene) {
             }
         EXPECT_NE(StageModelTbl()[8].list, 0u);
         for (int w = 0; w < kCockpitTexWords; w++) {
-            if (w != 3) EXPECT_NE(cockpit_texture(w), 0u) << w;   // three pictures in the cockpit pack
+            if (w != 3) {
+                EXPECT_NE(cockpit_texture(w), 0u) << w;   // three pictures in the cockpit pack
+            }
         }
         for (int w = 4; w < 8; w++) EXPECT_TRUE(inside(cock_load_adrs_tbl[w], 4096)) << w;
 

@@ -20,12 +20,12 @@ using namespace kxtools;
 namespace {
 
 const std::vector<LoaderTest::Named> kNames = {
-    {reinterpret_cast<BgCallFn>(stg_load_adrs_set), "stg_set"},
-    {reinterpret_cast<BgCallFn>(PackFileEndAdrsInit), "ends_init"},
-    {reinterpret_cast<BgCallFn>(em_load_adrs_set), "em_set"},
-    {reinterpret_cast<BgCallFn>(em_load_adrs_clr), "em_clr"},
-    {reinterpret_cast<BgCallFn>(EmMotInit), "EmMotInit"},
-    {reinterpret_cast<BgCallFn>(Result_Kx_Set), "Result_Kx_Set"},
+    {&bg_call<stg_load_adrs_set>, "stg_set"},
+    {&bg_call<PackFileEndAdrsInit>, "ends_init"},
+    {&bg_call<em_load_adrs_set>, "em_set"},
+    {&bg_call<em_load_adrs_clr>, "em_clr"},
+    {&bg_call<EmMotInit>, "EmMotInit"},
+    {&bg_call<Result_Kx_Set>, "Result_Kx_Set"},
 };
 
 class BattleLoad : public LoaderTest {

@@ -13,13 +13,13 @@
 namespace {
 
 const std::vector<LoaderTest::Named> kNames = {
-    {reinterpret_cast<BgCallFn>(pl_load_adrs_start), "start"},
-    {reinterpret_cast<BgCallFn>(pl_load_adrs_init), "init"},
-    {reinterpret_cast<BgCallFn>(pl_load_adrs_set), "set"},
-    {reinterpret_cast<BgCallFn>(game_motion_adrs_clr), "game_clr"},
-    {reinterpret_cast<BgCallFn>(game_motion_adrs_set), "game_set"},
-    {reinterpret_cast<BgCallFn>(demo_motion_adrs_clr), "demo_clr"},
-    {reinterpret_cast<BgCallFn>(demo_motion_adrs_set), "demo_set"},
+    {&bg_call<pl_load_adrs_start>, "start"},
+    {&bg_call<pl_load_adrs_init>, "init"},
+    {&bg_call<pl_load_adrs_set>, "set"},
+    {&bg_call<game_motion_adrs_clr>, "game_clr"},
+    {&bg_call<game_motion_adrs_set>, "game_set"},
+    {&bg_call<demo_motion_adrs_clr>, "demo_clr"},
+    {&bg_call<demo_motion_adrs_set>, "demo_set"},
 };
 
 struct Slot {

@@ -43,7 +43,7 @@ TEST_F(DemoScene, SortieLoadAndSetBindTheTwoSetPieces) {
     const std::vector<BgCallFn> calls = queued_calls();
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"call", "pack 89", "call", "call"}));
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[2], reinterpret_cast<BgCallFn>(StageHitInit));
+    EXPECT_EQ(calls[2], &bg_call<StageHitInit>);
     ASSERT_TRUE(run());
     const u32 m1 = kSortieModelArea + sector_round(u32(disc_pack_entry(89, 0).size()));
     EXPECT_EQ(sort_load_adrs_tbl[1], m1);
@@ -155,7 +155,7 @@ TEST_F(DemoScene, FacesLoadOncePerFaceId) {
 TEST_F(DemoScene, StageHitDataForTheDemoStage) {
     Demo_Stage_hit_load();
     EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1 @01d2ac00", "call"}));
-    EXPECT_EQ(queued_calls()[0], reinterpret_cast<BgCallFn>(StageHitInit));
+    EXPECT_EQ(queued_calls()[0], &bg_call<StageHitInit>);
     ASSERT_TRUE(run());
     EXPECT_TRUE(bytes_at(kDemoFloor, disc_file(1)));
 }

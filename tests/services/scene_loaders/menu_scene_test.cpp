@@ -71,7 +71,9 @@ TEST_F(MenuScene, LoadersPlaceTheirFilesAndBindTheirTextureWords) {
         const u32 size = disc_file_size(c.file);
         EXPECT_TRUE(bytes_at(c.place, disc_file(c.file)));
         for (int i = 0; i < c.count; i++) EXPECT_TRUE(uploaded_from(c.words()[i], c.place, c.place + size)) << i;
-        if (!c.fills_all) EXPECT_EQ(c.words()[c.count], 0u);
+        if (!c.fills_all) {
+            EXPECT_EQ(c.words()[c.count], 0u);
+        }
     }
 }
 

@@ -153,7 +153,9 @@ void expect_uploads_of(size_t from, std::vector<std::pair<u32, s32>> bank_file) 
             EXPECT_EQ(q.volume, p[rec + 16 * size_t(s) + 5]);
             EXPECT_EQ(q.voice_base, p[rec + 16 * size_t(s) + 14]);
         }
-        if (sounds < kQsbSounds) EXPECT_EQ(qsb2[bank][sounds].present, 0);
+        if (sounds < kQsbSounds) {
+            EXPECT_EQ(qsb2[bank][sounds].present, 0);
+        }
     }
 }
 

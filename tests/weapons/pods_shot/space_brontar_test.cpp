@@ -173,7 +173,6 @@ TEST(SpaceBrontarParts, FireGoOutAndComeHome) {
     SpaceBrontarRun r(0x22);
     constexpr u32 kLast = 800;
     static u32 ready = 0, out = 0, recall = 0;
-    static f32 left[3] = {};
     static f32 gap_at_recall = 0.0f;
     ready = out = recall = 0;
     gap_at_recall = 0.0f;

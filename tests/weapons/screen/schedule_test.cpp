@@ -181,7 +181,9 @@ TEST_F(Modes, NormalPlayLookByTheViews) {
         EXPECT_EQ(Scratchbuff_work.filter, c.filter);
         EXPECT_EQ(l.zoom, c.zoom);
         EXPECT_EQ(l.wobble, c.wobble);
-        if (c.kind == 2) EXPECT_EQ(l.alpha, 48);
+        if (c.kind == 2) {
+            EXPECT_EQ(l.alpha, 48);
+        }
     }
 }
 

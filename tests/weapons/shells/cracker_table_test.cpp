@@ -95,7 +95,9 @@ TEST_F(CrackerTable, HandBlastParticles) {
                 EXPECT_NEAR(shl04_wh(w, s)[1], 3.0f, 1e-4f);
                 checked = true;
             }
-            if (shl04_kind(w, s) >= 0) EXPECT_LT(shl04_age(w, s), 40);
+            if (shl04_kind(w, s) >= 0) {
+                EXPECT_LT(shl04_age(w, s), 40);
+            }
         }
         move();
     }

@@ -84,8 +84,9 @@ TEST(MissileRun, RowTwentyFourHomesBurnsItsFlamesAndExplodes) {
         EXPECT_LT(f, 150u) << f;
     }
     for (const auto& [n, l] : r)
-        if (field(l, "tdist") >= 0.0 && field(l, "tdist") < 20.0)
+        if (field(l, "tdist") >= 0.0 && field(l, "tdist") < 20.0) {
             for (u32 f : turns) EXPECT_NE(f, n + 1 - kMissile) << l;
+        }
     // Its end: sound 0x13 and the blast of kind 10.
     const auto b = lines_of(t, kMissile, kUpdates, "Shl06Set type 29 row 10");
     ASSERT_EQ(b.size(), 1u);

@@ -149,11 +149,17 @@ TEST(CameraHarness, GroundCameraFollowsTheUnit) {
                                EXPECT_GE(d, 35.0f);
                                EXPECT_LE(d, 80.0f);   // the eye trails the walk
                            }
-                           if (n == 290) EXPECT_GT(cam.eye[2], 620.0f);
+                           if (n == 290) {
+                               EXPECT_GT(cam.eye[2], 620.0f);
+                           }
                            // Unit 1 ahead in the walk's frame is drawn; behind
                            // the camera at the ramp it is culled.
-                           if (n == 212) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 0);
-                           if (n == 250) EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 1);
+                           if (n == 212) {
+                               EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 0);
+                           }
+                           if (n == 250) {
+                               EXPECT_EQ(BoundarySphereClip(&pl_work(1)->obj), 1);
+                           }
                        });
     EXPECT_FALSE(t.empty());
 }

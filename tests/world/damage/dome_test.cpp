@@ -63,8 +63,9 @@ TEST_F(Dome, AttackSpheres) {
         set_points[0][0] = set_points[0][1] = set_points[0][2] = -1.0f;
         HitShape* s = sphere(c.from, c.to, 5, kHitAttack);
         EXPECT_EQ(spcl_ck00_00(s, &outer->shape, &inner->shape), c.want) << c.what;
-        if (c.want)
+        if (c.want) {
             for (int j = 0; j < 3; j++) EXPECT_NEAR(set_points[0][j], c.contact[j], 2e-3f) << c.what << " " << j;
+        }
         TearDown();
     }
 }

@@ -175,7 +175,9 @@ TEST_F(HitResolve, TheFinalBlowWithItsCueOutsideTheCampaignAndOnAMissionTargetIn
         EXPECT_EQ(std::memcmp(&Sys->finish_unit, &want.finish_unit, sizeof want.finish_unit), 0);
         EXPECT_EQ(Sys->finish_sound, want.finish_sound);
         EXPECT_EQ(find(trace, "Set0aSet") != "", kind == 1) << int(kind);
-        if (kind == 1) EXPECT_EQ(find(trace, "Set0aSet"), "Set0aSet slot 1 kind 1");
+        if (kind == 1) {
+            EXPECT_EQ(find(trace, "Set0aSet"), "Set0aSet slot 1 kind 1");
+        }
         EXPECT_EQ(a->kill_count[v->cfg.cpu_pilot ? 1 : 0][0], 1);   // the kill is credited
         EXPECT_EQ(v->loss_count, 1);
         TearDown();

@@ -202,7 +202,9 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnItAllTheWay) {
     // (Along z: its standing motion moves node 0 up and down.)
     ASSERT_FALSE(node_offsets.empty());
     for (const NodeOffset& o : node_offsets)
-        if (o.update > start && o.update < end) EXPECT_NEAR(o.dz, node_offsets.front().dz, 1e-3) << "update " << o.update;
+        if (o.update > start && o.update < end) {
+            EXPECT_NEAR(o.dz, node_offsets.front().dz, 1e-3) << "update " << o.update;
+        }
     // The piece sinks 30.0 below its home, then ends (freed two updates later).
     const std::vector<std::string> last = lines_with(harness_update_block(t, end), "debris kind 2 piece 0");
     ASSERT_EQ(last.size(), 1u);

@@ -76,7 +76,9 @@ TEST_F(StageTest, FogSetsGiveTheNearValueAtNAndTheFarOneAtF) {
             const u64 rgb = c[0] | u64(c[1]) << 8 | u64(c[2]) << 16;
             EXPECT_EQ(f.fogcol_ad[0], rgb);
             EXPECT_EQ(f.fogcol_ad[1], 0x3du);
-            if (!(stage == 8 && set == 0)) EXPECT_EQ(f.back_rgbaq, rgb | 0x180000000ull);
+            if (!(stage == 8 && set == 0)) {
+                EXPECT_EQ(f.back_rgbaq, rgb | 0x180000000ull);
+            }
         }
         EXPECT_EQ(StageWork.transfer, 1);
         EXPECT_EQ(StageWork.stage_centre[0], 968.0f);

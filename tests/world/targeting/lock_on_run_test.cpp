@@ -241,7 +241,7 @@ TEST(TargetRun, AFarCandidateNeverLocks) {
     static s8 mode[kEnd + 1], far[kEnd + 1];
     static const ObjWork* cand[kEnd + 1];
     for (u32 k = kStart; k <= kEnd; k++) {
-        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k, kNear, kStart] {
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k] {
                                PlWork* b = pl_work(1);
                                b->pad_off = 1;
                                b->pad.held = 0;
@@ -261,7 +261,7 @@ TEST(TargetRun, AFarCandidateNeverLocks) {
                                    PlHitSet(&b->obj, 0, kxtools::kHitTargetList);
                                }
                            }});
-        c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k, kStart] {
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k] {
                                const PlWork* u = pl_work(0);
                                mode[k] = u->lock_state;
                                far[k] = u->far_out;

@@ -130,11 +130,11 @@ TEST_F(ResultsTest, NeutralVictimRaisesNoTally) {
     PlWork* a = unit(0, 0);
     ObjWork* n = object(OBJ_SET, 0xff, 12);
     const s8 before[2] = {Sys->side_destroyed[0], Sys->side_destroyed[1]};
-    const u8 next = reinterpret_cast<u8*>(Sys->side_destroyed)[2];
+    const s8 next = Sys->cpu_slot[0][0][0];   // the byte after the tallies
     DestroyResultSet(&a->obj, n);
     EXPECT_EQ(Sys->side_destroyed[0], before[0]);
     EXPECT_EQ(Sys->side_destroyed[1], before[1]);
-    EXPECT_EQ(reinterpret_cast<u8*>(Sys->side_destroyed)[2], next);
+    EXPECT_EQ(Sys->cpu_slot[0][0][0], next);
 }
 
 TEST_F(ResultsTest, FreeArea) {

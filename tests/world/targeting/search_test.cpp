@@ -313,7 +313,9 @@ TEST_F(TargetTest, LockModeTable) {
         }
         // A break of a lock (mode 1, or 3 turned to 0 first) restarts the camera's step in camera mode 1.
         EXPECT_EQ(a->cam_step, (c.mode == 1 || c.mode == 3) && c.cand == kChanged ? 0 : 5);
-        if (a->cand_target) EXPECT_EQ(reinterpret_cast<PlWork*>(a->cand_target)->lockers & 1, 1);
+        if (a->cand_target) {
+            EXPECT_EQ(reinterpret_cast<PlWork*>(a->cand_target)->lockers & 1, 1);
+        }
     }
 }
 

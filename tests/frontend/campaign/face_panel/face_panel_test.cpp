@@ -240,7 +240,9 @@ TEST_F(PanelRows, ACountThatChangesFlashesNinetyUpdates) {
     for (s32 i = 0; i < 120; i++) {
         cock_type1e_main(w);
         flashing += k->flash[3] != 0;
-        if (i == 0) EXPECT_EQ(k->left[3], 11);
+        if (i == 0) {
+            EXPECT_EQ(k->left[3], 11);
+        }
     }
     EXPECT_EQ(flashing, 89);   // set to 90 and counted down in the update of the change
     EXPECT_EQ(k->flash[1], 0);

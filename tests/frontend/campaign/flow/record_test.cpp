@@ -245,7 +245,9 @@ TEST_F(KxRecord, ExtraModeRemovalAndRepair) {
     EXPECT_EQ(unit(count - 1).type, 41);
     EXPECT_EQ(unit(count).type, 0);
     for (const KxDataRec& u : ow().unit_list) {
-        if (u.type != 41) EXPECT_EQ(u.pilot_sel, 0);
+        if (u.type != 41) {
+            EXPECT_EQ(u.pilot_sel, 0);
+        }
     }
 }
 

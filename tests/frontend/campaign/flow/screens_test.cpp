@@ -271,7 +271,7 @@ TEST_F(OneScreens, Type4Loadouts) {
         EXPECT_EQ(ow().unit_list[0].variant, count == 4 ? 0 : 1);
         EXPECT_EQ(ow().unit_list[0].weapon_set, count == 4 ? 1 : 0);
         frame(SW_CROSS);
-        ASSERT_TRUE(until([this] { return Sys->step3 != 2; }, 40));
+        ASSERT_TRUE(until([] { return Sys->step3 != 2; }, 40));
         EXPECT_EQ(ow().choice, 1);
     }
 }

@@ -154,12 +154,6 @@ void trace_ship30() {
 
 s32 bearing_from(const f32* from, f32 x, f32 z) { return gArcTan2(x - from[0], z - from[2]) & 0xffff; }
 
-// The update of the first line holding `part` from update `from` on, 0 without one.
-u32 first_from(const std::vector<std::string>& t, u32 from, const std::string& part) {
-    for (u32 n : updates_with(t, part))
-        if (n >= from) return n;
-    return 0;
-}
 s32 mech_vital(const std::vector<std::string>& t, u32 n) {
     const std::string l = line_of(t, n, "mech pos");
     const size_t v = l.find(" vital ");

@@ -344,7 +344,9 @@ TEST(ShipLines33, RotorsAndSixMissiles) {
         const bool held = n + 1 >= 40 && n + 1 < 46;
         EXPECT_EQ((r1[n] - r1[n - 1]) & 0xffff, held ? 0 : 0x10000 - 0x1500) << "update " << n + 1;
         EXPECT_EQ((r5[n] - r5[n - 1]) & 0xffff, held ? 0 : 0x1500) << "update " << n + 1;
-        if (held) EXPECT_EQ(x[n], x[n - 1]) << "update " << n + 1;
+        if (held) {
+            EXPECT_EQ(x[n], x[n - 1]) << "update " << n + 1;
+        }
     }
     if (!compare(t, r.name)) GTEST_SKIP() << "trace baseline written";
 }

@@ -79,8 +79,12 @@ TEST_F(BsTest, BatteryCruiserAftTurretStopsAtFiftyFive) {
         const s32 y = s16(node_ang_y(u, 2));
         EXPECT_LE(std::abs(y), 0x271c) << std::hex << b;
         EXPECT_EQ(matching(per, "Shl01Set 0x9a").size(), 1u);
-        if (b == 0x3000) EXPECT_EQ(y, -0x271c);
-        if (b == 0xd000) EXPECT_EQ(y, 0x271c);
+        if (b == 0x3000) {
+            EXPECT_EQ(y, -0x271c);
+        }
+        if (b == 0xd000) {
+            EXPECT_EQ(y, 0x271c);
+        }
     }
 }
 

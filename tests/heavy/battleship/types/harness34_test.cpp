@@ -130,12 +130,17 @@ void expect_searches_sixty_apart(const std::vector<std::string>& t) {
     for (int k = 0; k < kBs34Turrets; k++) {
         const std::vector<std::pair<int, int>> v = turret_per_update(t, k);
         ASSERT_GT(v.size(), 900u) << "turret " << k;
-        if (k > 0) EXPECT_EQ(v[0].second, 60 * k - 1) << "turret " << k;   // after update 1
+        if (k > 0) {
+            EXPECT_EQ(v[0].second, 60 * k - 1) << "turret " << k;   // after update 1
+        }
         size_t first = 0;
         for (size_t n = 1; n < v.size() && !first; n++)
             if (v[n].first != 0 || v[n].second > v[n - 1].second) first = n;
-        if (k == 0) EXPECT_NE(v[0].first, 0);   // searched and found in update 1
-        else if (60 * k + 1 <= int(v.size())) EXPECT_EQ(int(first) + 1, 60 * k + 1) << "turret " << k;
+        if (k == 0) {
+            EXPECT_NE(v[0].first, 0);   // searched and found in update 1
+        } else if (60 * k + 1 <= int(v.size())) {
+            EXPECT_EQ(int(first) + 1, 60 * k + 1) << "turret " << k;
+        }
     }
 }
 

@@ -196,8 +196,12 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
         if (sc == 8 || sc == 11) {
             for (int i = 0; i < 3; i++) EXPECT_EQ(c[i], u->obj.pos[i]) << "scenario " << int(sc);
         }
-        if (sc == 8) EXPECT_EQ(harness_count(t, "bs30 slot 1 carries the centre"), 1);
-        if (sc == 8 || sc == 11 || sc == 12) EXPECT_EQ(Sys->centre_hold, 1);
+        if (sc == 8) {
+            EXPECT_EQ(harness_count(t, "bs30 slot 1 carries the centre"), 1);
+        }
+        if (sc == 8 || sc == 11 || sc == 12) {
+            EXPECT_EQ(Sys->centre_hold, 1);
+        }
         if (sc == -1) {
             // Beam pairs every 91 updates, missile pairs every 121, from the
             // first update of the display.
@@ -214,7 +218,9 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
             EXPECT_EQ(missiles, (std::vector<int>{2, 123}));
         }
     }
-    if (r.space) EXPECT_GT(Sys->space_centre[2], 968.0f + 20.0f);   // carried on by scenario 11
+    if (r.space) {
+        EXPECT_GT(Sys->space_centre[2], 968.0f + 20.0f);   // carried on by scenario 11
+    }
     if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
 }
 

@@ -121,7 +121,9 @@ TEST_F(Damage, ASlideEndsStandingAndAKnockBackLandsAndProtects) {
     while (u->mode_l == 46 && n < 400) {
         MaDamageL(u);
         n++;
-        if (u->mode_l == 46) EXPECT_GE(u->obj.speed, 0.41f * zuri_pow_tbl[2] / 32.0f - 1e-6f);
+        if (u->mode_l == 46) {
+            EXPECT_GE(u->obj.speed, 0.41f * zuri_pow_tbl[2] / 32.0f - 1e-6f);
+        }
     }
     EXPECT_LT(n, 400);
     EXPECT_EQ(u->mode_l, 0);

@@ -146,8 +146,9 @@ TEST(BossEvade, AMissileAtAnEvasionCheckStartsTheStep) {
     EXPECT_GE(by_missile, 1);
     // No step starts while neither cause is there.
     for (std::size_t i = 1; i < snaps.size(); i++)
-        if (snaps[i].armor_level == 45 && snaps[i - 1].armor_level != 45)
+        if (snaps[i].armor_level == 45 && snaps[i - 1].armor_level != 45) {
             EXPECT_TRUE(snaps[i].missile_in || snaps[i].mech_in) << snaps[i].update;
+        }
 }
 
 }  // namespace

@@ -104,7 +104,9 @@ TEST_P(BrontarRun, GoldenTraceAndFrames) {
         const Snap& s = g_snaps[i];
         SCOPED_TRACE("update " + std::to_string(i + 1));
         ASSERT_TRUE(s.step == last || s.step == last + 1) << int(s.step);
-        if (s.step == 1) EXPECT_FLOAT_EQ(s.protect, 9.0f);   // 10.0 less this update's count
+        if (s.step == 1) {
+            EXPECT_FLOAT_EQ(s.protect, 9.0f);   // 10.0 less this update's count
+        }
         if (s.step == 3 && last == 2) {
             EXPECT_FLOAT_EQ(s.protect, 5.0f);
             handed = true;

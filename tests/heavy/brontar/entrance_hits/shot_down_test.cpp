@@ -141,7 +141,9 @@ TEST(ShotDown, ARifleHitTakesTheCarrierThroughItsDeath) {
         const std::size_t want = (shown >> part) & 1u;
         EXPECT_EQ(harness_updates_with(trace, "DieBreakSet slot 1 kind 2 part " + std::to_string(part)).size(), want)
             << part;
-        if (part >= 23) EXPECT_EQ(want, 1u) << part;
+        if (part >= 23) {
+            EXPECT_EQ(want, 1u) << part;
+        }
     }
     u32 mask;
     std::memcpy(&mask, Sys2->brontar_block, sizeof mask);

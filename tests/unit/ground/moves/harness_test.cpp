@@ -120,7 +120,9 @@ TEST(UnitMoveHarness, TypeTwelveSwimsInTheBasin) {
         s32 act = -1;
         float x = 0, y = 0, z = 0;
         std::sscanf(l.c_str(), "  unit 0 act %d mode %*d/%*d act_u %*u/%*u act_l %*u/%*u pos %f %f %f", &act, &x, &y, &z);
-        if (act == 27) EXPECT_LE(y, -28.0f) << n;
+        if (act == 27) {
+            EXPECT_LE(y, -28.0f) << n;
+        }
     }
     if (!harness_compare_trace(r.trace, "swim_battle", "unitmove")) GTEST_SKIP() << "trace baseline written";
 }

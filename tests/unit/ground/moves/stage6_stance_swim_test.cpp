@@ -129,13 +129,17 @@ TEST_F(StageSix, TypeTwelveSwimsInTheBasinBelowTheSurface) {
         const s32 before = u->boost;
         run(u, kPadUp, 1, "swim");
         ASSERT_EQ(u->act, 27) << i;
-        if (before >= 20) EXPECT_EQ(before - u->boost, 20) << i;
+        if (before >= 20) {
+            EXPECT_EQ(before - u->boost, 20) << i;
+        }
     }
     // Jump held: it rises, never above -28 while it swims; the swim ends in
     // the sinking act once the body is out of the water.
     for (s32 i = 0; i < 60 && u->act == 27; i++) {
         run(u, kPadUp | kPadJump, 1, "rise");
-        if (u->act == 27) EXPECT_LE(u->obj.pos[1], -28.0f) << i;
+        if (u->act == 27) {
+            EXPECT_LE(u->obj.pos[1], -28.0f) << i;
+        }
     }
     EXPECT_EQ(u->act, 28);
     if (!harness_compare_trace(trace, "stage6_swim", "unitmove")) GTEST_SKIP() << "trace baseline written";

@@ -66,7 +66,9 @@ TEST_F(StageSix, StepAheadReleasedFollowsTheSpeedProfileAndNeverFreezes) {
             EXPECT_NEAR(f.dist, 0.0f, 1e-4f) << i;
             still++;
         }
-        if (f.time_after >= 24.0f) EXPECT_EQ(u->step_guard, 0) << i;
+        if (f.time_after >= 24.0f) {
+            EXPECT_EQ(u->step_guard, 0) << i;
+        }
     }
     EXPECT_EQ(fast, 2);
     EXPECT_EQ(slow, 23);

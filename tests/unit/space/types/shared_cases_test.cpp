@@ -79,7 +79,9 @@ TEST_P(SpaceGunCombo, ChainsEveryHit) {
         ASSERT_NE(hit, nullptr) << c.name << " hit " << i + 1;
         EXPECT_EQ(hit->mot_l, c.hits[i].mot) << i;
         EXPECT_FLOAT_EQ(hit->speed, c.hits[i].speed) << i;
-        if (i == 0 && c.stow == 0.0f) EXPECT_FLOAT_EQ(hit->key_l, 3.0f);
+        if (i == 0 && c.stow == 0.0f) {
+            EXPECT_FLOAT_EQ(hit->key_l, 3.0f);
+        }
         if (c.hits[i].branch > 0.0f) r.expect_branch(hit, c.hits[i].branch);
     }
     EXPECT_EQ(r.first_step(0, u8(4 + c.hits.size())), nullptr);

@@ -138,8 +138,9 @@ TEST(SpaceType01, CannonsAfterTheRaiseAndTheTurn) {
         if (s.update == r.snaps.front().update) continue;
         // Between attacks the elevation relaxes toward the type's rest by the
         // common upper-body check, not by the aiming step.
-        if (s.mode_l >= 48 && r.at(s.update - 1)->mode_l >= 48)
+        if (s.mode_l >= 48 && r.at(s.update - 1)->mode_l >= 48) {
             EXPECT_LE(std::abs(s.pitch - r.at(s.update - 1)->pitch), 0x400) << s.update;
+        }
         EXPECT_GE(s.pitch, -0x1000);
         EXPECT_LE(s.pitch, 0x4000);
     }

@@ -84,7 +84,9 @@ TEST(SpaceType02, RushDashesTo40) {
     if (dash) {
         EXPECT_FLOAT_EQ(dash->speed, 1.9f);
         EXPECT_LE(main->update - dash->update, 20u);
-        if (main->update - dash->update < 20u) EXPECT_LE(dist, 40.0f + 2.0f);
+        if (main->update - dash->update < 20u) {
+            EXPECT_LE(dist, 40.0f + 2.0f);
+        }
     }
     const Snap* braking = r.first([](const Snap& s) { return at(s, 48, 5, 4) && s.key_l >= 26.0f; });
     ASSERT_NE(braking, nullptr);
@@ -124,7 +126,9 @@ TEST(SpaceType02, DiveClimbsWaitsAndDrops) {
     EXPECT_NEAR(along / std::sqrt(l), 1.0f, 0.05f);
     // The climb holds the motion at 14 until the wait.
     for (const Snap& s : r.snaps)
-        if (at(s, 48, 3, 2)) EXPECT_LT(s.key_l, 15.0f);
+        if (at(s, 48, 3, 2)) {
+            EXPECT_LT(s.key_l, 15.0f);
+        }
 }
 
 struct VulcanCase {

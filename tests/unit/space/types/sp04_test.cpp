@@ -166,7 +166,9 @@ TEST(SpaceType04, CannonSpecialAimsAndReturnsToTheStance) {
     for (const Snap& s : r.snaps)
         if (at(s, 51, 0, 1)) {
             const Snap* prev = r.at(s.update - 1);
-            if (prev && at(*prev, 51, 0, 1)) EXPECT_LE(std::abs(s.pitch_chest - prev->pitch_chest), 0x400);
+            if (prev && at(*prev, 51, 0, 1)) {
+                EXPECT_LE(std::abs(s.pitch_chest - prev->pitch_chest), 0x400);
+            }
         }
     EXPECT_EQ(r.lines("sp04 cannon").size(), 1u);
     EXPECT_EQ(act_after, 17);

@@ -116,7 +116,9 @@ TEST(SpaceType0b, ShotFromTheSaberChangesOver) {
     EXPECT_GT(d[0].first, req[0]);
     for (std::size_t i = 0; i < d.size(); i++) {
         EXPECT_EQ(d[i].second, 1);
-        if (i) EXPECT_EQ(d[i].first - d[i - 1].first, 5u);
+        if (i) {
+            EXPECT_EQ(d[i].first - d[i - 1].first, 5u);
+        }
     }
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_u != 49; }, req[0]), nullptr);
 }
@@ -210,7 +212,9 @@ TEST(SpaceType0b, AimAboveTheArcShootsVariant0) {
     const auto lines = r.lines("sp0b request slot 0 main dir 0");
     EXPECT_EQ(lines.size(), 1u);
     for (const Snap& s : r.snaps)
-        if (s.mode_u == 49 && s.grp_u == 3) EXPECT_TRUE(s.mot_u <= 7) << s.update << " motion " << s.mot_u;
+        if (s.mode_u == 49 && s.grp_u == 3) {
+            EXPECT_TRUE(s.mot_u <= 7) << s.update << " motion " << s.mot_u;
+        }
 }
 
 struct BrokenCase {

@@ -113,7 +113,9 @@ TEST_P(SpaceVulcan11, Pairs) {
         EXPECT_EQ(at[0] - shot->update, 5u);   // 5 updates into the shot step
         for (std::size_t i = 1; i < at.size(); i++) EXPECT_EQ(at[i] - at[i - 1], 5u) << i;
         for (std::size_t i = 1; i < r.snaps.size(); i++)
-            if (r.snaps[i].rounds1 < r.snaps[i - 1].rounds1) EXPECT_EQ(r.snaps[i - 1].rounds1 - r.snaps[i].rounds1, 2);
+            if (r.snaps[i].rounds1 < r.snaps[i - 1].rounds1) {
+                EXPECT_EQ(r.snaps[i - 1].rounds1 - r.snaps[i].rounds1, 2);
+            }
     }
     EXPECT_TRUE(drops(r, 0).empty());   // the vulcans never take the cannons' rounds
     EXPECT_NE(r.first([](const Snap& s) { return s.mode_l < 48 && s.mode_u < 48; }, shot->update), nullptr);
@@ -178,7 +180,9 @@ TEST_P(SpaceCannon11, FireAndRecoil) {
         EXPECT_EQ(fired[0], term->update);
         EXPECT_EQ(r.at(term->update - 1)->rounds0 - term->rounds0, 2);
     }
-    if (c.rounds == 0) EXPECT_TRUE(fired.empty());
+    if (c.rounds == 0) {
+        EXPECT_TRUE(fired.empty());
+    }
     // The push: 1.2 less 0.04 an update, 30 updates from the shot (none
     // when the magazine was empty or during a forward boost).
     const Snap* after = r.at(term->update + 30);

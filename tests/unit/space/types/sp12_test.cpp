@@ -278,7 +278,9 @@ TEST_P(SpaceNoArm12, EndsAtOnce) {
     ASSERT_NE(in, nullptr);
     EXPECT_LT(in->mode_u, 48) << c.name;
     EXPECT_LT(in->mode_l, 48) << c.name;
-    if (c.act) EXPECT_EQ(in->act, c.act) << c.name;
+    if (c.act) {
+        EXPECT_EQ(in->act, c.act) << c.name;
+    }
     EXPECT_TRUE(r.lines("sp12 volley").empty());
     EXPECT_TRUE(r.lines("sp12 launch").empty());
     EXPECT_EQ(r.first([](const Snap& s) { return s.mode_u >= 48 || s.mode_l >= 48; }, r.starts[0].at), nullptr);

@@ -76,7 +76,9 @@ TEST_F(SaberGlow, EightSpritesStartSixApartAndFreezeWithTheBladeIn) {
     int first7 = -1;
     for (int n = 0; n < 60; n++) {
         update();
-        if (n == 0) EXPECT_EQ(visible(g)[0], 1);
+        if (n == 0) {
+            EXPECT_EQ(visible(g)[0], 1);
+        }
         if (first7 < 0 && visible(g).size() == 8 && visible(g)[7]) first7 = n;
     }
     EXPECT_EQ(first7, 42);

@@ -78,7 +78,9 @@ TEST(Effects3Props, Stage14PropsPulseOverTwoHundredUpdates) {
     for (u32 n = 2; n <= 225; n++) {
         // f32 sums of 0.01 fall a hair short of the ends: the clamp takes one more step.
         const f32 d = std::fabs(pulse[n] - pulse[n - 1]);
-        if (pulse[n] != 1.0f && pulse[n] != 0.0f) EXPECT_NEAR(d, 0.01f, 2e-3) << n;
+        if (pulse[n] != 1.0f && pulse[n] != 0.0f) {
+            EXPECT_NEAR(d, 0.01f, 2e-3) << n;
+        }
         if (pulse[n] == 1.0f && !top) top = n;
         if (top && pulse[n] == 0.0f && !bottom) bottom = n;
     }

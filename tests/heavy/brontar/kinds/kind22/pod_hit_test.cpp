@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr u32 kDeploy = 200, kShoot = 260, kLast = 420;
+constexpr u32 kShoot = 260, kLast = 420;
 
 ObjWork* pod(s32 i) {
     for (ObjWork* w = WorkMoveHead[kShellList]; w; w = w->next)

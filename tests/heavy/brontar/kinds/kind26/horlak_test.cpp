@@ -242,8 +242,9 @@ void check_rules(const std::vector<std::string>& t) {
             if (!s.foot[k]) continue;
             const bool armed = s.foot_step[k] == 1;
             EXPECT_EQ(armed, s.foot_off[k] == 0);
-            if (s.phase == PHASE_MAIN && s.foot_phase >= 0 && s.foot_phase <= 4)
+            if (s.phase == PHASE_MAIN && s.foot_phase >= 0 && s.foot_phase <= 4) {
                 EXPECT_EQ(armed, shl1e_hit_tbl[2 * s.foot_phase + k] >= 0) << "foot " << k;
+            }
         }
         // The mouth aims within 25 degrees of yaw and 40 of pitch, by at most
         // 1 and 1.5 degrees an update.
@@ -258,7 +259,9 @@ void check_rules(const std::vector<std::string>& t) {
         const bool standing = s.move_kind == 0 || s.move_kind == 6 || s.move_kind == 8;
         for (int k = 0; k < 2; k++)
             if (s.down[k] == 2 && s.phase == PHASE_MAIN) {
-                if (standing) EXPECT_NEAR(s.target_y[k], s.floor_y[k], 1e-3f) << "foot " << k;
+                if (standing) {
+                    EXPECT_NEAR(s.target_y[k], s.floor_y[k], 1e-3f) << "foot " << k;
+                }
                 EXPECT_GE(s.target_y[k], s.floor_y[k] - 1e-3f) << "foot " << k;
             }
         // In the air the feet keep the pose: targets where the pose put the
@@ -293,7 +296,9 @@ void check_rules(const std::vector<std::string>& t) {
         }
     }
     for (s8 f : steps) {
-        if (last) EXPECT_NE(f, last) << seq;
+        if (last) {
+            EXPECT_NE(f, last) << seq;
+        }
         last = f;
     }
     // Footfall dust: at node 5 for entries whose foot byte is 1 (walk motion 1 on
@@ -560,11 +565,17 @@ TEST_P(HorlakFeet, FeetFollowTheFloor) {
             spread = std::max(spread, std::fabs(s.node[1][1] - s.node[0][1]));
             // Across the ramp the hip sinks by the drop under the lower foot
             // (B, over the lower floor).
-            if (sp.ground == Ground::kRamp) EXPECT_LT(s.hip, no_drop - 0.15f);
+            if (sp.ground == Ground::kRamp) {
+                EXPECT_LT(s.hip, no_drop - 0.15f);
+            }
         }
     }
-    if (sp.ground == Ground::kRamp) EXPECT_NEAR(spread, 18.0f * std::tan(3.14159265f / 6.0f), 1.5f);
-    if (sp.ground == Ground::kFlat) EXPECT_LT(spread, 0.01f);
+    if (sp.ground == Ground::kRamp) {
+        EXPECT_NEAR(spread, 18.0f * std::tan(3.14159265f / 6.0f), 1.5f);
+    }
+    if (sp.ground == Ground::kFlat) {
+        EXPECT_LT(spread, 0.01f);
+    }
     if (!harness_compare_trace(t, sp.name, "brontar4")) GTEST_SKIP() << "trace baseline written";
 }
 

@@ -131,7 +131,9 @@ TEST(SpaceBrontar21Attacks, ChargeShotsAndStanceShotOnAPadScript) {
     const u32 strike = dash + dash_len;
     ASSERT_EQ(r.run.at(strike).phase_u, 3);
     // Without reaching the target, the dash runs its 31 updates.
-    if (dist(r.arm(strike).pos, pl_work(1)->obj.pos) > 30.0f) EXPECT_EQ(dash_len, 31u);
+    if (dist(r.arm(strike).pos, pl_work(1)->obj.pos) > 30.0f) {
+        EXPECT_EQ(dash_len, 31u);
+    }
     for (u32 n = c0; n < strike; n++) EXPECT_TRUE(r.arm(n).thruster_loop) << n;
     EXPECT_FALSE(r.arm(strike).thruster_loop) << "the loop stops when the dash ends";
     EXPECT_LT(r.run.at(strike).accel, 0.0f) << "the strike brakes";
@@ -179,7 +181,9 @@ TEST(SpaceBrontar21Attacks, ChargeShotsAndStanceShotOnAPadScript) {
         EXPECT_EQ(r.span(fire, 4, 4), 70u);
         const Snap& after = r.run.at(fire + 70);
         EXPECT_NE(after.mode_u, 4);
-        if (s.action == 1) EXPECT_EQ(after.mode_l, 0) << "the turning shot ends through the space setter";
+        if (s.action == 1) {
+            EXPECT_EQ(after.mode_l, 0) << "the turning shot ends through the space setter";
+        }
     }
     EXPECT_EQ(r.run.with("ma21 shot slot 0").size(), 3u);
 
