@@ -185,17 +185,7 @@ void video_quit_requested() {
     std::exit(ok ? 0 : 2);
 }
 
-u64 video_frame_hash(const GsPicture& pic) {
-    u64 h = 0xcbf29ce484222325ull;
-    auto mix = [&](u8 b) {
-        h ^= b;
-        h *= 0x100000001b3ull;
-    };
-    for (int i = 0; i < 4; i++) mix(u8(pic.width >> (8 * i)));
-    for (int i = 0; i < 4; i++) mix(u8(pic.height >> (8 * i)));
-    for (u8 b : pic.rgba) mix(b);
-    return h;
-}
+u64 video_frame_hash(const GsPicture& pic) { return gs_picture_hash(pic); }
 
 const std::vector<u64>& video_frame_hashes() { return V.hashes; }
 void video_keep_hashes(bool on) { V.keep_hashes = on; }

@@ -51,7 +51,7 @@ bool video_shutdown();
 // status 0, or 2 when output was lost).
 void video_set_quit_handler(void (*handler)());
 
-// A stable 64-bit hash (FNV-1a) of a picture: its size and its RGBA bytes.
+// The frame hash: gs_picture_hash (platform/gs_priv.h), over the size and the RGBA rows.
 u64 video_frame_hash(const GsPicture& pic);
 // The hashes of the frames presented so far, kept in memory after
 // video_keep_hashes(true) (tests); --frame-hashes writes them to its file.

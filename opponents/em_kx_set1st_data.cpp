@@ -138,7 +138,7 @@ constexpr EmKx1stRow kR12B1[] = {
 // a mission unit (extra, so its escape machine runs and its leaving is not a
 // kill), brought in by its list's first row a second into the battle. The
 // grade nibble is the ship's campaign row; each row names a nonzero start
-// vital of its type (tests/campaign4) --------------------------------------------------------------
+// vital of its type (tests/frontend/campaign/ship_mission) --------------------------------------------------------------
 struct ShipScene {
     int faction, mission;
     s32 type;

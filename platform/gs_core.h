@@ -49,8 +49,9 @@ u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y);
 // memory (gs_local, gs_read_pixel, gs_write_pixel, the display read-out) and
 // the events (SIGNAL, FINISH, LABEL, a CSR read through gs_priv_read) wait
 // for the queued drawing first; gs_write of other registers does not. 1 draws
-// on the calling thread. The default is the number of cores, or the
-// environment variable KX_GS_THREADS (1 to 64).
+// on the calling thread. The environment variable KX_GS_THREADS (1 to 64)
+// asks for a count; without it (or with 0) the count follows the processors
+// the process may run on (gs_threads.h).
 void gs_set_threads(int count);
 int gs_threads();
 void gs_sync();                       // waits until every queued primitive is drawn

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include <xxhash.h>
+
 #include "platform/gs_core.h"
 #include "platform/gs_local.h"
 #include "platform/gs_priv.h"
@@ -172,4 +174,9 @@ void gs_display_read(GsPicture& out) {
             std::memcpy(row + 4 * x, &v, 4);
         }
     }
+}
+
+u64 gs_picture_hash(const GsPicture& pic) {
+    const u64 seed = u64(pic.width) << 32 | pic.height;
+    return XXH3_64bits_withSeed(pic.rgba.data(), pic.rgba.size(), seed);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include <emmintrin.h>
 #include <cmath>
@@ -69,6 +70,20 @@ inline __m128i c32_to_16_lanes(__m128i c) {
     const __m128i b = _mm_and_si128(_mm_srli_epi32(c, 9), _mm_set1_epi32(0x7c00));
     const __m128i a = _mm_and_si128(_mm_srli_epi32(c, 16), _mm_set1_epi32(0x8000));
     return _mm_or_si128(_mm_or_si128(r, g), _mm_or_si128(b, a));
+}
+
+// In the 32-bit layouts the pixels x and x + 1 of an even x are neighbours
+// (8 bytes, aligned).
+bool c32_neighbours() {
+    static const bool neighbours = [] {
+        for (u32 psm : {PSMCT32, PSMZ32}) {
+            const Layout& l = layout_of(psm);
+            for (u32 i = 0; i < (1u << (l.pw_shift + l.ph_shift)); i += 2)
+                if (l.tab[i] % 8 != 0 || l.tab[i + 1] != l.tab[i] + 4) return false;
+        }
+        return true;
+    }();
+    return neighbours;
 }
 
 // The rows a sprite line reads: its v does not change along the line.
@@ -216,12 +231,167 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
     }
 }
 
+// ---- texel caches ---------------------------------------------------------
+//
+// The 4- and 8-bit textures the models sample, kept decoded through their
+// palette as RGBA8888, eight rows at a time as the drawing reaches them, on
+// each drawing thread. An entry stands for one level's rectangle (the texels
+// its wrap modes can reach), one palette and the versions its pages had when
+// it was taken: a write to any of those pages (an upload, a local copy, a
+// pixel write, drawing into them) or another palette (a CLUT load, CSA,
+// CPSM, TEXA) makes it stale, and it is filled again. Its texels are those
+// tex_read gives.
+struct TexCache {
+    static constexpr u32 MAX_PAGES = 64, MAX_TEXELS = 512 * 512;
+    u32 psm = ~0u, base = 0, ppr = 0, w = 0, h = 0;
+    u32 npal = 0, pal_id = 0;
+    u32 pal[256];
+    u32 np = 0;
+    u16 pages[MAX_PAGES];
+    u32 vers[MAX_PAGES];
+    std::vector<u32> texels;
+    std::vector<u8> filled;  // per eight rows
+    u64 used = 0;
+};
+struct TexCaches {
+    static constexpr int N = 4;
+    TexCache e[N];
+    u64 clock = 0;
+};
+thread_local TexCaches t_caches;
+
+}  // namespace
+
+bool g_tex_cache_on = true;
+
+namespace {
+
+// The entry for level L of t (an indexed texture read at a fixed level), or
+// null where none is kept (a rectangle too large).
+template <u32 TM>
+TexCache* tex_cache(const Tex& t, const TexLevel& L) {
+    u32 u0, u1, v0, v1;
+    wrap_range(L.uand, L.uor, L.ulo, L.uhi, u0, u1);
+    wrap_range(L.vand, L.vor, L.vlo, L.vhi, v0, v1);
+    const u32 w = u1 + 1, h = v1 + 1;
+    if ((u64)w * h > TexCache::MAX_TEXELS || !g_tex_cache_on) return nullptr;
+    raster_settle_pages();
+    const u32 npal = TM == TM_T4 ? 16 : 256;
+    TexCaches& cs = t_caches;
+    TexCache* hit = nullptr;
+    for (TexCache& e : cs.e)
+        if (e.psm == t.psm && e.base == L.base && e.ppr == L.ppr && e.w == w && e.h == h &&
+            (e.pal_id == t.pal_id || std::memcmp(e.pal, t.pal, npal * 4) == 0)) {
+            hit = &e;
+            break;
+        }
+    if (hit) {
+        hit->pal_id = t.pal_id;
+        hit->used = ++cs.clock;
+        bool fresh = true;
+        for (u32 i = 0; i < hit->np && fresh; ++i) fresh = page_version(hit->pages[i]) == hit->vers[i];
+        if (fresh) return hit;
+    } else {
+        PageSet ps;
+        const Layout& l = layout_of(t.psm);
+        rect_pages(ps, l, L.base, L.ppr, 0, u1, 0, v1);
+        u16 pages[TexCache::MAX_PAGES];
+        u32 np = 0;
+        for (u32 i = 0; i < PAGES / 64; ++i)
+            for (u64 m = ps.w[i]; m; m &= m - 1) {
+                if (np == TexCache::MAX_PAGES) return nullptr;
+                pages[np++] = (u16)(i * 64 + (u32)__builtin_ctzll(m));
+            }
+        hit = &cs.e[0];
+        for (TexCache& e : cs.e)
+            if (e.used < hit->used) hit = &e;
+        std::memcpy(hit->pages, pages, np * sizeof pages[0]);
+        hit->np = np;
+        hit->psm = t.psm;
+        hit->base = L.base;
+        hit->ppr = L.ppr;
+        hit->w = w;
+        hit->h = h;
+        hit->npal = npal;
+        hit->pal_id = t.pal_id;
+        std::memcpy(hit->pal, t.pal, npal * 4);
+        hit->texels.resize((size_t)w * h);
+        hit->used = ++cs.clock;
+    }
+    for (u32 i = 0; i < hit->np; ++i) hit->vers[i] = page_version(hit->pages[i]);
+    hit->filled.assign((h + 7) / 8, 0);
+    return hit;
+}
+
+// Rows v0 to v1 of an entry decoded.
+template <u32 TM>
+void tex_cache_rows(TexCache& c, const Tex& t, const TexLevel& L, u32 v0, u32 v1) {
+    for (u32 s = v0 / 8; s <= v1 / 8; ++s) {
+        if (c.filled[s]) continue;
+        c.filled[s] = 1;
+        for (u32 v = s * 8; v < std::min(c.h, s * 8 + 8); ++v) {
+            const TexRow row = tex_row<TM>(t, L, v);
+            u32* out = c.texels.data() + (size_t)v * c.w;
+            for (u32 u = 0; u < c.w; ++u) out[u] = tex_read<TM>(t, row, u);
+        }
+    }
+}
+
 // Wrapped texel coordinates in four 32-bit lanes: wrap() lane by lane.
 __attribute__((always_inline)) inline __m128i wrap4(__m128i c, __m128i a, __m128i o, __m128i lo, __m128i hi) {
     c = _mm_or_si128(_mm_and_si128(c, a), o);
     const __m128i lt = _mm_cmpgt_epi32(lo, c), gt = _mm_andnot_si128(lt, _mm_cmpgt_epi32(c, hi));
     return _mm_or_si128(_mm_or_si128(_mm_and_si128(lt, lo), _mm_and_si128(gt, hi)),
                         _mm_andnot_si128(_mm_or_si128(lt, gt), c));
+}
+
+// The bilinear weights of pixels p and q (p even; q = p + 1, or p at the
+// end) from fw (per four pixels: four u weights, then four v weights), each
+// in four lanes: lanes 0-3 p, 4-7 q.
+__attribute__((always_inline)) inline void pair_weights(const s16* fw, int p, int q, __m128i& wu, __m128i& wv) {
+    const int b = (p & ~3) * 2 + (p & 3);
+    s32 u2, v2;  // the weights of p and p + 1, side by side
+    std::memcpy(&u2, fw + b, 4);
+    std::memcpy(&v2, fw + b + 4, 4);
+    __m128i u = _mm_unpacklo_epi16(_mm_cvtsi32_si128(u2), _mm_cvtsi32_si128(u2));
+    __m128i v = _mm_unpacklo_epi16(_mm_cvtsi32_si128(v2), _mm_cvtsi32_si128(v2));
+    if (q == p) {  // the last pixel alone: p's weights in both halves
+        u = _mm_unpacklo_epi32(u, u);
+        v = _mm_unpacklo_epi32(v, v);
+    }
+    wu = _mm_unpacklo_epi32(u, u);
+    wv = _mm_unpacklo_epi32(v, v);
+}
+
+// The texels of n pixels at wrapped columns ua (and ub) and rows va (and
+// vb), nearest or bilinear with the weights fw, as four 16-bit lanes each:
+// row(v) finds a row, read(row, u) the texel in it (RGBA8888). Bilinear
+// takes two pixels p and q at a time: lanes 0-3 p, 4-7 q.
+template <typename Row, typename Read>
+__attribute__((always_inline)) inline void texel_pairs(bool linear, int n, const s32* ua, const s32* ub, const s32* va,
+                                                       const s32* vb, const s16* fw, u64* out, Row row, Read read) {
+    const __m128i zero = _mm_setzero_si128();
+    if (!linear) {
+        for (int i = 0; i < n; ++i)
+            _mm_storel_epi64((__m128i*)(out + i),
+                             _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)read(row((u32)va[i]), (u32)ua[i])), zero));
+        return;
+    }
+    for (int p = 0; p < n; p += 2) {
+        const int q = p + 1 < n ? p + 1 : p;
+        const auto pa = row((u32)va[p]), pb = row((u32)vb[p]), qa = row((u32)va[q]), qb = row((u32)vb[q]);
+        const __m128i left0 = _mm_set_epi32(0, 0, (int)read(qa, (u32)ua[q]), (int)read(pa, (u32)ua[p]));
+        const __m128i right0 = _mm_set_epi32(0, 0, (int)read(qa, (u32)ub[q]), (int)read(pa, (u32)ub[p]));
+        const __m128i left1 = _mm_set_epi32(0, 0, (int)read(qb, (u32)ua[q]), (int)read(pb, (u32)ua[p]));
+        const __m128i right1 = _mm_set_epi32(0, 0, (int)read(qb, (u32)ub[q]), (int)read(pb, (u32)ub[p]));
+        __m128i wu, wv;
+        pair_weights(fw, p, q, wu, wv);
+        const __m128i r0 = lerp16(_mm_unpacklo_epi8(left0, zero), _mm_unpacklo_epi8(right0, zero), wu);
+        const __m128i r1 = lerp16(_mm_unpacklo_epi8(left1, zero), _mm_unpacklo_epi8(right1, zero), wu);
+        const __m128i tx = lerp16(r0, r1, wv);
+        if (q != p) _mm_storeu_si128((__m128i*)(out + p), tx);
+        else _mm_storel_epi64((__m128i*)(out + p), tx);
+    }
 }
 
 // The texels of the next n pixels of a line whose rows change along it (a
@@ -231,7 +401,7 @@ __attribute__((always_inline)) inline __m128i wrap4(__m128i c, __m128i a, __m128
 // the fixed point and the wrap go four pixels at a time in lanes, and the
 // bilinear blends two pixels at a time: the same integers tex_fetch gives.
 template <u32 TM>
-void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n, u64* out) {
+void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n, u64* out, TexCache* C) {
     constexpr int N = CHUNK + 4;
     alignas(16) s32 uf[N], vf[N];
     const int n4 = (n + 3) & ~3;
@@ -281,49 +451,49 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
     const __m128i vand = _mm_set1_epi32(L.vand), vor = _mm_set1_epi32(L.vor), vlo = _mm_set1_epi32(L.vlo),
                   vhi = _mm_set1_epi32(L.vhi);
     const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff = _mm_set1_epi32(0xff);
+    // The rows reached (for the texel cache), in lanes: wrapped rows are
+    // small and not negative, so signed compares serve.
+    __m128i vlo4 = _mm_set1_epi32(0x7fffffff), vhi4 = _mm_set1_epi32(-1);
+    auto minmax = [&](__m128i v) __attribute__((always_inline)) {
+        const __m128i lt = _mm_cmplt_epi32(v, vlo4), gt = _mm_cmpgt_epi32(v, vhi4);
+        vlo4 = _mm_or_si128(_mm_and_si128(lt, v), _mm_andnot_si128(lt, vlo4));
+        vhi4 = _mm_or_si128(_mm_and_si128(gt, v), _mm_andnot_si128(gt, vhi4));
+    };
     for (int i = 0; i < n4; i += 4) {
         const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
         const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
         const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
         _mm_store_si128((__m128i*)(ua + i), wrap4(u0, uand, uor, ulo, uhi));
-        _mm_store_si128((__m128i*)(va + i), wrap4(v0, vand, vor, vlo, vhi));
+        const __m128i va4 = wrap4(v0, vand, vor, vlo, vhi);
+        _mm_store_si128((__m128i*)(va + i), va4);
+        if (C) minmax(va4);
         if (t.linear) {
             _mm_store_si128((__m128i*)(ub + i), wrap4(_mm_add_epi32(u0, one), uand, uor, ulo, uhi));
-            _mm_store_si128((__m128i*)(vb + i), wrap4(_mm_add_epi32(v0, one), vand, vor, vlo, vhi));
+            const __m128i vb4 = wrap4(_mm_add_epi32(v0, one), vand, vor, vlo, vhi);
+            _mm_store_si128((__m128i*)(vb + i), vb4);
+            if (C) minmax(vb4);
             const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(U, 8), ff), 1);
             const __m128i fv2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(V, 8), ff), 1);
             _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
         }
     }
-    const __m128i zero = _mm_setzero_si128();
-    if (!t.linear) {
-        for (int i = 0; i < n; ++i) {
-            const TexRow row = tex_row<TM>(t, L, (u32)va[i]);
-            _mm_storel_epi64((__m128i*)(out + i),
-                             _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_read<TM>(t, row, (u32)ua[i])), zero));
-        }
+    if (C) {
+        // From the decoded texels: the rows the chunk reaches filled first.
+        // (The lanes past n hold rows of coordinates 0, in range too.)
+        alignas(16) s32 lo[4], hi[4];
+        _mm_store_si128((__m128i*)lo, vlo4);
+        _mm_store_si128((__m128i*)hi, vhi4);
+        const u32 vmin = (u32)std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+        const u32 vmax = (u32)std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+        tex_cache_rows<TM>(*C, t, L, vmin, vmax);
+        const u32* const tx = C->texels.data();
+        const u32 w = C->w;
+        texel_pairs(t.linear, n, ua, ub, va, vb, fw, out, [tx, w](u32 v) { return tx + v * w; },
+                    [](const u32* row, u32 u) { return row[u]; });
         return;
     }
-    // Two pixels p and q at a time: lanes 0-3 p, 4-7 q.
-    for (int p = 0; p < n; p += 2) {
-        const int q = p + 1 < n ? p + 1 : p;
-        const TexRow rpa = tex_row<TM>(t, L, (u32)va[p]), rpb = tex_row<TM>(t, L, (u32)vb[p]);
-        const TexRow rqa = tex_row<TM>(t, L, (u32)va[q]), rqb = tex_row<TM>(t, L, (u32)vb[q]);
-        const __m128i left0 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqa, (u32)ua[q]), (int)tex_read<TM>(t, rpa, (u32)ua[p]));
-        const __m128i right0 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqa, (u32)ub[q]), (int)tex_read<TM>(t, rpa, (u32)ub[p]));
-        const __m128i left1 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqb, (u32)ua[q]), (int)tex_read<TM>(t, rpb, (u32)ua[p]));
-        const __m128i right1 = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rqb, (u32)ub[q]), (int)tex_read<TM>(t, rpb, (u32)ub[p]));
-        // The weights of p and q, each in four lanes.
-        const int bp = (p & ~3) * 2 + (p & 3), bq = (q & ~3) * 2 + (q & 3);
-        const __m128i wu = _mm_set_epi16(fw[bq], fw[bq], fw[bq], fw[bq], fw[bp], fw[bp], fw[bp], fw[bp]);
-        const __m128i wv = _mm_set_epi16(fw[bq + 4], fw[bq + 4], fw[bq + 4], fw[bq + 4], fw[bp + 4], fw[bp + 4],
-                                         fw[bp + 4], fw[bp + 4]);
-        const __m128i r0 = lerp16(_mm_unpacklo_epi8(left0, zero), _mm_unpacklo_epi8(right0, zero), wu);
-        const __m128i r1 = lerp16(_mm_unpacklo_epi8(left1, zero), _mm_unpacklo_epi8(right1, zero), wu);
-        const __m128i tx = lerp16(r0, r1, wv);
-        if (q != p) _mm_storeu_si128((__m128i*)(out + p), tx);
-        else _mm_storel_epi64((__m128i*)(out + p), tx);
-    }
+    texel_pairs(t.linear, n, ua, ub, va, vb, fw, out, [&](u32 v) { return tex_row<TM>(t, L, v); },
+                [&](const TexRow& row, u32 u) { return tex_read<TM>(t, row, u); });
 }
 
 // One line of a primitive, pixels [x0, x1). The colour lives in four 16-bit
@@ -496,7 +666,27 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                     line_u(t, a, dx, n, uf);
                     if (copy) {
                         const int lvl = t.level;
-                        for (int i = 0; i < n; ++i) {
+                        int i = 0;
+                        if constexpr (TM == TM_C32) {
+                            // Texels u and u + 1 of an even u are neighbours (8
+                            // bytes, as Draw::pairs relies on for the frame).
+                            const __m128i keep2 = _mm_set1_epi32((int)keep), put2 = _mm_set1_epi32((int)putv);
+                            const bool nb = c32_neighbours();
+                            for (; i + 1 < n; i += 2) {
+                                const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                                const u32 u1 = (u32)wrap((uf[i + 1] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                                __m128i two;
+                                if (u1 == u0 + 1 && !(u0 & 1) && nb) {
+                                    const u32 a = rows[0].base + ((u0 >> 6) << 13) + rows[0].tab[u0 & 63];
+                                    two = _mm_loadl_epi64((const __m128i*)(g_mem + (a & MEM_MASK)));
+                                } else {
+                                    two = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[0], u1),
+                                                        (int)tex_read<TM>(t, rows[0], u0));
+                                }
+                                _mm_storel_epi64((__m128i*)(px + i), _mm_or_si128(_mm_and_si128(two, keep2), put2));
+                            }
+                        }
+                        for (; i < n; ++i) {
                             const u32 u = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
                             px[i] = (tex_read<TM>(t, rows[0], u) & keep) | putv;
                         }
@@ -569,6 +759,10 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
             const bool z16 = zmax == 0xffff;
             // The colours come from txl, else cflat.
             const bool table = TEX || !flat || fge;
+            // An indexed texture read along a model's lines: its decoded texels.
+            TexCache* cache = nullptr;
+            if constexpr (TM == TM_T4 || TM == TM_T8)
+                if (!ahead) cache = tex_cache<TM>(t, L);
             const bool shade = !flat;
             const __m128i mcol2 = dup64(mcol), mconst2 = dup64(mconst), kal2 = dup64(kal), fogc2 = dup64(fogc);
             const __m128i dcol2 = _mm_add_epi32(dcol32, dcol32);
@@ -580,7 +774,7 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                         line_u(t, a, dx, n, uf);
                         tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                     } else {
-                        tex_pixels<TM>(t, L, a, dx, n, txl);
+                        tex_pixels<TM>(t, L, a, dx, n, txl, cache);
                     }
                 }
                 if (!shade && !fge && (!TEX || ahead)) return;
@@ -954,14 +1148,7 @@ bool tex_in_buffers(const Draw& d) {
 // line of either runs onto another's pages (a pixel the tests leave alone is
 // written back as read, which another line's drawing thread must not see).
 bool pairs_apart(const Draw& d) {
-    static const bool neighbours = [] {
-        for (u32 psm : {PSMCT32, PSMZ32}) {
-            const Layout& l = layout_of(psm);
-            for (u32 i = 0; i < (1u << (l.pw_shift + l.ph_shift)); i += 2)
-                if (l.tab[i] % 8 != 0 || l.tab[i + 1] != l.tab[i] + 4) return false;
-        }
-        return true;
-    }();
+    const bool neighbours = c32_neighbours();
     const Range f = frame_range(d), z = z_range(d);
     const u32 cols = ((u32)d.sx1 >> 6) + 1;  // pages a line reaches
     if (!neighbours || f.hi > GS_LOCAL_SIZE || cols > d.fppr) return false;
@@ -1082,7 +1269,38 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     if (d.fge) flags |= K_FOG;
     if (d.date || d.pabe) flags |= K_RARE;
     key = tm * K_FLAGS + flags;
+    // What the span's plain path does to an untextured sprite (one colour,
+    // one Z, nothing decided per pixel), in the layouts whose 8 x 8 blocks
+    // are 256 bytes in a row (32-bit frame, 32- or 24-bit Z).
+    d.fills = tm == TM_NONE && !(flags & (K_BLEND | K_ATE | K_FOG | K_RARE)) && (flags & K_FB32) &&
+              d.fmask == 0 && d.pairs && d.scanmsk < 2 && (!zb || (d.ztst == 1 && (!d.zwrite || d.zmax != 0xffff)));
     return d.sx0 <= d.sx1 && d.sy0 <= d.sy1;
+}
+
+// The whole 8 x 8 blocks [bx0, bx1) x [by0, by1) of a sprite of colour col
+// and depth z (Draw::fills), the block rows the band owns.
+void fill_blocks(const Draw& d, s64 bx0, s64 bx1, s64 by0, s64 by1, u32 col, u32 z, const Band& band) {
+    const __m128i c4 = _mm_set1_epi32((int)col), z4 = _mm_set1_epi32((int)z), top = _mm_set1_epi32((int)0xff000000u);
+    const bool zw = d.zb && d.zwrite, z24 = d.zmax == 0xffffff;
+    for (s64 by = by0; by < by1; ++by) {
+        const u32 y = (u32)by * 8;
+        if (!band.owns(y)) continue;
+        const u32 fbase = d.fbp * 256u + (y >> d.fphs) * d.fppr * 8192u;
+        const u16* const frow = d.ftab + ((y & d.fphm) << 6);
+        const u32 zbase = d.zbp * 256u + (y >> d.zphs) * d.zppr * 8192u;
+        const u16* const zrow = d.ztab + ((y & d.zphm) << 6);
+        for (s64 bx = bx0; bx < bx1; ++bx) {
+            const u32 x = (u32)bx * 8;
+            __m128i* const f = (__m128i*)(g_mem + ((fbase + ((x >> 6) << 13) + frow[x & 63]) & MEM_MASK));
+            for (int i = 0; i < 16; ++i) _mm_store_si128(f + i, c4);
+            if (!zw) continue;
+            __m128i* const zp = (__m128i*)(g_mem + ((zbase + ((x >> 6) << 13) + zrow[x & 63]) & MEM_MASK));
+            if (z24)
+                for (int i = 0; i < 16; ++i) _mm_store_si128(zp + i, _mm_or_si128(_mm_and_si128(_mm_load_si128(zp + i), top), z4));
+            else
+                for (int i = 0; i < 16; ++i) _mm_store_si128(zp + i, z4);
+        }
+    }
 }
 
 // ---- geometry ---------------------------------------------------------------
@@ -1221,10 +1439,29 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     const double ox = (double)xa - (double)p0.x / 16.0;
     v[AU] = p0.v[AU] + du * ox;
     v[AS] = p0.v[AS] + ds * ox;
+    // The whole blocks inside it at once (a line's colour and Z do not
+    // depend on the line), the rest line by line.
+    s64 bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+    if (d.fills) {
+        bx0 = (xa + 7) >> 3, bx1 = xb >> 3, by0 = (ya + 7) >> 3, by1 = yb >> 3;
+        if (bx0 < bx1 && by0 < by1) {
+            const Attr a = to_attr(v);
+            const u32 col = c8(a.r) | c8(a.g) << 8 | c8(a.b) << 16 | (c8(a.a) | (d.fba ? 0x80u : 0u)) << 24;
+            const u32 z = a.z <= 0 ? 0u : (a.z >> 16) >= (s64)d.zmax ? d.zmax : (u32)(a.z >> 16);
+            fill_blocks(d, bx0, bx1, by0, by1, col, z, band);
+        } else {
+            by0 = by1 = 0;
+        }
+    }
     for (s64 y = band.first(ya); y < yb; y = band.next(y)) {
         const double oy = (double)y - (double)p0.y / 16.0;
         v[AV] = p0.v[AV] + dv * oy;
         v[AT] = p0.v[AT] + dt * oy;
+        if ((y >> 3) >= by0 && (y >> 3) < by1) {
+            if (xa < bx0 * 8) fn(d, (int)y, (int)xa, (int)(bx0 * 8), to_attr(v), step_x);
+            if (bx1 * 8 < xb) fn(d, (int)y, (int)(bx1 * 8), (int)xb, to_attr(v), step_x);
+            continue;
+        }
         fn(d, (int)y, (int)xa, (int)xb, to_attr(v), step_x);
     }
 }

@@ -197,7 +197,9 @@ void local_copy(u64 bitblt, u64 pos, u64 trxreg) {
         for (u32 i = 0; i < w; ++i) {
             const u32 xx = (dir & 2) ? w - 1 - i : i;
             const u32 v = read_at(spsm, unit_address(sl, sbp, sbw, (sx + xx) & 2047, (sy + yy) & 2047));
-            write_at(dpsm, unit_address(dl, dbp, dbw, (dx + xx) & 2047, (dy + yy) & 2047), v);
+            const u32 a = unit_address(dl, dbp, dbw, (dx + xx) & 2047, (dy + yy) & 2047);
+            page_written(dl.bits == 4 ? a >> 14 : a >> 13);
+            write_at(dpsm, a, v);
         }
     }
 }
@@ -236,16 +238,35 @@ void xfer_row(Xfer& x) {
     x.rtab = l.tab + ((yy & l.ph_mask) << l.pw_shift);
 }
 
+// One nibble of a 4-bit format at nibble address n.
+inline void st4(u32 n, u32 v) {
+    u8& b = g_mem[(n >> 1) & MEM_MASK];
+    const u32 sh = (n & 1) * 4;
+    b = (u8)((b & ~(0xfu << sh)) | ((v & 0xf) << sh));
+}
+
+// The address of column xx of the transfer's current line: bytes, or
+// nibbles for the 4-bit formats (whose pages are 16384 nibbles).
+template <u32 N>
+inline u32 line_unit(u32 rbase, const u16* rtab, u32 pws, u32 pwm, u32 xx) {
+    if constexpr (N == 4) return (rbase + ((xx >> pws) << 14) + rtab[xx & pwm]) & NIB_MASK;
+    return (rbase + ((xx >> pws) << 13) + rtab[xx & pwm]) & MEM_MASK;
+}
+
 template <u32 N>
 void feed_units(Xfer& x, u64 word) {
     const u32 pws = x.lay->pw_shift, pwm = x.lay->pw_mask;
+    u32 last = ~0u;  // the page last marked written
     for (u32 i = 0; i < 64 / N; ++i) {
         const u32 v = (u32)(word >> (i * N));
         const u32 xx = (x.sx + x.x) & 2047;
-        const u32 a = (x.rbase + ((xx >> pws) << 13) + x.rtab[xx & pwm]) & MEM_MASK;
+        const u32 a = line_unit<N>(x.rbase, x.rtab, pws, pwm, xx);
+        const u32 page = N == 4 ? a >> 14 : a >> 13;
+        if (page != last) page_written(page), last = page;
         if constexpr (N == 32) st32(a, v);
         else if constexpr (N == 16) st16(a, v);
-        else g_mem[a] = (u8)v;
+        else if constexpr (N == 8) g_mem[a] = (u8)v;
+        else st4(a, v);
         if (++x.x == x.w) {
             x.x = 0;
             if (++x.y == x.h) {
@@ -266,6 +287,7 @@ void xfer_feed(Xfer& x, u64 word) {
         case PSMCT32: case PSMZ32: feed_units<32>(x, word); return;
         case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: feed_units<16>(x, word); return;
         case PSMT8: feed_units<8>(x, word); return;
+        case PSMT4: feed_units<4>(x, word); return;
         default: break;
         }
     }
@@ -278,7 +300,9 @@ void xfer_feed(Xfer& x, u64 word) {
         const u32 v = (u32)x.acc & mask;
         x.acc >>= n;
         x.accbits -= n;
-        write_at(x.psm, unit_address(l, x.bp, x.bw, (x.sx + x.x) & 2047, (x.sy + x.y) & 2047), v);
+        const u32 a = unit_address(l, x.bp, x.bw, (x.sx + x.x) & 2047, (x.sy + x.y) & 2047);
+        page_written(l.bits == 4 ? a >> 14 : a >> 13);
+        write_at(x.psm, a, v);
         if (++x.x == x.w) {
             x.x = 0;
             if (++x.y == x.h) {
@@ -296,16 +320,30 @@ namespace {
 // could alias it).
 template <u32 N>
 void feed_run(Xfer& x, const u8* words, u32 n) {
-    constexpr u32 B = N / 8;
     const u32 total = n * (64 / N), sx = x.sx, w = x.w, h = x.h, pws = x.lay->pw_shift, pwm = x.lay->pw_mask;
     u32 cx = x.x, cy = x.y, base = x.rbase;
     const u16* tab = x.rtab;
     for (u32 k = 0; k < total;) {
         const u32 run = std::min(total - k, w - cx);
-        const u8* src = words + k * B;
-        for (u32 i = 0; i < run; ++i) {
-            const u32 xx = (sx + cx + i) & 2047;
-            std::memcpy(g_mem + ((base + ((xx >> pws) << 13) + tab[xx & pwm]) & MEM_MASK), src + i * B, B);
+        u32 last = ~0u;  // the page last marked written
+        auto mark = [&](u32 page) {
+            if (page != last) page_written(page), last = page;
+        };
+        if constexpr (N == 4) {
+            // Nibble k of the words is unit k; a line's run a nibble at a time.
+            for (u32 i = 0; i < run; ++i) {
+                const u32 u = k + i, a = line_unit<4>(base, tab, pws, pwm, (sx + cx + i) & 2047);
+                mark(a >> 14);
+                st4(a, words[u >> 1] >> ((u & 1) * 4));
+            }
+        } else {
+            constexpr u32 B = N / 8;
+            const u8* src = words + k * B;
+            for (u32 i = 0; i < run; ++i) {
+                const u32 xx = (sx + cx + i) & 2047, a = line_unit<N>(base, tab, pws, pwm, xx);
+                mark(a >> 13);
+                std::memcpy(g_mem + a, src + i * B, B);
+            }
         }
         k += run;
         cx += run;
@@ -335,6 +373,7 @@ void xfer_feed_words(Xfer& x, const u8* words, u32 n) {
         case PSMCT32: case PSMZ32: feed_run<32>(x, words, n); return;
         case PSMCT16: case PSMCT16S: case PSMZ16: case PSMZ16S: feed_run<16>(x, words, n); return;
         case PSMT8: feed_run<8>(x, words, n); return;
+        case PSMT4: feed_run<4>(x, words, n); return;
         default: break;
         }
     }
@@ -375,6 +414,7 @@ using namespace gsi;
 
 u8* gs_local() {
     raster_sync();
+    pages_written_all();  // the caller may write through the pointer
     return g_mem;
 }
 
@@ -386,7 +426,10 @@ u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
 void gs_write_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y, u32 value) {
     raster_sync();
     if (gs_recording()) gs_record(GS_REC_PIXEL, psm, bp | (u64)bw << 16 | (u64)x << 32 | (u64)y << 48, value);
-    write_at(psm, unit_address(layout_of(psm), bp, bw, x, y), value);
+    const Layout& l = layout_of(psm);
+    const u32 a = unit_address(l, bp, bw, x, y);
+    page_written(l.bits == 4 ? a >> 14 : a >> 13);
+    write_at(psm, a, value);
 }
 
 u32 gs_pixel_address(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {

@@ -58,3 +58,9 @@ struct GsPicture {
 // circuit on, the picture is the background colour at the last size (640 x 224
 // at first).
 void gs_display_read(GsPicture& out);
+
+// The hash of a picture, the one every frame comparison uses (the frame hash
+// file, the golden frames, the tests' picture checks): 64-bit XXH3 over the
+// RGBA rows, seeded with the width and the height, so that two pictures of
+// the same bytes and another shape differ.
+u64 gs_picture_hash(const GsPicture& pic);

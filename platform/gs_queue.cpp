@@ -24,7 +24,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <cstdio>
+#include <ctime>
 #include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -38,25 +42,18 @@ namespace gsi {
 
 namespace {
 
-constexpr u32 PAGES = GS_LOCAL_SIZE / 8192;
+}  // namespace
 
-struct PageSet {
-    u64 w[PAGES / 64] = {};
-    void add(u32 p) { p %= PAGES, w[p >> 6] |= 1ull << (p & 63); }
-    bool has(u32 p) const { return (w[p >> 6] >> (p & 63)) & 1; }
-    bool meets(const PageSet& o) const {
-        for (u32 i = 0; i < PAGES / 64; ++i)
-            if (w[i] & o.w[i]) return true;
-        return false;
-    }
-    void clear() { std::memset(w, 0, sizeof w); }
-    void unite(const PageSet& o) {
-        for (u32 i = 0; i < PAGES / 64; ++i) w[i] |= o.w[i];
-    }
-};
+u32 g_page_ver[PAGES];
 
-// The pages of the rectangle [x0, x1] x [y0, y1] of a buffer whose rows of
-// pages start at base (in the layout's units) and hold ppr pages.
+void pages_written(const PageSet& s) {
+    for (u32 i = 0; i < PAGES / 64; ++i)
+        for (u64 m = s.w[i]; m; m &= m - 1) page_written(i * 64 + (u32)__builtin_ctzll(m));
+}
+void pages_written_all() {
+    for (u32 p = 0; p < PAGES; ++p) page_written(p);
+}
+
 void rect_pages(PageSet& s, const Layout& l, u32 base, u32 ppr, u32 x0, u32 x1, u32 y0, u32 y1) {
     const u32 unit_shift = l.bits == 4 ? 14 : 13;
     const u32 first = base >> unit_shift;
@@ -74,7 +71,6 @@ void rect_pages(PageSet& s, const Layout& l, u32 base, u32 ppr, u32 x0, u32 x1, 
         }
 }
 
-// The texel range a wrap mode can give.
 void wrap_range(s32 a, s32 o, s32 lo, s32 hi, u32& min, u32& max) {
     if (a == -1) {  // CLAMP, REGION_CLAMP
         min = (u32)std::min(lo, hi);
@@ -86,6 +82,8 @@ void wrap_range(s32 a, s32 o, s32 lo, s32 hi, u32& min, u32& max) {
     max = std::min(max, 2047u);
     min = std::min(min, max);
 }
+
+namespace {
 
 // What a drawing state touches.
 struct Footprint {
@@ -141,6 +139,7 @@ constexpr u32 STAGE_WORDS = 16384;  // transfer data handed over in pieces of at
 
 struct StateRec {
     Draw d;
+    PageSet out;  // the frame and Z pages it may write
     bool has_pal;
     u32 pal[256];
 };
@@ -199,6 +198,12 @@ struct Pool {
     bool adapt = false;
     bool here = false;                     // the caller draws, until the next decision
     u64 work = 0;                          // pixels (bounding boxes) since the last decision
+    // Drawing on the caller: the frame and Z pages of the states taken up,
+    // moved on when a texel cache looks at versions (raster_settle_pages).
+    PageSet drawn;
+    u32 drawn_gen = 0;
+    Footprint drawn_fp;                    // the last state's, kept while its buffers stay
+    u64 drawn_key[4] = {~0ull, 0, 0, 0};
 } P;
 
 // Below this many pixels between two syncs (about seven 640 x 224 screens)
@@ -206,6 +211,11 @@ struct Pool {
 constexpr u64 SMALL_WORK = 1000000;
 
 bool g_started = false;
+
+// Pauses a thread spins waiting before it sleeps (a few microseconds): idle
+// workers sleep instead of burning a core, and a wait that ends at once is
+// not a system call.
+constexpr int SPIN = 200;
 
 u64 slowest() {
     u64 m = ~0ull;
@@ -227,7 +237,7 @@ void wait_for(u64 target) {
         for (int spin = 0;; ++spin) {
             const u64 v = P.pos[i].done.load(std::memory_order_seq_cst);
             if (v >= target) break;
-            if (spin < 4000) _mm_pause();
+            if (spin < SPIN) _mm_pause();
             else P.pos[i].done.wait(v);  // woken when the worker reaches the target
         }
     }
@@ -305,7 +315,7 @@ void spin_until(Pred done, std::atomic<u64>& a) {
     for (int spin = 0;; ++spin) {
         const u64 v = a.load(std::memory_order_acquire);
         if (done(v)) return;
-        if (spin < 4000) _mm_pause();
+        if (spin < SPIN) _mm_pause();
         else a.wait(v);
     }
 }
@@ -316,13 +326,26 @@ void worker(int id) {
     band.id = id;
     auto st = std::make_unique<StateRec[]>(SLOTS);
     const Draw* cur = nullptr;
+    // Worker 0 moves the versions of the pages the states it takes up draw
+    // into, at each barrier and whenever it has caught up with the head:
+    // within a stretch between barriers no texture read meets a page written
+    // (the queue puts a barrier between them), so no thread looks at them
+    // before.
+    PageSet drawn;
+    bool drawn_any = false;
+    auto settle = [&] {
+        if (!drawn_any) return;
+        pages_written(drawn);
+        drawn.clear();
+        drawn_any = false;
+    };
     u64 at = P.pos[id].done.load();
     u64 barriers = P.released.load();
     for (;;) {
         u64 h = P.head.load(std::memory_order_acquire);
         for (int spin = 0; h == at; ++spin) {
             if (P.stop.load()) return;
-            if (spin < 2000) {
+            if (spin < SPIN) {
                 _mm_pause();
             } else {
                 const u64 b = P.bell.load(std::memory_order_seq_cst);
@@ -342,10 +365,15 @@ void worker(int id) {
                 std::memcpy(&mine.d, &s->d, sizeof mine.d);
                 if (s->has_pal) std::memcpy(mine.pal, s->pal, sizeof mine.pal);
                 mine.d.tex.pal = mine.pal;
+                mine.out = s->out;
                 cur = &mine.d;
+                if (id == 0) drawn.unite(mine.out), drawn_any = true;
                 break;
             }
-            case REC_USE: cur = &st[hd.slot].d; break;
+            case REC_USE:
+                cur = &st[hd.slot].d;
+                if (id == 0) drawn.unite(st[hd.slot].out), drawn_any = true;
+                break;
             case REC_PRIM: raster_draw(*cur, *reinterpret_cast<const Prim*>(body), band); break;
             case REC_XFER:
                 if (id == 0) std::memcpy(&P.wxfer, body, sizeof P.wxfer);
@@ -356,6 +384,7 @@ void worker(int id) {
                 if (id == 0) {
                     P.arrived.notify_all();
                     spin_until([&](u64 v) { return v >= seq * (u64)P.count; }, P.arrived);
+                    settle();
                     if (hd.act == ACT_DATA) {
                         u32 words;
                         std::memcpy(&words, body, 4);
@@ -379,6 +408,7 @@ void worker(int id) {
             }
             const u64 was = at;
             at += hd.size;
+            if (at == h) settle();
             P.pos[id].done.store(at, std::memory_order_seq_cst);
             const u64 t = P.wait_target.load(std::memory_order_seq_cst);
             if (was < t && at >= t) P.pos[id].done.notify_all();
@@ -417,6 +447,8 @@ void stop_workers() {
 
 void start_workers(int n, bool adapt = false) {
     stop_workers();
+    raster_settle_pages();
+    P.drawn_gen = 0;
     P.adapt = adapt;
     P.here = false;
     P.work = 0;
@@ -437,18 +469,74 @@ void start_workers(int n, bool adapt = false) {
     if (g.xfer.on) raster_transfer_begin(g.xfer);
 }
 
-int cores_threads() {
+// The processors this process may run on (its CPU affinity).
+int usable_cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
     const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : (int)std::min(n, 64u);
+    return n == 0 ? 1 : (int)n;
 }
 
-// The count the environment asks for, or 0 for the cores.
+// The default count: no workers with one or two cores (the caller and a
+// worker would share them with the game's own threads), else one per core
+// but the caller's, at most eight.
+int cores_threads() {
+    const int n = usable_cores();
+    return n <= 2 ? 1 : std::min(n - 1, 8);
+}
+
+// Whether the processors this process may run on are mostly busy with other
+// work: then the caller draws itself, since workers waiting for a core are
+// slower than one thread. Sampled from /proc/stat and the process's own CPU
+// time at most five times a second; other work on more than all cores but
+// two of ours counts as busy.
+bool machine_busy() {
+    static bool busy = false;
+    static u64 last_ns = 0, last_total = 0, last_self = 0;
+    timespec now{}, self{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const u64 ns = (u64)now.tv_sec * 1000000000ull + (u64)now.tv_nsec;
+    if (last_ns != 0 && ns - last_ns < 200000000ull) return busy;
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return busy;
+    std::FILE* f = std::fopen("/proc/stat", "re");
+    if (!f) return busy;
+    // Busy time (all but idle and iowait) of our processors, in clock ticks.
+    u64 total = 0;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned cpu;
+        unsigned long long v[8] = {};
+        if (std::sscanf(line, "cpu%u %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3], &v[4],
+                        &v[5], &v[6], &v[7]) < 5)
+            continue;
+        if (cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &set)) continue;
+        total += v[0] + v[1] + v[2] + v[5] + v[6] + v[7];
+    }
+    std::fclose(f);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
+    const u64 self_ns = (u64)self.tv_sec * 1000000000ull + (u64)self.tv_nsec;
+    const long hz = sysconf(_SC_CLK_TCK);
+    if (last_ns != 0 && hz > 0) {
+        const double wall = (double)(ns - last_ns);
+        const double all = (double)(total - last_total) * 1e9 / (double)hz;
+        const double others = (all - (double)(self_ns - last_self)) / wall;  // cores
+        busy = others > (double)CPU_COUNT(&set) - 2.0;
+    }
+    last_ns = ns;
+    last_total = total;
+    last_self = self_ns;
+    return busy;
+}
+
+// The count the environment asks for, or 0 for the default (also asked for
+// as 0).
 int asked_threads() {
     if (const char* e = std::getenv("KX_GS_THREADS")) {
         char* end = nullptr;
         const long v = std::strtol(e, &end, 10);
-        if (end && *end == 0 && v >= 1 && v <= 64) return (int)v;
-        kx_log("gs", "KX_GS_THREADS='%s' is not a count from 1 to 64: using the cores", e);
+        if (end && end != e && *end == 0 && v >= 0 && v <= 64) return (int)v;
+        kx_log("gs", "KX_GS_THREADS='%s' is not a count from 0 (the default) to 64: using the default", e);
     }
     return 0;
 }
@@ -514,6 +602,8 @@ void emit_state(int k, bool full) {
         u8* r = record(REC_STATE, (u32)(pal ? sizeof(StateRec) : offsetof(StateRec, pal)), (u32)k);
         StateRec* s = reinterpret_cast<StateRec*>(r);
         std::memcpy(&s->d, &sl.d, sizeof sl.d);
+        s->out = sl.f.frame;
+        s->out.unite(sl.f.z);
         s->has_pal = pal;
         if (pal) std::memcpy(s->pal, sl.d.tex.pal, sizeof s->pal);
         sl.sent = true;
@@ -572,21 +662,51 @@ u64 box_pixels(const Draw& d, const Prim& p) {
 // At a full sync (nothing queued): where the next stretch is drawn. Not while
 // a transfer goes on, whose words the caller or the queue carries on with.
 void decide() {
+    P.drawn_gen = 0;  // the workers may have drawn since: a state is taken up afresh
     if (!P.adapt || P.count <= 1 || P.work == 0 || g.xfer.on || P.staging) return;
-    P.here = P.work < SMALL_WORK;
+    P.here = P.work < SMALL_WORK || machine_busy();
     P.work = 0;
+}
+
+// Drawing on the caller: the pages a new state may write become pending.
+void caller_draws(const Draw& d, u32 gen) {
+    if (gen == P.drawn_gen && gen != 0) return;
+    P.drawn_gen = gen;
+    const u64 key[4] = {(u64)d.fbp << 32 | d.fppr, (u64)d.fpsm << 32 | (d.zb ? 1u : 0u),
+                        (u64)d.zbp << 32 | d.zppr | (u64)d.zpsm << 48,
+                        (u64)(u32)d.sx0 | (u64)(u32)d.sx1 << 16 | (u64)(u32)d.sy0 << 32 | (u64)(u32)d.sy1 << 48};
+    if (std::memcmp(key, P.drawn_key, sizeof key) != 0) {
+        std::memcpy(P.drawn_key, key, sizeof key);
+        Draw bare = d;
+        bare.tme = false;
+        P.drawn_fp = Footprint{};
+        footprint(bare, P.drawn_fp);
+    }
+    P.drawn.unite(P.drawn_fp.frame);
+    P.drawn.unite(P.drawn_fp.z);
+    g_drawn_pending = true;
 }
 
 }  // namespace
 
+bool g_drawn_pending = false;
+
+void raster_settle_pages_now() {
+    pages_written(P.drawn);
+    P.drawn.clear();
+    g_drawn_pending = false;
+}
+
 void raster_submit(const Draw& d, u32 gen, const Prim& p) {
     ensure_started();
     if (P.count <= 1) {
+        caller_draws(d, gen);
         raster_draw(d, p, Band{});
         return;
     }
     P.work += box_pixels(d, p);
     if (P.here) {
+        caller_draws(d, gen);
         raster_draw(d, p, Band{});
         return;
     }
@@ -607,6 +727,7 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
 
 void raster_sync() {
     if (P.pending || !P.stage.empty()) sync_all();
+    raster_settle_pages();  // before the workers may draw again
     decide();
 }
 

@@ -92,8 +92,65 @@ struct Draw {
     Tex tex;
     bool tex_in_buffers;  // the texture may lie in the frame or Z buffer
     bool pairs;           // frame and Z buffer apart, neither wrapping: two pixels at a time
+    bool fills;           // a sprite is one colour (and one Z) per 8 x 8 block: whole blocks at a time
     u32 key;              // the span variant
 };
+
+// ---- pages of local memory and their versions (gs_queue.cpp) -----------------
+
+constexpr u32 PAGES = GS_LOCAL_SIZE / 8192;
+
+struct PageSet {
+    u64 w[PAGES / 64] = {};
+    void add(u32 p) { p %= PAGES, w[p >> 6] |= 1ull << (p & 63); }
+    bool has(u32 p) const { return (w[p >> 6] >> (p & 63)) & 1; }
+    bool meets(const PageSet& o) const {
+        for (u32 i = 0; i < PAGES / 64; ++i)
+            if (w[i] & o.w[i]) return true;
+        return false;
+    }
+    bool any() const {
+        u64 a = 0;
+        for (u32 i = 0; i < PAGES / 64; ++i) a |= w[i];
+        return a != 0;
+    }
+    void clear() { __builtin_memset(w, 0, sizeof w); }
+    void unite(const PageSet& o) {
+        for (u32 i = 0; i < PAGES / 64; ++i) w[i] |= o.w[i];
+    }
+};
+
+// The pages of the rectangle [x0, x1] x [y0, y1] of a buffer whose rows of
+// pages start at base (in the layout's units) and hold ppr pages.
+void rect_pages(PageSet& s, const Layout& l, u32 base, u32 ppr, u32 x0, u32 x1, u32 y0, u32 y1);
+// The texel range a wrap mode can give.
+void wrap_range(s32 a, s32 o, s32 lo, s32 hi, u32& min, u32& max);
+
+// Every write to a page of local memory moves the page's version on, so that
+// texels decoded from it (the drawing threads' texel caches) know when they
+// are stale. Transfers, local copies, the pixel writes and resets move them
+// as they write; drawing moves the pages of its frame and Z buffer when a
+// state is taken up (raster_settle_pages below). A thread reads the versions
+// only for pages no other thread writes at the time (the queue's barriers).
+extern u32 g_page_ver[PAGES];
+inline void page_written(u32 page) {
+    u32& v = g_page_ver[page % PAGES];
+    __atomic_store_n(&v, __atomic_load_n(&v, __ATOMIC_RELAXED) + 1, __ATOMIC_RELAXED);
+}
+inline u32 page_version(u32 page) { return __atomic_load_n(&g_page_ver[page % PAGES], __ATOMIC_RELAXED); }
+void pages_written(const PageSet& s);
+void pages_written_all();
+// Drawn pages the calling thread has still to move on before it looks at
+// versions: the caller, drawing itself, keeps them pending until then.
+extern bool g_drawn_pending;
+void raster_settle_pages_now();
+inline void raster_settle_pages() {
+    if (g_drawn_pending) raster_settle_pages_now();
+}
+
+// The drawing threads keep the 4- and 8-bit textures models sample decoded
+// (gs_draw.cpp); false samples local memory directly (a test's reference).
+extern bool g_tex_cache_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
 

@@ -103,6 +103,7 @@ void gs_core_reset() {
     raster_sync();
     if (gs_recording()) gs_record(GS_REC_RESET, 0);
     std::memset(g_mem, 0, sizeof g_mem);
+    pages_written_all();
     const u32 gen = g.clut_gen, sgen = g.state_gen;
     std::memset(&g, 0, sizeof g);
     g.clut_gen = gen + 1;  // a palette decoded before the reset is stale

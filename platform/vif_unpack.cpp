@@ -87,6 +87,14 @@ void vif1_unpack(u8* mem, u32 mem_qwords, Vif1Regs& r, u32 code, const u32* data
     bool plain = wl == 0;
     u32 mode = v45 ? 0 : (r.mode == 3 ? 0 : r.mode);
 
+    // V4-32 written as it comes (no mask, no addition, every write from the
+    // next element in turn, all of them in the data): a qword at a time.
+    if (vn == 3 && vl == 0 && !masked && mode == 0 && (plain || (!filling && cl == wl)) && u64(num) * 4 <= nwords) {
+        const u8* src = reinterpret_cast<const u8*>(data);
+        for (u32 k = 0; k < num; k++) std::memcpy(mem + 16 * ((addr + k) % mem_qwords), src + 16 * k, 16);
+        return;
+    }
+
     for (u32 k = 0; k < num; k++) {
         u32 dest, pos, e = 0;
         bool input = true;

@@ -5,7 +5,7 @@ set -euo pipefail
 # clang-14 and its runtimes (libclang-rt-14-dev: the sanitizers and libFuzzer)
 # make the check build (scripts/build.sh check).
 pkgs=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
-      libsdl2-dev libpng-dev libavcodec-dev libavutil-dev libzstd-dev zstd ccache
+      libsdl2-dev libpng-dev libavcodec-dev libavutil-dev libzstd-dev zstd libxxhash-dev ccache
       clang-14 libclang-rt-14-dev "$@")
 missing=()
 for p in "${pkgs[@]}"; do

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "engine/gs_method.h"
 #include "platform/gs_core.h"
@@ -316,6 +317,83 @@ void BM_GameScreenCopy(benchmark::State& state) {
     rate(state, 640 * 224);
 }
 BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1);
+
+// The opening's models: STQ strips with a 128 x 128 PSMT4 texture through a
+// 16-entry PSMCT32 palette, bilinear, fog, alpha test and Z (the texel cache
+// path; arg 1 uploads the texture again before each frame, as the opening
+// does, so that the cache is filled again).
+void BM_GameModelT4(benchmark::State& state) {
+    set_up();
+    std::vector<u8> texels(128 * 128 / 2);
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = (u8)(i * 37 + (i >> 6));
+    auto upload = [&] {
+        gs_write(GS_BITBLTBUF, (u64)10240 << 32 | (u64)2 << 48 | (u64)PSMT4 << 56);
+        gs_write(GS_TRXPOS, 0);
+        gs_write(GS_TRXREG, 128 | (u64)128 << 32);
+        gs_write(GS_TRXDIR, 0);
+        for (std::size_t i = 0; i < texels.size(); i += 8) {
+            u64 w;
+            std::memcpy(&w, texels.data() + i, 8);
+            gs_write(GS_HWREG, w);
+        }
+    };
+    upload();
+    for (u32 i = 0; i < 16; ++i) gs_write_pixel(PSMCT32, 10560, 1, i & 7, i >> 3, 0x80000000u | i * 0x0f0d0b);
+    gs_write(GS_TEX0_1, 10240 | (u64)2 << 14 | (u64)PSMT4 << 20 | (u64)7 << 26 | (u64)7 << 30 | (u64)1 << 34 |
+                            (u64)10560 << 37 | (u64)1 << 61);
+    gs_write(GS_FOGCOL, 0x786050);
+    const bool again = state.range(0) != 0;
+    for (auto _ : state) {
+        if (again) upload();
+        const u32 z = z_next++ * 16;
+        for (u32 cy = 0; cy < 7; ++cy) {
+            gs_write(GS_PRIM, 4 | IIP | TME | FGE);
+            for (u32 cx = 0; cx <= 20; ++cx) {
+                for (u32 row = 0; row < 2; ++row) {
+                    const float q = 1.0f / (1.0f + 0.05f * (float)(cx + cy + row));
+                    gs_write(GS_RGBAQ, rgbaq(0x80808080u - (cx + row) * 0x030201, q));
+                    gs_write(GS_ST, st((float)cx / 5.0f * q, (float)(cy + row) / 2.0f * q));
+                    gs_write(GS_XYZF2, xyzf(cx * 32, (cy + row) * 32, z + cx, 255 - cx * 8 - row * 30));
+                }
+            }
+        }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1);
+
+// The per-frame clear: an untextured full-screen sprite with the reset
+// list's Z24 written (depth test ALWAYS), the whole blocks at once.
+void BM_GameClear(benchmark::State& state) {
+    set_up();
+    gs_write(GS_TEST_1, 0x30000 | (u64)1 << 16);  // ZTE, ALWAYS
+    for (auto _ : state) {
+        gs_write(GS_PRIM, 6);
+        gs_write(GS_RGBAQ, 0x80203040);
+        gs_write(GS_XYZ2, 0);
+        gs_write(GS_XYZ2, (640 * 16) | (u64)(224 * 16) << 16 | (u64)0x100 << 32);
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameClear);
+
+// Host-to-local uploads of a 256 x 256 PSMT4 texture (texels a second).
+void BM_UploadT4(benchmark::State& state) {
+    set_up();
+    std::vector<u64> words(256 * 256 / 16);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = i * 0x9e3779b97f4a7c15ull;
+    for (auto _ : state) {
+        gs_write(GS_BITBLTBUF, (u64)10240 << 32 | (u64)4 << 48 | (u64)PSMT4 << 56);
+        gs_write(GS_TRXPOS, 0);
+        gs_write(GS_TRXREG, 256 | (u64)256 << 32);
+        gs_write(GS_TRXDIR, 0);
+        for (u64 w : words) gs_write(GS_HWREG, w);
+    }
+    benchmark::DoNotOptimize(gs_local()[0]);
+    state.counters["Mtexel/s"] =
+        benchmark::Counter((double)state.iterations() * 256 * 256 / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_UploadT4);
 
 }  // namespace game
 

@@ -33,12 +33,6 @@ std::vector<GsRecord> load(const char* path) {
     return out;
 }
 
-u64 picture_hash(const GsPicture& pic) {
-    u64 h = 1469598103934665603ull;
-    for (u8 b : pic.rgba) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +71,7 @@ int main(int argc, char** argv) {
                 case GS_REC_DISPLAY:
                     gs_display_read(pic);
                     ++frames;
-                    if (hashes && pass == 0) std::printf("%016llx\n", (unsigned long long)picture_hash(pic));
+                    if (hashes && pass == 0) std::printf("%016llx\n", (unsigned long long)gs_picture_hash(pic));
                     break;
                 default: break;
                 }

@@ -362,11 +362,7 @@ void harness_set_gauge_now(int side, s16 value) {
     if (side == 0 || side == 1) Sys->gauge[side].gauge_now = value;
 }
 
-u64 harness_picture_hash(const GsPicture& pic) {
-    u64 h = 1469598103934665603ull;
-    for (u8 b : pic.rgba) h = (h ^ b) * 1099511628211ull;
-    return h;
-}
+u64 harness_picture_hash(const GsPicture& pic) { return gs_picture_hash(pic); }
 
 std::vector<std::string> harness_update_block(const std::vector<std::string>& trace, u32 n) {
     const std::string head = "update " + std::to_string(n);

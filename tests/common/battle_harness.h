@@ -123,7 +123,7 @@ private:
 // holds `part`, once per such line, from update `from` on.
 std::vector<u32> harness_updates_with(const std::vector<std::string>& trace, const std::string& part, u32 from = 0);
 
-// Hash of a picture (64-bit FNV-1a of its bytes).
+// Hash of a picture: gs_picture_hash (platform/gs_priv.h).
 u64 harness_picture_hash(const GsPicture& pic);
 // The lines of update `n`'s block of a trace (without its "update N" line).
 std::vector<std::string> harness_update_block(const std::vector<std::string>& trace, u32 n);

@@ -31,8 +31,7 @@ inline void kx_golden_finish(GsPicture& pic) {
 }
 
 inline void kx_golden_compare(const GsPicture& pic, const char* folder, const char* name) {
-    u64 h = 1469598103934665603ull;
-    for (u8 b : pic.rgba) h = (h ^ b) * 1099511628211ull;
+    const u64 h = gs_picture_hash(pic);
     const std::string base = std::string(KX_TEST_DATA) + "/" + folder + "/" + name;
     char hex[32];
     std::snprintf(hex, sizeof(hex), "%016llx", static_cast<unsigned long long>(h));

@@ -139,7 +139,7 @@ TEST_F(Video, FrameHashIsStable) {
     GsPicture pic = pattern(4, 2);
     // Fixed value: a change here changes every stored baseline.
     EXPECT_EQ(video_frame_hash(pic), video_frame_hash(pattern(4, 2)));
-    EXPECT_EQ(video_frame_hash(GsPicture{}), 0xa8c7f832281a39c5ull);
+    EXPECT_EQ(video_frame_hash(GsPicture{}), 0x2d06800538d394c2ull);  // XXH3 of nothing, seed 0
     GsPicture other = pic;
     other.rgba[5] ^= 1;
     EXPECT_NE(video_frame_hash(other), video_frame_hash(pic));

@@ -1,0 +1,162 @@
+// The drawing threads' texel caches (4- and 8-bit textures a model samples,
+// kept decoded): after every kind of change that gives the GS other texels
+// (an upload into the texture, a local copy, a pixel write, drawing into its
+// pages, a CLUT load, another CSA, TEXA under a 16-bit CLUT), the model is
+// drawn as direct sampling of local memory draws it, with 1 and 3 drawing
+// threads and the default count.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "platform/gs_core.h"
+#include "platform/gs_raster.h"
+#include "platform/vclock.h"
+#include "tests/platform/gs/gs_util.h"
+
+using namespace gst;
+
+namespace {
+
+constexpr u32 TBP = 4000, CBP = 5000, CBP2 = 5100, SRC = 6000;  // texture, palettes, a copy's source
+constexpr u32 TPAGE = TBP * 256 / 8192;                           // the texture's first page (frame units)
+
+struct Texture {
+    u32 psm;
+    u32 cpsm;
+};
+
+void upload_indices(u32 bp, u32 psm, u32 x, u32 y, u32 w, u32 h, std::mt19937& rng) {
+    const u32 bits = psm == PSMT4 ? 4 : 8;
+    std::vector<u8> data(w * h * bits / 8);
+    for (u8& b : data) b = (u8)rng();
+    upload(bp, 1, psm, x, y, w, h, data.data(), data.size());
+}
+
+void upload_palette(u32 cbp, const Texture& t, std::mt19937& rng) {
+    const u32 n = t.psm == PSMT4 ? 16 : 256, bytes = t.cpsm == PSMCT16 ? 2 : 4;
+    std::vector<u8> data(n * bytes);
+    for (u8& b : data) b = (u8)rng();
+    if (t.psm == PSMT4) upload(cbp, 1, t.cpsm, 0, 0, 8, 2, data.data(), data.size());
+    else upload(cbp, 1, t.cpsm, 0, 0, 16, 16, data.data(), data.size());
+}
+
+u64 tex0_of(const Texture& t, u32 cbp, u32 csa, u32 cld) {
+    return tex0(TBP, 1, t.psm, 6, 6, 1, 0, cbp, t.cpsm, 0, csa, cld);
+}
+
+// A model's textured triangles: ST over Q (perspective), bilinear, over a
+// 64 x 64 area at (x0, 0) of the frame, the texture repeated.
+void draw_model(u32 x0) {
+    gs_write(GS_TEX1_1, 1u << 5 | 1u << 6);
+    gs_write(GS_CLAMP_1, 0);
+    prim(3, 0x10);
+    const float q[4] = {1.0f, 0.5f, 0.8f, 1.6f};
+    const u32 xs[4] = {x0, x0 + 64, x0, x0 + 64}, ys[4] = {0, 0, 64, 64};
+    const float ss[4] = {0.0f, 1.7f, -0.3f, 1.2f}, ts[4] = {0.1f, -0.2f, 1.4f, 1.9f};
+    const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    for (const auto& tri : tris)
+        for (int i : tri) {
+            rgba(128, 128, 128, 128, q[i]);
+            st(ss[i] * q[i], ts[i] * q[i]);
+            xyz(xs[i], ys[i]);
+        }
+}
+
+std::vector<u32> area(u32 x0) {
+    std::vector<u32> out;
+    for (u32 y = 0; y < 64; ++y)
+        for (u32 x = x0; x < x0 + 64; ++x) out.push_back(px(x, y));
+    return out;
+}
+
+struct Change {
+    const char* name;
+    Texture tex;
+    std::function<void(const Texture&, std::mt19937&)> apply;
+};
+
+class GsTexCache : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override {
+        gsi::g_tex_cache_on = true;
+        gs_set_threads(1);
+    }
+};
+
+TEST_P(GsTexCache, EveryChangeOfTexelsIsSeenAsDirectSamplingSeesIt) {
+    const Texture t4{PSMT4, PSMCT32}, t8{PSMT8, PSMCT32}, t4h{PSMT4, PSMCT16}, t8h{PSMT8, PSMCT16};
+    auto upload_part = [](const Texture& t, std::mt19937& rng) { upload_indices(TBP, t.psm, 8, 16, 16, 8, rng); };
+    auto copy_part = [](const Texture& t, std::mt19937& rng) {
+        upload_indices(SRC, t.psm, 0, 0, 32, 32, rng);
+        gs_write(GS_BITBLTBUF, SRC | 1ull << 16 | (u64)t.psm << 24 | (u64)TBP << 32 | 1ull << 48 | (u64)t.psm << 56);
+        gs_write(GS_TRXPOS, 0 | (u64)20 << 32 | (u64)30 << 48);
+        gs_write(GS_TRXREG, 32 | 32ull << 32);
+        gs_write(GS_TRXDIR, 2);
+    };
+    auto pixels = [](const Texture& t, std::mt19937& rng) {
+        for (u32 i = 0; i < 40; ++i) gs_write_pixel(t.psm, TBP, 1, rng() % 64, rng() % 64, rng());
+    };
+    auto drawn = [](const Texture&, std::mt19937&) {
+        // An untextured sprite with context 2 whose frame is the texture's page.
+        gs_write(GS_FRAME_2, frame_reg(TPAGE, 1, PSMCT32));
+        gs_write(GS_ZBUF_2, ZBP | (u64)1 << 32);
+        gs_write(GS_SCISSOR_2, scissor(0, 63, 0, 31));
+        gs_write(GS_XYOFFSET_2, 0);
+        gs_write(GS_TEST_2, test_reg(0, 0, 0, 0, 0, 0, 1, 1));
+        prim(6, 1u << 9);
+        rgba(0x12, 0x34, 0x56, 0x78);
+        xyz(3, 5);
+        xyz(29, 21);
+    };
+    auto reload = [](const Texture& t, std::mt19937& rng) {
+        upload_palette(CBP, t, rng);
+        gs_write(GS_TEX0_1, tex0_of(t, CBP, 0, 1));
+    };
+    auto other_cbp = [](const Texture& t, std::mt19937&) { gs_write(GS_TEX0_1, tex0_of(t, CBP2, 0, 1)); };
+    auto csa = [](const Texture& t, std::mt19937&) { gs_write(GS_TEX0_1, tex0_of(t, CBP2, 1, 0)); };
+    auto texa = [](const Texture&, std::mt19937&) { gs_write(GS_TEXA, 0x20 | 1u << 15 | 0xc0ull << 32); };
+    const std::vector<Change> changes = {
+        {"upload 4-bit", t4, upload_part},   {"upload 8-bit", t8, upload_part},
+        {"copy 4-bit", t4, copy_part},       {"copy 8-bit", t8, copy_part},
+        {"pixels 4-bit", t4, pixels},        {"pixels 8-bit", t8, pixels},
+        {"drawn into 4-bit", t4, drawn},     {"drawn into 8-bit", t8, drawn},
+        {"CLUT load 4-bit", t4, reload},     {"CLUT load 8-bit", t8, reload},
+        {"other CLUT 8-bit", t8, other_cbp}, {"CSA 4-bit", t4, csa},
+        {"TEXA 4-bit", t4h, texa},           {"TEXA 8-bit", t8h, texa},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        kx_vclock_reset();
+        gs_core_reset();
+        gs_set_threads(GetParam());
+        std_context(0);
+        std::mt19937 rng(7);
+        upload_indices(TBP, c.tex.psm, 0, 0, 64, 64, rng);
+        upload_palette(CBP2, c.tex, rng);
+        gs_write(GS_TEX0_1, tex0_of(c.tex, CBP2, 1, 1));  // a second palette at CSA 1 (4-bit)
+        upload_palette(CBP, c.tex, rng);
+        gs_write(GS_TEXA, 0x80 | 0x40ull << 32);
+        gs_write(GS_TEX0_1, tex0_of(c.tex, CBP, 0, 1));
+        draw_model(0);  // the cache filled
+        c.apply(c.tex, rng);
+        gs_write(GS_TEX0_1, gs_read(GS_TEX0_1) & ~(7ull << 61));  // no further CLUT load
+        draw_model(100);
+        gs_sync();
+        gsi::g_tex_cache_on = false;
+        draw_model(200);  // direct sampling
+        gs_sync();
+        gsi::g_tex_cache_on = true;
+        const std::vector<u32> before = area(0), cached = area(100), direct = area(200);
+        EXPECT_NE(before, direct) << "the change gives other texels";
+        EXPECT_EQ(cached, direct);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, GsTexCache, ::testing::Values(1, 3, 0),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return i.param == 0 ? std::string("Default") : std::to_string(i.param);
+                         });
+
+}  // namespace
