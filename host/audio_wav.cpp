@@ -16,9 +16,6 @@
 
 namespace {
 
-void put32(u8* p, u32 v) {
-    for (int i = 0; i < 4; i++) p[i] = u8(v >> (8 * i));
-}
 void put16(u8* p, u16 v) {
     p[0] = u8(v);
     p[1] = u8(v >> 8);
@@ -28,6 +25,7 @@ class WavAudio final : public AudioBackend {
 public:
     WavAudio(int fd, std::string path, u64 max_data) : fd_(fd), path_(std::move(path)), max_(max_data & ~3ull) {
         if (!write_header(false)) fail();
+        guard_ = kx_guard_open(fd_, KxGuardKind::wav);
     }
     ~WavAudio() override { finish(); }
 
@@ -46,6 +44,7 @@ public:
                 return;
             }
             bytes_ += u64(n) * 4;
+            kx_guard_whole(guard_, bytes_);
             done += n;
         }
         if (full) {
@@ -72,19 +71,8 @@ private:
     // The header with the sizes of what has been written so far: at the start
     // of the file when it opens, over the first one when it closes.
     bool write_header(bool rewrite) {
-        u8 h[44];
-        std::memcpy(h, "RIFF", 4);
-        put32(h + 4, u32(36 + bytes_));
-        std::memcpy(h + 8, "WAVEfmt ", 8);
-        put32(h + 16, 16);
-        put16(h + 20, 1);
-        put16(h + 22, 2);
-        put32(h + 24, KX_ADX_OUT_RATE);
-        put32(h + 28, KX_ADX_OUT_RATE * 4);
-        put16(h + 32, 4);
-        put16(h + 34, 16);
-        std::memcpy(h + 36, "data", 4);
-        put32(h + 40, u32(bytes_));
+        u8 h[kWavHeaderBytes];
+        kx_wav_header(h, bytes_);
         return kx_write_all(fd_, h, sizeof h, rewrite ? 0 : -1);
     }
 
@@ -93,16 +81,21 @@ private:
         if (fd_ < 0) return;
         // A write cut short may have left part of a chunk: the file ends where
         // the counted data ends, so the header matches it.
-        if (!failure_.empty() && ::ftruncate(fd_, off_t(44 + bytes_)) != 0) {
+        if (!failure_.empty() && ::ftruncate(fd_, off_t(kWavHeaderBytes + bytes_)) != 0) {
             // a device or pipe has no length to cut
         }
         if (!write_header(true)) fail();
         if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail();
+        // Guarded up to here: a signal that ends the program while the header
+        // is rewritten writes the same header.
+        kx_guard_close(guard_);
+        guard_ = -1;
         if (::close(fd_) != 0) fail();
         fd_ = -1;
     }
 
     int fd_;
+    int guard_ = -1;   // the signal guard's slot
     std::string path_;
     u64 max_;
     u64 bytes_ = 0;

@@ -1,5 +1,8 @@
 #include "host/backends.h"
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +12,7 @@
 #include "engine/system_work.h"
 #include "host/audio.h"
 #include "host/disc_paths.h"
+#include "host/file_out.h"
 #include "host/input.h"
 #include "host/video.h"
 #include "platform/log.h"
@@ -21,7 +25,10 @@ HostBackends g_backends;
 std::unique_ptr<AudioBackend> g_audio;
 bool g_closed = false;
 std::vector<std::string> g_reported;
-volatile std::sig_atomic_t g_signal = 0;
+// The first stopping signal; set by the handler, which may run on any thread.
+std::atomic<int> g_signal{0};
+std::atomic<int> g_stop_told{0};   // the "stopped by" line is out
+static_assert(std::atomic<int>::is_always_lock_free, "read and written by the signal handler");
 
 // Prints a reason for lost output once, however often it is seen.
 void report(const std::string& why) {
@@ -63,18 +70,44 @@ void close_at_exit() {
     }
 }
 
-// The first SIGINT or SIGTERM asks for a stop at the next V-blank, where no
-// file write is under way; a second one ends the program at once.
-void on_signal(int sig) {
-    if (g_signal) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-        return;
-    }
-    g_signal = sig;
-}
-
 u32 frames_done() { return Ps2_w ? Ps2_w->frame_counter : 0; }
+
+const char* signal_name(int sig) { return sig == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+// The first SIGINT or SIGTERM asks for a stop at the next V-blank, where no
+// file write is under way. A second one ends the program at once: the
+// guarded outputs are cut to what is whole (the WAV gets the header of the
+// sound it holds, the hash file ends at its last full line), the line is
+// printed and the status is that of the first signal. Only async-signal-safe
+// calls from here on.
+void on_signal(int sig) {
+    const int first = g_signal.exchange(sig);
+    if (!first) return;
+    kx_guard_cut_all();
+    if (!g_stop_told) {
+        char line[96];
+        std::size_t n = 0;
+        auto put = [&](const char* t) {
+            while (*t && n < sizeof line) line[n++] = *t++;
+        };
+        put("kestrax: stopped by ");
+        put(signal_name(first));
+        put(" after ");
+        char digits[12];
+        int d = 0;
+        u32 f = frames_done();
+        do {
+            digits[d++] = char('0' + f % 10);
+            f /= 10;
+        } while (f);
+        while (d && n < sizeof line) line[n++] = digits[--d];
+        put(" frames (ended at once by a second signal)\n");
+        if (::write(STDERR_FILENO, line, n) < 0) {
+            // nowhere left to say it
+        }
+    }
+    ::_exit(128 + first);
+}
 
 // Once per V-blank. The frame counter moves at the top of each main-loop
 // frame; the first V-blank that sees it at the limit comes after that frame's
@@ -87,8 +120,9 @@ void host_vblank() {
         host_exit(2);
     }
     if (int sig = g_signal) {
-        std::fprintf(stderr, "kestrax: stopped by %s after %u frames\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
-                     frames_done());
+        std::fprintf(stderr, "kestrax: stopped by %s after %u frames\n", signal_name(sig), frames_done());
+        std::fflush(stderr);
+        g_stop_told = 1;
         host_exit(128 + sig);
     }
     if (g_backends.frame_limit > 0 && frames_done() >= u32(g_backends.frame_limit)) {
@@ -114,7 +148,10 @@ bool host_backends_start(const HostOptions& options, std::string& error) {
         std::atexit(close_at_exit);
         struct sigaction sa {};
         sa.sa_handler = on_signal;
+        // Neither signal interrupts the handler of the other.
         sigemptyset(&sa.sa_mask);
+        sigaddset(&sa.sa_mask, SIGINT);
+        sigaddset(&sa.sa_mask, SIGTERM);
         sa.sa_flags = SA_RESTART;
         // Before any SDL start-up, which leaves handlers that are already set.
         sigaction(SIGINT, &sa, nullptr);

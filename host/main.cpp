@@ -9,8 +9,14 @@
 #include "host/options.h"
 
 int main(int argc, char** argv) {
-    HostOptions options;
-    std::string error;
+    // Whole lines reach a pipe as they are printed: a run ended at once by a
+    // second signal loses none.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Kept for the whole run outside main's frame: the game's threads run on
+    // stacks of their own, and a fatal error on one of them exits while
+    // main's frame is not on the stack that a leak check scans.
+    static HostOptions options;
+    static std::string error;
     if (!parse_options(argc, argv, options, error)) {
         std::fprintf(stderr, "kestrax: %s (see --help)\n", error.c_str());
         return 2;

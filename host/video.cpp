@@ -21,6 +21,8 @@ struct Video {
     bool keep_hashes = false;
     std::string hash_file;
     int hash_fd = -1;
+    int hash_guard = -1;   // the signal guard's slot of the hash file
+    u64 hash_bytes = 0;    // written so far, in whole lines
     std::string failure;
     std::vector<u64> hashes;
     u64 frame = 0;
@@ -118,6 +120,8 @@ bool video_init(const VideoOptions& opt, std::string* why) {
         V.hash_fd = ::open(opt.hash_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (V.hash_fd < 0) return refuse(kx_errno_text("cannot write the frame hash file", opt.hash_file));
         V.hash_file = opt.hash_file;
+        V.hash_bytes = 0;
+        V.hash_guard = kx_guard_open(V.hash_fd, KxGuardKind::plain);
     }
     return true;
 }
@@ -126,10 +130,17 @@ bool video_window_open() { return V.window; }
 
 namespace {
 
+void hash_file_close() {
+    kx_guard_close(V.hash_guard);
+    V.hash_guard = -1;
+    if (::close(V.hash_fd) != 0 && V.failure.empty())
+        V.failure = kx_errno_text("cannot write the frame hash file", V.hash_file);
+    V.hash_fd = -1;
+}
+
 void hash_file_failed() {
     if (V.failure.empty()) V.failure = kx_errno_text("cannot write the frame hash file", V.hash_file);
-    ::close(V.hash_fd);
-    V.hash_fd = -1;
+    hash_file_close();
 }
 
 }  // namespace
@@ -147,7 +158,12 @@ void video_present_vblank() {
         if (V.hash_fd >= 0) {
             char line[24];
             int n = std::snprintf(line, sizeof line, "%016llx\n", static_cast<unsigned long long>(h));
-            if (!kx_write_all(V.hash_fd, line, std::size_t(n))) hash_file_failed();
+            if (!kx_write_all(V.hash_fd, line, std::size_t(n))) {
+                hash_file_failed();
+            } else {
+                V.hash_bytes += u64(n);
+                kx_guard_whole(V.hash_guard, V.hash_bytes);
+            }
         }
     }
     for (auto& b : V.backends) {
@@ -162,11 +178,7 @@ const std::string& video_failure() { return V.failure; }
 bool video_shutdown() {
     V.backends.clear();
     V.window = false;
-    if (V.hash_fd >= 0) {
-        if (::close(V.hash_fd) != 0 && V.failure.empty())
-            V.failure = kx_errno_text("cannot write the frame hash file", V.hash_file);
-        V.hash_fd = -1;
-    }
+    if (V.hash_fd >= 0) hash_file_close();
     V.hash_file.clear();
     V.hashes.clear();
     V.frame = 0;

@@ -32,6 +32,7 @@ EmKfWork* em_kf(ObjWork* w);
 
 // The motion file's load area: relocation and key walks stay inside it.
 constexpr u32 kEmMotionBytes = 0x4000;
+constexpr u32 kEmMotions = 4;   // the figures play motions 0 to 3
 void EmMotInit(u32 address);
 void EmMotSet(ObjWork* w, s32 motion, s32 key);
 void EmMotMove(ObjWork* w);

@@ -3,6 +3,7 @@
 // the heading, the banked turn, height keeping, the floor probe, the field
 // clamp and the key-frame motion player.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/gmath.h"
@@ -11,6 +12,7 @@
 #include "opponents/em_ai.h"
 #include "opponents/em_mot.h"
 #include "platform/memory.h"
+#include "services/archive.h"
 #include "unit/pl_work.h"
 #include "engine/random.h"
 #include "world/floor.h"
@@ -333,16 +335,23 @@ EmKfWork* em_kf(ObjWork* w) { return family_of<EmKfWork>(w); }
 
 void EmMotInit(u32 address) {
     mot_base = 0;
+    auto refuse = [&](const char* why, u32 a = 0, u32 b = 0) {
+        char text[120];
+        std::snprintf(text, sizeof text, why, a, b);
+        kx_log("opponents", "the enemy motion file of %s is refused: %s; the figures stand still",
+               archive_origin(address).c_str(), text);
+    };
     u32* tbl = reinterpret_cast<u32*>(ee_ptr_checked(address, kEmMotionBytes));
-    if (!tbl) return;
-    for (u32 i = 0; i * 4 < kEmMotionBytes && tbl[i] != 0; i++) {
-        if (tbl[i] >= kEmMotionBytes) {
-            kx_log("opponents", "enemy motion: entry %u offset 0x%x lies outside the file", i, tbl[i]);
-            tbl[i] = 0;
-            break;
-        }
-        tbl[i] += address;
+    if (!tbl) return refuse("it lies outside memory");
+    // The offset table, ended by a 0 word: every key list starts in the file,
+    // and the figures' motions are all there.
+    u32 n = 0;
+    for (; n * 4 < kEmMotionBytes && tbl[n] != 0; n++) {
+        if (tbl[n] >= kEmMotionBytes) return refuse("motion %u's key list at 0x%x lies outside the file", n, tbl[n]);
+        if (tbl[n] % alignof(EmMotKey)) return refuse("motion %u's key list at 0x%x is not word aligned", n, tbl[n]);
     }
+    if (n < kEmMotions) return refuse("it holds %u motions, the figures play %u", n, kEmMotions);
+    for (u32 i = 0; i < n; i++) tbl[i] += address;
     mot_base = address;
 }
 

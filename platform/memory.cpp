@@ -36,4 +36,13 @@ u32 ee_addr(const void* host) {
     return 0;
 }
 
-void ee_memory_reset() { std::memset(g_console_memory, 0, sizeof g_console_memory); }
+namespace {
+u32 g_memory_generation = 0;
+}  // namespace
+
+void ee_memory_reset() {
+    std::memset(g_console_memory, 0, sizeof g_console_memory);
+    g_memory_generation++;
+}
+
+u32 ee_memory_generation() { return g_memory_generation; }

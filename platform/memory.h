@@ -88,3 +88,5 @@ inline u32 f32_bits(f32 v) { return ee_ld32(&v); }
 
 // Zero all of console memory (tests, and a fresh start).
 void ee_memory_reset();
+// Counts the resets: what was noted about memory before one no longer holds.
+u32 ee_memory_generation();

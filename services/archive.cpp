@@ -1,7 +1,9 @@
 #include "services/archive.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/system_work.h"
 #include "platform/log.h"
@@ -48,6 +50,41 @@ void load_wait(s32 file_no, s32 sectors, u32 dst, s32 entry) {
     wait_read(file_no);
 }
 
+// The loads into the load regions, newest last (a ring).
+struct LoadNote {
+    u32 start, end;   // main-memory offsets
+    s32 file_no, entry;
+    u32 generation;   // of console memory: a reset forgets the note
+};
+LoadNote g_loads[64];
+u32 g_load_count;
+
+void note_load(s32 file_no, s32 entry, u32 dst, u64 bytes) {
+    const u32 start = dst & 0x0FFFFFFFu;
+    LoadNote& n = g_loads[g_load_count++ % std::size(g_loads)];
+    n = {start, u32(std::min<u64>(u64(start) + bytes, EE_RAM_SIZE)), file_no, entry, ee_memory_generation()};
+}
+
+const LoadNote* load_at(u32 addr) {
+    const u32 at = addr & 0x0FFFFFFFu;
+    const u32 kept = std::min<u32>(g_load_count, u32(std::size(g_loads)));
+    for (u32 k = 1; k <= kept; k++) {
+        const LoadNote& n = g_loads[(g_load_count - k) % std::size(g_loads)];
+        if (n.generation == ee_memory_generation() && n.start <= at && at < n.end) return &n;
+    }
+    return nullptr;
+}
+
+// "file 339 (file 339 of HLX_DEMO/afs_data.afs, partition 1)"
+std::string file_text(s32 file_no) {
+    s32 pt, idx;
+    archive_where(file_no, &pt, &idx);
+    const char* path = pt >= 0 && pt < kArchiveCount ? kArchivePaths[pt] : "(no such archive)";
+    char t[160];
+    std::snprintf(t, sizeof t, "file %d (file %d of %s, partition %d)", file_no, idx, path, pt);
+    return t;
+}
+
 const char* entry_prefix(s32 entry, char* buf, std::size_t n) {
     if (entry < 0) return "";
     std::snprintf(buf, n, "pack entry %d: ", entry);
@@ -91,11 +128,38 @@ void archive_fail(s32 file_no, const char* fmt, ...) {
     va_start(ap, fmt);
     std::vsnprintf(why, sizeof why, fmt, ap);
     va_end(ap);
-    s32 pt, idx;
-    archive_where(file_no, &pt, &idx);
-    const char* path = pt >= 0 && pt < kArchiveCount ? kArchivePaths[pt] : "(no such archive)";
-    kx_fatal("file %d (file %d of %s, partition %d): %s", file_no, idx, path, pt, why);
+    kx_fatal("%s: %s", file_text(file_no).c_str(), why);
 }
+
+void archive_pack_count_check(s32 file_no, u32 count, s32 most, s32 table_words, s32 need) {
+    if (count > u32(most))
+        archive_fail(file_no, "the pack header counts %u entries, more than the %d its reader takes", count, most);
+    if (s64(count) > table_words)
+        archive_fail(file_no, "the pack holds %u entries, more than the %d words of its destination table", count,
+                     table_words);
+    if (need < 1) need = 1;
+    if (s64(count) < need)
+        archive_fail(file_no, "the pack header counts %u entries; its reader needs %d", count, need);
+}
+
+std::string archive_origin(u32 addr) {
+    char t[64];
+    const LoadNote* n = load_at(addr);
+    if (!n) {
+        std::snprintf(t, sizeof t, "the data at 0x%08x", addr);
+        return t;
+    }
+    std::string s = file_text(n->file_no);
+    if (n->entry >= 0) s += ", pack entry " + std::to_string(n->entry);
+    std::snprintf(t, sizeof t, ", at 0x%08x", addr);
+    return s + t;
+}
+
+u32 archive_origin_bytes(u32 addr) {
+    const LoadNote* n = load_at(addr);
+    return n ? n->end - (addr & 0x0FFFFFFFu) : 0;
+}
+
 
 ADXF archive_open(s32 file_no, s32* sectors) {
     s32 pt, idx;
@@ -125,7 +189,9 @@ u8* archive_load_dst(s32 file_no, u32 dst, u64 bytes, s32 entry) {
         archive_fail(file_no, "%s%llu bytes at 0x%08x would run past the end of the load region \"%s\" (0x%08x)",
                      entry_prefix(entry, e, sizeof e), (unsigned long long)bytes, dst, r.name, r.end);
     }
-    return archive_dst(file_no, dst, bytes);
+    u8* p = archive_dst(file_no, dst, bytes);
+    note_load(file_no, entry, dst, bytes);
+    return p;
 }
 
 u32 archive_unpack(bool w, u32 stored, u32 dst, s32 file_no, s32 entry) {
@@ -139,6 +205,7 @@ u32 archive_unpack(bool w, u32 stored, u32 dst, s32 file_no, s32 entry) {
         archive_fail(file_no, "%sthe data unpacked at 0x%08x would run past the end of the load region \"%s\" (0x%08x)",
                      entry_prefix(entry, e, sizeof e), dst, region.name, region.end);
     if (r < 0) archive_fail(file_no, "%sdamaged packed data: %s", entry_prefix(entry, e, sizeof e), melt_error_text(r));
+    note_load(file_no, entry, dst, u32(r));
     return u32(r);
 }
 
@@ -150,19 +217,14 @@ s32 cpFileLoad(s32 file_no, u32 dst) {
     return sectors * s32(kSectorBytes);
 }
 
-s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words) {
+s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words, s32 need) {
     s32 sectors;
     adxf = archive_open(file_no, &sectors);
     if (sectors < 1) archive_fail(file_no, "a pack file without its header sector");
     read_wait(file_no, 1, EE_PACK_FILE_HEADER);
     const u8* header = PackFileHeader();
     u32 count = ee_ld32(header);
-    if (count > u32(kPackHeaderEntries))
-        archive_fail(file_no, "the pack header counts %u entries, more than the %d a header holds", count,
-                     kPackHeaderEntries);
-    if (s64(count) > table_words)
-        archive_fail(file_no, "the pack holds %u entries, more than the %d words of its destination table", count,
-                     table_words);
+    archive_pack_count_check(file_no, count, kPackHeaderEntries, table_words, need);
     u32 run_dst = count > 0 ? table[0] : 0;
     u32 run_size = 0;
     s32 group = -1;

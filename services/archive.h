@@ -16,11 +16,13 @@
 // region or a wait that does not end): a destination in no load region, a
 // file, pack entry or unpacked file that would run past the end of its
 // region, a header count above the 511 words a header holds or above the
-// caller's table, more than 16 destination groups, a packed file larger than
+// caller's table, or below the entries the caller needs (a pack of no entries
+// is never whole), more than 16 destination groups, a packed file larger than
 // the staging area, packed data that is damaged, a file that is missing or
 // shorter than a read.
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "engine/ee_map.h"
 #include "platform/adxf.h"
@@ -54,8 +56,9 @@ u8* PackFileHeader();                // the 2,048-byte header buffer
 extern const char* const hdfloc[11];
 
 s32 cpFileLoad(s32 file_no, u32 dst);
-// table holds table_words words (one per entry of the pack).
-s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words);
+// table holds table_words words (one per entry of the pack); the pack must
+// count at least `need` entries (at least 1).
+s32 cpPackFileLoad(s32 file_no, u32* table, s32 table_words, s32 need = 1);
 template <std::size_t N>
 inline s32 cpPackFileLoad(s32 file_no, u32 (&table)[N]) {
     return cpPackFileLoad(file_no, table, s32(N));
@@ -81,4 +84,19 @@ u8* archive_load_dst(s32 file_no, u32 dst, u64 bytes, s32 entry);
 // size. Damaged data or data that would unpack past the region is fatal for
 // file_no (entry >= 0 names the pack entry).
 u32 archive_unpack(bool w, u32 stored, u32 dst, s32 file_no, s32 entry);
+// The entry count of a pack header against the most a reader takes (`most`),
+// the caller's table and the entries it needs: fatal for file_no when out of
+// bounds.
+void archive_pack_count_check(s32 file_no, u32 count, s32 most, s32 table_words, s32 need);
+
+// What was loaded last at addr (a file or a pack entry, as loads into the
+// load regions and unpacks leave it), for a reader that refuses the data it
+// finds there: "file 339 (file 339 of HLX_DEMO/afs_data.afs, partition 1),
+// pack entry 10, at 0x01d2ac00", or "the data at 0x01d2ac00" when no load put
+// it there.
+std::string archive_origin(u32 addr);
+// The bytes of that load from addr to its end (0 when none covers addr).
+// A reset of console memory forgets every load.
+u32 archive_origin_bytes(u32 addr);
+
 inline u32 sector_round(u32 bytes) { return (bytes + kSectorBytes - 1) & ~(kSectorBytes - 1); }

@@ -82,12 +82,12 @@ s32 pack_upload(u32 pack, bool own_clut, u32* words, s32 room, const char* what)
 // and at least min_parts.
 bool model_ok(u32 model, u32 size, s32 min_parts, s32 max_parts, const char* what) {
     if (!model || !cpPmfCheck(model, size, max_parts)) {
-        kx_log("loaders", "%s: the model at 0x%08x is damaged", what, model);
+        kx_log("loaders", "%s: the model of %s is damaged", what, archive_origin(model).c_str());
         return false;
     }
     if (s32(cpPmfGetModelNum(model)) < min_parts) {
-        kx_log("loaders", "%s: the model at 0x%08x has %u parts, %d are needed", what, model, cpPmfGetModelNum(model),
-               min_parts);
+        kx_log("loaders", "%s: the model of %s has %u parts, %d are needed", what, archive_origin(model).c_str(),
+               cpPmfGetModelNum(model), min_parts);
         return false;
     }
     return true;
@@ -224,7 +224,8 @@ void Effect_Block_load() {
 void Game_HitData_load() {
     hit_load_adrs_tbl[0] = kHitCollisionArea;
     hit_load_adrs_tbl[1] = kHitAttackArea;
-    cpPackFileLoad(kHitPackFile, hit_load_adrs_tbl);
+    // Both blocks: collision (entry 0) and attack (entry 1).
+    cpPackFileLoad(kHitPackFile, hit_load_adrs_tbl, 2, 2);
     AddHitOffset();
 }
 
@@ -298,7 +299,7 @@ void stg_load_adrs_clr() {
     std::memset(stage_load_adrs_tbl, 0, sizeof stage_load_adrs_tbl);
     stage_load_adrs_tbl[0] = kStageModelArea;
     stage_load_adrs_tbl[5] = kStageTextureArea;
-    stage_load_adrs_tbl[10] = kStageFloorArea;
+    stage_load_adrs_tbl[kStageFloorEntry] = kStageFloorArea;
     const s32 stage = current_stage();
     const u32 size = stage >= 0 ? ipu_data_size_tbl[stage] : 0;
     ee_st32(ee_ptr(kStageMovieControl + 4), size);
@@ -320,7 +321,7 @@ void Game_Stage_load() {
     const s32 stage = current_stage();
     if (stage < 0) return;
     stg_load_adrs_clr();
-    BgPackFileLoad(stage_load_data2(stage), stage_load_adrs_tbl);
+    BgPackFileLoad(stage_load_data2(stage), stage_load_adrs_tbl, kStagePackEntries, kStagePackNeeded);
     BgFunc(bg_call<stg_load_adrs_set>, 0);
 }
 
@@ -360,7 +361,12 @@ void Game_Stage_Set() {
             st_model_tbl_set();
         }
     }
-    if (stage_load_adrs_tbl[10]) StageHitInit(stage_load_adrs_tbl[10]);
+    if (stage_load_adrs_tbl[kStageFloorEntry]) {
+        StageHitInit(stage_load_adrs_tbl[kStageFloorEntry]);
+    } else if (stage >= 0 && stage < kStages) {
+        kx_log("loaders", "stage %d: its pack, file %d, has an empty floor entry (%d); no floor is published", stage,
+               stage_load_data2(stage), kStageFloorEntry);
+    }
 }
 
 // ---- enemies ------------------------------------------------------------------------------------

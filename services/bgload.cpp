@@ -114,12 +114,13 @@ s32 BgFileLoad(s32 file_no, u32 dst) {
     return size;
 }
 
-s32 BgPackFileLoad(s32 file_no, u32* table, s32 table_words) {
+s32 BgPackFileLoad(s32 file_no, u32* table, s32 table_words, s32 need) {
     s32 size = file_bytes(file_no);
     BgLdQue* q = BgQuePush(BG_PACK);
     q->file_no = file_no;
     q->table = table;
     q->table_words = table_words;
+    q->need = need;
     q->count = size;
     return size;
 }
@@ -238,9 +239,7 @@ void bg_load_pack_file(BgLdQue* q) {
     if (q->group >= 0) PackFileEndAdrs[q->group] = q->running_dst + q->cur_size;
     u32 full_count = ee_ld32(header);
     s8 count = s8(full_count & 0xff);
-    if (q->pack_index == 0 && (full_count > u32(kBgPackMaxEntries) || count > q->table_words))
-        archive_fail(q->file_no, "the pack header counts %u entries; the background reader takes at most %d, and "
-                     "the destination table has %d words", full_count, kBgPackMaxEntries, q->table_words);
+    if (q->pack_index == 0) archive_pack_count_check(q->file_no, full_count, kBgPackMaxEntries, q->table_words, q->need);
     for (;;) {
         if (q->pack_index >= count) {
             close_slot();

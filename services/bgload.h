@@ -64,6 +64,7 @@ struct BgLdQue {
     u32 dst;            // destination (file, packed file)
     u32* table;         // destination table (pack file) ...
     s32 table_words;    // ... and its length
+    s32 need;           // entries the pack must count at least
     u32* dst_var;       // variable holding the destination (packed file from a variable)
     s32 file_no;
     BgCallFn func;
@@ -87,7 +88,7 @@ extern u8 FuncQueEnq, FuncQueDeq;
 extern void (*const bgld_jmp_tbl[5])(BgLdQue*);
 
 s32 BgFileLoad(s32 file_no, u32 dst);
-s32 BgPackFileLoad(s32 file_no, u32* table, s32 table_words);
+s32 BgPackFileLoad(s32 file_no, u32* table, s32 table_words, s32 need = 1);
 template <std::size_t N>
 inline s32 BgPackFileLoad(s32 file_no, u32 (&table)[N]) {
     return BgPackFileLoad(file_no, table, s32(N));

@@ -305,6 +305,8 @@ inline constexpr EffectModelRow effect_model_data[] = {
 
 constexpr int kStages = 23;
 constexpr int kStagePackEntries = 12;   // models 0-4, textures 5-9, floor 10, picture stream 11
+constexpr int kStageFloorEntry = 10;
+constexpr int kStagePackNeeded = kStageFloorEntry + 1;   // the picture stream is for some stages only
 inline constexpr s32 stage_load_data2(s32 stage) { return 338 + stage; }
 // Stage pack entry k (0 to 4) belongs to stage model slot ps2_stg_w_idx[k].
 inline constexpr u8 ps2_stg_w_idx[5] = {0, 1, 2, 4, 3};

@@ -175,7 +175,7 @@ void recover_data_load() {
     static u32 table[2];
     table[0] = EE_MC_ICON_SYS_AREA;
     table[1] = EE_MC_ICON_AREA;
-    BgPackFileLoad(kIconPackFile, table);
+    BgPackFileLoad(kIconPackFile, table, 2, 2);   // the description and the icon
     std::snprintf(McRecoverTbl[0].name, sizeof McRecoverTbl[0].name, "%s", kIconSysName);
     McRecoverTbl[0].buffer = EE_MC_ICON_SYS_AREA;
     McRecoverTbl[0].size = kIconSysSize;

@@ -9,6 +9,8 @@
 #include "platform/kernel.h"
 #include "platform/log.h"
 #include "platform/memory.h"
+#include "services/archive.h"
+#include "services/load_map.h"
 
 SdrQueEntry sndque_tbl[kSdrQueSize];
 u32 sque_w_idx;
@@ -238,7 +240,7 @@ int SdrSeChg(u32 id, s8 p1, s8 p2, s16 p3) {
 int SdrDmaLoadReq(u32 bank, u32 addr1, u32 size1, u32 addr2, u32 size2, u32 addr3, u32 size3) {
     if (bank >= 0x1000) return -2;
     if ((addr1 | addr2 | addr3) & 15) return -3;
-    if (size1 > 0x1FFFF0 || size2 > 0x1FFFF0 || size3 > 0x1FFFF0) return -4;
+    if (size1 > kSdrPartMax || size2 > kSdrPartMax || size3 > kSdrPartMax) return -4;
     for (u32 i = 0; i < 4; i++)
         if (sndque_tbl[(sque_w_idx + i) % kSdrQueSize].command >= 0) return -1;
     SdrQueEntry& head = sndque_tbl[sque_w_idx];
@@ -316,21 +318,54 @@ int qvsndVolChg(int bank, int sound, int volume, int slot) {
     return 0;
 }
 
+namespace {
+
+// Why the pack at `pack` cannot be a sound pack, or null when it can be: its
+// header (three parts, then the sound records, each an offset from the pack
+// and a length) must name at least one 16-byte record, every part and the
+// records lie inside the file that was loaded there (or, for data no load put
+// there, inside the load region), and every part start on a 16-byte
+// boundary, no longer than an upload takes.
+const char* pack_refusal(u32 pack, u32* w, const u8** rec) {
+    const u8* h = ee_ptr_checked(pack, 32);
+    if (!h) return "its header lies outside memory";
+    for (int i = 0; i < 8; i++) w[i] = ee_ld32(h + 4 * i);
+    u64 size = archive_origin_bytes(pack);
+    if (!size) size = load_region_end(pack) > pack ? load_region_end(pack) - pack : 32;
+    if (w[7] == 0) return "it has no sound records";
+    if (w[7] % 16) return "its sound records are not whole 16-byte records";
+    for (int part = 0; part < 4; part++)
+        if (u64(w[2 * part]) + w[2 * part + 1] > size) return part < 3 ? "a part runs past the end of the file"
+                                                                         : "its sound records run past the end of the file";
+    // The upload names a part by its address in 16-byte units, with a length
+    // of at most kSdrPartMax bytes.
+    for (int part = 0; part < 3; part++) {
+        if ((pack + w[2 * part]) % 16) return "a part does not start on a 16-byte boundary";
+        if (w[2 * part + 1] > kSdrPartMax) return "a part is longer than an upload takes";
+    }
+    *rec = ee_ptr_checked(pack + w[6], w[7]);
+    return *rec ? nullptr : "its sound records lie outside memory";
+}
+
+}  // namespace
+
 int qvsndPackLoad(u32 pack, int bank) {
     if (u32(bank) >= u32(kQsbBanks)) {
         std::printf("qvsndPackLoad: port max(%d) over!!\n", kQsbBanks);
         return -1;
     }
-    const u8* h = ee_ptr_checked(pack, 32);
-    if (!h) return -5;
     u32 w[8];
-    for (int i = 0; i < 8; i++) w[i] = ee_ld32(h + 4 * i);
-    u32 count = w[7] / 16;
-    const u8* rec = count ? ee_ptr_checked(pack + w[6], count * 16) : nullptr;
-    if (count && (!rec || w[6] > EE_RAM_SIZE)) {
-        kx_log("snd", "sound pack at 0x%08x: its sound records lie outside memory", pack);
+    const u8* rec = nullptr;
+    const char* why = pack_refusal(pack, w, &rec);
+    if (why) {
+        // Nothing is uploaded and the bank plays nothing: its table would
+        // name the sounds of whatever the driver held before.
+        std::memset(qsb2[bank], 0, sizeof qsb2[bank]);
+        kx_log("snd", "the sound pack of %s is refused: %s; bank %d plays nothing", archive_origin(pack).c_str(), why,
+               bank);
         return -5;
     }
+    const u32 count = w[7] / 16;
     int r = SdrDmaLoadReq(u32(bank), pack + w[0], w[1], pack + w[2], w[3], pack + w[4], w[5]);
     if (r < 0) return r;
     if (SdrSendReq(0) < 0) return -1;

@@ -23,6 +23,7 @@ constexpr int kSdrQueSize = 32;
 constexpr int kSdrSbuffSize = 512;
 constexpr int kQsbBanks = 9;
 constexpr int kQsbSounds = 128;
+constexpr u32 kSdrPartMax = 0x1FFFF0;   // bytes of one part of a pack upload
 
 // The two buffers the remote calls carry live in console memory.
 constexpr u32 EE_SDR_SBUFF = EE_WIN_SOUND;            // 512 bytes

@@ -8,6 +8,7 @@
 #include "engine/system_work.h"
 #include "platform/log.h"
 #include "platform/memory.h"
+#include "services/archive.h"
 #include "services/load_map.h"
 #include "unit/pl_work.h"
 #include "world/obj_work.h"
@@ -43,7 +44,7 @@ const FloorGrid* grid() {
 bool refuse(u32 file, const char* why, u32 a = 0, u32 b = 0) {
     char text[160];
     std::snprintf(text, sizeof text, why, a, b);
-    kx_log("floor", "the floor grid file at 0x%08x is refused: %s; no floor is published", file, text);
+    kx_log("floor", "the floor grid of %s is refused: %s; no floor is published", archive_origin(file).c_str(), text);
     return false;
 }
 
@@ -74,6 +75,9 @@ bool grid_ok(u32 file) {
     StageHitData hd;
     std::memcpy(&hd, base, sizeof hd);
     if (hd.nx < 0 || hd.nz < 0) return refuse(file, "negative cell counts (%d along X, %d along Z)", u32(hd.nx), u32(hd.nz));
+    // A space stage's grid has no cells; a ground stage stands on its grid.
+    if ((hd.nx == 0 || hd.nz == 0) && !Sys->space_stage)
+        return refuse(file, "an empty grid (%d x %d cells) for a ground stage", u32(hd.nx), u32(hd.nz));
     const u64 cells = u64(hd.nx) * u64(hd.nz);
     if ((hd.cells & 3) || hd.cells + cells * 4 > room)
         return refuse(file, "the cell table at 0x%x (%u cells) leaves the file", hd.cells, u32(cells));

@@ -1,11 +1,11 @@
-// Hit data of any bytes: the input's first 0x6000 bytes are a collision
-// block, copied into all 28 blocks, the next 0x1000 an attack block, copied
-// into every attack block. The load check runs; then every list of every
-// group of every block is registered on a mech and on a small enemy, their
-// shapes are advanced over several updates while the nodes move, and every
-// pair of built shapes on the stacks is put through the attack and push
-// tests and the segment tests. Freeing both records must give back every
-// hit entry.
+// Hit data of any bytes: the first byte chooses a collision block, the next
+// 0x6000 bytes are that block (copied into all 28 blocks), the next 0x1000 an
+// attack block, copied into every attack block. The load check runs; then
+// every list of every group of the chosen block is registered on a mech and
+// on a small enemy, their shapes are advanced over several updates while the
+// nodes move, and every pair of built shapes on the stacks is put through the
+// attack and push tests and the segment tests. Freeing both records must give
+// back every hit entry. One block per input keeps each input cheap.
 #include <cstdint>
 #include <cstring>
 
@@ -45,7 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return true;
     }();
     (void)once;
-    std::uint8_t block[kCollisionBlockSize] = {}, atck[kAtckBlockSize] = {};
+    if (size < 1) return 0;
+    const s32 chosen = s32(data[0] % kCollisionBlocks);
+    data++;
+    size--;
+    static std::uint8_t block[kCollisionBlockSize], atck[kAtckBlockSize];
+    std::memset(block, 0, sizeof block);
+    std::memset(atck, 0, sizeof atck);
     if (size) std::memcpy(block, data, size < sizeof block ? size : sizeof block);
     if (size > sizeof block)
         std::memcpy(atck, data + sizeof block, size - sizeof block < sizeof atck ? size - sizeof block : sizeof atck);
@@ -80,8 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     obj.atck_mask = 0x01;   // acts for itself as its own root
     for (int i = 0; i < 4; i++) obj.mtx[i][i] = 1.0f;
 
-    for (s32 b = 0; b < s32(kCollisionBlocks); b++) {
-        PlCollisionInit(&u->obj, b);
+    {
+        PlCollisionInit(&u->obj, chosen);
         obj.collision = u->obj.collision;
         for (s32 g = 0; g < 5; g++)
             for (s32 l = -1; l < 17; l++) {

@@ -43,12 +43,14 @@ std::string damaged_disc(const TempDir& dir) {
     return disc;
 }
 
-// Sends sig once the hash file holds `after` lines.
-std::function<void(pid_t)> signal_after(const std::string& hashes, std::size_t after, int sig) {
+// Sends sig once the hash file holds `after` lines, and `then` (when not 0)
+// right behind it, as `timeout` does (to the child, then to its group).
+std::function<void(pid_t)> signal_after(const std::string& hashes, std::size_t after, int sig, int then = 0) {
     auto sent = std::make_shared<bool>(false);
     return [=](pid_t pid) {
         if (!*sent && line_count(hashes) >= after) {
             ::kill(pid, sig);
+            if (then) ::kill(pid, then);
             *sent = true;
         }
     };
@@ -58,18 +60,28 @@ TEST(ProgramEnds, EveryWayOutLeavesTheHashesOfEveryFrameShown) {
     TempDir dir;
     const std::string disc = kx_test_disc();
     const std::string walk = script(dir, false);
+    const std::string damaged = damaged_disc(dir);
     struct Case {
         const char* name;
         std::string disc, script;
-        int signal;               // sent once 60 hashes are written (0: none)
+        int signal, then;         // sent once 60 hashes are written (0: none)
         int status;
         const char* message;      // a line of stderr starting with this
         std::size_t at_least;     // hash lines
+        std::vector<std::pair<std::string, std::string>> env = {};
+        bool at_once = false;     // the line says the second signal ended the run
     } cases[] = {
-        {"soft reset", disc, script(dir, true), 0, 0, "kestrax: returned to the demo-disc host", 400},
-        {"fatal error", damaged_disc(dir), walk, 0, 2, "kestrax: fatal: ", 100},
-        {"SIGTERM", disc, walk, SIGTERM, 128 + SIGTERM, "kestrax: stopped by SIGTERM", 60},
-        {"SIGINT", disc, walk, SIGINT, 128 + SIGINT, "kestrax: stopped by SIGINT", 60},
+        {"soft reset", disc, script(dir, true), 0, 0, 0, "kestrax: returned to the demo-disc host", 400},
+        {"fatal error", damaged, walk, 0, 0, 2, "kestrax: fatal: ", 100},
+        // The leak check at exit of a sanitizer build keeps the status.
+        {"fatal error, leaks checked", damaged, walk, 0, 0, 2, "kestrax: fatal: ", 100,
+         {{"ASAN_OPTIONS", "detect_leaks=1"}}},
+        {"SIGTERM", disc, walk, SIGTERM, 0, 128 + SIGTERM, "kestrax: stopped by SIGTERM", 60},
+        {"SIGINT", disc, walk, SIGINT, 0, 128 + SIGINT, "kestrax: stopped by SIGINT", 60},
+        // A second signal ends the run at once, its outputs still whole. (Two
+        // SIGINTs may reach it as one: the kernel keeps one of each pending.)
+        {"SIGINT twice", disc, walk, SIGINT, SIGINT, 128 + SIGINT, "kestrax: stopped by SIGINT", 60},
+        {"SIGINT, SIGTERM", disc, walk, SIGINT, SIGTERM, 128 + SIGINT, "kestrax: stopped by SIGINT", 60, {}, true},
     };
     // The whole run to compare with, and every way out, side by side.
     std::vector<Launch> runs{{{"--headless", "--frames", "500", "--disc", disc, "--input-script", walk,
@@ -77,8 +89,9 @@ TEST(ProgramEnds, EveryWayOutLeavesTheHashesOfEveryFrameShown) {
     for (auto& c : cases) {
         std::string hashes = dir / (std::string(c.name) + ".txt"), wav = dir / (std::string(c.name) + ".wav");
         Launch r{{"--headless", "--frames", "1500", "--disc", c.disc, "--input-script", c.script, "--frame-hashes",
-                  hashes, "--audio-out", wav}};
-        if (c.signal) r.watch = signal_after(hashes, 60, c.signal);
+                  hashes, "--audio-out", wav},
+                 c.env};
+        if (c.signal) r.watch = signal_after(hashes, 60, c.signal, c.then);
         runs.push_back(r);
     }
     std::vector<Result> results = run_all(runs);
@@ -92,9 +105,13 @@ TEST(ProgramEnds, EveryWayOutLeavesTheHashesOfEveryFrameShown) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(res.status, c.status) << res.err;
         bool told = false;
-        for (auto& m : messages(res)) told |= m.rfind(c.message, 0) == 0;
+        for (auto& m : messages(res))
+            told |= m.rfind(c.message, 0) == 0 &&
+                    (!c.at_once || m.find("(ended at once by a second signal)") != std::string::npos);
         EXPECT_TRUE(told) << joined(messages(res));
-        std::vector<std::string> got = lines_of(read_file(dir / (std::string(c.name) + ".txt")));
+        const std::string text = read_file(dir / (std::string(c.name) + ".txt"));
+        EXPECT_TRUE(text.empty() || text.back() == '\n') << "a cut last line";
+        std::vector<std::string> got = lines_of(text);
         EXPECT_GE(got.size(), c.at_least) << joined(messages(res));
         ASSERT_LE(got.size(), whole.size());
         EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin())) << "not the first lines of the whole run";

@@ -142,9 +142,9 @@ struct MotionFile {
     void write(const std::vector<s16>& frames) {
         u8* p = ee_ptr(at);
         std::memset(p, 0, kEmMotionBytes);
-        u32 offset = 16;
-        std::memcpy(p, &offset, 4);
-        auto* keys = reinterpret_cast<EmMotKey*>(p + 16);
+        const u32 offset = 32;   // the four motions the figures play, one key list
+        for (u32 m = 0; m < kEmMotions; m++) std::memcpy(p + 4 * m, &offset, 4);
+        auto* keys = reinterpret_cast<EmMotKey*>(p + offset);
         for (std::size_t i = 0; i < frames.size(); i++) {
             keys[i].frame = frames[i];
             keys[i].ang[0][0] = s16(100 * i);
@@ -198,21 +198,23 @@ TEST_F(Levels, EqualOrFallingKeyFramesDoNotHang) {
     // A key list without an end marker stops at the end of the loaded file.
     u8* p = ee_ptr(f.at);
     std::memset(p, 0, kEmMotionBytes);
-    const u32 offset = 16;
-    std::memcpy(p, &offset, 4);
-    auto* keys = reinterpret_cast<EmMotKey*>(p + 16);
-    for (u32 i = 0; 16 + (i + 1) * sizeof(EmMotKey) <= kEmMotionBytes; i++) keys[i].frame = s16(i * 4);
+    const u32 offset = 32;   // the four motions the figures play, one key list
+    for (u32 m = 0; m < kEmMotions; m++) std::memcpy(p + 4 * m, &offset, 4);
+    auto* keys = reinterpret_cast<EmMotKey*>(p + offset);
+    for (u32 i = 0; offset + (i + 1) * sizeof(EmMotKey) <= kEmMotionBytes; i++) keys[i].frame = s16(i * 4);
     EmMotInit(f.at);
     EmMotSet(&w, 0, 0);
     em_kf(&w)->kf_step = 100.0f;
     for (s32 i = 0; i < 100; i++) EmMotMove(&w);
     EXPECT_LT(em_kf(&w)->kf_key, 127);
-    // An offset outside the file is refused.
-    const u32 bad = kEmMotionBytes + 16;
-    std::memcpy(p, &bad, 4);
-    EmMotInit(f.at);
-    EmMotSet(&w, 0, 0);
-    EXPECT_EQ(em_kf(&w)->kf_keys, 0u);
+    // An offset outside the file, or one whose keys would not be word
+    // aligned, is refused.
+    for (const u32 bad : {kEmMotionBytes + 16, offset + 2}) {
+        std::memcpy(p, &bad, 4);
+        EmMotInit(f.at);
+        EmMotSet(&w, 0, 0);
+        EXPECT_EQ(em_kf(&w)->kf_keys, 0u) << bad;
+    }
 }
 
 struct PointCase {

@@ -120,7 +120,7 @@ TEST_F(Screens, MissingOrDamagedIconPackLeavesTheSaveAsItWas) {
                  return c;
              };
          },
-         "file 467 .*: the pack header counts 3 entries"},
+         "file 467 .*: the pack holds 3 entries, more than the 2 words"},
     };
     make_save(0, {});
     std::vector<u8> old_icon = card_icon_file();

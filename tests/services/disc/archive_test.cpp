@@ -88,7 +88,7 @@ std::vector<PackCase> pack_cases() {
          {D, 0},
          {D, D + 4096},
          {{0, D + 6144}}},
-        {"count 0 changes nothing", {}, {0x1234, 0x5678}, {0x1234, 0x5678}, {}},
+        // (A pack of no entries is damaged: DamagedPacksAreRefused.)
     };
 }
 
@@ -163,8 +163,10 @@ TEST_F(DiscTest, DamagedPacksAreRefused) {
     } cases[] = {
         {"count over the header", hand_pack({}, 0, 512), std::vector<u32>(600, D), true, "more than the 511"},
         {"count over the table", hand_pack({1, 1, 1}, 3), {D, 0}, true, "more than the 2 words"},
-        {"count over the table (background)", hand_pack({1, 1, 1}, 3), {D, 0}, false, "table has 2 words"},
-        {"count over 127 (background)", hand_pack({}, 0, 200), std::vector<u32>(300, D), false, "at most 127"},
+        {"count over the table (background)", hand_pack({1, 1, 1}, 3), {D, 0}, false, "more than the 2 words"},
+        {"count over 127 (background)", hand_pack({}, 0, 200), std::vector<u32>(300, D), false, "more than the 127"},
+        {"no entries", hand_pack({}, 0), {D}, true, "counts 0 entries; its reader needs 1"},
+        {"no entries (background)", hand_pack({}, 0), {D}, false, "counts 0 entries; its reader needs 1"},
         {"17 groups", hand_pack(seventeen_groups, 17), std::vector<u32>(17, D), true, "more than 16 destination"},
         {"17 groups (background)", hand_pack(seventeen_groups, 17), std::vector<u32>(17, D), false,
          "more than 16 destination"},

@@ -203,6 +203,32 @@ TEST_F(Driver, PackLoadUploadsWaitsAndFillsTheBank) {
     EXPECT_EQ(qsb2[4][2].present, 0);     // the whole bank is rewritten
 }
 
+// Packs that cannot be what they claim are not uploaded, and the bank plays
+// nothing (its table would name the sounds of the pack the driver held).
+TEST_F(Driver, PackLoadRefusesHeadersThatCannotBeAPack) {
+    struct Case {
+        const char* name;
+        int word;   // header word changed
+        u32 value;
+    } cases[] = {
+        {"no sound records", 7, 0},
+        {"a record cut short", 7, 40},
+        {"a part past the end of its load region", 3, 0x00600000},
+        {"a part off a 16-byte boundary", 2, 0x68},
+        {"a part longer than an upload takes", 1, 0x200000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const u32 at = write_pack(0x1AC8C00, 4);
+        ee_st32(ee_ptr(at + 4 * u32(c.word)), c.value);
+        qsb2[4][1] = QsbEntry{1, 1, 1, 1};
+        const std::size_t before = kx_snddrv_uploads().size();
+        EXPECT_EQ(qvsndPackLoad(at, 4), -5);
+        EXPECT_EQ(kx_snddrv_uploads().size(), before);
+        EXPECT_EQ(qsb2[4][1].present, 0);
+    }
+}
+
 TEST_F(Driver, PackLoadToBank9IsRefused) {
     EXPECT_EQ(qvsndPackLoad(write_pack(0x1AC8C00, 1), 9), -1);
     EXPECT_TRUE(kx_snddrv_streams().empty());

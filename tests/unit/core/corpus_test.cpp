@@ -1,6 +1,7 @@
 // The seed corpus of fuzz_motion (tests/fuzz/corpus/fuzz_motion): the test
 // disc's damage pack, type 0x00's ground pack and its stand-by pack with the
-// file 7 motion. KX_UPDATE_CORPUS=1 rewrites them.
+// file 7 motion, each after the byte that chooses the motion played among
+// those the pack holds. KX_UPDATE_CORPUS=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,10 +17,15 @@
 namespace {
 
 TEST(MotionCorpus, CommittedSeedsAreTheDiscPacks) {
-    const std::vector<std::pair<const char*, const std::vector<u8>*>> seeds = {
-        {"damage_ground", &damage_motion_pack(false)},
-        {"type00_ground", &mech_motion_pack(0, MechPack::ground)},
-        {"type00_standby", &mech_motion_pack(0, MechPack::standby)},
+    auto seed = [](u8 choice, const std::vector<u8>& pack) {
+        std::vector<u8> s{choice};
+        s.insert(s.end(), pack.begin(), pack.end());
+        return s;
+    };
+    const std::vector<std::pair<const char*, std::vector<u8>>> seeds = {
+        {"damage_ground", seed(0, damage_motion_pack(false))},
+        {"type00_ground", seed(5, mech_motion_pack(0, MechPack::ground))},
+        {"type00_standby", seed(9, mech_motion_pack(0, MechPack::standby))},
     };
     const bool update = std::getenv("KX_UPDATE_CORPUS") != nullptr;
     std::string dir = KX_TEST_DATA;   // <source>/tests/data
@@ -29,12 +35,12 @@ TEST(MotionCorpus, CommittedSeedsAreTheDiscPacks) {
         const std::string path = dir + name;
         if (update) {
             std::ofstream(path, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+                .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
             continue;
         }
         std::ifstream in(path, std::ios::binary);
         const std::vector<u8> have((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_TRUE(have == *bytes) << path << " differs from the disc's pack (KX_UPDATE_CORPUS=1 rewrites it)";
+        EXPECT_TRUE(have == bytes) << path << " differs from the disc's pack (KX_UPDATE_CORPUS=1 rewrites it)";
     }
 }
 

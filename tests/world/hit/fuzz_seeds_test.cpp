@@ -34,8 +34,10 @@ Seeds floor_seeds() {
 
 Seeds hitpack_seeds() {
     const std::vector<u8> col = kxtools::hit_collision_blocks(), atk = kxtools::hit_attack_blocks();
+    // The leading byte chooses the block the target registers.
     auto seed = [&](u32 block, u32 attack) {
-        std::vector<u8> s(col.begin() + block * kCollisionBlockSize, col.begin() + (block + 1) * kCollisionBlockSize);
+        std::vector<u8> s{u8(block)};
+        s.insert(s.end(), col.begin() + block * kCollisionBlockSize, col.begin() + (block + 1) * kCollisionBlockSize);
         s.insert(s.end(), atk.begin() + attack * kAtckBlockSize, atk.begin() + (attack + 1) * kAtckBlockSize);
         return s;
     };
