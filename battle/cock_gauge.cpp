@@ -210,7 +210,7 @@ void cock_type03_trans(ObjWork* w) {
         DrawParamRec* p = &DrawParam;
         PlWork* u = cock_unit(pl);
         const bool sub = has_sub(u);
-        const s32 icon_word = 4 + pl;
+        const s32 icon_word = split ? 4 + pl : cock_icon_word(u);
         for (s32 i = 0; i < (sub ? 2 : 1); i++) {
             const s32 warn = c->ammo_warn[pl][i];
             const f32 frac = c->ammo_frac[pl][i];

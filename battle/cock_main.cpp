@@ -190,6 +190,8 @@ void cock_draw_texture(s32 word) {
     DrawParam.texture = t ? ee_as<VramW>(t) : nullptr;
 }
 
+s32 cock_icon_word(const PlWork* u) { return Sys2->game_kind == 2 && u->cfg.icon_alt ? 5 : 4; }
+
 bool cock_draw_begin(ObjWork* w, s32 depth, CockSlide slide, bool hud_test, s32 tex) {
     if (hud_test && Sys->hud_off) return false;
     DrawParamRec& p = DrawParam;

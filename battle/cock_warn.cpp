@@ -96,7 +96,7 @@ void cock_type06_trans(ObjWork* w) {
     if (w->type == 6) {
         for (s32 i = 0; i < 2; i++) {
             if (!c->empty_shown[i]) continue;
-            cock_draw_texture(4);
+            cock_draw_texture(cock_icon_word(cock_unit(0)));
             Sprite_disp(p, s16(125 + 3 * i), s16(134 + 3 * i), 6);
             cock_draw_texture(0);
             Sprite_disp(p, s16(126 + 3 * i + c->empty_word[i]), s16(135 + 3 * i + c->empty_word[i]), 6);

@@ -80,6 +80,10 @@ bool cock_draw_begin(ObjWork* w, s32 depth, CockSlide slide, bool hud_test = tru
 void cock_draw_depth(s32 depth);
 void cock_draw_offset(const s32* offset);   // null clears
 void cock_draw_texture(s32 word);
+// The texture word of the one-screen weapon icons of unit `u`: the second
+// icon picture (word 5) in the campaign once the unit has changed into the
+// mission's other unit (`icon_alt`), else the first (word 4).
+s32 cock_icon_word(const PlWork* u);
 void Sprite_disp(DrawParamRec* p, s16 sprite, s16 slot, s16 colour);
 void cock_waku_disp(DrawParamRec* p, s8 frame, s8 colour);
 void cock_back_disp(DrawParamRec* p, s8 plate, s8 colour);

@@ -359,6 +359,9 @@ s32 kx_norikae_ck(PlWork* u) {
     u->cfg.sub_kind = c[2];
     u->cfg.pilot_grade = c[3];
     u->cfg.changed = 1;
+    // The new unit's weapon icons are the battle's second icon set (the
+    // sortie put the change unit in the next seat, whose icons load second).
+    u->cfg.icon_alt = 1;
     KX_TRACE("kx_norikae_ck slot %d type %d variant %d", u->cfg.slot, c[0], c[1]);
     return 1;
 }

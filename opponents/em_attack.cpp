@@ -106,21 +106,6 @@ bool incoming_shape(PlWork* u, s32 arc, s32* b_out, s32* b0_out) {
     return false;
 }
 
-u16 twelve_sectors(s32 r) {
-    if (r < 0x1000) return kEmLeverRight;
-    if (r < 0x3000) return kEmLeverRight | kEmLeverDown;
-    if (r < 0x4000) return kEmLeverDown;
-    if (r < 0x5000) return kEmLeverUp;
-    if (r < 0x7000) return kEmLeverUp | kEmLeverRight;
-    if (r < 0x8000) return kEmLeverRight;
-    if (r < 0x9000) return kEmLeverLeft;
-    if (r < 0xB000) return kEmLeverUp | kEmLeverLeft;
-    if (r < 0xC000) return kEmLeverUp;
-    if (r < 0xD000) return kEmLeverDown;
-    if (r < 0xF000) return kEmLeverDown | kEmLeverLeft;
-    return kEmLeverLeft;
-}
-
 // The evasion checks shared by the ground and the air: 1 when a step lever
 // was chosen.
 s32 step_check(PlWork* u, bool air) {
@@ -134,20 +119,7 @@ s32 step_check(PlWork* u, bool air) {
     const s32 arc = EmEvaRngCk(u);
     s32 b, b0;
     if (incoming_shape(u, arc, &b, &b0)) {
-        const s32 r = (b - u->cam_yaw) & 0xffff;
-        const s32 d = (b0 - b) & 0xffff;
-        const bool lo = d <= 0x8000;
-        if (air) {
-            e.step_lever = twelve_sectors(r);
-        } else if (r >= 0xE000 || r <= 0x2000) {
-            e.step_lever = lo ? kEmLeverLeft : kEmLeverRight;
-        } else if (r >= 0x6000 && r <= 0xA000) {
-            e.step_lever = lo ? kEmLeverRight : kEmLeverLeft;
-        } else if (r > 0x2000 && r < 0x6000) {
-            e.step_lever = lo ? kEmLeverDown : kEmLeverUp;
-        } else {
-            e.step_lever = lo ? kEmLeverUp : kEmLeverDown;
-        }
+        e.step_lever = em_twin::shape_lever((b - u->cam_yaw) & 0xffff, ((b0 - b) & 0xffff) <= 0x8000);
         return 1;
     }
     s32 slot = 0;
@@ -157,19 +129,39 @@ s32 step_check(PlWork* u, bool air) {
     const f32 hd = hdist(u->obj.pos, A->obj.pos);
     const s32 ba = em_bearing(u->obj.pos, A->obj.pos);
     if (hd > EmNearAtDistGet(&A->obj) || !in_action(A) || !in_arc(ba, u->obj.ang[1], arc)) return 0;
-    const s32 r = (ba - u->cam_yaw) & 0xffff;
-    if (!air && hd < 16.0f) {
-        if (r >= 0xE000 || r <= 0x2000) e.step_lever = kEmLeverDown;
-        else if (r < 0x6000) e.step_lever = kEmLeverRight;
-        else if (r <= 0xA000) e.step_lever = kEmLeverUp;
-        else e.step_lever = kEmLeverLeft;
-    } else {
-        e.step_lever = twelve_sectors(r);
-    }
+    e.step_lever = em_twin::attacker_lever((ba - u->cam_yaw) & 0xffff, !air && hd < 16.0f);
     return 1;
 }
 
 }  // namespace
+
+u16 em_twin::shape_lever(s32 r, bool lo) {
+    if (r >= 0xE000 || r <= 0x2000) return lo ? kEmLeverLeft : kEmLeverRight;
+    if (r >= 0x6000 && r <= 0xA000) return lo ? kEmLeverRight : kEmLeverLeft;
+    if (r > 0x2000 && r < 0x6000) return lo ? kEmLeverDown : kEmLeverUp;
+    return lo ? kEmLeverUp : kEmLeverDown;
+}
+
+u16 em_twin::attacker_lever(s32 r, bool close) {
+    if (close) {
+        if (r >= 0xE000 || r <= 0x2000) return kEmLeverDown;
+        if (r < 0x6000) return kEmLeverRight;
+        if (r <= 0xA000) return kEmLeverUp;
+        return kEmLeverLeft;
+    }
+    if (r < 0x1000) return kEmLeverRight;
+    if (r < 0x3000) return kEmLeverRight | kEmLeverDown;
+    if (r < 0x4000) return kEmLeverDown;
+    if (r < 0x5000) return kEmLeverUp;
+    if (r < 0x7000) return kEmLeverUp | kEmLeverRight;
+    if (r < 0x8000) return kEmLeverRight;
+    if (r < 0x9000) return kEmLeverLeft;
+    if (r < 0xB000) return kEmLeverUp | kEmLeverLeft;
+    if (r < 0xC000) return kEmLeverUp;
+    if (r < 0xD000) return kEmLeverDown;
+    if (r < 0xF000) return kEmLeverDown | kEmLeverLeft;
+    return kEmLeverLeft;
+}
 
 void em_twin::attack_ck(PlWork* u, const EmTwin& t) {
     EmCtrlWork& e = u->em;

@@ -307,7 +307,9 @@ void em_follow(PlWork* u) {
             return;
         }
     }
-    if (e.state == 1 && e.follow_timer == 0) EmWaitSet(u);
+    // The follow time's end sends the unit back to waiting whatever the
+    // attack check chose in this frame.
+    if (e.follow_timer == 0) EmWaitSet(u);
 }
 
 

@@ -127,21 +127,6 @@ void fallback(PlWork* u) {
     }
 }
 
-u16 twelve_sectors(s32 r) {
-    if (r < 0x1000) return kEmLeverRight;
-    if (r < 0x3000) return kEmLeverRight | kEmLeverDown;
-    if (r < 0x4000) return kEmLeverDown;
-    if (r < 0x5000) return kEmLeverUp;
-    if (r < 0x7000) return kEmLeverUp | kEmLeverRight;
-    if (r < 0x8000) return kEmLeverRight;
-    if (r < 0x9000) return kEmLeverLeft;
-    if (r < 0xB000) return kEmLeverUp | kEmLeverLeft;
-    if (r < 0xC000) return kEmLeverUp;
-    if (r < 0xD000) return kEmLeverDown;
-    if (r < 0xF000) return kEmLeverDown | kEmLeverLeft;
-    return kEmLeverLeft;
-}
-
 bool in_arc(s32 a, s32 width) { return ((a + width / 2) & 0xffff) <= width; }
 
 // The first attack shape of the previous hit pass coming strictly closer
@@ -189,12 +174,7 @@ s32 step_check(PlWork* u, bool air) {
     const s32 arc = EmEvaRngCk(u);
     s32 r, s;
     if (incoming_shape(u, arc, &r, &s)) {
-        const bool lo = s <= 0x8000;
-        if (air) e.step_lever = twelve_sectors(r);
-        else if (r >= 0xE000 || r <= 0x2000) e.step_lever = lo ? kEmLeverLeft : kEmLeverRight;
-        else if (r >= 0x6000 && r <= 0xA000) e.step_lever = lo ? kEmLeverRight : kEmLeverLeft;
-        else if (r > 0x2000 && r < 0x6000) e.step_lever = lo ? kEmLeverDown : kEmLeverUp;
-        else e.step_lever = lo ? kEmLeverUp : kEmLeverDown;
+        e.step_lever = em_twin::shape_lever(r, s <= 0x8000);
         return 1;
     }
     s32 slot = 0;
@@ -205,15 +185,7 @@ s32 step_check(PlWork* u, bool air) {
     f32 to_a[3];
     for (int k = 0; k < 3; k++) to_a[k] = A->obj.pos[k] - u->obj.pos[k];
     if (d > EmNearAtDistGet(&A->obj) || !in_action(A) || !in_arc(yaw_in(u->base_mat, to_a, 0.0f), arc)) return 0;
-    r = cam_angle(u, A->obj.pos);
-    if (!air && d < 18.0f) {
-        if (r >= 0xE000 || r <= 0x2000) e.step_lever = kEmLeverDown;
-        else if (r < 0x6000) e.step_lever = kEmLeverRight;
-        else if (r <= 0xA000) e.step_lever = kEmLeverUp;
-        else e.step_lever = kEmLeverLeft;
-    } else {
-        e.step_lever = twelve_sectors(r);
-    }
+    e.step_lever = em_twin::attacker_lever(cam_angle(u, A->obj.pos), !air && d < 18.0f);
     return 1;
 }
 

@@ -9,7 +9,6 @@
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
 #include "opponents/em_twin.h"
-#include "unit/pl_act.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
 
@@ -359,12 +358,7 @@ void em_escape_sub(PlWork* u) {
     case 4:
         if ((u->act_flags & kActAir) && !(u->act_flags & kActAirDash)) u->boost = 4000;
         if (hdist(u->obj.pos, e.escape_point) <= 16.0f && u->air_state == 0) {
-            u->obj.phase = PHASE_DIE;
-            u->obj.die_type = 12;
-            PlActSetL(u, 49);
-            PlActSetU(u, 49);
-            u->act_flags = u16((u->act_flags & 0x8E00) | 0x5000);
-            u->obj.hit_off = 1;
+            em_twin::remove_unit(u);
             if (u->obj.target_mark && e.retreat_state == 3) {
                 e.retreat_state = 4;
                 OneWork.target_escaped[u->obj.team & 1]++;

@@ -79,6 +79,14 @@ void s_time_at(PlWork* u, const EmTwin& t);
 void damage(PlWork* u, const EmTwin& t);
 // The human-piloted unit: the last live record of the five with no CPU pilot.
 PlWork* human_unit();
+// The evasion levers, ground and air alike. Out of an incoming attack shape
+// at camera angle `r`: a step across its path, the side chosen by `lo` (on
+// the ground the way the shape drifts, in space the half of the evasion arc
+// it comes through). Out of the attacker at camera angle `r`: a step
+// straight away when `close` (a grounded unit near it), else one of twelve
+// sectors.
+u16 shape_lever(s32 r, bool lo);
+u16 attacker_lever(s32 r, bool close);
 // The removal of a retreating unit: the die phase and the death actions.
 void remove_unit(PlWork* u);
 // A push by a friend: a random step across the facing.

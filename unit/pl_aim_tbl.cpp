@@ -139,9 +139,10 @@ const Block pl_calc_tbl[21] = {
 
 // In space types 0x01 to 0x05 take their space files' blocks; loadout 1 has
 // its own table (the bazookas of types 0x03 to 0x05), and so has loadout 2
-// (type 0x04's tank cannon). Type 0x07's pivots are all zero, type 0x08's its own;
-// types 0x09 and 0x0a share one set, 0x0b and 0x11 have their own; 0x12's
-// loadout 0 its own, the others the zero set.
+// (type 0x04's tank cannon), and loadouts 3 and 4 share a fourth. Type 0x07's
+// pivots are all zero, type 0x08's its own; types 0x09 and 0x0a share one
+// set, 0x0b and 0x11 have their own; 0x12's loadout 0 its own, every other
+// loadout the zero set.
 #define SP_CALC_TBL(t03, t04, t05, t12)                                                                       \
     {                                                                                                         \
         pl00_calc_pos, sp01_calc_pos, sp02_calc_pos, t03, t04, t05, pl00_calc_pos,                            \
@@ -152,6 +153,7 @@ const Block pl_calc_tbl[21] = {
 const Block sp_calc_tbl[21] = SP_CALC_TBL(sp03_calc_pos, sp04_calc_pos, sp05_calc_pos, sp12_calc_pos);
 const Block sp_calc_tbl01[21] = SP_CALC_TBL(sp03b_calc_pos, sp04b_calc_pos, sp05b_calc_pos, spxx_calc_pos);
 const Block sp_calc_tbl02[21] = SP_CALC_TBL(sp03_calc_pos, sp04s_calc_pos, sp05_calc_pos, spxx_calc_pos);
+const Block sp_calc_tbl03[21] = SP_CALC_TBL(sp03_calc_pos, sp04_calc_pos, sp05_calc_pos, spxx_calc_pos);
 #undef SP_CALC_TBL
 
 }  // namespace
@@ -161,7 +163,8 @@ const s32 (*const PlShotAnglePtr[5])[6] = {pl_shot_angle[0].v, pl_shot_angle[1].
 const s32 (*const PlChestAnglePtr[5])[8] = {pl_chest_angle[0].v, pl_chest_angle[1].v, pl_chest_angle[2].v,
                                              pl_chest_angle[3].v, pl_chest_angle[4].v};
 const f32 (*const* const PlShotCalcPtr[5])[4] = {pl_calc_tbl, pl_calc_tbl, pl_calc_tbl, pl_calc_tbl, pl_calc_tbl};
-const f32 (*const* const SpShotCalcPtr[5])[4] = {sp_calc_tbl, sp_calc_tbl01, sp_calc_tbl02, sp_calc_tbl, sp_calc_tbl};
+const f32 (*const* const SpShotCalcPtr[5])[4] = {sp_calc_tbl, sp_calc_tbl01, sp_calc_tbl02, sp_calc_tbl03,
+                                                  sp_calc_tbl03};
 const s16 PlShotIKAngle[21] = {1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104,
                                1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104, 1104};
 const s16 SpShotIKAngle[21] = {2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304, 2304,

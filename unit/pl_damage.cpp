@@ -808,7 +808,7 @@ void PlDamageSet(PlWork* u, ObjWork* attacker) {
     o.dmg_kind_prev = u8(prev);
     u->act_flags = u16((u->act_flags & 0x8e00) | 0x1000);
     u->face_mode = 0;
-    u->search_pos_hold = 0;
+    u->lock_on_sw = 0;   // a subject swing in progress ends with the reaction
     o.timer[0] = 0;
     u->hit_window = u->hit_window2 = 40.0f;
 

@@ -128,12 +128,14 @@ void SearchTarget() {
     }
     for (PlWork& u : PlayerWork) {
         SearchFarRange(&u);
-        if (u.lock_state != 3 || !u.lock_target) continue;
-        if (!u.lock_target->alive) {
+        if (u.lock_state != 3) continue;
+        // An attack lock refreshes its aim point also once its target is
+        // gone, so the attack turns to the current candidate.
+        if (u.lock_target && !u.lock_target->alive) {
             u.near_target = nullptr;
             u.near_hit = nullptr;
             clear_lock(&u);
-        } else {
+        } else if (u.lock_target) {
             if (u.obj.target) {
                 copy4(u.near_pos, u.obj.target->shape.centre);
                 copy4(u.lock_point, u.obj.target->shape.centre);

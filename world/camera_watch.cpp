@@ -37,18 +37,20 @@ bool live_enemy(const ObjWork* w, const PlWork* u) {
 
 bool moving_unit(const PlWork* w) { return w->obj.alive && w->obj.phase == PHASE_MAIN && w->obj.step == 3; }
 
+// The pick becomes the camera subject and carries the unit's search mark,
+// so the next far search prefers it over what the unit held before.
 void take_subject(PlWork* u, ObjWork* s) {
     u->cam_subject = s;
-    if (is_unit(s)) unit_of(s)->lockers |= u->cfg.slot_bit;
+    s->search_marks |= u8(u->cfg.slot_bit);
 }
 
-// The counting pass: the unit's bit leaves every targeted-by byte; E counts
+// The counting pass: the unit's mark leaves every unit record; E counts
 // live enemies, R those of them in range.
 void count_enemies(PlWork* u, s32* e, s32* r) {
     *e = *r = 0;
     for (int slot = 0; slot < kPlayerWorkCount; slot++) {
         PlWork* w = pl_work(slot);
-        w->lockers &= u16(~u->cfg.slot_bit);
+        w->obj.search_marks &= u8(~u->cfg.slot_bit);
         if (!live_enemy(&w->obj, u)) continue;
         (*e)++;
         if (u->in_space || CalcDistanceXZ(&w->obj, u->obj.pos) < u->lock_range) (*r)++;
@@ -115,6 +117,8 @@ void from_base(f32* out, const PlWork* u, const f32* v) {
 }
 
 // ---- watch shots -------------------------------------------------------------------------------
+// Every value a shot picks at its start is a Random() draw of its own, taken
+// in the order the shot's set-up reads them.
 
 using WatchFn = void (*)(struct CameraWork*, PlWork*, const f32*);
 
@@ -159,8 +163,9 @@ void watch_cameraG01(struct CameraWork* c, PlWork* u, const f32* row) {
     c->at[1] += row[2];
     if (c->event_step == 0) {
         c->event_step = 1;
-        const u16 r = Random();
-        const s32 a = s32(r & 0xF0) << 8, b = a + (s32(r & 0x3F) << 8), e = (s32(r & 0x1F) << 8) + 0x800;
+        const s32 a = s32(Random() & 0xF0) << 8;
+        const s32 b = a + (s32(Random() & 0x3F) << 8);
+        const s32 e = (s32(Random() & 0x1F) << 8) + 0x800;
         raised(m.saved_dir, e, a, 3.0f * row[1]);
         add3(c->eye, c->at, m.saved_dir);
         c->eye[3] = 1.0f;
@@ -186,10 +191,10 @@ void watch_cameraG02(struct CameraWork* c, PlWork* u, const f32* row) {
     c->at[1] += 0.6f * row[2];
     if (c->event_step == 0) {
         c->event_step = 1;
-        const u16 r = Random();
         f32 d = row[1];
-        if ((r & 3) == 0) d *= 2.5f;
-        const s32 a = s32(r & 0xF0) << 8, b = a + (s32(r & 0x7F) << 8) + 0x1000;
+        if ((Random() & 3) == 0) d *= 2.5f;
+        const s32 a = s32(Random() & 0xF0) << 8;
+        const s32 b = a + (s32(Random() & 0x7F) << 8) + 0x1000;
         const f32* p = u->obj.pos;
         set3(c->eye, p[0] + d * gSin(a), 0.0f, p[2] + d * gCos(a));
         c->eye[3] = 1.0f;
@@ -242,18 +247,18 @@ void watch_cameraG04(struct CameraWork* c, PlWork* u, const f32* row) {
     c->at[1] += 0.8f * row[2];
     if (c->event_step == 0) {
         c->event_step = 1;
-        const u16 r = Random();
-        const s32 a = s32(r & 0xF0) << 8, e = (s32(r & 7) << 8) + 0xC00;
+        const s32 a = s32(Random() & 0xF0) << 8;
+        const s32 e = (s32(Random() & 7) << 8) + 0xC00;
         f32 d = 1.5f * row[1];
-        if (r & 2) d *= 2.0f;
+        if (Random() & 2) d *= 2.0f;
         f32 off[4];
         raised(off, e, a, d);
         add3(c->eye, c->at, off);
         c->eye[3] = 1.0f;
         watch_cam_land_adjust(c, u, c->eye, c->at);
-        const s32 cdir = (r & 1) ? a + 0x7E00 : a + 0x8200;
+        const s32 cdir = (Random() & 1) ? a + 0x7E00 : a + 0x8200;
         set3(m.focus, 0.5f * gSin(cdir), 0.0f, 0.5f * gCos(cdir));
-        c->mode_step = s8(r & 2);
+        c->mode_step = s8(Random() & 2);
         Sys2->watch_timer = 90;
         return;
     }
@@ -270,25 +275,24 @@ void watch_cameraS00(struct CameraWork* c, PlWork* u, const f32* row) {
     point(c->at, u->parts_mtx[1][3]);
     if (c->event_step == 0) {
         c->event_step = 1;
-        const u16 r = Random();
         f32 d = row[1];
-        if ((r & 3) == 0) d *= 2.0f;
+        if ((Random() & 3) == 0) d *= 2.0f;
         f32 v[4], local[4];
         if (u->lock_target) {
             sub3(v, c->at, u->lock_point);
             v[3] = 0.0f;
             CalcLocalVector(u->base_mat, v, local);
-            rot_y(local, local, (s32(r & 0x3F) << 8) - 0x2000);
+            rot_y(local, local, (s32(Random() & 0x3F) << 8) - 0x2000);
         } else {
             const f32 z[4] = {0, 0, d, 0};
-            rot_y(local, z, s32(r & 0xFF) << 8);
+            rot_y(local, z, s32(Random() & 0xFF) << 8);
         }
         from_base(v, u, local);
         scale_to(v, d);
         add3(c->eye, c->at, v);
         c->eye[3] = 1.0f;
         f32 drift[4];
-        rot_y(local, kZ, s32(r & 0xFF) << 8);
+        rot_y(local, kZ, s32(Random() & 0xFF) << 8);
         from_base(drift, u, local);
         scale_to(drift, 0.5f);
         copy4(m.focus, drift);
@@ -302,8 +306,9 @@ void watch_cameraS01(struct CameraWork* c, PlWork* u, const f32* row) {
     point(c->at, u->obj.pos);
     if (c->event_step == 0) {
         c->event_step = 1;
-        const u16 r = Random();
-        const s32 a = s32(r & 0xF0) << 8, b = a + (s32(r & 0x3F) << 8), e = (s32(r & 0x1F) << 8) + 0x800;
+        const s32 a = s32(Random() & 0xF0) << 8;
+        const s32 b = a + (s32(Random() & 0x3F) << 8);
+        const s32 e = (s32(Random() & 0x1F) << 8) + 0x800;
         f32 local[4], end[4];
         raised(local, e, a, 3.0f * row[1]);
         from_base(m.saved_dir, u, local);
@@ -325,10 +330,10 @@ void watch_cameraS02(struct CameraWork* c, PlWork* u, const f32* row) {
     point(c->at, u->obj.pos);
     if (c->event_step == 0) {
         c->event_step = 1;
-        const u16 r = Random();
         f32 d = 1.5f * row[1];
-        if ((r & 3) == 0) d *= 3.0f;
-        const s32 a = s32(r & 0xF0) << 8, b = (s32(r & 0x1F) << 8) + 0x5000;
+        if ((Random() & 3) == 0) d *= 3.0f;
+        const s32 a = s32(Random() & 0xF0) << 8;
+        const s32 b = (s32(Random() & 0x1F) << 8) + 0x5000;
         f32 local[4], end[4];
         rot_y(local, kZ, a);
         from_base(m.saved_dir, u, local);
@@ -541,6 +546,8 @@ s32 select_target2(struct CameraWork* c, PlWork* u) {
     if (m.switch_delay) return 0;
     s32 e, r;
     count_enemies(u, &e, &r);
+    for (int i = 0; i < ZakoSearchCtr && i < kZakoStack; i++)
+        if (ZakoSearchStack[i]) ZakoSearchStack[i]->search_marks &= u8(~u->cfg.slot_bit);
     if (const ObjWork* z = select_zako(u, 0)) {
         if (z->alive && z->phase == PHASE_MAIN) {
             e++;

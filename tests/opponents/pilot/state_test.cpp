@@ -133,6 +133,43 @@ TEST_F(States, IncomingShellStartsAStepWithFollowUp) {
     EXPECT_EQ(cpu->em.sub_state, 4);
 }
 
+// The same approaching shapes dodged on the ground (em_step_ck) and in the
+// air (em_step_ck_j): both read the shape's bearing against the camera and
+// the way it drifts, and step across its path the same way.
+TEST_F(States, GroundAndAirDodgeAShapeAlike) {
+    const struct {
+        s32 off;    // bearing of the shape off the unit's facing
+        s32 cam;    // camera yaw off the facing
+        s32 drift;  // bearing of its previous centre off its own
+        u16 lever;
+    } cases[] = {
+        {0, 0, 0x20, kEmLeverLeft},     {0, 0, -0x20, kEmLeverRight},
+        {0x800, 0, -0x20, kEmLeverRight}, {0, -0x4000, 0x20, kEmLeverDown},
+        {0, -0x4000, -0x20, kEmLeverUp}, {0, 0x8000, 0x20, kEmLeverRight},
+    };
+    for (const auto& c : cases) {
+        for (const bool air : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "off " << c.off << " cam " << c.cam << " drift " << c.drift
+                                              << (air ? " air" : " ground"));
+            const s32 b = cpu->obj.ang[1] + c.off, b0 = b + c.drift;
+            place_shape(cpu, human, 100.0f, 110.0f);
+            g_shape.shape.centre[0] = cpu->obj.pos[0] + 100.0f * gSin(b);
+            g_shape.shape.centre[2] = cpu->obj.pos[2] + 100.0f * gCos(b);
+            g_shape.shape.prev_centre[0] = cpu->obj.pos[0] + 110.0f * gSin(b0);
+            g_shape.shape.prev_centre[2] = cpu->obj.pos[2] + 110.0f * gCos(b0);
+            cpu->cam_yaw = (cpu->obj.ang[1] + c.cam) & 0xffff;
+            cpu->lockers = 1;
+            cpu->em.eva_timer = 0;
+            cpu->em.state = 0;
+            cpu->em.step_lever = 0;
+            cpu->act_flags = air ? kActAir : 0;
+            ASSERT_EQ(air ? em_step_ck_j(cpu) : em_step_ck(cpu), 1);
+            EXPECT_EQ(cpu->em.state, air ? 9 : 8);
+            EXPECT_EQ(cpu->em.step_lever, c.lever);
+        }
+    }
+}
+
 TEST_F(States, DistantOrRecedingShapesAreIgnored) {
     cpu->em.lock_step = 2;
     cpu->lockers = 1;
@@ -185,7 +222,9 @@ TEST_F(States, HitMovesToDamageStateAndKnockDownEndsInACounterAttack) {
     EXPECT_GT(waits, 5);
 }
 
-TEST_F(States, WeaponCheckPressesShotWhenItsTimerRunsOut) {
+// Following the locked human with a loaded main weapon, the weapon check due
+// in this frame and the other checks held off.
+void follow_with_weapon_check(PlWork* cpu, PlWork* human, s16 follow) {
     cpu->em.lock_step = 2;
     cpu->lock_target = cpu->cand_target = &human->obj;
     cpu->em.target = &human->obj;
@@ -193,17 +232,38 @@ TEST_F(States, WeaponCheckPressesShotWhenItsTimerRunsOut) {
     cpu->weapon[1].rounds = 0;
     cpu->em.state = 1;
     cpu->em.sub_state = 0;
-    cpu->em.follow_timer = 300;
+    cpu->em.follow_timer = follow;
     cpu->em.t_point[0] = 968.0f;
     cpu->em.t_point[2] = 800.0f;
     cpu->em.at_ck0_timer = 1000;
     cpu->em.at_ck1_timer = 0;
     cpu->em.eva_timer = 1000;
+    cpu->em.reflex_delay = 0;
+}
+
+TEST_F(States, WeaponCheckPressesShotWhenItsTimerRunsOut) {
+    follow_with_weapon_check(cpu, human, 300);
     frame();
     ASSERT_TRUE(cpu->em.state == 2 || cpu->em.state == 5);
     bool shot = false;
     for (s32 i = 0; i < 40 && !shot; i++) shot = (frame() & kEmShot) != 0;
     EXPECT_TRUE(shot);
+}
+
+// The follow time running out in the frame the weapon check picks an attack:
+// the unit goes back to waiting, the attack is not started.
+TEST_F(States, TheEndOfTheFollowTimeEndsAnAttackPickedInItsFrame) {
+    for (const s16 follow : {s16(2), s16(1)}) {
+        SCOPED_TRACE(follow);
+        follow_with_weapon_check(cpu, human, follow);
+        frame();
+        if (follow == 2) {
+            EXPECT_TRUE(cpu->em.state == 2 || cpu->em.state == 5);   // time left: the attack starts
+        } else {
+            EXPECT_EQ(cpu->em.state, 0);
+            EXPECT_EQ(cpu->em.sub_state, 0);
+        }
+    }
 }
 
 }  // namespace

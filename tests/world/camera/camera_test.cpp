@@ -84,6 +84,16 @@ protected:
     static void pass(int n = 1) {
         for (int i = 0; i < n; i++) CameraMoveMain(0);
     }
+    // Watch mode of a free battle between two CPU units 100 apart, after
+    // the first camera pass.
+    static void watch_two_cpu_units() {
+        Sys2->watch_mode = 1;
+        Sys2->game_kind = 1;
+        RndInit();
+        unit(0, 0x00, 968, 2, 968, 0, 0, 1);
+        unit(1, 0x00, 968, 2, 1068, 0, 1, 1);
+        pass();
+    }
 };
 
 f32 hdist(const f32* a, const f32* b) { return std::hypot(a[0] - b[0], a[2] - b[2]); }
@@ -537,14 +547,21 @@ TEST_F(Cam, SelectTargetTiesCyclesAndItsDelay) {
     // No current target: the nearest, the later one on a tie.
     EXPECT_EQ(select_target(&c, u), 1);
     EXPECT_EQ(u->cam_subject, &e2->obj);
-    EXPECT_EQ(e2->lockers & u->cfg.slot_bit, u->cfg.slot_bit);
+    // The pick carries the unit's search mark, and only the pick.
+    EXPECT_EQ(e2->obj.search_marks, u->cfg.slot_bit);
+    EXPECT_EQ(e1->obj.search_marks, 0);
     // With a current target: the cycle takes the next enemy.
     u->cand_target = &e1->obj;
+    e1->obj.search_marks = u->cfg.slot_bit;   // the search's mark on its candidate
     EXPECT_EQ(select_target(&c, u), 1);
     EXPECT_EQ(u->cam_subject, &e2->obj);
+    EXPECT_EQ(e1->obj.search_marks, 0);   // the mark moved off the old candidate
+    EXPECT_EQ(e2->obj.search_marks, u->cfg.slot_bit);
     e2->obj.phase = PHASE_DIE;
     EXPECT_EQ(select_target(&c, u), 2);   // back to the current target
     EXPECT_EQ(u->cam_subject, &e1->obj);
+    EXPECT_EQ(e1->obj.search_marks, u->cfg.slot_bit);
+    EXPECT_EQ(e2->obj.search_marks, 0);
     // Watch mode: at most one switch in 30 calls.
     Sys2->watch_mode = 1;
     e2->obj.phase = PHASE_MAIN;
@@ -588,10 +605,16 @@ TEST_F(Cam, CampaignCycleReachesTheSmallEnemies) {
     u->cand_target = &e1->obj;
     // No other unit: the next small enemy, skipping our own side.
     // The cycle starts after index 0 and wraps.
+    e1->obj.search_marks = u->cfg.slot_bit;
     EXPECT_EQ(select_target2(&c, u), 1);
     EXPECT_EQ(u->cam_subject, &zako[2]);
+    EXPECT_EQ(zako[2].search_marks, u->cfg.slot_bit);
+    EXPECT_EQ(e1->obj.search_marks, 0);
     EXPECT_EQ(select_target2(&c, u), 1);
     EXPECT_EQ(u->cam_subject, &zako[0]);
+    // The mark follows the cycle from small enemy to small enemy.
+    EXPECT_EQ(zako[0].search_marks, u->cfg.slot_bit);
+    EXPECT_EQ(zako[2].search_marks, 0);
     // An index kept from an update with more registrations wraps.
     c.use.main.zako_index = 40;
     EXPECT_EQ(select_zako(u, 1), &zako[0]);
@@ -673,12 +696,7 @@ TEST_F(Cam, WatchModePadsAndTheUnitFourCopy) {
 }
 
 TEST_F(Cam, WatchSwitchEvery180AndTheErasedUnit) {
-    Sys2->watch_mode = 1;
-    Sys2->game_kind = 1;
-    RndInit();
-    unit(0, 0x00, 968, 2, 968, 0, 0, 1);
-    unit(1, 0x00, 968, 2, 1068, 0, 1, 1);
-    pass();
+    watch_two_cpu_units();
     const s8 first = Sys2->watch_slot;
     int switches = 0;
     s8 last = first;
@@ -696,6 +714,39 @@ TEST_F(Cam, WatchSwitchEvery180AndTheErasedUnit) {
     EXPECT_EQ(Sys2->watch_timer, 1);
     pass();
     EXPECT_EQ(Sys2->watch_timer, 180);
+}
+
+// Each value a watch shot takes at its start is a draw of its own, in the
+// order of the shot's set-up: the number of draws of each shot's first
+// frame, and G04's drift flag from its fifth draw.
+TEST_F(Cam, WatchShotsDrawEachValueFresh) {
+    watch_two_cpu_units();
+    struct CameraWork& c = CameraWork[4];
+    const struct {
+        s8 kind;
+        int draws;
+    } shots[] = {{0, 2}, {1, 3}, {2, 3}, {3, 1}, {4, 5}, {8, 3}, {9, 3}, {10, 3}, {11, 1}};
+    for (const auto& shot : shots) {
+        SCOPED_TRACE(int(shot.kind));
+        Sys2->watch_fixed = 0;
+        Sys2->watch_changed = 0;
+        Sys2->watch_timer = 170;
+        PlWork* u = pl_work(Sys2->watch_slot & 3);
+        u->lock_target = nullptr;
+        c.use.main.watch_slot = s8(u->cfg.slot);
+        c.use.main.shot_kind = shot.kind;
+        c.event_step = 0;
+        const u16 before = RandomSeed;
+        WatchModeCamMove();
+        const u16 after = RandomSeed;
+        EXPECT_EQ(c.event_step, 1);
+        RandomSeed = before;
+        u16 r[8] = {};
+        int n = 0;
+        while (RandomSeed != after && n < 8) r[n++] = Random();
+        EXPECT_EQ(n, shot.draws);
+        if (shot.kind == 4) EXPECT_EQ(c.mode_step, s8(r[4] & 2));
+    }
 }
 
 // ---- space ------------------------------------------------------------------------------------------

@@ -54,6 +54,19 @@ TEST_F(Reaction, AStaggerCounterAboveZeroOnlyPlaysVoiceSeventeen) {
     EXPECT_EQ(v->act_flags & 0x1000, 0);
 }
 
+TEST_F(Reaction, AHitDuringTheLockOnSwingResumesTheSearch) {
+    v->cam_mode = 5;   // a lock-on swing runs: the search rests
+    v->lock_on_sw = 1;
+    v->search_pos_hold = 1;
+    PlDamageSet(v, &a->obj);
+    EXPECT_EQ(v->act, kActDamage);
+    // The reaction takes the search out of its rest at once (the camera
+    // finishes its swing); the aim hold is the attack's and is left to it.
+    EXPECT_EQ(v->lock_on_sw, 0);
+    EXPECT_EQ(v->cam_mode, 5);
+    EXPECT_EQ(v->search_pos_hold, 1);
+}
+
 TEST_F(Reaction, AReactionStartsWithActFortyEightAndItsTimers) {
     v->cam_mode = 0;
     PlDamageSet(v, &a->obj);

@@ -290,6 +290,74 @@ TEST(TargetRun, AFarCandidateNeverLocks) {
     if (!harness_compare_trace(t, "far_lock_run", "target")) GTEST_SKIP() << "trace baseline written";
 }
 
+// Two enemies close together ahead of slot 0 (both inside its search window,
+// 8 degrees apart): the search takes the nearer one and the sight locks it.
+// The target button swings the camera to the other one and moves slot 0's
+// search mark onto it, so once the swing ends the search prefers the new
+// subject and the sight locks it, and the lock stays there.
+TEST(TargetRun, TheTargetButtonKeepsTheNewLock) {
+    constexpr u32 kPlace = 170, kPress = 240, kEnd = 330;
+    HarnessConfig c;
+    c.stage = 0;
+    c.game_kind = 1;
+    c.units[0] = {0x00, 0, 0, 0, 0};
+    c.units[1] = {0x00, 0, 0, 1, 1};
+    c.units[2] = {0x00, 0, 0, 1, 1};
+    c.script = std::to_string(kPress - 1) + " 1 circle\n";   // script frame k is update k + 1
+    static s32 yaw;
+    static f32 base[3];
+    static const ObjWork* lock[kEnd + 1];
+    static s8 sw[kEnd + 1];
+    std::memset(lock, 0, sizeof lock);
+    std::memset(sw, 0, sizeof sw);
+    for (u32 k = kPlace; k <= kEnd; k++) {
+        // Both enemies held still, their pilots off: slot 1 at 150 a little
+        // to the left, slot 2 at 170 a little to the right.
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k, kPlace] {
+                               const PlWork* a = pl_work(0);
+                               if (k == kPlace) {
+                                   yaw = a->obj.ang[1];
+                                   std::memcpy(base, a->obj.pos, sizeof base);
+                               }
+                               for (int s = 1; s <= 2; s++) {
+                                   PlWork* b = pl_work(s);
+                                   b->pad_off = 1;
+                                   b->pad.held = 0;
+                                   const f32 d = s == 1 ? 150.0f : 170.0f;
+                                   const s32 y = yaw + (s == 1 ? -0x300 : 0x300);
+                                   b->obj.pos[0] = base[0] + d * gSin(y);
+                                   b->obj.pos[1] = base[1];
+                                   b->obj.pos[2] = base[2] + d * gCos(y);
+                                   std::memcpy(b->obj.old_pos, b->obj.pos, sizeof b->obj.pos);
+                                   b->obj.ang[1] = (y + 0x8000) & 0xffff;
+                                   if (k == kPlace) PlHitSet(&b->obj, 0, kxtools::kHitTargetList);
+                               }
+                               if (k == kPlace) PlHitSet(&pl_work(0)->obj, 0, kxtools::kHitTargetList);
+                           }});
+        c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k] {
+                               lock[k] = pl_work(0)->lock_state == 1 ? pl_work(0)->lock_target : nullptr;
+                               sw[k] = pl_work(0)->lock_on_sw;
+                           }});
+    }
+    BattleHarness h;
+    h.start(c);
+    h.run_updates(kEnd);
+    h.stop();
+    const ObjWork* near = &pl_work(1)->obj;
+    const ObjWork* far = &pl_work(2)->obj;
+    EXPECT_EQ(lock[kPress - 1], near) << "the nearer enemy is locked before the press";
+    EXPECT_EQ(sw[kPress], 1) << "the press swings the camera";
+    u32 swing_end = 0;
+    for (u32 k = kPress; k <= kEnd && !swing_end; k++)
+        if (!sw[k]) swing_end = k;
+    ASSERT_NE(swing_end, 0u);
+    u32 relock = 0;
+    for (u32 k = swing_end; k <= kEnd && !relock; k++)
+        if (lock[k]) relock = k;
+    ASSERT_NE(relock, 0u) << "the sight never locked again";
+    for (u32 k = relock; k <= kEnd; k++) EXPECT_EQ(lock[k], far) << "update " << k;
+}
+
 }  // namespace
 
 namespace {

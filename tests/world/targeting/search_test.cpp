@@ -339,6 +339,18 @@ TEST_F(TargetTest, DeadAttackLockIsClearedNextUpdate) {
     EXPECT_EQ(a->obj.target2, nullptr);
     EXPECT_EQ(a->near_target, nullptr);
     EXPECT_EQ(a->near_hit, nullptr);
+    // The attack goes on without a lock target: its aim point follows the
+    // search's candidate from the next update on rather than staying on the
+    // dead target's shape.
+    a->act_flags |= 0x03;
+    PlWork* c = unit(2, 1, 20, 0, -150);
+    shape(&c->obj, 1, 20, 0, -150);
+    SearchTarget();
+    EXPECT_EQ(a->lock_state, 3);
+    EXPECT_EQ(a->cand_target, &c->obj);
+    EXPECT_EQ(a->search_pos[0], 20.0f);
+    EXPECT_EQ(a->search_pos[2], -150.0f);
+    a->act_flags &= u16(~0x03);
     // Search resting (a camera swing pending): an attack lock of a living
     // unit survives the gate.
     a->lock_on_sw = 1;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/cock_work.h"
 #include "battle/one_kx.h"
 #include "battle/one_work.h"
 #include "battle/stage_work.h"
@@ -545,10 +546,21 @@ TEST_F(Placement, UnitChangeTakesTheMissionsRow) {
     EXPECT_EQ(p->cfg.sub_kind, change_kx_tbl[3][2]);
     EXPECT_EQ(p->cfg.pilot_grade, change_kx_tbl[3][3]);
     EXPECT_EQ(p->cfg.changed, 1);
+    // The changed unit's weapon icons are the battle's second set: the HUD
+    // draws the ammo gauge and the empty warning from texture word 5.
+    EXPECT_EQ(p->cfg.icon_alt, 1);
+    Sys2->game_kind = 2;
+    EXPECT_EQ(cock_icon_word(p), 5);
+    Sys2->game_kind = 1;   // the second word is the campaign's alone
+    EXPECT_EQ(cock_icon_word(p), 4);
+    Sys2->game_kind = 2;
     MisnConvTblR[10].change_index = 20;   // past the table: no change
     p->cfg.changed = 0;
+    p->cfg.icon_alt = 0;
     EXPECT_EQ(kx_norikae_ck(p), 0);
     EXPECT_EQ(p->cfg.changed, 0);
+    EXPECT_EQ(p->cfg.icon_alt, 0);
+    EXPECT_EQ(cock_icon_word(p), 4);
     MisnConvTblR[10].change_index = saved;
 }
 

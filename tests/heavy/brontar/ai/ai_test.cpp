@@ -9,6 +9,7 @@
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
 #include "opponents/em_ma.h"
+#include "heavy/brontar/ma_tbl.h"
 #include "tests/heavy/brontar/ai/b2_fixture.h"
 
 namespace {
@@ -164,6 +165,35 @@ TEST_F(Ai, RetreatOnlyInTheCampaignAndUncountedWithoutTheMark) {
     EXPECT_EQ(u->em.retreat_state, 3);
     EXPECT_EQ(OneWork.target_escaped[u->obj.team & 1], before);
     EXPECT_EQ(u->em.at_ck0_timer, 1000);
+}
+
+// Kinds 0x21 and 0x29 retreat under the mech pilot: on reaching their far
+// point on the ground they die through the Brontar's own death action.
+TEST_F(Ai, MechPilotedKindsLeaveThroughTheirDeathAction) {
+    Sys2->game_kind = 2;
+    for (const u8 t : {u8(0x21), u8(0x29)}) {
+        SCOPED_TRACE(int(t));
+        PlWork* b = kind(t);
+        std::memset(&b->em, 0, sizeof b->em);
+        b->em.retreat_state = 3;
+        b->em.escape_point[0] = b->obj.pos[0] + 10.0f;
+        b->em.escape_point[2] = b->obj.pos[2];
+        b->air_state = 0;
+        b->act = 0;
+        b->mode_l = b->mode_u = 0;
+        b->obj.target_mark = 1;
+        const s8 before = OneWork.target_escaped[b->obj.team & 1];
+        em_escape_sub(b);
+        EXPECT_EQ(b->obj.phase, PHASE_DIE);
+        EXPECT_EQ(b->obj.die_type, 12);
+        EXPECT_EQ(b->act, 0x21);
+        EXPECT_EQ(b->mode_l, MARMOR_ACT_TBL[0x21][ma_kind(b)].lower);
+        EXPECT_EQ(b->mode_u, MARMOR_ACT_TBL[0x21][ma_kind(b)].upper);
+        EXPECT_EQ(b->act_flags & 0x5000, 0x5000);
+        EXPECT_EQ(b->obj.hit_off, 1);
+        EXPECT_EQ(b->em.retreat_state, 4);
+        EXPECT_EQ(OneWork.target_escaped[b->obj.team & 1], before + 1);
+    }
 }
 
 TEST_F(Ai, SpaceFollowCountsTheLimitsAsAheadAndIdleKindsPressNothing) {

@@ -432,6 +432,13 @@ TEST_F(SpacePilot, StepsOnlyFromAShellComingCloser) {
     EXPECT_EQ(em_space::em_step_ck(u), 1);
     EXPECT_EQ(u->em.state, 8);
     EXPECT_NE(u->em.step_lever, 0);
+    // The air dodge (a dash) steps across the same shell the same way.
+    const u16 ground = u->em.step_lever;
+    offer(100.0f, 110.0f);
+    u->act_flags = kActAir;
+    EXPECT_EQ(em_space::em_step_ck_j(u), 1);
+    EXPECT_EQ(u->em.state, 9);
+    EXPECT_EQ(u->em.step_lever, ground);
     offer(100.0f, 100.0f);
     EXPECT_EQ(em_space::em_step_ck(u), 0);
     offer(160.0f, 170.0f);   // beyond 150.0

@@ -276,8 +276,8 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
         }
     }
     // Types 0x11 and 0x12: one set of tables each for every loadout; type
-    // 0x12's arm pivots with loadout 0's table (shared by 3 and 4), the zero
-    // set for loadouts 1 and 2.
+    // 0x12's arm pivots with loadout 0 alone, the zero set for loadouts 1 to
+    // 4 (3 and 4 share their own table).
     const PlAtckTable* const g_norm[2] = {&Sp11_Atck_Norm_Dat, &Sp12_Atck_Norm_Dat};
     const PlAtckTable* const g_mshl[2] = {&Sp11_Atck_Mshl_Dat, &Sp12_Atck_Mshl_Dat};
     const PlAtckTable* const g_sshl[2] = {&Sp11_Atck_Sshl_Dat, &Sp12_Atck_Sshl_Dat};
@@ -292,7 +292,7 @@ TEST(SpaceTypeFrame, IndexTablesByTypeAndLoadout) {
     }
     for (int k = 0; k < kVariants; k++) {
         EXPECT_EQ(SpShotCalcPtr[k][0x11], sp11_calc_pos) << k;
-        EXPECT_EQ(SpShotCalcPtr[k][0x12], k == 1 || k == 2 ? spxx_calc_pos : sp12_calc_pos) << k;
+        EXPECT_EQ(SpShotCalcPtr[k][0x12], k == 0 ? sp12_calc_pos : spxx_calc_pos) << k;
     }
 }
 
