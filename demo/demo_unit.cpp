@@ -25,6 +25,10 @@
 #include "world/hit_set.h"
 #include "engine/system_work.h"
 #include "heavy/brontar/ma_motion.h"
+#include "heavy/brontar/ma_states.h"
+#include "heavy/brontar/ma_tbl.h"
+#include "heavy/heavy_model_tbl.h"
+#include "unit/ground/pl_frame.h"
 #include "services/sound.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_turn.h"
@@ -68,14 +72,21 @@ void plmv_move02(PlWork* u) { Pl_RateXYZ(u, u->move_dir); }
 namespace {
 
 // The scenes' copies of the per-type hooks: the battle's, except these.
-void Pl12_Init_DEMO(PlWork* u) { CpSnd_pl_vo_loop_start(&u->obj, 5, 0); }
+void Pl12_Init_DEMO(PlWork* u) {
+    Pl12Area* a = type_area_of<Pl12Area>(u);
+    a->hand_mask = u8((a->hand_present[1] << 1) | a->hand_present[0]);
+    CpSnd_pl_vo_loop_start(&u->obj, 5, 0);
+}
 void Pl07_EffMoveAfter_DEMO(PlWork*) {}
 void count_loop_down(PlWork* u, s32 loop) {
     if (u->hover_hold == 0) return;
     if (--u->hover_hold == 0) CpSnd_pl_vo_loop_stop(&u->obj, loop, 0);
 }
 void Pl10_EffMoveAfter_DEMO(PlWork* u) { count_loop_down(u, 4); }
-void Pl11_EffMoveAfter_DEMO(PlWork* u) { count_loop_down(u, 7); }
+void Pl11_EffMoveAfter_DEMO(PlWork* u) {
+    type_area_of<Pl11Area>(u)->on_ground = 1;
+    count_loop_down(u, 7);
+}
 void Pl12_EffMoveAfter_DEMO(PlWork*) {}
 
 struct HookTables {
@@ -102,13 +113,99 @@ const HookTables sby_hooks = scene_hooks();
 const UnitFn pl_mot_jmp[2] = {plmv_none, plmv_mot01};
 const UnitFn pl_turn_jmp[3] = {plmv_none, plmv_turn01, plmv_turn02};
 const UnitFn pl_move_jmp[3] = {plmv_none, plmv_move01, plmv_move02};
+// The Brontars run the same command routines.
+const UnitFn (&ma_mot_jmp)[2] = pl_mot_jmp;
+const UnitFn (&ma_turn_jmp)[3] = pl_turn_jmp;
+const UnitFn (&ma_move_jmp)[3] = pl_move_jmp;
 
 void run(const UnitFn* table, s32 n, s8 cmd, PlWork* u) {
     if (cmd >= 0 && cmd < n) table[cmd](u);
 }
+
+// What the mech and Brontar set-ups share after their own tables: the
+// position, the state bytes, the scale factors, the first pose and the pad.
+void init_common(PlWork* u, ObjFunc trans, u32 part_bits) {
+    ObjWork& o = u->obj;
+    for (int i = 0; i < 4; i++) o.pos[i] = 0.0f;
+    o.ang[0] = o.ang[2] = 0;
+    o.speed = o.accel = 0.0f;
+    o.trans = trans;
+    o.search_class = 15;
+    u->act_u = u->act_l = PlActWord{};
+    u->act = u->upper_act = 0;
+    u->mode_u = u->mode_l = 0;
+    u->act_flags = 0;
+    u->air_state = 0;
+    u->move_kind = 0;
+    u->hand_model[0] = u->hand_model[1] = 0xff;
+    u->weapon_set = 0;
+    u->weapon_in_hand = 1;
+    pl_head(u)->thrust_state = 0;
+    u->part_bits = part_bits;
+    u->mot_u.rate = u->mot_l.rate = 1.0f;
+    u->time_rate = u->slow_factor = u->env_rate = 1.0f;
+    std::memset(u->base_mat, 0, sizeof u->base_mat);
+    for (int i = 0; i < 4; i++) u->base_mat[i][i] = 1.0f;
+    DmMotSetAll(u, 0, 0, 0, 0.0f);
+    std::memset(&u->pad, 0, sizeof u->pad);
+}
+
+// Collision and attack blocks of `block`, the root owner, the motion transfer.
+void body_common(PlWork* u, s32 block) {
+    ObjWork& o = u->obj;
+    u->ceil_y = 5000.0f;
+    u->ceil_y2 = -5000.0f;
+    PlCollisionInit(&o, block);
+    PlAtckDataInit(&o, block);
+    o.root_slot = u->cfg.slot;
+    o.root_kind = o.kind;
+    o.root = &o;
+    PlMotTransInit(u);
+}
+
+// One update of an actor: history, counters, the before hook, the three
+// command routines, the after hook, the sounds, then the pose.
+void move_common(PlWork* u, PlHookFn before, PlHookFn after, void (*pose)(PlWork*)) {
+    ObjWork& o = u->obj;
+    for (int i = 0; i < 4; i++) {
+        o.old_pos2[i] = o.old_pos[i];
+        o.old_pos[i] = o.pos[i];
+    }
+    for (int i = 0; i < 3; i++) u->prev_ang[i] = o.ang[i];
+    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
+        c->elapsed_prev = c->elapsed;
+        c->key_time_prev = c->key_time;
+    }
+    sby::ck_counter(u);
+    sby::demo_check_aqua(u);
+    before(u);
+    const PlHead& h = *pl_head(u);
+    const bool brontar = o.kind == OBJ_BRONTAR;
+    run(brontar ? ma_mot_jmp : pl_mot_jmp, 2, h.demo_cmd[1], u);
+    run(brontar ? ma_turn_jmp : pl_turn_jmp, 3, h.demo_cmd[2], u);
+    run(brontar ? ma_move_jmp : pl_move_jmp, 3, h.demo_cmd[3], u);
+    after(u);
+    PlSeMoveCheck(u);
+    pose(u);
+    o.trans_req = 1;
+}
+
+void mech_pose(PlWork* u) {
+    PlTrnDataToWorkDM(u);
+    PlIKposToWorldDM(u);
+    PlMakeMat1(u);
+    PlOptMakeMat(u);
+}
+
+void brontar_pose(PlWork* u) {
+    MaTrnDataToWork(u);
+    MaMakeMat(u);
+    if (u->cfg.unit_type == 0x26) MaMakeMat2(u);
+    PlOptMakeMat(u);
+}
+
 }  // namespace
 
-void pl_parmset(PlWork* u);
 void ck_counter(PlWork* u) {
     if (u->water_latch) u->water_latch--;
     PlHead& h = *pl_head(u);
@@ -121,52 +218,20 @@ void ck_counter(PlWork* u) {
     h.thrust_prev = h.thrust_state;
 }
 
-// The movement and combat parameters as the battle set-up takes them, from
-// the plain tables (the campaign's weapon and boost rows are not used).
+// The movement and combat values as the battle set-up takes them, from the
+// plain tables (the campaign's vitality, weapon and boost rows are not used,
+// and the lock ranges stay unset). A scene actor has a human pilot: it keeps
+// its configured team.
 void pl_parmset(PlWork* u) {
-    const s32 type = u->cfg.unit_type;
-    const s32 set = u->cfg.variant < kVariants ? u->cfg.variant : 0;
-    u->armor_max = PlParamData[type].value_a;
-    u->obj.stagger = PlParamData[type].value_a;
-    u->guard_limit = PlParamData[type].value_b;
-    u->obj.dmg_class = u8(PlParamData[type].body_class);
-    u->unit_height = PlHeightData[type][0];
-    u->sole_height = PlHeightData[type][1];
-    u->step_height = PlHeightData[type][2];
-    const s16 v = PlVitalData[type][u->cfg.cpu_pilot ? 1 : 0];
-    u->obj.vital = u->obj.vital_shown = u->obj.vital_max = v;
-    const PlWeaponRec* w = PlWeaponParam[type * kVariants + set];
-    u->weapon[0].kind = w->main_mode;
-    u->weapon[1].kind = w->sub_mode;
-    u->cfg.sight_scale = PlSightData[type * kVariants + set];
-    u->max_air_speed = PlMaxAirSpeed[type][0];
-    u->max_rise_speed = PlMaxAirSpeed[type][1];
-    u->jump_power = PlJumpPower[type][0];
-    u->jump_thrust = PlJumpPower[type][1];
-    u->gravity = PlJumpPower[type][2];
-    if (Sys->class_flag) u->gravity *= 0.4f;
-    u->land_ang = PlLandAngle[type][0];
-    u->land_ang2 = PlLandAngle[type][1];
-    u->air_slide = PlAirFallSpeed[type];
-    u->air_dash_speed = PlAirDashParaTbl[type][0];
-    u->air_dash_accel = PlAirDashParaTbl[type][1];
-    u->air_dash_time = PlAirDashParaTbl[type][2];
-    std::memcpy(u->jump_ang, PlJumpAngle[type], sizeof u->jump_ang);
-    u->run_speed = PlNmlRunSpeed[type];
-    std::memcpy(u->start_run_speed, PlStartRunSpeed[type], sizeof u->start_run_speed);
-    u->aqua_move_speed = PlAquaMoveSpeed[type];
-    std::memcpy(u->start_aqua_speed, PlStartAquaSpeed[type], sizeof u->start_aqua_speed);
-    u->aqua_float_speed = PlAquafloatSpeed[type];
-    std::memcpy(u->roll_speed, PlRollSpeed[type], sizeof u->roll_speed);
-    const s16* b = PlBoostData[type];
-    u->boost_max = u->boost = b[0];
-    u->boost_regen = b[1];
-    u->boost_regen_air = b[2];
-    u->boost_delay = b[3];
-    u->step_near = PlStepData[type][0];
-    u->step_mid = PlStepData[type][1];
-    u->step_ang_mid = s16(s32(PlStepData[type][2] * 65536.0f / 360.0f));
-    u->step_ang_far = s16(s32(PlStepData[type][3] * 65536.0f / 360.0f));
+    u->obj.team = u->cfg.team;
+    pl_combat_param(u, false);
+    pl_move_param(u, false);
+}
+
+void ma_parmset(PlWork* u) {
+    u->obj.team = u->cfg.team;
+    ma_combat_param(u, false);
+    ma_move_param(u, false);
 }
 
 void pl_init(PlWork* u) {
@@ -176,7 +241,7 @@ void pl_init(PlWork* u) {
     const s32 team = u->cfg.team < kTeams ? u->cfg.team : 0;
     o.phase = 1;
     o.step = 3;
-    if (!unit_is_mech(type)) return;   // a Brontar scene actor is not set up here yet
+    if (!unit_is_mech(type)) return;   // SbyPlayerMoveMain runs only mech types here
 
     u->dmg_mot_pack = Sys->motion_area;
     u->mot_pack = DemoPlayerMotionTbl[type] ? DemoPlayerMotionTbl[type][variant].data : 0;
@@ -189,48 +254,41 @@ void pl_init(PlWork* u) {
     u->cfg.opt_data = PlOptDataOf(type);
     u->part_count = PlPartsSuu[type];
     u->opt_part_count = PlOpPartsSuu[type];
-    const s8* tt = PlTypeTable[type];
-    u->cfg.aqua_type = tt[0];
-    u->cfg.drive_kind = tt[1];
-    u->cfg.can_stance = tt[2];
-    u->cfg.melee_sel = tt[3];
-    u->cfg.main_sel = tt[4];
-    u->cfg.sub_sel = tt[5];
-    u->ceil_y = 5000.0f;
-    u->ceil_y2 = -5000.0f;
+    pl_type_bytes(u, PlTypeTable[type]);
     u->contrast_bits = PlContrastModel[type];
-    PlCollisionInit(&o, type);
-    PlAtckDataInit(&o, type);
-    o.root_slot = u->cfg.slot;
-    o.root_kind = o.kind;
-    o.root = &o;
-    PlMotTransInit(u);
+    body_common(u, type);
     if (Sys->demo_no != 10) PlSetUp_jmp[type](u);
     sby::pl_parmset(u);
-
-    for (int i = 0; i < 4; i++) o.pos[i] = 0.0f;
-    o.ang[0] = o.ang[2] = 0;
-    o.speed = o.accel = 0.0f;
-    o.trans = DemoPlayerTrans;
-    o.search_class = 15;
-    u->act_u = u->act_l = PlActWord{};
-    u->act = u->upper_act = 0;
-    u->mode_u = u->mode_l = 0;
-    u->act_flags = 0;
-    u->air_state = 0;
-    u->move_kind = 0;
-    u->hand_model[0] = u->hand_model[1] = 0xff;
-    u->weapon_set = 0;
-    u->weapon_in_hand = 1;
-    pl_head(u)->thrust_state = 0;
-    u->part_bits = PlTransBit[type];
-    u->mot_u.rate = u->mot_l.rate = 1.0f;
-    u->time_rate = u->slow_factor = u->env_rate = 1.0f;
-    std::memset(u->base_mat, 0, sizeof u->base_mat);
-    for (int i = 0; i < 4; i++) u->base_mat[i][i] = 1.0f;
-    DmMotSetAll(u, 0, 0, 0, 0.0f);
-    std::memset(&u->pad, 0, sizeof u->pad);
+    init_common(u, DemoPlayerTrans, PlTransBit[type]);
     sby_hooks.init[type](u);
+}
+
+void ma_init(PlWork* u) {
+    ObjWork& o = u->obj;
+    const s32 type = u->cfg.unit_type;
+    const s32 team = u->cfg.team < kTeams ? u->cfg.team : 0;
+    o.phase = 1;
+    o.step = 3;
+    if (!unit_is_brontar(type)) return;   // SbyPlayerMoveMain runs only Brontar types here
+    const s32 k = ma_kind(u);
+    o.kind = OBJ_BRONTAR;
+
+    ma_motion_pack_set(u);
+    u->mot_u.pack = u->mot_l.pack = u->mot_pack;   // both motion channels play from it
+    WorkModelSet(&o, &SbyBrontarModelTbl()[team][k], 0, 0);
+    PlayerMdlSet(u);
+    u->cfg.weapon_model = 0;
+
+    u->cfg.opt_data = u32(22 + k);
+    u->part_count = MaPartsSuu[k];
+    u->opt_part_count = MaOpPartsSuu[k];
+    pl_type_bytes(u, MaTypeTable[k]);
+    u->contrast_bits = MaContrastModel[k];
+    body_common(u, 21);
+    if (Sys->demo_no != 10) MASetUp_jmp[k](u);
+    sby::ma_parmset(u);
+    init_common(u, BrontarTrans, MaTransBit[k]);
+    MAInit_jmp[k](u);
 }
 
 void demo_check_aqua(PlWork* u) {
@@ -241,7 +299,8 @@ void demo_check_aqua(PlWork* u) {
     if (u->act_flags & 0x200) {
         if (!WaterInCheck(head)) {
             u->act_flags = u16(u->act_flags & ~0x200u);
-            u->gravity = PlJumpPower[u->cfg.unit_type][2];
+            const s32 type = u->cfg.unit_type;
+            u->gravity = u->obj.kind == OBJ_BRONTAR ? MaJumpPower[ma_kind(u)][2] : PlJumpPower[type][2];
         } else {
             PlBubbleSet(u);
         }
@@ -276,49 +335,30 @@ void demo_check_aqua(PlWork* u) {
 }
 
 void pl_move(PlWork* u) {
-    ObjWork& o = u->obj;
-    for (int i = 0; i < 4; i++) {
-        o.old_pos2[i] = o.old_pos[i];
-        o.old_pos[i] = o.pos[i];
-    }
-    for (int i = 0; i < 3; i++) u->prev_ang[i] = o.ang[i];
-    for (PlMotChannel* c : {&u->mot_u, &u->mot_l}) {
-        c->elapsed_prev = c->elapsed;
-        c->key_time_prev = c->key_time;
-    }
-    sby::ck_counter(u);
-    sby::demo_check_aqua(u);
-    const bool mech = o.kind != OBJ_BRONTAR && unit_is_mech(u->cfg.unit_type);
-    if (mech) sby_hooks.before[u->cfg.unit_type](u);
-    const PlHead& h = *pl_head(u);
-    run(pl_mot_jmp, 2, h.demo_cmd[1], u);
-    run(pl_turn_jmp, 3, h.demo_cmd[2], u);
-    run(pl_move_jmp, 3, h.demo_cmd[3], u);
-    if (mech) sby_hooks.after[u->cfg.unit_type](u);
-    PlSeMoveCheck(u);
-    if (o.kind == OBJ_BRONTAR) {
-        MaTrnDataToWork(u);
-    } else {
-        PlTrnDataToWorkDM(u);
-        PlIKposToWorldDM(u);
-        PlMakeMat1(u);
-        PlOptMakeMat(u);
-    }
-    o.trans_req = 1;
+    const s32 type = unit_is_mech(u->cfg.unit_type) ? u->cfg.unit_type : 0;
+    move_common(u, sby_hooks.before[type], sby_hooks.after[type], mech_pose);
 }
 
-void pl_die(PlWork* u) {
-    u->obj.phase = 3;
+void ma_move(PlWork* u) {
+    const s32 k = ma_kind(u);
+    move_common(u, MAEffMvBefore_jmp[k], MAEffMvAfter_jmp[k], brontar_pose);
 }
+
+void pl_die(PlWork* u) { u->obj.phase = 3; }
 
 void pl_erase(PlWork* u) { u->obj.alive = 0; }
 
 namespace {
 const UnitFn plmain_jmp[4] = {pl_init, pl_move, pl_die, pl_erase};
-}
+const UnitFn mamain_jmp[4] = {ma_init, ma_move, pl_die, pl_erase};
+}  // namespace
 
 void player_main(PlWork* u) {
     if (u->obj.phase < 4) plmain_jmp[u->obj.phase](u);
+}
+
+void marmor_main(PlWork* u) {
+    if (u->obj.phase < 4) mamain_jmp[u->obj.phase](u);
 }
 
 }  // namespace sby
@@ -356,7 +396,8 @@ void SbyPlayerMoveMain() {
     for (int s = 0; s < kPlayerWorkCount; s++) {
         PlWork* u = pl_work(s);
         if (u->obj.alive != 1 || u->cfg.unit_type >= 0x30) continue;
-        sby::player_main(u);
+        if (u->cfg.unit_type < 0x20) sby::player_main(u);
+        else sby::marmor_main(u);
     }
 }
 

@@ -2,6 +2,7 @@
 // the sortie-model rows they bind and the drawing of one object of a row.
 #pragma once
 #include "demo/demo_models.h"
+#include "demo/sort_strips.h"
 #include "platform/types.h"
 #include "world/obj_work.h"
 
@@ -20,8 +21,18 @@ const u32* sort_object_list(const ObjWork* w);
 const f32* sort_part_offset(const ObjWork* w, s32 part);
 // Loads the world matrix and translates by part i's offset.
 void sort_part_matrix(const ObjWork* w, s32 part);
-// Draws object i of the bound row with the current matrix (nothing for an
-// empty entry).
+// Texture word `i` of SortieModelTbl row `model`, 0 when the scene did not
+// load that model (its row has no texture list).
+u32 sort_texture_word(s32 model, s32 i);
+// One strip model through DrawParam: `count` vertices of `strip` with the
+// matrix, the white colour, the texture word (0: untextured), layer 1, the
+// alpha mode and the fog position (null: no fog).
+void sort_put_strip(const f32 (*m)[4], DemoStrip strip, u16 count, u32 texture, u8 alpha, const f32* fog);
+
+// Draws object i of an object list with the current matrix (nothing for an
+// empty entry or one whose first word is -1).
+void sort_put_list_object(const u32* list, s32 i);
+// Draws object i of the bound row with the current matrix.
 void sort_put_object(const ObjWork* w, s32 i);
 
 // The families of the hangar and carrier scenery.
@@ -38,3 +49,8 @@ void Sort0AMove(ObjWork* w);
 void Sort0BMove(ObjWork* w);
 // Clouds, floats and distant flashes.
 void Sort03Move(ObjWork* w);
+// The small enemy models: walkers, vehicles, straight movers, lift-off aircraft.
+void Sort07Move(ObjWork* w);
+void Sort08Move(ObjWork* w);
+void Sort09Move(ObjWork* w);
+void Sort0FMove(ObjWork* w);

@@ -51,6 +51,29 @@ const Sort00Row sort00_data_tbl[21] = {
 const u16 trans_flag_tbl[21] = {0x07bf, 0x001f, 0x01ff, 0x003f, 0x0001, 0x0007, 0x003f, 0x0001, 0x0003, 0xffff, 0x0003,
                                 0x0003, 0x0003, 0x0001, 0xffff, 0x0033, 0x0006, 0x0001, 0x0008, 0x0001, 0x0004};
 
+// The translucent light strips over a piece: the strip, the strip word, the
+// alpha mode, the part it sits on and the texture index in the model's list;
+// a list ends with kDemoStrips.
+struct StripEntry {
+    DemoStrip strip;
+    u16 word;
+    u8 alpha;
+    u8 part;
+    u8 texture;
+};
+const StripEntry dm00_parts_data[] = {{kDm00M11, 72, 2, 11, 2}, {kDm00M13, 10, 1, 13, 2}, {kDemoStrips, 0, 0, 0, 0}};
+const StripEntry dm01_parts_data[] = {{kDm01M11, 40, 2, 11, 3}, {kDm01M12, 144, 2, 12, 7}, {kDemoStrips, 0, 0, 0, 0}};
+const StripEntry dm03_parts_data[] = {{kDm03M08, 792, 2, 8, 0}, {kDemoStrips, 0, 0, 0, 0}};
+const StripEntry* const sort00_parts_data[21] = {dm00_parts_data, dm01_parts_data, nullptr, dm03_parts_data};
+
+// A strip at its part: the matrix is taken as it stands (the caller loaded
+// and moved it); fog at the matrix's position when asked for.
+void put_strip_here(const StripEntry& e, u32 texture, bool fog) {
+    static f32 m[4][4];
+    gGetMatrix(m);
+    sort_put_strip(m, e.strip, e.word, texture, e.alpha, fog ? m[3] : nullptr);
+}
+
 struct Sort00Work {
     s16 model;
     u16 mask;
@@ -67,6 +90,11 @@ void sort00_trans(ObjWork* w) {
         if (!(mask & (1u << i))) continue;
         sort_part_matrix(w, i);
         sort_put_object(w, i);
+    }
+    const StripEntry* e = sort00_parts_data[w->type % 21];
+    for (; e && e->strip != kDemoStrips; e++) {
+        sort_part_matrix(w, e->part);
+        put_strip_here(*e, sort_texture_word(w->type % 21, e->texture), e->alpha == 1);
     }
 }
 
@@ -123,6 +151,16 @@ struct Sort01Work {
 
 Sort01Work& w01(ObjWork* w) { return *family_of<Sort01Work>(w); }
 
+const StripEntry dm00_m12_parts[] = {{kDm00M12, 24, 1, 12, 2}, {kDemoStrips, 0, 0, 0, 0}};
+const StripEntry dm03_m09_parts[] = {{kDm03M09, 4, 1, 9, 0}, {kDemoStrips, 0, 0, 0, 0}};
+const StripEntry dm03_m10_parts[] = {{kDm03M10, 4, 1, 10, 0}, {kDemoStrips, 0, 0, 0, 0}};
+const StripEntry* const sort01_parts_data[5] = {dm00_m12_parts, nullptr, nullptr, dm03_m09_parts, dm03_m10_parts};
+
+void sort01_turn(const ObjWork* w, s32 angle) {
+    if (w->type == 2) gRotateAY(angle);
+    else gRotateAX(angle);
+}
+
 void sort01_trans(ObjWork* w) {
     const u32* list = sort_object_list(w);
     if (!list) return;
@@ -131,9 +169,17 @@ void sort01_trans(ObjWork* w) {
         const s32 part = w->param[0] + k;
         if (part >= kSortieParts || list[part] == 0xffffffffu) continue;
         sort_part_matrix(w, part);
-        if (w->type == 2) gRotateAY(d.ang[k]);
-        else gRotateAX(d.ang[k]);
+        sort01_turn(w, d.ang[k]);
         sort_put_object(w, part);
+    }
+    // The strips turn with the angle after the parts' own (zero in every row
+    // that has strips).
+    const s32 turn = d.parts < 2 ? d.ang[d.parts] : 0;
+    const u8 model = sort01_data_tbl[w->type % 5][0];
+    for (const StripEntry* e = sort01_parts_data[w->type % 5]; e && e->strip != kDemoStrips; e++) {
+        sort_part_matrix(w, e->part);
+        sort01_turn(w, turn);
+        put_strip_here(*e, sort_texture_word(model, e->texture), true);
     }
 }
 

@@ -54,14 +54,6 @@ struct Sort03Work {
 };
 Sort03Work& w03(ObjWork* w) { return *family_of<Sort03Work>(w); }
 
-// Texture word `i` of SortieModelTbl row `model`, 0 when the scene did not
-// load that model (its row has no texture list).
-u32 row_texture(s32 model, s32 i) {
-    const MdlTblEntry& row = SortieModelTbl()[model];
-    if (!row.textures) return 0;
-    return ee_as<u32>(row.textures)[i];
-}
-
 void sort03_main00(ObjWork* w) {
     for (int i = 0; i < 3; i++) w->pos[i] += w->vec[i];
     if (w->pos[2] < -1032.0f) w->pos[2] = 3968.0f;
@@ -107,12 +99,22 @@ void sort03_trans00(ObjWork* w) {
     gObjPutUseViewMatrix(ee_as<MdlPartRecord>(w->mdl_part));
 }
 
-// Cloud strips: drawn only where their model's texture list is loaded.
+// A cloud bank facing the camera: the view's rotation turned back, then the
+// bank's scale. The bound object itself is not drawn.
 void sort03_trans01(ObjWork* w) {
-    const s32 model = w->type < 8 ? 8 : 10;
-    if (!row_texture(model, w->type < 8 ? 5 : 4)) return;
-    // The strips of the cloud banks are not part of the test disc's sortie
-    // sets yet: nothing more is drawn.
+    if (!sort_object_list(w)) return;   // the bank's model is not loaded
+    const bool small = w->type < 8;
+    const u32 texture = sort_texture_word(small ? 8 : 10, small ? 5 : 4);
+    static f32 m[4][4];
+    gPushMatrix(nullptr);
+    gLoadMatrix(w->mtx);
+    sceVu0FMATRIX r;
+    view_rotation_inverse(r);
+    gMultiMatrix(r);
+    gScale(3.0f, -3.0f, -1.0f);
+    gGetMatrix(m);
+    gPopMatrix(1);
+    sort_put_strip(m, small ? kSort03Vert08 : kSort03Vert0a, 4, texture, 1, nullptr);
 }
 
 void sort03_trans02_00(ObjWork* w) {
@@ -135,7 +137,7 @@ void sort03_trans02(ObjWork* w) {
 }
 
 void sort03_trans03(ObjWork* w) {
-    const u32 tex = row_texture(7, 0);
+    const u32 tex = sort_texture_word(7, 0);
     if (!tex) return;   // model 7 not loaded: no texture, nothing drawn
     Sort03Work& d = w03(w);
     static u32 colour = 0x80808080u;

@@ -56,6 +56,10 @@ struct SlotConfig {
     const s8* team;
 };
 
+// The selection gives variant -1 to the types that have only one (0x14 and
+// 0x21): they are loaded, and drawn, as variant 0.
+s8 load_variant(s8 v) { return v == -1 ? 0 : v; }
+
 SlotConfig battle_config() { return {Sys->load_type, Sys->load_var, Sys->load_side}; }
 SlotConfig demo_config() { return {Sys->demo_type, Sys->demo_var, Sys->demo_team}; }
 
@@ -277,10 +281,10 @@ void player_load(const SlotConfig& c) {
     bool started = false;
     for (s32 slot = 0; slot < kPlSlots; slot++) {
         PlMdlRecord& r = PlMdlTbl()[slot];
-        const s8 t = c.type[slot], v = c.variant[slot], m = c.team[slot];
+        const s8 t = c.type[slot], v = load_variant(c.variant[slot]), m = c.team[slot];
         bool repeat = false;
         for (s32 s = 0; s < slot; s++)
-            if (queued[s] && c.type[s] == t && c.variant[s] == v && c.team[s] == m) repeat = true;
+            if (queued[s] && c.type[s] == t && load_variant(c.variant[s]) == v && c.team[s] == m) repeat = true;
         if (t < 0 || repeat) {
             r.flags = 0;
             continue;
@@ -338,10 +342,10 @@ bool motion_of(s32 t, s32 v, s32 standby, u32* record, s32* file) {
 void motion_load(const SlotConfig& c, s32 standby) {
     bool queued[kPlSlots] = {};
     for (s32 slot = 0; slot < kPlSlots; slot++) {
-        const s8 t = c.type[slot], v = c.variant[slot];
+        const s8 t = c.type[slot], v = load_variant(c.variant[slot]);
         bool repeat = false;
         for (s32 s = 0; s < slot; s++)
-            if (queued[s] && c.type[s] == t && c.variant[s] == v) repeat = true;
+            if (queued[s] && c.type[s] == t && load_variant(c.variant[s]) == v) repeat = true;
         u32 record;
         s32 file;
         if (repeat || !motion_of(t, v, standby, &record, &file)) continue;
@@ -425,7 +429,7 @@ void pl_load_adrs_set(s32 slot) {
 }
 
 void PlayerMdlSet(PlWork* unit) {
-    const s32 slot = unit->cfg.slot, t = unit->cfg.unit_type, v = unit->cfg.variant, m = unit->cfg.team;
+    const s32 slot = unit->cfg.slot, t = unit->cfg.unit_type, v = load_variant(s8(unit->cfg.variant)), m = unit->cfg.team;
     if (slot >= kPlMdlSlots) {
         kx_log("units", "PlayerMdlSet: a unit record of slot %d", slot);
         return;

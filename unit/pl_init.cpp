@@ -49,6 +49,15 @@ void pl_param_data(PlWork* u, s32 type) {
     u->obj.dmg_class = u8(p.body_class);
 }
 
+void pl_type_bytes(PlWork* u, const s8* tt) {
+    u->cfg.aqua_type = tt[0];
+    u->cfg.drive_kind = tt[1];
+    u->cfg.can_stance = tt[2];
+    u->cfg.melee_sel = tt[3];
+    u->cfg.main_sel = tt[4];
+    u->cfg.sub_sel = tt[5];
+}
+
 void pl_weapon_block(PlWeaponWork& w, s16 mode, s16 capacity, s16 step) {
     w.kind = mode;
     w.capacity = w.rounds = w.rounds_shown = capacity;
@@ -97,13 +106,7 @@ void Pl_Init_Ground(PlWork* u) {
     else u->final_death = 0;
 
     // 8. The type's bytes; the stance of the two variants that kneel to shoot.
-    const s8* tt = PlTypeTable[type];
-    u->cfg.aqua_type = tt[0];
-    u->cfg.drive_kind = tt[1];
-    u->cfg.can_stance = tt[2];
-    u->cfg.melee_sel = tt[3];
-    u->cfg.main_sel = tt[4];
-    u->cfg.sub_sel = tt[5];
+    pl_type_bytes(u, PlTypeTable[type]);
     if ((type == 0x04 && variant == 2) || (type == 0x13 && variant == 3)) u->cfg.can_stance = 1;
 
     // 9, 10, 11. Team, ceiling, parameters, contrast model.
@@ -134,7 +137,7 @@ void Pl_Init_Ground(PlWork* u) {
     PlHitSet(&o, 0, 0);
 }
 
-void pl_parmset(PlWork* u) {
+void pl_combat_param(PlWork* u, bool campaign_rows) {
     const s32 type = u->cfg.unit_type;
     if (!unit_is_mech(type)) return;
     pl_param_data(u, type);
@@ -143,7 +146,7 @@ void pl_parmset(PlWork* u) {
     u->step_height = PlHeightData[type][2];
 
     if (!Sys->tutorial) {
-        if (campaign()) {
+        if (campaign_rows) {
             PlVitalSet1(u);
         } else {
             const s16 v = PlVitalData[type][u->cfg.cpu_pilot ? 1 : 0];
@@ -153,7 +156,7 @@ void pl_parmset(PlWork* u) {
 
     const s32 set = weapon_set(u);
     const PlWeaponRec* w = PlWeaponParam[type * kVariants + set];
-    if (campaign()) {
+    if (campaign_rows) {
         const s32 level = u->cfg.weapon_level >= 0 && u->cfg.weapon_level < 5 ? u->cfg.weapon_level : 0;
         w = PlWeaponParam1[type * kVariants + set] + level;
     }
@@ -163,15 +166,23 @@ void pl_parmset(PlWork* u) {
         const s16 mode = net_reload_flag == -1 ? 2 : net_reload_flag == 1 ? 3 : -1;
         if (mode >= 0) u->weapon[0].kind = u->weapon[1].kind = mode;
     }
+    u->cfg.sight_scale = PlSightData[type * kVariants + set];
+}
 
+void pl_parmset(PlWork* u) {
+    const s32 type = u->cfg.unit_type;
+    if (!unit_is_mech(type)) return;
+    pl_combat_param(u, campaign());
+    const s32 set = weapon_set(u);
     u->obj.cull_radius = PlBoundaryData[type][0];
     u->obj.cull_offset = PlBoundaryData[type][1];
-    u->cfg.sight_scale = PlSightData[type * kVariants + set];
     u->lock_range = PlDistAreaPtr[set][type][0];
     u->lock_range_stance = PlDistAreaPtr[set][type][1];
 }
 
-void pl_parmset1(PlWork* u) {
+void pl_parmset1(PlWork* u) { pl_move_param(u, campaign()); }
+
+void pl_move_param(PlWork* u, bool campaign_rows) {
     const s32 type = u->cfg.unit_type;
     if (!unit_is_mech(type)) return;
     u->max_air_speed = PlMaxAirSpeed[type][0];
@@ -196,7 +207,7 @@ void pl_parmset1(PlWork* u) {
     std::memcpy(u->slow_rate, PlSlowRate[type], sizeof u->slow_rate);
 
     const s32 level = u->cfg.weapon_level >= 0 && u->cfg.weapon_level < 5 ? u->cfg.weapon_level : 0;
-    const s16* b = campaign() ? PlBoostData1[type][level] : PlBoostData[type];
+    const s16* b = campaign_rows ? PlBoostData1[type][level] : PlBoostData[type];
     u->boost_max = u->boost = b[0];
     u->boost_regen = b[1];
     u->boost_regen_air = b[2];

@@ -73,5 +73,15 @@ void Pl_Init_Ground(PlWork* unit);
 // Armour, guard limit and body class from PlParamData; one weapon block.
 void pl_param_data(PlWork* unit, s32 type);
 void pl_weapon_block(PlWeaponWork& block, s16 mode, s16 capacity, s16 step);
+// The six configuration bytes of a type-table row (PlTypeTable, MaTypeTable).
+void pl_type_bytes(PlWork* unit, const s8* row);
+// The armour, heights, vitality, weapons and sight of the unit's type (the
+// campaign's vitality and weapon rows with `campaign_rows`).
+void pl_combat_param(PlWork* unit, bool campaign_rows);
+// The movement values: air, jump, landing, dash, run, water, roll, slow-down,
+// boost (the campaign's boost rows with `campaign_rows`) and step.
+void pl_move_param(PlWork* unit, bool campaign_rows);
+// The battle's: the combat values with the cull sphere and the lock ranges;
+// the movement values.
 void pl_parmset(PlWork* unit);
 void pl_parmset1(PlWork* unit);

@@ -174,13 +174,7 @@ void Pl_Init_Space(PlWork* u) {
     else if (campaign()) u->final_death = u8(OneWork.change_due);
     else u->final_death = 0;
     // 5.
-    const s8* tt = PlTypeTable[type];
-    u->cfg.aqua_type = tt[0];
-    u->cfg.drive_kind = tt[1];
-    u->cfg.can_stance = tt[2];
-    u->cfg.melee_sel = tt[3];
-    u->cfg.main_sel = tt[4];
-    u->cfg.sub_sel = tt[5];
+    pl_type_bytes(u, PlTypeTable[type]);
     if ((type == 0x04 && kind == 2) || (type == 0x13 && kind == 3)) u->cfg.can_stance = 1;
     // 6.
     o.team = u->cfg.team;

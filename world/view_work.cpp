@@ -37,3 +37,10 @@ ViewBlock start_view_block() {
 
 ViewBlock view_block = start_view_block();
 ViewWork* crr_view = &view_block.view[0];
+
+void view_rotation_inverse(f32 (*out)[4]) {
+    unit_matrix(out);
+    if (!crr_view) return;
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) out[i][j] = crr_view->world_view[j][i];
+}

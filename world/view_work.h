@@ -50,3 +50,7 @@ extern ViewBlock view_block;
 // The view block as the program starts with it.
 ViewBlock start_view_block();
 extern ViewWork* crr_view;   // the view record being drawn
+// The rotation part of the drawn view's world-to-view matrix, transposed (it
+// turns back the camera's rotation: a flat model drawn with it faces the
+// camera); the identity while no view is drawn.
+void view_rotation_inverse(f32 (*out)[4]);

@@ -202,6 +202,18 @@ void BrontarMainGround(PlWork* u) {
     ma_main_jmp[u->obj.phase](u);
 }
 
+void ma_motion_pack_set(PlWork* u) {
+    const s32 k = ma_kind(u), type = u->cfg.unit_type;
+    u->mot_pack = BrontarMotionTbl()[k].data;
+    u->dmg_mot_pack = 0;
+    if (u->mot_pack) {
+        char why[200];
+        if (!MaMotPackCheck(u->mot_pack, load_region_end(u->mot_pack), type, why, sizeof why))
+            kx_fatal("motion file %d (Brontar type 0x%02x): %s", kBrontarMotionFile[k], type, why);
+    }
+    u->obj.root_bank = Ma_PackNo_Tbl[k];
+}
+
 void Ma_Init_Ground(PlWork* u) {
     ObjWork& o = u->obj;
     const s32 k = ma_kind(u), type = u->cfg.unit_type;
@@ -217,15 +229,8 @@ void Ma_Init_Ground(PlWork* u) {
     u->event_req = u->event_shown = 0;
     u->in_space = 0;
     o.kind = OBJ_BRONTAR;
-    // 2. The motion pack, checked before anything plays from it.
-    u->mot_pack = BrontarMotionTbl()[k].data;
-    u->dmg_mot_pack = 0;
-    if (u->mot_pack) {
-        char why[200];
-        if (!MaMotPackCheck(u->mot_pack, load_region_end(u->mot_pack), type, why, sizeof why))
-            kx_fatal("motion file %d (Brontar type 0x%02x): %s", kBrontarMotionFile[k], type, why);
-    }
-    o.root_bank = Ma_PackNo_Tbl[k];
+    // 2.
+    ma_motion_pack_set(u);
     // 3.
     WorkModelSet(&o, &BrontarModelTbl()[team][k], 0, 0);
     PlayerMdlSet(u);
@@ -239,13 +244,7 @@ void Ma_Init_Ground(PlWork* u) {
     else if (campaign()) u->final_death = u8(OneWork.change_due);
     else u->final_death = 0;
     // 6. The configuration bytes.
-    const s8* tt = MaTypeTable[k];
-    u->cfg.aqua_type = tt[0];
-    u->cfg.drive_kind = tt[1];
-    u->cfg.can_stance = tt[2];
-    u->cfg.melee_sel = tt[3];
-    u->cfg.main_sel = tt[4];
-    u->cfg.sub_sel = tt[5];
+    pl_type_bytes(u, MaTypeTable[k]);
     // 7. The stage ceiling.
     const s32 stage = Sys->stage_no >= 0 && Sys->stage_no < 23 ? Sys->stage_no : 0;
     const f32* lim = move_class(u) == 3 || move_class(u) == 4 ? MaStageLimitTbl[stage] : KxStageLimitTbl[stage];

@@ -119,7 +119,7 @@ void step_values(PlWork* u) {
 
 }  // namespace
 
-void ma_parmset(PlWork* u) {
+void ma_combat_param(PlWork* u, bool campaign_rows) {
     ObjWork& o = u->obj;
     const s32 k = ma_kind(u);
     o.stagger = u->armor_max = MaParamData[k][1];
@@ -128,12 +128,12 @@ void ma_parmset(PlWork* u) {
     u->unit_height = MaHeightData[k][0];
     u->sole_height = MaHeightData[k][1];
     u->step_height = MaHeightData[k][2];
-    if (campaign()) {
+    if (campaign_rows) {
         MaVitalSet1(u);
     } else {
         o.vital_max = o.vital = o.vital_shown = MaVitalData[k][u->cfg.cpu_pilot ? 1 : 0];
     }
-    const s16* wp = campaign() ? MaWeaponParam1[k][camp_level(u)] : MaWeaponParam[k];
+    const s16* wp = campaign_rows ? MaWeaponParam1[k][camp_level(u)] : MaWeaponParam[k];
     weapon_block(u->weapon[0], wp[0], wp[1], wp[2]);
     weapon_block(u->weapon[1], wp[3], wp[4], wp[5]);
     if (Sys2->game_kind == kLink) {
@@ -141,6 +141,12 @@ void ma_parmset(PlWork* u) {
         if (mode >= 0) u->weapon[0].kind = u->weapon[1].kind = mode;
     }
     u->cfg.sight_scale = MaSightData[k];
+}
+
+void ma_parmset(PlWork* u) {
+    ObjWork& o = u->obj;
+    const s32 k = ma_kind(u);
+    ma_combat_param(u, campaign());
     o.cull_radius = MaBoundaryData[k][0];
     o.cull_offset = MaBoundaryData[k][1];
     const s32 set = u->cfg.variant < kVariants ? u->cfg.variant : 0;
@@ -148,7 +154,9 @@ void ma_parmset(PlWork* u) {
     u->lock_range_stance = PlDistAreaPtr[set][u->cfg.unit_type][1];
 }
 
-void ma_parmset1(PlWork* u) {
+void ma_parmset1(PlWork* u) { ma_move_param(u, campaign()); }
+
+void ma_move_param(PlWork* u, bool campaign_rows) {
     const s32 k = ma_kind(u);
     u->max_air_speed = MaMaxAirSpeed[k][0];
     u->max_rise_speed = MaMaxAirSpeed[k][1];
@@ -169,7 +177,7 @@ void ma_parmset1(PlWork* u) {
     std::memcpy(u->start_aqua_speed, MaStartAquaSpeed[k], sizeof u->start_aqua_speed);
     u->aqua_float_speed = MaAquafloatSpeed[k];
     std::memcpy(u->roll_speed, MaRollSpeed[k], sizeof u->roll_speed);
-    const s16* b = campaign() ? MaBoostData1[k][camp_level(u)] : MaBoostData[k];
+    const s16* b = campaign_rows ? MaBoostData1[k][camp_level(u)] : MaBoostData[k];
     u->boost = u->boost_max = b[0];
     u->boost_regen = b[1];
     u->boost_regen_air = b[2];

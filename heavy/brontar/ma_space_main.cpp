@@ -155,14 +155,7 @@ void Ma_Init_Space(PlWork* u) {
     u->event_req = u->event_shown = 0;
     u->in_space = 1;
     o.kind = OBJ_BRONTAR;
-    u->mot_pack = BrontarMotionTbl()[k].data;
-    u->dmg_mot_pack = 0;
-    if (u->mot_pack) {
-        char why[200];
-        if (!MaMotPackCheck(u->mot_pack, load_region_end(u->mot_pack), type, why, sizeof why))
-            kx_fatal("motion file %d (Brontar type 0x%02x): %s", kBrontarMotionFile[k], type, why);
-    }
-    o.root_bank = Ma_PackNo_Tbl[k];
+    ma_motion_pack_set(u);
     WorkModelSet(&o, &BrontarModelTbl()[team][k], 0, 0);
     PlayerMdlSet(u);
     u->cfg.opt_data = u32(22 + k);
@@ -172,13 +165,7 @@ void Ma_Init_Space(PlWork* u) {
     if (u->cfg.cpu_pilot && Sys2->game_kind != kVersus) u->final_death = u->cfg.cpu_pilot;
     else if (campaign()) u->final_death = u8(OneWork.change_due);
     else u->final_death = 0;
-    const s8* tt = MaTypeTable[k];
-    u->cfg.aqua_type = tt[0];
-    u->cfg.drive_kind = tt[1];
-    u->cfg.can_stance = tt[2];
-    u->cfg.melee_sel = tt[3];
-    u->cfg.main_sel = tt[4];
-    u->cfg.sub_sel = tt[5];
+    pl_type_bytes(u, MaTypeTable[k]);
     // No stage limits in space.
     o.team = u->cfg.team;
     o.stagger = u->armor_max = MaParamData[k][1];

@@ -34,7 +34,19 @@ void MaSetNormalU(PlWork* unit, s32 blend);
 void MaSetNormalL(PlWork* unit, s32 blend);
 void MaSetFallL(PlWork* unit, s32 blend);
 
+// The kind's motion pack (no damage pack), checked before anything plays from
+// it (a pack that fails the check stops the program with the reason), and its
+// sound-pack number.
+void ma_motion_pack_set(PlWork* unit);
+
 // ---- parameters, entrance, auto-pilot ----
+// The armour, heights, vitality, weapons and sight of the kind (the campaign's
+// vitality and weapon rows with `campaign_rows`), and its movement values
+// (the campaign's boost rows with `campaign_rows`).
+void ma_combat_param(PlWork* unit, bool campaign_rows);
+void ma_move_param(PlWork* unit, bool campaign_rows);
+// The battle's: the combat values with the cull sphere and the lock ranges;
+// the movement values.
 void ma_parmset(PlWork* unit);
 void ma_parmset1(PlWork* unit);
 void ma_appear_init(PlWork* unit);

@@ -285,8 +285,52 @@ DiscContent unit_pack(s32 type, s32 team) {
 
 // ---- enemies and effects -------------------------------------------------------------------------
 
+// The enemy kinds that only the stand-by scenes load, as coloured boxes
+// (eight parts, those past the shape hidden). Kind 7, the walking figure of
+// the scenes' walkers (about 3.6 high): part 0 the hips, part 1 the torso
+// with the head, parts 2 and 3 one leg's two segments and parts 4 and 5 the
+// other's, each segment hanging from the one before (the walkers' draw
+// chains them so). Kind 13, the aircraft that lift off: part 0 a fuselage
+// along +z with wings and a tail fin.
+Bytes standby_enemy_model(s32 kind) {
+    PmfModelDesc m;
+    m.texture_use = true;
+    m.materials = {0};
+    m.textures = {{0, 0, 0, 0, 0, 0}};
+    const float body[4] = {90, 100, 70, 128}, light[4] = {120, 120, 100, 128}, dark[4] = {60, 70, 50, 128};
+    auto part = [&](float ox, float oy, float oz) -> PmfPartDesc& {
+        PmfPartDesc p;
+        p.program = 0;
+        p.offset[0] = ox, p.offset[1] = oy, p.offset[2] = oz;
+        m.parts.push_back(p);
+        return m.parts.back();
+    };
+    auto box = [](PmfPartDesc& p, float x, float y, float z, float hx, float hy, float hz, const float* col) {
+        const float c[3] = {x, y, z}, h[3] = {hx, hy, hz};
+        p.entries.push_back(pmf_box_entry(c, h, 2, col));
+    };
+    if (kind == 7) {
+        box(part(0, 1.7f, 0), 0, 0, 0, 0.45f, 0.2f, 0.3f, dark);              // hips
+        PmfPartDesc& torso = part(0, 0.2f, 0);
+        box(torso, 0, 0.6f, 0, 0.5f, 0.6f, 0.32f, body);
+        box(torso, 0, 1.5f, 0.05f, 0.28f, 0.28f, 0.28f, light);                  // head
+        for (float side : {0.25f, -0.25f}) {
+            box(part(side, -0.2f, 0), 0, -0.4f, 0, 0.17f, 0.4f, 0.17f, body);   // thigh
+            box(part(0, -0.8f, 0), 0, -0.4f, 0, 0.15f, 0.4f, 0.15f, dark);      // shin
+        }
+    } else {
+        PmfPartDesc& hull = part(0, 0, 0);
+        box(hull, 0, 0, 0, 1.1f, 0.9f, 5.0f, body);                              // fuselage
+        box(hull, 0, 0, -0.5f, 6.0f, 0.2f, 1.6f, light);                          // wings
+        box(hull, 0, 1.4f, -4.2f, 0.2f, 1.1f, 0.8f, dark);                        // fin
+    }
+    while (m.parts.size() < 8) part(0, 0, 0).hidden = true;
+    return pmf_write(m);
+}
+
 const Bytes& enemy_model(s32 kind) {
     static std::map<s32, Bytes> cache;
+    if (kind == 7 || kind == 13) return cached(cache, kind, [&] { return standby_enemy_model(kind); });
     return cached(cache, kind, [&] {
         PmfModelDesc m;
         m.texture_use = true;

@@ -192,6 +192,38 @@ constexpr s8 kSortieKindsOf[kSorties][2] = {{0, 4}, {1, 10}, {1, 9}, {1, 7}, {1,
 
 int set_piece_parts(int kind) { return 1 + kind % 4; }
 
+// A stand-by set piece's model: its parts, part i at (i, 0, 0), each a small
+// textured square the VU1 programs draw.
+Bytes set_piece_model(int kind) {
+    PmfModelDesc m;
+    m.texture_use = true;
+    for (int i = 0; i < set_piece_parts(kind); i++) {
+        PmfPartDesc p;
+        p.program = 0;
+        p.offset[0] = float(i);
+        p.entries = {{-1, 0, 0, 1}, {1, 2, 0, 4}};
+        m.parts.push_back(p);
+    }
+    m.materials = {0};
+    m.textures = {{0, 0, 0, 0, 0, 0}};
+    return pmf_write(m);
+}
+
+// A set piece's texture pack: two small pattern pictures, then six 64 x 64
+// sheets for the translucent strips (words 2 to 7): the cloud banks' sheet
+// "CLOUD" at word 5 of kind 8 and word 4 of kind 10, a "LIGHT w" sheet at
+// every other word.
+Bytes set_piece_pictures(int kind, u32 tag) {
+    std::vector<Bytes> files;
+    for (int i = 0; i < 2; i++) files.push_back(picture(16, 16, tag * 16 + u32(i)));
+    for (int i = 2; i < 8; i++) {
+        const bool cloud = (kind == 8 && i == 5) || (kind == 10 && i == 4);
+        files.push_back(labelled_sheet(64, 64, {{0, 0, 64, 64, cloud ? "CLOUD" : "LIGHT " + std::to_string(i)}},
+                                       tag * 16 + u32(i)));
+    }
+    return tim2_pack_write(files);
+}
+
 }  // namespace
 
 namespace {
@@ -561,10 +593,10 @@ void scenes_disc_add(DiscSpec* spec) {
         a.add(sort_pzz_load_tbl[n], DiscKind::pack, kSortieModelArea, end_of(kSortieStream), "set-piece pack",
               [n, ka, kb] {
                   std::vector<PackEntry> e;
-                  e.push_back(entry(scenes_disc_model(set_piece_parts(ka), true)));
-                  e.push_back(kb < 0 ? empty_entry() : entry(scenes_disc_model(set_piece_parts(kb), true)));
-                  e.push_back(entry(pictures(2, 16, 16, u32(100 + n))));
-                  e.push_back(kb < 0 ? empty_entry() : entry(pictures(2, 16, 16, u32(200 + n))));
+                  e.push_back(entry(set_piece_model(ka)));
+                  e.push_back(kb < 0 ? empty_entry() : entry(set_piece_model(kb)));
+                  e.push_back(entry(set_piece_pictures(ka, u32(100 + n))));
+                  e.push_back(kb < 0 ? empty_entry() : entry(set_piece_pictures(kb, u32(200 + n))));
                   e.push_back(entry(demo_floor()));
                   if (n == kSortieWithStream) {
                       std::vector<Bytes> frames;

@@ -2,31 +2,16 @@
 
 #include <cstring>
 
+#include "engine/const_math.h"
 #include "platform/memory.h"
 
 namespace {
 
 constexpr f32 kStart = 32768.0f;
-constexpr f32 kPi = 3.14159265358979f;
-
-// Compile-time sine, cosine and square root.
-constexpr double c_sin(double x) {
-    while (x > kPi) x -= 2 * kPi;
-    while (x < -kPi) x += 2 * kPi;
-    double term = x, sum = x;
-    for (int n = 1; n < 12; n++) {
-        term *= -x * x / ((2 * n) * (2 * n + 1));
-        sum += term;
-    }
-    return sum;
-}
-constexpr double c_cos(double x) { return c_sin(x + kPi / 2); }
-constexpr double c_sqrt(double x) {
-    if (x <= 0) return 0;
-    double r = x > 1 ? x : 1;
-    for (int i = 0; i < 60; i++) r = 0.5 * (r + x / r);
-    return r;
-}
+using const_math::c_cos;
+using const_math::c_sin;
+using const_math::c_sqrt;
+using const_math::kPi;
 
 struct Strip {
     f32 v[76][4][4];

@@ -30,7 +30,7 @@
 #include "services/sound_driver.h"
 #include "tests/common/golden.h"
 #include "tests/common/startup_fixture.h"
-#include "tests/demo/pieces/ending/campaign_step_run.h"
+#include "tests/demo/ending/campaign_step_run.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
 

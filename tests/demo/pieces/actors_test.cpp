@@ -1,7 +1,13 @@
-// The scene actors' set-up from the scene cast and their life cycle.
-#include "tests/demo/pieces/pieces/demo_fixture.h"
+// The scene actors' set-up from the scene cast and their life cycle: mechs,
+// a Brontar, and the scenes' own hooks.
+#include "heavy/brontar/ma_tbl.h"
+#include "heavy/heavy_model_tbl.h"
+#include "tests/demo/pieces/demo_fixture.h"
+#include "tools/lib/disc_brontar.h"
 #include "unit/ground/pl04.h"
+#include "unit/ground/pl_frame.h"
 #include "unit/pl_init.h"
+#include "unit/pl_trans.h"
 
 namespace {
 
@@ -83,6 +89,56 @@ TEST_F(Actors, TheScenesOwnAfterMoveHooksOverrideTheBattles) {
     EXPECT_EQ(b->hover_hold, 0);
     SbyPlayerMoveMain();
     EXPECT_EQ(b->hover_hold, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A Brontar in the cast (type 0x21, the variant -1 the selection gives it):
+// set up from its kind's tables with its motion pack on both channels and the
+// Brontar draw; a strike started by command 31 plays to its end, which ends
+// the motion command, while the move command walks it along its facing.
+TEST_F(Actors, ABrontarActorPlaysItsStrikeToTheEndAndWalks) {
+    write(kTypePackAt, brontar_motion_pack(kBrontarMotionFile[1]));
+    BrontarMotionTbl()[1].data = kTypePackAt;
+    for (int i = 0; i < 6; i++) Sys->demo_type[i] = -1;
+    Sys->demo_type[0] = 0x21;
+    Sys->demo_var[0] = -1;
+    Sys->demo_team[0] = 0;
+    SbyPlWorkInit();
+    SbyPlayerMoveMain();
+    PlWork* u = pl_work(0);
+    EXPECT_EQ(u->obj.kind, OBJ_BRONTAR);
+    EXPECT_EQ(u->obj.phase, 1);
+    EXPECT_EQ(u->obj.trans, BrontarTrans);
+    EXPECT_EQ(u->part_bits, MaTransBit[1]);
+    EXPECT_EQ(u->mot_u.pack, kTypePackAt);
+    EXPECT_EQ(u->mot_l.pack, kTypePackAt);
+    EXPECT_EQ(u->obj.team, 0);
+    // 31: strike (group 1, motion 0); 34: speed number 1 along the facing.
+    const std::vector<u8> s = {0x31, 0x04, 0x00, 0x01, 0x00, 0x00, 0x34, 0x02, 0x00, 0x01, 0xff};
+    demo_channels_start(s.data(), nullptr, nullptr, nullptr);
+    s32 k = 0;
+    do update(), k++;
+    while (pl_head(u)->demo_cmd[1] == 1 && k < 400);
+    ASSERT_LT(k, 400);
+    EXPECT_EQ(u->mot_l.status, 2);
+    EXPECT_GT(k, 30);   // the strike took its length
+    EXPECT_NEAR(u->obj.pos[2], 2.5f * f32(k), 0.01f);
+}
+
+// Type 0x12's scene init hook shows the hands its set-up made: the hand mask
+// is the second hand's byte shifted up, or the first's.
+TEST_F(Actors, TypeTwelveShowsTheHandsItsSetUpMade) {
+    for (int i = 0; i < 6; i++) Sys->demo_type[i] = -1;
+    Sys->demo_type[0] = 0x12;
+    SbyPlWorkInit();
+    SbyPlayerMoveMain();
+    const Pl12Area* a = type_area_of<Pl12Area>(pl_work(0));
+    EXPECT_EQ(a->hand_present[0], 1);
+    EXPECT_EQ(a->hand_present[1], 1);
+    EXPECT_EQ(a->hand_mask, 3);
 }
 
 }  // namespace

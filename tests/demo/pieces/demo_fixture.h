@@ -9,7 +9,7 @@
 #include "demo/demo_cmd.h"
 #include "demo/demo_unit.h"
 #include "demo/demo_work.h"
-#include "tests/unit/core/core/unit_fixture.h"
+#include "tests/unit/core/unit_fixture.h"
 #include "unit/pl_die.h"
 #include "world/camera_work.h"
 #include "world/work.h"

@@ -1,6 +1,6 @@
 // The eye flash, the light bloom and the two emitters in the scene harness.
 #include "demo/sort_common.h"
-#include "tests/demo/pieces/pieces/scene_harness.h"
+#include "tests/demo/pieces/scene_harness.h"
 
 namespace {
 

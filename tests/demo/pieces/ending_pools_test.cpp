@@ -11,7 +11,7 @@
 #include "demo/sort06.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
-#include "tests/demo/pieces/pieces/demo_fixture.h"
+#include "tests/demo/pieces/demo_fixture.h"
 
 namespace {
 

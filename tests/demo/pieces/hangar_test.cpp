@@ -2,7 +2,7 @@
 // doors opening on sync byte 0, the catapult shuttle riding with unit 0 and
 // rebounding, the deck plates sliding.
 #include "demo/sort_common.h"
-#include "tests/demo/pieces/pieces/scene_harness.h"
+#include "tests/demo/pieces/scene_harness.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "services/sound.h"
-#include "tests/demo/pieces/pieces/demo_fixture.h"
+#include "tests/demo/pieces/demo_fixture.h"
 
 namespace {
 

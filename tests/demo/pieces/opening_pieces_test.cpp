@@ -11,7 +11,7 @@
 #include "heavy/brontar/ma_motion.h"
 #include "platform/memory.h"
 #include "services/scene_loaders.h"
-#include "tests/demo/pieces/pieces/scene_harness.h"
+#include "tests/demo/pieces/scene_harness.h"
 #include "tools/lib/disc_brontar.h"
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"

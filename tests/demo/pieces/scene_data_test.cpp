@@ -1,6 +1,6 @@
 // The stand-by scene's choice and cast, the cinema bars, the scene's random
 // numbers and the scene projection.
-#include "tests/demo/pieces/pieces/demo_fixture.h"
+#include "tests/demo/pieces/demo_fixture.h"
 #include "world/hit_resolve.h"
 
 namespace {

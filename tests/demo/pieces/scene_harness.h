@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/demo/pieces/pieces/demo_fixture.h"
+#include "tests/demo/pieces/demo_fixture.h"
 
 class SceneHarness : public DemoTest {
 protected:

@@ -9,7 +9,7 @@
 #include "demo/demo_stage.h"
 #include "demo/opening_scenes.h"
 #include "services/sound.h"
-#include "tests/demo/pieces/pieces/demo_fixture.h"
+#include "tests/demo/pieces/demo_fixture.h"
 
 namespace {
 

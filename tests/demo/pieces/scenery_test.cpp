@@ -5,7 +5,7 @@
 
 #include "demo/sort_common.h"
 #include "engine/gmath.h"
-#include "tests/demo/pieces/pieces/scene_harness.h"
+#include "tests/demo/pieces/scene_harness.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The splash at unit 0 and the footstep dust in the scene harness.
 #include "demo/sort_common.h"
-#include "tests/demo/pieces/pieces/scene_harness.h"
+#include "tests/demo/pieces/scene_harness.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "services/sound_driver.h"
 #include "tests/common/golden.h"
 #include "tests/common/startup_fixture.h"
-#include "tests/demo/pieces/ending/campaign_step_run.h"
+#include "tests/demo/ending/campaign_step_run.h"
 #include "world/work.h"
 #include "world/work_trans.h"
 

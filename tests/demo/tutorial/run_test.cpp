@@ -30,7 +30,7 @@
 #include "services/sound_driver.h"
 #include "tests/common/golden.h"
 #include "tests/common/startup_fixture.h"
-#include "tests/demo/pieces/tutorial/started_machine.h"
+#include "tests/demo/tutorial/started_machine.h"
 #include "unit/pl_work.h"
 #include "world/work.h"
 #include "world/work_trans.h"

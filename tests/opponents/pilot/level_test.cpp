@@ -3,7 +3,7 @@
 
 #include "opponents/em_mot.h"
 #include "platform/memory.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 
 namespace {
 

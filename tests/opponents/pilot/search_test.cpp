@@ -1,5 +1,5 @@
 // The team lists and the nearest-record searches.
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 
 namespace {
 

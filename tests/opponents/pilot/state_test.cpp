@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 #include "world/hit_work.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "opponents/enemy_model_tbl.h"
 #include "opponents/zako.h"
 #include "platform/memory.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 
 namespace {
 

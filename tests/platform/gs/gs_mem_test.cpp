@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gs_core.h"
-#include "tests/platform/core/gs/gs_util.h"
+#include "tests/platform/gs/gs_util.h"
 
 using namespace gst;
 

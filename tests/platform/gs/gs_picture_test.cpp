@@ -8,7 +8,7 @@
 
 #include "platform/gs_core.h"
 #include "platform/vclock.h"
-#include "tests/platform/core/gs/gs_util.h"
+#include "tests/platform/gs/gs_util.h"
 
 using namespace gst;
 

@@ -12,8 +12,8 @@
 #include "platform/gs_core.h"
 #include "platform/gs_threads.h"
 #include "platform/vclock.h"
-#include "tests/platform/core/gs/gs_mix.h"
-#include "tests/platform/core/gs/gs_util.h"
+#include "tests/platform/gs/gs_mix.h"
+#include "tests/platform/gs/gs_util.h"
 
 using namespace gst;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ipu_tables.h"
-#include "tests/platform/core/ipu/ipu_helpers.h"
+#include "tests/platform/ipu/ipu_helpers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <array>
 #include <string>
 
-#include "tests/platform/core/ipu/ipu_helpers.h"
+#include "tests/platform/ipu/ipu_helpers.h"
 #include "platform/adxf.h"
 #include "platform/adxt.h"
 #include "services/adx_setup.h"

@@ -1,4 +1,4 @@
-#include "tests/unit/core/core/floor_hooks.h"
+#include "tests/unit/core/floor_hooks.h"
 
 #include <cstring>
 #include <vector>

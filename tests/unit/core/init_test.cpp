@@ -10,7 +10,7 @@
 #include "platform/log.h"
 #include "services/battle_loaders.h"
 #include "services/load_map.h"
-#include "tests/unit/core/core/unit_fixture.h"
+#include "tests/unit/core/unit_fixture.h"
 #include "unit/pl_init.h"
 #include "unit/unit_model_tbl.h"
 

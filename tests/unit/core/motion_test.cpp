@@ -4,7 +4,7 @@
 // lock and the re-basing out of the damage group.
 #include <cmath>
 
-#include "tests/unit/core/core/unit_fixture.h"
+#include "tests/unit/core/unit_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "engine/trace.h"
 #include "services/load_tables.h"
-#include "tests/unit/core/core/floor_hooks.h"
-#include "tests/unit/core/core/unit_fixture.h"
+#include "tests/unit/core/floor_hooks.h"
+#include "tests/unit/core/unit_fixture.h"
 
 namespace {
 

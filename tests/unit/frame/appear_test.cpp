@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "engine/random.h"
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_gauge.h"
 #include "unit/pl_move.h"
 

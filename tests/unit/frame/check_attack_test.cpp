@@ -1,6 +1,6 @@
 // The transition checks after the chain (upper body, water, time rate) and
 // attack selection.
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_check.h"

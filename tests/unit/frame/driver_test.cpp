@@ -1,6 +1,6 @@
 // The unit driver: the pass over the slots, the order of a battle frame, the
 // counters, the erase phase and the battle-over step.
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_move.h"

@@ -11,7 +11,7 @@
 
 #include "engine/gmath.h"
 #include "tests/common/harness_camera.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl00.h"
 #include "unit/pl00_private.h"
 #include "weapons/shells/chain.h"

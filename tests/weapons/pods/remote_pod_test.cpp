@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/space/types/space_run.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/space/types/space_run.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_work.h"
 #include "weapons/shells/pods.h"

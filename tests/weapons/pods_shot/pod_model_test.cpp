@@ -11,7 +11,7 @@
 
 #include "services/load_tables.h"
 #include "services/unit_model.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_work.h"
 #include "unit/unit_model_tbl.h"

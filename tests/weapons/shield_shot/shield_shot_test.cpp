@@ -15,7 +15,7 @@
 
 #include "engine/trace.h"
 #include "tests/common/harness_camera.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/pl00_private.h"
 #include "unit/pl_work.h"
 #include "world/hit_work.h"

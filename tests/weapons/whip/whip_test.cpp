@@ -18,7 +18,7 @@
 #include "engine/unit_ex.h"
 #include "platform/memory.h"
 #include "tests/common/harness_camera.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_input.h"
 #include "weapons/shells/shl0e.h"

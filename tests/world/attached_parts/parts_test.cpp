@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "tests/common/harness_camera.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl13.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl00_private.h"

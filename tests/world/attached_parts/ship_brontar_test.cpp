@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/heavy/battleship/types/bs_fixture.h"
-#include "tests/world/objects/hit/hit_fixture.h"
+#include "tests/world/hit/hit_fixture.h"
 #include "world/set_parts.h"
 
 namespace {

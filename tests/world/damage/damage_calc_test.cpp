@@ -4,7 +4,7 @@
 // factors, with the index and combo clamps.
 #include <cmath>
 
-#include "tests/world/objects/damage/damage_fixture.h"
+#include "tests/world/damage/damage_fixture.h"
 
 namespace {
 

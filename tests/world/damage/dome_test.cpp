@@ -2,7 +2,7 @@
 // cut the yaws between 45 and 180 degrees. Attacks on its surfaces and cut
 // faces, push shapes kept out of the wall, lines of sight, and the same
 // answers when the data lists the outer sphere first.
-#include "tests/world/objects/damage/damage_fixture.h"
+#include "tests/world/damage/damage_fixture.h"
 #include "world/dome.h"
 #include "world/shape_geom.h"
 

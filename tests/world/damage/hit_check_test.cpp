@@ -3,7 +3,7 @@
 // nothing while the unit pass still runs, the building distance, the reach
 // spheres, pushes after a result, and the result bits of a unit without
 // entries.
-#include "tests/world/objects/damage/damage_fixture.h"
+#include "tests/world/damage/damage_fixture.h"
 
 namespace {
 

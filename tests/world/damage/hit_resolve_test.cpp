@@ -4,7 +4,7 @@
 // damage of mask 0x02, the battleship's stagger, and the unit fields kept off
 // records that are not units.
 #include "engine/pending_battle.h"
-#include "tests/world/objects/damage/damage_fixture.h"
+#include "tests/world/damage/damage_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The choices of PlDamageSet and PlDieSet and the timing of the breaks and of
 // the over state, on unit records without motion packs (the motions started
 // are not played; the end-to-end runs play them).
-#include "tests/world/objects/damage/damage_fixture.h"
+#include "tests/world/damage/damage_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/pl_die.h"
 

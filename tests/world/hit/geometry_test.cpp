@@ -1,7 +1,7 @@
 // The geometry helpers of the hit tests: plane crossings, nearest points of
 // two segments, a line against a sphere, the triangle prism and the box
 // numbering, with their tie rules.
-#include "tests/world/objects/hit/hit_fixture.h"
+#include "tests/world/hit/hit_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "engine/trace.h"
 #include "world/camera_work.h"
-#include "tests/world/objects/hit/hit_fixture.h"
+#include "tests/world/hit/hit_fixture.h"
 #include "world/floor.h"
 #include "world/hit_push.h"
 #include "world/shape_push.h"

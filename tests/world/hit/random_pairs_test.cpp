@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <random>
 
-#include "tests/world/objects/hit/hit_fixture.h"
+#include "tests/world/hit/hit_fixture.h"
 #include "world/shape_push.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "battle/stage_work.h"
-#include "tests/world/objects/hit/hit_fixture.h"
+#include "tests/world/hit/hit_fixture.h"
 #include "tests/common/test_paths.h"
 
 namespace {

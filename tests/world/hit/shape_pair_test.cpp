@@ -1,7 +1,7 @@
 // The attack tests: which pairs touch and at which contact point, the
 // hollow shell of a beam barrier, the shortening of a capsule by a box, the
 // shield side, and the pair tables that pick them.
-#include "tests/world/objects/hit/hit_fixture.h"
+#include "tests/world/hit/hit_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/gmath.h"
 #include "engine/system_work.h"
-#include "tests/world/objects/targeting/target_fixture.h"
+#include "tests/world/targeting/target_fixture.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_init.h"

@@ -4,7 +4,7 @@
 
 #include "engine/gmath.h"
 #include "engine/system_work.h"
-#include "tests/world/objects/targeting/target_fixture.h"
+#include "tests/world/targeting/target_fixture.h"
 #include "unit/pl_homing.h"
 #include "unit/pl_target.h"
 #include "world/shape_geom.h"

@@ -2,7 +2,7 @@
 #include "battle/one_work.h"
 #include "battle/stage_work.h"
 #include "engine/system_work.h"
-#include "tests/world/objects/targeting/target_fixture.h"
+#include "tests/world/targeting/target_fixture.h"
 #include "unit/pl_gauge.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/system_work.h"
-#include "tests/world/objects/targeting/target_fixture.h"
+#include "tests/world/targeting/target_fixture.h"
 #include "unit/pl_init.h"
 #include "unit/pl_target.h"
 #include "world/camera.h"

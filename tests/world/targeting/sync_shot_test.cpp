@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "engine/gmath.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_work.h"

@@ -21,7 +21,7 @@
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "tests/common/battle_harness.h"
-#include "tests/demo/pieces/tutorial/started_machine.h"
+#include "tests/demo/tutorial/started_machine.h"
 #include "unit/pl_work.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "demo/rank_demo.h"
 #include "engine/fade.h"
-#include "tests/demo/pieces/tutorial/started_machine.h"
+#include "tests/demo/tutorial/started_machine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (a catch-up frame runs two); the title logo finds a pool-1 record. Nothing
 // is rasterised (the GS gets no vertex kicks), so the run costs the flow
 // only.
-#include "tests/demo/pieces/attract/cycle/attract_fixture.h"
+#include "tests/demo/attract/cycle/attract_fixture.h"
 
 #include <map>
 #include <utility>

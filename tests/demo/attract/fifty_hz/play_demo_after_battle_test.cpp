@@ -3,7 +3,7 @@
 // parts than the one it held before must keep none of the old model's part
 // chains (the model area has been reloaded under them), or the draw passes
 // queue a chain that points into the middle of the new data.
-#include "tests/demo/pieces/attract/cycle/attract_fixture.h"
+#include "tests/demo/attract/cycle/attract_fixture.h"
 
 #include "demo/play_demo.h"
 #include "engine/model.h"

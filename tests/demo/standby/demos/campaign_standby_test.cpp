@@ -12,12 +12,12 @@
 #include "battle/one_work.h"
 #include "demo/demo_cmd.h"
 #include "demo/demo_work.h"
-#include "demo/standby.h"
-#include "engine/system_work.h"
 #include "services/keyboard.h"
 #include "tests/common/arcade_fixture.h"
 #include "tests/common/golden.h"
+#include "tests/demo/standby/runs/standby_fixture.h"
 #include "tests/frontend/select/select_script.h"
+#include "unit/pl_init.h"
 #include "unit/pl_work.h"
 #include "world/obj_work.h"
 #include "world/work.h"
@@ -30,14 +30,14 @@ bool in_one() { return Sys->mode == 5; }
 bool at(u8 step1, u8 step2, u8 step3) {
     return in_one() && Sys->step1 == step1 && Sys->step2 == step2 && Sys->step3 == step3;
 }
-bool in_standby() { return in_one() && Sys->step1 == 8 && Sys2->progress == 103; }
-bool scene_step(u8 step4, u8 step5) { return in_standby() && Sys->step4 == step4 && Sys->step5 == step5; }
+using standby::in_standby;
+using standby::scene_step;
 
-class CampaignStandby : public ArcadeRun {
+class CampaignStandby : public StandbyRun {
 public:
     void TearDown() override {
         MisnConvTblR[10].standby = 0;
-        ArcadeRun::TearDown();
+        StandbyRun::TearDown();
     }
     // Faction 0 from the menu to mission 10's sortie (as the campaign flow
     // test), then Start in the scene once its timer is at 400.
@@ -63,7 +63,7 @@ public:
                      "10 1 cross\n20 1 down\n30 1 cross\n"});
         s.push_back({"loadout", [] { return at(7, 1, 2) && OneWork.hangar_sub == 1; }, "10 1 down\n20 1 cross\n"});
         s.push_back({"sortie", [] { return at(7, 1, 4) && OneWork.hangar_sub == 1; }, "10 1 cross\n"});
-        s.push_back({"skip", [] { return scene_step(1, 2) && Sys->timer0 <= 400; }, "0 1 start\n"});
+        s.push_back(skip_at(250));
         return s;
     }
 };
@@ -96,12 +96,22 @@ TEST_F(CampaignStandby, MissionTenWithItsStandbyRowPlaysDemoZeroBeforeTheBattle)
     ASSERT_TRUE(run_until([] { return in_standby() && Sys->loading_disp == 1; }, 200));
     frame();
     kx_golden_compare(shown(), "scenes3", "campaign_standby_loading");
-    ASSERT_TRUE(run_until([] { return scene_step(1, 2) && Sys->timer0 == 599 - 120; }, 1500));
+    ASSERT_TRUE(run_until([] { return scene_step(1, 2); }, 1500));
     EXPECT_GT(loading_frames, 0);
+    // The hangar (model 0, loaded by model set 0) with its light strips, its
+    // door (whose strip rises with it) opening on sync byte 0.
+    const ObjWork* hangar = standby::set_piece(0x00, 0);
+    ASSERT_NE(hangar, nullptr);
+    EXPECT_NE(hangar->mdl_sub, 0u);
+    const ObjWork* door = standby::set_piece(0x01, 0);
+    ASSERT_NE(door, nullptr);
+    // The scene actor's vitality is the plain one, not the campaign's row.
+    EXPECT_EQ(pl_work(0)->obj.vital_max, PlVitalData[2][0]);
+    shot_at_update(120, "scenes3", "campaign_standby_update120");
     // No faces in the campaign's scene.
     for (ObjWork* w = WorkMoveHead[3]; w; w = w->next) EXPECT_FALSE(w->alive && w->kind == OBJ_EFFECT && w->number == 0x14);
-    frame();
-    kx_golden_compare(shown(), "scenes3", "campaign_standby_update120");
+    EXPECT_GT(door->pos[1], 200.0f);   // on its way up
+    shot_at_update(300, "scenes3", "campaign_standby_update300");
     ASSERT_TRUE(run_until([] { return scene_step(1, 3); }, 400));
     EXPECT_GE(scene_frames, 200);
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 8 && Sys->step3 == 3; }, 400));

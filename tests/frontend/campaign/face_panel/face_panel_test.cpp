@@ -29,7 +29,7 @@
 #include "tests/frontend/campaign/missions/campaign_sortie.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 #include "unit/pl_damage.h"
 #include "unit/pl_work.h"
 #include "world/work.h"

@@ -16,7 +16,7 @@
 #include "opponents/enemy_model_tbl.h"
 #include "platform/memory.h"
 #include "tests/frontend/campaign/missions/campaign_sortie.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 
 namespace {
 

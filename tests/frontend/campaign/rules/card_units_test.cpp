@@ -7,7 +7,7 @@
 #include "battle/one_work.h"
 #include "opponents/em_kx_set1st.h"
 #include "services/save_image.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 
 namespace {
 

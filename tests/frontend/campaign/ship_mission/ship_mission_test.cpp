@@ -22,7 +22,7 @@
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
 #include "tests/common/harness_camera.h"
-#include "tests/opponents/pilot/pilot/opponents_fixture.h"
+#include "tests/opponents/pilot/opponents_fixture.h"
 #include "unit/pl_work.h"
 #include "world/obj_work.h"
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "tests/common/golden.h"
-#include "tests/opponents/pilot/space/duel/space_ai_run.h"
+#include "tests/opponents/space/duel/space_ai_run.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/random.h"
 #include "heavy/brontar/ma_states.h"
 #include "opponents/em_ma.h"
-#include "tests/opponents/pilot/space/duel/space_ai_run.h"
+#include "tests/opponents/space/duel/space_ai_run.h"
 #include "platform/vu0.h"
 #include "world/camera_work.h"
 #include "world/hit_work.h"

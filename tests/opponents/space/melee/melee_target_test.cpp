@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/space/sp_type.h"
 
 using namespace spacerun;

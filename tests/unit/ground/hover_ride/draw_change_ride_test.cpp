@@ -2,7 +2,7 @@
 #include "engine/gmath.h"
 #include "engine/model_env.h"
 #include "services/unit_model.h"
-#include "tests/unit/core/ground/hover_ride/stage6_fixture.h"
+#include "tests/unit/ground/hover_ride/stage6_fixture.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_change.h"
 #include "unit/pl_ride.h"

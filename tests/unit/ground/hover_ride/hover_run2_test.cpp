@@ -3,7 +3,7 @@
 // loop, a type 0x11 unit forward and backward through run2, and the turn on
 // the spot glides a hovering unit to a stop. The driver runs go into golden
 // traces.
-#include "tests/unit/core/ground/hover_ride/stage6_fixture.h"
+#include "tests/unit/ground/hover_ride/stage6_fixture.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
 

@@ -10,7 +10,7 @@
 #include "services/pad.h"
 #include "services/sound.h"
 #include "tests/common/battle_harness.h"
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_input.h"
 #include "unit/pl_move.h"
 

@@ -1,5 +1,5 @@
 // Acts and their endings, and the single lower-body transition checks.
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_input.h"

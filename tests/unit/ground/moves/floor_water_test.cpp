@@ -1,5 +1,5 @@
 // Feet on the floor, the stage water and the stage ceilings.
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_floor.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the command word's requests, chords and lever windows, and the lever angles.
 #include "services/keyconf.h"
 #include "services/pad.h"
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
 #include "unit/pl_input.h"

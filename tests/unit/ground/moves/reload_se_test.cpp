@@ -1,6 +1,6 @@
 // Weapon round counters and their refill; the motion sounds and the combo
 // window.
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "unit/pl_reload.h"
 #include "unit/pl_se.h"
 

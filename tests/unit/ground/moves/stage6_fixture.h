@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/common/battle_harness.h"
-#include "tests/unit/core/frame/frame_fixture.h"
+#include "tests/unit/frame/frame_fixture.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
 #include "tools/lib/disc_motion.h"

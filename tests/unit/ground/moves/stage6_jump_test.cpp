@@ -3,7 +3,7 @@
 // first frame pays three times and the air dash waits, dashes and coasts.
 #include <cmath>
 
-#include "tests/unit/core/ground/moves/stage6_fixture.h"
+#include "tests/unit/ground/moves/stage6_fixture.h"
 #include "unit/pl_common.h"
 
 namespace {

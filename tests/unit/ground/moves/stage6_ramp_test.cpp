@@ -6,7 +6,7 @@
 // under an upper attack when running backwards.
 #include <cmath>
 
-#include "tests/unit/core/ground/moves/stage6_fixture.h"
+#include "tests/unit/ground/moves/stage6_fixture.h"
 #include "unit/pl_check.h"
 #include "unit/pl_common.h"
 

@@ -4,7 +4,7 @@
 // into a golden trace.
 #include <cstdio>
 
-#include "tests/unit/core/ground/moves/stage6_fixture.h"
+#include "tests/unit/ground/moves/stage6_fixture.h"
 #include "services/keyconf.h"
 #include "services/pad.h"
 #include "services/unit_loaders.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "tests/unit/core/ground/moves/stage6_fixture.h"
+#include "tests/unit/ground/moves/stage6_fixture.h"
 #include "unit/ground/pl_type.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"

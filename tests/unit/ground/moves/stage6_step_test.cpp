@@ -3,7 +3,7 @@
 // and the side step circling a locked target; the row table's cells.
 #include <cmath>
 
-#include "tests/unit/core/ground/moves/stage6_fixture.h"
+#include "tests/unit/ground/moves/stage6_fixture.h"
 #include "unit/pl_init.h"
 #include "unit/pl_common.h"
 

@@ -23,7 +23,7 @@
 #include "unit/sp_common.h"
 #include "unit/sp_move.h"
 #include "world/camera_work.h"
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "engine/gmath.h"
 #include "world/hit_work.h"
 #include "services/battle_loaders.h"

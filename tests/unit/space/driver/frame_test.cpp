@@ -4,7 +4,7 @@
 #include <set>
 
 #include "engine/pending_battle.h"
-#include "tests/unit/core/space/driver/space_fixture.h"
+#include "tests/unit/space/driver/space_fixture.h"
 #include "unit/pl_check.h"
 #include "unit/pl_init.h"
 #include "unit/pl_input.h"

@@ -1,7 +1,7 @@
 // The choices of SpDamageSet (guards, armour, the hit window, the fifth hit,
 // directions, clashes) and of SpDieSet and the death's break timing, on
 // space unit records without motion packs.
-#include "tests/unit/core/space/driver/space_fixture.h"
+#include "tests/unit/space/driver/space_fixture.h"
 
 namespace {
 

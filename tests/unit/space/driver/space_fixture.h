@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "tests/world/objects/damage/damage_fixture.h"
+#include "tests/world/damage/damage_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/sp_attack.h"
 #include "unit/sp_die.h"

@@ -14,7 +14,7 @@
 
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_work.h"
 #include "unit/sp_approach.h"

@@ -4,7 +4,7 @@
 // the combo run goes into a golden trace with the attack-state columns.
 #include <gtest/gtest.h>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/space/sp_type.h"
 
 using namespace spacerun;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/space/sp01.h"
 #include "unit/space/sp_type.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/space/sp_type.h"
 
 using namespace spacerun;

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_motion.h"
 #include "unit/sp_move.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/space/sp_type.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/space/types/space_run.h"
+#include "tests/unit/space/types/space_run.h"
 #include "unit/ground/pl_frame.h"
 #include "unit/pl_work.h"
 #include "unit/space/sp12.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/system_work.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/pl_act.h"
 #include "unit/pl_input.h"
 #include "unit/pl_work.h"

@@ -5,7 +5,7 @@
 // golden traces.
 #include <string>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl00.h"
 #include "platform/pad.h"
 #include "unit/pl_act.h"

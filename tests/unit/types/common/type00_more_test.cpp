@@ -8,7 +8,7 @@
 // row itself.
 #include <string>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl00.h"
 #include "unit/pl_act.h"
 #include "battle/one_work.h"

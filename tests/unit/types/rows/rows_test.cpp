@@ -11,7 +11,7 @@
 
 #include "engine/system_work.h"
 #include "platform/vu0.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"

@@ -4,7 +4,7 @@
 // into a golden trace.
 #include <cmath>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl01.h"
 #include "unit/pl_act.h"
 

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl01.h"
 #include "unit/pl_act.h"
 

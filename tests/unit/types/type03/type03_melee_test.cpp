@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/system_work.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl03.h"
 #include "unit/pl_act.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl04.h"
 #include "unit/pl_act.h"
 #include "battle/one_work.h"

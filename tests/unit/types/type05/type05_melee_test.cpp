@@ -5,7 +5,7 @@
 // a golden trace with frame hashes.
 #include <cmath>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl05.h"
 #include "unit/pl_act.h"
 

@@ -4,7 +4,7 @@
 // cracker grenade released and paid at upper frame 19.
 #include <string>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl05.h"
 #include "unit/pl_act.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl06.h"
 #include "unit/pl_work.h"
 #include "unit/pl_common.h"

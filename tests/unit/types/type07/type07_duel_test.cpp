@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl07.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"

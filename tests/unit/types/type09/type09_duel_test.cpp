@@ -12,8 +12,8 @@
 
 #include "world/set_parts.h"
 #include "engine/system_work.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl09.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_motion.h"

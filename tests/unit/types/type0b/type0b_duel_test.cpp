@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "world/set_parts.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl0b.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_move.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/system_work.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl0c.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"

@@ -12,8 +12,8 @@
 
 #include "engine/system_work.h"
 #include "engine/trace.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl0d.h"
 #include "unit/pl_act.h"
 #include "unit/pl_attack.h"

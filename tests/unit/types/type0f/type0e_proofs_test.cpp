@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/gmath.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl0e.h"
 #include "unit/pl_work.h"
 

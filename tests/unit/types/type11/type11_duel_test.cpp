@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/gmath.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "tests/common/harness_camera.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "tools/lib/floor_write.h"
 #include "unit/ground/pl11.h"
 #include "unit/pl_input.h"

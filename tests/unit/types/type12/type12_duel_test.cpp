@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/core/types/common/duel_fixture.h"
-#include "tests/unit/core/types/common/duel_parts.h"
+#include "tests/unit/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_parts.h"
 #include "unit/ground/pl12.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"

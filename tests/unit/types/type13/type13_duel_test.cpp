@@ -8,7 +8,7 @@
 
 #include "services/unit_loaders.h"
 #include "services/unit_model.h"
-#include "tests/unit/core/types/common/duel_fixture.h"
+#include "tests/unit/types/common/duel_fixture.h"
 #include "unit/unit_model_tbl.h"
 #include "unit/ground/pl13.h"
 #include "unit/pl_act.h"
