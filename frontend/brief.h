@@ -71,6 +71,6 @@ void em_yazi_set(ObjWork* w);
 // The marker's screen point of a world position on the published map.
 void brief_map_point(f32 x, f32 z, f32* sx, f32* sy);
 
-// The briefing flow: one frame per call, 1 when it has ended and the
-// battle's loads are queued.
+// The briefing flow: one frame per call, 1 when it has ended (what follows
+// it is loaded by then).
 s32 BriefingDemo();

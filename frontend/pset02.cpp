@@ -1,9 +1,14 @@
 #include "frontend/pset02.h"
 
+#include <cstring>
+
+#include "engine/draw_pass.h"
 #include "engine/prim2d.h"
 #include "engine/system_work.h"
 #include "frontend/main_menu.h"
 #include "frontend/panel.h"
+#include "frontend/rank.h"
+#include "platform/memory.h"
 #include "services/font.h"
 #include "services/scene_loaders.h"
 #include "world/work.h"
@@ -56,8 +61,77 @@ void init_delayed(ObjWork* w) {
     if (w->param[0] & kDelayed) delay(w) = s16(param * 10 + 10);
 }
 
+// ---- the emblem's flat models ------------------------------------------------------------------
+// Three flat pieces textured from the emblem cell of the menu sheet (texels
+// 416 to 512 on both axes): a pentagon ring of 12 vertices, and two bars of 6
+// that run from above the ring and from beside it to the middle of the view,
+// where the pieces' places put them. Vertices: position, then colour 128,
+// then texture coordinates. They are built in the ranking screens' model
+// area: the main menu, the briefing and the ranking screens never show
+// together, and each builds its models when it starts.
+struct EmblemVertex {
+    f32 x, y, s, t;
+};
+constexpr f32 kCell0 = 416.0f / 512.0f, kCellSpan = 96.0f / 512.0f;
+constexpr f32 kRingOuter = 0.05f, kRingInner = 0.034f, kBarHalf = 0.002f;
+
+// The ring: outer and inner corners at 90 + 72 k degrees, the first pair again
+// at the end; the cell's square laid over the ring's outer square.
+constexpr f32 kPentagon[5][2] = {{0.0f, 1.0f}, {-0.951057f, 0.309017f}, {-0.587785f, -0.809017f},
+                                 {0.587785f, -0.809017f}, {0.951057f, 0.309017f}};
+constexpr EmblemVertex ring_vertex(int i) {
+    const f32* d = kPentagon[(i / 2) % 5];
+    const f32 r = (i & 1) ? kRingInner : kRingOuter;
+    const f32 x = d[0] * r, y = d[1] * r;
+    return {x, y, kCell0 + kCellSpan * (0.5f + x / (2.0f * kRingOuter)),
+            kCell0 + kCellSpan * (0.5f - y / (2.0f * kRingOuter))};
+}
+// A bar of three pairs from the piece's place along x (or y) to `length`,
+// textured from the cell's bottom rows along its length.
+constexpr EmblemVertex bar_vertex(int i, f32 length, bool vertical) {
+    const f32 along = length * f32(i / 2) / 2.0f, across = (i & 1) ? -kBarHalf : kBarHalf;
+    const f32 s = kCell0 + kCellSpan * f32(i / 2) / 2.0f, t = (i & 1) ? 1.0f : 1.0f - 4.0f / 512.0f;
+    return vertical ? EmblemVertex{across, along, s, t} : EmblemVertex{along, across, s, t};
+}
+
+constexpr int kEmblemPieces = 3;
+constexpr u8 kEmblemCounts[kEmblemPieces] = {12, 6, 6};
+constexpr f32 kEmblemPlace[kEmblemPieces][3] = {{-0.1158f, -0.0553f, -1.0f}, {-0.1158f, 0.0f, -1.0f}, {0.0f, -0.0553f, -1.0f}};
+constexpr u32 kEmblemVertexBytes = 48;
+constexpr u32 kEmblemVerts = EE_RANK_MODELS;
+static_assert((12 + 6 + 6) * kEmblemVertexBytes <= kRankModelBytes);
+constexpr s32 kMenuSheetTexture = 4 << 16;   // Menu_texture record 0
+constexpr u32 kEmblemDepth = 1;               // over the background, under the logo
+
+CockMdlRecord emblem_model[kEmblemPieces];
+
+EmblemVertex emblem_vertex(int piece, int i) {
+    if (piece == 0) return ring_vertex(i);
+    return piece == 1 ? bar_vertex(i, 0.1158f, false) : bar_vertex(i, 0.0553f, true);
+}
+
+void emblem_model_build() {
+    u32 at = kEmblemVerts;
+    for (int p = 0; p < kEmblemPieces; p++) {
+        CockMdlRecord& m = emblem_model[p];
+        m = CockMdlRecord{};
+        m.count = kEmblemCounts[p];
+        m.model = at;
+        m.texture = kMenuSheetTexture;
+        m.alpha = 1;
+        m.depth = kEmblemDepth;
+        for (int i = 0; i < m.count; i++) {
+            const EmblemVertex v = emblem_vertex(p, i);
+            const f32 f[12] = {v.x, v.y, 0.0f, 0.0f, 128, 128, 128, 128, v.s, v.t, 1.0f, 0.0f};
+            std::memcpy(ee_ptr(at), f, sizeof f);
+            at += kEmblemVertexBytes;
+        }
+    }
+}
+
 void init_emblem(ObjWork* w) {
     if (w->param[0] & kDelayed) delay(w) = 20;
+    emblem_model_build();
 }
 
 void init_yes_no(ObjWork* w) {
@@ -254,10 +328,18 @@ void type03_trans(ObjWork* w) {
     pset_cursor_bar(kShape, 0, 43 + 18 * cursor, 17, 16, menu_record(0), panel_elem(w).alpha, Mw ? Mw->blink : 0, 3);
 }
 
-// The emblem's three flat pieces go through the cockpit-model path, which
-// needs the emblem's model data; until it is there the element keeps its
-// alpha and scale without drawing.
-void type04_trans(ObjWork*) {}
+// The emblem's three pieces through the cockpit-model path at their places;
+// the ring takes the element's scale.
+void type04_trans(ObjWork* w) {
+    const PanelElem& e = panel_elem(w);
+    const f32 colour[4] = {128.0f, 128.0f, 128.0f, f32(s32(128.0f * e.alpha))};
+    for (int p = 0; p < kEmblemPieces; p++) {
+        const f32 k = p == 0 ? e.factor1 : 1.0f;
+        const f32* t = kEmblemPlace[p];
+        const f32 m[4][4] = {{k, 0, 0, 0}, {0, k, 0, 0}, {0, 0, 1, 0}, {t[0], t[1], t[2], 1}};
+        CockMdlPut_P(&emblem_model[p], m, colour, kEmblemDepth);
+    }
+}
 
 void type05_trans(ObjWork*) {
     const s32 language = Sys->language >= 0 && Sys->language < 5 ? Sys->language : 0;

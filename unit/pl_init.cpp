@@ -78,7 +78,7 @@ void Pl_Init_Ground(PlWork* u) {
     // 1. On to the main phase.
     o.phase = u8(o.phase + 1);
     u->entry_state = -1;
-    pl_head(u)->out_of_shot = 0;
+    o.clear_hold = 0;
     u->hidden = 0;
     u->event_req = u->event_shown = 0;
     u->in_space = 0;

@@ -395,10 +395,9 @@ void plmv_move(PlWork* u) {
 }
 
 void plmv_clear(PlWork* u) {
-    PlHead* h = pl_head(u);
     const u8 end = Sys->clear_step;
-    if (h->out_of_shot && (end == 2 || end == 3) && in_shot(u)) h->out_of_shot = 0;
-    if (end < 5 && h->out_of_shot) return;
+    if (u->obj.clear_hold && (end == 2 || end == 3) && in_shot(u)) u->obj.clear_hold = 0;
+    if (end < 5 && u->obj.clear_hold) return;
     if (end >= 6) {
         if (u->obj.step2 == 0) {
             u->obj.step2 = 1;

@@ -7,6 +7,7 @@
 #include "engine/prim3d.h"
 #include "engine/unit_ex.h"
 #include "unit/pl_work.h"
+#include "world/hit_push.h"
 
 namespace {
 PlWork* unit_of(ObjWork* w) { return reinterpret_cast<PlWork*>(w); }
@@ -43,10 +44,8 @@ void BattleShipTrans(ObjWork* w) {
     m->near_model = 1;
     Pl_calc_world_matrix2(unit);
     const u8 type = unit->cfg.unit_type;
-    f32 factor = 0.0f;
-    if (type >= 0x30 && type <= 0x3d && CheckSemiTrans(unit, &factor)) Player_Parts_Trans_Trnsl(unit, 0.2f);
+    // A ship between the camera and what it looks at is drawn see-through.
+    f32 distance = 0.0f;
+    if (type >= 0x30 && type <= 0x3d && CheckSemiTrans(&unit->obj, &distance)) Player_Parts_Trans_Trnsl(unit, 0.2f);
     else Player_Parts_Trans(unit);
 }
-
-// Battleships are drawn solid until their own code decides otherwise.
-__attribute__((weak)) s32 CheckSemiTrans(PlWork*, f32*) { return 0; }

@@ -9,8 +9,6 @@ struct PlWork;
 void PlayerTrans(ObjWork* w);
 void BrontarTrans(ObjWork* w);
 void BattleShipTrans(ObjWork* w);
-// Nonzero when a battleship is to be drawn see-through (out: its factor).
-s32 CheckSemiTrans(PlWork* unit, f32* out);
 
 // Foot dust of running, stepping and dashing units: the every-tenth-frame dust
 // (PlSetFootSmoke), the immediate dust (PlSetFootSmoke2), and the dust at the

@@ -140,7 +140,7 @@ static_assert(offsetof(PlConfig, variant) == 3 && offsetof(PlConfig, sub_kind) =
 struct PlHead {
     s16 loop_se_count;    // looped-sound frame count: the loop sound runs while nonzero
     s16 loop_se_prev;
-    s8 out_of_shot;       // set at entry; cleared when the unit first comes into view once decided
+    u8 _04;               // (the out-of-shot flag is the header's clear_hold)
     s8 hidden_result;     // hidden at the result
     s8 weapon_disp[2];    // the two weapon-display flags, set by a hit
     s8 scripted_lie;      // the campaign's scripted lie: the unit lies until lie_timer runs out

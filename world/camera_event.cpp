@@ -145,9 +145,9 @@ void stclr_subjects(struct CameraWork* c, PlWork* u) {
 
 namespace {
 
-void mark_out_of_shot(ObjWork* w) {
-    if (is_unit(w)) pl_head(unit_of(w))->out_of_shot = 1;
-}
+// A record the sequence has not yet shown is held by the battle end until
+// it comes into view (ground units) or the battle end's step 5.
+void mark_out_of_shot(ObjWork* w) { w->clear_hold = 1; }
 
 void stclr_camera_init(struct CameraWork* c, PlWork* u) {
     CamEventUse& e = c->use.event;

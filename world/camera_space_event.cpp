@@ -141,7 +141,7 @@ void sp_stclr_init(struct CameraWork* c, PlWork* u) {
         Sys->stclr_cam_state = 1;
         if (dist3(f->pos, s->pos) > e.shot_distance) {
             const bool keep = is_unit(f) && unit_of(f)->cfg.unit_type == 0x00 && s8(unit_of(f)->cfg.variant) >= 2;
-            if (!keep && is_unit(f)) pl_head(unit_of(f))->out_of_shot = 1;
+            if (!keep) f->clear_hold = 1;
         }
     } else {
         e.event_row = 0;

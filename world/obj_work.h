@@ -118,7 +118,7 @@ struct alignas(16) ObjWork {
     s8 boost_big;        // +0x14b groups whose nozzles show the big flame
     s8 boost_se_level;   // +0x14c boost_count for which the thruster loop sound started
     u8 search_marks;     // +0x14d slot bits of the units whose target search holds the record
-    s8 clear_hold;       // +0x14e set by the stage-clear camera for records it freezes
+    s8 clear_hold;       // +0x14e set by the stage-clear camera on a record it has not yet shown: held until in view or step 5
     u8 _14f;
     alignas(16) u8 family[kObjFamilySize];   // +0x150 the family's own bytes (family_of)
 

@@ -31,4 +31,15 @@ inline void set_camera(const f32* at, f32 dx, f32 dy, f32 dz) {
     look_at(eye, at);
 }
 
+// As set_camera, with the camera record's look-at point an eighth of the
+// way from the eye towards `at`: the same view, but what stands at `at` is
+// not between the camera and its look-at point (a battleship there would be
+// drawn see-through).
+inline void set_camera_clear(const f32* at, f32 dx, f32 dy, f32 dz) {
+    set_camera(at, dx, dy, dz);
+    struct CameraWork& cam = CameraWork[0];
+    const f32 d[3] = {dx, dy, dz};
+    for (int i = 0; i < 3; i++) cam.at[i] = cam.eye[i] - d[i] * 0.125f;
+}
+
 }  // namespace kxtest

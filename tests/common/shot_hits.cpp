@@ -44,3 +44,11 @@ void scripted_shot_hits() {
     }
 }
 
+
+void finishing_blow(ObjWork* victim, ObjWork* by) {
+    victim->last_attacker = victim->last_attacker_root = by;
+    if (DamageAdd(victim, 10000) && ForceGageAdd(victim)) {
+        Sys->finish_attacker = by;
+        Sys->finish_unit = victim;
+    }
+}

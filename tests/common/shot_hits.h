@@ -6,3 +6,10 @@
 // destroyed unit costs its side's gauge (ForceGageAdd), counts a kill and a
 // loss, and the one that empties a gauge is the deciding blow.
 void scripted_shot_hits();
+
+struct ObjWork;
+// A deciding blow in the hit pass: `victim`'s last attacker becomes `by`, the
+// real DamageAdd destroys it and ForceGageAdd takes its side's gauge; when
+// both report the end, the finisher and the finished record are written as
+// the hit resolution writes them.
+void finishing_blow(ObjWork* victim, ObjWork* by);

@@ -56,6 +56,10 @@ const Cell kOptionCells[] = {
     {112, 464, 160, 488, "K22"},    {240, 440, 256, 464, "K23"},  {224, 488, 248, 512, "B"},
 };
 
+// The main-menu emblem's cell (its flat models take texture coordinates 0.8125
+// to 1.0 of the sheet); last, so that the other cells keep their colours.
+const Cell kEmblemCell = {416, 416, 512, 512, "EMBLEM"};
+
 const Cell kLogoCells[] = {{0, 0, 304, 256, "LOGO"}, {360, 0, 512, 256, "SHADOW GLOW"}};
 
 // 3 x 5 capitals and digits.
@@ -213,6 +217,7 @@ std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetC
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag, int language) {
     std::vector<Cell> cells(std::begin(kMenuSheetCells), std::end(kMenuSheetCells));
     cells.insert(cells.end(), std::begin(kOptionCells), std::end(kOptionCells));
+    cells.push_back(kEmblemCell);
     if (language < 0) return sheet(512, 512, cells.data(), int(cells.size()), tag);
     // A language's sheet: every label led by the language's tag and a
     // hyphen, on the label's first line (the two cursor bands stay bare),

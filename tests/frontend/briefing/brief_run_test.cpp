@@ -1,8 +1,10 @@
 // The briefing in the arcade game from the boot: side 0 and side 1, through
 // the real briefing flow (its loads from the test disc, the elements, the
-// operator's voice lines on the stream player). Golden frames of the map with
-// the arrows sliding, the cards, the operator talking and a skipped briefing;
-// a trace of the briefing's own lines with their frame numbers.
+// operator's voice lines and its music on the stream player, the loads of
+// what follows while it shows, the end's wait and fade-out, the clean-up).
+// Golden frames of the map with the arrows sliding, the cards, the operator
+// talking and a skipped briefing; a trace of the briefing's own lines with
+// their frame numbers.
 #include "tests/common/arcade_fixture.h"
 #include "tests/common/battle_harness.h"
 
@@ -11,7 +13,10 @@
 #include "engine/vram.h"
 #include "frontend/brief.h"
 #include "frontend/brief_layout.h"
+#include "platform/adxt.h"
 #include "platform/memory.h"
+#include "services/bgload.h"
+#include "services/keyconf.h"
 #include "services/scene_loaders.h"
 #include "services/sound.h"
 #include "tests/common/golden.h"
@@ -25,7 +30,16 @@ namespace {
 
 constexpr s8 kProgressBriefing = 102;
 bool briefing() { return Sys->mode == 3 && Sys2->progress == kProgressBriefing; }
-bool brief_shown() { return briefing() && Sys->step3 >= 2; }
+bool brief_shown() { return briefing() && Sys->step4 >= 1; }
+// The briefing's main step in the given sub-step (0 fade-in, 1 loading, 2
+// shown, 3 end wait, 4 fade-out).
+bool brief_sub(int sub) { return briefing() && Sys->step4 == 1 && Sys->step5 == sub; }
+// Briefing elements on list 3.
+bool brief_elements() {
+    for (ObjWork* w = WorkMoveHead[kBriefList]; w; w = w->next)
+        if (w->alive && w->kind == OBJ_EFFECT && w->number == 22) return true;
+    return false;
+}
 // The map panels are made and fading in (past their start frame).
 bool panels_fading() {
     for (ObjWork* w = WorkMoveHead[kBriefList]; w; w = w->next)
@@ -61,11 +75,70 @@ public:
     int brief_start = -1;
     std::size_t seen = 0;
     s8 force_voice_set = -1;
+    // What the flow did, looked at after each frame: the frames at which its
+    // sub-steps began and the state of the loader, streams and list 3 then.
+    struct Flow {
+        int fade_in_end = -1, loads_done = -1, end_decided = -1, fade_out = -1, left = -1;
+        int shown_at_once = -1;          // the frame sdemo_disp_flag was set
+        bool queued_at_fade_in_end = false;
+        s16 wait = 0;                     // the end wait as it was set
+        bool streams_fade = false;        // streams 0 to 2 fade over 120 frames and stop
+        bool loads_idle_when_left = false;
+        bool elements_when_left = false;
+        int extra_updates = 0;            // extra 50 Hz updates during the end wait
+    } flow;
+
+    void watch_flow() {
+        if (briefing() && Sys->step4 == 1) {
+            const int sub = Sys->step5;
+            if (sub >= 1 && flow.fade_in_end < 0) {
+                flow.fade_in_end = frames;
+                flow.queued_at_fade_in_end = BgLoadStatus() != 0;
+            }
+            if (sub >= 2 && flow.loads_done < 0) flow.loads_done = frames;
+            if (sub == 3 && flow.end_decided >= 0 && PalTurboExec) flow.extra_updates++;
+            if (sub >= 3 && flow.end_decided < 0) {
+                flow.end_decided = frames;
+                flow.wait = Sys->timer3;
+                bool fade = true;
+                for (int ch = 0; ch < 3; ch++) {
+                    const StreamChannel& c = qs_w.ch[ch];
+                    fade = fade && c.stop_at_end == 1 && c.step == -c.target / 120.0f;
+                }
+                flow.streams_fade = fade && qs_w.ch[2].target > 0.0f;
+            }
+            if (sub >= 4 && flow.fade_out < 0) flow.fade_out = frames;
+        }
+        if (briefing() && sdemo_disp_flag && flow.shown_at_once < 0) flow.shown_at_once = frames;
+        if (brief_start >= 0 && !briefing() && flow.left < 0) {
+            flow.left = frames;
+            flow.loads_idle_when_left = BgLoadStatus() == 0;
+            flow.elements_when_left = brief_elements();
+        }
+    }
+    // From the fade-in's end to the next scene: what follows is queued as the
+    // fade-in ends and is in before the end can be decided; the end fades the
+    // voices and the music over 120 frames and waits 60 updates before the
+    // fade-out; the exit leaves the elements for the next scene's set-up,
+    // which releases them.
+    void expect_flow_to_next_scene() {
+        EXPECT_TRUE(flow.queued_at_fade_in_end);
+        EXPECT_GT(flow.loads_done, flow.fade_in_end);
+        EXPECT_GE(flow.end_decided, flow.loads_done);
+        EXPECT_EQ(flow.wait, 60);
+        EXPECT_TRUE(flow.streams_fade);
+        EXPECT_EQ(flow.fade_out - flow.end_decided, 61);
+        EXPECT_TRUE(flow.loads_idle_when_left);
+        EXPECT_TRUE(flow.elements_when_left);
+        const std::string next = Sys2->progress == 103 ? "stand-by scene" : "battle";
+        EXPECT_TRUE(run_until([] { return !brief_elements(); }, 200)) << next;
+    }
 
     void watch() {
         each_frame = [this] {
+            watch_flow();
             if (briefing() && brief_start < 0) brief_start = frames;
-            if (briefing() && force_voice_set >= 0 && Sys->step3 <= 1) Sys->ope_voice_no = u8(force_voice_set);
+            if (briefing() && force_voice_set >= 0 && Sys->step4 == 0) Sys->ope_voice_no = u8(force_voice_set);
             for (; seen < trace.size(); seen++) {
                 const std::string& l = trace[seen];
                 if (brief_start < 0) continue;
@@ -135,6 +208,10 @@ TEST_F(BriefRun, SideZeroMapArrowsCardsGridAndTheOperatorsLines) {
     ASSERT_TRUE(run_until(brief_shown, 6000));
     EXPECT_EQ(Sys2->pl_face[Sys2->local_slot & 3], 1);
     const int stage = Sys->stage_no;
+    // The briefing's music plays on the music stream.
+    run_until([] { return false; }, 2);
+    EXPECT_EQ(kx_adxt_info(adxt[2]).file, stream_req_tbl[11]);
+    EXPECT_EQ(CpSnd_stream_mono_status(2), 1);
     ASSERT_TRUE(run_until([] { return yazi_disp_flag != 0; }, 300));
     EXPECT_EQ(map_model, auren_map_data[stage][0]);
     EXPECT_EQ(map_dir_z, auren_map_data[stage][1]);
@@ -222,21 +299,28 @@ TEST_F(BriefRun, SideZeroMapArrowsCardsGridAndTheOperatorsLines) {
     std::snprintf(want[1], 40, "voice 0x%02x set 0 face 1", OpeVoiceTbl[0][4 * stage + 1]);
     std::snprintf(want[2], 40, "voice 0x71 set 0 face 1");
     for (int i = 0; i < 3; i++) EXPECT_EQ(spoken[i], want[i]);
-    // The briefing ends after its fade-out and the battle goes on.
-    ASSERT_TRUE(run_until([] { return !briefing(); }, 60));
-    EXPECT_EQ(WorkMoveHead[kBriefList], nullptr);
+    // The operator's last line decided the end: the wait, the fade-out, the
+    // exit, then the next scene.
+    ASSERT_TRUE(run_until([] { return !briefing(); }, 120));
+    expect_flow_to_next_scene();
     if (!harness_compare_trace(lines, "arcade_side0", "brief")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
     watch();
     std::vector<AnchoredScript> s = scripts(1, 0, "");
-    // The first skip when the map begins to show, the second 40 frames on.
-    s.push_back({"skip", [] { return brief_shown() && panels_fading(); }, "0 1 cross\n40 1 cross\n"});
+    // Skips in the fade-in and while what follows loads count for nothing;
+    // the first one after the loads shows everything, the second, 40 frames
+    // on, ends the briefing.
+    s.push_back({"skip in the fade-in", [] { return brief_sub(0); }, "2 1 cross\n"});
+    s.push_back({"skip while loading", [] { return brief_sub(1); }, "2 1 cross\n"});
+    s.push_back({"skip", [] { return brief_sub(2) && panels_fading(); }, "0 1 cross\n40 1 cross\n"});
     start(s);
     ASSERT_TRUE(run_until(brief_shown, 6000));
     const int stage = Sys->stage_no;
     ASSERT_TRUE(run_until([] { return sdemo_disp_flag != 0; }, 300));
+    ASSERT_GE(flow.loads_done, 0);
+    EXPECT_EQ(flow.shown_at_once, flow.loads_done + 1);
     // In the frame of the press: map and arrows final.
     EXPECT_EQ(yazi_disp_flag, 1);
     EXPECT_EQ(map_model, ostrum_map_data[stage][0]);
@@ -264,10 +348,30 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
     EXPECT_EQ(el(4)->scale[1], 1.0f);
     EXPECT_NE(mark_disp_flag, 0);
     ASSERT_TRUE(run_until([] { return sdemo_end_flag != 0; }, 60)) << ::testing::PrintToString(lines);
-    ASSERT_TRUE(run_until([] { return !briefing(); }, 60));
+    EXPECT_EQ(flow.end_decided, flow.shown_at_once + 40);
+    ASSERT_TRUE(run_until([] { return !briefing(); }, 120));
+    expect_flow_to_next_scene();
     if (!harness_compare_trace(lines, "arcade_side1_skip", "brief")) GTEST_SKIP() << "trace baseline written";
 }
 
+
+// In the 50 Hz mode the end wait counts twice on the extra update, so that it
+// lasts the same time as at 60 Hz: fewer frames, the same 60 updates.
+TEST_F(BriefRun, FiftyHertzEndWaitCountsTheExtraUpdates) {
+    pal50 = true;
+    watch();
+    std::vector<AnchoredScript> s = scripts(1, 0, "");
+    s.push_back({"skip", [] { return brief_sub(2); }, "0 1 cross\n10 1 cross\n"});
+    start(s);
+    ASSERT_TRUE(run_until([this] { return flow.fade_out >= 0; }, 8000));
+    const int wait_frames = flow.fade_out - flow.end_decided - 1;
+    EXPECT_GT(flow.extra_updates, 0);
+    EXPECT_LT(wait_frames, 60);
+    // The last frame may count two from 1.
+    EXPECT_GE(wait_frames + flow.extra_updates, 60);
+    EXPECT_LE(wait_frames + flow.extra_updates, 61);
+    ASSERT_TRUE(run_until([] { return !briefing(); }, 120));
+}
 
 // Course 1 of side 0: stage 0, then space stage 12. The second briefing shows
 // the notice band of the changed kind of stage and no battle-area frame.
@@ -296,7 +400,7 @@ TEST_F(BriefRun, SecondBattleInSpaceShowsTheNoticeAndNoAreaFrame) {
     EXPECT_EQ(Sys->stage_no, 12);
     EXPECT_EQ(Sys->space_stage, 1);
     EXPECT_EQ(Sys2->prev_stage_kind, 1);
-    EXPECT_NE(Sys->kind_changed, 0) << int(Sys->step3);
+    EXPECT_NE(Sys->kind_changed, 0) << int(Sys->step5);
     // The notice band at the end of the fade-in: up 50 frames, held 150,
     // down 25.
     ASSERT_TRUE(run_until([this] { return el(9) != nullptr; }, 60));

@@ -4,6 +4,7 @@
 // loads from the test disc. Golden frames of the cards and a trace of the
 // units made ready and of the briefing's own lines with their frames.
 #include "frontend/brief.h"
+#include "services/bgload.h"
 #include "tests/common/golden.h"
 #include "tests/frontend/free_battle/free_fixture.h"
 #include "unit/pl_appear.h"
@@ -13,6 +14,11 @@ namespace {
 
 // The free battle's briefing step.
 bool briefing() { return Sys->mode == 4 && Sys->step1 == 1 && Sys->step2 == 2; }
+bool brief_elements() {
+    for (ObjWork* w = WorkMoveHead[kBriefList]; w; w = w->next)
+        if (w->alive && w->kind == OBJ_EFFECT && w->number == 22) return true;
+    return false;
+}
 
 class FreeBrief : public FreeRun {
 public:
@@ -70,7 +76,7 @@ TEST_P(FreeBriefCases, CardsOnTheLayoutOfTheSideTotals) {
     slot2_side = k.slot2_side;
     record();
     start(scripts());
-    ASSERT_TRUE(run_until([] { return briefing() && Sys->step3 >= 2; }, 9000))
+    ASSERT_TRUE(run_until([] { return briefing() && Sys->step4 >= 1; }, 9000))
         << "progress " << int(Sys2->progress) << " steps " << int(Sys->step4) << "." << int(Sys->step5);
     EXPECT_EQ(Sys2->game_kind, 1);
     EXPECT_EQ(Sys->side_humans[0], k.humans[0]);
@@ -117,8 +123,13 @@ TEST_P(FreeBriefCases, CardsOnTheLayoutOfTheSideTotals) {
     frame();
     kx_golden_compare(shown(), "freebattle", (std::string(k.name) + "_briefing").c_str());
     // No operator face in free battle: the lines play and end the briefing.
+    // The battle's loads were in before it ended; its elements stay until
+    // the battle's set-up releases them.
     ASSERT_TRUE(run_until([] { return !briefing(); }, 4000));
-    EXPECT_EQ(WorkMoveHead[kBriefList], nullptr);
+    EXPECT_EQ(BgLoadStatus(), 0);
+    EXPECT_TRUE(brief_elements());
+    ASSERT_TRUE(run_until([] { return !brief_elements(); }, 60));
+    EXPECT_EQ(Sys->step2, 3);
     if (!harness_compare_trace(lines, (std::string(k.name) + "_briefing").c_str(), "freebattle"))
         GTEST_SKIP() << "trace baseline written";
 }

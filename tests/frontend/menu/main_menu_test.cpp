@@ -2,6 +2,11 @@
 // the panels come in, the cursor moves and decides, the menu times out to
 // the attract loop, and the quit prompt returns to the host.
 #include <cstring>
+#include <vector>
+
+#include "engine/draw_pass.h"
+#include "engine/prim2d.h"
+#include "platform/memory.h"
 
 #include "menu_fixture.h"
 #include "platform/demohost.h"
@@ -138,6 +143,65 @@ TEST_F(MenuRun, OptionsCommitPageOneAndComeBackOnTheirChoice) {
     run_until([] { return Sys->step2 == 1; }, 20, "the fade-in");
     EXPECT_FLOAT_EQ(Mw->fade, 1.0f);
     EXPECT_EQ(Sys->timer1, kMenuIdleFrames);
+}
+
+// The emblem's three flat pieces from the menu sheet at their places: the
+// ring at its full size while the menu shows, growing and fading with the
+// menu's fade level as the menu fades out for the options screen.
+TEST_F(MenuRun, EmblemDrawsItsThreePiecesAndGrowsAsTheMenuFades) {
+    open_menu();
+    ObjWork* emblem = element(4);
+    ASSERT_NE(emblem, nullptr);
+    ASSERT_EQ(emblem->step, 1);   // in place
+    // The pieces as the emblem's draw routine puts them into the cockpit
+    // layer (the layer's y and z columns negated).
+    struct Piece {
+        u32 count, texture, model;
+        f32 x_scale, y_scale, place[3], alpha;
+    };
+    auto pieces = [](ObjWork* w) {
+        std::vector<Piece> out;
+        const u32 from = (DrawSystemWork.next + 15) & ~15u;
+        w->trans(w);
+        for (u32 a = from; a + sizeof(StripMdlRecord) <= DrawSystemWork.next; a += sizeof(StripMdlRecord)) {
+            const StripMdlRecord* r = ee_as<StripMdlRecord>(a);
+            out.push_back({r->count, r->texture, r->model, r->matrix[0][0], -r->matrix[1][1], {r->matrix[3][0], -r->matrix[3][1], -r->matrix[3][2]}, r->colour[3]});
+        }
+        return out;
+    };
+    const f32 places[3][3] = {{-0.1158f, -0.0553f, -1.0f}, {-0.1158f, 0.0f, -1.0f}, {0.0f, -0.0553f, -1.0f}};
+    const u32 counts[3] = {12, 6, 6};
+    std::vector<Piece> p = pieces(emblem);
+    ASSERT_EQ(p.size(), 3u);
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i].count, counts[i]);
+        EXPECT_EQ(p[i].texture, Menu_texture[0]);
+        for (int k = 0; k < 3; k++) EXPECT_FLOAT_EQ(p[i].place[k], places[i][k]);
+        EXPECT_FLOAT_EQ(p[i].x_scale, 1.0f);
+        EXPECT_FLOAT_EQ(p[i].y_scale, 1.0f);
+        EXPECT_FLOAT_EQ(p[i].alpha, 128.0f);
+    }
+    // The texture coordinates lie in the sheet's emblem cell.
+    for (int i = 0; i < 3; i++)
+        for (u32 v = 0; v < p[i].count; v++) {
+            const f32* st = reinterpret_cast<const f32*>(ee_ptr(p[i].model + v * 48 + 32));
+            EXPECT_GE(st[0], 0.8125f);
+            EXPECT_LE(st[0], 1.0f);
+            EXPECT_GE(st[1], 0.8125f);
+            EXPECT_LE(st[1], 1.0f);
+        }
+    // Options: the menu fades out over ten frames before the page changes.
+    pads->play("0 1 up\n6 1 up\n12 1 cross\n");
+    run_until([] { return Mw->fade > 0.0f && Mw->fade <= 0.5f && Mw->page == 0; }, 200, "the menu's fade-out");
+    compare("emblem_growing");
+    const f32 fade = Mw->fade;
+    p = pieces(emblem);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_FLOAT_EQ(p[0].x_scale, 2.0f - fade);
+    EXPECT_FLOAT_EQ(p[0].y_scale, 2.0f - fade);
+    EXPECT_FLOAT_EQ(p[1].x_scale, 1.0f);
+    for (const Piece& q : p) EXPECT_FLOAT_EQ(q.alpha, f32(s32(128.0f * fade)));
 }
 
 // Only a cursor move restarts the idle count; at its end the menu fades out

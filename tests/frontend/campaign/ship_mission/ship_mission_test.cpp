@@ -195,7 +195,7 @@ void trace_state(u32 update) {
 void ship_view() {
     const PlWork* u = the_ship();
     if (!u) return;
-    kxtest::set_camera(u->obj.pos, 90.0f, 40.0f, 60.0f);
+    kxtest::set_camera_clear(u->obj.pos, 90.0f, 40.0f, 60.0f);
 }
 
 TEST(ShipMission, Mission26BringsInTheCraftThatCrossesTheAreaAndLeavesIt) {

@@ -197,7 +197,7 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     // Above and behind the mech on the left, looking at the ship's beams.
     c.calls.push_back({kStrikeFrame, HarnessPoint::kUpdateEnd, [] {
                            const f32 at[3] = {kLeft[0] + 40.0f, 14.0f, kLeft[1] - 10.0f};
-                           kxtest::set_camera(at, -90.0f, 45.0f, 50.0f);
+                           kxtest::set_camera_clear(at, -90.0f, 45.0f, 50.0f);
                        }});
     BattleHarness h;
     h.start(c);
@@ -425,7 +425,7 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     for (u32 k = 1; k <= kSinkUpdates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, trace_sinkers});
     c.calls.push_back({kSinkUpdates, HarnessPoint::kUpdateEnd, [] {
                            const f32 at[3] = {968.0f, 60.0f, 1000.0f};
-                           kxtest::set_camera(at, -260.0f, 160.0f, -300.0f);
+                           kxtest::set_camera_clear(at, -260.0f, 160.0f, -300.0f);
                        }});
     BattleHarness h;
     h.start(c);

@@ -186,7 +186,7 @@ inline void ship_view() {
     const ObjWork& o = pl_work(1)->obj;
     const f32 s = gSin(o.ang[1] & 0xffff), c = gCos(o.ang[1] & 0xffff);
     const f32 fwd[2] = {s, c}, side[2] = {c, -s};
-    kxtest::set_camera(o.pos, side[0] * 70.0f + fwd[0] * 45.0f, 40.0f, side[1] * 70.0f + fwd[1] * 45.0f);
+    kxtest::set_camera_clear(o.pos, side[0] * 70.0f + fwd[0] * 45.0f, 40.0f, side[1] * 70.0f + fwd[1] * 45.0f);
 }
 
 // The free-battle config of a run: the ship on side `ship_side`, the mech on

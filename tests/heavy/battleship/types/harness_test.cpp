@@ -142,7 +142,7 @@ void ships30_view() {
         n++;
     }
     for (f32& v : mid) v /= f32(n);
-    kxtest::set_camera(mid, 0.0f, 420.0f, -260.0f);
+    kxtest::set_camera_clear(mid, 0.0f, 420.0f, -260.0f);
 }
 
 class ShipHarness30 : public ::testing::TestWithParam<Ships30Run> {};
