@@ -17,7 +17,6 @@
 
 #include "engine/system_work.h"
 #include "heavy/brontar/ma_space.h"
-#include "tests/heavy/brontar/space/kind21_runs/space_run.h"
 #include "tests/common/shot_hits.h"
 #include "tests/heavy/brontar/space/kind21_runs/space_run.h"
 #include "unit/pl_damage.h"
