@@ -4,7 +4,6 @@
 #include "battle/game_clear.h"
 
 #include "battle/one_work.h"
-#include "engine/pending_battle.h"
 #include "world/stage_cues.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

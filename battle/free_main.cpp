@@ -13,7 +13,6 @@
 #include "battle/nando.h"
 #include "demo/backgrounds.h"
 #include "engine/dma_queue.h"
-#include "engine/pending_battle.h"
 #include "frontend/brief.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

@@ -10,7 +10,6 @@
 #include "battle/game_setup.h"
 #include "battle/nando.h"
 #include "engine/fade.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"

@@ -5,7 +5,6 @@
 #include "battle/cock_work.h"
 #include "world/stage.h"
 #include "world/set_props.h"
-#include "engine/pending_battle.h"
 #include "opponents/em_control.h"
 #include "frontend/pause.h"
 #include "unit/pl_move.h"

@@ -13,8 +13,6 @@
 #include "engine/fade.h"
 #include "engine/ordering_table.h"
 #include "world/stage.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "frontend/brief.h"
 #include "demo/standby.h"
 #include "frontend/select.h"

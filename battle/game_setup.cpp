@@ -4,7 +4,6 @@
 
 #include "battle/nando.h"
 #include "battle/one_work.h"
-#include "engine/pending_battle.h"
 #include "opponents/em_control.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
@@ -13,6 +12,9 @@
 #include "services/sound.h"
 #include "unit/pl_appear.h"
 #include "unit/pl_work.h"
+
+s8 net_reload_flag = 0;
+s8 net_boost_flag = 0;
 
 namespace {
 

@@ -6,6 +6,13 @@
 #include "platform/types.h"
 #include "services/load_tables.h"
 
+// Link play's settings, written by the link code (the program has no link
+// play, so they keep 0): the reload setting (-1 gives both weapons reload
+// mode 2, 1 mode 3, other values keep the weapons' own) and the boost
+// setting (nonzero: boosting costs nothing).
+extern s8 net_reload_flag;
+extern s8 net_boost_flag;
+
 constexpr int kStageRows = 8;
 
 // A course: {stage number, stage kind} per column.

@@ -4,13 +4,14 @@
 #include <type_traits>
 
 #include "battle/one_work.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_kx_set1st.h"
 #include "platform/log.h"
 #include "services/load_tables.h"
 #include "unit/pl_work.h"
+#include "unit/pl_init.h"
+#include "heavy/brontar/ma_tbl.h"
 
 namespace {
 

@@ -17,7 +17,6 @@
 #include "demo/backgrounds.h"
 #include "engine/fade.h"
 #include "engine/light.h"
-#include "engine/pending_battle.h"
 #include "demo/standby.h"
 #include "frontend/ocock.h"
 #include "frontend/ocock1.h"

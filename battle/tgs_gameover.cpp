@@ -5,7 +5,6 @@
 #include "battle/game_main.h"
 
 #include "engine/fade.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/vram.h"
 #include "frontend/pset07.h"

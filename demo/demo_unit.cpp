@@ -10,8 +10,6 @@
 #include "engine/trace.h"
 #include "platform/memory.h"
 #include "services/unit_model.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/util.h"
 #include "services/load_tables.h"
 #include "services/unit_loaders.h"
@@ -35,6 +33,7 @@
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
 #include "world/pose.h"
+#include "heavy/battleship/bs_main.h"
 
 namespace sby {
 

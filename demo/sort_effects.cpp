@@ -6,7 +6,6 @@
 #include "demo/demo_cmd.h"
 #include "demo/sort_common.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "weapons/effects/demo_effects.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"

@@ -1,7 +1,6 @@
 #include "engine/dbuff.h"
 
 #include "engine/dma_queue.h"
-#include "engine/pending.h"
 #include "platform/adxt.h"
 #include "services/sound.h"
 #include "engine/system_work.h"

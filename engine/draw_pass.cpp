@@ -11,7 +11,6 @@
 #include "engine/ordering_table.h"
 #include "engine/parts_trans.h"
 #include "world/stage.h"
-#include "engine/pending.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/stage_slot.h"
@@ -26,6 +25,8 @@
 #include "services/unit_model.h"
 #include "battle/stage_work.h"
 #include "world/view_work.h"
+#include "services/battle_loaders.h"
+#include "engine/unit_ex.h"
 
 WuMdlState wu_mdl;
 

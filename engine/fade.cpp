@@ -1,7 +1,6 @@
 #include "engine/fade.h"
 
 #include "engine/gs_method.h"
-#include "engine/pending.h"
 #include "world/work_trans.h"
 #include "platform/gs_core.h"
 

@@ -8,7 +8,6 @@
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
 #include "world/stage.h"
-#include "engine/pending.h"
 #include "frontend/main_menu.h"
 #include "battle/game_main.h"
 #include "battle/free_main.h"
@@ -35,6 +34,7 @@
 #include "world/view_work.h"
 #include "weapons/screen/lensflare.h"
 #include "weapons/screen/sbuff.h"
+#include "services/battle_loaders.h"
 
 u8 CS_Language = 0;
 u32 TvSyncTest_texture = 0;

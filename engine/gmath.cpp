@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/pending.h"
 #include "world/view.h"
 #include "world/view_work.h"
 

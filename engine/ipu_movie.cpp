@@ -1,6 +1,5 @@
 #include "engine/ipu_movie.h"
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/ipu.h"
 #include "platform/log.h"

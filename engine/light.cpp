@@ -1,11 +1,11 @@
 #include "engine/light.h"
 
 #include "engine/trace.h"
+#include "engine/model_env.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/pending.h"
 
 PlightCtrl Plight_ctrl;
 PlightWork Plight_work[kPlightCount];

@@ -5,7 +5,6 @@
 
 #include "engine/draw_pass.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "platform/memory.h"
 
 namespace {

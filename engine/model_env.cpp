@@ -6,7 +6,6 @@
 #include "engine/gmath.h"
 #include "engine/model.h"
 #include "world/stage.h"
-#include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
@@ -147,6 +146,9 @@ void Pl_calc_world_matrix2(PlWork* unit) {
     sceVu0MulMatrix(s->head.local_clip, crr_view->world_clip, s->world);
     PlSetFog(unit, s);
 }
+
+// Ours: the test is made at the first part itself for every type.
+const f32 pl_length_tbl[64] = {};
 
 void PlSetFog(PlWork* unit, PlMdlWork* s) {
     f32 p[4];

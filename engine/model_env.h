@@ -32,6 +32,15 @@ struct PlMdlWork {
 
 extern PlMdlWork pl_mdl_work[kPlMdlSlots];
 
+// The world matrix of part `part` of slot `slot`'s pose and the slot's light
+// set (a slot or part out of range reads slot or part 0).
+f32 (*pl_mdl_part_world(s32 slot, s32 part))[4];
+LightSet* pl_mdl_light_set(s32 slot);
+
+// By unit type: how far above the first part's position the water test of
+// PlSetFog is made.
+extern const f32 pl_length_tbl[64];
+
 // The unit model records (services/unit_model.h) as the draw passes see
 // them. A record's model number is its index in PlMdlTbl.
 // pl_mdl_record: console address of record g (0 for a g outside 0 to 5).

@@ -7,7 +7,6 @@
 
 #include "engine/dma_queue.h"
 #include "engine/gs_method.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/gif.h"
 #include "platform/gs_core.h"

@@ -9,7 +9,6 @@
 #include "engine/light_matrix.h"
 #include "engine/model.h"
 #include "engine/model_env.h"
-#include "engine/pending.h"
 #include "platform/memory.h"
 #include "platform/vu0.h"
 #include "services/unit_model.h"

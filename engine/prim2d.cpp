@@ -1,6 +1,5 @@
 #include "engine/prim2d.h"
 
-#include "engine/pending.h"
 #include "platform/memory.h"
 
 DrawParamRec DrawParam;

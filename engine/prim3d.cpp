@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "engine/model_env.h"
-#include "engine/pending.h"
 #include "engine/scheduler.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"

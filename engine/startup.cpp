@@ -8,7 +8,6 @@
 #include "engine/dma_queue.h"
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
-#include "engine/pending.h"
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "services/keyconf.h"

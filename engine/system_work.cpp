@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/pending.h"
 #include "battle/stage_work.h"
 #include "unit/pl_work.h"
 

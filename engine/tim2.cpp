@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/gs_core.h"
 #include "platform/log.h"

@@ -6,7 +6,6 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/model_env.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/log.h"
 #include "platform/memory.h"

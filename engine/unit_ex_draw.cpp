@@ -8,7 +8,6 @@
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
 #include "engine/parts_trans.h"
-#include "engine/pending.h"
 #include "engine/unit_ex.h"
 #include "platform/gif.h"
 #include "platform/gs_core.h"

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"
 #include "platform/gs_core.h"

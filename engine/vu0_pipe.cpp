@@ -5,7 +5,6 @@
 
 #include "engine/dma_queue.h"
 #include "engine/ordering_table.h"
-#include "engine/pending.h"
 #include "platform/gif.h"
 #include "platform/gs_core.h"
 #include "platform/log.h"

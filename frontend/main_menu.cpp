@@ -5,7 +5,6 @@
 #include "demo/backgrounds.h"
 #include "engine/dma_queue.h"
 #include "engine/fade.h"
-#include "engine/pending.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"
 #include "engine/startup.h"

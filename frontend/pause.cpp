@@ -3,7 +3,6 @@
 #include "battle/stage_model_tbl.h"
 #include "engine/fade.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/prim2d.h"
 #include "engine/trace.h"
 #include "frontend/keyconf.h"

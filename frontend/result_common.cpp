@@ -7,7 +7,6 @@
 #include "battle/game_body.h"
 #include "battle/stage_model_tbl.h"
 #include "engine/ordering_table.h"
-#include "engine/pending_battle.h"
 #include "engine/prim2d.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

@@ -6,7 +6,6 @@
 #include "battle/game_setup.h"
 #include "battle/nando.h"
 #include "engine/fade.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"
@@ -443,6 +442,10 @@ const NamePhaseFn name_select_jmp[3] = {name_select_init, name_select_move, name
 // ---- unit select --------------------------------------------------------------------------------
 
 bool direct_entry(const SelectWorkRec* w) { return Sys->join_mask && !w->join_chain; }
+// The variant an entry stores. Four entries (types 0x21, 0x14, 0x09, 0x0a)
+// give -1, which names no unit pack, model or motion list: a unit chosen
+// there would fight as an empty slot. They store the type's first variant.
+s8 entry_variant(const MobileTypeEntry& e) { return e.variant < 0 ? 0 : e.variant; }
 s8 start_entry(s32 side) { return side == 0 ? 6 : 8; }
 
 void mobile_main_init(SelectWorkRec* w, s32 pad) {
@@ -482,9 +485,9 @@ void mobile_type_move(SelectWorkRec* w, s32 pad) {
         w->timer[pad] = 64;
         w->decision[pad] = u8(w->decision[pad] | 1u << (2 * k + 1));
         Sys2->pl_weapon[2 * pad + k] = 0;
-        Sys2->pl_variant[2 * pad + k] = e.variant;
+        Sys2->pl_variant[2 * pad + k] = entry_variant(e);
         trace_sys2(k ? "unit 1 weapon" : "unit 0 weapon", pad, 0);
-        trace_sys2(k ? "unit 1 variant" : "unit 0 variant", pad, e.variant);
+        trace_sys2(k ? "unit 1 variant" : "unit 0 variant", pad, entry_variant(e));
     }
     const s8 n = select_cpsnd_tbl[e.type];
     if (n >= 0) {
@@ -514,7 +517,7 @@ void mobile_weap_move(SelectWorkRec* w, s32 pad) {
     w->timer[pad] = 64;
     w->decision[pad] = u8(w->decision[pad] | 1u << (2 * k + 1));
     CpSnd_comn_se(nullptr, 4);
-    s8 weapon = cursor, variant = e.variant;
+    s8 weapon = cursor, variant = entry_variant(e);
     if (e.type == 0 && weapon == 2) weapon = s8(2 + k);
     if (e.type == 4 && weapon == 3) {
         weapon = 0;

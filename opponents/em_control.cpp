@@ -8,7 +8,6 @@
 
 #include "battle/nando_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

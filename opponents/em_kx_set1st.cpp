@@ -10,8 +10,6 @@
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
 #include "engine/util.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "battle/cock_work.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

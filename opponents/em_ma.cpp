@@ -7,6 +7,8 @@
 #include <initializer_list>
 
 #include "battle/one_work.h"
+#include "services/sound.h"
+#include "battle/cock_work.h"
 #include "engine/gmath.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
@@ -16,8 +18,6 @@
 #include "opponents/em_ai.h"
 #include "opponents/em_space.h"
 #include "opponents/em_twin.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "weapons/shells/parts.h"
 #include "platform/vu0.h"
 #include "unit/pl_target.h"
@@ -226,10 +226,92 @@ bool take_off(PlWork* u) {
     }
 }
 
+bool mission(s8 faction, s16 no) { return campaign() && OneWork.faction == faction && OneWork.mission_no == no; }
+
+// Kind 0x28's escort scene (side R's mission 64, side Z's mission 79): the
+// unit cannot be worn down, follows the partner (a kind-0x26 unit), calls out
+// when it first comes within 150 of the point 45 above it and, 140 frames
+// later, is destroyed by the partner once within 37 of that point. Every
+// campaign frame returns the last live partner met, or null.
+PlWork* ma28_partner(PlWork* u) {
+    if (!campaign() || u->cfg.unit_type != 0x28) return nullptr;
+    EmCtrlWork& e = u->em;
+    const bool escort = mission(0, 64) || mission(1, 79);
+    PlWork* partner = nullptr;
+    for (s32 i = 0; i < kPlayerWorkCount; i++) {
+        PlWork* p = pl_work(i);
+        if (p == u || p->cfg.unit_type != 0x26 || p->obj.alive == 0 || p->obj.phase >= PHASE_DIE) continue;
+        partner = p;
+        if (!escort || u->obj.phase != PHASE_MAIN) continue;
+        u->obj.vital = u->obj.vital_max;
+        e.t_point[0] = p->obj.pos[0];
+        e.t_point[2] = p->obj.pos[2];
+        const f32 dx = p->obj.pos[0] - u->obj.pos[0], dy = p->obj.pos[1] + 45.0f - u->obj.pos[1],
+                  dz = p->obj.pos[2] - u->obj.pos[2];
+        const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz);
+        switch (e.armor_count) {
+        case 0:
+            if (d <= 150.0f) {
+                e.armor_count = 1;
+                e.armor_timer = 140;
+                const s32 ch = CpSnd_stream_mono_req2(one_str_tbl, 5, 41);
+                if (OneWork.faction == 0) OneFaceSet(6, 0, 8, 0, ch);
+                KX_TRACE("ma28 escort slot %d meets slot %d channel %d", u->cfg.slot, p->cfg.slot, ch);
+            }
+            break;
+        case 1:
+            if (--e.armor_timer <= 0) e.armor_count = 2;
+            break;
+        case 2:
+            if (d <= 37.0f) {
+                u->obj.vital = 0;
+                u->obj.last_attacker = &p->obj;
+                info_param0_set(&u->obj);
+                MaDieSet(u);
+                KX_TRACE("ma28 escort slot %d taken by slot %d", u->cfg.slot, p->cfg.slot);
+            }
+            break;
+        default: break;
+        }
+    }
+    return partner;
+}
+
+// Kind 0x28's height band in the campaign: on side R's mission 109 the fixed
+// heights 450 to 500; beside a partner two-sided, within 10 of the point 45
+// above it and between 10 and 80 above the floor.
+void ma28_band(PlWork* u, const PlWork* partner) {
+    EmCtrlWork& e = u->em;
+    const f32 h = EmFloorGet(u, 15.0f);
+    if (!partner) {
+        if (mission(0, 109)) height_band(u, 0.0f, 450.0f, 500.0f);
+        else height_band(u, h, 40.0f, 100.0f);
+        return;
+    }
+    const f32 y = u->obj.pos[1], p = partner->obj.pos[1] + 45.0f;
+    switch (e.sub_state) {
+    case 0:
+        if (y <= h + 10.0f || y <= p - 10.0f) e.sub_state = 1;
+        else if (y >= h + 80.0f || y >= p + 10.0f) e.sub_state = 2;
+        break;
+    case 1:
+        if (y >= h + 10.0f && y >= p - 10.0f) e.sub_state = 0;
+        else press(u, kEmLeverDown);
+        break;
+    case 2:
+        if (y <= h + 80.0f && y <= p + 10.0f) e.sub_state = 0;
+        else press(u, kEmLeverUp);
+        break;
+    default: break;
+    }
+}
+
 // Kinds 0x28 and 0x2a (the common frame after the take-off step).
 void ma28_body(PlWork* u, const s8 (&tbl)[8][16]) {
     EmCtrlWork& e = u->em;
     if (take_off(u)) return;
+    const PlWork* partner = ma28_partner(u);
+    if (u->obj.phase != PHASE_MAIN) return;
     switch (e.state) {
     case 0: ma_wait(u, 1, 7.2f); break;
     case 1:
@@ -249,7 +331,8 @@ void ma28_body(PlWork* u, const s8 (&tbl)[8][16]) {
             ma_follow_sub(u);
         } else {
             e.at_ck0_timer--;
-            height_band(u, EmFloorGet(u, 15.0f), 40.0f, 100.0f);
+            if (u->cfg.unit_type == 0x28 && campaign()) ma28_band(u, partner);
+            else height_band(u, EmFloorGet(u, 15.0f), 40.0f, 100.0f);
             ma_follow_sub(u);
         }
         break;

@@ -12,7 +12,6 @@
 
 #include "battle/one_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

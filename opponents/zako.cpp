@@ -10,13 +10,13 @@
 
 #include "battle/one_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_ai.h"
 #include "unit/pl_target.h"
 #include "opponents/em_control.h"
+#include "opponents/em_kx_set1st.h"
 #include "opponents/em_mot.h"
 #include "opponents/enemy_model_tbl.h"
 #include "services/sound.h"
@@ -341,7 +341,7 @@ void em00_init(ObjWork* w) {
         std::memcpy(r->pos, w->pos, sizeof r->pos);
         r->ang[1] = w->ang[1];
         r->move = Enemy01_Move;
-        const s16 v = EmVitalTbl[1];
+        const s16 v = campaign() ? EmVitalTbl1[1] : EmVitalTbl[1];
         r->vital_max = r->vital = r->vital_shown = v;
         r->hit_filter = 224;
         r->search_class = EmMaTypeTbl[1];
@@ -470,10 +470,26 @@ void em01_init(ObjWork* w) {
     em01_main(w);
 }
 
+// The take-off and search wobble: pitch and roll swing between about -512
+// and +512, each turning back at a fresh rate of 8 to 15 a frame.
+void em01_furafura(ObjWork* w) {
+    for (s32 i : {0, 2}) {
+        const s32 a = s16(w->ang[i]);
+        if (w->turn[i] == 0 || (a <= -512 && w->turn[i] < 0)) w->turn[i] = 8 + (Rnd() & 7);
+        else if (a >= 512 && w->turn[i] > 0) w->turn[i] = -(8 + (Rnd() & 7));
+    }
+}
+
+// The bank rolled toward `goal` by 256 a frame.
+void bank_toward(ObjWork* w, s32 goal) {
+    w->ang[2] = (w->ang[2] + std::max(-256, std::min(256, s32(s16(goal - w->ang[2]))))) & 0xffff;
+}
+
 void rider_height(ObjWork* w) {
     const f32 f = EmFloorGet(w, 20.0f);
     if (f == 8000.0f) return;
     f32 lo = 30.0f, hi = 50.0f;
+    if (campaign() && OneWork.faction == 0 && OneWork.mission_no == 35) lo = 62.0f, hi = 72.0f;
     const s32 ax = w->ang[0] & 0xffff;
     if (w->pos[1] < f + lo) {
         w->vec[1] = std::fmin(w->vec[1] + 0.04f, 1.0f);
@@ -536,6 +552,7 @@ void em01_main(ObjWork* w) {
             }
         }
         w->vec[1] = std::fmin(w->vec[1] + w->vec2[1], 0.4f);
+        em01_furafura(w);
         break;
     case 2:
         if (w->timer[0] > 0) {
@@ -543,6 +560,7 @@ void em01_main(ObjWork* w) {
             r->bob_acc = w->pos[1] < r->hover ? 0.001f : -0.001f;
             r->bob_speed = std::fmax(-0.02f, std::fmin(0.02f, r->bob_speed + r->bob_acc));
             w->pos[1] += r->bob_speed;
+            em01_furafura(w);
         } else if (ObjWork* t = NearEmCk(w)) {
             w->aim_rec = t;
             w->step = w->type == 4 ? 5 : 3;
@@ -551,6 +569,7 @@ void em01_main(ObjWork* w) {
             r->follow_time = w->type == 4 ? 0 : 900;
         } else {
             w->timer[0] = 60;
+            em01_furafura(w);
         }
         break;
     case 3: {
@@ -565,14 +584,14 @@ void em01_main(ObjWork* w) {
             r->straight--;
             if (w->turn[1] > 0) w->turn[1] = std::max(0, w->turn[1] - 16);
             if (w->turn[1] < 0) w->turn[1] = std::min(0, w->turn[1] + 16);
-            w->ang[2] = 0;
+            bank_toward(w, 0);
         } else if (t) {
             const s32 d = adiff_signed(em_bearing(w->pos, t->pos), w->ang[1]);
             if (d >= -0x2000 && d <= 0x2000) {
                 r->straight = 240;
             } else {
                 w->turn[1] = std::max(-512, std::min(512, w->turn[1] + (d > 0 ? 16 : -16)));
-                w->ang[2] = d > 0 ? 0xe000 : 0x2000;
+                bank_toward(w, d > 0 ? -0x2000 : 0x2000);
                 if (++r->turn_count >= 160) {
                     r->turn_count = 0;
                     r->straight = 240;
@@ -794,7 +813,6 @@ struct AirWork {
     s8 muzzle;
     s8 escape_flag;
     s8 escape_step;
-    s8 odd;               // the shot timer counts down every other frame
     s16 weapon_timer;     // type 13
     s16 cooldown;
     f32 top;
@@ -868,13 +886,12 @@ void air_weapon(ObjWork* w) {
             zako_shot(w, spawner, a->muzzle ? t.row1 : t.row0, t.sound);
             a->muzzle ^= 1;
             a->shot_timer = t.shot_timer;
-            a->odd = 0;
             if (--a->shots_left <= 0) {
                 a->wstate = 2;
                 a->cooldown = t.cooldown;
             }
-        } else if ((a->odd ^= 1) == 0) {
-            a->shot_timer--;
+        } else {
+            a->shot_timer--;   // every frame but a firing one: shots 4 (timer 3) or 9 (timer 8) frames apart
         }
         return;
     case 2:

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/fade.h"
-#include "engine/pending.h"
 #include "frontend/pset05.h"
 #include "demo/backgrounds.h"
 #include "world/work.h"

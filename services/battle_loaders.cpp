@@ -6,7 +6,6 @@
 
 #include "battle/one_work.h"
 #include "battle/stage_model_tbl.h"
-#include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"

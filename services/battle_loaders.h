@@ -65,6 +65,8 @@ struct EmMdlRecord {
 static_assert(sizeof(EmMdlRecord) == 2400);
 EE_PLACE(EE_LDR_EM_MDL_TBL, EE_LDR_EFCT_MDL_TBL, EE_LDR_EM_MDL_TBL, kEnemyRecords * sizeof(EmMdlRecord));
 inline EmMdlRecord* EmMdlTbl() { return ee_as<EmMdlRecord>(EE_LDR_EM_MDL_TBL); }
+// The model record of enemy record g (console address; 0 when g is not loaded).
+u32 em_mdl_record(s32 g);
 
 // ---- effect model groups ----------------------------------------------------------------------
 constexpr int kEffectParts = 20;        // part records of a group

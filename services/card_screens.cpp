@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/pending.h"
 #include "frontend/pset05.h"
 #include "services/scene_loaders.h"
 #include "engine/tim2.h"

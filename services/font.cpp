@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "battle/rank_work.h"
-#include "engine/pending.h"
 #include "services/archive.h"
 #include "services/bgload.h"
 #include "engine/system_work.h"

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "engine/pending.h"
 #include "services/scene_loaders.h"
 #include "engine/prim2d.h"
 #include "services/font.h"

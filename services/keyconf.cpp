@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "engine/dbuff.h"
-#include "engine/pending.h"
 #include "services/sound.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "engine/scheduler.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"

@@ -7,7 +7,6 @@
 #include "battle/one_kx.h"
 #include "battle/one_work.h"
 #include "battle/rank_work.h"
-#include "engine/pending.h"
 #include "services/font.h"
 #include "services/keyconf.h"
 #include "services/sound.h"

@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "demo/demo_models.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"
 #include "platform/log.h"

@@ -12,7 +12,6 @@
 #include "battle/free_work.h"
 #include "battle/one_work.h"
 #include "demo/demo_models.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"
 #include "frontend/select_work.h"

@@ -2,9 +2,10 @@
 // looped sounds and the grunt sound queue, unit sound banks, pilot and
 // operator voice lines, and the start-up of the audio software.
 #pragma once
-#include "engine/pending.h"
 #include "platform/adxt.h"
 #include "platform/types.h"
+
+struct ObjWork;
 
 // ---- records -------------------------------------------------------------------
 

@@ -4,7 +4,6 @@
 
 #include "engine/model.h"
 #include "engine/model_env.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "engine/unit_ex.h"
 #include "heavy/heavy_model_tbl.h"

@@ -2,7 +2,6 @@
 // the upper half following the lower half's motion, and the plain act reset.
 #include <algorithm>
 
-#include "engine/pending_battle.h"
 #include "unit/pl_act.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_move.h"

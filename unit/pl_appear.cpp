@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "battle/stage_work.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_gauge.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

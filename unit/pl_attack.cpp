@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "platform/log.h"
 #include "services/pad.h"

@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "unit/pl_init.h"
 #include "unit/pl_change.h"
@@ -12,6 +10,9 @@
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
 #include "world/hit_set.h"
+#include "heavy/brontar/ma_tbl.h"
+#include "heavy/brontar/ma_states.h"
+#include "heavy/brontar/ma_space.h"
 
 namespace {
 

@@ -6,8 +6,6 @@
 #include <initializer_list>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"
 #include "unit/pl_aim.h"
@@ -17,6 +15,7 @@
 #include "unit/pl_move.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 #include "unit/pl_floor.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"
 #include "unit/pl_check.h"
@@ -17,6 +15,7 @@
 #include "unit/pl_work.h"
 #include "world/camera_work.h"
 #include "world/floor.h"
+#include "weapons/effects/effect.h"
 
 // [double-tap bits 0 right, 1 left, 2 down, 3 up]: the step direction as
 // lever bits of the same order; -1 a contradictory tap. A diagonal tap steps

@@ -1,6 +1,5 @@
 // Hover: the glide of the hovering types (0x07, 0x08, 0x10, 0x12) in place of
 // the run, with its movement loop sound and the body leaning with the lever.
-#include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"

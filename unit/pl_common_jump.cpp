@@ -3,7 +3,6 @@
 // upper half plays the matching motions while it is not attacking.
 #include <cmath>
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"

@@ -1,5 +1,4 @@
 // Footwork and the run: standing, run begin, run and run end.
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"

@@ -1,6 +1,5 @@
 // Run2: the drive of type 0x11, which backs toward a lever pointing 135
 // degrees or more off its facing instead of turning round.
-#include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"
 #include "unit/pl_common.h"

@@ -1,8 +1,6 @@
 // The remaining ground common actions: the shooting stance (kneel, turn to
 // the target, hand over to the type's own stance action, stand up), swimming
 // (begin, swim, sink) and the lower-body entries of damage and death.
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/ground/pl04.h"
 #include "unit/pl_act.h"

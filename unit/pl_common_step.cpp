@@ -4,7 +4,6 @@
 // guard time, and with a locked target a side step that circles it.
 #include <cmath>
 
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "unit/pl_act.h"

@@ -6,8 +6,6 @@
 #include "unit/pl_turn.h"
 #include "battle/one_work.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "services/pad.h"
@@ -21,6 +19,7 @@
 #include "unit/pl_target.h"
 #include "unit/pl_work.h"
 #include "world/camera.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 

@@ -2,8 +2,6 @@
 #include "unit/pl_floor.h"
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "services/pad.h"
@@ -14,6 +12,7 @@
 #include "unit/pl_work.h"
 #include "weapons/screen/sbuff.h"
 #include "world/floor.h"
+#include "weapons/effects/effect.h"
 
 const u8 damg_to_die_tbl[24] = {0, 1, 0, 1, 0, 1, 0, 1, 8, 0, 0, 0, 8, 0, 0, 0, 9, 9, 10, 0, 0, 0, 0, 0};
 const u8 die_proc_tbl[32] = {0, 1, 1, 1, 1, 1, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2,

@@ -1,13 +1,13 @@
 // Feet on the floor, stage water and ceilings, landing bookkeeping.
 #include "unit/pl_floor.h"
 
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "unit/pl_check.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_motion.h"
 #include "world/pose.h"
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "battle/cock_lock.h"
-#include "engine/pending_battle.h"
 #include "battle/one_work.h"
 #include "unit/ground/pl_type.h"
 #include "engine/system_work.h"
@@ -19,6 +18,7 @@
 #include "unit/unit_model_tbl.h"
 #include "world/pose.h"
 #include "opponents/em_kx_set1st.h"
+#include "battle/game_setup.h"
 
 const PlHookFn PlSetUp_jmp[kMechTypes] = {
     Pl00_SetUp, Pl01_SetUp, Pl02_SetUp, Pl03_SetUp, Pl04_SetUp, Pl05_SetUp, Pl06_SetUp,

@@ -33,6 +33,7 @@ static_assert(sizeof(PlWeaponRec) == 12);
 extern const s8 PlTypeTable[kMechTypes][6];
 extern const PlParamRow PlParamData[kMechTypes];
 extern const s16 PlVitalData[kMechTypes][2];               // human, CPU pilot
+extern const s16 PlVitalData1[kMechTypes][5][2];          // campaign: by pilot grade, {human, CPU}
 extern const PlWeaponRec* const PlWeaponParam[kMechTypes * kVariants];
 extern const PlWeaponRec* const PlWeaponParam1[kMechTypes * kVariants];  // five records: campaign levels 0-4
 // The default hand models by type and weapon_set (0 the gun out, 1 the

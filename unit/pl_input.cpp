@@ -5,7 +5,6 @@
 
 #include "battle/tutorial.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "services/keyconf.h"
 #include "services/pad.h"

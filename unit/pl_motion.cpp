@@ -8,7 +8,6 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/model_env.h"
-#include "engine/pending_battle.h"
 #include "platform/log.h"
 #include "platform/memory.h"
 #include "services/load_map.h"
@@ -17,6 +16,7 @@
 #include "unit/pl_work.h"
 #include "world/camera.h"
 #include "world/hit_set.h"
+#include "heavy/brontar/ma_motion.h"
 
 const u8 TrnDataTblNo[9][2] = {{0, 1}, {1, 0}, {2, 3}, {3, 2}, {4, 5}, {5, 4}, {6, 7}, {7, 6}, {8, 8}};
 const u8 RotDataTblNo[9][2] = {{0, 0}, {1, 3}, {2, 4}, {3, 1}, {4, 2}, {5, 5}, {6, 6}, {7, 8}, {8, 7}};

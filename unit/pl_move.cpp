@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/pending_battle.h"
 #include "unit/pl_face.h"
 #include "unit/pl_gauge.h"
 #include "engine/system_work.h"
@@ -34,6 +33,9 @@
 #include "world/work_trans.h"
 #include "battle/one_work.h"
 #include "battle/one_kx.h"
+#include "weapons/effects/effect.h"
+#include "heavy/brontar/ma_states.h"
+#include "heavy/battleship/bs_main.h"
 
 namespace {
 
@@ -188,9 +190,11 @@ const PlActFn plmove_jmp[5] = {plmv_init, plmv_appear, plmv_wait, plmv_move, plm
 
 // ---- the update's pass over the unit records ------------------------------------------
 
-// A test program that drives the unit records itself defines its own.
-__attribute__((weak)) void PlayerMoveMain() {
-    if (Sys->space_stage) PlayerMoveSpace();
+void (*PlayerMoveMain_hook)() = nullptr;
+
+void PlayerMoveMain() {
+    if (PlayerMoveMain_hook) PlayerMoveMain_hook();
+    else if (Sys->space_stage) PlayerMoveSpace();
     else PlayerMoveGround();
 }
 

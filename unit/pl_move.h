@@ -31,6 +31,9 @@ extern const PlHookFn PlDamageInit_jmp[kMechTypes];
 enum : u8 { PLMV_INIT = 0, PLMV_APPEAR = 1, PLMV_WAIT = 2, PLMV_MOVE = 3, PLMV_CLEAR = 4 };
 
 void PlayerMoveMain();
+// A test program that drives the unit records itself puts its own pass here;
+// null (the program's own setting) runs the game's pass.
+extern void (*PlayerMoveMain_hook)();
 void PlayerMoveGround();
 void player_main(PlWork* unit);
 void pl_move(PlWork* unit);

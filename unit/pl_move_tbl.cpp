@@ -1,6 +1,5 @@
 // The dispatch and hook tables of the unit driver: the common actions by
 // mode, the unit types' tables of modes 48 to 63 and their hooks by type.
-#include "engine/pending_battle.h"
 #include "unit/ground/pl_type.h"
 #include "unit/pl_common.h"
 #include "unit/pl_move.h"

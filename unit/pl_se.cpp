@@ -2,7 +2,6 @@
 #include "unit/pl_floor.h"
 #include "unit/pl_se.h"
 
-#include "engine/pending.h"
 #include "services/sound.h"
 #include "unit/pl_work.h"
 

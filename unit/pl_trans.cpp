@@ -3,7 +3,6 @@
 #include "demo/demo_unit.h"
 #include "engine/model_env.h"
 #include "engine/parts_trans.h"
-#include "engine/pending.h"
 #include "engine/prim3d.h"
 #include "engine/unit_ex.h"
 #include "unit/pl_work.h"

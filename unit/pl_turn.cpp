@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "unit/pl_floor.h"
 #include "unit/pl_input.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"
+#include "battle/game_setup.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

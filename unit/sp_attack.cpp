@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_attack.h"
 #include "unit/pl_input.h"
 #include "unit/pl_target.h"

@@ -6,8 +6,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "services/sound.h"
 #include "unit/ground/pl11.h"
 #include "unit/pl_act.h"

@@ -9,8 +9,6 @@
 
 #include "battle/cock_lock.h"
 #include "battle/one_work.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_ai.h"
@@ -38,6 +36,8 @@
 #include "world/camera_work.h"
 #include "world/hit_set.h"
 #include "world/pose.h"
+#include "heavy/brontar/ma_space.h"
+#include "heavy/battleship/bs_main.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // circling once its fly-in is over.
 #include <cstring>
 
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "unit/pl_init.h"
 #include "unit/pl_work.h"
 #include "unit/sp_move.h"
 #include "opponents/em_kx_set1st.h"
+#include "battle/game_setup.h"
 
 namespace {
 

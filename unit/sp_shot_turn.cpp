@@ -1,7 +1,6 @@
 // Space shots: the switch of a shot into a turning shot, the re-sync of the
 // shot variant to the aim, and the lower half's turning action that a
 // turning shot runs.
-#include "engine/pending_battle.h"
 #include "unit/pl_aim.h"
 #include "unit/pl_motion.h"
 #include "unit/pl_work.h"

@@ -6,8 +6,6 @@
 
 #include "unit/pl_floor.h"
 #include "engine/geometry.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "world/dome.h"
 #include "engine/system_work.h"
 #include "world/camera.h"

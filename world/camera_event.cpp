@@ -7,8 +7,6 @@
 #include "battle/game_clear.h"
 #include "battle/one_work.h"
 #include "battle/stage_work.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "services/sound.h"

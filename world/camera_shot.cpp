@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "world/camera.h"
 #include "world/camera_util.h"

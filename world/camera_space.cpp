@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "engine/geometry.h"
-#include "engine/pending_battle.h"
 #include "unit/sp_move.h"
 #include "engine/system_work.h"
 #include "world/camera.h"

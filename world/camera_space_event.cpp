@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/geometry.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "services/sound.h"
 #include "world/camera.h"

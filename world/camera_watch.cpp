@@ -9,8 +9,6 @@
 #include "unit/pl_turn.h"
 #include "battle/stage_work.h"
 #include "engine/geometry.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "world/dome.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "world/camera.h"

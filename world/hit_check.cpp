@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/pending_battle.h"
 #include "unit/sp_move.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -18,6 +17,10 @@
 #include "world/pose.h"
 #include "world/shape_push.h"
 #include "world/shape_test.h"
+#include "heavy/brontar/ma_space.h"
+#include "heavy/brontar/ma_motion.h"
+#include "heavy/brontar/ma_damage.h"
+#include "heavy/battleship/bs_main.h"
 
 s16 keep_vital[5];
 u8 max_size_pl[5];

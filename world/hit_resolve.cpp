@@ -6,7 +6,6 @@
 #include "engine/gmath.h"
 #include "engine/light.h"
 #include "battle/cock_work.h"
-#include "engine/pending_battle.h"
 #include "world/stage_cues.h"
 #include "unit/pl_gauge.h"
 #include "engine/system_work.h"

@@ -7,10 +7,10 @@
 
 #include "engine/geometry.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "platform/log.h"
 #include "unit/pl_ik.h"
 #include "unit/pl_work.h"
+#include "weapons/effects/effect.h"
 
 namespace {
 

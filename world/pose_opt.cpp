@@ -4,7 +4,6 @@
 
 #include "engine/geometry.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "platform/log.h"
 #include "unit/pl_work.h"
 #include "world/floor.h"

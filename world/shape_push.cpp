@@ -1,6 +1,5 @@
 #include "world/shape_push.h"
 
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "services/pad.h"
 #include "services/sound.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/ipu_movie.h"
-#include "engine/pending_battle.h"
 #include "engine/stage_slot.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -6,7 +6,6 @@
 
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/vu0.h"
 #include "world/camera_work.h"

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
 #include "world/floor.h"

@@ -7,7 +7,6 @@
 
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "world/set_parts.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

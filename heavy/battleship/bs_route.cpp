@@ -14,7 +14,6 @@
 #include "platform/vu0.h"
 #include "services/sound.h"
 #include "unit/pl_target.h"
-#include "engine/pending_battle.h"
 #include "weapons/shells/boss.h"
 #include "weapons/shells/shell.h"
 #include "weapons/effects/effect.h"

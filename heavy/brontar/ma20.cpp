@@ -6,7 +6,6 @@
 
 #include "engine/geometry.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/trace.h"
 #include "heavy/brontar/ma_motion.h"

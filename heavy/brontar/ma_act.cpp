@@ -1,6 +1,5 @@
 // The Brontar action setters: an action id through the kind's column of the
 // action table into the two mode bytes, and the returns to idle.
-#include "engine/pending_battle.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -18,6 +17,7 @@
 #include "services/sound.h"
 #include "unit/pl_target.h"
 #include "world/camera.h"
+#include "heavy/brontar/ma_space.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -26,6 +25,7 @@
 #include "unit/pl_target.h"
 #include "weapons/effects/effect.h"
 #include "world/floor.h"
+#include "heavy/brontar/ma_attack.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "battle/cock_lock.h"
 #include "battle/one_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"

@@ -6,7 +6,6 @@
 
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -30,6 +29,7 @@
 #include "world/floor.h"
 #include "world/hit_check.h"
 #include "opponents/em_kx_set1st.h"
+#include "battle/game_setup.h"
 
 namespace {
 

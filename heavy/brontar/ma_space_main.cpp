@@ -10,7 +10,6 @@
 #include "battle/one_kx.h"
 #include "battle/one_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "engine/util.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -26,6 +25,7 @@
 #include "weapons/effects/effect.h"
 #include "world/camera.h"
 #include "world/floor.h"
+#include "heavy/brontar/ma_damage.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "heavy/brontar/ma_tbl.h"
 
-#include "engine/pending_battle.h"
 #include "unit/pl_change.h"
 #include "unit/pl_check.h"
 #include "unit/pl_floor.h"
@@ -23,6 +22,7 @@
 #include "heavy/brontar/kinds/ma29.h"
 #include "heavy/brontar/kinds/ma2a.h"
 #include "unit/pl_work.h"
+#include "heavy/brontar/ma_damage.h"
 
 s32 ma_kind(const PlWork* u) {
     const s32 k = s32(u->cfg.unit_type) - 0x20;

@@ -7,7 +7,6 @@
 
 #include "battle/rank_work.h"
 #include "engine/game_task.h"
-#include "engine/pending_battle.h"
 #include "unit/pl_gauge.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
@@ -103,7 +102,6 @@ void ArcadeRun::SetUp() {
     sdr_reset_for_tests();
     init_init();
     std::memset(&RankWork, 0, sizeof RankWork);
-    pending_flow_defaults();
     active = this;
     pending_calls.clear();
     kx_trace_sink = sink;

@@ -11,7 +11,6 @@
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
 #include "engine/light_matrix.h"
-#include "engine/pending.h"
 #include "engine/prim2d.h"
 #include "engine/scheduler.h"
 #include "engine/system_work.h"

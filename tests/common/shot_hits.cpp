@@ -1,6 +1,5 @@
 #include "tests/common/shot_hits.h"
 
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "unit/pl_damage.h"

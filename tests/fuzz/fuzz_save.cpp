@@ -7,7 +7,6 @@
 
 #include "engine/dbuff.h"
 #include "engine/dma_queue.h"
-#include "engine/pending.h"
 #include "engine/startup.h"
 #include "services/keyconf.h"
 #include "services/sound.h"

@@ -13,8 +13,9 @@ namespace {
 
 // Streams 0 to 26 drive units, 27 to 34 the pad picture. Each stream's
 // length is its last frame + 1; the buttons are those of the default key
-// configuration: square shoots, triangle strikes, cross jumps, circle takes
-// the stance, R1 fires the sub weapon, L1 shows the target.
+// configuration: square shoots, triangle strikes, cross jumps, circle is the
+// target button (held, the shooting stance), R1 fires the sub weapon, L1
+// steps the side's order (the display switch).
 const char* const kScripts[kTutoStreamCount] = {
     // 0: ground opening run
     "0-119 1 up\n120-179 1 up+right\n180-239 1 up\n",

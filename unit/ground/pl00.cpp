@@ -1,6 +1,5 @@
 // Unit type 0x00: hooks and the dispatch of the main weapon on the weapon set.
 #include "battle/one_work.h"
-#include "engine/pending.h"
 #include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "unit/ground/pl00.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "services/sound.h"
 #include "unit/ground/pl00.h"
 #include "unit/ground/pl_common.h"

@@ -2,7 +2,6 @@
 // slot 1, turning and air shots in lower slot 1) and the head vulcan (upper
 // slot 2).
 #include "engine/light.h"
-#include "engine/pending.h"
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl00.h"

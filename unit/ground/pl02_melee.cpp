@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "world/set_parts.h"
 #include "services/sound.h"
 #include "unit/ground/pl02.h"

@@ -1,5 +1,4 @@
 // Unit type 0x03: hooks and the seven melee families of lower slot 0.
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/log.h"
 #include "services/sound.h"

@@ -6,7 +6,6 @@
 #include "battle/one_work.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "services/pad.h"
 #include "services/sound.h"

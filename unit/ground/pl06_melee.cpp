@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/pending.h"
 #include "world/set_parts.h"
 #include "engine/trace.h"
 #include "services/sound.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/pending.h"
 #include "engine/trace.h"
 #include "services/sound.h"
 #include "unit/ground/pl07.h"

@@ -4,7 +4,6 @@
 
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending.h"
 #include "services/pad.h"
 #include "services/sound.h"
 #include "unit/ground/pl07.h"
@@ -20,6 +19,7 @@
 #include "unit/pl_turn.h"
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
+#include "weapons/shells/shell.h"
 
 namespace pl07 {
 

@@ -5,7 +5,6 @@
 // are here; type 0x0a's are in pl0a_melee.cpp.
 #include <functional>
 
-#include "engine/pending.h"
 #include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

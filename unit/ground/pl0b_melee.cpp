@@ -1,7 +1,6 @@
 // Unit type 0x0b: hooks and the saber families of lower slot 0: the
 // three-hit combo, the rush, the three-hit step attack and the lunge on the
 // ground, the jump strike and the boost strike in the air.
-#include "engine/pending.h"
 #include "world/set_parts.h"
 #include "engine/trace.h"
 #include "services/sound.h"

@@ -1,7 +1,6 @@
 // Unit type 0x13's hooks, action slots, dispatch by weapon kind, attack
 // entries and motion lists; the change-over signals, the magazine check and
 // the machine gun's reload.
-#include "engine/pending.h"
 #include "world/set_parts.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

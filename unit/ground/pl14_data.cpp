@@ -1,7 +1,6 @@
 // Unit type 0x14's hooks and tables: the set-up of its parts, the upkeep of
 // the stowed-gun and magazine signals, the action slots, the attack entries
 // and the motion lists of its two gun kinds.
-#include "engine/pending.h"
 #include "world/pose.h"
 #include "world/set_parts.h"
 #include "engine/trace.h"

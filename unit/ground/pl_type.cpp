@@ -1,5 +1,4 @@
-// The shared part of the type files: the action tables of the types whose
-// files are not built yet, the attack-table index by type, the draws of the
+// The shared part of the type files: the attack-table index by type, the draws of the
 // melee weapon and the gun the exchanges share, and the attack-state trace.
 #include "unit/ground/pl_type.h"
 
@@ -34,19 +33,6 @@
 #include "unit/pl_work.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
-
-// ---- types whose files are not built yet ------------------------------------------------------
-
-#define FU plnmU_footwork
-#define FL plnmL_footwork
-#define KX_FOOTWORK_TABLES(t)                                                                           \
-    extern const PlActFn Pl##t##U_jmp_tbl[16] = {FU, FU, FU, FU, FU, FU, FU, FU,                         \
-                                                 FU, FU, FU, FU, FU, FU, FU, FU};                        \
-    extern const PlActFn Pl##t##L_jmp_tbl[16] = {FL, FL, FL, FL, FL, FL, platL_turn_norm, platL_turn_jump, \
-                                                 FL, FL, FL, FL, FL, FL, FL, FL};
-#undef KX_FOOTWORK_TABLES
-#undef FU
-#undef FL
 
 // ---- attack tables by type --------------------------------------------------------------------
 

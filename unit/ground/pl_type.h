@@ -1,9 +1,7 @@
 // The action files of the ground mech types: per type five hooks, the tables
 // of the type's own modes 48 to 63 for each body half, and the attack tables
 // attack selection reads. Type 0x08 has no file: its hooks and action tables
-// are type 0x07's. A type whose file is not built yet has empty hooks,
-// footwork in every slot (the common turns in lower slots 6 and 7 where the
-// type has them) and empty attack tables, so that a request does nothing.
+// are type 0x07's.
 //
 // Every attack action follows one phase protocol: the slot routine reads the
 // half's action byte and runs the family; the family reads the phase byte
@@ -27,10 +25,6 @@ using PlActFn = void (*)(PlWork* unit);
     extern const PlActFn Pl##t##U_jmp_tbl[16]; extern const PlActFn Pl##t##L_jmp_tbl[16];
 KX_UNIT_TYPES(KX_DECLARE_TYPE)
 #undef KX_DECLARE_TYPE
-// The types whose files are not built yet: their hooks are the logging
-// stand-ins of engine/pending_battle.cpp, their action slots footwork.
-#define KX_TYPES_WITHOUT_FILE(X) \
-
 
 // A motion entry of a type's own lists: file `file` motion `index` on both
 // channels, hand models kept, no aim sets.

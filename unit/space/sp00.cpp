@@ -7,8 +7,6 @@
 
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "services/pad.h"
 #include "services/sound.h"
@@ -27,6 +25,7 @@
 #include "unit/space/sp_type.h"
 #include "weapons/effects/effect.h"
 #include "weapons/shells/shell.h"
+#include "engine/model_env.h"
 
 using namespace sptype;
 

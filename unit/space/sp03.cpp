@@ -4,7 +4,6 @@
 // and turning forms, and the cracker of lower slot 2. The cracker's release
 // byte is the one the ground file and the grenade share (`CrackerRelease`).
 #include "engine/light.h"
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "services/pad.h"
 #include "services/sound.h"

@@ -12,7 +12,6 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "services/pad.h"
 #include "services/sound.h"

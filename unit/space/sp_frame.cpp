@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "unit/pl_se.h"
 #include "unit/pl_input.h"

@@ -1,8 +1,8 @@
 // The attack files of the space mech types: each exports its pair of slot
 // tables (modes 48 to 63 of each body half) and its attack tables; the frame
-// gathers them by unit type. Type 0x08 runs type 0x07's pair; a type whose
-// space file is not built yet runs the stand-in slots, which play the half's
-// standing motion once and hand back.
+// gathers them by unit type (unit/space/sp_frame.cpp). Type 0x08 runs type
+// 0x07's pair; types 0x06, 0x0c to 0x10, 0x13 and 0x14 have no space file and
+// fight in space with their ground slot tables.
 //
 // Inside a file an attack is a nest of small tables: slot, family (the
 // half's action byte, or the loadout for a main weapon), step (the half's

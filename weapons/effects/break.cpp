@@ -12,7 +12,6 @@
 
 #include "engine/gmath.h"
 #include "engine/light_matrix.h"
-#include "engine/pending.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/random.h"

@@ -8,7 +8,6 @@
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
-#include "engine/pending_battle.h"
 #include "heavy/battleship/bs_main.h"
 #include "heavy/battleship/bs_route.h"
 #include "heavy/battleship/bs_work.h"

@@ -3,7 +3,6 @@
 // per target found.
 #include "engine/system_work.h"
 #include "engine/trace.h"
-#include "engine/pending_battle.h"
 #include "weapons/shells/boss.h"
 #include "heavy/battleship/bs_main.h"
 #include "heavy/battleship/bs_route.h"

@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_main.h"

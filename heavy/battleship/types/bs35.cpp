@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

@@ -2,7 +2,6 @@
 // by the terrain under its hull, follows a waypoint graph with random
 // branches, throws spray from thirteen skirt points, and fights with two bow
 // guns that only elevate and a twin cannon covering the stern.
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_main.h"

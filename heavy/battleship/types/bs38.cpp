@@ -2,7 +2,6 @@
 // stands, rides with the area centre, flies a route (two campaign routes
 // after a long wait, leaving at their end), cruises carrying the centre, or
 // cruises to the centre and carries it from there.
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_main.h"

@@ -2,7 +2,6 @@
 // turrets over the front half and two bow missile launchers, one each side of
 // the bow. 0x39 takes every travel mode of the flying types and the campaign
 // escape; 0x3b rides with the centre or flies a route without firing.
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_main.h"

@@ -1,6 +1,5 @@
 // Battleship type 0x3a: the stationary ground ship. It sits on the floor and
 // fights targets abeam with a twin cannon and a gun turret on each beam.
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_main.h"
 #include "heavy/battleship/bs_route.h"

@@ -2,7 +2,6 @@
 // flames, a beam turret forward and one aft, and two bow missile batteries
 // firing three missiles along a row of tubes. Scenario 0 cruises its distance
 // to the battle centre and carries it from there; the others stand and fight.
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

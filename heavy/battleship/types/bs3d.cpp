@@ -2,7 +2,6 @@
 // zero height with its wake, firing missile pairs at targets ahead and salvos
 // of sub shots at targets above the surface; scenario 1 waits at every
 // waypoint and runs the campaign escape.
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/battleship/bs_main.h"

@@ -7,8 +7,6 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "heavy/brontar/ma_motion.h"
 #include "heavy/brontar/ma_rec.h"
@@ -28,6 +26,7 @@
 #include "world/floor.h"
 #include "world/hit_set.h"
 #include "world/set_parts.h"
+#include "heavy/brontar/ma_space.h"
 
 const f32 ma29_point_tbl[4][4] = {
     {2.557f, 0.0f, 3.017f, 1.0f},

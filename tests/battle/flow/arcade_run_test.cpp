@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "battle/rank_work.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "frontend/rank.h"
 #include "tests/common/battle_harness.h"

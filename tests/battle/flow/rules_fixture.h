@@ -8,7 +8,6 @@
 #include "battle/nando.h"
 #include "battle/one_work.h"
 #include "battle/rank_work.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "unit/pl_work.h"
@@ -23,7 +22,6 @@ protected:
         std::memset(&NandoWork, 0, sizeof NandoWork);
         std::memset(&RankWork, 0, sizeof RankWork);
         std::memset(&OneWork, 0, sizeof OneWork);
-        pending_flow_defaults();
     }
     // A live unit in a slot: human (cpu 0) or CPU, on a side, at a level.
     PlWork* unit(int slot, int side, bool human, s8 level = 0, u8 type = 0) {

@@ -9,7 +9,6 @@
 #include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/ordering_table.h"
-#include "engine/pending.h"
 #include "services/scene_loaders.h"
 #include "engine/prim2d.h"
 #include "engine/stage_slot.h"

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "math_test_util.h"
 #include "world/view_work.h"
 

@@ -5,10 +5,10 @@
 
 #include "engine/gmath.h"
 #include "engine/light.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "math_test_util.h"
 #include "unit/pl_work.h"
+#include "engine/model_env.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "engine/random.h"
 #include "engine/util.h"
 #include "math_test_util.h"

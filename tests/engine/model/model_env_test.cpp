@@ -8,7 +8,6 @@
 #include "unit/pl_floor.h"
 #include "engine/model.h"
 #include "engine/model_env.h"
-#include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "world/camera_work.h"
 #include "engine/system_work.h"

@@ -11,7 +11,6 @@
 #include "engine/fade.h"
 #include "engine/gs_method.h"
 #include "engine/ordering_table.h"
-#include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
 #include "platform/dma.h"

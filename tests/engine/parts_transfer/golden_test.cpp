@@ -18,7 +18,6 @@
 #include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/parts_trans.h"
-#include "engine/pending.h"
 #include "engine/scheduler.h"
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"

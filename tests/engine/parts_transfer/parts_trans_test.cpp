@@ -15,7 +15,6 @@
 #include "engine/model.h"
 #include "engine/model_env.h"
 #include "engine/parts_trans.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/dma.h"
 #include "platform/kernel.h"

@@ -11,7 +11,6 @@
 #include "tests/engine/textures/tex_fixture.h"
 #include "tests/common/golden.h"
 #include "engine/gs_method.h"
-#include "engine/pending.h"
 #include "engine/prim3d.h"
 #include "engine/scheduler.h"
 #include "host/video.h"

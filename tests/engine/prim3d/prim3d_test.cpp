@@ -7,7 +7,6 @@
 
 #include "unit/pl_floor.h"
 #include "engine/ordering_table.h"
-#include "engine/pending.h"
 #include "engine/prim2d.h"
 #include "engine/prim3d.h"
 #include "engine/scheduler.h"

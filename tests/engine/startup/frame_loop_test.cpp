@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending.h"
 #include "services/pad.h"
 #include "fixture.h"
 #include "tests/common/test_paths.h"

@@ -13,7 +13,6 @@
 #include "engine/dbuff.h"
 #include "engine/dma_queue.h"
 #include "engine/gs_method.h"
-#include "engine/pending.h"
 #include "host/video.h"
 #include "platform/gs_priv.h"
 #include "platform/libgraph.h"

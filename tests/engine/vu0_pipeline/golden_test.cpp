@@ -16,7 +16,6 @@
 #include "engine/gmath.h"
 #include "engine/gs_method.h"
 #include "engine/light_matrix.h"
-#include "engine/pending.h"
 #include "engine/scheduler.h"
 #include "engine/vu0_pipe.h"
 #include "platform/gs_priv.h"

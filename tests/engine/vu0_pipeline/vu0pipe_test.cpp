@@ -10,7 +10,6 @@
 
 #include "engine/dma_queue.h"
 #include "engine/light_matrix.h"
-#include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
 #include "engine/vu0_pipe.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/fade.h"
-#include "engine/pending.h"
 #include "world/work.h"
 #include "fixture.h"
 #include "services/bgload.h"

@@ -7,7 +7,6 @@
 #include "engine/ordering_table.h"
 #include "battle/free_main.h"
 #include "battle/one_main.h"
-#include "engine/pending.h"
 #include "vu1/vu1_programs.h"
 #include "engine/prim2d.h"
 #include "services/font.h"

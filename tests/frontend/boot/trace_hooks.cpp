@@ -1,7 +1,6 @@
 // Strong versions of the draw-pass and mode stand-ins: each logs its call
 // (the main menu, the arcade game, the free battle and the campaign, modes 2 to 5, are the real ones; the full-screen copy's passes
 // show as their queue entries).
-#include "engine/pending.h"
 #include "fixture.h"
 
 std::vector<TraceEvent> g_trace;

@@ -12,6 +12,7 @@
 #include "frontend/select_work.h"
 #include "services/pad.h"
 #include "tests/common/startup_fixture.h"
+#include "tests/frontend/select/select_pad.h"
 #include "world/obj_work.h"
 #include "world/work.h"
 
@@ -23,36 +24,13 @@ class SelectMachine : public StartupFixture {
 protected:
     void SetUp() override {
         StartupFixture::SetUp();
-        WorkInitAll();
-        std::memset(w(), 0, sizeof(SelectWorkRec));
-        Sys->entry_mask = 1;
-        Sys2->first_player = 0;
-        for (int p = 0; p < 4; p++) Sys2->pl_side[p] = -1;
-        for (s8& u : Sys2->pl_unit) u = -1;
+        select_pad::fresh();
     }
     static SelectWorkRec* w() { return SelectWork(); }
-    // The unit select in its interactive move step, pad 0 on `side`.
-    void unit_screen(int side) {
-        Sys2->pl_side[0] = s8(side);
-        Sys2->progress = 100;
-        Sys->step4 = 1;
-        Sys->step5 = 1;
-        w()->screen_phase = 2;
-        w()->model_mask = 0xffff;   // every model in place
-        hold(0);
-    }
-    // One frame of the screen with pad 0 holding `buttons`.
-    void hold(u16 buttons, s32 (*screen)() = MobileSelect) {
-        Psw[0].held = buttons;
-        screen();
-    }
-    void press(u16 button, s32 (*screen)() = MobileSelect) {
-        hold(button, screen);
-        hold(0, screen);
-    }
-    void frames(int n, s32 (*screen)() = MobileSelect) {
-        for (int i = 0; i < n; i++) hold(0, screen);
-    }
+    static void unit_screen(int side) { select_pad::unit_screen(side); }
+    static void hold(u16 buttons, s32 (*screen)() = MobileSelect) { select_pad::hold(buttons, screen); }
+    static void press(u16 button, s32 (*screen)() = MobileSelect) { select_pad::press(button, screen); }
+    static void frames(int n, s32 (*screen)() = MobileSelect) { select_pad::frames(n, screen); }
 };
 
 // A type with weapon sets: 32 frames, the weapon list, then the decision.

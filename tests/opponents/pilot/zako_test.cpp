@@ -1,14 +1,23 @@
 // The small enemies: carriers and riders, turret vehicles, aircraft, the
 // death, leave and erase paths and their counts.
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "battle/one_work.h"
+#include "engine/system_work.h"
 #include "engine/trace.h"
+#include "opponents/em_ai.h"
 #include "opponents/em_control.h"
+#include "opponents/em_kx_set1st.h"
 #include "opponents/enemy_model_tbl.h"
 #include "opponents/zako.h"
 #include "platform/memory.h"
+#include "services/battle_loaders.h"
+#include "tools/lib/floor_write.h"
+#include "world/floor.h"
 #include "tests/opponents/pilot/opponents_fixture.h"
 
 namespace {
@@ -66,6 +75,7 @@ TEST_F(Zako, CarrierStopsToAimAndItsRiderFires) {
     ObjWork* r = rider_of(c);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->number, 1);
+    EXPECT_EQ(r->vital, EmVitalTbl[1]);
     EXPECT_EQ(Sys->zako_alive[1], 2);
     (void)m;
     s32 stopped = 0;
@@ -76,6 +86,17 @@ TEST_F(Zako, CarrierStopsToAimAndItsRiderFires) {
     EXPECT_GT(stopped, 0);
     EXPECT_EQ(count("Shl03Set type 1 row 57"), 1);
     EXPECT_EQ(count("Shl02Set"), 0);   // with a rider the carrier does not fire itself
+}
+
+// In the campaign a carrier's rider takes its vital from the campaign's table.
+TEST_F(Zako, CampaignRiderTakesTheCampaignVital) {
+    Sys2->game_kind = 2;
+    ObjWork* c = spawn(0, 1, 0, 1, 968, 0, 968, 0);
+    update();
+    ASSERT_NE(rider_of(c), nullptr);
+    EXPECT_EQ(rider_of(c)->vital, EmVitalTbl1[1]);
+    EXPECT_EQ(rider_of(c)->vital_max, EmVitalTbl1[1]);
+    EXPECT_NE(EmVitalTbl1[1], EmVitalTbl[1]);
 }
 
 TEST_F(Zako, DestroyedCarrierFreesItsRiderWhichTakesOffAndHunts) {
@@ -125,6 +146,104 @@ TEST_F(Zako, AircraftVolleyIsFourShots) {
     EXPECT_EQ(count("Shl02Set type 2 row 114"), 2);
     EXPECT_EQ(count("Shl02Set type 2 row 115"), 2);
     (void)a;
+}
+
+// A volley's shot timer is reloaded with 3 (type 12: 8) in the frame that
+// fires and counts down in every other frame, so the shots lie 4 (9) frames
+// apart.
+TEST_F(Zako, AircraftVolleyShotsLieFourOrNineFramesApart) {
+    struct Case {
+        s32 type;
+        const char* shot;
+        std::vector<s32> gaps;
+    };
+    for (const Case& c : {Case{2, "Shl02Set type 2 ", {4, 4, 4}}, Case{12, "Shl02Set type 12 row 122", {9}}}) {
+        SetUp();
+        mech(0, 0, 968, 700);
+        spawn(c.type, 0, 0, 1, 968, 10, 600, 0);
+        std::vector<s32> at;
+        for (s32 k = 0; k < 60; k++) {
+            const s32 before = count(c.shot);
+            update();
+            if (count(c.shot) > before) at.push_back(k);
+        }
+        ASSERT_EQ(at.size(), c.gaps.size() + 1) << c.type;
+        for (std::size_t i = 0; i < c.gaps.size(); i++) EXPECT_EQ(at[i + 1] - at[i], c.gaps[i]) << c.type << " shot " << i;
+    }
+}
+
+// A freed rider wobbles through its take-off and search, pitch and roll
+// swinging by 8 to 15 an update and turning back at about 512 either way;
+// hunting, it rolls into a turn by 256 an update up to 0x2000.
+TEST_F(Zako, FreedRiderWobblesThenRollsIntoItsTurns) {
+    mech(0, 0, 1400, 968);   // well to the rider's right: a turn
+    ObjWork* r = spawn(1, 0, 0, 1, 968, 20, 968, 0);
+    update();
+    std::vector<s32> pitch, roll;
+    for (s32 k = 0; k < 150 && r->step <= 2; k++) {
+        update();
+        pitch.push_back(s16(r->ang[0]));
+        roll.push_back(s16(r->ang[2]));
+    }
+    ASSERT_EQ(pitch.size(), 150u);   // 60 updates of take-off, then the search
+    for (const std::vector<s32>* a : {&pitch, &roll}) {
+        s32 turns = 0;
+        for (std::size_t k = 1; k < a->size(); k++) {
+            const s32 d = (*a)[k] - (*a)[k - 1];
+            EXPECT_GE(std::abs(d), 8) << k;
+            EXPECT_LE(std::abs(d), 15) << k;
+            EXPECT_LE(std::abs((*a)[k]), 512 + 15) << k;
+            if (k >= 2 && (d > 0) != ((*a)[k - 1] - (*a)[k - 2] > 0)) turns++;
+        }
+        EXPECT_GE(turns, 1);
+    }
+    // Hunting: the bank never moves by more than 256 an update and reaches 0x2000.
+    s32 prev = s16(r->ang[2]), widest = 0;
+    for (s32 k = 0; k < 400; k++) {
+        update();
+        const s32 b = s16(r->ang[2]);
+        if (r->step == 3) {
+            EXPECT_LE(std::abs(b - prev), 256) << k;
+            widest = std::max(widest, std::abs(b));
+        }
+        prev = b;
+    }
+    EXPECT_EQ(widest, 0x2000);
+}
+
+// Side R's mission 35 keeps its hunting riders 62 to 72 above the floor,
+// every other mission 30 to 50 (stage 0's floor of the test disc).
+TEST_F(Zako, RiderHeightBandOfSideRsMission35) {
+    for (const bool m35 : {false, true}) {
+        SetUp();
+        std::memset(ee_ptr(kStageFloorArea), 0, 0x80000);
+        const std::vector<u8> floor = kxtools::stage_floor(0);
+        std::memcpy(ee_ptr(kStageFloorArea), floor.data(), floor.size());
+        StageHitInit(kStageFloorArea);
+        Sys2->game_kind = 2;
+        OneWork.faction = 0;
+        OneWork.mission_no = s16(m35 ? 35 : 36);
+        mech(0, 0, 968, 1100);
+        ObjWork* r = spawn(1, 0, 0, 1, 968, 20, 968, 0);
+        update();
+        f32 lo = 1e9f, hi = -1e9f;
+        for (s32 k = 0; k < 900 && r->phase == PHASE_MAIN; k++) {
+            update();
+            if (k < 600 || r->step != 3) continue;
+            const f32 d = r->pos[1] - EmFloorGet(r, 20.0f);
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        ASSERT_EQ(r->phase, PHASE_MAIN) << m35;
+        if (m35) {
+            EXPECT_GT(lo, 55.0f);
+            EXPECT_LT(hi, 80.0f);
+        } else {
+            EXPECT_GT(lo, 20.0f);
+            EXPECT_LT(hi, 58.0f);
+        }
+        OneWork.mission_no = 0;
+    }
 }
 
 TEST_F(Zako, LeavingTheFieldRemovesWithoutExplosionAndCountsFall) {

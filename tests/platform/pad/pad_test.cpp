@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
 #include "platform/log.h"

@@ -15,7 +15,6 @@
 #include "battle/one_work.h"
 #include "platform/adxt.h"
 #include "battle/rank_work.h"
-#include "engine/pending.h"
 #include "world/work.h"
 #include "frontend/panel.h"
 #include "frontend/pset05.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending.h"
 #include "world/work.h"
 #include "engine/random.h"
 #include "engine/system_work.h"

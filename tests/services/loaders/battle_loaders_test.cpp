@@ -3,7 +3,6 @@
 // land and what the set routines bind.
 #include "battle/stage_model_tbl.h"
 #include "battle/one_work.h"
-#include "engine/pending.h"
 #include "engine/stage_slot.h"
 #include "engine/util.h"
 #include "opponents/em_mot.h"

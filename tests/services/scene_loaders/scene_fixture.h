@@ -19,7 +19,6 @@
 #include "engine/dbuff.h"
 #include "engine/dma_queue.h"
 #include "battle/one_work.h"
-#include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
 #include "engine/tim2.h"

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "world/obj_work.h"
 #include "platform/adxf.h"

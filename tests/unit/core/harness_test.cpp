@@ -5,8 +5,8 @@
 // 0, 6, 10, 15 and 18 of every update; frames are kept at updates 8, 30 and
 // 31 and of the mirrored pose.
 //
-// This test program's unit driver (PlayerMoveMain below) takes the place of
-// the driver stand-in: it sets the unit up, starts the motions the pad asks
+// This test program's unit driver (unit_driver below, put in PlayerMoveMain's
+// hook for every test of the program) takes the place of the game's pass: it sets the unit up, starts the motions the pad asks
 // for, steps them and builds the pose as the driver does after the actions.
 #include <cmath>
 #include <cstdio>
@@ -15,7 +15,6 @@
 
 #include "unit/pl_floor.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
@@ -24,6 +23,7 @@
 #include "unit/pl_ik.h"
 #include "unit/pl_init.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_move.h"
 #include "unit/pl_trans.h"
 #include "services/unit_loaders.h"
 #include "unit/pl_work.h"
@@ -82,9 +82,6 @@ void frame(PlWork* u) {
     trace_pose(u);
 }
 
-}  // namespace
-
-namespace {
 
 // A battleship or a Brontar: the model bound, the rest translations from it,
 // turned and placed.
@@ -128,10 +125,8 @@ void carrier_frame(PlWork* u) {
     u->obj.trans_req = 1;
 }
 
-}  // namespace
-
 // Battleships, then Brontars, then mechs.
-void PlayerMoveMain() {
+void unit_driver() {
     KX_TRACE_CALL("PlayerMoveMain");
     if (set_up_done) update_no++;
     set_up_done = true;
@@ -155,7 +150,8 @@ void PlayerMoveMain() {
         }
 }
 
-namespace {
+// Every test of this program runs its units through the driver above.
+const bool unit_driver_in = (PlayerMoveMain_hook = unit_driver, true);
 
 HarnessConfig one_mech() {
     HarnessConfig c;

@@ -5,7 +5,6 @@
 #include <limits>
 #include <string>
 
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "platform/log.h"
 #include "services/battle_loaders.h"
@@ -13,6 +12,7 @@
 #include "tests/unit/core/unit_fixture.h"
 #include "unit/pl_init.h"
 #include "unit/unit_model_tbl.h"
+#include "battle/game_setup.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "engine/geometry.h"
 #include "engine/gmath.h"
 #include "engine/model_env.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "platform/memory.h"
 #include "services/unit_loaders.h"

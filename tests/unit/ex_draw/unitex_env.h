@@ -12,7 +12,6 @@
 #include "engine/draw_pass.h"
 #include "engine/light_matrix.h"
 #include "engine/model_env.h"
-#include "engine/pending.h"
 #include "engine/startup.h"
 #include "engine/system_work.h"
 #include "engine/unit_ex.h"

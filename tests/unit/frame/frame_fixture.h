@@ -14,8 +14,6 @@
 #include "battle/stage_work.h"
 #include "engine/dbuff.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/memory.h"

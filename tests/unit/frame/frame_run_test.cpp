@@ -8,8 +8,6 @@
 #include <string>
 
 #include "unit/pl_floor.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"

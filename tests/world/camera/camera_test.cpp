@@ -10,10 +10,8 @@
 
 #include "unit/pl_floor.h"
 #include "battle/stage_work.h"
-#include "engine/pending.h"
 #include "engine/geometry.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"

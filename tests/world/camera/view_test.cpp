@@ -8,7 +8,6 @@
 #include "unit/pl_floor.h"
 #include "engine/dbuff.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "platform/vu0.h"
 #include "tests/common/console_reset.h"

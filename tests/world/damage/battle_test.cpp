@@ -7,8 +7,8 @@
 // get-up and footwork; slides, rolls, the combo lock and three deaths with
 // their breaks and the over state.
 //
-// This program's unit driver (PlayerMoveMain below) stands in for the unit's
-// battle frame: it sets the units up, runs a unit in the damage or death mode
+// This program's unit driver (unit_driver below, put in PlayerMoveMain's hook
+// for every test of the program) stands in for the unit's battle frame: it sets the units up, runs a unit in the damage or death mode
 // through PlDamageL or PlDieMov, otherwise follows the test's plan (walks,
 // drops, attacks, the lever), steps the motions and builds the pose.
 #include <cmath>
@@ -16,7 +16,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/pending_battle.h"
 #include "unit/pl_act.h"
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
@@ -35,6 +34,7 @@
 #include "unit/pl_ik.h"
 #include "unit/pl_init.h"
 #include "unit/pl_motion.h"
+#include "unit/pl_move.h"
 #include "unit/pl_trans.h"
 #include "unit/pl_work.h"
 #include "world/camera_work.h"
@@ -118,9 +118,7 @@ void frame(PlWork* u) {
     o.trans_req = 1;
 }
 
-}  // namespace
-
-void PlayerMoveMain() {
+void unit_driver() {
     KX_TRACE_CALL("PlayerMoveMain");
     if (set_up_done) update_no++;
     set_up_done = true;
@@ -137,7 +135,8 @@ void PlayerMoveMain() {
     }
 }
 
-namespace {
+// Every test of this program runs its units through the driver above.
+const bool unit_driver_in = (PlayerMoveMain_hook = unit_driver, true);
 
 constexpr u8 kMeleeRow = 1;
 

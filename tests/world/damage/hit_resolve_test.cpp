@@ -3,7 +3,6 @@
 // the one that breaks, the final blow; then the stagger counter, the shared
 // damage of mask 0x02, the battleship's stagger, and the unit fields kept off
 // records that are not units.
-#include "engine/pending_battle.h"
 #include "tests/world/damage/damage_fixture.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "opponents/em_ai.h"
 #include "platform/memory.h"

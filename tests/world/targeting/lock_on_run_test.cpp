@@ -18,8 +18,6 @@
 #include "battle/cock_lock.h"
 #include "engine/geometry.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "services/pad.h"

@@ -12,7 +12,6 @@
 
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "platform/memory.h"

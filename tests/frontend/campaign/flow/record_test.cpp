@@ -8,10 +8,10 @@
 
 #include "battle/one_kx.h"
 #include "battle/one_work.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "tests/common/startup_fixture.h"
 #include "unit/pl_work.h"
+#include "unit/pl_init.h"
 
 namespace {
 

@@ -10,13 +10,14 @@
 #include "battle/one_kx.h"
 #include "battle/one_work.h"
 #include "battle/stage_work.h"
-#include "engine/pending_battle.h"
 #include "engine/trace.h"
 #include "opponents/em_kx_set1st.h"
 #include "opponents/enemy_model_tbl.h"
 #include "platform/memory.h"
 #include "tests/frontend/campaign/missions/campaign_sortie.h"
 #include "tests/opponents/pilot/opponents_fixture.h"
+#include "unit/pl_init.h"
+#include "heavy/brontar/ma_tbl.h"
 
 namespace {
 
@@ -489,6 +490,16 @@ TEST_F(Placement, StartPositionsForThePlayerAndThePartnerOnly) {
     p->obj.pos[0] = 1.0f;
     PlPos1stSet(p);
     EXPECT_FLOAT_EQ(p->obj.pos[0], 1.0f);
+}
+
+// The campaign's mech vitals: type 0x00 grade 0 is {520, 999}; a higher
+// pilot grade never gives less vital, in either column.
+TEST(VitalTables, MechVitalsByPilotGrade) {
+    EXPECT_EQ(PlVitalData1[0][0][0], 520);
+    EXPECT_EQ(PlVitalData1[0][0][1], 999);
+    for (int t = 0; t < kMechTypes; t++)
+        for (int g = 1; g < 5; g++)
+            for (int c = 0; c < 2; c++) EXPECT_GE(PlVitalData1[t][g][c], PlVitalData1[t][g - 1][c]) << t << " " << g;
 }
 
 TEST_F(Placement, VitalPresetsByColumnWithRetreatThresholds) {

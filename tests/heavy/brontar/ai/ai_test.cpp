@@ -196,6 +196,98 @@ TEST_F(Ai, MechPilotedKindsLeaveThroughTheirDeathAction) {
     }
 }
 
+// Kind 0x28's escort scene on side R's mission 64 and side Z's mission 79:
+// the unit cannot be worn down and follows its partner (a kind-0x26 unit);
+// within 150 of the point 45 above the partner it calls out (side R also
+// opens the face window), 140 frames later it is destroyed by the partner
+// once within 37 of that point. Elsewhere nothing of this happens.
+TEST_F(Ai, Kind28EscortSceneOfMissions64And79) {
+    struct Case {
+        s8 faction;
+        s16 mission;
+        bool escort, face;
+    };
+    for (const Case c : {Case{0, 64, true, true}, Case{1, 79, true, false}, Case{0, 79, false, false},
+                         Case{1, 64, false, false}}) {
+        SetUp();
+        Sys2->game_kind = 2;
+        OneWork.faction = c.faction;
+        OneWork.mission_no = c.mission;
+        PlWork* k = kind(0x28);
+        PlWork* p = kind(0x26, 1);
+        std::memset(&k->em, 0, sizeof k->em);
+        k->em.state = 1;
+        k->em.at_ck0_timer = 1000;
+        k->em.follow_timer = 1000;
+        k->obj.vital_max = 300;
+        k->obj.vital = 120;
+        k->obj.pos[0] = 500.0f, k->obj.pos[1] = 100.0f, k->obj.pos[2] = 500.0f;
+        p->obj.pos[0] = 800.0f, p->obj.pos[1] = 10.0f, p->obj.pos[2] = 500.0f;
+        EmMaMove(k);
+        EXPECT_EQ(k->obj.vital, c.escort ? 300 : 120) << c.mission;
+        EXPECT_EQ(k->em.t_point[0], c.escort ? 800.0f : 0.0f) << c.mission;
+        EXPECT_EQ(k->em.armor_count, 0);
+        // Within 150 of the point above the partner: the call.
+        k->obj.pos[0] = 700.0f;
+        k->obj.pos[1] = 60.0f;
+        EmMaMove(k);
+        EXPECT_EQ(k->em.armor_count, c.escort ? 1 : 0) << c.mission;
+        EXPECT_EQ(b2::count("ma28 escort slot 0 meets slot 1"), c.escort ? 1 : 0) << c.mission;
+        EXPECT_EQ(b2::count("OneFaceSet face 6 row 0 mode 8"), c.face ? 1 : 0) << c.mission;
+        if (!c.escort) continue;
+        EXPECT_EQ(k->em.armor_timer, 140);
+        // Right beside the partner, but only after the 140 frames.
+        k->obj.pos[0] = 790.0f;
+        k->obj.pos[1] = 50.0f;
+        for (int f = 0; f < 140; f++) {
+            EmMaMove(k);
+            ASSERT_EQ(k->obj.phase, PHASE_MAIN) << f;
+        }
+        EXPECT_EQ(k->em.armor_count, 2);
+        EmMaMove(k);
+        EXPECT_EQ(k->obj.phase, PHASE_DIE);
+        EXPECT_EQ(k->obj.vital, 0);
+        EXPECT_EQ(k->obj.last_attacker, &p->obj);
+        EXPECT_EQ(b2::count("ma28 escort slot 0 taken by slot 1"), 1);
+    }
+    OneWork.mission_no = 0;
+}
+
+// Kind 0x28's campaign height band: side R's mission 109 keeps it 450 to 500
+// high; beside a partner it stays within 10 of the point 45 above it.
+TEST_F(Ai, Kind28CampaignHeightBands) {
+    struct Case {
+        s16 mission;
+        bool partner;
+        f32 y;
+        u16 lever;   // what the band presses on its second frame
+    };
+    for (const Case c : {Case{109, false, 420.0f, kEmLeverDown}, Case{109, false, 520.0f, kEmLeverUp},
+                         Case{109, false, 470.0f, 0}, Case{110, false, 420.0f, kEmLeverUp},
+                         Case{110, true, 40.0f, kEmLeverDown}, Case{110, true, 70.0f, kEmLeverUp},
+                         Case{110, true, 55.0f, 0}}) {
+        SetUp();
+        flat_floor();
+        Sys2->game_kind = 2;
+        OneWork.faction = 0;
+        OneWork.mission_no = c.mission;
+        PlWork* k = kind(0x28);
+        std::memset(&k->em, 0, sizeof k->em);
+        k->em.state = 1;
+        k->em.at_ck0_timer = 1000;
+        k->em.follow_timer = 1000;
+        k->em.t_point[0] = 2000.0f;
+        k->obj.pos[1] = c.y;
+        if (c.partner) {
+            PlWork* p = kind(0x26, 1);
+            p->obj.pos[0] = 200.0f, p->obj.pos[1] = 10.0f;   // the point above it at 55
+        }
+        for (int f = 0; f < 2; f++) EmMaMove(k);
+        EXPECT_EQ(k->pad.held & (kEmLeverUp | kEmLeverDown), c.lever) << c.mission << " " << c.y;
+    }
+    OneWork.mission_no = 0;
+}
+
 TEST_F(Ai, SpaceFollowCountsTheLimitsAsAheadAndIdleKindsPressNothing) {
     struct Case {
         s32 ang;   // the unit's own frame turned about y; the point straight along +z

@@ -1,6 +1,5 @@
 // The action setters over both action tables, the step check, the entrance
 // scripts' ends and the boost gauge's cap, on a Brontar record outside a battle.
-#include "engine/pending_battle.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_states.h"
 #include "heavy/brontar/ma_tbl.h"

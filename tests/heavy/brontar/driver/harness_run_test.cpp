@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/pending.h"
-#include "engine/pending_battle.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/brontar/ma20.h"

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending.h"
 #include "engine/trace.h"
 #include "heavy/brontar/ma_rec.h"
 #include "heavy/brontar/ma_states.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/brontar/kinds/ma25.h"

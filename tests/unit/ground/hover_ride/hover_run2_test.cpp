@@ -6,6 +6,7 @@
 #include "tests/unit/ground/hover_ride/stage6_fixture.h"
 #include "unit/pl_common.h"
 #include "unit/pl_turn_act.h"
+#include "unit/ground/pl_type.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <set>
 
-#include "engine/pending_battle.h"
 #include "tests/unit/space/driver/space_fixture.h"
 #include "unit/pl_check.h"
 #include "unit/pl_init.h"
 #include "unit/pl_input.h"
 #include "unit/sp_common.h"
+#include "battle/game_setup.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/pending.h"
 #include "tests/common/battle_harness.h"
 #include "tests/weapons/effects/flashes_marks/effects_fixture.h"
 #include "weapons/effects/effect_local.h"

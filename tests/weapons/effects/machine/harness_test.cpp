@@ -15,7 +15,6 @@
 
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
-#include "engine/pending.h"
 #include "engine/random.h"
 #include "engine/system_work.h"
 #include "tests/common/battle_harness.h"
