@@ -6,6 +6,7 @@
 #include "battle/one_work.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
+#include "frontend/one_text_plan.h"
 #include "opponents/em_kx_set1st.h"
 #include "platform/log.h"
 #include "services/load_tables.h"
@@ -219,15 +220,17 @@ void genchi_kx_set(struct OneWork* rec) {
 }
 
 namespace {
+// Each mission's first line and line count in its faction's text table
+// (frontend/one_text_plan.h); the text flag picks the mission window's picture.
 template <int N>
 struct MisnText {
     MisnTextRec v[N]{};
-    constexpr MisnText() {
-        for (int m = 0; m < N; m++) v[m] = {s16(m * kMisnTextLines), s8(3 + m % 4), 0, s8(m % 3 == 0 ? 1 : 0), 0};
+    constexpr MisnText(const text_plan::MissionText (&t)[N]) {
+        for (int m = 0; m < N; m++) v[m] = {t[m].first, t[m].lines, 0, s8(m % 3 == 0 ? 1 : 0), 0};
     }
 };
-constexpr MisnText<kMissionsR> kTextR;
-constexpr MisnText<kMissionsZ> kTextZ;
+constexpr MisnText<kMissionsR> kTextR(text_plan::kMissionR);
+constexpr MisnText<kMissionsZ> kTextZ(text_plan::kMissionZ);
 }  // namespace
 
 // The languages share the line numbering; their lines are in the language's

@@ -1,14 +1,17 @@
 // The mission tables of both factions: where each mission is fought (stage
-// and scene, battle/one_misn_layout.h), its points, rating, win and lose
-// conditions, gauges, time limit, speakers and music. Faction 0's missions 10,
-// 12 and 20 are the ones with full event lists; 12 is won by destroying its
-// marked units.
+// and scene, battle/one_misn_layout.h), its points and rating, and what it
+// holds of the fight: its win and lose conditions with the counts they
+// compare, its gauges, time limit, speakers and stage bits, as
+// scripts/campaign-plan.py writes them (battle/one_misn_plan.h; the table of
+// every mission is in docs/campaign.md).
 #include "battle/one_misn_layout.h"
 #include "battle/one_work.h"
 
 namespace {
 
 namespace ml = misn_layout;
+
+#include "battle/one_misn_plan.h"
 
 constexpr u8 kNone = 127;
 
@@ -19,32 +22,31 @@ constexpr MisnConvRec misn(int faction, int m) {
     r.win_points = s16(100 + 10 * (m % 10));
     r.loss_points = 50;
     r.rating = s16(m % 5);
-    r.clear_index = 0;   // won when the enemy gauge is empty, lost when the player falls
-    r.gauge[0] = r.gauge[1] = 600;
-    r.time_limit = 180;
-    r.speaker_set = u8(m % 59);
+    const misn_plan::Row& p = faction ? misn_plan::kZ[m] : misn_plan::kR[m];
+    r.clear_index = p.clear_index;
+    for (int s = 0; s < 2; s++) {
+        r.defeat_need[s] = p.defeat_need[s];
+        r.escape_need[s] = p.escape_need[s];
+        r.gauge[s] = p.gauge[s];
+    }
+    r.time_limit = p.time_limit;
+    r.speaker_set = p.speaker_set;
+    r.stage_bits = p.stage_bits;
     r.target_show = kNone;
     r.change_index = kNone;
     constexpr s32 music[23] = {3, 4, 5, 6, 3, 3, 5, 7, 7, 5, 3, 8, 3, 3, 3, 3, 8, 3, 3, 3, 3, 3, 3};
     r.music = music[r.stage];
+    // Faction 0's first missions: their points and ratings.
     if (faction == 0 && m == 10) {
         r.win_points = 300;
         r.loss_points = 100;
         r.rating = 1;
-        r.speaker_set = 10;
     } else if (faction == 0 && m == 12) {
         r.win_points = 350;
         r.rating = 2;
-        r.clear_index = 5;   // won when three marked enemy units are destroyed
-        r.defeat_need[1] = 3;
-        r.speaker_set = 12;
     } else if (faction == 0 && m == 20) {
         r.win_points = 400;
         r.rating = 2;
-        r.clear_index = 4;   // won by holding out: the clock runs
-        r.time_limit = 120;
-        r.speaker_set = 20;
-        r.stage_bits = 2;
     }
     return r;
 }

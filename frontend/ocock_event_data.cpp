@@ -1,11 +1,12 @@
 // The campaign's event data: per faction and language the event records, the
 // text lines they name and the voice records of the pages. The texts are
-// neutral lines ("EVENT 96 PAGE 2 LINE 1") until the story is supplied; the
-// five languages share one line table per faction.
-#include <string>
+// written by scripts/campaign-plan.py from each event's contents
+// (frontend/one_text_plan.h); the five languages share one line table per
+// faction.
 #include <vector>
 
 #include "frontend/ocock.h"
+#include "frontend/one_text_plan.h"
 
 namespace {
 
@@ -21,49 +22,44 @@ const s16 voice_records[][kVoiceWords] = {
     {83, 7, 251, 255, 255, 255},   // 5
 };
 
-struct Page {
-    s16 lines, voice;
-};
-
-// The pages of the events that have more than one plain page.
-std::vector<Page> pages_of(s32 event) {
+// The voice record of page k of an event (0 none).
+s16 page_voice(s32 event, s32 k) {
     switch (event) {
-        case 96: return {{2, 1}, {1, 2}, {3, 0}};
-        case 94: return {{1, 3}, {2, 4}};
-        case 95: return {{1, 5}};
-        case 0: return std::vector<Page>(21, Page{1, 0});   // the longest event: 21 pages
-        default: return {{1, 0}};
+        case 96: return s16(k == 0 ? 1 : k == 1 ? 2 : 0);
+        case 94: return s16(k == 0 ? 3 : 4);
+        case 95: return 5;
+        default: return 0;
     }
 }
 
 struct FactionEvents {
     std::vector<s16> records;
-    std::vector<std::string> text;
     std::vector<const char*> lines;
-    explicit FactionEvents(s32 faction) {
+    FactionEvents(s32 faction, const text_plan::EventPage* pages, const s16 (*events)[2]) {
         const s32 n = kEventRecords[faction];
         records.assign(size_t(n) * kEventWords, 0);
         for (s32 e = 0; e < n; e++) {
-            const std::vector<Page> pages = pages_of(e);
             s16* r = &records[size_t(e) * kEventWords];
-            r[0] = s16(pages.size());
-            r[1] = s16(text.size());
-            for (size_t k = 0; k < pages.size(); k++) {
-                r[2 + 2 * k] = pages[k].lines;
-                r[3 + 2 * k] = pages[k].voice;
-                for (s32 l = 0; l < pages[k].lines; l++)
-                    text.push_back("EVENT " + std::to_string(e) + " PAGE " + std::to_string(k + 1) + " LINE " +
-                                   std::to_string(l + 1));
+            r[0] = events[e][1];
+            r[1] = s16(lines.size());
+            for (s32 k = 0; k < events[e][1]; k++) {
+                const text_plan::EventPage& p = pages[events[e][0] + k];
+                r[2 + 2 * k] = p.lines;
+                r[3 + 2 * k] = page_voice(e, k);
+                for (s32 l = 0; l < p.lines; l++) lines.push_back(p.text[l]);
             }
         }
-        for (const std::string& s : text) lines.push_back(s.c_str());
     }
 };
 
 const FactionEvents& faction_events(s32 f) {
-    static const FactionEvents side[2] = {FactionEvents(0), FactionEvents(1)};
+    static const FactionEvents side[2] = {FactionEvents(0, text_plan::kEventPagesR, text_plan::kEventR),
+                                          FactionEvents(1, text_plan::kEventPagesZ, text_plan::kEventZ)};
     return side[f];
 }
+
+static_assert(sizeof text_plan::kEventR / sizeof text_plan::kEventR[0] == size_t(kEventRecords[0]) &&
+              sizeof text_plan::kEventZ / sizeof text_plan::kEventZ[0] == size_t(kEventRecords[1]));
 
 }  // namespace
 

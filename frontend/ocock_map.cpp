@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "battle/one_avail.h"
 #include "battle/one_kx.h"
@@ -22,6 +20,7 @@
 #include "frontend/ocock.h"
 #include "frontend/ocock_draw.h"
 #include "frontend/ocock_layout.h"
+#include "frontend/one_text_plan.h"
 #include "services/font.h"
 #include "services/pad.h"
 #include "platform/memory.h"
@@ -597,23 +596,6 @@ void ocock05_trans(ObjWork* w) {
     sprite_at(brisval(5), 105, 72, grey, 8, offset_at(p[3], p[4]));
 }
 
-// The mission texts: "MISSION m LINE k" per faction, the languages sharing one.
-struct MissionLines {
-    std::vector<std::string> text;
-    std::vector<const char*> lines;
-    explicit MissionLines(s32 faction) {
-        const s32 n = faction ? kMissionsZ : kMissionsR;
-        for (s32 m = 0; m < n; m++)
-            for (s32 l = 0; l < kMisnTextLines; l++)
-                text.push_back("MISSION " + std::to_string(m) + " LINE " + std::to_string(l + 1));
-        for (const std::string& s : text) lines.push_back(s.c_str());
-    }
-};
-const MissionLines& mission_lines(s32 f) {
-    static const MissionLines side[2] = {MissionLines(0), MissionLines(1)};
-    return side[f & 1];
-}
-
 void ocock06_trans(ObjWork* w) {
     const OcockRec* r = ocock_rec(w);
     const s32 t = timer1(w);
@@ -693,7 +675,11 @@ ObjWork* window_spawn(u8 type) {
 
 }  // namespace
 
-const char* const* mission_text_tbl(s32 index) { return mission_lines(index & 1).lines.data(); }
+// The mission texts of a faction (frontend/one_text_plan.h); the languages
+// share one table.
+const char* const* mission_text_tbl(s32 index) {
+    return index & 1 ? text_plan::kMissionLinesZ : text_plan::kMissionLinesR;
+}
 
 namespace ocock {
 ObjFunc const Ocock_main_jmp[kOcockTypes] = {ocock00_main, ocock01_main, ocock02_main, ocock03_main, ocock04_main,

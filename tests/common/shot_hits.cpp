@@ -9,17 +9,15 @@
 void scripted_shot_hits() {
     if (Sys->result) return;
     constexpr s32 kShotDamage = 100;
-    constexpr u16 kCmdShot = 0x200;
-    for (s32 a = 0; a < kPlayerWorkCount; a++) {
-        PlWork* u = pl_work(a);
-        if (u->obj.alive != 1 || u->cfg.cpu_pilot || !(u->pad.press & kCmdShot)) continue;
+    for_each_human_shot([](PlWork* u) {
+        const s32 a = u->cfg.slot;
         PlWork* v = nullptr;
         for (s32 i = 0; i < kPlayerWorkCount && !v; i++) {
             PlWork* w = pl_work(i);
             if (w->obj.alive == 1 && w->cfg.team != u->cfg.team && w->obj.vital > 0) v = w;
         }
         u->shots++;
-        if (!v) continue;
+        if (!v) return;
         KX_TRACE("hit stand-in: slot %d shot hits slot %d", a, v->cfg.slot);
         u->hits++;
         v->aimed_at++;
@@ -29,7 +27,7 @@ void scripted_shot_hits() {
         v->obj.last_attacker_root = &u->obj;
         const s32 destroyed = DamageAdd(&v->obj, kShotDamage);
         KX_TRACE("DamageAdd slot %d damage %d vital %d", v->cfg.slot, kShotDamage, v->obj.vital);
-        if (!destroyed) continue;
+        if (!destroyed) return;
         const s32 r = ForceGageAdd(&v->obj);
         s8& kills = u->kill_count[v->cfg.cpu_pilot ? 1 : 0][0];
         if (kills < 99) kills++;
@@ -40,7 +38,7 @@ void scripted_shot_hits() {
             Sys->finish_attacker = &u->obj;
             Sys->finish_unit = &v->obj;
         }
-    }
+    });
 }
 
 

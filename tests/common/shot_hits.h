@@ -1,5 +1,17 @@
 // Scripted damage for whole-battle runs whose units fire no real shells yet.
 #pragma once
+#include "unit/pl_work.h"
+
+// Calls fn(unit) for each live human unit whose shot button was pressed in
+// this update (the shots a scripted hit rule lands).
+template <typename Fn>
+void for_each_human_shot(Fn fn) {
+    constexpr u16 kCmdShot = 0x200;
+    for (s32 a = 0; a < kPlayerWorkCount; a++) {
+        PlWork* u = pl_work(a);
+        if (u->obj.alive == 1 && !u->cfg.cpu_pilot && (u->pad.press & kCmdShot)) fn(u);
+    }
+}
 
 // In the hit pass, each shot a human fires hits the first live unit of the
 // other side that still has vital, for 100, through the real DamageAdd; a

@@ -228,7 +228,12 @@ TEST_F(MapElements, MissionListPagingAndTextScroll) {
     EXPECT_EQ(ow().panel_active, 1);
     ASSERT_TRUE(until([&] { return text->step == 4; }, 60));
     EXPECT_EQ(ow().mission_sel, 1);
-    EXPECT_EQ(ow().text_lines, 5);   // mission 10
+    // The missions' line counts (mission 10 three, mission 11 more).
+    const MisnTextRec* texts = Mission_data_tbl[0];
+    const s32 lines10 = texts[10].lines, lines11 = texts[11].lines;
+    ASSERT_EQ(lines10, 3);
+    ASSERT_GT(lines11, 3);
+    EXPECT_EQ(ow().text_lines, lines10);
 
     const int before = count_lines("sound 43 ");
     frame(SW_LEFT);
@@ -240,26 +245,28 @@ TEST_F(MapElements, MissionListPagingAndTextScroll) {
     EXPECT_EQ(ow().mission_no, 11);
     EXPECT_EQ(count_lines("sound 43 "), before + 1);
     EXPECT_EQ(list->timer[1], 29);
-    EXPECT_EQ(ow().text_lines, 6);
+    EXPECT_EQ(ow().text_lines, lines11);
     frame();
     const OcockRec* r = ocock_rec(text);
     EXPECT_EQ(r->fade[0], 1.0f);
     EXPECT_EQ(r->fade[3], 0.0f);
 
-    // Scroll to the end: 39 pixels, lines 0 to 2 faded out, 3 to 5 in.
+    // Scroll to the end: 13 pixels a line past the third, those lines faded
+    // out, the last three in.
+    const u32 end = u32(lines11 - 3) * 13;
     frame(SW_DOWN);
     EXPECT_EQ(ow().text_step, 1);
     EXPECT_EQ(count_lines("sound 43 "), before + 2);
     frames(45);
-    EXPECT_EQ(ow().text_scroll, 39u);
+    EXPECT_EQ(ow().text_scroll, end);
     EXPECT_EQ(r->scroll_guard, 0);
-    for (int i = 0; i < 3; i++) EXPECT_EQ(r->fade[i], 0.0f) << i;
-    for (int i = 3; i < 6; i++) EXPECT_EQ(r->fade[i], 1.0f) << i;
+    for (int i = 0; i < lines11 - 3; i++) EXPECT_EQ(r->fade[i], 0.0f) << i;
+    for (int i = lines11 - 3; i < lines11; i++) EXPECT_EQ(r->fade[i], 1.0f) << i;
     frame(SW_DOWN);   // at the end: ignored
     EXPECT_EQ(count_lines("sound 43 "), before + 2);
     frame(SW_UP);     // reverses at once
     EXPECT_EQ(ow().text_step, 2);
-    EXPECT_EQ(ow().text_scroll, 38u);
+    EXPECT_EQ(ow().text_scroll, end - 1);
     frames(3);
     // Paging back while scrolled: the text returns to its top.
     frame(SW_LEFT);
@@ -271,13 +278,14 @@ TEST_F(MapElements, MissionListPagingAndTextScroll) {
     EXPECT_EQ(list->timer[0], 28);
 
     // A three-line text never scrolls.
-    frame(SW_R1);
-    frame(SW_R1);
-    EXPECT_EQ(ow().mission_no, 12);
     EXPECT_EQ(ow().text_lines, 3);
     frame(SW_DOWN);
     EXPECT_EQ(ow().text_step, 0);
     EXPECT_EQ(ow().text_scroll, 0u);
+    frame(SW_R1);
+    frame(SW_R1);
+    EXPECT_EQ(ow().mission_no, 12);
+    EXPECT_EQ(ow().text_lines, texts[12].lines);
 
     // Leaving: once the map mode changes both elements die in the same
     // frame, without a fade.

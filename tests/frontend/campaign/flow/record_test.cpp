@@ -278,7 +278,8 @@ TEST_F(KxRecord, MissionUnitAndMissionData) {
         EXPECT_EQ(ow().loss_points, r.loss_points);
         EXPECT_EQ(ow().rating, r.rating);
         EXPECT_EQ(ow().change_due, 0);
-        EXPECT_EQ(ow().text_first, m * kMisnTextLines);
+        EXPECT_EQ(ow().text_first, Mission_data_tbl[0][m].first);
+        EXPECT_EQ(ow().text_lines, Mission_data_tbl[0][m].lines);
     }
 }
 

@@ -99,9 +99,12 @@ TEST(CampaignMissionRun, Mission10WavesBarriersRadioAndTheWin) {
     h.start(c);
     h.run_updates(kUpdates);
     const std::vector<std::string> kept = campaign_test::mission_trace(h.trace, kMissionTrace);
+    // The enemy leader's line: speaker 2, the face of its speaker set.
+    const std::string leader_line = "kx1st radio list 1 speaker 2 face " +
+                                    std::to_string(mi_pilot_type_tbl[MisnConvTblR[10].speaker_set][1]) +
+                                    " line 4 channel 1 face window";
     bool radio_of_the_leader = false;
-    for (const std::string& l : kept)
-        radio_of_the_leader |= l.find("kx1st radio list 1 speaker 2 face 6 line 4 channel 1 face window") != std::string::npos;
+    for (const std::string& l : kept) radio_of_the_leader |= l.find(leader_line) != std::string::npos;
     h.stop();
     // The player is the human of the local slot, the partner a CPU unit on
     // the AI level of its grade.

@@ -208,8 +208,8 @@ TEST(ShipMission, Mission26BringsInTheCraftThatCrossesTheAreaAndLeavesIt) {
         Sys->entry_mask = 1;
         Sys->side_humans[0] = 1;
     };
-    // The sides' gauges stand full: the battle is not decided while the
-    // craft is on its way.
+    // The sides' gauges stand full: the battle is not decided by a gauge
+    // while the craft is on its way.
     c.gauge_now[0] = c.gauge_now[1] = 1000;
     constexpr u32 kUpdates = 200, kFrameAt = 150;
     for (u32 k = 1; k <= kUpdates; k++) c.calls.push_back({k, HarnessPoint::kUpdateEnd, [k] { trace_state(k); }});
@@ -239,12 +239,15 @@ TEST(ShipMission, Mission26BringsInTheCraftThatCrossesTheAreaAndLeavesIt) {
     EXPECT_EQ(seen.vital, BsVitalTbl1[1][0]);
     // Out of the area it counted one escape of its side (the escape machine
     // runs for mission units only), while it still holds its extra count
-    // until it leaves the field at its last waypoint.
+    // until it leaves the field at its last waypoint; the mission (an escort:
+    // won when an own target escapes) is won by that escape.
     EXPECT_GT(seen.escaped_at, seen.placed_at);
     EXPECT_EQ(OneWork.target_escaped[0], 1);
     EXPECT_EQ(seen.extra, 1);
     EXPECT_EQ(Sys->cpu_alive[0], 0);
-    EXPECT_EQ(Sys->result, 0);
+    EXPECT_EQ(Sys->result, 1);
+    EXPECT_EQ(OneWork.clear_outcome, 1);
+    EXPECT_EQ(OneWork.clear_cond, 2);
     if (!harness_compare_trace(kept, "mission26", "campaign4")) GTEST_SKIP() << "trace baseline written";
 }
 
