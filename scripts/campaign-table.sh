@@ -6,13 +6,13 @@
 # per mission (mission, result, deciding condition, battle updates, the update
 # the first opponent stood on the field, opponents met) and a summary.
 # About an hour of CPU for all 221 missions; JOBS (default 4) runs at once.
-# Needs the test program built: ninja -C build test_campaign2 mkdisc.
+# Needs the test program built: ninja -C build test_frontend mkdisc.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
 jobs=${JOBS:-4}
-bin="$build/test_campaign2"
-[ -x "$bin" ] || { echo "campaign-table: build $bin first (ninja -C $build test_campaign2 mkdisc)" >&2; exit 2; }
+bin="$build/test_frontend"
+[ -x "$bin" ] || { echo "campaign-table: build $bin first (ninja -C $build test_frontend mkdisc)" >&2; exit 2; }
 disc="$(pwd)/$build/testdisc"
 if [ ! -d "$disc" ]; then
   [ -x "$build/mkdisc" ] || { echo "campaign-table: no test disc and no $build/mkdisc" >&2; exit 2; }

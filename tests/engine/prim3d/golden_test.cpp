@@ -30,7 +30,12 @@ protected:
         TexFixture::SetUp();
         kx_golden_frame_setup();
     }
-    void TearDown() override { gif_set_sink(nullptr); }
+    // The water flags are the view's: later tests of this program draw dry.
+    void TearDown() override {
+        gif_set_sink(nullptr);
+        crr_view->water = 0;
+        crr_view->under_water = 0;
+    }
 
     // A camera at height eye_y looking along +z; world y up, view y down.
     static void camera(f32 eye_y, u8 under) {

@@ -1,7 +1,7 @@
 // The seed corpus of fuzz_motion (tests/fuzz/corpus/fuzz_motion): the test
-// disc's damage pack, type 0x00's ground pack and its stand-by pack with the
-// file 7 motion, each after the byte that chooses the motion played among
-// those the pack holds. KX_UPDATE_CORPUS=1 rewrites them.
+// disc's damage pack, type 0x00's ground pack, its stand-by pack with the
+// file 7 motion and two Brontar packs, each after the byte that chooses the
+// motion played among those the pack holds. KX_UPDATE_CORPUS=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 #include "tools/lib/disc_motion.h"
 #include "tests/common/test_paths.h"
+#include "tools/lib/disc_brontar.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ TEST(MotionCorpus, CommittedSeedsAreTheDiscPacks) {
         {"damage_ground", seed(0, damage_motion_pack(false))},
         {"type00_ground", seed(5, mech_motion_pack(0, MechPack::ground))},
         {"type00_standby", seed(9, mech_motion_pack(0, MechPack::standby))},
+        // Brontar kinds 0x21 (file 654) and 0x26 (file 658, whose angle track 0 is skipped)
+        {"brontar_654", seed(1, brontar_motion_pack(654))},
+        {"brontar_658", seed(3, brontar_motion_pack(658))},
     };
     const bool update = std::getenv("KX_UPDATE_CORPUS") != nullptr;
     std::string dir = KX_TEST_DATA;   // <source>/tests/data

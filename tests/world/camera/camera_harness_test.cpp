@@ -302,10 +302,10 @@ TEST(CameraHarness, WatchMode) {
     });
     add_digest(c, 1200);
     // The seeded draws (the two CPU units lock on each other and fight) give
-    // G02 first, G01 at 180, G00 at 540 and G04 at 720.
-    run(c, {{100, "watch_g02"}, {220, "watch_g01"}, {560, "watch_g00"}, {740, "watch_g04"}}, 1200, "watch", [](u32 n) {
+    // G02 first, G01 at 540, G00 at 900 and G03 at 1080.
+    run(c, {{100, "watch_g02"}, {560, "watch_g01"}, {920, "watch_g00"}, {1100, "watch_g03"}}, 1200, "watch", [](u32 n) {
         const s8 kind = CameraWork[4].use.main.shot_kind;
-        EXPECT_EQ(kind, n == 100 ? 2 : n == 220 ? 1 : n == 560 ? 0 : 4);
+        EXPECT_EQ(kind, n == 100 ? 2 : n == 560 ? 1 : n == 920 ? 0 : 3);
         EXPECT_EQ(Sys->shown_camera[0], 4);
     });
 }

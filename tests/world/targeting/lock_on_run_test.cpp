@@ -311,7 +311,7 @@ TEST(TargetRun, TheTargetButtonKeepsTheNewLock) {
     for (u32 k = kPlace; k <= kEnd; k++) {
         // Both enemies held still, their pilots off: slot 1 at 150 a little
         // to the left, slot 2 at 170 a little to the right.
-        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k, kPlace] {
+        c.calls.push_back({k, HarnessPoint::kUpdateStart, [k] {
                                const PlWork* a = pl_work(0);
                                if (k == kPlace) {
                                    yaw = a->obj.ang[1];
