@@ -15,6 +15,20 @@
 namespace {
 std::jmp_buf g_back;
 void on_fatal(const char*) { std::longjmp(g_back, 1); }
+
+// One load of the pack, on the background queue or at once; a refused pack
+// comes back here through the fatal handler.
+void load_once(bool bg) {
+    static u32 table[64];
+    for (int i = 0; i < 64; i++) table[i] = i % 5 == 0 ? 0x01000000u + u32(i) * 0x10000u : 0;
+    if (setjmp(g_back) != 0) return;
+    if (bg) {
+        BgPackFileLoad(0, table, 64);
+        for (int f = 0; f < 600 && BgLoadStatus(); f++) BgLoad();
+    } else {
+        cpPackFileLoad(0, table, 64);
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -31,17 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<u8> file(data, data + size);
     std::vector<u8> afs = afs_build({file});
     if (!kx_adxf_mount_memory(1, afs.data(), afs.size(), "fuzz.afs")) return 0;
-    static u32 table[64];
     for (int bg = 0; bg < 2; bg++) {
-        for (int i = 0; i < 64; i++) table[i] = i % 5 == 0 ? 0x01000000u + u32(i) * 0x10000u : 0;
-        if (setjmp(g_back) == 0) {
-            if (bg) {
-                BgPackFileLoad(0, table, 64);
-                for (int f = 0; f < 600 && BgLoadStatus(); f++) BgLoad();
-            } else {
-                cpPackFileLoad(0, table, 64);
-            }
-        }
+        load_once(bg != 0);
         BgLoadStop();
         kx_adxf_reset();
         kx_adxf_set_latency(0);

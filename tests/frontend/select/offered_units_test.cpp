@@ -93,8 +93,9 @@ TEST_F(OfferedUnits, EveryEntryLoadsItsPackModelAndMotions) {
                 EXPECT_NE(m.data, 0u) << "team " << team;
             } else {
                 EXPECT_NE(MaMdlTbl_adrs[team][c.type - kBrontarFirst], 0u) << "team " << team;
-                if (kBrontarMotionFile[c.type - kBrontarFirst])
+                if (kBrontarMotionFile[c.type - kBrontarFirst]) {
                     EXPECT_NE(BrontarMotionTbl()[c.type - kBrontarFirst].data, 0u) << "team " << team;
+                }
             }
         }
     }

@@ -110,7 +110,8 @@ TEST(GsPicture, SceneMatchesTheStoredHash) {
         for (u32 x = 0; x < 128; ++x) h = fnv(h, gs_read_pixel(PSMCT16, 80 * 32, 2, x, y));
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
-    const std::string path = std::string(KX_TEST_DATA) + "/gs/scene.hash";
+    std::string path = KX_TEST_DATA;
+    path += "/gs/scene.hash";
     std::ifstream in(path);
     std::string stored;
     if (!(in >> stored)) {

@@ -20,7 +20,8 @@ using namespace gst;
 namespace {
 
 std::string stored_hash(const char* name, u64 h) {
-    const std::string path = std::string(KX_TEST_DATA) + "/gs/" + name + ".hash";
+    std::string path = KX_TEST_DATA;
+    path.append("/gs/").append(name).append(".hash");
     std::ifstream in(path);
     std::string want;
     if (in >> want) return want;

@@ -147,7 +147,7 @@ TEST(ShipShells, TubeRocketsLaunchPitchAndDieWithTheShip) {
             const f32 speed = std::sqrt(r.vec[0] * r.vec[0] + r.vec[1] * r.vec[1] + r.vec[2] * r.vec[2]);
             EXPECT_NEAR(speed, 3.0f, 1e-3f) << k << " " << r.update;
             if (!first) first = &r;
-            if (prev >= 0) EXPECT_EQ(r.angx, std::min(prev + 0x40, 0x5000)) << k << " " << r.update;
+            if (prev >= 0) { EXPECT_EQ(r.angx, std::min(prev + 0x40, 0x5000)) << k << " " << r.update; }
             prev = r.angx;
         }
         ASSERT_NE(first, nullptr) << k;

@@ -81,7 +81,7 @@ TEST(Chain, FoldedLayout) {
             EXPECT_FLOAT_EQ(a.pos[2], 30.0f + kL / 2);
             EXPECT_FLOAT_EQ(b.pos[2], 30.0f - kL / 2);
             EXPECT_NEAR(seg(a.pos, b.pos), kL, 1e-4f);
-            if (n > 2) EXPECT_NEAR(seg(c[n / 2 - 2].pos, a.pos), kL, 1e-4f);
+            if (n > 2) { EXPECT_NEAR(seg(c[n / 2 - 2].pos, a.pos), kL, 1e-4f); }
         }
     }
 }

@@ -445,8 +445,9 @@ TEST_P(SpaceRemotePod, FliesItsRouteAndDocksWithOneSetOfShapes) {
     EXPECT_GT(launch_hits, 0);
     bool fired = false, docked = false;
     for (const PodRec& x : recs) {
-        if (x.live && x.phase == PHASE_MAIN && x.step >= kPodBreak && x.step <= kPodFired)
+        if (x.live && x.phase == PHASE_MAIN && x.step >= kPodBreak && x.step <= kPodFired) {
             EXPECT_EQ(x.hits, launch_hits) << x.update;
+        }
         fired = fired || x.step == kPodFired;
         if (x.phase == PHASE_INIT && (x.mask & (1 << c.pod))) docked = true;
     }

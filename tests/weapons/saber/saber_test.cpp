@@ -231,7 +231,7 @@ TEST(Saber, DrawComboAndPutBack) {
             EXPECT_EQ(s.reg, 1) << s.update;
         }
         if (s.blade_hits > 0 && s.given) struck = true;
-        if (s.grp != 2) EXPECT_EQ(s.hits, 0) << s.update;
+        if (s.grp != 2) { EXPECT_EQ(s.hits, 0) << s.update; }
     }
     EXPECT_TRUE(struck);
     EXPECT_LT(r.ss.back().dummy_vital, r.ss.front().dummy_vital);

@@ -743,7 +743,7 @@ TEST_F(Cam, WatchShotsDrawEachValueFresh) {
         int n = 0;
         while (RandomSeed != after && n < 8) r[n++] = Random();
         EXPECT_EQ(n, shot.draws);
-        if (shot.kind == 4) EXPECT_EQ(c.mode_step, s8(r[4] & 2));
+        if (shot.kind == 4) { EXPECT_EQ(c.mode_step, s8(r[4] & 2)); }
     }
 }
 

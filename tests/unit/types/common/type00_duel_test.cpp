@@ -66,7 +66,7 @@ TEST_P(StandingCombo, WindowsBranchesAndSpeeds) {
     const Snap* hit2 = d.first([](const Snap& s) { return melee(s, 0, 5); });
     const Snap* hit3 = d.first([](const Snap& s) { return melee(s, 0, 6); });
     for (const Snap& s : d.snaps)
-        if (melee(s, 0, 4) && s.key_l >= 18.0f && s.key_u < 23.0f) EXPECT_EQ(s.speed, 0.0f) << s.update;
+        if (melee(s, 0, 4) && s.key_l >= 18.0f && s.key_u < 23.0f) { EXPECT_EQ(s.speed, 0.0f) << s.update; }
     if (!c.second) {
         EXPECT_EQ(hit2, nullptr);
     } else {
@@ -165,7 +165,7 @@ TEST_P(Leap, AimsFiveShortAndLandsAfterThirty) {
     EXPECT_EQ(flight->mot_l, 5);
     EXPECT_NEAR(flight->speed, c.speed, 2e-3f);
     EXPECT_NEAR(flight->speed_y, c.speed_y, 2e-3f);
-    if (c.height == 0.0f) EXPECT_NEAR(f32(blow->update - flight->update), 30.0f, 2.0f);
+    if (c.height == 0.0f) { EXPECT_NEAR(f32(blow->update - flight->update), 30.0f, 2.0f); }
     EXPECT_EQ(blow->mot_l, 6);
     EXPECT_EQ(d.snaps.back().mode_l, 0);
 }
@@ -385,7 +385,7 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
         EXPECT_EQ(d.lines("hammer slot 0 lands").size(), 1u);
         bool reeled = false;
         for (const HammerSnap& h : hs) {
-            if (h.update > hit_at && h.cmd == 4) EXPECT_EQ(h.step, 4) << h.update;
+            if (h.update > hit_at && h.cmd == 4) { EXPECT_EQ(h.step, 4) << h.update; }
             reeled |= h.step == 5;
         }
         EXPECT_TRUE(reeled);

@@ -264,7 +264,7 @@ TEST_P(AirMelee, SwingsAtOnceOrHoldsTheDive) {
         for (std::size_t i = 1; i < d.snaps.size(); i++) {
             const Snap& a = d.snaps[i - 1];
             const Snap& b = d.snaps[i];
-            if (melee(a, 1, 3) && melee(b, 1, 3) && a.dist < 15.0f) EXPECT_GT(b.key_u, a.key_u) << b.update;
+            if (melee(a, 1, 3) && melee(b, 1, 3) && a.dist < 15.0f) { EXPECT_GT(b.key_u, a.key_u) << b.update; }
         }
         EXPECT_TRUE(swing->key_u >= 6.0f || d.at(swing->update - 1)->dist < 10.0f);
         EXPECT_LT(swing->update - dive->update, 15u);
@@ -574,7 +574,7 @@ TEST(Type00Campaign, LyingStartRunsDownAndGetsUp) {
         EXPECT_EQ(l.pending, 1);
         EXPECT_EQ(l.hit_off, 1);
         EXPECT_LE(l.timer, 2310.0f);
-        if (i > 0) EXPECT_EQ(l.timer, lie[i - 1].timer - 1.0f);
+        if (i > 0) { EXPECT_EQ(l.timer, lie[i - 1].timer - 1.0f); }
     }
     // Wound on: it runs out, the unit gets up and is back in the hit system.
     u32 up = 0;

@@ -72,7 +72,7 @@ TEST_P(GroundCombo, FromTheRifleOnADummyBeyondReach) {
         EXPECT_EQ(second, nullptr);
         // Lower frame 19 on: the first slash plays out standing.
         for (const Snap& s : d.snaps)
-            if (melee_phase(s, 4) && s.key_l >= 19.0f) EXPECT_EQ(s.speed, 0.0f) << s.update;
+            if (melee_phase(s, 4) && s.key_l >= 19.0f) { EXPECT_EQ(s.speed, 0.0f) << s.update; }
     }
     // The action ends in footwork with the blade out.
     const Snap& last = d.snaps.back();

@@ -36,7 +36,7 @@ TEST(Type01Rifle, TheUpperHalfFiresOneBeam) {
     EXPECT_EQ(fire->mot_u, 4);
     EXPECT_EQ(fire->rounds, d.snaps.front().rounds - 1);
     for (const Snap& s : d.snaps)
-        if (s.mode_u == 49) EXPECT_EQ(s.mode_l, 0) << s.update;   // the legs keep their action
+        if (s.mode_u == 49) { EXPECT_EQ(s.mode_l, 0) << s.update; }   // the legs keep their action
     EXPECT_EQ(count(d, "Shl01Set"), 1u);
     EXPECT_EQ(count(d, "Shl01Set type 0 row 1"), 1u);
     EXPECT_EQ(count(d, "light3 row 1 slot 0"), 1u);

@@ -55,8 +55,8 @@ TEST(TypeOne, MotionListsHandsAndSoundRuns) {
                 while (i < pl01_se_count && pl01_se_tbl[i].last != -1) i++;
                 EXPECT_LT(i, pl01_se_count) << g << " " << e;
             }
-            if (g == 2) EXPECT_EQ(m.weapon_in_hand, 0) << e;
-            if (g == 3 || (g <= 1 && e >= 16 && e <= 18)) EXPECT_EQ(m.weapon_in_hand, 1) << g << " " << e;
+            if (g == 2) { EXPECT_EQ(m.weapon_in_hand, 0) << e; }
+            if (g == 3 || (g <= 1 && e >= 16 && e <= 18)) { EXPECT_EQ(m.weapon_in_hand, 1) << g << " " << e; }
         }
     EXPECT_EQ(t.group[2].count, 11);
     EXPECT_EQ(t.group[3].count, 21);

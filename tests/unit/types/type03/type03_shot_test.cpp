@@ -79,7 +79,7 @@ TEST_P(MachineBurst, TapTwoHeldFive) {
     EXPECT_EQ(count(d, "light3 row 0 slot 0"), c.rounds);
     EXPECT_EQ(count(d, "VibReq player 0 pattern 12"), c.rounds);
     for (const Snap& s : d.snaps)
-        if (s.mode_u == 49) EXPECT_EQ(s.mode_l, 0) << s.update;   // the legs keep their action
+        if (s.mode_u == 49) { EXPECT_EQ(s.mode_l, 0) << s.update; }   // the legs keep their action
     EXPECT_EQ(d.snaps.back().mode_u, 0);
     if (c.golden && !harness_compare_trace(d.trace, "type03_burst", "unittype4"))
         GTEST_SKIP() << "trace baseline written";

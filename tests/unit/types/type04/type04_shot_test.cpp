@@ -134,7 +134,7 @@ TEST(Type04Cannon, AirShotRecoilsAlongThePitch) {
     EXPECT_EQ(shot->move_dir, (shot->yaw + 0x8000) & 0xffff);
     const Snap* next = d.at(shot->update + 1);
     ASSERT_NE(next, nullptr);
-    if (next->phase_l == 3) EXPECT_NEAR(next->key_l - shot->key_l, 2.0f, 1e-3f);
+    if (next->phase_l == 3) { EXPECT_NEAR(next->key_l - shot->key_l, 2.0f, 1e-3f); }
 }
 
 // The stance with the heavy cannon: the aim moves chestPitch at most 0x400 an

@@ -109,8 +109,8 @@ TEST_P(Type06Combo, WindowsOnTheUpperFrameBranchesOnTheLower) {
     // Speeds of the first hit by lower frame.
     for (const Rec& x : r.recs) {
         if (!in(x, 48, 0, 3)) continue;
-        if (x.key_l >= 4.0f && x.key_l < 9.0f) EXPECT_FLOAT_EQ(x.speed, 0.1453256f) << x.update;
-        if (x.key_l >= 9.0f && x.key_l < 15.0f) EXPECT_FLOAT_EQ(x.speed, 0.485661f) << x.update;
+        if (x.key_l >= 4.0f && x.key_l < 9.0f) { EXPECT_FLOAT_EQ(x.speed, 0.1453256f) << x.update; }
+        if (x.key_l >= 9.0f && x.key_l < 15.0f) { EXPECT_FLOAT_EQ(x.speed, 0.485661f) << x.update; }
     }
     const Rec* second = r.first([](const Rec& x) { return in(x, 48, 0, 4); });
     const Rec* third = r.first([](const Rec& x) { return in(x, 48, 0, 5); });
@@ -185,7 +185,7 @@ TEST(Type06Melee, TheRushHoldsFrameElevenForEightFrames) {
     const s32 held = r.count_of([](const Rec& x) { return in(x, 48, 2, 2) && x.key_l == 11.0f; });
     EXPECT_EQ(held, 9);   // the update reaching 11, then 8 frames of hold
     for (const Rec& x : r.recs)
-        if (in(x, 48, 2, 2) && x.key_l == 11.0f) EXPECT_FLOAT_EQ(x.speed, 2.0f) << x.update;
+        if (in(x, 48, 2, 2) && x.key_l == 11.0f) { EXPECT_FLOAT_EQ(x.speed, 2.0f) << x.update; }
     const std::vector<std::string> loop = r.d.lines("pl06 loop");
     ASSERT_EQ(loop.size(), 1u);
     EXPECT_NE(loop[0].find("pl06 loop slot 0 loop 0 channel 3"), std::string::npos);
@@ -486,7 +486,7 @@ TEST(Type06Whip, TheAirLashHopsAndLashesFromElevenToEighteen) {
     EXPECT_FLOAT_EQ(start->vel_y, 0.8f);   // the hop
     EXPECT_NEAR(start->speed, before->speed / 2.8f, 1e-4f);
     for (const Rec& x : r.recs)
-        if (in(x, 49, 1, 1) && x.blend_u == 0) EXPECT_EQ(x.whip_state, x.key_u >= 11.0f && x.key_u < 18.0f ? 1 : 0) << x.update;
+        if (in(x, 49, 1, 1) && x.blend_u == 0) { EXPECT_EQ(x.whip_state, x.key_u >= 11.0f && x.key_u < 18.0f ? 1 : 0) << x.update; }
 }
 
 // ---- machine gun ------------------------------------------------------------------------------
@@ -580,7 +580,7 @@ TEST(Type06Burst, AnAirBurstLandsIntoFootwork) {
     const Rec* landed = r.first([](const Rec& x) { return in(x, 50, 2, 3) && x.air == 0; }, fire->update);
     const Rec* end = r.first([](const Rec& x) { return x.mode_l != 50; }, fire->update);
     ASSERT_NE(end, nullptr);
-    if (landed) EXPECT_EQ(end->blend_l, 8);
+    if (landed) { EXPECT_EQ(end->blend_l, 8); }
 }
 
 // ---- tables and bounded dispatch --------------------------------------------------------------

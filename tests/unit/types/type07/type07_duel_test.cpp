@@ -359,7 +359,7 @@ TEST(Type07Shot, TheTurnShotBrakesOverNinetyAndKeepsTheHover) {
     // the unit's counters have taken one off. After the shot it lapses.
     for (const Rec* x = start; x < end; x++) {
         EXPECT_EQ(x->hover, 1) << x->update;
-        if (x > start) EXPECT_LE(x->speed, (x - 1)->speed) << x->update;
+        if (x > start) { EXPECT_LE(x->speed, (x - 1)->speed) << x->update; }
     }
     EXPECT_EQ(r.at(end->update + 2)->hover, 0);
     EXPECT_EQ(end->mode_l, 0);
@@ -573,7 +573,7 @@ TEST(Type07Air, JumpAttackBrakesOverSixteen) {
     EXPECT_EQ(main->vel_y, 0.0f);
     // The motion waits at frame 7 through the boost.
     for (const Rec& x : r.recs)
-        if (air_phase(x, 4, 3)) EXPECT_LE(x.key_l, 7.0f) << x.update;
+        if (air_phase(x, 4, 3)) { EXPECT_LE(x.key_l, 7.0f) << x.update; }
     // Braking: 0 after 16 updates, not before.
     const Rec* b15 = r.at(main->update + 15);
     const Rec* b16 = r.at(main->update + 16);
@@ -623,7 +623,7 @@ TEST(Type07Air, DashAttackPlansEightyAndHoldsTheDive) {
     EXPECT_EQ(dive->mot_l, 11);
     EXPECT_EQ(dive->vel_y, -1.0f);
     for (const Rec& x : r.recs)
-        if (air_phase(x, 5, 4)) EXPECT_LE(x.key_l, 13.0f) << x.update;
+        if (air_phase(x, 5, 4)) { EXPECT_LE(x.key_l, 13.0f) << x.update; }
     // Touching down before frame 13 only marks move_state; the landing comes
     // at frame 13, with one more motion step.
     const Rec* early = r.first([](const Rec& x) { return air_phase(x, 5, 4) && x.key_l < 13.0f && x.pos[1] <= x.floor + 1e-3f; });

@@ -150,8 +150,9 @@ TEST_P(Type09Combo, WindowsBranchesBlendsAndGrips) {
         EXPECT_EQ(second->mot_l, 4);
         // Hand 1 from frame 7 of the second hit.
         for (const Rec& x : r.recs)
-            if (in(x, 48, 0, 5))
+            if (in(x, 48, 0, 5)) {
                 EXPECT_EQ(u8(x.grip), x.key_l >= 7.0f && x.key_l < 34.0f ? 0x12 : 0x05) << x.update;
+            }
     }
     if (second && !third) {
         const Rec* back = r.first([](const Rec& x) { return in(x, 48, 0, 5) && x.key_l >= 34.0f; });
@@ -163,7 +164,7 @@ TEST_P(Type09Combo, WindowsBranchesBlendsAndGrips) {
         EXPECT_FLOAT_EQ(r.at(third->update - 1)->key_l + 1.0f, 15.0f);
         EXPECT_EQ(third->mot_l, 5);
         for (const Rec& x : r.recs)
-            if (in(x, 48, 0, 6)) EXPECT_EQ(u8(x.grip), x.key_l >= 45.0f ? 0x05 : 0x12) << x.update;
+            if (in(x, 48, 0, 6)) { EXPECT_EQ(u8(x.grip), x.key_l >= 45.0f ? 0x05 : 0x12) << x.update; }
     }
     const Rec* end = end_after(r, first);
     ASSERT_NE(end, nullptr);
@@ -281,7 +282,7 @@ TEST(Type09Melee, SpinTurnsSixtyFiveThousandFiveHundredTwenty) {
             updates++;
         }
         EXPECT_EQ(x.grip, 0x12);
-        if (x.key_l < 70.0f) EXPECT_NEAR(x.speed, 3.31f / 70.0f, 1e-5f);
+        if (x.key_l < 70.0f) { EXPECT_NEAR(x.speed, 3.31f / 70.0f, 1e-5f); }
     }
     EXPECT_EQ(updates, 26);
     EXPECT_EQ(turned, -65520);
@@ -299,7 +300,7 @@ TEST(Type09Melee, GroundStrikeNineOverFourteen) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->mot_l, 10);
     for (const Rec& x : e.r.recs)
-        if (in(x, 48, 3, 4)) EXPECT_FLOAT_EQ(x.speed, x.key_l < 14.0f ? 9.0f / 14.0f : 0.0f) << x.update;
+        if (in(x, 48, 3, 4)) { EXPECT_FLOAT_EQ(x.speed, x.key_l < 14.0f ? 9.0f / 14.0f : 0.0f) << x.update; }
     EXPECT_NEAR(hit->speed, 9.0f / 14.0f, 1e-5f);
     EXPECT_EQ(end_after(e.r, hit)->blend_l, 8);
 }
@@ -315,8 +316,8 @@ TEST(Type09Melee, SpinningStrikeStillWhileBlending) {
     for (const Rec& x : e.r.recs) {
         if (!(x.mode_l == 48 && x.act_l == 4) || x.update == start->update) continue;
         const Rec* p = e.r.at(x.update - 1);
-        if (x.blend_l != 0) EXPECT_FLOAT_EQ(std::hypot(x.pos[0] - p->pos[0], x.pos[2] - p->pos[2]), 0.0f) << x.update;
-        if (x.key_l >= 14.0f && x.phase_l == 4) EXPECT_EQ(x.grip, 0x12) << x.update;
+        if (x.blend_l != 0) { EXPECT_FLOAT_EQ(std::hypot(x.pos[0] - p->pos[0], x.pos[2] - p->pos[2]), 0.0f) << x.update; }
+        if (x.key_l >= 14.0f && x.phase_l == 4) { EXPECT_EQ(x.grip, 0x12) << x.update; }
     }
     const Rec* end = end_after(e.r, start);
     ASSERT_NE(end, nullptr);
@@ -548,7 +549,7 @@ TEST(Type09Guard, TheAirGuardLosesSpeedOnBlocksAndLandsIntoFootwork) {
         // took a little off) until the block.
         EXPECT_FLOAT_EQ(before->speed, r.at(fired)->speed) << speed;
         EXPECT_FLOAT_EQ(blocked->speed, before->speed - (before->speed > 1.0f ? 0.75f : 0.25f)) << speed;
-        if (speed < 0.25f) EXPECT_LT(blocked->speed, 0.0f);   // as written, it may go below 0
+        if (speed < 0.25f) { EXPECT_LT(blocked->speed, 0.0f); }   // as written, it may go below 0
         EXPECT_EQ(r.count_of([](const Rec& x) { return x.hitres != 0; }), 1) << speed;
         const Rec* land = r.first([](const Rec& x) { return x.mode_l == 50 && x.act_l == 1 && x.phase_l == 5; });
         ASSERT_NE(land, nullptr) << "held through the landing";
@@ -646,7 +647,7 @@ TEST(Type0aCombo, OwnWindowsBlendsAndTurningThirdHit) {
         EXPECT_EQ(second != nullptr, c.hits >= 2) << c.second;
         EXPECT_EQ(third != nullptr, c.hits >= 3) << c.second;
         for (const Rec& x : r.recs)
-            if (x.mode_l == 48) EXPECT_EQ(x.grip, 0x05) << x.update;
+            if (x.mode_l == 48) { EXPECT_EQ(x.grip, 0x05) << x.update; }
         if (third) {
             const Rec* before = r.at(third->update - 1);
             EXPECT_LT(before->key_l, 18.0f);

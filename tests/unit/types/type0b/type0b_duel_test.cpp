@@ -121,7 +121,7 @@ TEST(Type0bPod, OneRequestFiresAFiveShotBurst) {
     EXPECT_FLOAT_EQ(at_req->clock, pl0b::kMainHold);
     // Every motion kept the pod at its position 4.
     for (const Rec& x : r.recs)
-        if (x.update >= draw->update) EXPECT_EQ(x.shield_pos, pl0b::kPodPos) << x.update;
+        if (x.update >= draw->update) { EXPECT_EQ(x.shield_pos, pl0b::kPodPos) << x.update; }
     if (!harness_compare_trace(r.d.trace, "type0b_burst", "unittype9")) GTEST_SKIP() << "trace baseline written";
 }
 

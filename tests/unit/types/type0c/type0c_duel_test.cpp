@@ -476,7 +476,7 @@ TEST(Type0cWater, TheUnderWaterStrikeHomesOnItsTarget) {
     EXPECT_FLOAT_EQ(flight->speed, 2.0f);   // level: the dummy at the unit's height
     EXPECT_FLOAT_EQ(flight->vel_y, 0.0f);
     for (const Rec& x : w.r.recs)
-        if (in(x, 48, 9, 3) && x.timer > 0.0f) EXPECT_EQ(x.key_u, 0.0f) << x.update;
+        if (in(x, 48, 9, 3) && x.timer > 0.0f) { EXPECT_EQ(x.key_u, 0.0f) << x.update; }
     EXPECT_NE(w.r.first([](const Rec& x) { return in(x, 48, 9, 3) && x.hit != 0; }), nullptr) << "no blow";
     EXPECT_LT(w.r.recs.back().vital, w.r.recs.front().vital);
     const Rec* strike = w.r.first([](const Rec& x) { return in(x, 48, 9, 4); });

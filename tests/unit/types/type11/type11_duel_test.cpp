@@ -192,7 +192,7 @@ TEST(Type11Cannons, TheSalvoAfterTheAimAndTheHold) {
         if (s.find(" elev ") != std::string::npos) s.resize(s.find(" elev "));
     EXPECT_EQ(got, want);
     for (const Rec& x : r.recs)
-        if (x.mode_u == 49) EXPECT_EQ(x.jump_block, 2) << x.update;
+        if (x.mode_u == 49) { EXPECT_EQ(x.jump_block, 2) << x.update; }
     const Rec* end = r.first([](const Rec& x) { return x.mode_u != 49; }, salvo[0]);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->jump_block, 0);
@@ -292,7 +292,7 @@ TEST(Type11Stance, LegsBySideAndBarrelsInTurn) {
         if (x.mode_l != 52 || x.update <= in->update || x.phase_l == 0) continue;
         const Rec* p = r.at(x.update - 1);
         EXPECT_EQ(x.mot_l, x.stance_mot) << x.update;
-        if (p->mode_l == 52 && p->phase_l == 1 && p->stance_mot != x.stance_mot) EXPECT_EQ(x.blend_l, 6) << x.update;
+        if (p->mode_l == 52 && p->phase_l == 1 && p->stance_mot != x.stance_mot) { EXPECT_EQ(x.blend_l, 6) << x.update; }
         legs.insert(x.mot_l);
     }
     EXPECT_TRUE(legs.count(16) && (legs.count(17) || legs.count(18)));

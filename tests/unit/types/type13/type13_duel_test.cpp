@@ -366,7 +366,7 @@ TEST(Type13Cannon, HighTargetAndVerticalBarrel) {
     for (const Rec& x : r.recs) {
         EXPECT_LE(std::abs(x.chest_pitch), 0x2000) << x.update;
         const Rec* p = r.at(x.update - 1);
-        if (p && x.update <= shots[0]) EXPECT_LE(std::abs(x.chest_pitch - p->chest_pitch), 0x400) << x.update;
+        if (p && x.update <= shots[0]) { EXPECT_LE(std::abs(x.chest_pitch - p->chest_pitch), 0x400) << x.update; }
     }
     EXPECT_LT(r.at(shots[0])->chest_pitch, -0x1000);
     EXPECT_EQ(std::abs(after - before), 0x400);
