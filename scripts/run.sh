@@ -4,7 +4,7 @@
 # the program runs headless. Every argument is passed on to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --program
 bash scripts/build.sh release kestrax mkdisc
 args=("$@")
 have_disc=0
