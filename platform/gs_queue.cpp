@@ -477,12 +477,14 @@ int usable_cores() {
     return n == 0 ? 1 : (int)n;
 }
 
-// The default count: no workers with one or two cores (the caller and a
-// worker would share them with the game's own threads), else one per core
-// but the caller's, at most eight.
+// The default count: half the cores (with the caller), at most eight; no
+// workers with three cores or fewer. More threads than that lose to the
+// hand-overs between the many small batches of a battle frame and to the
+// game's own threads (on 8 cores, an arcade battle took 3.5 ms a frame with
+// 4 threads, 9.0 with 7 and 3.6 with one; the opening 4.1, 3.6 and 7.6).
 int cores_threads() {
     const int n = usable_cores();
-    return n <= 2 ? 1 : std::min(n - 1, 8);
+    return n <= 3 ? 1 : std::min(n / 2, 8);
 }
 
 // Whether the processors this process may run on are mostly busy with other
