@@ -357,7 +357,7 @@ void main30(ObjWork* w, PlWork* u) {
         if (ended) {
             if (w->given_hit) KX_TRACE("hammer slot %d hit", u->cfg.slot);
             bounce(w);
-        } else if (w->pos[1] <= GetFloorHit(w->pos) && GetFloorHit2(w->old_pos, w->pos, cross)) {
+        } else if (w->pos[1] <= GetFloorHit(w->pos) && GetFloorHit2(w->old_pos, w->pos, cross) == 0) {
             std::memcpy(w->pos, cross, sizeof(f32) * 3);
             bounce(w);
             land(w, u);
@@ -383,7 +383,7 @@ void main40(ObjWork* w, PlWork* u) {
                 if (depth <= lost) {
                     w->pos[1] = floor + 3.0f;
                     w->vec[1] = w->vec2[1] = 0.0f;
-                } else if (GetFloorHit2(w->old_pos, w->pos, cross)) {
+                } else if (GetFloorHit2(w->old_pos, w->pos, cross) == 0) {
                     w->pos[0] = cross[0];
                     w->pos[2] = cross[2];
                     h->landed = 1;

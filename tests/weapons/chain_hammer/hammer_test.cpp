@@ -184,7 +184,9 @@ TEST(Hammer, SpinWindDownThrowLandReel) {
     ASSERT_NE(reel, nullptr);
     EXPECT_LT(fly->update, down->update);
     EXPECT_LT(down->update, reel->update);
-    EXPECT_EQ(d.lines("hammer slot 0 lands").size(), 1u);
+    // Two dust clouds: where the flight crosses the floor, then where the
+    // bounce comes to rest (the bounce clears the landed flag).
+    EXPECT_EQ(d.lines("hammer slot 0 lands").size(), 2u);
     // the dust: 40 updates; the flat ring (entry 0) drawn to time 29, gone at 30
     const auto dust = d.lines("efct 35");
     EXPECT_GE(dust.size(), 39u);
