@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# build.sh [release|check|tsan] [TARGET...]: configures and builds into
-# build/, build-check/ or build-tsan/; with targets, only those.
+# build.sh [release|check|fuzz|tsan] [TARGET...]: configures and builds into
+# build/, build-check/, build-fuzz/ or build-tsan/; with targets, only those.
 #   release  the optimised program with debug line tables (what run.sh uses);
 #            warnings are errors when CI is set
 #   check    the build CI runs the whole suite on: clang with AddressSanitizer
 #            and UndefinedBehaviorSanitizer (calls through function pointers of
 #            the wrong type included) at -O2, the libFuzzer targets, warnings
 #            as errors
+#   fuzz     the check build with the whole program instrumented for
+#            coverage, for fuzzing (the check build's targets only replay)
 #   tsan     ThreadSanitizer, for the GS drawing threads (test_gs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,8 +25,9 @@ check_flags=(-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE
 case "$kind" in
   release) dir=build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_WERROR=$werror) ;;
   check)   dir=build-check; flags=("${check_flags[@]}") ;;
+  fuzz)    dir=build-fuzz; flags=("${check_flags[@]}" -DKX_FUZZ_COVERAGE=ON) ;;
   tsan)    dir=build-tsan; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DKX_TSAN=ON -DKX_WERROR=$werror -DKX_BENCHMARKS=OFF) ;;
-  *) echo "usage: build.sh [release|check|tsan] [TARGET...]" >&2; exit 2 ;;
+  *) echo "usage: build.sh [release|check|fuzz|tsan] [TARGET...]" >&2; exit 2 ;;
 esac
 # The compiler cache (when installed) keys on paths relative to the checkout,
 # so worktrees and fresh clones in other folders share it.
