@@ -57,6 +57,17 @@ int gs_threads();
 void gs_sync();                       // waits until every queued primitive is drawn
 void gs_flush();                      // hands the primitives queued so far to the threads
 
+// Whether primitives are drawn into local memory (on by default). Off, they are
+// decoded as always and then dropped, for runs that never look at a picture
+// (the tests that check traces only). Transfers, local copies, registers and
+// events are unaffected. Reading local memory after a primitive was dropped
+// (gs_local, gs_read_pixel, a local-to-host transfer, the display read-out),
+// before the next gs_core_reset, is a fatal error naming the reader. Turning
+// drawing on again after a drop clears local memory.
+void gs_set_drawing(bool on);
+bool gs_drawing();
+void gs_check_drawn(const char* reader);
+
 // SIGLBLID as SIGNAL and LABEL leave it (SIGID bits 0-31, LBLID 32-63); the
 // privileged register side reads and writes it through these.
 u64 gs_core_siglblid();

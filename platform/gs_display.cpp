@@ -119,6 +119,7 @@ u32 last_w = 640, last_h = 224;
 }  // namespace
 
 void gs_display_read(GsPicture& out) {
+    gs_check_drawn("the display read-out");
     gs_sync();
     if (gs_recording()) gs_record(GS_REC_DISPLAY, 0);
     const GsPrivRegs& r = gs_priv();

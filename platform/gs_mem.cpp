@@ -393,7 +393,10 @@ void transfer_start() {
         raster_local_copy(bb, pos, rg);
         return;
     }
-    if (dir == 1) raster_sync();  // the front end reads local memory
+    if (dir == 1) {  // the front end reads local memory
+        gs_check_drawn("a local-to-host transfer");
+        raster_sync();
+    }
     if (dir != 0) return;  // local-to-host is served by the front end; 3 switches off
     xfer_begin(g.xfer, bb, pos, rg);
     if (g.xfer.on) raster_transfer_begin(g.xfer);
@@ -413,12 +416,14 @@ void transfer_data(u64 word) {
 using namespace gsi;
 
 u8* gs_local() {
+    gs_check_drawn("gs_local");
     raster_sync();
     pages_written_all();  // the caller may write through the pointer
     return g_mem;
 }
 
 u32 gs_read_pixel(u32 psm, u32 bp, u32 bw, u32 x, u32 y) {
+    gs_check_drawn("gs_read_pixel");
     raster_sync();
     return read_at(psm, unit_address(layout_of(psm), bp, bw, x, y));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gs_raster.h"
+#include "platform/log.h"
 #include "platform/gs_record.h"
 #include "platform/vclock.h"
 
@@ -23,38 +24,46 @@ float f32_of(u32 bits32) {
     return f;
 }
 
+bool g_drawing = true;
+bool g_dropped = false;   // a primitive was dropped since the last reset
+
+void kick_prim(const Vtx* v, int n) {
+    if (g_drawing) draw_kick(v, n);
+    else g_dropped = true;
+}
+
 // Add a vertex; with kick set, a completed primitive is drawn.
 void vertex(bool kick) {
     const u32 type = bits(g.reg[GS_PRIM], 0, 3);
     g.vq[g.nv++] = g.cur;
     switch (type) {
     case 0:
-        if (kick) draw_kick(g.vq, 1);
+        if (kick) kick_prim(g.vq, 1);
         g.nv = 0;
         break;
     case 1:
     case 6:
         if (g.nv == 2) {
-            if (kick) draw_kick(g.vq, 2);
+            if (kick) kick_prim(g.vq, 2);
             g.nv = 0;
         }
         break;
     case 2:
         if (g.nv == 2) {
-            if (kick) draw_kick(g.vq, 2);
+            if (kick) kick_prim(g.vq, 2);
             g.vq[0] = g.vq[1];
             g.nv = 1;
         }
         break;
     case 3:
         if (g.nv == 3) {
-            if (kick) draw_kick(g.vq, 3);
+            if (kick) kick_prim(g.vq, 3);
             g.nv = 0;
         }
         break;
     case 4:
         if (g.nv == 3) {
-            if (kick) draw_kick(g.vq, 3);
+            if (kick) kick_prim(g.vq, 3);
             g.vq[0] = g.vq[1];
             g.vq[1] = g.vq[2];
             g.nv = 2;
@@ -62,7 +71,7 @@ void vertex(bool kick) {
         break;
     case 5:
         if (g.nv == 3) {
-            if (kick) draw_kick(g.vq, 3);
+            if (kick) kick_prim(g.vq, 3);
             g.vq[1] = g.vq[2];
             g.nv = 2;
         }
@@ -103,6 +112,7 @@ void gs_core_reset() {
     raster_sync();
     if (gs_recording()) gs_record(GS_REC_RESET, 0);
     std::memset(g_mem, 0, sizeof g_mem);
+    g_dropped = false;
     pages_written_all();
     const u32 gen = g.clut_gen, sgen = g.state_gen;
     std::memset(&g, 0, sizeof g);
@@ -110,6 +120,24 @@ void gs_core_reset() {
     g.state_gen = sgen + 1;
     g.cur.q = 1.0f;
     g.reg[GS_PRMODECONT] = 1;  // attributes from PRIM, as after a GS reset
+}
+
+void gs_set_drawing(bool on) {
+    if (on && g_dropped) {
+        // What was dropped cannot be drawn now: start again from cleared
+        // local memory rather than from a half-drawn one.
+        raster_sync();
+        std::memset(g_mem, 0, sizeof g_mem);
+        pages_written_all();
+        g_dropped = false;
+    }
+    g_drawing = on;
+}
+bool gs_drawing() { return g_drawing; }
+void gs_check_drawn(const char* reader) {
+    if (g_dropped)
+        kx_fatal("%s read GS local memory, but this run drops its primitives (gs_set_drawing off): "
+                 "the picture was never drawn", reader);
 }
 
 u64 gs_core_siglblid() { return g.siglblid; }

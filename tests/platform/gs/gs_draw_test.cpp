@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/gs_core.h"
+#include "platform/gs_priv.h"
+#include "platform/log.h"
 #include "platform/vclock.h"
 #include "tests/platform/gs/gs_util.h"
 
@@ -407,6 +411,48 @@ TEST_F(GsDraw, SignalFinishLabel) {
     gs_write(GS_LABEL, 0xabcd | (u64)0xffff << 32);
     EXPECT_EQ(gs_core_siglblid() >> 32, 0xabcdu);
     EXPECT_EQ(gs_read(GS_LABEL), 0xabcd | (u64)0xffff << 32);
+}
+
+// ---- dropped drawing -----------------------------------------------------------
+
+// The message of the fatal error f ends with ("" when it returns).
+template <class F>
+std::string refused(F f) {
+    struct Refusal {
+        std::string message;
+    };
+    kx_set_fatal_handler([](const char* m) { throw Refusal{m}; });
+    std::string message;
+    try {
+        f();
+    } catch (const Refusal& r) {
+        message = r.message;
+    }
+    kx_set_fatal_handler(nullptr);
+    return message;
+}
+
+// With drawing off, primitives are dropped but uploads and events go on, and
+// any read of local memory after a drop is refused until drawing is on again.
+TEST_F(GsDraw, DroppedDrawingKeepsUploadsAndRefusesReads) {
+    const u8 texels[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    gs_set_drawing(false);
+    upload(0x1000, 1, PSMCT32, 0, 0, 2, 1, texels, sizeof texels);
+    EXPECT_EQ(gs_read_pixel(PSMCT32, 0x1000, 1, 1, 0), 0x08070605u);   // nothing dropped yet
+    sprite(0, 0, 8, 8, 0xff0000ff);
+    gs_write(GS_FINISH, 0);
+    EXPECT_EQ(DGET_GS_CSR() & 2, 2u);
+    EXPECT_NE(refused([] { gs_read_pixel(PSMCT32, 0, 10, 0, 0); }).find("gs_read_pixel read GS local memory, but "
+                                                                         "this run drops its primitives"),
+              std::string::npos);
+    GsPicture pic;
+    EXPECT_NE(refused([&] { gs_display_read(pic); }).find("the display read-out"), std::string::npos);
+    EXPECT_NE(refused([] { gs_local(); }).find("gs_local"), std::string::npos);
+    // Drawing again starts from cleared local memory.
+    gs_set_drawing(true);
+    EXPECT_EQ(gs_read_pixel(PSMCT32, 0x1000, 1, 1, 0), 0u);
+    sprite(0, 0, 8, 8, 0xff0000ff);
+    EXPECT_EQ(px(3, 3), 0xff0000ffu);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // lists, the hit entries, a view-less pose, target mechs in slots 1 to 4,
 // and the battle trace caught line by line. An update rebuilds the side
 // lists, drives the ship and moves the turret objects (move list 2).
+//
+// Pictures: drawn on request.
+// (A run asked for a picture turns drawing on: tests/common/drawing_choice.cpp.)
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gs_core.h"
 #include "engine/dbuff.h"
 #include "engine/gmath.h"
 #include "engine/random.h"
@@ -223,6 +227,7 @@ inline void ship_result_at(HarnessConfig& c, u32 result_at, u32 last) {
 // stopped and the trace of every update handed back.
 inline std::vector<std::string> ship_run(const ShipRun& r, const HarnessConfig& c) {
     g_ship_run = &r;
+    if (!r.frames.empty() || r.ship_view) gs_set_drawing(true);
     BattleHarness h;
     h.start(c);
     for (u32 at : r.frames) {

@@ -2,11 +2,15 @@
 // slot 1 (side 1, tactic 0) on space stage 12 through the battle-update
 // harness, one CPU trace line per update. Each unit finds, locks and keeps
 // its target itself (far search, sight, lock upkeep).
+//
+// Pictures: drawn on request.
+// (A run asked for a picture turns drawing on: tests/common/drawing_choice.cpp.)
 #pragma once
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/gs_core.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "opponents/em_ai.h"
@@ -102,6 +106,7 @@ inline DuelRun duel(s8 type, u32 updates, u32 shot_at = 0, GsPicture* pic = null
                                trace_row(run.rows.back());
                            }});
     }
+    if (shot_at && pic) gs_set_drawing(true);
     BattleHarness h;
     h.start(c);
     if (shot_at && pic) {

@@ -1,6 +1,9 @@
 // The space attack runs of the type tests: a human unit of slot 0 on stage 12
 // facing a CPU unit of slot 1, presses injected at chosen states from the
 // end of the fly-in, one snapshot and one attack-state trace line per update.
+//
+// Pictures: drawn on request.
+// (A run asked for a picture turns drawing on: tests/common/drawing_choice.cpp.)
 #pragma once
 #include <cmath>
 #include <cstdio>
@@ -9,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gs_core.h"
 #include "engine/trace.h"
 #include "tests/common/battle_harness.h"
 #include "tests/common/golden.h"
@@ -203,6 +207,7 @@ public:
                                         attack_line();
                                     }});
         }
+        if (frame) gs_set_drawing(true);
         BattleHarness h;
         h.start(config);
         h.run_updates(last);

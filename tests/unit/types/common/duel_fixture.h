@@ -4,6 +4,9 @@
 // chosen distance ahead of the human. Every update from the placement on is
 // recorded (both units' attack state) for the assertions, and the harness
 // trace carries the attack-state lines of the type files.
+//
+// Pictures: drawn on request.
+// (A run asked for a picture turns drawing on: tests/common/drawing_choice.cpp.)
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gs_core.h"
 #include "battle/stage_work.h"
 #include "engine/gmath.h"
 #include "engine/system_work.h"
@@ -228,6 +232,7 @@ public:
         }
         pl_type_trace_on = true;
         pl_type_trace_ext = aim_trace;
+        if (!frames_at.empty()) gs_set_drawing(true);
         BattleHarness h;
         h.start(config);
         for (u32 at : frames_at) {

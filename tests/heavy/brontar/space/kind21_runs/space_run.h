@@ -3,12 +3,16 @@
 // line per update of the Brontar's space state (act, modes, action words,
 // base matrix, move_vec, move_up, speeds, boost, leans, thruster bytes)
 // beside the harness's own lines (stand-in calls, sounds, units).
+//
+// Pictures: drawn on request.
+// (A run asked for a picture turns drawing on: tests/common/drawing_choice.cpp.)
 #pragma once
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/gs_core.h"
 #include "engine/system_work.h"
 #include "engine/trace.h"
 #include "heavy/brontar/ma_rec.h"
@@ -150,6 +154,7 @@ struct Run {
         PlAppRndPosSet();
         AppRndPos[0][0] = 0;
         AppRndPosPtr[0] = 0;
+        if (!frames.empty()) gs_set_drawing(true);
         BattleHarness h;
         h.start(config);
         u32 done = 0;
