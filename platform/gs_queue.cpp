@@ -11,13 +11,18 @@
 // width and format) and what it reads (textures). A state whose buffers or
 // texture meet the queued work in another way (a frame drawn and then
 // sampled, a buffer seen in another format or width) is preceded by a
-// barrier: every worker finishes what came before it. Host-to-local transfers
-// and local copies join the ring behind a barrier too and are applied by one
-// worker while the others wait; so are the primitives of a state whose own
-// texture lies in its frame or Z buffer (or whose frame and Z buffer overlap),
-// drawn whole in order. The caller never waits for a barrier; it waits only
-// when it reads local memory itself (CLUT loads from pages the queue writes,
-// read-back, the display, the events: see gs_core.h).
+// barrier: every worker finishes what came before it. Local copies join the
+// ring behind a barrier too and are applied by one worker while the others
+// wait; so are the primitives of a state whose own texture lies in its frame
+// or Z buffer (or whose frame and Z buffer overlap), drawn whole in order.
+// Host-to-local transfers are written by the caller itself, as they come,
+// once the workers have passed the last queued record touching their pages
+// (the caller waits for that if they have not); one whose pages a primitive
+// queued while it goes on touches carries on through the ring, behind
+// barriers. The caller never waits for a barrier; it waits only when it
+// reads local memory itself (CLUT loads: only until the workers have passed
+// the last record touching those pages; read-back, the display, the events:
+// every record; see gs_core.h) and for room in the ring.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -31,6 +36,10 @@
 #include <unistd.h>
 #include <thread>
 #include <vector>
+
+#include <climits>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 
 #include <emmintrin.h>
 
@@ -152,7 +161,43 @@ struct Slot {
     u64 used = 0;
     bool serial = false;
     bool sent = false;  // the workers hold this content
+    u32 era = 0;        // the era its pages were last marked in (0: none)
 };
+
+// Which queued records touch (read or write) which pages, coarsely: the
+// pages touched by the records of each stretch of ERA_BYTES, the last ERAS
+// of them, and all before those together. The caller reading local memory
+// (a CLUT load) waits only for the workers to pass the last record that
+// touches those pages, and an upload into pages no record the workers still
+// have to draw touches is written by the caller at once, without a barrier.
+constexpr int ERAS = 16;
+constexpr u64 ERA_BYTES = 16384;
+struct Era {
+    PageSet pages;
+    u64 end = 0;
+};
+
+// A counter threads wait on: spin briefly, then sleep on a futex. The one who
+// moves it wakes sleepers only when there are any (no system call otherwise),
+// and waiting never yields the processor in a loop (std::atomic::wait calls
+// sched_yield a dozen times before it sleeps, which on a virtual machine cost
+// more than the drawing of a small batch).
+struct alignas(64) Gate {
+    std::atomic<u32> v{0};
+    std::atomic<u32> sleepers{0};
+};
+
+void futex_wait(std::atomic<u32>& a, u32 v) {
+    syscall(SYS_futex, reinterpret_cast<u32*>(&a), FUTEX_WAIT_PRIVATE, v, nullptr, nullptr, 0);
+}
+
+// Wakes the sleepers of g after a change its waiters look at (made before,
+// sequentially consistent).
+void gate_ring(Gate& g) {
+    g.v.fetch_add(1, std::memory_order_seq_cst);
+    if (g.sleepers.load(std::memory_order_seq_cst) != 0)
+        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
 
 struct alignas(64) WorkerPos {
     std::atomic<u64> done{0};  // ring position up to which this worker has drawn
@@ -164,15 +209,20 @@ struct Pool {
     std::unique_ptr<WorkerPos[]> pos;
     u8* ring = nullptr;
     alignas(64) std::atomic<u64> head{0};  // bytes handed to the workers (monotonic)
-    std::atomic<u64> bell{0};              // rung at each hand-over and at the stop
+    Gate bell;                             // rung at the hand-overs that wake sleepers, and at the stop
     alignas(64) std::atomic<u64> arrived{0};   // barrier arrivals, all barriers together
     alignas(64) std::atomic<u64> released{0};  // the last barrier let through
+    Gate arrive_gate, release_gate;        // ... rung as they move
+    Gate caller_gate;                      // rung when a worker passes wait_target
     alignas(64) std::atomic<bool> stop{false};
+    alignas(64) std::atomic<u64> settled{0};  // worker 0 has moved the versions of what was drawn up to here
     std::atomic<u64> wait_target{~0ull};   // the position the caller waits for
     Xfer wxfer{};                          // worker 0's transfer in progress
     // The caller's side.
     alignas(64) u64 written = 0;           // bytes written, handed over in batches
     u64 tail_known = 0;                    // the slowest worker's position, last seen
+    u64 woken_at = 0;                      // the position handed over when the sleepers were last woken
+    u64 unwoken = 0;                       // pixels (bounding boxes) queued since
     u64 barriers = 0;                      // barriers queued
     u64 writer[PAGES] = {};                // what the queued drawing writes, page by page
     PageSet writes, reads;                 // ... and reads, since the last barrier
@@ -180,6 +230,13 @@ struct Pool {
     PageSet xfer_pages;                    // the pages of the transfer being staged
     std::vector<u64> stage;                // transfer data not yet queued
     bool staging = false;
+    bool caller_xfer = false;              // a transfer the caller writes itself (its pages were free)
+    Era eras[ERAS];                        // closed eras, eras[era_n - 1] the newest
+    int era_n = 0;
+    Era era_old;                           // the eras before those
+    PageSet era_pages;                     // the current era's pages ...
+    u64 era_start = 0;                     // ... from this position
+    u32 era_id = 1;
     u64 epoch = 1;                         // bumped at every barrier and sync
     u32 cur_gen = 0;                       // the current state's generation ...
     u64 cur_epoch = 0;                     // ... and the epoch it was checked in
@@ -197,6 +254,9 @@ struct Pool {
     // gs_set_threads) always draws with its workers.
     bool adapt = false;
     bool here = false;                     // the caller draws, until the next decision
+    bool here_busy = false;                // ... because the machine was busy
+    u32 flushes = 0;                       // hand-overs since the machine was last looked at
+    u64 win_waits = 0, win_px = 0;         // the caller's waits for the workers, and the pixels queued, lately
     u64 work = 0;                          // pixels (bounding boxes) since the last decision
     // Drawing on the caller: the frame and Z pages of the states taken up,
     // moved on when a texel cache looks at versions (raster_settle_pages).
@@ -211,7 +271,6 @@ struct Pool {
 constexpr u64 SMALL_WORK = 1000000;
 
 bool g_started = false;
-
 // Pauses a thread spins waiting before it sleeps (a few microseconds): idle
 // workers sleep instead of burning a core, and a wait that ends at once is
 // not a system call.
@@ -223,22 +282,41 @@ u64 slowest() {
     return m;
 }
 
-void publish(u64 h) {
+// Hands the records up to h over. Workers awake (spinning) take them up at
+// once; sleeping ones are woken only when wake is true or enough has been
+// queued since they were last woken (WAKE_PIXELS of drawing, or WAKE_BYTES
+// of records: uploads, many states): waking the workers costs system calls
+// and a few microseconds each, more than a batch of a few small primitives
+// gives. A wait (a sync, room in the ring) always wakes them.
+constexpr u64 WAKE_PIXELS = 32768;
+constexpr u64 WAKE_BYTES = 65536;
+void publish(u64 h, bool wake = false) {
     P.head.store(h, std::memory_order_seq_cst);
-    P.bell.fetch_add(1, std::memory_order_seq_cst);
-    P.bell.notify_all();  // a system call only when a worker sleeps
+    if (wake || P.unwoken >= WAKE_PIXELS || h - P.woken_at >= WAKE_BYTES) {
+        P.woken_at = h;
+        P.unwoken = 0;
+        gate_ring(P.bell);
+    }
 }
 
 // Waits until every worker has passed position target.
 void wait_for(u64 target) {
-    if (P.head.load(std::memory_order_relaxed) != P.written) publish(P.written);
+    ++P.win_waits;
+    if (P.head.load(std::memory_order_relaxed) != P.written || P.woken_at != P.written) publish(P.written, true);
     P.wait_target.store(target, std::memory_order_seq_cst);
+    Gate& g = P.caller_gate;
     for (int i = 0; i < P.count; ++i) {
         for (int spin = 0;; ++spin) {
-            const u64 v = P.pos[i].done.load(std::memory_order_seq_cst);
-            if (v >= target) break;
-            if (spin < SPIN) _mm_pause();
-            else P.pos[i].done.wait(v);  // woken when the worker reaches the target
+            if (P.pos[i].done.load(std::memory_order_seq_cst) >= target) break;
+            if (spin < SPIN) {
+                _mm_pause();
+                continue;
+            }
+            // Woken when a worker passes the target.
+            g.sleepers.fetch_add(1, std::memory_order_seq_cst);
+            const u32 b = g.v.load(std::memory_order_seq_cst);
+            if (P.pos[i].done.load(std::memory_order_seq_cst) < target) futex_wait(g.v, b);
+            g.sleepers.fetch_sub(1, std::memory_order_seq_cst);
         }
     }
     P.tail_known = slowest();
@@ -252,7 +330,10 @@ u8* reserve(u32 n) {
     auto room = [](u64 need) {
         if (need - P.tail_known <= RING) return;
         P.tail_known = slowest();
-        if (need - P.tail_known > RING) wait_for(std::min(P.written, need - RING + RING / 4));
+        if (need - P.tail_known > RING) {
+            wait_for(std::min(P.written, need - RING + RING / 4));
+            --P.win_waits;  // the workers are behind: not a hand-over that cost
+        }
     };
     u64 h = P.written;
     const u32 at = (u32)(h % RING);
@@ -266,6 +347,43 @@ u8* reserve(u32 n) {
     }
     room(h + n);
     return P.ring + h % RING;
+}
+
+void touch(const PageSet& s) { P.era_pages.unite(s); }
+
+void touch_all() {
+    for (u32 p = 0; p < PAGES; ++p) P.era_pages.add(p);
+}
+
+void era_roll() {
+    if (P.era_n == ERAS) {
+        P.era_old.pages.unite(P.eras[0].pages);
+        P.era_old.end = P.eras[0].end;
+        std::memmove(&P.eras[0], &P.eras[1], sizeof(Era) * (ERAS - 1));
+        --P.era_n;
+    }
+    P.eras[P.era_n].pages = P.era_pages;
+    P.eras[P.era_n].end = P.written;
+    ++P.era_n;
+    P.era_pages.clear();
+    P.era_start = P.written;
+    ++P.era_id;
+}
+
+void eras_clear() {
+    P.era_n = 0;
+    P.era_old = Era{};
+    P.era_pages.clear();
+    P.era_start = P.written;
+    ++P.era_id;
+}
+
+// The end of the last queued record that touches a page of s (0: none).
+u64 last_touch(const PageSet& s) {
+    if (s.meets(P.era_pages)) return P.written;
+    for (int i = P.era_n - 1; i >= 0; --i)
+        if (s.meets(P.eras[i].pages)) return P.eras[i].end;
+    return s.meets(P.era_old.pages) ? P.era_old.end : 0;
 }
 
 // Records are handed over in batches (and at every flush and wait).
@@ -282,6 +400,7 @@ void commit(const u8* payload) {
     std::memcpy(&hd, payload - ALIGN, sizeof hd);
     P.written += hd.size;
     P.pending = true;
+    if (P.written - P.era_start >= ERA_BYTES) era_roll();
     if (P.written - P.head.load(std::memory_order_relaxed) >= BATCH) publish(P.written);
 }
 
@@ -302,6 +421,7 @@ u8* barrier(u32 act, u32 payload) {
 void flush_stage() {
     if (P.stage.empty()) return;
     const u32 n = (u32)(P.stage.size() * 8);
+    touch(P.xfer_pages);
     u8* r = barrier(ACT_DATA, 8 + n);
     const u32 words = (u32)P.stage.size();
     std::memcpy(r, &words, 4);
@@ -311,12 +431,17 @@ void flush_stage() {
 }
 
 template <typename Pred>
-void spin_until(Pred done, std::atomic<u64>& a) {
+void spin_until(Pred done, const std::atomic<u64>& a, Gate& g) {
     for (int spin = 0;; ++spin) {
-        const u64 v = a.load(std::memory_order_acquire);
-        if (done(v)) return;
-        if (spin < SPIN) _mm_pause();
-        else a.wait(v);
+        if (done(a.load(std::memory_order_acquire))) return;
+        if (spin < SPIN) {
+            _mm_pause();
+            continue;
+        }
+        g.sleepers.fetch_add(1, std::memory_order_seq_cst);
+        const u32 b = g.v.load(std::memory_order_seq_cst);
+        if (!done(a.load(std::memory_order_seq_cst))) futex_wait(g.v, b);
+        g.sleepers.fetch_sub(1, std::memory_order_seq_cst);
     }
 }
 
@@ -333,11 +458,13 @@ void worker(int id) {
     // before.
     PageSet drawn;
     bool drawn_any = false;
-    auto settle = [&] {
-        if (!drawn_any) return;
-        pages_written(drawn);
-        drawn.clear();
-        drawn_any = false;
+    auto settle = [&](u64 pos) {
+        if (drawn_any) {
+            pages_written(drawn);
+            drawn.clear();
+            drawn_any = false;
+        }
+        if (id == 0) P.settled.store(pos, std::memory_order_release);
     };
     u64 at = P.pos[id].done.load();
     u64 barriers = P.released.load();
@@ -348,8 +475,11 @@ void worker(int id) {
             if (spin < SPIN) {
                 _mm_pause();
             } else {
-                const u64 b = P.bell.load(std::memory_order_seq_cst);
-                if (P.head.load(std::memory_order_seq_cst) == at && !P.stop.load()) P.bell.wait(b);
+                Gate& g = P.bell;
+                g.sleepers.fetch_add(1, std::memory_order_seq_cst);
+                const u32 b = g.v.load(std::memory_order_seq_cst);
+                if (P.head.load(std::memory_order_seq_cst) == at && !P.stop.load()) futex_wait(g.v, b);
+                g.sleepers.fetch_sub(1, std::memory_order_seq_cst);
             }
             h = P.head.load(std::memory_order_acquire);
         }
@@ -380,11 +510,10 @@ void worker(int id) {
                 break;
             case REC_BARRIER: {
                 const u64 seq = ++barriers;
-                P.arrived.fetch_add(1);
+                P.arrived.fetch_add(1, std::memory_order_seq_cst);
                 if (id == 0) {
-                    P.arrived.notify_all();
-                    spin_until([&](u64 v) { return v >= seq * (u64)P.count; }, P.arrived);
-                    settle();
+                    spin_until([&](u64 v) { return v >= seq * (u64)P.count; }, P.arrived, P.arrive_gate);
+                    settle(at);
                     if (hd.act == ACT_DATA) {
                         u32 words;
                         std::memcpy(&words, body, 4);
@@ -396,11 +525,11 @@ void worker(int id) {
                     } else if (hd.act == ACT_PRIM) {
                         raster_draw(*cur, *reinterpret_cast<const Prim*>(body), Band{});
                     }
-                    P.released.store(seq, std::memory_order_release);
-                    P.released.notify_all();
+                    P.released.store(seq, std::memory_order_seq_cst);
+                    gate_ring(P.release_gate);
                 } else {
-                    P.arrived.notify_all();
-                    spin_until([&](u64 v) { return v >= seq; }, P.released);
+                    gate_ring(P.arrive_gate);
+                    spin_until([&](u64 v) { return v >= seq; }, P.released, P.release_gate);
                 }
                 break;
             }
@@ -408,10 +537,14 @@ void worker(int id) {
             }
             const u64 was = at;
             at += hd.size;
-            if (at == h) settle();
+            // Worker 0 moves the versions on (and says up to where) every
+            // ERA_BYTES and before the caller, waiting for this position, may
+            // write what was drawn (an upload).
+            const u64 t0 = P.wait_target.load(std::memory_order_seq_cst);
+            if (at == h || (id == 0 && (was / ERA_BYTES != at / ERA_BYTES || (was < t0 && at >= t0)))) settle(at);
             P.pos[id].done.store(at, std::memory_order_seq_cst);
             const u64 t = P.wait_target.load(std::memory_order_seq_cst);
-            if (was < t && at >= t) P.pos[id].done.notify_all();
+            if (was < t && at >= t) gate_ring(P.caller_gate);
         }
     }
 }
@@ -425,24 +558,27 @@ void sync_all() {
     if (P.staging) P.dirty = P.xfer_pages;
     else P.dirty.clear();
     clear_tracking();
+    eras_clear();
+    if (P.staging) touch(P.xfer_pages);
 }
 
 void stop_workers() {
     if (P.count <= 1) return;
     sync_all();
     P.stop.store(true);
-    P.bell.fetch_add(1);
-    P.bell.notify_all();
+    gate_ring(P.bell);
     for (auto& t : P.threads) t.join();
     P.threads.clear();
     P.stop.store(false);
     P.count = 1;
-    // A transfer going on carries on here.
-    if (g.xfer.on) {
+    // A transfer going on through the queue carries on here.
+    if (g.xfer.on && P.staging) {
         const u64 left = g.xfer.words_left;
         g.xfer = P.wxfer;
         g.xfer.words_left = left;
     }
+    P.staging = false;
+    P.caller_xfer = false;
 }
 
 void start_workers(int n, bool adapt = false) {
@@ -450,8 +586,9 @@ void start_workers(int n, bool adapt = false) {
     raster_settle_pages();
     P.drawn_gen = 0;
     P.adapt = adapt;
-    P.here = false;
+    P.here = P.here_busy = false;
     P.work = 0;
+    P.win_waits = P.win_px = 0;
     if (n <= 1) return;
     if (!P.ring) P.ring = static_cast<u8*>(std::aligned_alloc(64, RING));
     P.pos = std::make_unique<WorkerPos[]>(n);
@@ -459,6 +596,11 @@ void start_workers(int n, bool adapt = false) {
     P.written = h;
     for (int i = 0; i < n; ++i) P.pos[i].done.store(h);
     P.tail_known = h;
+    P.woken_at = h;
+    P.unwoken = 0;
+    P.settled.store(h);
+    P.caller_xfer = false;
+    eras_clear();
     P.count = n;
     P.arrived.store(0);  // barriers count afresh for this set of workers
     P.released.store(0);
@@ -635,6 +777,7 @@ void activate(const Draw& d) {
         footprint(d, sl.f);
         sl.epoch = 0;
         sl.sent = false;
+        sl.era = 0;
         if (P.worker_slot == k) P.worker_slot = -1;
     }
     Slot& sl = P.slots[k];
@@ -666,7 +809,9 @@ u64 box_pixels(const Draw& d, const Prim& p) {
 void decide() {
     P.drawn_gen = 0;  // the workers may have drawn since: a state is taken up afresh
     if (!P.adapt || P.count <= 1 || P.work == 0 || g.xfer.on || P.staging) return;
-    P.here = P.work < SMALL_WORK || machine_busy();
+    const bool small = P.work < SMALL_WORK;
+    P.here = small || machine_busy();
+    P.here_busy = P.here && !small;
     P.work = 0;
 }
 
@@ -689,6 +834,40 @@ void caller_draws(const Draw& d, u32 gen) {
     g_drawn_pending = true;
 }
 
+// Between syncs (a run without a display reads out no frame, and may never
+// sync): every 256 hand-overs the machine's load is looked at (itself at
+// most five times a second). When other work keeps all but two of our
+// processors busy and the caller has lately waited for the workers (an
+// upload into pages they still had to draw, a CLUT load) after less than
+// SMALL_HANDOVER pixels on average, the workers finish what is queued and
+// the caller draws from there on; when the load has gone, the workers draw
+// again. On a loaded machine an arcade battle (about 175,000 pixels a wait)
+// drew faster on the caller alone, the opening's 3D scene (about 1,000,000)
+// on the workers.
+constexpr u64 SMALL_HANDOVER = 400000;
+void consider() {
+    if (!P.adapt || P.count <= 1 || g.xfer.on || P.staging) return;
+    const bool busy = machine_busy();
+    bool small = false;
+    if (P.win_waits >= 16) {
+        small = P.win_px < SMALL_HANDOVER * P.win_waits;
+        P.win_waits = P.win_px = 0;
+    }
+    if (!P.here && busy && small) {
+        sync_all();
+        P.drawn_gen = 0;
+        P.here = P.here_busy = true;
+        P.work = 0;
+        P.win_waits = P.win_px = 0;
+    } else if (P.here && P.here_busy && !busy) {
+        raster_settle_pages();  // what the caller drew, before the workers may read it
+        P.drawn_gen = 0;
+        P.here = P.here_busy = false;
+        P.work = 0;
+        P.win_waits = P.win_px = 0;
+    }
+}
+
 }  // namespace
 
 bool g_drawn_pending = false;
@@ -699,6 +878,18 @@ void raster_settle_pages_now() {
     g_drawn_pending = false;
 }
 
+// A transfer the caller writes itself meets a primitive queued while it
+// goes on: its words from here on come through the queue.
+void stage_rest_of_transfer() {
+    P.caller_xfer = false;
+    u8* r = record(REC_XFER, sizeof g.xfer);
+    std::memcpy(r, &g.xfer, sizeof g.xfer);
+    commit(r);
+    P.dirty.unite(P.xfer_pages);
+    touch(P.xfer_pages);
+    P.staging = true;
+}
+
 void raster_submit(const Draw& d, u32 gen, const Prim& p) {
     ensure_started();
     if (P.count <= 1) {
@@ -706,7 +897,8 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
         raster_draw(d, p, Band{});
         return;
     }
-    P.work += box_pixels(d, p);
+    const u64 px = box_pixels(d, p);
+    P.work += px;
     if (P.here) {
         caller_draws(d, gen);
         raster_draw(d, p, Band{});
@@ -718,9 +910,21 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
         P.cur_gen = gen;
         P.cur_epoch = P.epoch;
     }
-    const Slot& sl = P.slots[P.cur_slot];
+    Slot& sl = P.slots[P.cur_slot];
+    if (P.caller_xfer && (sl.f.tex.meets(P.xfer_pages) || sl.f.frame.meets(P.xfer_pages) || sl.f.z.meets(P.xfer_pages)))
+        stage_rest_of_transfer();  // the primitive sees the words written so far; the rest come through the queue
     if (!sl.sent) emit_state(P.cur_slot, true);
     else if (P.worker_slot != P.cur_slot) emit_state(P.cur_slot, false);
+    // Its pages in the era the primitive's record closes (after the state's
+    // record, which may have closed the one before).
+    if (sl.era != P.era_id) {
+        touch(sl.f.frame);
+        touch(sl.f.z);
+        touch(sl.f.tex);
+        sl.era = P.era_id;
+    }
+    P.unwoken += px;
+    P.win_px += px;
     u8* r = P.serial ? barrier(ACT_PRIM, sizeof(Prim)) : record(REC_PRIM, sizeof(Prim));
     std::memcpy(r, &p, sizeof p);
     commit(r);
@@ -739,23 +943,43 @@ void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, b
     const Layout& l = layout_of(psm);
     rect_pages(s, l, l.bits == 4 ? bp * 512u : bp * 256u, pages_per_row(l, bw), x0, x1, y0, y1);
     // The caller writes only with nothing queued (no threads, or after a sync).
-    if (write || s.meets(P.dirty)) sync_all();
+    if (write) {
+        sync_all();
+        return;
+    }
+    if (!s.meets(P.dirty)) return;
+    // A read: the workers need only have passed the last record touching
+    // those pages (transfer data staged for them queued first).
+    if (P.staging && s.meets(P.xfer_pages)) flush_stage();
+    const u64 t = last_touch(s);
+    if (t > P.tail_known) wait_for(t);
 }
 
 void raster_transfer_begin(const Xfer& x) {
     if (P.count <= 1 || P.here) return;
     flush_stage();
-    u8* r = record(REC_XFER, sizeof x);
-    std::memcpy(r, &x, sizeof x);
-    commit(r);
-    // The pages it writes, for the caller's own reads.
+    P.caller_xfer = false;
+    // The pages it writes.
     const bool xwrap = x.sx + x.w > 2048, ywrap = x.sy + x.h > 2048;
     const Layout& l = layout_of(x.psm);
     P.xfer_pages.clear();
     rect_pages(P.xfer_pages, l, l.bits == 4 ? x.bp * 512u : x.bp * 256u, pages_per_row(l, x.bw), xwrap ? 0 : x.sx,
                xwrap ? 2047 : x.sx + x.w - 1, ywrap ? 0 : x.sy, ywrap ? 2047 : x.sy + x.h - 1);
-    P.dirty.unite(P.xfer_pages);
-    P.staging = true;
+    // No record the workers have still to draw touches them (and worker 0
+    // has moved the versions of what it drew): the caller writes it itself,
+    // as it comes, with no barrier, and reads it back (a CLUT) without
+    // waiting.
+    const u64 t = last_touch(P.xfer_pages);
+    if (t > P.tail_known) P.tail_known = slowest();
+    if (t > P.tail_known || t > P.settled.load(std::memory_order_acquire)) {
+        // Else the caller waits for the workers to pass that record: cheaper
+        // than a barrier (every worker waiting while one writes).
+        wait_for(t);
+        // Worker 0 moves the versions on as it passes the target, at the
+        // next ERA_BYTES or at the head at the latest.
+        if (P.settled.load(std::memory_order_acquire) < t) wait_for(std::min(P.written, (t / ERA_BYTES + 1) * ERA_BYTES));
+    }
+    P.caller_xfer = true;
 }
 
 bool raster_transfer_word(u64 word) {
@@ -768,6 +992,7 @@ bool raster_transfer_word(u64 word) {
 void raster_transfer_end() {
     flush_stage();
     P.staging = false;
+    P.caller_xfer = false;
 }
 
 void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg) {
@@ -778,6 +1003,7 @@ void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg) {
     }
     flush_stage();
     for (u32 p = 0; p < PAGES; ++p) P.dirty.add(p);  // read back only after it
+    touch_all();
     u8* r = barrier(ACT_COPY, 24);
     const u64 a[3] = {bitbltbuf, trxpos, trxreg};
     std::memcpy(r, a, sizeof a);
@@ -804,5 +1030,9 @@ int gs_threads() {
 void gs_sync() { raster_sync(); }
 
 void gs_flush() {
+    if (++P.flushes >= 256) {
+        P.flushes = 0;
+        consider();
+    }
     if (P.count > 1 && P.head.load(std::memory_order_relaxed) != P.written) publish(P.written);
 }
