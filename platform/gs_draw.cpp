@@ -413,7 +413,13 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
         }
         a.u = u;
         a.v = v;
-        for (int i = n; i < n4; ++i) uf[i] = vf[i] = 0;
+        // Past the line's end its last pixel again (here and below): the
+        // texel cache then fills the rows the line reaches, not every row
+        // between them and those of coordinate 0.
+        for (int i = n; i < n4; ++i) {
+            uf[i] = uf[n - 1];
+            vf[i] = vf[n - 1];
+        }
     } else {
         alignas(16) float sv[N], tv[N], qv[N];
         float s = a.s, tt = a.t, q = a.q;
@@ -425,7 +431,11 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
         a.s = s;
         a.t = tt;
         a.q = q;
-        for (int i = n; i < n4; ++i) sv[i] = tv[i] = qv[i] = 1.0f;
+        for (int i = n; i < n4; ++i) {
+            sv[i] = sv[n - 1];
+            tv[i] = tv[n - 1];
+            qv[i] = qv[n - 1];
+        }
         // tex_q and tex_fix in lanes.
         const __m128i tiny = _mm_castps_si128(_mm_set1_ps(1.0f / 65536.0f));
         const __m128 wf = _mm_set1_ps(t.wf), hf = _mm_set1_ps(t.hf), k = _mm_set1_ps(65536.0f);
@@ -479,7 +489,6 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
     }
     if (C) {
         // From the decoded texels: the rows the chunk reaches filled first.
-        // (The lanes past n hold rows of coordinates 0, in range too.)
         alignas(16) s32 lo[4], hi[4];
         _mm_store_si128((__m128i*)lo, vlo4);
         _mm_store_si128((__m128i*)hi, vhi4);
@@ -779,8 +788,14 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                 }
                 if (!shade && !fge && (!TEX || ahead)) return;
                 __m128i c0 = col32, c1 = _mm_add_epi32(col32, dcol32);
-                u32 f = (u32)a.f;
                 const u32 df = (u32)dx.f;
+                // The fog of two pixels in 32-bit lanes 0 and 1 (16.16, the
+                // same wrapping sums as one pixel at a time); c8 is the
+                // top half clamped to 0-255.
+                __m128i f2 = _mm_set_epi32(0, 0, (int)((u32)a.f + df), a.f);
+                const __m128i df2 = _mm_set1_epi32((int)(2 * df));
+                const __m128i fog_rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+                const __m128i fog_a = _mm_set_epi16(512, 0, 0, 0, 512, 0, 0, 0);
                 for (int i = 0; i < n; i += 2) {
                     __m128i v2 = dup64(vc);
                     if (shade) {
@@ -798,9 +813,12 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                     }
                     if (fge) {
                         // As the single pixel's fog below, per pixel.
-                        const short f0 = (short)(c8((s32)f) * 2), f1 = (short)(c8((s32)(f + df)) * 2);
-                        f += 2 * df;
-                        c = lerp16(fogc2, c, _mm_set_epi16(512, f1, f1, f1, 512, f0, f0, f0));
+                        const __m128i f8 = _mm_srai_epi32(f2, 16);
+                        __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(f8, f8), zero), v255);
+                        fx = _mm_unpacklo_epi16(fx, fx);
+                        fx = _mm_unpacklo_epi32(fx, fx);  // f0 in lanes 0-3, f1 in 4-7
+                        f2 = _mm_add_epi32(f2, df2);
+                        c = lerp16(fogc2, c, _mm_or_si128(_mm_and_si128(_mm_add_epi16(fx, fx), fog_rgb), fog_a));
                     }
                     _mm_store_si128((__m128i*)(txl + i), c);
                 }

@@ -46,11 +46,11 @@ u64 tex0_of(const Texture& t, u32 cbp, u32 csa, u32 cld) {
     return tex0(TBP, 1, t.psm, 6, 6, 1, 0, cbp, t.cpsm, 0, csa, cld);
 }
 
-// A model's textured triangles: ST over Q (perspective), bilinear, over a
-// 64 x 64 area at (x0, 0) of the frame, the texture repeated.
-void draw_model(u32 x0) {
-    gs_write(GS_TEX1_1, 1u << 5 | 1u << 6);
-    gs_write(GS_CLAMP_1, 0);
+// A model's textured triangles: ST over Q (perspective), over a 64 x 64
+// area at (x0, 0) of the frame; by default bilinear, the texture repeated.
+void draw_model(u32 x0, u64 tex1 = 1u << 5 | 1u << 6, u64 clamp = 0) {
+    gs_write(GS_TEX1_1, tex1);
+    gs_write(GS_CLAMP_1, clamp);
     prim(3, 0x10);
     const float q[4] = {1.0f, 0.5f, 0.8f, 1.6f};
     const u32 xs[4] = {x0, x0 + 64, x0, x0 + 64}, ys[4] = {0, 0, 64, 64};
@@ -152,6 +152,49 @@ TEST_P(GsTexCache, EveryChangeOfTexelsIsSeenAsDirectSamplingSeesIt) {
         EXPECT_NE(before, direct) << "the change gives other texels";
         EXPECT_EQ(cached, direct);
     }
+}
+
+// The cached texels are read through the wrap modes in 16-bit lanes and
+// with both columns of a row at once where they are neighbours: every wrap
+// mode, nearest and bilinear, draws as direct sampling draws.
+TEST(GsTexCacheWrap, EveryWrapModeAndFilterDrawsAsDirectSampling) {
+    // CLAMP: WMS, WMT, MINU, MAXU, MINV, MAXV.
+    auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
+        return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
+    };
+    const struct {
+        const char* name;
+        u64 clamp;
+    } wraps[] = {
+        {"repeat", clamp(0, 0, 0, 0, 0, 0)},
+        {"clamp", clamp(1, 1, 0, 0, 0, 0)},
+        {"region clamp", clamp(2, 2, 5, 40, 3, 50)},
+        {"region repeat", clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30)},
+        {"region repeat u, clamp v", clamp(3, 1, 0x07, 0x08, 0, 0)},
+        {"clamp u, repeat v", clamp(1, 0, 0, 0, 0, 0)},
+    };
+    const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
+    for (const Texture t : {Texture{PSMT4, PSMCT32}, Texture{PSMT8, PSMCT32}})
+        for (const auto& w : wraps)
+            for (const u64 tex1 : filters) {
+                SCOPED_TRACE(std::string(w.name) + (tex1 ? ", bilinear" : ", nearest") +
+                             (t.psm == PSMT4 ? ", 4-bit" : ", 8-bit"));
+                kx_vclock_reset();
+                gs_core_reset();
+                gs_set_threads(1);
+                std_context(0);
+                std::mt19937 rng(11);
+                upload_indices(TBP, t.psm, 0, 0, 64, 64, rng);
+                upload_palette(CBP, t, rng);
+                gs_write(GS_TEX0_1, tex0_of(t, CBP, 0, 1));
+                draw_model(0, tex1, w.clamp);
+                gs_sync();
+                gsi::g_tex_cache_on = false;
+                draw_model(100, tex1, w.clamp);
+                gs_sync();
+                gsi::g_tex_cache_on = true;
+                EXPECT_EQ(area(0), area(100));
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, GsTexCache, ::testing::Values(1, 3, 0),
