@@ -32,6 +32,13 @@ void kick_prim(const Vtx* v, int n) {
     else g_dropped = true;
 }
 
+// Local memory to zero (the queued drawing done first by the caller).
+void clear_local() {
+    std::memset(g_mem, 0, sizeof g_mem);
+    g_dropped = false;
+    pages_written_all();
+}
+
 // Add a vertex; with kick set, a completed primitive is drawn.
 void vertex(bool kick) {
     const u32 type = bits(g.reg[GS_PRIM], 0, 3);
@@ -111,9 +118,7 @@ using namespace gsi;
 void gs_core_reset() {
     raster_sync();
     if (gs_recording()) gs_record(GS_REC_RESET, 0);
-    std::memset(g_mem, 0, sizeof g_mem);
-    g_dropped = false;
-    pages_written_all();
+    clear_local();
     const u32 gen = g.clut_gen, sgen = g.state_gen;
     std::memset(&g, 0, sizeof g);
     g.clut_gen = gen + 1;  // a palette decoded before the reset is stale
@@ -127,9 +132,7 @@ void gs_set_drawing(bool on) {
         // What was dropped cannot be drawn now: start again from cleared
         // local memory rather than from a half-drawn one.
         raster_sync();
-        std::memset(g_mem, 0, sizeof g_mem);
-        pages_written_all();
-        g_dropped = false;
+        clear_local();
     }
     g_drawing = on;
 }
