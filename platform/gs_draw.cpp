@@ -505,29 +505,40 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
                 [&](const TexRow& row, u32 u) { return tex_read<TM>(t, row, u); });
 }
 
-// One line of a primitive, pixels [x0, x1). The colour lives in four 16-bit
-// SSE lanes (R, G, B, A) from the vertex colour to the frame: texture
+// One line of a primitive for span: pixels [x0, x1) of line y, from the
+// attributes at x0.
+struct SpanLine {
+    int y, x0, x1;
+    Attr a;
+};
+
+// The lines of a primitive, each pixels [x0, x1) of line y from the
+// attributes a, all stepping by the same dx along x. The colour lives in four
+// 16-bit SSE lanes (R, G, B, A) from the vertex colour to the frame: texture
 // function, fog, blending, dither, COLCLAMP and FBA are lane arithmetic and
-// lane masks, with the exact integer results of the hardware formulas.
+// lane masks, with the exact integer results of the hardware formulas. What
+// depends on the state alone (the registers' lane masks, the texture state's
+// copy, the texel cache's entry) is worked out once for all the lines.
 template <u32 KEY>
-void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
+void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
     constexpr u32 TM = KEY / K_FLAGS, F = KEY % K_FLAGS;
     constexpr bool TEX = TM != TM_NONE, BLEND = F & K_BLEND, ZB = F & K_Z, FB32 = F & K_FB32, RARE = F & K_RARE;
-    if (d.scanmsk >= 2 && (u32)(y & 1) == (d.scanmsk & 1)) return;
     // Local copies throughout: stores into local memory are byte stores,
     // which could alias the state behind a reference and force reloads.
     const Attr dx = dxref;
+    const u32 scanmsk = d.scanmsk;
     const bool ate = RARE ? d.ate : (F & K_ATE) != 0;
     const bool fge = RARE ? d.fge : (F & K_FOG) != 0;
     const bool f16 = !FB32 && d.f16, f24 = !FB32 && d.f24;
     // Every format a frame or Z buffer can take has pages 64 pixels wide.
     constexpr u32 fpws = 6, fpwm = 63, zpws = 6, zpwm = 63;
-    const u16* const frow = d.ftab + ((y & d.fphm) << fpws);
-    const u32 fbase = d.fbp * 256u + (u32)(y >> d.fphs) * d.fppr * 8192u;
+    const u16* const ftab = d.ftab;
+    const u32 fphm = d.fphm, fphs = d.fphs, fbp = d.fbp, fppr = d.fppr;
+    const u16* const ztab = d.ztab;
+    const u32 zphm = d.zphm, zphs = d.zphs, zbp = d.zbp, zppr = d.zppr;
     const u32 zmax = d.zmax, ztst = d.ztst;
     const bool zwrite = d.zwrite;
-    const u16* const zrow = d.ztab + ((y & d.zphm) << zpws);
-    const u32 zbase = d.zbp * 256u + (u32)(y >> d.zphs) * d.zppr * 8192u;
+    const bool pairs = d.pairs, tex_in_buffers = d.tex_in_buffers, fba_on = d.fba;
     const u32 full = f16 ? 0xffffu : 0xffffffffu;
     const u32 fmask = d.fmask, fail_fm = d.fail_fm, at_lo = d.at_lo, at_len = d.at_len;
     const bool at_inv = d.at_inv, fail_keep = d.afail == 0, fail_noz = d.fail_noz;
@@ -552,26 +563,25 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
     const __m128i ad24 = _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0);  // a 24-bit frame reads alpha 0x80
     // COLCLAMP off keeps the low eight bits instead of saturating.
     const __m128i wrapmask = d.colclamp ? _mm_set1_epi16(-1) : _mm_set1_epi16(0xff);
-    const __m128i fba = d.fba ? _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0) : zero;
+    const __m128i fba = fba_on ? _mm_set_epi16(0, 0, 0, 0, 0x80, 0, 0, 0) : zero;
     const __m128i fogc = _mm_set_epi16(0, 0, 0, 0, 0, (short)d.fogb, (short)d.fogg, (short)d.fogr);
-    // Dither of this line's four columns (16-bit frames only).
+    // Dither of the four lines' four columns (16-bit frames only).
     const bool dthe = !FB32 && d.dthe;
-    __m128i dith[4];
+    __m128i dith_rows[4][4];
     if (dthe)
-        for (int i = 0; i < 4; ++i) {
-            const s16 v = d.dimx[y & 3][i];
-            dith[i] = _mm_set_epi16(0, 0, 0, 0, 0, v, v, v);
-        }
+        for (int r = 0; r < 4; ++r)
+            for (int i = 0; i < 4; ++i) {
+                const s16 v = d.dimx[r][i];
+                dith_rows[r][i] = _mm_set_epi16(0, 0, 0, 0, 0, v, v, v);
+            }
 
     // Vertex colour: 16.16 in 32-bit lanes, stepped per pixel unless flat.
     const bool flat = dx.r == 0 && dx.g == 0 && dx.b == 0 && dx.a == 0;
-    __m128i col32 = _mm_set_epi32(a.a, a.b, a.g, a.r);
     const __m128i dcol32 = _mm_set_epi32(dx.a, dx.b, dx.g, dx.r);
     auto colour16 = [&](__m128i v) {
         const __m128i c = _mm_packs_epi32(_mm_srai_epi32(v, 16), zero);
         return _mm_min_epi16(_mm_max_epi16(c, zero), v255);
     };
-    __m128i vc = colour16(col32);
     // Texture function (T·M >> 7) + K: M is the vertex colour in mcol lanes
     // or the constant mconst; K is the vertex alpha in kal lanes.
     __m128i mcol = zero, mconst = zero, kal = zero;
@@ -586,20 +596,45 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
         std::memcpy((void*)&tc.mxl, &d.tex.mxl, sizeof(Tex) - offsetof(Tex, mxl));
     }
     const Tex& t = TEX ? tc : d.tex;
-    TexRow rows[2];
-    const TexRow* fixed = nullptr;
     const TexLevel L = TEX ? d.tex.lvl[TM != TM_GENERIC ? d.tex.level : 0] : TexLevel{};
-    s32 vline = 0;  // v of a line with fixed rows
+    // v does not change along a sprite's line, nor along a line where T and
+    // Q stay (a strip drawn with Q = 1, its rows level): the line's rows are
+    // fixed.
+    bool fixed_line = false;
     if constexpr (TEX) {
         const bool decal = t.tfx == 1, tcc = t.tcc;
         mcol = decal ? zero : lanes(true, true, true, tcc && t.tfx == 0);
         mconst = _mm_set_epi16(0, 0, 0, 0, (short)(tcc && t.tfx != 0 ? 128 : 0), (short)(decal ? 128 : 0),
                                (short)(decal ? 128 : 0), (short)(decal ? 128 : 0));
         kal = lanes(t.tfx >= 2, t.tfx >= 2, t.tfx >= 2, !tcc || t.tfx == 2);
-        if constexpr (TM != TM_GENERIC) {
-            // v does not change along a sprite's line, nor along a line where
-            // T and Q stay (a strip drawn with Q = 1, its rows level).
-            if (t.fst ? dx.v == 0 : dx.t == 0.0f && dx.q == 0.0f) {
+        if constexpr (TM != TM_GENERIC) fixed_line = t.fst ? dx.v == 0 : dx.t == 0.0f && dx.q == 0.0f;
+    }
+    // Fixed rows: the texel colours come from tex_line a chunk at a time
+    // (not when the texture may lie in the frame or Z buffer, where a pixel
+    // can read what the one before wrote).
+    const bool ahead = TEX && TM != TM_GENERIC && fixed_line && !tex_in_buffers;
+    // An indexed texture read along a model's lines (the paired path below):
+    // its decoded texels.
+    TexCache* cache = nullptr;
+    if constexpr ((TM == TM_T4 || TM == TM_T8) && !RARE)
+        if (!ahead && pairs && !tex_in_buffers) cache = tex_cache<TM>(t, L);
+
+    auto zclamp = [zmax](s64 az) { return az <= 0 ? 0u : (az >> 16) >= (s64)zmax ? zmax : (u32)(az >> 16); };
+
+    auto line = [&](int y, int x0, int x1, Attr a) __attribute__((always_inline)) {
+        if (scanmsk >= 2 && (u32)(y & 1) == (scanmsk & 1)) return;
+        const u16* const frow = ftab + ((y & fphm) << fpws);
+        const u32 fbase = fbp * 256u + (u32)(y >> fphs) * fppr * 8192u;
+        const u16* const zrow = ztab + ((y & zphm) << zpws);
+        const u32 zbase = zbp * 256u + (u32)(y >> zphs) * zppr * 8192u;
+        const __m128i* const dith = dith_rows[y & 3];
+        __m128i col32 = _mm_set_epi32(a.a, a.b, a.g, a.r);
+        __m128i vc = colour16(col32);
+        TexRow rows[2];
+        const TexRow* fixed = nullptr;
+        s32 vline = 0;  // v of a line with fixed rows
+        if constexpr (TEX && TM != TM_GENERIC) {
+            if (fixed_line) {
                 s32 u_unused;
                 if (t.fst) vline = a.v;
                 else tex_coords(t, a, u_unused, vline);
@@ -607,513 +642,504 @@ void span(const Draw& d, int y, int x0, int x1, Attr a, const Attr& dxref) {
                 fixed = rows;
             }
         }
-    }
-    // Fixed rows: the texel colours come from tex_line a chunk at a time
-    // (not when the texture may lie in the frame or Z buffer, where a pixel
-    // can read what the one before wrote).
-    const bool ahead = TEX && TM != TM_GENERIC && fixed && !d.tex_in_buffers;
-    __m128i fv2 = zero;
-    if (ahead && t.linear) fv2 = _mm_set1_epi16((short)((((u32)((vline >> t.level) - 0x8000) >> 8) & 0xff) * 2));
-    alignas(16) u64 txl[CHUNK];
-    // With a flat colour tex_line applies the texture function too; else
-    // it passes the texels on (T·128 >> 7 is T) and the loop applies it.
-    __m128i tf_m = _mm_set1_epi16(128), tf_k = zero;
-    __m128i vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
-    __m128i vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
-    if (flat) {
-        tf_m = _mm_unpacklo_epi64(vm, vm);
-        tf_k = _mm_unpacklo_epi64(vk, vk);
-    }
-
-    auto zclamp = [zmax](s64 az) { return az <= 0 ? 0u : (az >> 16) >= (s64)zmax ? zmax : (u32)(az >> 16); };
-    u32 z = ZB ? zclamp(a.z) : 0u;
-
-    // Nothing to decide per pixel (no blending, no test, no fog, dither or
-    // frame mask, Z written as it is): clears and the full-screen copy. The
-    // colours go out two at a time.
-    if constexpr (!BLEND && !(F & (K_ATE | K_FOG | K_RARE)) && TM != TM_GENERIC) {
-        if (flat && fmask == 0 && !dthe && (!ZB || (ztst == 1 && dx.z == 0)) && (!TEX || ahead)) {
-            const __m128i cflat = _mm_unpacklo_epi64(vc, vc), fba2 = _mm_unpacklo_epi64(fba, fba);
-            // A 32-bit frame with the buffers apart (Draw::pairs) takes two
-            // pixels with one access from an even x on.
-            const bool both = FB32 && d.pairs;
-            auto put = [&](int x, u32 col) __attribute__((always_inline)) {
-                const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
-                if (f16) st16(fa, c32_to_16(col));
-                else st32(fa, col);
-                if constexpr (ZB) {
-                    if (zwrite) {
-                        const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
-                        if (zmax == 0xffff) st16(za, z);
-                        else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
-                        else st32(za, z);
-                    }
-                }
-            };
-            const __m128i z2 = _mm_set1_epi32((int)z), ztop2 = _mm_set1_epi32((int)0xff000000u);
-            // A 32-bit texture read nearest whose texture function passes each
-            // channel on (T·128 >> 7) or replaces it (M 0: K, at most 255)
-            // gives the frame (T & keep) | put, byte by byte: the full-screen
-            // copy. COLCLAMP leaves such values alone.
-            bool copy = false;
-            u32 keep = 0, putv = d.fba ? 0x80000000u : 0u;
-            if constexpr (TM == TM_C32) {
-                // Lanes passed on (M 128, K 0) and lanes replaced (M 0).
-                const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(tf_m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(tf_k, zero));
-                const __m128i repl = _mm_cmpeq_epi16(tf_m, zero);
-                if (!t.linear && (_mm_movemask_epi8(_mm_or_si128(pass, repl)) & 0xff) == 0xff) {
-                    copy = true;
-                    keep = (u32)_mm_cvtsi128_si32(_mm_packs_epi16(pass, zero));
-                    putv |= (u32)_mm_cvtsi128_si32(_mm_packus_epi16(_mm_and_si128(repl, _mm_min_epi16(tf_k, v255)), zero));
-                }
-            }
-            alignas(16) u32 px[CHUNK];
-            for (int cx = x0; cx < x1;) {
-                const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
-                if constexpr (TEX) {
-                    alignas(16) s32 uf[CHUNK];
-                    line_u(t, a, dx, n, uf);
-                    if (copy) {
-                        const int lvl = t.level;
-                        int i = 0;
-                        if constexpr (TM == TM_C32) {
-                            // Texels u and u + 1 of an even u are neighbours (8
-                            // bytes, as Draw::pairs relies on for the frame).
-                            const __m128i keep2 = _mm_set1_epi32((int)keep), put2 = _mm_set1_epi32((int)putv);
-                            const bool nb = c32_neighbours();
-                            for (; i + 1 < n; i += 2) {
-                                const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-                                const u32 u1 = (u32)wrap((uf[i + 1] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-                                __m128i two;
-                                if (u1 == u0 + 1 && !(u0 & 1) && nb) {
-                                    const u32 a = rows[0].base + ((u0 >> 6) << 13) + rows[0].tab[u0 & 63];
-                                    two = _mm_loadl_epi64((const __m128i*)(g_mem + (a & MEM_MASK)));
-                                } else {
-                                    two = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[0], u1),
-                                                        (int)tex_read<TM>(t, rows[0], u0));
-                                }
-                                _mm_storel_epi64((__m128i*)(px + i), _mm_or_si128(_mm_and_si128(two, keep2), put2));
-                            }
-                        }
-                        for (; i < n; ++i) {
-                            const u32 u = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-                            px[i] = (tex_read<TM>(t, rows[0], u) & keep) | putv;
-                        }
-                    } else {
-                        tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
-                    }
-                }
-                // The colours of pixels j and j + 1 of the chunk, packed.
-                auto pack2 = [&](int j) __attribute__((always_inline)) {
-                    if (TM == TM_C32 && copy) return _mm_loadl_epi64((const __m128i*)(px + j));
-                    const __m128i c2 = TEX ? _mm_loadu_si128((const __m128i*)(txl + j)) : cflat;
-                    return _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
-                };
-                int j = 0;
-                if (both) {
-                    if (cx & 1) {
-                        put(cx, (u32)_mm_cvtsi128_si32(pack2(0)));
-                        j = 1;
-                    }
-                    // A page at a time: the buffers' bases are whole pages, so a
-                    // pixel's address is its page's plus the table's offset.
-                    while (j + 1 < n) {
-                        const int x = cx + j, end = std::min(n, j + (int)(fpwm + 1 - (x & fpwm)));
-                        u8* const fp = g_mem + ((fbase + ((u32)(x >> fpws) << 13)) & MEM_MASK);
-                        u8* const zp = g_mem + ((zbase + ((u32)(x >> zpws) << 13)) & MEM_MASK);
-                        const u16* const fr = frow + (x & fpwm) - j;
-                        const u16* const zr = zrow + (x & zpwm) - j;
-                        if (!ZB || !zwrite) {
-                            for (; j + 1 < end; j += 2) _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
-                        } else if (zmax == 0xffffff) {
-                            for (; j + 1 < end; j += 2) {
-                                _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
-                                __m128i* const zq = (__m128i*)(zp + zr[j]);
-                                _mm_storel_epi64(zq, _mm_or_si128(_mm_and_si128(_mm_loadl_epi64(zq), ztop2), z2));
-                            }
-                        } else if (zmax == 0xffff) {
-                            const u16 z16v = (u16)z;
-                            for (; j + 1 < end; j += 2) {
-                                _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
-                                __builtin_memcpy(zp + zr[j], &z16v, 2);
-                                __builtin_memcpy(zp + zr[j + 1], &z16v, 2);
-                            }
-                        } else {
-                            for (; j + 1 < end; j += 2) {
-                                _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
-                                _mm_storel_epi64((__m128i*)(zp + zr[j]), z2);
-                            }
-                        }
-                    }
-                }
-                for (; j < n; j += 2) {
-                    const __m128i out = pack2(j);
-                    put(cx + j, (u32)_mm_cvtsi128_si32(out));
-                    if (j + 1 < n) put(cx + j + 1, (u32)_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
-                }
-                cx += n;
-            }
-            return;
+        __m128i fv2 = zero;
+        if (ahead && t.linear) fv2 = _mm_set1_epi16((short)((((u32)((vline >> t.level) - 0x8000) >> 8) & 0xff) * 2));
+        alignas(16) u64 txl[CHUNK];
+        // With a flat colour tex_line applies the texture function too; else
+        // it passes the texels on (T·128 >> 7 is T) and the loop applies it.
+        __m128i tf_m = _mm_set1_epi16(128), tf_k = zero;
+        __m128i vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
+        __m128i vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
+        if (flat) {
+            tf_m = _mm_unpacklo_epi64(vm, vm);
+            tf_k = _mm_unpacklo_epi64(vk, vk);
         }
-    }
+        u32 z = ZB ? zclamp(a.z) : 0u;
 
-    // Two pixels at a time: the buffers apart (Draw::pairs) and the texture
-    // outside them. A chunk's colours (texels, texture function, Gouraud
-    // colour, fog) are worked out first, into txl; then the tests become
-    // lane masks: a pixel they leave alone is written back as read. Masks
-    // per pixel sit in 32-bit lanes 0 and 1.
-    if constexpr (TM != TM_GENERIC && !RARE) {
-        if (d.pairs && (!TEX || !d.tex_in_buffers)) {
-            constexpr bool ATE = F & K_ATE;
-            const bool z16 = zmax == 0xffff;
-            // The colours come from txl, else cflat.
-            const bool table = TEX || !flat || fge;
-            // An indexed texture read along a model's lines: its decoded texels.
-            TexCache* cache = nullptr;
-            if constexpr (TM == TM_T4 || TM == TM_T8)
-                if (!ahead) cache = tex_cache<TM>(t, L);
-            const bool shade = !flat;
-            const __m128i mcol2 = dup64(mcol), mconst2 = dup64(mconst), kal2 = dup64(kal), fogc2 = dup64(fogc);
-            const __m128i dcol2 = _mm_add_epi32(dcol32, dcol32);
-            // The colours of the next n pixels into txl; a moves on by n pixels.
-            auto prepare = [&](int n) __attribute__((always_inline)) {
-                if constexpr (TEX) {
-                    if (ahead) {
+        // Nothing to decide per pixel (no blending, no test, no fog, dither or
+        // frame mask, Z written as it is): clears and the full-screen copy. The
+        // colours go out two at a time.
+        if constexpr (!BLEND && !(F & (K_ATE | K_FOG | K_RARE)) && TM != TM_GENERIC) {
+            if (flat && fmask == 0 && !dthe && (!ZB || (ztst == 1 && dx.z == 0)) && (!TEX || ahead)) {
+                const __m128i cflat = _mm_unpacklo_epi64(vc, vc), fba2 = _mm_unpacklo_epi64(fba, fba);
+                // A 32-bit frame with the buffers apart (Draw::pairs) takes two
+                // pixels with one access from an even x on.
+                const bool both = FB32 && pairs;
+                auto put = [&](int x, u32 col) __attribute__((always_inline)) {
+                    const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+                    if (f16) st16(fa, c32_to_16(col));
+                    else st32(fa, col);
+                    if constexpr (ZB) {
+                        if (zwrite) {
+                            const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                            if (zmax == 0xffff) st16(za, z);
+                            else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | z);
+                            else st32(za, z);
+                        }
+                    }
+                };
+                const __m128i z2 = _mm_set1_epi32((int)z), ztop2 = _mm_set1_epi32((int)0xff000000u);
+                // A 32-bit texture read nearest whose texture function passes each
+                // channel on (T·128 >> 7) or replaces it (M 0: K, at most 255)
+                // gives the frame (T & keep) | put, byte by byte: the full-screen
+                // copy. COLCLAMP leaves such values alone.
+                bool copy = false;
+                u32 keep = 0, putv = fba_on ? 0x80000000u : 0u;
+                if constexpr (TM == TM_C32) {
+                    // Lanes passed on (M 128, K 0) and lanes replaced (M 0).
+                    const __m128i pass = _mm_and_si128(_mm_cmpeq_epi16(tf_m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(tf_k, zero));
+                    const __m128i repl = _mm_cmpeq_epi16(tf_m, zero);
+                    if (!t.linear && (_mm_movemask_epi8(_mm_or_si128(pass, repl)) & 0xff) == 0xff) {
+                        copy = true;
+                        keep = (u32)_mm_cvtsi128_si32(_mm_packs_epi16(pass, zero));
+                        putv |= (u32)_mm_cvtsi128_si32(_mm_packus_epi16(_mm_and_si128(repl, _mm_min_epi16(tf_k, v255)), zero));
+                    }
+                }
+                alignas(16) u32 px[CHUNK];
+                for (int cx = x0; cx < x1;) {
+                    const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
+                    if constexpr (TEX) {
                         alignas(16) s32 uf[CHUNK];
                         line_u(t, a, dx, n, uf);
-                        tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
-                    } else {
-                        tex_pixels<TM>(t, L, a, dx, n, txl, cache);
-                    }
-                }
-                if (!shade && !fge && (!TEX || ahead)) return;
-                __m128i c0 = col32, c1 = _mm_add_epi32(col32, dcol32);
-                const u32 df = (u32)dx.f;
-                // The fog of two pixels in 32-bit lanes 0 and 1 (16.16, the
-                // same wrapping sums as one pixel at a time); c8 is the
-                // top half clamped to 0-255.
-                __m128i f2 = _mm_set_epi32(0, 0, (int)((u32)a.f + df), a.f);
-                const __m128i df2 = _mm_set1_epi32((int)(2 * df));
-                const __m128i fog_rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-                const __m128i fog_a = _mm_set_epi16(512, 0, 0, 0, 512, 0, 0, 0);
-                for (int i = 0; i < n; i += 2) {
-                    __m128i v2 = dup64(vc);
-                    if (shade) {
-                        const __m128i p = _mm_packs_epi32(_mm_srai_epi32(c0, 16), _mm_srai_epi32(c1, 16));
-                        v2 = _mm_min_epi16(_mm_max_epi16(p, zero), v255);
-                        c0 = _mm_add_epi32(c0, dcol2);
-                        c1 = _mm_add_epi32(c1, dcol2);
-                    }
-                    __m128i c = v2;
-                    if constexpr (TEX) {
-                        const __m128i tx = _mm_load_si128((const __m128i*)(txl + i));
-                        c = ahead && !shade ? tx
-                                            : tex_function(tx, _mm_or_si128(_mm_and_si128(v2, mcol2), mconst2),
-                                                           _mm_and_si128(alpha4(v2), kal2));
-                    }
-                    if (fge) {
-                        // As the single pixel's fog below, per pixel.
-                        const __m128i f8 = _mm_srai_epi32(f2, 16);
-                        __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(f8, f8), zero), v255);
-                        fx = _mm_unpacklo_epi16(fx, fx);
-                        fx = _mm_unpacklo_epi32(fx, fx);  // f0 in lanes 0-3, f1 in 4-7
-                        f2 = _mm_add_epi32(f2, df2);
-                        c = lerp16(fogc2, c, _mm_or_si128(_mm_and_si128(_mm_add_epi16(fx, fx), fog_rgb), fog_a));
-                    }
-                    _mm_store_si128((__m128i*)(txl + i), c);
-                }
-                if (shade) col32 = n & 1 ? _mm_sub_epi32(c0, dcol32) : c0;
-                if (fge) a.f = (s32)((u32)a.f + (u32)n * df);
-            };
-            const __m128i ones = _mm_set1_epi32(-1);
-            const __m128i cflat = dup64(vc), rgb2 = dup64(rgb), a512x2 = dup64(a512), fix4x2 = dup64(fix4);
-            const __m128i fba2 = dup64(fba), ad24x2 = dup64(ad24), bfix2 = dup64(bfix);
-            // The alpha test passes when (A - lo) mod 2^16 < len: a signed
-            // compare with the top bits flipped.
-            const __m128i bias16 = _mm_set1_epi16(-32768), at_lo2 = _mm_set1_epi16((short)at_lo);
-            const __m128i at_len2 = _mm_set1_epi16((short)(at_len ^ 0x8000u)), at_inv2 = lane_mask(at_inv);
-            const __m128i keep2 = fail_keep ? zero : ones;  // a failed pixel is still drawn
-            const __m128i noz2 = fail_noz ? zero : ones;    // and writes Z
-            const __m128i failfm2 = _mm_set1_epi32((int)fail_fm), fmask2 = _mm_set1_epi32((int)fmask);
-            // Z: unsigned compares as signed ones with the top bit flipped;
-            // a 24-bit buffer keeps its top byte.
-            const __m128i zbias = _mm_set1_epi32((int)0x80000000u), zmax2 = _mm_set1_epi32((int)zmax);
-            const __m128i ztop = _mm_set1_epi32((int)~zmax);
-            const bool zstep = ZB && dx.z != 0;
-            s64 az = a.z;
-            __m128i z2 = _mm_set1_epi32((int)z);
-            const __m128i dith2[2] = {dthe ? _mm_unpacklo_epi64(dith[0], dith[1]) : zero,
-                                      dthe ? _mm_unpacklo_epi64(dith[2], dith[3]) : zero};
-            // GAME: the states the game sets everywhere, with their choices
-            // made at compile time: a 32-bit frame, the blend (Cs - Cd)·As + Cd,
-            // depth GREATER with Z written, one Z along the line.
-            auto run = [&]<bool GAME>() __attribute__((always_inline)) {
-                // Pixels x and x + 1 (x even), or x alone (ONE), colours c.
-                auto pixels = [&]<bool ONE>(int x, __m128i c) __attribute__((always_inline)) {
-                    const u32 page = fbase + ((u32)(x >> fpws) << 13);
-                    const u32 fa = (page + frow[x & fpwm]) & MEM_MASK;
-                    const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
-                    __m128i pass = ones, zpass = ones;
-                    // Alpha in all four lanes of each pixel.
-                    const __m128i al = alpha4(c);
-                    if constexpr (ATE) {
-                        __m128i p16 = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(al, at_lo2), bias16), at_len2);
-                        p16 = _mm_xor_si128(p16, at_inv2);
-                        pass = _mm_packs_epi16(p16, p16);
-                    }
-                    u32 za = 0, za1 = 0;
-                    __m128i zd;
-                    if constexpr (ZB) {
-                        const u32 zpage = zbase + ((u32)(x >> zpws) << 13);
-                        za = (zpage + zrow[x & zpwm]) & MEM_MASK;
-                        if (!GAME && !ONE && z16) za1 = (zpage + zrow[(x + 1) & zpwm]) & MEM_MASK;
-                        if (!GAME && zstep) {
-                            const u32 z0 = zclamp(az), z1 = ONE ? 0u : zclamp(az + dx.z);
-                            az += ONE ? dx.z : 2 * dx.z;
-                            z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
-                        }
-                        if (GAME || ztst >= 2) {
-                            zd = !GAME && z16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za))
-                                              : ld_px32<ONE>(za);
-                            const __m128i zs = _mm_xor_si128(z2, zbias);
-                            const __m128i zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
-                            // GREATER, or GEQUAL: not less.
-                            zpass = GAME || ztst == 3 ? _mm_cmpgt_epi32(zs, zo)
-                                                      : _mm_andnot_si128(_mm_cmpgt_epi32(zo, zs), ones);
-                        }
-                    }
-                    const __m128i draw = ATE ? _mm_and_si128(zpass, _mm_or_si128(pass, keep2)) : zpass;
-                    const __m128i wmask =
-                        ATE ? _mm_andnot_si128(_mm_or_si128(fmask2, _mm_andnot_si128(pass, failfm2)), draw)
-                            : _mm_andnot_si128(fmask2, draw);
-                    // The frame's pixels: native in 32-bit lanes, and as colour lanes.
-                    const __m128i dst = f16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(fa1), (int)ld16(fa))
-                                            : ld_px32<ONE>(fa);
-                    if constexpr (BLEND) {
-                        __m128i dd;
-                        if (f16) {
-                            dd = c16_lanes(dst);
+                        if (copy) {
+                            const int lvl = t.level;
+                            int i = 0;
+                            if constexpr (TM == TM_C32) {
+                                // Texels u and u + 1 of an even u are neighbours (8
+                                // bytes, as Draw::pairs relies on for the frame).
+                                const __m128i keep2 = _mm_set1_epi32((int)keep), put2 = _mm_set1_epi32((int)putv);
+                                const bool nb = c32_neighbours();
+                                for (; i + 1 < n; i += 2) {
+                                    const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                                    const u32 u1 = (u32)wrap((uf[i + 1] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                                    __m128i two;
+                                    if (u1 == u0 + 1 && !(u0 & 1) && nb) {
+                                        const u32 a = rows[0].base + ((u0 >> 6) << 13) + rows[0].tab[u0 & 63];
+                                        two = _mm_loadl_epi64((const __m128i*)(g_mem + (a & MEM_MASK)));
+                                    } else {
+                                        two = _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[0], u1),
+                                                            (int)tex_read<TM>(t, rows[0], u0));
+                                    }
+                                    _mm_storel_epi64((__m128i*)(px + i), _mm_or_si128(_mm_and_si128(two, keep2), put2));
+                                }
+                            }
+                            for (; i < n; ++i) {
+                                const u32 u = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                                px[i] = (tex_read<TM>(t, rows[0], u) & keep) | putv;
+                            }
                         } else {
-                            dd = _mm_unpacklo_epi8(dst, zero);
-                            if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb2), ad24x2);
-                        }
-                        if (GAME || blend_sd) {
-                            // C·4 in R, G and B, 512 in alpha (see blend_sd).
-                            auto times4 = [&](__m128i a4) {
-                                return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(a4, rgb2), 2), a512x2);
-                            };
-                            const __m128i c4 = GAME || blend_c == 0 ? times4(al)
-                                               : blend_c == 1       ? times4(alpha4(dd))
-                                                                    : fix4x2;
-                            c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
-                        } else {
-                            // The selectors are the same in both halves.
-                            const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
-                            const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
-                            const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
-                            const __m128i cv = _mm_or_si128(
-                                _mm_or_si128(_mm_and_si128(al, bcs), _mm_and_si128(alpha4(dd), bcd)), bfix2);
-                            const __m128i diff = _mm_sub_epi16(A, B);
-                            const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
-                            const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
-                            const __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 7);
-                            const __m128i out = _mm_add_epi16(_mm_packs_epi32(p0, p1), D);
-                            c = _mm_or_si128(_mm_and_si128(out, rgb2), _mm_andnot_si128(rgb2, c));
+                            tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                         }
                     }
-                    if (dthe) c = _mm_add_epi16(c, ONE ? dith[x & 3] : dith2[(x >> 1) & 1]);
-                    c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba2);
-                    __m128i col = _mm_packus_epi16(c, c);
-                    if (f16) col = c32_to_16_lanes(col);
-                    const __m128i out = _mm_or_si128(_mm_and_si128(wmask, col), _mm_andnot_si128(wmask, dst));
-                    if (f16) {
-                        st16(fa, (u32)_mm_cvtsi128_si32(out));
-                        if (!ONE) st16(fa1, (u32)_mm_extract_epi16(out, 2));
-                    } else {
-                        st_px32<ONE>(fa, out);
-                    }
-                    if constexpr (ZB) {
-                        if (GAME || zwrite) {
-                            // Read again after the frame's store, as drawing in turn does.
-                            const __m128i zw = ATE ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
-                            if (!GAME && z16) {
-                                const __m128i zc = _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za));
-                                const __m128i zo = _mm_or_si128(_mm_and_si128(zw, z2), _mm_andnot_si128(zw, zc));
-                                st16(za, (u32)_mm_cvtsi128_si32(zo));
-                                if (!ONE) st16(za1, (u32)_mm_extract_epi16(zo, 2));
+                    // The colours of pixels j and j + 1 of the chunk, packed.
+                    auto pack2 = [&](int j) __attribute__((always_inline)) {
+                        if (TM == TM_C32 && copy) return _mm_loadl_epi64((const __m128i*)(px + j));
+                        const __m128i c2 = TEX ? _mm_loadu_si128((const __m128i*)(txl + j)) : cflat;
+                        return _mm_packus_epi16(_mm_or_si128(_mm_and_si128(c2, wrapmask), fba2), zero);
+                    };
+                    int j = 0;
+                    if (both) {
+                        if (cx & 1) {
+                            put(cx, (u32)_mm_cvtsi128_si32(pack2(0)));
+                            j = 1;
+                        }
+                        // A page at a time: the buffers' bases are whole pages, so a
+                        // pixel's address is its page's plus the table's offset.
+                        while (j + 1 < n) {
+                            const int x = cx + j, end = std::min(n, j + (int)(fpwm + 1 - (x & fpwm)));
+                            u8* const fp = g_mem + ((fbase + ((u32)(x >> fpws) << 13)) & MEM_MASK);
+                            u8* const zp = g_mem + ((zbase + ((u32)(x >> zpws) << 13)) & MEM_MASK);
+                            const u16* const fr = frow + (x & fpwm) - j;
+                            const u16* const zr = zrow + (x & zpwm) - j;
+                            if (!ZB || !zwrite) {
+                                for (; j + 1 < end; j += 2) _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                            } else if (zmax == 0xffffff) {
+                                for (; j + 1 < end; j += 2) {
+                                    _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                                    __m128i* const zq = (__m128i*)(zp + zr[j]);
+                                    _mm_storel_epi64(zq, _mm_or_si128(_mm_and_si128(_mm_loadl_epi64(zq), ztop2), z2));
+                                }
+                            } else if (zmax == 0xffff) {
+                                const u16 z16v = (u16)z;
+                                for (; j + 1 < end; j += 2) {
+                                    _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                                    __builtin_memcpy(zp + zr[j], &z16v, 2);
+                                    __builtin_memcpy(zp + zr[j + 1], &z16v, 2);
+                                }
                             } else {
-                                const __m128i zc = ld_px32<ONE>(za);
-                                const __m128i zn = _mm_or_si128(_mm_and_si128(zc, ztop), z2);
-                                st_px32<ONE>(za, _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc)));
+                                for (; j + 1 < end; j += 2) {
+                                    _mm_storel_epi64((__m128i*)(fp + fr[j]), pack2(j));
+                                    _mm_storel_epi64((__m128i*)(zp + zr[j]), z2);
+                                }
                             }
                         }
                     }
-                };
-                // Chunks after the first start at an even x.
-                for (int cx = x0; cx < x1;) {
-                    const int n = std::min(x1 - cx, CHUNK - (cx & 1));
-                    if (table) prepare(n);
-                    // The colours of pixel x, or of x and x + 1.
-                    auto one = [&](int x) {
-                        return TEX || table ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat;
-                    };
-                    auto two = [&](int x) {
-                        return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat;
-                    };
-                    const int ce = cx + n;
-                    int x = cx;
-                    if (x & 1) {
-                        pixels.template operator()<true>(x, one(x));
-                        ++x;
+                    for (; j < n; j += 2) {
+                        const __m128i out = pack2(j);
+                        put(cx + j, (u32)_mm_cvtsi128_si32(out));
+                        if (j + 1 < n) put(cx + j + 1, (u32)_mm_cvtsi128_si32(_mm_srli_si128(out, 4)));
                     }
-                    for (; x + 1 < ce; x += 2) pixels.template operator()<false>(x, two(x));
-                    if (x < ce) pixels.template operator()<true>(x, one(x));
-                    cx = ce;
+                    cx += n;
                 }
-            };
-            if constexpr (FB32) {
-                if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !zstep && !z16))) {
-                    run.template operator()<true>();
-                    return;
-                }
+                return;
             }
-            run.template operator()<false>();
-            return;
         }
-    }
 
-    for (int x = x0, cx = x0, cend = x0; x < x1; ++x) {
-        if constexpr (TEX && TM != TM_GENERIC) {
-            if (ahead && x == cend) {
-                cx = x;
-                cend = std::min(x1, x + CHUNK);
-                alignas(16) s32 uf[CHUNK];
-                line_u(t, a, dx, cend - cx, uf);
-                tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
+        // Two pixels at a time: the buffers apart (Draw::pairs) and the texture
+        // outside them. A chunk's colours (texels, texture function, Gouraud
+        // colour, fog) are worked out first, into txl; then the tests become
+        // lane masks: a pixel they leave alone is written back as read. Masks
+        // per pixel sit in 32-bit lanes 0 and 1.
+        if constexpr (TM != TM_GENERIC && !RARE) {
+            if (pairs && (!TEX || !tex_in_buffers)) {
+                constexpr bool ATE = F & K_ATE;
+                const bool z16 = zmax == 0xffff;
+                // The colours come from txl, else cflat.
+                const bool table = TEX || !flat || fge;
+                const bool shade = !flat;
+                const __m128i mcol2 = dup64(mcol), mconst2 = dup64(mconst), kal2 = dup64(kal), fogc2 = dup64(fogc);
+                const __m128i dcol2 = _mm_add_epi32(dcol32, dcol32);
+                // The colours of the next n pixels into txl; a moves on by n pixels.
+                auto prepare = [&](int n) __attribute__((always_inline)) {
+                    if constexpr (TEX) {
+                        if (ahead) {
+                            alignas(16) s32 uf[CHUNK];
+                            line_u(t, a, dx, n, uf);
+                            tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                        } else {
+                            tex_pixels<TM>(t, L, a, dx, n, txl, cache);
+                        }
+                    }
+                    if (!shade && !fge && (!TEX || ahead)) return;
+                    __m128i c0 = col32, c1 = _mm_add_epi32(col32, dcol32);
+                    const u32 df = (u32)dx.f;
+                    // The fog of two pixels in 32-bit lanes 0 and 1 (16.16, the
+                    // same wrapping sums as one pixel at a time); c8 is the
+                    // top half clamped to 0-255.
+                    __m128i f2 = _mm_set_epi32(0, 0, (int)((u32)a.f + df), a.f);
+                    const __m128i df2 = _mm_set1_epi32((int)(2 * df));
+                    const __m128i fog_rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+                    const __m128i fog_a = _mm_set_epi16(512, 0, 0, 0, 512, 0, 0, 0);
+                    for (int i = 0; i < n; i += 2) {
+                        __m128i v2 = dup64(vc);
+                        if (shade) {
+                            const __m128i p = _mm_packs_epi32(_mm_srai_epi32(c0, 16), _mm_srai_epi32(c1, 16));
+                            v2 = _mm_min_epi16(_mm_max_epi16(p, zero), v255);
+                            c0 = _mm_add_epi32(c0, dcol2);
+                            c1 = _mm_add_epi32(c1, dcol2);
+                        }
+                        __m128i c = v2;
+                        if constexpr (TEX) {
+                            const __m128i tx = _mm_load_si128((const __m128i*)(txl + i));
+                            c = ahead && !shade ? tx
+                                                : tex_function(tx, _mm_or_si128(_mm_and_si128(v2, mcol2), mconst2),
+                                                               _mm_and_si128(alpha4(v2), kal2));
+                        }
+                        if (fge) {
+                            // As the single pixel's fog below, per pixel.
+                            const __m128i f8 = _mm_srai_epi32(f2, 16);
+                            __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(f8, f8), zero), v255);
+                            fx = _mm_unpacklo_epi16(fx, fx);
+                            fx = _mm_unpacklo_epi32(fx, fx);  // f0 in lanes 0-3, f1 in 4-7
+                            f2 = _mm_add_epi32(f2, df2);
+                            c = lerp16(fogc2, c, _mm_or_si128(_mm_and_si128(_mm_add_epi16(fx, fx), fog_rgb), fog_a));
+                        }
+                        _mm_store_si128((__m128i*)(txl + i), c);
+                    }
+                    if (shade) col32 = n & 1 ? _mm_sub_epi32(c0, dcol32) : c0;
+                    if (fge) a.f = (s32)((u32)a.f + (u32)n * df);
+                };
+                const __m128i ones = _mm_set1_epi32(-1);
+                const __m128i cflat = dup64(vc), rgb2 = dup64(rgb), a512x2 = dup64(a512), fix4x2 = dup64(fix4);
+                const __m128i fba2 = dup64(fba), ad24x2 = dup64(ad24), bfix2 = dup64(bfix);
+                // The alpha test passes when (A - lo) mod 2^16 < len: a signed
+                // compare with the top bits flipped.
+                const __m128i bias16 = _mm_set1_epi16(-32768), at_lo2 = _mm_set1_epi16((short)at_lo);
+                const __m128i at_len2 = _mm_set1_epi16((short)(at_len ^ 0x8000u)), at_inv2 = lane_mask(at_inv);
+                const __m128i keep2 = fail_keep ? zero : ones;  // a failed pixel is still drawn
+                const __m128i noz2 = fail_noz ? zero : ones;    // and writes Z
+                const __m128i failfm2 = _mm_set1_epi32((int)fail_fm), fmask2 = _mm_set1_epi32((int)fmask);
+                // Z: unsigned compares as signed ones with the top bit flipped;
+                // a 24-bit buffer keeps its top byte.
+                const __m128i zbias = _mm_set1_epi32((int)0x80000000u), zmax2 = _mm_set1_epi32((int)zmax);
+                const __m128i ztop = _mm_set1_epi32((int)~zmax);
+                const bool zstep = ZB && dx.z != 0;
+                s64 az = a.z;
+                __m128i z2 = _mm_set1_epi32((int)z);
+                const __m128i dith2[2] = {dthe ? _mm_unpacklo_epi64(dith[0], dith[1]) : zero,
+                                          dthe ? _mm_unpacklo_epi64(dith[2], dith[3]) : zero};
+                // GAME: the states the game sets everywhere, with their choices
+                // made at compile time: a 32-bit frame, the blend (Cs - Cd)·As + Cd,
+                // depth GREATER with Z written, one Z along the line.
+                auto run = [&]<bool GAME>() __attribute__((always_inline)) {
+                    // Pixels x and x + 1 (x even), or x alone (ONE), colours c.
+                    auto pixels = [&]<bool ONE>(int x, __m128i c) __attribute__((always_inline)) {
+                        const u32 page = fbase + ((u32)(x >> fpws) << 13);
+                        const u32 fa = (page + frow[x & fpwm]) & MEM_MASK;
+                        const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
+                        __m128i pass = ones, zpass = ones;
+                        // Alpha in all four lanes of each pixel.
+                        const __m128i al = alpha4(c);
+                        if constexpr (ATE) {
+                            __m128i p16 = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(al, at_lo2), bias16), at_len2);
+                            p16 = _mm_xor_si128(p16, at_inv2);
+                            pass = _mm_packs_epi16(p16, p16);
+                        }
+                        u32 za = 0, za1 = 0;
+                        __m128i zd;
+                        if constexpr (ZB) {
+                            const u32 zpage = zbase + ((u32)(x >> zpws) << 13);
+                            za = (zpage + zrow[x & zpwm]) & MEM_MASK;
+                            if (!GAME && !ONE && z16) za1 = (zpage + zrow[(x + 1) & zpwm]) & MEM_MASK;
+                            if (!GAME && zstep) {
+                                const u32 z0 = zclamp(az), z1 = ONE ? 0u : zclamp(az + dx.z);
+                                az += ONE ? dx.z : 2 * dx.z;
+                                z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
+                            }
+                            if (GAME || ztst >= 2) {
+                                zd = !GAME && z16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za))
+                                                  : ld_px32<ONE>(za);
+                                const __m128i zs = _mm_xor_si128(z2, zbias);
+                                const __m128i zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
+                                // GREATER, or GEQUAL: not less.
+                                zpass = GAME || ztst == 3 ? _mm_cmpgt_epi32(zs, zo)
+                                                          : _mm_andnot_si128(_mm_cmpgt_epi32(zo, zs), ones);
+                            }
+                        }
+                        const __m128i draw = ATE ? _mm_and_si128(zpass, _mm_or_si128(pass, keep2)) : zpass;
+                        const __m128i wmask =
+                            ATE ? _mm_andnot_si128(_mm_or_si128(fmask2, _mm_andnot_si128(pass, failfm2)), draw)
+                                : _mm_andnot_si128(fmask2, draw);
+                        // The frame's pixels: native in 32-bit lanes, and as colour lanes.
+                        const __m128i dst = f16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(fa1), (int)ld16(fa))
+                                                : ld_px32<ONE>(fa);
+                        if constexpr (BLEND) {
+                            __m128i dd;
+                            if (f16) {
+                                dd = c16_lanes(dst);
+                            } else {
+                                dd = _mm_unpacklo_epi8(dst, zero);
+                                if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb2), ad24x2);
+                            }
+                            if (GAME || blend_sd) {
+                                // C·4 in R, G and B, 512 in alpha (see blend_sd).
+                                auto times4 = [&](__m128i a4) {
+                                    return _mm_or_si128(_mm_slli_epi16(_mm_and_si128(a4, rgb2), 2), a512x2);
+                                };
+                                const __m128i c4 = GAME || blend_c == 0 ? times4(al)
+                                                   : blend_c == 1       ? times4(alpha4(dd))
+                                                                        : fix4x2;
+                                c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
+                            } else {
+                                // The selectors are the same in both halves.
+                                const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
+                                const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
+                                const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
+                                const __m128i cv = _mm_or_si128(
+                                    _mm_or_si128(_mm_and_si128(al, bcs), _mm_and_si128(alpha4(dd), bcd)), bfix2);
+                                const __m128i diff = _mm_sub_epi16(A, B);
+                                const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
+                                const __m128i p0 = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
+                                const __m128i p1 = _mm_srai_epi32(_mm_unpackhi_epi16(lo, hi), 7);
+                                const __m128i out = _mm_add_epi16(_mm_packs_epi32(p0, p1), D);
+                                c = _mm_or_si128(_mm_and_si128(out, rgb2), _mm_andnot_si128(rgb2, c));
+                            }
+                        }
+                        if (dthe) c = _mm_add_epi16(c, ONE ? dith[x & 3] : dith2[(x >> 1) & 1]);
+                        c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba2);
+                        __m128i col = _mm_packus_epi16(c, c);
+                        if (f16) col = c32_to_16_lanes(col);
+                        const __m128i out = _mm_or_si128(_mm_and_si128(wmask, col), _mm_andnot_si128(wmask, dst));
+                        if (f16) {
+                            st16(fa, (u32)_mm_cvtsi128_si32(out));
+                            if (!ONE) st16(fa1, (u32)_mm_extract_epi16(out, 2));
+                        } else {
+                            st_px32<ONE>(fa, out);
+                        }
+                        if constexpr (ZB) {
+                            if (GAME || zwrite) {
+                                // Read again after the frame's store, as drawing in turn does.
+                                const __m128i zw = ATE ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
+                                if (!GAME && z16) {
+                                    const __m128i zc = _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za));
+                                    const __m128i zo = _mm_or_si128(_mm_and_si128(zw, z2), _mm_andnot_si128(zw, zc));
+                                    st16(za, (u32)_mm_cvtsi128_si32(zo));
+                                    if (!ONE) st16(za1, (u32)_mm_extract_epi16(zo, 2));
+                                } else {
+                                    const __m128i zc = ld_px32<ONE>(za);
+                                    const __m128i zn = _mm_or_si128(_mm_and_si128(zc, ztop), z2);
+                                    st_px32<ONE>(za, _mm_or_si128(_mm_and_si128(zw, zn), _mm_andnot_si128(zw, zc)));
+                                }
+                            }
+                        }
+                    };
+                    // Chunks after the first start at an even x.
+                    for (int cx = x0; cx < x1;) {
+                        const int n = std::min(x1 - cx, CHUNK - (cx & 1));
+                        if (table) prepare(n);
+                        // The colours of pixel x, or of x and x + 1.
+                        auto one = [&](int x) {
+                            return TEX || table ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat;
+                        };
+                        auto two = [&](int x) {
+                            return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat;
+                        };
+                        const int ce = cx + n;
+                        int x = cx;
+                        if (x & 1) {
+                            pixels.template operator()<true>(x, one(x));
+                            ++x;
+                        }
+                        for (; x + 1 < ce; x += 2) pixels.template operator()<false>(x, two(x));
+                        if (x < ce) pixels.template operator()<true>(x, one(x));
+                        cx = ce;
+                    }
+                };
+                if constexpr (FB32) {
+                    if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !zstep && !z16))) {
+                        run.template operator()<true>();
+                        return;
+                    }
+                }
+                run.template operator()<false>();
+                return;
             }
         }
-        if (x != x0) {
-            if (!flat) {
-                col32 = _mm_add_epi32(col32, dcol32);
-                vc = colour16(col32);
-                if constexpr (TEX) {
-                    vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
-                    vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
+
+        for (int x = x0, cx = x0, cend = x0; x < x1; ++x) {
+            if constexpr (TEX && TM != TM_GENERIC) {
+                if (ahead && x == cend) {
+                    cx = x;
+                    cend = std::min(x1, x + CHUNK);
+                    alignas(16) s32 uf[CHUNK];
+                    line_u(t, a, dx, cend - cx, uf);
+                    tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
                 }
             }
-            if (fge) a.f += dx.f;
+            if (x != x0) {
+                if (!flat) {
+                    col32 = _mm_add_epi32(col32, dcol32);
+                    vc = colour16(col32);
+                    if constexpr (TEX) {
+                        vm = _mm_or_si128(_mm_and_si128(vc, mcol), mconst);
+                        vk = _mm_and_si128(_mm_shufflelo_epi16(vc, 0xff), kal);
+                    }
+                }
+                if (fge) a.f += dx.f;
+                if constexpr (TEX) {
+                    if (!ahead) {
+                        a.u += dx.u;
+                        a.v += dx.v;
+                        a.s += dx.s;
+                        a.t += dx.t;
+                        a.q += dx.q;
+                    }
+                }
+                if constexpr (ZB) {
+                    if (dx.z != 0) {
+                        a.z += dx.z;
+                        z = zclamp(a.z);
+                    }
+                }
+            }
+            __m128i c = vc;
             if constexpr (TEX) {
-                if (!ahead) {
-                    a.u += dx.u;
-                    a.v += dx.v;
-                    a.s += dx.s;
-                    a.t += dx.t;
-                    a.q += dx.q;
+                __m128i tx;
+                if constexpr (TM == TM_GENERIC) {
+                    tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_sample(t, a)), zero);
+                } else if (ahead) {
+                    tx = _mm_loadl_epi64((const __m128i*)(txl + (x - cx)));
+                } else {
+                    s32 uf, vf;
+                    tex_coords(t, a, uf, vf);
+                    tx = tex_fetch<TM>(t, L, uf, vf, fixed);
+                }
+                c = ahead && flat ? tx : tex_function(tx, vm, vk);
+            }
+            if (fge) {
+                // C = Fog + (C - Fog)·F >> 8 on R, G and B; the alpha lane's
+                // factor is 1 (512 = 256·2).
+                const short f2 = (short)(c8(a.f) * 2);
+                const __m128i fx2 = _mm_set_epi16(0, 0, 0, 0, 512, f2, f2, f2);
+                c = lerp16(fogc, c, fx2);
+            }
+            u32 fm = fmask;
+            bool zw = ZB && zwrite;
+            const u32 ca = (u32)_mm_extract_epi16(c, 3);
+            if (ate) {
+                // Without branches on the outcome, which follows the picture.
+                const bool fail = (ca - at_lo < at_len) == at_inv;
+                if (fail && fail_keep) continue;
+                fm |= fail_fm & (0u - (u32)fail);
+                zw = zw & !(fail & fail_noz);
+            }
+            u32 za = 0;
+            if constexpr (ZB) {
+                za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                if (ztst >= 2) {
+                    const u32 zd = zmax == 0xffff ? ld16(za) : ld32(za) & zmax;
+                    if (ztst == 2 ? z < zd : z <= zd) continue;
+                }
+            }
+            const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
+            const bool need_dst = BLEND || fm != 0 || date;
+            const u32 dst = need_dst ? (f16 ? ld16(fa) : ld32(fa)) : 0u;
+            if (date) {
+                const bool bit = f16 ? (dst & 0x8000) != 0 : (dst >> 31) != 0;
+                if (bit != datm) continue;
+            }
+            if constexpr (BLEND) {
+                if (!(pabe && !(ca & 0x80))) {
+                    const u32 dc = f16 ? c16_to_32(dst) : dst;
+                    __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)dc), zero);
+                    if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb), ad24);
+                  if (blend_sd) {
+                    __m128i c4;
+                    if (blend_c == 0) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), rgb), 2), a512);
+                    else if (blend_c == 1) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), rgb), 2), a512);
+                    else c4 = fix4;
+                    c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
+                  } else {
+                    const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
+                    const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
+                    const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
+                    const __m128i cv = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), bcs),
+                                                                 _mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), bcd)),
+                                                    bfix);
+                    const __m128i diff = _mm_sub_epi16(A, B);
+                    const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
+                    const __m128i p = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
+                    const __m128i out = _mm_add_epi16(_mm_packs_epi32(p, p), D);
+                    c = _mm_or_si128(_mm_and_si128(out, rgb), _mm_andnot_si128(rgb, c));
+                  }
+                }
+            }
+            if (dthe) c = _mm_add_epi16(c, dith[x & 3]);
+            c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba);
+            u32 col = (u32)_mm_cvtsi128_si32(_mm_packus_epi16(c, c));
+            if ((fm & full) != full) {
+                if (f16) {
+                    col = c32_to_16(col);
+                    st16(fa, fm ? (dst & fm) | (col & ~fm) : col);
+                } else {
+                    st32(fa, fm ? (dst & fm) | (col & ~fm) : col);
                 }
             }
             if constexpr (ZB) {
-                if (dx.z != 0) {
-                    a.z += dx.z;
-                    z = zclamp(a.z);
+                // With Z written, a pixel whose alpha test kept Z stores the old
+                // value again: no branch on the test's outcome.
+                if (zwrite) {
+                    if (zmax == 0xffff) st16(za, zw ? z : ld16(za));
+                    else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | (zw ? z : ld32(za) & 0xffffffu));
+                    else st32(za, zw ? z : ld32(za));
                 }
             }
         }
-        __m128i c = vc;
-        if constexpr (TEX) {
-            __m128i tx;
-            if constexpr (TM == TM_GENERIC) {
-                tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_sample(t, a)), zero);
-            } else if (ahead) {
-                tx = _mm_loadl_epi64((const __m128i*)(txl + (x - cx)));
-            } else {
-                s32 uf, vf;
-                tex_coords(t, a, uf, vf);
-                tx = tex_fetch<TM>(t, L, uf, vf, fixed);
-            }
-            c = ahead && flat ? tx : tex_function(tx, vm, vk);
-        }
-        if (fge) {
-            // C = Fog + (C - Fog)·F >> 8 on R, G and B; the alpha lane's
-            // factor is 1 (512 = 256·2).
-            const short f2 = (short)(c8(a.f) * 2);
-            const __m128i fx2 = _mm_set_epi16(0, 0, 0, 0, 512, f2, f2, f2);
-            c = lerp16(fogc, c, fx2);
-        }
-        u32 fm = fmask;
-        bool zw = ZB && zwrite;
-        const u32 ca = (u32)_mm_extract_epi16(c, 3);
-        if (ate) {
-            // Without branches on the outcome, which follows the picture.
-            const bool fail = (ca - at_lo < at_len) == at_inv;
-            if (fail && fail_keep) continue;
-            fm |= fail_fm & (0u - (u32)fail);
-            zw = zw & !(fail & fail_noz);
-        }
-        u32 za = 0;
-        if constexpr (ZB) {
-            za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
-            if (ztst >= 2) {
-                const u32 zd = zmax == 0xffff ? ld16(za) : ld32(za) & zmax;
-                if (ztst == 2 ? z < zd : z <= zd) continue;
-            }
-        }
-        const u32 fa = (fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK;
-        const bool need_dst = BLEND || fm != 0 || date;
-        const u32 dst = need_dst ? (f16 ? ld16(fa) : ld32(fa)) : 0u;
-        if (date) {
-            const bool bit = f16 ? (dst & 0x8000) != 0 : (dst >> 31) != 0;
-            if (bit != datm) continue;
-        }
-        if constexpr (BLEND) {
-            if (!(pabe && !(ca & 0x80))) {
-                const u32 dc = f16 ? c16_to_32(dst) : dst;
-                __m128i dd = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)dc), zero);
-                if (f24) dd = _mm_or_si128(_mm_and_si128(dd, rgb), ad24);
-              if (blend_sd) {
-                __m128i c4;
-                if (blend_c == 0) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), rgb), 2), a512);
-                else if (blend_c == 1) c4 = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), rgb), 2), a512);
-                else c4 = fix4;
-                c = _mm_add_epi16(dd, _mm_mulhi_epi16(_mm_slli_epi16(_mm_sub_epi16(c, dd), 7), c4));
-              } else {
-                const __m128i A = _mm_or_si128(_mm_and_si128(c, bas), _mm_and_si128(dd, bad));
-                const __m128i B = _mm_or_si128(_mm_and_si128(c, bbs), _mm_and_si128(dd, bbd));
-                const __m128i D = _mm_or_si128(_mm_and_si128(c, bds), _mm_and_si128(dd, bdd));
-                const __m128i cv = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_shufflelo_epi16(c, 0xff), bcs),
-                                                             _mm_and_si128(_mm_shufflelo_epi16(dd, 0xff), bcd)),
-                                                bfix);
-                const __m128i diff = _mm_sub_epi16(A, B);
-                const __m128i lo = _mm_mullo_epi16(diff, cv), hi = _mm_mulhi_epi16(diff, cv);
-                const __m128i p = _mm_srai_epi32(_mm_unpacklo_epi16(lo, hi), 7);
-                const __m128i out = _mm_add_epi16(_mm_packs_epi32(p, p), D);
-                c = _mm_or_si128(_mm_and_si128(out, rgb), _mm_andnot_si128(rgb, c));
-              }
-            }
-        }
-        if (dthe) c = _mm_add_epi16(c, dith[x & 3]);
-        c = _mm_or_si128(_mm_and_si128(c, wrapmask), fba);
-        u32 col = (u32)_mm_cvtsi128_si32(_mm_packus_epi16(c, c));
-        if ((fm & full) != full) {
-            if (f16) {
-                col = c32_to_16(col);
-                st16(fa, fm ? (dst & fm) | (col & ~fm) : col);
-            } else {
-                st32(fa, fm ? (dst & fm) | (col & ~fm) : col);
-            }
-        }
-        if constexpr (ZB) {
-            // With Z written, a pixel whose alpha test kept Z stores the old
-            // value again: no branch on the test's outcome.
-            if (zwrite) {
-                if (zmax == 0xffff) st16(za, zw ? z : ld16(za));
-                else if (zmax == 0xffffff) st32(za, (ld32(za) & 0xff000000u) | (zw ? z : ld32(za) & 0xffffffu));
-                else st32(za, zw ? z : ld32(za));
-            }
-        }
-    }
+    };
+    for (int i = 0; i < count; ++i) line(lines[i].y, lines[i].x0, lines[i].x1, lines[i].a);
 }
 
-using SpanFn = void (*)(const Draw&, int, int, int, Attr, const Attr&);
+using SpanFn = void (*)(const Draw&, const SpanLine*, int, const Attr&);
 
 template <u32... I>
 constexpr auto make_table(std::integer_sequence<u32, I...>) {
@@ -1373,6 +1399,37 @@ Attr to_step(const double* v) {
     return a;
 }
 
+// The attributes of one line's first pixel as to_attr gives them, from the
+// attributes in pairs of lanes (R G, B A, F U, V Z, S T, Q and nothing):
+// fx32 two at a time, the floor through the truncating conversion of the
+// lanes inside the 32-bit range.
+inline __m128i fx32_lanes(__m128d v) {
+    const __m128d ord = _mm_cmpord_pd(v, v);
+    v = _mm_mul_pd(v, _mm_set1_pd(65536.0));
+    const __m128d hi = _mm_cmpge_pd(v, _mm_set1_pd(2147483647.0)), lo = _mm_cmplt_pd(v, _mm_set1_pd(-2147483647.0));
+    const __m128d in = _mm_andnot_pd(_mm_or_pd(hi, lo), ord);
+    const __m128i t = _mm_cvttpd_epi32(v);  // lanes 0 and 1
+    auto low32 = [](__m128d m) { return _mm_shuffle_epi32(_mm_castpd_si128(m), _MM_SHUFFLE(3, 3, 2, 0)); };
+    const __m128i f = _mm_add_epi32(t, low32(_mm_cmpgt_pd(_mm_cvtepi32_pd(t), v)));  // t - 1 where t > v
+    return _mm_or_si128(_mm_or_si128(_mm_and_si128(low32(in), f), _mm_and_si128(low32(hi), _mm_set1_epi32(0x7fffffff))),
+                        _mm_and_si128(low32(lo), _mm_set1_epi32((int)0x80000000u)));
+}
+inline Attr to_attr_lanes(const __m128d* v) {
+    Attr a;
+    const __m128i rg = fx32_lanes(v[0]), ba = fx32_lanes(v[1]), fu = fx32_lanes(v[2]), vz = fx32_lanes(v[3]);
+    alignas(16) s32 c[4];
+    _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(rg, ba));
+    a.r = c[0], a.g = c[1], a.b = c[2], a.a = c[3];
+    _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(fu, vz));
+    a.f = c[0], a.u = c[1], a.v = c[2];
+    const double z = _mm_cvtsd_f64(_mm_unpackhi_pd(v[3], v[3]));
+    a.z = z != z ? 0 : floor64(std::clamp(z, -1.0, 4294967296.0) * 65536.0);
+    alignas(16) float f[4];
+    _mm_store_ps(f, _mm_movelh_ps(_mm_cvtpd_ps(v[4]), _mm_cvtpd_ps(v[5])));
+    a.s = f[0], a.t = f[1], a.q = f[2];
+    return a;
+}
+
 // Smallest integer >= n / d, for d > 0.
 inline s64 ceil_div(s64 n, s64 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
@@ -1394,6 +1451,39 @@ WV window_vertex(const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
     return w;
 }
 
+// The first pixel at or right of an edge on line y: ceil(num(y) / den), with
+// num(y) = a + b·y and den > 0. From one line to the next it steps by exact
+// integer sums (x·den - num(y) kept in [0, den)); a line further on divides.
+struct EdgeX {
+    s64 a = 0, b = 0, den = 1;
+    s64 bq = 0, br = 0;  // b = bq·den + br, br in [0, den)
+    s64 y = 0, x = 0, r = 0;
+    bool on = false;
+    void set(s64 a_, s64 b_, s64 den_) {
+        a = a_, b = b_, den = den_;
+        bq = b / den, br = b % den;
+        if (br < 0) br += den, --bq;
+        on = false;
+    }
+    s64 at(s64 line) {
+        if (on && line == y + 1) {
+            x += bq;
+            r -= br;
+            if (r < 0) r += den, ++x;
+        } else {
+            const s64 num = a + b * line;
+            x = ceil_div(num, den);
+            r = x * den - num;
+            on = true;
+        }
+        y = line;
+        return x;
+    }
+};
+
+// Lines gathered for one span call.
+constexpr int SPAN_LINES = 32;
+
 void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& band) {
     if (p1.y < p0.y) std::swap(p0, p1);
     if (p2.y < p1.y) std::swap(p1, p2);
@@ -1412,20 +1502,37 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     }
     const Attr step_x = to_step(ga);
     const double fx0 = (double)p0.x / 16.0, fy0 = (double)p0.y / 16.0;
+    // Line y (at ys = 16·y subpixels) runs from the long edge p0-p2 to the
+    // short edge p0-p1 above p1, p1-p2 from there on.
+    EdgeX el, eu, ew;
+    el.set(p0.x * dy2 - p0.y * dx2, 16 * dx2, 16 * dy2);
+    if (dy1 > 0) eu.set(p0.x * dy1 - p0.y * dx1, 16 * dx1, 16 * dy1);
+    if (p2.y > p1.y) ew.set(p1.x * (p2.y - p1.y) - p1.y * (p2.x - p1.x), 16 * (p2.x - p1.x), 16 * (p2.y - p1.y));
+    // The attributes at line y and pixel x: p0 + ga·(x - x0) + gb·(y - y0),
+    // two at a time in lanes (the same sums and products as one at a time).
+    alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
+    std::memcpy(v0, p0.v, sizeof p0.v);
+    std::memcpy(gx, ga, sizeof ga);
+    std::memcpy(gy, gb, sizeof gb);
+    SpanLine lines[SPAN_LINES];
+    int n = 0;
     for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
         const s64 ys = y * 16;
-        const s64 xl = ceil_div(p0.x * dy2 + (ys - p0.y) * dx2, 16 * dy2);
-        s64 xs;
-        if (ys < p1.y) xs = ceil_div(p0.x * dy1 + (ys - p0.y) * dx1, 16 * dy1);
-        else xs = ceil_div(p1.x * (p2.y - p1.y) + (ys - p1.y) * (p2.x - p1.x), 16 * (p2.y - p1.y));
+        const s64 xl = el.at(y);
+        const s64 xs = ys < p1.y ? eu.at(y) : ew.at(y);
         s64 xa = cross > 0 ? xl : xs, xb = cross > 0 ? xs : xl;  // [xa, xb)
         xa = std::max<s64>(xa, d.sx0);
         xb = std::min<s64>(xb, (s64)d.sx1 + 1);
         if (xa >= xb) continue;
-        double v[NA];
-        for (int k = 0; k < NA; ++k) v[k] = p0.v[k] + ga[k] * ((double)xa - fx0) + gb[k] * ((double)y - fy0);
-        fn(d, (int)y, (int)xa, (int)xb, to_attr(v), step_x);
+        const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
+        __m128d v[(NA + 1) / 2];
+        for (int k = 0; k < (NA + 1) / 2; ++k)
+            v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
+                              _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
+        lines[n++] = SpanLine{(int)y, (int)xa, (int)xb, to_attr_lanes(v)};
+        if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
     }
+    if (n) fn(d, lines, n, step_x);
 }
 
 void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
@@ -1471,17 +1578,24 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
             by0 = by1 = 0;
         }
     }
+    SpanLine lines[SPAN_LINES];
+    int n = 0;
+    auto add = [&](s64 y, s64 x0, s64 x1) {
+        lines[n++] = SpanLine{(int)y, (int)x0, (int)x1, to_attr(v)};
+        if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
+    };
     for (s64 y = band.first(ya); y < yb; y = band.next(y)) {
         const double oy = (double)y - (double)p0.y / 16.0;
         v[AV] = p0.v[AV] + dv * oy;
         v[AT] = p0.v[AT] + dt * oy;
         if ((y >> 3) >= by0 && (y >> 3) < by1) {
-            if (xa < bx0 * 8) fn(d, (int)y, (int)xa, (int)(bx0 * 8), to_attr(v), step_x);
-            if (bx1 * 8 < xb) fn(d, (int)y, (int)(bx1 * 8), (int)xb, to_attr(v), step_x);
+            if (xa < bx0 * 8) add(y, xa, bx0 * 8);
+            if (bx1 * 8 < xb) add(y, bx1 * 8, xb);
             continue;
         }
-        fn(d, (int)y, (int)xa, (int)xb, to_attr(v), step_x);
+        add(y, xa, xb);
     }
+    if (n) fn(d, lines, n, step_x);
 }
 
 void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
@@ -1501,7 +1615,8 @@ void draw_line(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
         if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1 || !band.owns(y)) continue;
         double v[NA];
         for (int k = 0; k < NA; ++k) v[k] = p0.v[k] + t * (p1.v[k] - p0.v[k]);
-        fn(d, (int)y, (int)x, (int)x + 1, to_attr(v), zero);
+        const SpanLine one{(int)y, (int)x, (int)x + 1, to_attr(v)};
+        fn(d, &one, 1, zero);
     }
 }
 
@@ -1509,7 +1624,8 @@ void draw_point(const Draw& d, SpanFn fn, const WV& p, const Band& band) {
     const s64 x = ceil_div(p.x, 16), y = ceil_div(p.y, 16);
     if (x < d.sx0 || x > d.sx1 || y < d.sy0 || y > d.sy1 || !band.owns(y)) return;
     const Attr zero{};
-    fn(d, (int)y, (int)x, (int)x + 1, to_attr(p.v), zero);
+    const SpanLine one{(int)y, (int)x, (int)x + 1, to_attr(p.v)};
+    fn(d, &one, 1, zero);
 }
 
 }  // namespace
