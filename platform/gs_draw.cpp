@@ -1414,19 +1414,34 @@ inline __m128i fx32_lanes(__m128d v) {
     return _mm_or_si128(_mm_or_si128(_mm_and_si128(low32(in), f), _mm_and_si128(low32(hi), _mm_set1_epi32(0x7fffffff))),
                         _mm_and_si128(low32(lo), _mm_set1_epi32((int)0x80000000u)));
 }
-inline Attr to_attr_lanes(const __m128d* v) {
-    Attr a;
-    const __m128i rg = fx32_lanes(v[0]), ba = fx32_lanes(v[1]), fu = fx32_lanes(v[2]), vz = fx32_lanes(v[3]);
+// Which attributes besides the colour a span reads: fog and U, V and Z, S, T
+// and Q (the pairs of lanes below); the rest stay 0.
+enum : u32 { NEED_FU = 1, NEED_VZ = 2, NEED_STQ = 4 };
+u32 attrs_needed(const Draw& d) {
+    const bool uv = d.tme && d.tex.fst;
+    return (d.fge || uv ? NEED_FU : 0u) | (d.zb || uv ? NEED_VZ : 0u) | (d.tme ? NEED_STQ : 0u);
+}
+inline Attr to_attr_lanes(const __m128d* v, u32 need) {
+    Attr a{};
+    const __m128i rg = fx32_lanes(v[0]), ba = fx32_lanes(v[1]);
     alignas(16) s32 c[4];
     _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(rg, ba));
     a.r = c[0], a.g = c[1], a.b = c[2], a.a = c[3];
-    _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(fu, vz));
-    a.f = c[0], a.u = c[1], a.v = c[2];
-    const double z = _mm_cvtsd_f64(_mm_unpackhi_pd(v[3], v[3]));
-    a.z = z != z ? 0 : floor64(std::clamp(z, -1.0, 4294967296.0) * 65536.0);
-    alignas(16) float f[4];
-    _mm_store_ps(f, _mm_movelh_ps(_mm_cvtpd_ps(v[4]), _mm_cvtpd_ps(v[5])));
-    a.s = f[0], a.t = f[1], a.q = f[2];
+    if (need & (NEED_FU | NEED_VZ)) {
+        const __m128i fu = need & NEED_FU ? fx32_lanes(v[2]) : _mm_setzero_si128();
+        const __m128i vz = need & NEED_VZ ? fx32_lanes(v[3]) : _mm_setzero_si128();
+        _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(fu, vz));
+        a.f = c[0], a.u = c[1], a.v = c[2];
+    }
+    if (need & NEED_VZ) {
+        const double z = _mm_cvtsd_f64(_mm_unpackhi_pd(v[3], v[3]));
+        a.z = z != z ? 0 : floor64(std::clamp(z, -1.0, 4294967296.0) * 65536.0);
+    }
+    if (need & NEED_STQ) {
+        alignas(16) float f[4];
+        _mm_store_ps(f, _mm_movelh_ps(_mm_cvtpd_ps(v[4]), _mm_cvtpd_ps(v[5])));
+        a.s = f[0], a.t = f[1], a.q = f[2];
+    }
     return a;
 }
 
@@ -1510,6 +1525,8 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     if (p2.y > p1.y) ew.set(p1.x * (p2.y - p1.y) - p1.y * (p2.x - p1.x), 16 * (p2.x - p1.x), 16 * (p2.y - p1.y));
     // The attributes at line y and pixel x: p0 + ga·(x - x0) + gb·(y - y0),
     // two at a time in lanes (the same sums and products as one at a time).
+    // Only those the span reads.
+    const u32 need = attrs_needed(d);
     alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
     std::memcpy(v0, p0.v, sizeof p0.v);
     std::memcpy(gx, ga, sizeof ga);
@@ -1525,11 +1542,16 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
         xb = std::min<s64>(xb, (s64)d.sx1 + 1);
         if (xa >= xb) continue;
         const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
-        __m128d v[(NA + 1) / 2];
-        for (int k = 0; k < (NA + 1) / 2; ++k)
+        __m128d v[(NA + 1) / 2] = {};
+        auto eval = [&](int k) __attribute__((always_inline)) {
             v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
                               _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
-        lines[n++] = SpanLine{(int)y, (int)xa, (int)xb, to_attr_lanes(v)};
+        };
+        eval(0), eval(1);
+        if (need & NEED_FU) eval(2);
+        if (need & NEED_VZ) eval(3);
+        if (need & NEED_STQ) eval(4), eval(5);
+        lines[n++] = SpanLine{(int)y, (int)xa, (int)xb, to_attr_lanes(v, need)};
         if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
     }
     if (n) fn(d, lines, n, step_x);
@@ -1578,16 +1600,20 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
             by0 = by1 = 0;
         }
     }
+    // Only V and T change from line to line (to_attr converts each on its own).
+    Attr at = to_attr(v);
     SpanLine lines[SPAN_LINES];
     int n = 0;
     auto add = [&](s64 y, s64 x0, s64 x1) {
-        lines[n++] = SpanLine{(int)y, (int)x0, (int)x1, to_attr(v)};
+        lines[n++] = SpanLine{(int)y, (int)x0, (int)x1, at};
         if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
     };
     for (s64 y = band.first(ya); y < yb; y = band.next(y)) {
         const double oy = (double)y - (double)p0.y / 16.0;
         v[AV] = p0.v[AV] + dv * oy;
         v[AT] = p0.v[AT] + dt * oy;
+        at.v = fx32(v[AV]);
+        at.t = (float)v[AT];
         if ((y >> 3) >= by0 && (y >> 3) < by1) {
             if (xa < bx0 * 8) add(y, xa, bx0 * 8);
             if (bx1 * 8 < xb) add(y, bx1 * 8, xb);
