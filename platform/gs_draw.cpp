@@ -1471,17 +1471,17 @@ WV window_vertex(const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
 // integer sums (x·den - num(y) kept in [0, den)); a line further on divides.
 struct EdgeX {
     s64 a = 0, b = 0, den = 1;
-    s64 bq = 0, br = 0;  // b = bq·den + br, br in [0, den)
+    s64 bq = 0, br = 0;  // b = bq·den + br, br in [0, den), once a step is taken
     s64 y = 0, x = 0, r = 0;
-    bool on = false;
-    void set(s64 a_, s64 b_, s64 den_) {
-        a = a_, b = b_, den = den_;
-        bq = b / den, br = b % den;
-        if (br < 0) br += den, --bq;
-        on = false;
-    }
+    bool on = false, steps = false;
+    void set(s64 a_, s64 b_, s64 den_) { a = a_, b = b_, den = den_, on = steps = false; }
     s64 at(s64 line) {
         if (on && line == y + 1) {
+            if (!steps) {
+                bq = b / den, br = b % den;
+                if (br < 0) br += den, --bq;
+                steps = true;
+            }
             x += bq;
             r -= br;
             if (r < 0) r += den, ++x;
@@ -1523,9 +1523,9 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     el.set(p0.x * dy2 - p0.y * dx2, 16 * dx2, 16 * dy2);
     if (dy1 > 0) eu.set(p0.x * dy1 - p0.y * dx1, 16 * dx1, 16 * dy1);
     if (p2.y > p1.y) ew.set(p1.x * (p2.y - p1.y) - p1.y * (p2.x - p1.x), 16 * (p2.x - p1.x), 16 * (p2.y - p1.y));
-    // The attributes at line y and pixel x: p0 + ga·(x - x0) + gb·(y - y0),
-    // two at a time in lanes (the same sums and products as one at a time).
-    // Only those the span reads.
+    // The attributes at line y and pixel x: p0 + gx·(x - x0) + gy·(y - y0),
+    // two at a time in lanes (the same sums and products as one at a time),
+    // only those the span reads.
     const u32 need = attrs_needed(d);
     alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
     std::memcpy(v0, p0.v, sizeof p0.v);
