@@ -263,6 +263,7 @@ thread_local TexCaches t_caches;
 }  // namespace
 
 bool g_tex_cache_on = true;
+bool g_span_fast_on = true;
 
 namespace {
 
@@ -695,12 +696,78 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         putv |= (u32)_mm_cvtsi128_si32(_mm_packus_epi16(_mm_and_si128(repl, _mm_min_epi16(tf_k, v255)), zero));
                     }
                 }
+                // The copy of a texture laid out as the frame (the same page
+                // shape, its base a whole page, this line's row the same row of
+                // a page as the frame's line): a chunk whose texel columns are
+                // consecutive and sit in the frame's columns of a page (u = x mod
+                // 64) reads each texel at the offset its pixel is written to,
+                // and moves it straight there, two at a time.
+                const bool direct = TM == TM_C32 && copy && both && g_span_fast_on && t.tab == ftab &&
+                                    rows[0].tab == frow && (rows[0].base & 8191) == 0;
+                // The wrapped column of the chunk's first pixel when the n pixels'
+                // columns run on from it one by one, else -1.
+                auto run_from = [&](const s32* uf, int n) __attribute__((always_inline)) {
+                    const __m128i sh = _mm_cvtsi32_si128(t.level);
+                    const __m128i ua = _mm_set1_epi32(L.uand), uo = _mm_set1_epi32(L.uor), ul = _mm_set1_epi32(L.ulo),
+                                  uh = _mm_set1_epi32(L.uhi);
+                    const s32 first = wrap((uf[0] >> t.level) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+                    __m128i want = _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0));
+                    for (int i = 0; i < n; i += 4, want = _mm_add_epi32(want, _mm_set1_epi32(4))) {
+                        const __m128i u = _mm_srai_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), sh), 16);
+                        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(wrap4(u, ua, uo, ul, uh), want));
+                        const int need = n - i >= 4 ? 0xffff : (1 << 4 * (n - i)) - 1;
+                        if ((same & need) != need) return -1;
+                    }
+                    return first;
+                };
                 alignas(16) u32 px[CHUNK];
                 for (int cx = x0; cx < x1;) {
                     const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
                     if constexpr (TEX) {
                         alignas(16) s32 uf[CHUNK];
                         line_u(t, a, dx, n, uf);
+                        if (direct) {
+                            const s32 u0 = run_from(uf, n);
+                            if (u0 >= 0 && ((u0 - cx) & 63) == 0) {
+                                const __m128i keep2 = _mm_set1_epi32((int)keep), put2 = _mm_set1_epi32((int)putv);
+                                auto texel = [&](int j) { return (tex_read<TM>(t, rows[0], (u32)(u0 + j)) & keep) | putv; };
+                                int j = 0;
+                                if (cx & 1) put(cx, texel(j++));
+                                while (j + 1 < n) {
+                                    const int x = cx + j, end = std::min(n, j + (int)(fpwm + 1 - (x & fpwm)));
+                                    u8* const fp = g_mem + ((fbase + ((u32)(x >> fpws) << 13)) & MEM_MASK);
+                                    const u8* const sp = g_mem + ((rows[0].base + ((u32)((u0 + j) >> 6) << 13)) & MEM_MASK);
+                                    u8* const zp = g_mem + ((zbase + ((u32)(x >> zpws) << 13)) & MEM_MASK);
+                                    const u16* const fr = frow + (x & fpwm) - j;
+                                    const u16* const zr = zrow + (x & zpwm) - j;
+                                    auto two = [&](int k) __attribute__((always_inline)) {
+                                        const u32 o = fr[k];
+                                        const __m128i c = _mm_loadl_epi64((const __m128i*)(sp + o));
+                                        _mm_storel_epi64((__m128i*)(fp + o), _mm_or_si128(_mm_and_si128(c, keep2), put2));
+                                    };
+                                    if (!ZB || !zwrite) {
+                                        for (; j + 1 < end; j += 2) two(j);
+                                    } else {
+                                        for (; j + 1 < end; j += 2) {
+                                            two(j);
+                                            u8* const zq = zp + zr[j];
+                                            if (zmax == 0xffffff) {
+                                                _mm_storel_epi64((__m128i*)zq, _mm_or_si128(_mm_and_si128(_mm_loadl_epi64((const __m128i*)zq), ztop2), z2));
+                                            } else if (zmax == 0xffff) {
+                                                const u16 z16v = (u16)z;
+                                                __builtin_memcpy(zq, &z16v, 2);
+                                                __builtin_memcpy(zp + zr[j + 1], &z16v, 2);
+                                            } else {
+                                                _mm_storel_epi64((__m128i*)zq, z2);
+                                            }
+                                        }
+                                    }
+                                }
+                                if (j < n) put(cx + j, texel(j));
+                                cx += n;
+                                continue;
+                            }
+                        }
                         if (copy) {
                             const int lvl = t.level;
                             int i = 0;

@@ -151,6 +151,10 @@ inline void raster_settle_pages() {
 // The drawing threads keep the 4- and 8-bit textures models sample decoded
 // (gs_draw.cpp); false samples local memory directly (a test's reference).
 extern bool g_tex_cache_on;
+// The full-screen copy's texels moved straight from the texture's pages to
+// the frame's where both are laid out alike (gs_draw.cpp); false takes the
+// general path (a test's reference).
+extern bool g_span_fast_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
 

@@ -291,13 +291,15 @@ BENCHMARK(BM_GameModelFog);
 // buffer (FBP 210), comes back to the frame as a strip of 22 vertices over
 // 640 x 224 (ST with Q = 1, a 32-bit texture at TBP 0x1a40, CLAMP, depth test
 // ALWAYS), as the copy's packet draws it. Arg 0: the plain copy (nearest);
-// arg 1: the under-water look (bilinear, FIX blend with alpha 48).
+// arg 1: the under-water look (bilinear, FIX blend with alpha 48); arg 2: the
+// plain copy with Z masked, as a battle frame draws it.
 void BM_GameScreenCopy(benchmark::State& state) {
     set_up();
     for (u32 y = 0; y < 224; ++y)
         for (u32 x = 0; x < 640; ++x)
             gs_write_pixel(PSMCT32, 0x1a40, 10, x, y, (x * 0x010305 + y * 0x030201) | 0x80000000u);
-    const bool water = state.range(0) != 0;
+    const bool water = state.range(0) == 1;
+    if (state.range(0) == 2) gs_write(GS_ZBUF_1, gs_read(GS_ZBUF_1) | 1ull << 32);
     gs_write(GS_XYOFFSET_1, 0x6c00 | (u64)0x7900 << 32);
     gs_write(GS_TEX1_1, water ? 0x60 : 0);
     gs_write(GS_CLAMP_1, 5);
@@ -316,7 +318,7 @@ void BM_GameScreenCopy(benchmark::State& state) {
     }
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1);
+BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2);
 
 // The opening's models: STQ strips with a 128 x 128 PSMT4 texture through a
 // 16-entry PSMCT32 palette, bilinear, fog, alpha test and Z (the texel cache

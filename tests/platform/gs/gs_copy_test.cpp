@@ -1,0 +1,132 @@
+// The full-screen copy: a strip of ST triangles reading a 32-bit texture laid
+// out as the frame moves the texels of a line whose columns run on one by one,
+// u = x (mod 64), straight from the texture's pages to the frame's. Every
+// case draws as the general path draws it (gsi::g_span_fast_on false), with 1
+// and 3 drawing threads: the frame and the Z buffer the same bytes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/gs_core.h"
+#include "platform/gs_raster.h"
+#include "platform/vclock.h"
+#include "tests/platform/gs/gs_util.h"
+
+using namespace gst;
+
+namespace {
+
+constexpr u32 TBP = 150 * 32;         // the texture: page 150, after the frame and Z (pages 0-139)
+constexpr u32 BUFFER_BYTES = 140 * 8192;  // the frame and the Z buffer
+
+struct Case {
+    const char* name;
+    float du = 0.0f, dv = 0.0f;  // the texel of pixel (0, 0)
+    float scale = 1.0f;          // texels a pixel along the line
+    bool blend = false;
+    int zpsm = -1;               // -1: Z masked, else Z32, Z24 or Z16 written
+    bool fba = false;
+    bool decal = false;          // TFX DECAL with TCC: the texel's alpha passes
+    u32 tbp_extra = 0;           // blocks past a page
+    u64 clamp = 1;               // CLAMP_1 (1: CLAMP)
+    u32 sx0 = 0, sx1 = 639;      // the scissor's columns
+};
+
+// The strip over lines 1-222: columns ending at odd and even x, each
+// vertex's S and T those of its pixel.
+void draw_copy(const Case& c) {
+    gs_write(GS_SCISSOR_1, scissor(c.sx0, c.sx1, 0, 223));
+    gs_write(GS_CLAMP_1, c.clamp);
+    gs_write(GS_TEX1_1, 0);
+    gs_write(GS_FBA_1, c.fba);
+    gs_write(GS_ALPHA_1, alpha_reg(0, 1, 2, 1, 48));
+    gs_write(GS_TEX0_1, tex0(TBP + c.tbp_extra, 10, PSMCT32, 10, 9, c.decal, c.decal ? 1 : 0));
+    gs_write(GS_ZBUF_1, ZBP | (u64)(c.zpsm < 0 ? 0 : c.zpsm) << 24 | (u64)(c.zpsm < 0) << 32);
+    const u32 xs[] = {0, 37, 101, 166, 230, 293, 357, 420, 484, 549, 613, 640};
+    prim(4, 0x10 | (c.blend ? 0x40 : 0));
+    for (u32 x : xs)
+        for (u32 y : {1u, 223u}) {
+            rgba(0x80, 0x80, 0x80, 0x80);
+            st((c.du + 0.5f + (float)x * c.scale) / 1024.0f, (c.dv + 0.5f + (float)y) / 512.0f);  // texel centres
+            xyz(x, y, 0x123456);
+        }
+}
+
+std::vector<u8> buffers() {
+    gs_sync();
+    const u8* m = gs_local();
+    return std::vector<u8>(m, m + BUFFER_BYTES);
+}
+
+class GsScreenCopy : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override {
+        gsi::g_span_fast_on = true;
+        gs_set_threads(1);
+    }
+    // The frame and Z buffer after the copy, drawn over the same picture.
+    std::vector<u8> drawn(const Case& c, bool fast) {
+        kx_vclock_reset();
+        gs_core_reset();
+        gs_set_threads(GetParam());
+        std_context(0);
+        // Noise in the frame, the Z buffer and the texture (pages 150-249).
+        std::mt19937 rng(5);
+        u32* const m = (u32*)gs_local();
+        for (u32 i = 0; i < 250 * 8192 / 4; ++i) m[i] = rng();
+        gs_write(GS_TEST_1, test_reg(0, 0, 0, 0, 0, 0, 1, 1));
+        gsi::g_span_fast_on = fast;
+        draw_copy(c);
+        std::vector<u8> out = buffers();
+        gsi::g_span_fast_on = true;
+        return out;
+    }
+};
+
+TEST_P(GsScreenCopy, EveryCaseDrawsAsTheGeneralPath) {
+    const u64 region_clamp = 2 | 5ull << 4 | 300ull << 14;  // u clamped to 5-300 in the middle of a line
+    const Case cases[] = {
+        {"u = x, v = y"},
+        {"the game's: from texel 1, 639 texels over 640 pixels", 0.5f, 0.0f, 639.0f / 640.0f},
+        {"a page further on in u and v", 64.0f, 32.0f},
+        {"u = x + 1", 1.0f},
+        {"u = x - 2", -2.0f},
+        {"another row of the page", 0.0f, 3.0f},
+        {"1.25 texels a pixel", 0.0f, 0.0f, 1.25f},
+        {"0.75 texels a pixel", 0.0f, 0.0f, 0.75f},
+        {"mirrored", 639.0f, 0.0f, -1.0f},
+        {"blended", 0.0f, 0.0f, 1.0f, true},
+        {"Z32 written", 0.0f, 0.0f, 1.0f, false, 0},
+        {"Z24 written", 0.0f, 0.0f, 1.0f, false, 1},
+        {"Z16 written", 0.0f, 0.0f, 1.0f, false, 2},
+        {"FBA", 0.0f, 0.0f, 1.0f, false, -1, true},
+        {"decal, the texel's alpha", 0.0f, 0.0f, 1.0f, false, -1, false, true},
+        {"the texture's base a block into a page", 0.0f, 0.0f, 1.0f, false, -1, false, false, 1},
+        {"region clamp inside the lines", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, region_clamp},
+        {"scissor from column 3 to 632", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, 1, 3, 632},
+        {"scissor from column 1 to 638", 0.0f, 0.0f, 1.0f, false, 0, false, false, 0, 1, 1, 638},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<u8> fast = drawn(c, true), general = drawn(c, false);
+        ASSERT_EQ(fast.size(), general.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < fast.size(); ++i) differ += fast[i] != general[i];
+        EXPECT_EQ(differ, 0u) << "bytes of the frame and Z buffer differ";
+    }
+}
+
+// The aligned copy is the texture itself, colour passed on and the vertex
+// alpha put in: a check that the cases above reach the straight move.
+TEST_P(GsScreenCopy, TheAlignedCopyIsTheTexture) {
+    drawn(Case{"u = x, v = y"}, true);
+    for (u32 y = 1; y < 223; y += 7)
+        for (u32 x = 0; x < 640; x += 3)
+            ASSERT_EQ(px(x, y), (gs_read_pixel(PSMCT32, TBP, 10, x, y) & 0xffffffu) | 0x80000000u) << x << ", " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, GsScreenCopy, ::testing::Values(1, 3));
+
+}  // namespace
