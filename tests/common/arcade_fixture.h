@@ -39,7 +39,7 @@ public:
 
     // The trace, its repeated lines folded, and the RankWork bytes at the end.
     std::vector<std::string> folded_trace() const;
-    // Compares folded_trace with tests/data/battle/NAME.trace; false when the
+    // Compares folded_trace with tests/data/battle/flow/NAME.trace.zst; false when the
     // baseline was written.
     bool compare_trace(const char* name) const;
     GsPicture shown() const;

@@ -130,4 +130,4 @@ std::vector<std::string> harness_update_block(const std::vector<std::string>& tr
 // Compares a trace with tests/data/AREA/NAME.trace; on a difference the
 // failure names the first differing line and writes NAME.actual.trace. With
 // no baseline it writes one and returns false (the caller skips).
-bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area = "battle");
+bool harness_compare_trace(const std::vector<std::string>& trace, const char* name, const char* area = "battle/flow");

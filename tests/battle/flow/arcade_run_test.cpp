@@ -199,16 +199,16 @@ TEST_F(Arcade, OneHumanPlaysCourseThreeToTheGameOver) {
     ASSERT_TRUE(run_until([&] { return cockpit(1) && cockpit(1)->step == 2; }, 600));
     EXPECT_EQ(Sys->rank_entry_state[0], 3);   // kept until the side ranking ends
     frame();
-    kx_golden_compare(shown(), "battle", "ranking_first_page");
+    kx_golden_compare(shown(), "battle/flow", "ranking_first_page");
     ASSERT_TRUE(run_until([&] { return cockpit(1) && cockpit(1)->step == 3; }, 400));
     frame();
-    kx_golden_compare(shown(), "battle", "ranking_entry_page");
+    kx_golden_compare(shown(), "battle/flow", "ranking_entry_page");
     ASSERT_TRUE(run_until([&] { return cockpit(4) && cock02_work(cockpit(4))->fade[2] >= 1.0f; }, 1200));
     EXPECT_EQ(auren_timer, 100);
     EXPECT_EQ(ostrum_timer, 0);
     EXPECT_EQ(cock02_work(cockpit(4))->comment, 60);
     frame();
-    kx_golden_compare(shown(), "battle", "ranking_faction_share");
+    kx_golden_compare(shown(), "battle/flow", "ranking_faction_share");
     // The opening follows, with the entry states cleared.
     ASSERT_TRUE(run_until([] { return Sys->mode == 1 && Sys->step1 == 1; }, 800));
     EXPECT_EQ(Sys->rank_entry_state[0], 0);
@@ -257,7 +257,7 @@ TEST_F(Arcade, AChallengerJoinsAfterTheOpeningAndLosesAVersusBattle) {
     frame();   // the picture of the frame whose count was 100
     banner = shown();
     drawn = harness_picture_hash(banner);
-    kx_golden_compare(banner, "battle", "challenger_banner");
+    kx_golden_compare(banner, "battle/flow", "challenger_banner");
     ASSERT_TRUE(run_until([] { return Sys->timer2 == 85; }, 200));
     frame();   // count 84: bit 4 set
     hidden = harness_picture_hash(shown());

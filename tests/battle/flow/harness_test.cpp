@@ -44,7 +44,7 @@ BattleRun run_battle(bool compare_frames) {
         h.run_updates(at);
         const GsPicture pic = h.shown_after_next_frame();
         r.hashes.push_back(harness_picture_hash(pic));
-        if (compare_frames) kx_golden_compare(pic, "battle", ("two_units_" + std::to_string(at)).c_str());
+        if (compare_frames) kx_golden_compare(pic, "battle/flow", ("two_units_" + std::to_string(at)).c_str());
     }
     r.trace = h.trace;
     h.stop();

@@ -128,7 +128,7 @@ TEST_P(CpuPilotFight, ShellsStepsAndHits) {
     BattleHarness h;
     h.start(fight_run(fc));
     h.run_updates(fc.frame_at);
-    kx_golden_compare(h.shown_after_next_frame(), "opponents2", (std::string(fc.name) + "_frame").c_str());
+    kx_golden_compare(h.shown_after_next_frame(), "opponents/fight", (std::string(fc.name) + "_frame").c_str());
     h.run_updates(fc.updates);
     const std::vector<std::string> trace = h.trace;
     h.stop();
@@ -193,7 +193,7 @@ TEST_P(CpuPilotFight, ShellsStepsAndHits) {
                 EXPECT_TRUE(g_rows[i].state == 13 || g_rows[i + 1].state == 13) << g_rows[i].update;
             }
     }
-    if (!harness_compare_trace(trace, fc.name, "opponents2")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(trace, fc.name, "opponents/fight")) ADD_FAILURE() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(
     Runs, CpuPilotFight,

@@ -102,12 +102,12 @@ TEST(CpuPilot, StageZeroRun) {
     h.start(heart_run());
     for (u32 at : {200u, 600u, 1210u}) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "opponents", ("heart_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "opponents/pilot", ("heart_" + std::to_string(at)).c_str());
     }
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "heart_run", "opponents")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "heart_run", "opponents/pilot")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST(UnitHarness, AMechWalksTakesAHitAndWalksOn) {
     for (u32 at : {8u, 30u, 31u, 61u}) {
         h.run_updates(at);
         const GsPicture pic = h.shown_after_next_frame();
-        kx_golden_compare(pic, "unit", ("walk_hit_" + std::to_string(at)).c_str());
+        kx_golden_compare(pic, "unit/core", ("walk_hit_" + std::to_string(at)).c_str());
     }
     h.run_updates(120);
     const std::vector<std::string> t = h.trace;
@@ -198,7 +198,7 @@ TEST(UnitHarness, AMechWalksTakesAHitAndWalksOn) {
     // The damage motion mirrored, then the walk again.
     EXPECT_NE(line(block(t, 45), "  U group 4 motion 3 frame 1.00 time 0.00 status 0 blend 4 mirror 1"), "");
     EXPECT_NE(line(block(t, 90), "  L group 0 motion 0 frame 1.00 time 0.00 status 0 blend 8 mirror 0"), "");
-    const bool compared = harness_compare_trace(t, "walk_hit", "unit");
+    const bool compared = harness_compare_trace(t, "walk_hit", "unit/core");
     if (!compared) GTEST_SKIP() << "trace baseline written";
 }
 
@@ -224,7 +224,7 @@ TEST(UnitHarness, APosedBattleshipAndBrontar) {
     set_up_done = false;
     h.start(c);
     h.run_updates(24);
-    kx_golden_compare(h.shown_after_next_frame(), "unit", "ship_brontar_24");
+    kx_golden_compare(h.shown_after_next_frame(), "unit/core", "ship_brontar_24");
     h.stop();
 }
 

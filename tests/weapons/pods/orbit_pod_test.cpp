@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kArea = "weapons7";
+constexpr const char* kArea = "weapons/pods";
 
 HarnessConfig brontar_config() {
     HarnessConfig c;

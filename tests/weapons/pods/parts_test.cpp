@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kArea = "weapons7";
+constexpr const char* kArea = "weapons/pods";
 constexpr u32 kStart = 60;
 
 ObjWork* part_rec(s32 i) {

@@ -3,7 +3,7 @@
 // launched through its unit-side bytes as the sub weapon writes them (control
 // byte 0x10 | route, docked bit cleared). Every update the pod's step,
 // position, speed, turn limit and goal are recorded; the trace of the
-// left-route run is compared with tests/data/weapons7.
+// left-route run is compared with tests/data/weapons/pods.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kArea = "weapons7";
+constexpr const char* kArea = "weapons/pods";
 constexpr u32 kLaunch = 300;
 
 ObjWork* pod_rec(s32 pod) {

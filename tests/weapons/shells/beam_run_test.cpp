@@ -86,11 +86,11 @@ TEST(BeamRun, HomesOnAWalkingTargetAndStopsOnTheFloor) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kFire + 16);
-    kx_golden_compare(h.shown_after_next_frame(), "shells", "beam_side");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", "beam_side");
     h.run_updates(kFire + 24);
-    kx_golden_compare(h.shown_after_next_frame(), "shells", "beam_axis");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", "beam_axis");
     h.run_updates(kFloorShot + 17);
-    kx_golden_compare(h.shown_after_next_frame(), "shells", "beam_floor");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", "beam_floor");
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -141,7 +141,7 @@ TEST(BeamRun, HomesOnAWalkingTargetAndStopsOnTheFloor) {
         EXPECT_NEAR(field(f.lines[i], "len"), field(f.lines[i - 1], "len") - field(at, "spd"), 1e-2);
     }
     EXPECT_LE(field(f.lines.back(), "len"), 0.0);
-    if (!harness_compare_trace(t, "beam_run", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "beam_run", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

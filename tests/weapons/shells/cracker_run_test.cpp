@@ -103,7 +103,7 @@ TEST(CrackerRun, ThrowReleaseSplitAndFragments) {
     ASSERT_FALSE(br.empty());
     EXPECT_EQ(field(br.back().second, "step"), 0);
     EXPECT_LT(br.back().first, kBroken + 40);
-    if (!harness_compare_trace(t, "cracker_run", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "cracker_run", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(CrackerRun, HandBlastRidesOnTheWalkingHand) {
@@ -120,7 +120,7 @@ TEST(CrackerRun, HandBlastRidesOnTheWalkingHand) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kBlast + 6);
-    kx_golden_compare(h.shown_after_next_frame(), "shells", "hand_blast");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", "hand_blast");
     h.run_updates(kBlast + 60);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -142,7 +142,7 @@ TEST(CrackerRun, HandBlastRidesOnTheWalkingHand) {
     EXPECT_GT(moved, 10);
     // Erased in the first frame without a particle: the flash ends at 40.
     EXPECT_EQ(b.back().first - kBlast, 40u);
-    if (!harness_compare_trace(t, "hand_blast", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "hand_blast", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

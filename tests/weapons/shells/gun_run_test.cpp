@@ -61,7 +61,7 @@ TEST(GunRun, BulletsAPairAndACannonShellAtAWalkingTarget) {
                   {kCannon + 6, "cannon_side"}, {kCannon + 8, "cannon_axis"}};
     for (const auto& f : frames) {
         h.run_updates(f.at);
-        kx_golden_compare(h.shown_after_next_frame(), "shells", f.name);
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", f.name);
     }
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
@@ -119,7 +119,7 @@ TEST(GunRun, BulletsAPairAndACannonShellAtAWalkingTarget) {
         if (std::fabs(dg) > 1e-5) retuned++;
     }
     EXPECT_GT(retuned, 5);
-    if (!harness_compare_trace(t, "gun_run", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "gun_run", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

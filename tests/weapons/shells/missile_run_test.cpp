@@ -71,7 +71,7 @@ TEST(MissileRun, RowTwentyFourHomesBurnsItsFlamesAndExplodes) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kMissile + 8);
-    kx_golden_compare(h.shown_after_next_frame(), "shells", "missile_flames");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", "missile_flames");
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -106,7 +106,7 @@ TEST(MissileRun, RowTwentyFourHomesBurnsItsFlamesAndExplodes) {
         EXPECT_NEAR(f0[i], f0[i + 11], 1e-3) << i;
         EXPECT_NEAR(f1[i], f0[i - 5], 1e-3) << i;
     }
-    if (!harness_compare_trace(t, "missile_run", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "missile_run", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(MissileRun, TheFixedMissilePairOfTypeTwelve) {
@@ -136,7 +136,7 @@ TEST(MissileRun, TheFixedMissilePairOfTypeTwelve) {
             EXPECT_LT(f, 150u) << row << " " << f;
         }
     }
-    if (!harness_compare_trace(t, "missile_pair", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "missile_pair", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST(RocketRun, HomesExplodesIsShotDownAndItsBlastHitsItsShooter) {
         if (l.find("shl 02 row 6 ") != std::string::npos) downed = true;
     EXPECT_TRUE(downed);
     EXPECT_EQ(count(harness_update_block(t, end2), "sound 19 "), 1);
-    if (!harness_compare_trace(t, "rocket_run", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "rocket_run", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A rocket brought down at its own muzzle (once the battle's entry
@@ -134,7 +134,7 @@ TEST(RocketRun, BlastAtTheMuzzle) {
     h.start(c);
     for (u32 age : {3u, 8u, 13u, 40u}) {
         h.run_updates(kShot + age);
-        kx_golden_compare(h.shown_after_next_frame(), "shells", ("blast_age" + std::to_string(age)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/shells", ("blast_age" + std::to_string(age)).c_str());
     }
     h.run_updates(kShot + 140);
     const std::vector<std::string> t = h.trace;
@@ -154,7 +154,7 @@ TEST(RocketRun, BlastAtTheMuzzle) {
     const std::vector<std::string> v = lines_of(t, kShot, kShot + 31, "shooter vital");
     ASSERT_EQ(v.size(), 2u);
     EXPECT_LT(field(v[1], "vital"), field(v[0], "vital"));
-    if (!harness_compare_trace(t, "rocket_blast", "shells")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "rocket_blast", "weapons/shells")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

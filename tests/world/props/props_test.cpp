@@ -4,7 +4,7 @@
 // unit standing on it all the way down; the stage-20 wreck explodes every 5 updates and sinks;
 // the indestructible row holds under a 0x26 rider that crushes a breakable
 // prop; stage 15 in space keeps its props around the prop centre with the
-// mirrors sliding as the view turns. Traces and frames in tests/data/props
+// mirrors sliding as the view turns. Traces and frames in tests/data/world/props
 // (the test disc's stage 0 has no slot-4 models: its props are unseen, and
 // its runs are checked by their traces).
 #include <gtest/gtest.h>
@@ -109,7 +109,7 @@ TEST(PropRun, ShotDownPropThrowsItsDebrisOneAfterAnother) {
     h.run_updates(kShotUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    EXPECT_TRUE(harness_compare_trace(t, "shot_down", "props"));
+    EXPECT_TRUE(harness_compare_trace(t, "shot_down", "world/props"));
     // Two pieces, each starting after its timer_tbl00 delay with sound 38,
     // shaking down and freed on landing; piece 1's delay (column of 24 to
     // 36) comes after piece 0's (1 to 12).
@@ -167,7 +167,7 @@ TEST(PropRun, FloorPieceCarriesTheUnitStandingOnItAllTheWay) {
     h.run_updates(kRideUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    EXPECT_TRUE(harness_compare_trace(t, "floor_ride", "props"));
+    EXPECT_TRUE(harness_compare_trace(t, "floor_ride", "world/props"));
 
     const u32 start = first_update(t, "set07 kind 2 piece 0 starts"), end = first_update(t, "set07 kind 2 piece 0 ends");
     ASSERT_NE(start, 0u);
@@ -245,11 +245,11 @@ TEST(PropRun, WreckExplodesEveryFifthUpdateAndSinksAfterOneHundredAndEighty) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kWreck + 30);
-    kx_golden_compare(h.shown_after_next_frame(), "props", "wreck");
+    kx_golden_compare(h.shown_after_next_frame(), "world/props", "wreck");
     h.run_updates(kWreckUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    EXPECT_TRUE(harness_compare_trace(t, "wreck", "props"));
+    EXPECT_TRUE(harness_compare_trace(t, "wreck", "world/props"));
     // Explosions on the break update and every 5 after; sound 9 with every fifth.
     std::vector<u32> at;
     u32 update = 0, sounds = 0, sink = 0, splashes = 0;
@@ -384,7 +384,7 @@ TEST(PropRun, SpaceStageMirrorsSlideWithTheViewDirection) {
     const s32 last = last_written(mirror_polygon_area(10), kArea, 0xcd);
     EXPECT_GE(last, s32(11 * kScisAreaPerVertex)) << "the clipped polygon of the mirror's last quad";
     h.stop();
-    kx_golden_compare(front, "props", "space_mirrors");
+    kx_golden_compare(front, "world/props", "space_mirrors");
 }
 
 }  // namespace
@@ -457,8 +457,8 @@ TEST(PropRun, StageTwoDomeUnlessTheRoundSetsBitTwo) {
             EXPECT_EQ(dome_line(), 0);
             const GsPicture whole = h.shown_after_next_frame();
             EXPECT_NE(harness_picture_hash(through), harness_picture_hash(whole));
-            kx_golden_compare(through, "props", "dome_see_through");
-            kx_golden_compare(whole, "props", "dome_whole");
+            kx_golden_compare(through, "world/props", "dome_see_through");
+            kx_golden_compare(whole, "world/props", "dome_whole");
         }
         h.stop();
     }

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar12";
+constexpr const char* kArea = "heavy/brontar/audit";
 
 struct Snap {
     u32 update;

@@ -85,7 +85,7 @@ TEST_P(BrontarRun, GoldenTraceAndFrames) {
     h.start(config(r));
     for (u32 at : r.frames) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "brontar", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "heavy/brontar/driver", (std::string(r.name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
@@ -117,7 +117,7 @@ TEST_P(BrontarRun, GoldenTraceAndFrames) {
         EXPECT_LE(s.boost, 4000);
     }
     EXPECT_TRUE(handed);
-    if (!harness_compare_trace(t, r.name, "brontar")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/brontar/driver")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BrontarRun,

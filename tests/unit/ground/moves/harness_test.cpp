@@ -40,7 +40,7 @@ void run(const HarnessConfig& c, const char* name, std::initializer_list<u32> fr
     for (u32 at : frames) {
         h.run_updates(at);
         const GsPicture pic = h.shown_after_next_frame();
-        kx_golden_compare(pic, "unitmove", (std::string(name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(pic, "unit/ground/moves", (std::string(name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(last);
     out->trace = h.trace;
@@ -88,7 +88,7 @@ TEST(UnitMoveHarness, StepsAheadReleasedAndHeld) {
     for (s32 x : a1) n1 += x == 17;
     for (s32 x : a2) n2 += x == 17;
     EXPECT_GT(n2, n1);
-    if (!harness_compare_trace(r.trace, "step_battle", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.trace, "step_battle", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(UnitMoveHarness, TypeOneStanceOnTheHeldStanceButton) {
@@ -97,7 +97,7 @@ TEST(UnitMoveHarness, TypeOneStanceOnTheHeldStanceButton) {
     const std::vector<s32> a = acts(r.trace, 300, 540);
     EXPECT_TRUE(seen(a, 10) && seen(a, 11) && seen(a, 12));
     EXPECT_EQ(a.back(), 0);
-    if (!harness_compare_trace(r.trace, "stance_battle", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.trace, "stance_battle", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(UnitMoveHarness, TypeTwelveSwimsInTheBasin) {
@@ -124,7 +124,7 @@ TEST(UnitMoveHarness, TypeTwelveSwimsInTheBasin) {
             EXPECT_LE(y, -28.0f) << n;
         }
     }
-    if (!harness_compare_trace(r.trace, "swim_battle", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.trace, "swim_battle", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

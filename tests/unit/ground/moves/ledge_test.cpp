@@ -77,7 +77,7 @@ TEST(LedgeRun, OffTheEdgeSlideOnTheRampAndLand) {
     h.start(c);
     for (u32 at : {340u, 365u}) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "unitmove", ("ledge_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "unit/ground/moves", ("ledge_" + std::to_string(at)).c_str());
     }
     h.run_updates(kLast);
     const std::vector<std::string> t = h.trace;
@@ -140,7 +140,7 @@ TEST(LedgeRun, OffTheEdgeSlideOnTheRampAndLand) {
     const Rec* idle = first(stand->update, [](const Rec& r) { return r.act == 0; });
     ASSERT_NE(idle, nullptr);
     EXPECT_EQ(recs.back().act, 0);
-    if (!harness_compare_trace(t, "ledge_battle", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "ledge_battle", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

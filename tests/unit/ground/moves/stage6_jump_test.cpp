@@ -42,7 +42,7 @@ TEST_F(StageSix, JumpWithoutLeverRisesOnePerBoostFrame) {
     EXPECT_FLOAT_EQ(u->obj.pos[1], g);
     EXPECT_EQ(u->act_flags & 0x8, 0u);
     ASSERT_GE(until_act(this, u, 0, 0, 200, "land"), 0);
-    if (!harness_compare_trace(trace, "stage6_jump", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "stage6_jump", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(StageSix, JumpWithLeverLaunchesAtTheJumpAngle) {
@@ -124,7 +124,7 @@ TEST_F(StageSix, AirDashWaitsDashesAndEndsSpentAndNeutral) {
     run(u, 0, 1, "neutral");
     EXPECT_EQ(u->act, 21);
     ASSERT_GE(until_act(this, u, 0, 8, 300, "end"), 0);
-    if (!harness_compare_trace(trace, "stage6_air_dash", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "stage6_air_dash", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

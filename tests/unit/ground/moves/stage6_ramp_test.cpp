@@ -97,7 +97,7 @@ TEST_F(StageSix, AnAirDashIntoTheSixtyDegreeRampIsDeflected) {
     }
     EXPECT_TRUE(deflected);
     EXPECT_LT(u->obj.pos[0], L.ramp60[1]);
-    if (!harness_compare_trace(trace, "stage6_ramp60", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "stage6_ramp60", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(StageSix, RunBeginBlendsElevenAheadNineteenBehind) {

@@ -44,7 +44,7 @@ TEST_F(StageSix, StepsAndLedge) {
     EXPECT_EQ(u->edge_fall_timer, 30);
     EXPECT_LE(u->obj.pos[0], 890.0f);
     run(u, kPadUp, 30, "fall");
-    if (!harness_compare_trace(trace, "stage6_steps", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "stage6_steps", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(StageSix, GroundMoveSlopeFactorAndStepTest) {

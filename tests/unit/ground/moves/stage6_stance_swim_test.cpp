@@ -142,7 +142,7 @@ TEST_F(StageSix, TypeTwelveSwimsInTheBasinBelowTheSurface) {
         }
     }
     EXPECT_EQ(u->act, 28);
-    if (!harness_compare_trace(trace, "stage6_swim", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "stage6_swim", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The sinking end: a touch-down while the 24-frame blend into the sinking

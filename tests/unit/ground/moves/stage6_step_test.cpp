@@ -81,7 +81,7 @@ TEST_F(StageSix, StepAheadReleasedFollowsTheSpeedProfileAndNeverFreezes) {
     EXPECT_EQ(u->move_kind, 0);
     EXPECT_EQ(u->act_flags & 0x080, 0u);
     EXPECT_FLOAT_EQ(u->obj.speed, 0.0f);
-    if (!harness_compare_trace(trace, "stage6_step", "unitmove")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "stage6_step", "unit/ground/moves")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(StageSix, StepAheadHeldFreezesAtElevenAndPaysTheGauge) {

@@ -65,12 +65,12 @@ std::vector<std::string> run(const HarnessConfig& c, const std::vector<Shot>& sh
     for (const Shot& s : shots) {
         h.run_updates(s.update);
         check(s.update);
-        if (s.name) kx_golden_compare(h.shown_after_next_frame(), "spaceunit", s.name);
+        if (s.name) kx_golden_compare(h.shown_after_next_frame(), "unit/space/driver", s.name);
     }
     h.run_updates(until);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, name, "spaceunit")) ADD_FAILURE() << "trace baseline written: " << name;
+    if (!harness_compare_trace(t, name, "unit/space/driver")) ADD_FAILURE() << "trace baseline written: " << name;
     return t;
 }
 

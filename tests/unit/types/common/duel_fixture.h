@@ -168,7 +168,7 @@ public:
     // Golden frames: after each of these updates the next shown picture is
     // compared with tests/data/<frames_area>/<frames_name>_<update>.
     std::vector<u32> frames_at;
-    std::string frames_name, frames_area = "unittype";
+    std::string frames_name, frames_area = "unit/types/common";
     // Compares the pictures after updates `at` with tests/data/<area>/<name>_<update>.
     void golden_frames(std::vector<u32> at, const char* area, const char* name) {
         frames_at = std::move(at);

@@ -96,7 +96,7 @@ TEST_P(StandingCombo, WindowsBranchesAndSpeeds) {
     EXPECT_EQ(last.mode_l, 0);
     EXPECT_EQ(last.melee, 1);
     EXPECT_LT(last.vital, d.snaps.front().vital);
-    if (c.third && !harness_compare_trace(d.trace, "type00_combo", "unittype")) GTEST_SKIP() << "trace baseline written";
+    if (c.third && !harness_compare_trace(d.trace, "type00_combo", "unit/types/common")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Type00, StandingCombo,
@@ -375,7 +375,7 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
         EXPECT_EQ(caught->mot_u, 26);
         EXPECT_EQ(state(caught->update).cmd, 0);
         EXPECT_EQ(state(caught->update).refuse & kPl00HammerRefuse, 0);
-        if (!harness_compare_trace(d.trace, "type00_hammer_throw", "unittype")) GTEST_SKIP() << "trace baseline written";
+        if (!harness_compare_trace(d.trace, "type00_hammer_throw", "unit/types/common")) GTEST_SKIP() << "trace baseline written";
     } else if (mode == Hammer::kHit) {
         // The hit drops the hammer in its flight: it lies down (settling on
         // the floor once, with the dust) from the next update until the
@@ -389,7 +389,7 @@ TEST_P(HammerThrow, WindUpThrowRecallCatch) {
             reeled |= h.step == 5;
         }
         EXPECT_TRUE(reeled);
-        if (!harness_compare_trace(d.trace, "type00_hammer_hit", "unittype")) GTEST_SKIP() << "trace baseline written";
+        if (!harness_compare_trace(d.trace, "type00_hammer_hit", "unit/types/common")) GTEST_SKIP() << "trace baseline written";
     } else {
         // No object: caught in the throw phase, the upper half never waiting
         // in hammer_after.

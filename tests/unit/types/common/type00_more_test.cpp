@@ -71,7 +71,7 @@ TEST_P(StepCombo, StrikesFromTheInitTurnsAfterTheExchange) {
         EXPECT_EQ(turn->mot_u, 1);
     }
     EXPECT_EQ(d.snaps.back().mode_l, 0);
-    if (!blade && !harness_compare_trace(d.trace, "type00_step_combo", "unittype"))
+    if (!blade && !harness_compare_trace(d.trace, "type00_step_combo", "unit/types/common"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type00, StepCombo, ::testing::Bool(),
@@ -163,7 +163,7 @@ TEST_P(TwoBlade, SecondBladeInAndOut) {
     EXPECT_NE(back->parts & 0x100000u, 0u);
     EXPECT_EQ(d.first([](const Snap& s) { return melee(s, 6, 5); }), nullptr);
     EXPECT_EQ(d.snaps.back().mode_l, 0);
-    if (!harness_compare_trace(d.trace, "type00_two_blade", "unittype")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "type00_two_blade", "unit/types/common")) GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type00, TwoBlade, ::testing::Bool(),
                          [](const auto& i) { return std::string(i.param ? "cut_by_a_hit" : "no_press"); });
@@ -297,7 +297,7 @@ TEST(Type00BoostDive, HomesSwingsBrakesAndLands) {
         accel.push_back(pl_work(0)->obj.accel);
         hit.push_back(pl_work(0)->obj.given_hit);
     };
-    d.golden_frames({400, 412}, "unittype", "type00_boost_dive");
+    d.golden_frames({400, 412}, "unit/types/common", "type00_boost_dive");
     d.run(520, [&](u32 n) {
         if (n == duel::kRecord) blade_in_hand(pl_work(0));
     });
@@ -350,7 +350,7 @@ TEST(Type00BoostDive, HomesSwingsBrakesAndLands) {
     EXPECT_EQ(land->speed, 0.0f);
     EXPECT_EQ(land->air, 0);
     EXPECT_NE(d.snaps.back().mode_l, 48);
-    if (!harness_compare_trace(d.trace, "type00_boost_dive", "unittype")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "type00_boost_dive", "unit/types/common")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Melee with jump in the air (row 13), the air plunge: the turn 2/5, the

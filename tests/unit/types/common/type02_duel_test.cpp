@@ -35,7 +35,7 @@ TEST_P(GroundCombo, FromTheRifleOnADummyBeyondReach) {
                              return u->mode_l == 48 && u->act_l.phase == 4 && u->mot_u.key_time >= f;
                          },
                          kPadMelee});
-    if (c.second) d.golden_frames({330, 345}, "unittype", "type02_combo");
+    if (c.second) d.golden_frames({330, 345}, "unit/types/common", "type02_combo");
     d.run(420);
 
     // The exchange: the saber drawn in the update the upper frame reaches 6.
@@ -80,7 +80,7 @@ TEST_P(GroundCombo, FromTheRifleOnADummyBeyondReach) {
     EXPECT_EQ(last.melee, 1);
     // The dummy is hit by the swing(s).
     EXPECT_LT(last.vital, d.snaps.front().vital);
-    if (c.second && !harness_compare_trace(d.trace, "type02_combo", "unittype"))
+    if (c.second && !harness_compare_trace(d.trace, "type02_combo", "unit/types/common"))
         GTEST_SKIP() << "trace baseline written";
 }
 

@@ -136,7 +136,7 @@ TEST_P(Type06Combo, WindowsOnTheUpperFrameBranchesOnTheLower) {
     EXPECT_EQ(end->mode_l, 0);
     EXPECT_EQ(end->blend_l, c.end_blend);
     EXPECT_LT(r.recs.back().vital, r.recs.front().vital);   // the blade reached the dummy
-    if (c.first_press == 10.0f && c.second_press == 8.0f && !harness_compare_trace(r.d.trace, "type06_combo", "unittype7"))
+    if (c.first_press == 10.0f && c.second_press == 8.0f && !harness_compare_trace(r.d.trace, "type06_combo", "unit/types/type06"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type06, Type06Combo,
@@ -194,7 +194,7 @@ TEST(Type06Melee, TheRushHoldsFrameElevenForEightFrames) {
     const Rec* end = end_after(r, main);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 7);
-    if (!harness_compare_trace(r.d.trace, "type06_rush", "unittype7")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type06_rush", "unit/types/type06")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Families the pad reaches from rows a scripted duel does not stand in (after
@@ -228,7 +228,7 @@ TEST(Type06Melee, TheTurningStrikeStartsAtFrameFourOrZeroAfterASwap) {
         const Rec* end = end_after(e.r, strike);
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->blend_l, 6);
-        if (!blade_out && !harness_compare_trace(e.r.d.trace, "type06_turn", "unittype7"))
+        if (!blade_out && !harness_compare_trace(e.r.d.trace, "type06_turn", "unit/types/type06"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -251,7 +251,7 @@ TEST(Type06Melee, TheStepComboWindowIsZeroToFifteen) {
         const Rec* first = r.first([](const Rec& x) { return in(x, 48, 4, 3); });
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(end_after(r, first)->blend_l, second ? 5 : 12) << press;
-        if (second && !harness_compare_trace(r.d.trace, "type06_step", "unittype7"))
+        if (second && !harness_compare_trace(r.d.trace, "type06_step", "unit/types/type06"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -269,7 +269,7 @@ TEST(Type06Melee, TheBoostStrikeBouncesOnAHitAndFallsOnAMiss) {
             const Rec* before = e.r.at(bounce->update - 1);
             EXPECT_FLOAT_EQ(bounce->vel_y, 1.0f);
             EXPECT_NEAR(bounce->speed, before->speed * 0.1f, 0.05f);
-            if (!harness_compare_trace(e.r.d.trace, "type06_boost", "unittype7"))
+            if (!harness_compare_trace(e.r.d.trace, "type06_boost", "unit/types/type06"))
                 GTEST_SKIP() << "trace baseline written";
         } else {
             const Rec* fall = e.r.first([](const Rec& x) { return x.mode_l != 48; }, strike->update);
@@ -306,7 +306,7 @@ TEST(Type06Melee, TheJumpStrikeHomesAndFalls) {
     const Rec* landed = r.first([](const Rec& x) { return x.air == 0; }, end->update);
     ASSERT_NE(landed, nullptr);
     EXPECT_LE(landed->update, end->update + 1);
-    if (!harness_compare_trace(r.d.trace, "type06_jump", "unittype7")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type06_jump", "unit/types/type06")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- whip -------------------------------------------------------------------------------------
@@ -358,10 +358,10 @@ TEST_P(Type06Whip, TheLashDrivesTheWhipThroughTheTypeArea) {
                                kPadShot});
     }
     if (name == "ahead") {
-        r.d.golden_frames({0}, "unittype7", "type06_whip_tilt");
+        r.d.golden_frames({0}, "unit/types/type06", "type06_whip_tilt");
     }
     if (name == "right") {
-        r.d.golden_frames({0}, "unittype7", "type06_whip_right");
+        r.d.golden_frames({0}, "unit/types/type06", "type06_whip_right");
     }
     // The pictures are taken at fixed updates found by a first run.
     u32 picture = 0;
@@ -421,7 +421,7 @@ TEST_P(Type06Whip, TheLashDrivesTheWhipThroughTheTypeArea) {
     ASSERT_NE(back, nullptr);
     EXPECT_FLOAT_EQ(len[back->update - out->update], 17.0f);
     EXPECT_FLOAT_EQ(len[back->update - out->update + 1], 17.0f - 0.875f);
-    if (name == "ahead" && !harness_compare_trace(r.d.trace, "type06_whip", "unittype7"))
+    if (name == "ahead" && !harness_compare_trace(r.d.trace, "type06_whip", "unit/types/type06"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type06, Type06Whip,
@@ -530,7 +530,7 @@ TEST_P(Type06Burst, UpperBodyBurstsOfTwoFourAndFive) {
                                            "VibReq player 0 pattern 12", "light3 row 0 slot 0"};
     EXPECT_EQ(calls, want);
     EXPECT_EQ(r.recs.back().rounds, r.recs.front().rounds - c.shots);
-    if (c.shots == 5 && !harness_compare_trace(r.d.trace, "type06_burst", "unittype7"))
+    if (c.shots == 5 && !harness_compare_trace(r.d.trace, "type06_burst", "unit/types/type06"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type06, Type06Burst,

@@ -180,7 +180,7 @@ TEST_P(Type07Combo, ChainsExactlyAtTheBranchFrames) {
     EXPECT_EQ(end->parts & kPl07GunBit, 0u);
     // The blade reaches the dummy.
     EXPECT_LT(r.recs.back().vital, r.recs.front().vital);
-    if (c.first_press == 12.0f && c.second_press == 9.0f && !harness_compare_trace(r.d.trace, "type07_combo", "unittype3"))
+    if (c.first_press == 12.0f && c.second_press == 9.0f && !harness_compare_trace(r.d.trace, "type07_combo", "unit/types/type07"))
         GTEST_SKIP() << "trace baseline written";
 }
 
@@ -234,7 +234,7 @@ TEST(Type07Step, MovesByItsKeyframesWithoutACombo) {
 TEST(Type07Spin, TurnsBy63488AndSlidesTwenty) {
     Type07Run r(0x07, 40.0f);
     r.d.config.script = "300 1 r2\n";
-    r.d.golden_frames({kSpinFrame}, "unittype3", "type07_spin");
+    r.d.golden_frames({kSpinFrame}, "unit/types/type07", "type07_spin");
     r.d.run(420);
     const Rec* charge = r.first([](const Rec& x) { return spin_phase(x, 3); });
     const Rec* spin = r.first([](const Rec& x) { return spin_phase(x, 4); });
@@ -663,7 +663,7 @@ TEST_P(Type07Hover, TheHookStopsTheTypesLoop) {
         EXPECT_EQ(std::memcmp(own, seven, sizeof *own), 0);
     }
     const std::string name = type == 0x07 ? "type07_hover_combo" : "type08_hover_combo";
-    if (!harness_compare_trace(r.d.trace, name.c_str(), "unittype3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, name.c_str(), "unit/types/type07")) GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type07, Type07Hover, ::testing::Values(s8(0x07), s8(0x08)));
 

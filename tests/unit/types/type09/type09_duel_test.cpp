@@ -172,7 +172,7 @@ TEST_P(Type09Combo, WindowsBranchesBlendsAndGrips) {
     EXPECT_EQ(end->grip, 0x05);
     EXPECT_LT(pl_work(1)->obj.vital, 10000);
     if (c.hits == 3 && c.first_press == 9.0f &&
-        !harness_compare_trace(r.d.trace, "type09_combo", "unittype8"))
+        !harness_compare_trace(r.d.trace, "type09_combo", "unit/types/type09"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type09, Type09Combo,
@@ -357,7 +357,7 @@ TEST(Type09Shot, DrawAimFireWithoutVibration) {
         EXPECT_NE(shells[0].find(type == 0x09 ? "row 3" : "row 4"), std::string::npos) << shells[0];
         EXPECT_TRUE(r.d.lines("VibReq player 0").empty()) << int(type);
         EXPECT_EQ(r.recs.back().rounds, r.recs.front().rounds - 1) << int(type);
-        if (type == 0x09 && !harness_compare_trace(r.d.trace, "type09_shot", "unittype8"))
+        if (type == 0x09 && !harness_compare_trace(r.d.trace, "type09_shot", "unit/types/type09"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -406,7 +406,7 @@ TEST(Type09Guard, BlockedHitSlidesBack) {
     Duel09 r(0x09, 30.0f);
     r.d.config.units[1].type = 0x0a;
     r.d.config.script = "300 1 square+triangle\n301-560 1 triangle\n";
-    r.d.golden_frames({340}, "unittype8", "type09_guard");
+    r.d.golden_frames({340}, "unit/types/type09", "type09_guard");
     u32 fired = 0;
     s32 vital = 0;
     r.d.run(420, [&](u32 n) {
@@ -451,7 +451,7 @@ TEST(Type09Guard, BlockedHitSlidesBack) {
             << n;
     }
     EXPECT_FLOAT_EQ(r.at(blocked + 15)->recoil, 0.0f);
-    if (!harness_compare_trace(r.d.trace, "type09_guard", "unittype8")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type09_guard", "unit/types/type09")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The jump attack (melee in the air, action 5) from the gun: the draw in the
@@ -560,7 +560,7 @@ TEST(Type09Guard, TheAirGuardLosesSpeedOnBlocksAndLandsIntoFootwork) {
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->mode_l, 0);
         EXPECT_EQ(end->blend_l, 4);
-        if (speed == 2.0f && !harness_compare_trace(r.d.trace, "type09_air_guard", "unittype8"))
+        if (speed == 2.0f && !harness_compare_trace(r.d.trace, "type09_air_guard", "unit/types/type09"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -669,7 +669,7 @@ TEST(Type0aCombo, OwnWindowsBlendsAndTurningThirdHit) {
         const Rec* end = end_after(r, first);
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->blend_l, c.blend) << c.second;
-        if (c.hits == 3 && !harness_compare_trace(r.d.trace, "type0a_combo", "unittype8"))
+        if (c.hits == 3 && !harness_compare_trace(r.d.trace, "type0a_combo", "unit/types/type09"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -766,7 +766,7 @@ TEST(Type0aDash, SecondBlowOrSpringBack) {
             EXPECT_FLOAT_EQ(after->speed, press ? 1.0f : -1.0f);
             EXPECT_EQ(after->mot_l, press ? 14 : 16);
             EXPECT_FLOAT_EQ(after->vel_y, low_gravity_stage ? 0.0f : 0.5f);
-            if (press && !low_gravity_stage && !harness_compare_trace(r.d.trace, "type0a_dash", "unittype8"))
+            if (press && !low_gravity_stage && !harness_compare_trace(r.d.trace, "type0a_dash", "unit/types/type09"))
                 GTEST_SKIP() << "trace baseline written";
         }
     }
@@ -833,7 +833,7 @@ TEST(Type0aDash, HomingPitchHeldWithinTheLimit) {
     const Rec* after = r.first([](const Rec& x) { return in(x, 48, 6, 4); }, blow->update);
     ASSERT_NE(after, nullptr);
     EXPECT_FLOAT_EQ(after->speed, -1.0f);
-    if (!harness_compare_trace(r.d.trace, "type0a_dash_dive", "unittype8")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0a_dash_dive", "unit/types/type09")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A press before the blow lands is not counted: held through the dash until

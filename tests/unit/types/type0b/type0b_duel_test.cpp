@@ -91,7 +91,7 @@ constexpr u32 kMidBurst = 345;
 TEST(Type0bPod, OneRequestFiresAFiveShotBurst) {
     Type0bRun r(60.0f);
     r.d.config.script = "300 1 square\n";
-    r.d.golden_frames({kMidBurst}, "unittype9", "type0b_burst");
+    r.d.golden_frames({kMidBurst}, "unit/types/type0b", "type0b_burst");
     r.d.run(420, [](u32 n) {
         if (n == 299) pl_work(0)->weapon_in_hand = 0;   // the saber in hand, as after a strike
     });
@@ -122,7 +122,7 @@ TEST(Type0bPod, OneRequestFiresAFiveShotBurst) {
     // Every motion kept the pod at its position 4.
     for (const Rec& x : r.recs)
         if (x.update >= draw->update) { EXPECT_EQ(x.shield_pos, pl0b::kPodPos) << x.update; }
-    if (!harness_compare_trace(r.d.trace, "type0b_burst", "unittype9")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0b_burst", "unit/types/type0b")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A magazine of 3 fires three shells; a real blow on the unit between the
@@ -200,7 +200,7 @@ TEST(Type0bPod, TheVolleyFiresFiveShellsInOneUpdate) {
     EXPECT_EQ(r.d.lines("VibReq player 0 pattern 13").size(), 1u);
     EXPECT_EQ(r.at(req)->sub_rounds, 5);
     EXPECT_EQ(r.updates_of("Shl1aSet").size(), 0u);
-    if (!harness_compare_trace(r.d.trace, "type0b_volley", "unittype9")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0b_volley", "unit/types/type0b")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(Type0bPod, AVolleyDuringABurstIsDropped) {
@@ -309,7 +309,7 @@ TEST_P(Type0bCombo, WindowsAndBranches) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.hits == 3 ? 0 : 6);
     if (c.hits == 3 && c.first_press == 8.0f &&
-        !harness_compare_trace(r.d.trace, "type0b_combo", "unittype9"))
+        !harness_compare_trace(r.d.trace, "type0b_combo", "unit/types/type0b"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type0b, Type0bCombo,

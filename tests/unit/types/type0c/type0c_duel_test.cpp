@@ -126,7 +126,7 @@ TEST_P(Type0cCombo, WindowsOnTheUpperFrameBranchesAndStopsOnTheLower) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.end_blend);
     EXPECT_LT(r.recs.back().vital, r.recs.front().vital);   // the strikes reached the dummy
-    if (c.hits == 3 && c.first == 10.0f && !harness_compare_trace(r.d.trace, "type0c_combo", "unittype10"))
+    if (c.hits == 3 && c.first == 10.0f && !harness_compare_trace(r.d.trace, "type0c_combo", "unit/types/type0c"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type0c, Type0cCombo,
@@ -239,7 +239,7 @@ TEST(Type0cStrike, TheJumpStrikeHomesBrakesAndFalls) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->flames, 4);
     EXPECT_TRUE(in(*e.r.at(end->update - 1), 48, 6, 3));
-    if (!harness_compare_trace(e.r.d.trace, "type0c_jump", "unittype10")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(e.r.d.trace, "type0c_jump", "unit/types/type0c")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The boost strike flies at 2.5 rising 1.0 until its hit stops the homing,
@@ -298,7 +298,7 @@ TEST(Type0cShot, TheMainSalvo) {
         ASSERT_NE(p, nullptr);
         picture = p->update;
     }
-    r.d.golden_frames({picture}, "unittype10", "type0c_salvo");
+    r.d.golden_frames({picture}, "unit/types/type0c", "type0c_salvo");
     r.d.run(420, [](u32) { hold_lock(); });
     const Rec* fire = r.first([](const Rec& x) { return in(x, 49, 1, 3); });
     ASSERT_NE(fire, nullptr);
@@ -314,7 +314,7 @@ TEST(Type0cShot, TheMainSalvo) {
     const Rec* end = end_after(r, fire, 49);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 10);
-    if (!harness_compare_trace(r.d.trace, "type0c_salvo", "unittype10")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0c_salvo", "unit/types/type0c")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The salvo in the air (action 2) from low enough that the unit touches
@@ -396,7 +396,7 @@ TEST(Type0cShot, TheSubPairFromTheUpperBody) {
                   std::vector<std::string>{"pi_voice_set slot 0 event 1"});
         const Rec* end = r.first([](const Rec& x) { return x.mode_u != 50; }, fire->update);
         ASSERT_NE(end, nullptr);
-        if (!left && !harness_compare_trace(r.d.trace, "type0c_sub", "unittype10"))
+        if (!left && !harness_compare_trace(r.d.trace, "type0c_sub", "unit/types/type0c"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -448,7 +448,7 @@ TEST(Type0cWater, TheUnderWaterStrikeSwimsOnWithTheLever) {
         const Rec* end = end_after(w.r, strike, 48);
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->act == 26, lever) << end->act;
-        if (lever && !harness_compare_trace(w.r.d.trace, "type0c_aqua", "unittype10"))
+        if (lever && !harness_compare_trace(w.r.d.trace, "type0c_aqua", "unit/types/type0c"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -492,7 +492,7 @@ TEST(Type0cWater, TheUnderWaterStrikeHomesOnItsTarget) {
     const Rec* end = end_after(w.r, strike, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->act, 26);
-    if (!harness_compare_trace(w.r.d.trace, "type0c_aqua_target", "unittype10"))
+    if (!harness_compare_trace(w.r.d.trace, "type0c_aqua_target", "unit/types/type0c"))
         GTEST_SKIP() << "trace baseline written";
 }
 

@@ -105,7 +105,7 @@ struct Entered {
             if (n == 303) enter(u, 48, action, act);
             if (each) each(n);
         });
-        if (frames_name) r.d.golden_frames(frames, "unittype11", frames_name);
+        if (frames_name) r.d.golden_frames(frames, "unit/types/type0d", frames_name);
         r.d.run(last);
     }
 };
@@ -183,7 +183,7 @@ TEST(Type0dArms, TheDoubleThrustStretchesBothArmsThroughTheIK) {
     const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, main->update);
     ASSERT_NE(end, nullptr);
     EXPECT_GT(end->len_a + end->len_b, -5.0f);   // the lengths are kept in the area
-    if (!harness_compare_trace(r.d.trace, "type0d_norm00", "unittype11")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0d_norm00", "unit/types/type0d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A strike that touched a live set object (hit 0x20 without 0x80) stops
@@ -261,7 +261,7 @@ TEST(Type0dArms, TheLeapingStrikeStretchesArmAAndLeaps) {
     for (const Rec& x : r.recs) top = std::max(top, x.pos[1] - r.recs.front().pos[1]);
     EXPECT_GT(top, 2.0f);
     expect_shown_then_dropped(r, 1, false);
-    if (!harness_compare_trace(r.d.trace, "type0d_norm01", "unittype11")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0d_norm01", "unit/types/type0d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- renzoku00: the punches ---------------------------------------------------------------------
@@ -324,7 +324,7 @@ TEST_P(Type0dPunch, WindowsBranchesAndTheArmBySide) {
     const Rec* end = r.first([](const Rec& x) { return x.mode_l != 48; }, p1->update);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.end_blend);
-    if (c.punches == 3 && c.first == 0.0f && !harness_compare_trace(r.d.trace, "type0d_punch", "unittype11"))
+    if (c.punches == 3 && c.first == 0.0f && !harness_compare_trace(r.d.trace, "type0d_punch", "unit/types/type0d"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type0d, Type0dPunch,
@@ -384,7 +384,7 @@ TEST(Type0dArms, TheStepThrustsStretchArmAThenArmB) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 3);
     expect_shown_then_dropped(r, 5, true);
-    if (!harness_compare_trace(r.d.trace, "type0d_step00", "unittype11")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0d_step00", "unit/types/type0d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- jump00 and boost00 -----------------------------------------------------------------------
@@ -410,7 +410,7 @@ TEST(Type0dStrike, TheJumpStrikeFliesThenStrikesWhereItIs) {
     }
     const Rec* end = e.r.first([](const Rec& x) { return x.mode_l != 48; }, strike->update);
     ASSERT_NE(end, nullptr);
-    if (!harness_compare_trace(e.r.d.trace, "type0d_jump00", "unittype11")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(e.r.d.trace, "type0d_jump00", "unit/types/type0d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The boost strike reaching the dummy rebounds at 0.0875 of its speed rising
@@ -448,7 +448,7 @@ TEST(Type0dStrike, TheBoostStrikeReboundsAndChainsIntoTheJumpStrike) {
     const Rec* jump = r.first([](const Rec& x) { return x.mode_l == 48 && x.act_l == 2; }, rebound->update);
     ASSERT_NE(jump, nullptr);
     EXPECT_LT(r.recs.back().vital, r.recs.front().vital);
-    if (!harness_compare_trace(r.d.trace, "type0d_boost00", "unittype11")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0d_boost00", "unit/types/type0d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- head gun -----------------------------------------------------------------------------------
@@ -490,7 +490,7 @@ TEST(Type0dHeadGun, AHeldBurstFiresEightRoundsInFortyThreeUpdates) {
     const Rec* end = r.first([](const Rec& x) { return x.mode_u != 49; }, close->update);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 7);
-    if (!harness_compare_trace(r.d.trace, "type0d_headgun", "unittype11")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0d_headgun", "unit/types/type0d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A unit that walks during a standing burst goes on firing from the upper
@@ -517,7 +517,7 @@ TEST(Type0dHeadGun, TheBurstFollowsTheLegsAsTheyStartAndStop) {
     bool walking_shot = false;
     for (u32 n = walk->update; n < again->update; n++) walking_shot |= !calls_in(r.d.trace, n, {"pl0d head"}).empty();
     EXPECT_TRUE(walking_shot);
-    if (!harness_compare_trace(r.d.trace, "type0d_headgun_walk", "unittype11"))
+    if (!harness_compare_trace(r.d.trace, "type0d_headgun_walk", "unit/types/type0d"))
         GTEST_SKIP() << "trace baseline written";
 }
 
@@ -613,7 +613,7 @@ TEST(Type0dHandShot, TheGroundHandShot) {
         const Rec* end = r.first([](const Rec& x) { return x.mode_l != 50; }, shot->update);
         ASSERT_NE(end, nullptr);
         EXPECT_EQ(end->blend_l, 3);
-        if (!empty && !harness_compare_trace(r.d.trace, "type0d_hand", "unittype11"))
+        if (!empty && !harness_compare_trace(r.d.trace, "type0d_hand", "unit/types/type0d"))
             GTEST_SKIP() << "trace baseline written";
     }
 }

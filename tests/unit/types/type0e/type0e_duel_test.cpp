@@ -137,7 +137,7 @@ TEST_P(Type0eCombo, WindowsBranchesAndBlendsOnTheLowerFrame) {
     const Rec* end = end_after(r, first, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.end_blend);
-    if (c.hits == 3 && !harness_compare_trace(r.d.trace, "type0e_combo", "unittype12"))
+    if (c.hits == 3 && !harness_compare_trace(r.d.trace, "type0e_combo", "unit/types/type0e"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Presses, Type0eCombo,
@@ -213,7 +213,7 @@ class Type0eLeap : public ::testing::TestWithParam<LeapCase> {};
 TEST_P(Type0eLeap, PlansItsArcOverTheFlightTime) {
     const LeapCase c = GetParam();
     Type0eRun r(c.distance);
-    if (c.distance == 20.0f) r.d.golden_frames({318}, "unittype12", "type0e_leap");
+    if (c.distance == 20.0f) r.d.golden_frames({318}, "unit/types/type0e", "type0e_leap");
     run_entered(r, 48, 3, 0);
     f32 d = -1.0f, h = -1.0f;
     leap_plan(r.d.trace, &d, &h);
@@ -245,7 +245,7 @@ TEST_P(Type0eLeap, PlansItsArcOverTheFlightTime) {
     const Rec* end = end_after(r, landed, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 3);
-    if (c.distance == 20.0f && !harness_compare_trace(r.d.trace, "type0e_leap", "unittype12"))
+    if (c.distance == 20.0f && !harness_compare_trace(r.d.trace, "type0e_leap", "unit/types/type0e"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Targets, Type0eLeap,
@@ -347,7 +347,7 @@ TEST(Type0eBeam, TheHandOnTheTargetsSideFires) {
                                  std::to_string(hand);
         EXPECT_EQ(calls_in(r.d.trace, fire->update, {"pl0e beam"}), std::vector<std::string>{beam});
         EXPECT_EQ(fire->rounds, aim->rounds - 1);
-        if (side < 0 && !harness_compare_trace(r.d.trace, "type0e_beam", "unittype12"))
+        if (side < 0 && !harness_compare_trace(r.d.trace, "type0e_beam", "unit/types/type0e"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -388,7 +388,7 @@ TEST(Type0eBurst, SixBulletsMuzzles56To61Rows19To24) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->mot_l, 6);
     EXPECT_EQ(first->sub_rounds - end->sub_rounds, 5);
-    if (!harness_compare_trace(r.d.trace, "type0e_burst", "unittype12")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0e_burst", "unit/types/type0e")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A jump burst started in the air: landing ends it at once through the
@@ -468,7 +468,7 @@ TEST(Type0eWater, SwimmingShotFiresAsTheLockEndsAndHolds18) {
     EXPECT_GE(held, 18.0f - 1e-3f);
     EXPECT_LT(held - w.r.at(back->update)->rate_u, 18.0f - 1e-3f);
     EXPECT_EQ(back->mot_u, 10 + lock->aim);
-    if (!harness_compare_trace(w.r.d.trace, "type0e_swim_shot", "unittype12"))
+    if (!harness_compare_trace(w.r.d.trace, "type0e_swim_shot", "unit/types/type0e"))
         GTEST_SKIP() << "trace baseline written";
 }
 

@@ -115,7 +115,7 @@ TEST_P(Type11Guns, PairsFiveApartWhileMeleeIsHeld) {
         EXPECT_EQ(calls_in(r.d.trace, pairs[3], {"pl11 gun"}),
                   (std::vector<std::string>{"pl11 gun slot 0 muzzle 73 row 31 sound 4",
                                             "pl11 gun slot 0 muzzle 77 row 35"}));
-        if (!harness_compare_trace(r.d.trace, "type11_guns", "unittype14")) GTEST_SKIP() << "trace baseline written";
+        if (!harness_compare_trace(r.d.trace, "type11_guns", "unit/types/type11")) GTEST_SKIP() << "trace baseline written";
     }
     // The upper half lets go (footwork again) after the burst.
     EXPECT_NE(r.recs.back().mode_u, 48);
@@ -197,7 +197,7 @@ TEST(Type11Cannons, TheSalvoAfterTheAimAndTheHold) {
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->jump_block, 0);
     expect_elevation_bounded(r);
-    if (!harness_compare_trace(r.d.trace, "type11_cannon", "unittype14")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type11_cannon", "unit/types/type11")) GTEST_SKIP() << "trace baseline written";
 }
 
 // One shell left: only the first barrel, with the single-shot light.
@@ -252,7 +252,7 @@ TEST(Type11Cannons, ATargetStraightAboveRaisesTheBarrels) {
     ASSERT_NE(next, nullptr);
     EXPECT_GE(next->elev, 0x4000 - pl11::kElevStep);
     EXPECT_LE(next->elev, 0x4000);
-    if (!harness_compare_trace(r.d.trace, "type11_above", "unittype14")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type11_above", "unit/types/type11")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The air salvo pushes the unit straight back at cos of the elevation and up
@@ -302,7 +302,7 @@ TEST(Type11Stance, LegsBySideAndBarrelsInTurn) {
     EXPECT_EQ(calls_in(r.d.trace, shots[1], {"light3"}), std::vector<std::string>{"light3 row 3 slot 0"});
     EXPECT_EQ(r.at(shots[1])->tp1, 0);
     EXPECT_EQ(r.at(shots[0])->tp1, 1);
-    if (!harness_compare_trace(r.d.trace, "type11_stance", "unittype14")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type11_stance", "unit/types/type11")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- the body on the floor ----------------------------------------------------------------------
@@ -367,7 +367,7 @@ TEST(Type11Body, TiltsAlongTheRamp) {
                                     const f32 at[3] = {p[0], p[1] + 4.0f, p[2]};
                                     kxtest::set_camera(at, 0.0f, 2.0f, 60.0f);
                                 }});
-    r.d.golden_frames({360}, "unittype14", "type11_ramp");
+    r.d.golden_frames({360}, "unit/types/type11", "type11_ramp");
     r.d.run(380);
     ASSERT_FALSE(r.recs.empty());
     const s32 slope = s32(15.0f / 360.0f * 65536.0f);
@@ -396,7 +396,7 @@ TEST(Type11Body, TiltsAlongTheRamp) {
     const Rec& last = r.recs.back();
     EXPECT_NEAR(last.pos[0], x, 0.5f);
     EXPECT_NEAR(last.pos[1], y, 0.5f);
-    if (!harness_compare_trace(r.d.trace, "type11_ramp", "unittype14")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type11_ramp", "unit/types/type11")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

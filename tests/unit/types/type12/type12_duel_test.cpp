@@ -131,7 +131,7 @@ TEST(Type12Mouth, TenFramesOfAimThenFortyOrTwentyWhenEmpty) {
     EXPECT_EQ(calls_in(r.d.trace, shots[1], {"pl12 mouth", "light3"}),
               std::vector<std::string>{"pl12 mouth slot 0 empty"});
     EXPECT_EQ(r.at(shots[0])->sub_rounds, 0);
-    if (!harness_compare_trace(r.d.trace, "type12_mouth", "unittype15")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type12_mouth", "unit/types/type12")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The head's limits: straight behind the head stops at yaw ±0x4000 and the
@@ -233,7 +233,7 @@ TEST(Type12Beam, FiveBeamsOnlyWithFiveRounds) {
             EXPECT_EQ(v->rounds, 4);
             EXPECT_NE(v->mode_u, 49);
         }
-        if (rounds == 30 && !harness_compare_trace(r.d.trace, "type12_volley", "unittype15"))
+        if (rounds == 30 && !harness_compare_trace(r.d.trace, "type12_volley", "unit/types/type12"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -378,7 +378,7 @@ TEST(Type12Launch, BothAwayLockTheWeaponsAndARestartKeepsThemAway) {
     EXPECT_EQ(r.at(home[0] + 1)->lock, 0);
     EXPECT_EQ(r.at(home[0] + 1)->parts & kHands, pl12::kHandParts[0]);
     EXPECT_EQ(r.recs.back().mask, 3);
-    if (!harness_compare_trace(r.d.trace, "type12_launch", "unittype15")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type12_launch", "unit/types/type12")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- the other families -----------------------------------------------------------------------

@@ -154,7 +154,7 @@ TEST_P(Type13Machine, RoundsSixApart) {
                                         "pl13 mg slot 0 flash 96 shell 142 light 2 rounds 59"}));
     EXPECT_EQ(calls_in(r.d.trace, rounds[1], {"pi_voice_set"}).size(), 0u);
     EXPECT_NE(r.recs.back().mode_u, 49);
-    if (c.rounds == 5 && !harness_compare_trace(r.d.trace, "type13_machine", "unittype17"))
+    if (c.rounds == 5 && !harness_compare_trace(r.d.trace, "type13_machine", "unit/types/type13"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type13, Type13Machine,
@@ -187,7 +187,7 @@ TEST(Type13Machine, EmptyMagazineReloadsThenShoots) {
     EXPECT_TRUE(after->mode_u == 49 || in(*after, 49, 1, 0) || in(*after, 49, 1, 1)) << after->update;
     EXPECT_GT(rounds[0], after->update - 1);
     EXPECT_EQ(r.at(rounds[0])->rounds, 59);
-    if (!harness_compare_trace(r.d.trace, "type13_reload", "unittype17")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type13_reload", "unit/types/type13")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Without a request the reload (attack row 5 or an empty magazine) returns
@@ -215,7 +215,7 @@ TEST(Type13Machine, ReloadWithoutRequestEndsInFootwork) {
 TEST(Type13Melee, ComboPutsTheGunAwayAtFrameTen) {
     Type13Run r(pl13::kMachine, 12.0f);
     r.d.config.script = "300 1 triangle\n316 1 triangle\n380 1 square\n";
-    r.d.golden_frames({318}, "unittype17", "type13_combo");
+    r.d.golden_frames({318}, "unit/types/type13", "type13_combo");
     r.d.run(480, [](u32) { hold_lock(); });
     const Rec* start = r.first([](const Rec& x) { return x.mode_l == 48; });
     ASSERT_NE(start, nullptr);
@@ -249,7 +249,7 @@ TEST(Type13Melee, ComboPutsTheGunAwayAtFrameTen) {
     EXPECT_EQ(back->lit, 0);
     EXPECT_EQ(back->stow, 0);
     EXPECT_EQ(r.updates_of("pl13 mg slot 0 flash").size(), 2u);
-    if (!harness_compare_trace(r.d.trace, "type13_combo", "unittype17")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type13_combo", "unit/types/type13")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The melee started with the gun in hand and no target plays the exchange
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Type13Cannon, ElevationStepsThenDecays) {
     Type13Run r(pl13::kCannon, 60.0f);
     r.d.config.script = "300 1 square\n";
-    r.d.golden_frames({330}, "unittype17", "type13_cannon");
+    r.d.golden_frames({330}, "unit/types/type13", "type13_cannon");
     r.d.run(400, [](u32) { hold_lock(30.0f); });
     const std::vector<u32> shots = r.updates_of("pl13 cannon slot 0 flash 99 shell 61 light 4");
     ASSERT_EQ(shots.size(), 1u);
@@ -337,7 +337,7 @@ TEST(Type13Cannon, ElevationStepsThenDecays) {
     ASSERT_NE(legs, nullptr);
     EXPECT_EQ(legs->mode_u, 49);
     EXPECT_EQ(legs->mot_u, 5);
-    if (!harness_compare_trace(r.d.trace, "type13_cannon", "unittype17")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type13_cannon", "unit/types/type13")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A target high above: the elevation settles where the shell's need is met,
@@ -419,7 +419,7 @@ TEST(Type13Rocket, PairsByTubeWrapping) {
     }
     EXPECT_EQ(r.recs.back().tube, 4);
     EXPECT_EQ(r.recs.back().rounds, 0);
-    if (!harness_compare_trace(r.d.trace, "type13_rocket", "unittype17")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type13_rocket", "unit/types/type13")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- sub weapon --------------------------------------------------------------------------------
@@ -444,7 +444,7 @@ TEST(Type13Vulcan, FirstRoundAfterFourteenThenSixHeld) {
         EXPECT_EQ(pose->mot_u, 16);
         EXPECT_EQ(pose->mot_l, 0);
         EXPECT_NE(r.recs.back().mode_u, 50);
-        if (held && !harness_compare_trace(r.d.trace, "type13_vulcan", "unittype17"))
+        if (held && !harness_compare_trace(r.d.trace, "type13_vulcan", "unit/types/type13"))
             GTEST_SKIP() << "trace baseline written";
     }
 }

@@ -128,7 +128,7 @@ TEST_P(Type14Norm, SwapAtLowerTenWindowTwelveToEighteen) {
     const Rec* end = end_after(r, first, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.second ? 6 : 7);
-    if (c.second && !harness_compare_trace(r.d.trace, "type14_norm00", "unittype18"))
+    if (c.second && !harness_compare_trace(r.d.trace, "type14_norm00", "unit/types/type14"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Presses, Type14Norm,
@@ -235,7 +235,7 @@ TEST_P(Type14Step, WindowSixToNineteenBranchAtLowerThirty) {
     const Rec* end = end_after(r, main, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, c.second ? 10 : 8);
-    if (c.second && !harness_compare_trace(r.d.trace, "type14_step00", "unittype18"))
+    if (c.second && !harness_compare_trace(r.d.trace, "type14_step00", "unit/types/type14"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Presses, Type14Step,
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, Type14Step,
 // revs00: forward at 0.5 while turning, back at 0.36 from lower 28 to 51.
 TEST(Type14Melee, SwingStepsBackBetweenLowerTwentyEightAndFiftyOne) {
     Type14Run r(20.0f);
-    r.d.golden_frames({318}, "unittype18", "type14_revs00");
+    r.d.golden_frames({318}, "unit/types/type14", "type14_revs00");
     run_entered(r, 48, 5, 0, false);
     const Rec* main = r.first([](const Rec& q) { return in(q, 48, 5, 2); });
     ASSERT_NE(main, nullptr);
@@ -311,7 +311,7 @@ TEST_P(Type14Burst, FiveHeldTwoTapped) {
     const Rec* end = r.first([](const Rec& x) { return x.mode_u != 49; }, shots[0]);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_u, 16);
-    if (c.bullets == 5 && !harness_compare_trace(r.d.trace, "type14_burst", "unittype18"))
+    if (c.bullets == 5 && !harness_compare_trace(r.d.trace, "type14_burst", "unit/types/type14"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Presses, Type14Burst,
@@ -365,7 +365,7 @@ TEST(Type14Reload, EmptyMagazineReloadsAndFlowsIntoABurst) {
                                         }});
             r.d.config.calls.push_back({n, HarnessPoint::kUpdateEnd, [kind] { Sys2->game_kind = kind; }});
         }
-        if (!campaign) r.d.golden_frames({318}, "unittype18", "type14_reload");
+        if (!campaign) r.d.golden_frames({318}, "unit/types/type14", "type14_reload");
         r.d.run(460, [](u32) { hold_lock(); });
         const Rec* reload = r.first([](const Rec& x) { return x.mode_l == 49 && x.act_l == 4; });
         ASSERT_NE(reload, nullptr) << campaign;
@@ -384,7 +384,7 @@ TEST(Type14Reload, EmptyMagazineReloadsAndFlowsIntoABurst) {
         const std::vector<u32> shots = updates_of(r, "pl14 bullet slot 0 row 143");
         ASSERT_FALSE(shots.empty());
         EXPECT_GT(shots[0], out->update);
-        if (!campaign && !harness_compare_trace(r.d.trace, "type14_reload", "unittype18"))
+        if (!campaign && !harness_compare_trace(r.d.trace, "type14_reload", "unit/types/type14"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -420,7 +420,7 @@ TEST(Type14Rifle, OneShotRowOneThirtyEight) {
     const Rec* end = r.first([](const Rec& x) { return x.mode_u != 49; }, shots[0]);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_u, 24);
-    if (!harness_compare_trace(r.d.trace, "type14_rifle", "unittype18")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type14_rifle", "unit/types/type14")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- sub action -------------------------------------------------------------------------------

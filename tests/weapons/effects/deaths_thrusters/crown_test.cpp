@@ -1,7 +1,7 @@
 // The splash crowns on the test disc's marked texture (file 60, group 2
 // texture 0: four numbered bands across the ring and a white outer rim): the
 // following splash 0x22 of a wader in stage 1's basin, seen close and low so
-// that the rings' bands show. Frames and trace in tests/data/effects4.
+// that the rings' bands show. Frames and trace in tests/data/weapons/effects/deaths_thrusters.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -53,12 +53,12 @@ TEST(Effects4Crown, SplashCrownsShowTheirBands) {
     h.start(c);
     for (u32 k : {81u, 84u}) {
         h.run_updates(k);
-        kx_golden_compare(h.shown_after_next_frame(), "effects4", ("crown_" + std::to_string(k)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/deaths_thrusters", ("crown_" + std::to_string(k)).c_str());
     }
     h.run_updates(120);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "crown", "effects4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "crown", "weapons/effects/deaths_thrusters")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

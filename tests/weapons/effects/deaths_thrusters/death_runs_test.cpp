@@ -5,7 +5,7 @@
 // sunk in the campaign's game kind (explosions and smoke columns on its
 // moving hull, then its final blasts). Each update adds a line per explosion
 // (sub-kind, scale, place) to the trace; frames and trace are compared with
-// tests/data/effects4.
+// tests/data/weapons/effects/deaths_thrusters.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,12 +79,12 @@ TEST(Effects4Deaths, ABrontarBurnsAndBreaksUp) {
     // the first mark explosion, then the break-up at 1, 5, 13 and 40 updates
     for (u32 at : {kShotDown + 3, kBreak + 1, kBreak + 5, kBreak + 13, kBreak + 40}) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "effects4", ("brontar_" + std::to_string(at - kShotDown)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/deaths_thrusters", ("brontar_" + std::to_string(at - kShotDown)).c_str());
     }
     h.run_updates(kBrontarUpdates);
     std::vector<std::string> t = h.trace;
     h.stop();
-    const bool have = harness_compare_trace(t, "brontar_death", "effects4");
+    const bool have = harness_compare_trace(t, "brontar_death", "weapons/effects/deaths_thrusters");
 
     // It burns: a mark explosion (size 1, scale 1.0) every 8 updates from the
     // update after the death starts, each a new explosion record in its update.
@@ -201,12 +201,12 @@ TEST(Effects4Deaths, ABattleshipSinksBurningAndBlowsUp) {
     // the first hull explosion, the burning drift, the final blast
     for (u32 at : {kSink + 3, kSink + 45, kSink + 110, kCrash + 1, kCrash + 13}) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "effects4", ("ship_" + std::to_string(at - kSink)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/deaths_thrusters", ("ship_" + std::to_string(at - kSink)).c_str());
     }
     h.run_updates(kShipUpdates);
     std::vector<std::string> t = h.trace;
     h.stop();
-    const bool have = harness_compare_trace(t, "ship_death", "effects4");
+    const bool have = harness_compare_trace(t, "ship_death", "weapons/effects/deaths_thrusters");
 
     // Shot down in update kSink; the sinking starts in the next update with
     // an explosion on the hull (sub-kind 2) every 14 updates, each a new

@@ -125,12 +125,12 @@ TEST(Effects4Thrusters, FlamesFollowTheBoostOfAScriptedUnit) {
     h.start(c);
     for (u32 at : kFrames) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "effects4", ("thrusters_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/deaths_thrusters", ("thrusters_" + std::to_string(at)).c_str());
     }
     h.run_updates(kUpdates);
     std::vector<std::string> t = h.trace;
     h.stop();
-    const bool have = harness_compare_trace(t, "thrusters", "effects4");
+    const bool have = harness_compare_trace(t, "thrusters", "weapons/effects/deaths_thrusters");
     ASSERT_EQ(g_upd.size(), kUpdates);
 
     // The set-up hook gave the unit its six flames, ids 0 to 5; each burns
@@ -213,12 +213,12 @@ TEST(Effects4Thrusters, SpaceFlamesSwingAndGiveWayToTheBigFlame) {
     h.start(c);
     for (u32 at : {446u, 462u, 515u}) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "effects4", ("space_thrusters_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/deaths_thrusters", ("space_thrusters_" + std::to_string(at)).c_str());
     }
     h.run_updates(kSpace);
     std::vector<std::string> t = h.trace;
     h.stop();
-    const bool have = harness_compare_trace(t, "space_thrusters", "effects4");
+    const bool have = harness_compare_trace(t, "space_thrusters", "weapons/effects/deaths_thrusters");
     ASSERT_EQ(g_upd.size(), kSpace);
 
     u8 last[6] = {};   // by boost id

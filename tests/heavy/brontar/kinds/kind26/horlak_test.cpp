@@ -315,7 +315,7 @@ TEST_P(HorlakFight, GoldenTraceAndFrame) {
     BattleHarness h;
     h.start(fight_config(r));
     h.run_updates(r.frame);
-    kx_golden_compare(h.shown_after_next_frame(), "brontar4", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/brontar/kinds/kind26", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -358,7 +358,7 @@ TEST_P(HorlakFight, GoldenTraceAndFrame) {
         EXPECT_EQ(rest[0] - fire[0], 90u + 30u);
         EXPECT_EQ(count_of(t, "HorlakMouth shots 45"), 1u);
     }
-    if (!harness_compare_trace(t, r.name, "brontar4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/brontar/kinds/kind26")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, HorlakFight,
@@ -532,7 +532,7 @@ TEST_P(HorlakFeet, FeetFollowTheFloor) {
     BattleHarness h;
     h.start(c);
     h.run_updates(460);
-    kx_golden_compare(h.shown_after_next_frame(), "brontar4", sp.name);
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/brontar/kinds/kind26", sp.name);
     const std::vector<std::string> t = h.trace;
     h.stop();
     ASSERT_GT(g_placed_at, 0u);
@@ -576,7 +576,7 @@ TEST_P(HorlakFeet, FeetFollowTheFloor) {
     if (sp.ground == Ground::kFlat) {
         EXPECT_LT(spread, 0.01f);
     }
-    if (!harness_compare_trace(t, sp.name, "brontar4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, sp.name, "heavy/brontar/kinds/kind26")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Spots, HorlakFeet,

@@ -172,7 +172,7 @@ TEST_P(Ma29Fight, GoldenTraceAndFrame) {
     BattleHarness h;
     h.start(config(r));
     h.run_updates(r.frame);
-    kx_golden_compare(h.shown_after_next_frame(), "brontar8", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/brontar/kinds/kind29", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -234,7 +234,7 @@ TEST_P(Ma29Fight, GoldenTraceAndFrame) {
         }
         EXPECT_TRUE(stopped) << stop;
     }
-    if (!harness_compare_trace(t, r.name, "brontar8")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/brontar/kinds/kind29")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, Ma29Fight,

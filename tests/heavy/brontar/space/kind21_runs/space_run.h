@@ -23,7 +23,7 @@
 
 namespace spbrontar {
 
-constexpr const char* kArea = "brontar7";
+constexpr const char* kArea = "heavy/brontar/space/kind21_runs";
 
 // One update's state of the Brontar in slot 0.
 struct Snap {
