@@ -44,6 +44,14 @@ bool golden_renewing() {
     return v && *v && std::string(v) != "0";
 }
 
+bool golden_first_write_allowed(const std::string& path) {
+    const char* ci = std::getenv("CI");
+    if (!ci || !*ci || golden_renewing()) return true;
+    ADD_FAILURE() << "no golden stored at " << path
+                  << " (a first baseline is not written under CI: run the test outside CI or scripts/renew-goldens.sh)";
+    return false;
+}
+
 std::string golden_pack(const std::string& text) {
     std::string out(ZSTD_compressBound(text.size()), '\0');
     const size_t n = ZSTD_compress(out.data(), out.size(), text.data(), text.size(), kPackLevel);
@@ -129,10 +137,16 @@ GoldenHash golden_hash_check(const std::string& hash_path, const std::string& ha
     if (want) *want = stored;
     if (stored == have) return GoldenHash::kSame;
     const bool first = stored.empty();
+    if (first && !golden_first_write_allowed(hash_path)) return GoldenHash::kDiffers;
     if (!first && !golden_renewing()) return GoldenHash::kDiffers;
     std::error_code ec;
     fs::create_directories(fs::path(hash_path).parent_path(), ec);
-    std::ofstream(hash_path) << have << "\n";
+    std::ofstream out(hash_path);
+    out << have << "\n";
+    if (!out.flush()) {
+        ADD_FAILURE() << "cannot write " << hash_path;
+        return GoldenHash::kDiffers;
+    }
     if (!first) golden_note_renewed(hash_path, 0);
     return first ? GoldenHash::kWritten : GoldenHash::kRenewed;
 }

@@ -14,6 +14,13 @@
 // True when KX_RENEW_GOLDENS is set to a value other than "0" or empty.
 bool golden_renewing();
 
+// A golden that is not stored is written as a first baseline and its test is
+// skipped, except under CI (the CI variable set, as .ci/run runs): there a
+// missing golden means a test compares against the wrong folder or a file was
+// left out of a commit, so it is a failure naming the path. True when the
+// caller may write the first baseline.
+bool golden_first_write_allowed(const std::string& path);
+
 // Reads the trace stored under `base` (a path without extension): the packed
 // file first, then the plain one. False when neither exists; a damaged packed
 // file ends the test with a failure naming it (and reads as empty).

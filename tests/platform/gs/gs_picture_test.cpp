@@ -8,6 +8,7 @@
 
 #include "platform/gs_core.h"
 #include "platform/vclock.h"
+#include "tests/common/golden_store.h"
 #include "tests/platform/gs/gs_util.h"
 
 using namespace gst;
@@ -112,13 +113,13 @@ TEST(GsPicture, SceneMatchesTheStoredHash) {
     std::snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
     std::string path = KX_TEST_DATA;
     path += "/gs/scene.hash";
-    std::ifstream in(path);
     std::string stored;
-    if (!(in >> stored)) {
-        std::ofstream(path) << text << "\n";
-        GTEST_SKIP() << "stored the first hash in " << path;
+    switch (golden_hash_check(path, text, &stored)) {
+    case GoldenHash::kWritten: GTEST_SKIP() << "stored the first hash in " << path;
+    case GoldenHash::kSame:
+    case GoldenHash::kRenewed: return;
+    case GoldenHash::kDiffers: EXPECT_EQ(stored, text);
     }
-    EXPECT_EQ(stored, text);
 }
 
 }  // namespace

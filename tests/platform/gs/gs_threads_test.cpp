@@ -12,6 +12,7 @@
 #include "platform/gs_core.h"
 #include "platform/gs_threads.h"
 #include "platform/vclock.h"
+#include "tests/common/golden_store.h"
 #include "tests/platform/gs/gs_mix.h"
 #include "tests/platform/gs/gs_util.h"
 
@@ -19,22 +20,19 @@ using namespace gst;
 
 namespace {
 
-std::string stored_hash(const char* name, u64 h) {
-    std::string path = KX_TEST_DATA;
-    path.append("/gs/").append(name).append(".hash");
-    std::ifstream in(path);
-    std::string want;
-    if (in >> want) return want;
-    char hex[32];
-    std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)h);
-    std::ofstream(path) << hex << "\n";
-    return hex;
-}
-
 std::string hex(u64 h) {
     char s[32];
     std::snprintf(s, sizeof s, "%016llx", (unsigned long long)h);
     return s;
+}
+
+// The hash stored for `name`: the one a first run writes, or the stored one
+// when it differs from `h` (the caller's comparison then fails).
+std::string stored_hash(const char* name, u64 h) {
+    std::string path = KX_TEST_DATA;
+    path.append("/gs/").append(name).append(".hash");
+    std::string want;
+    return golden_hash_check(path, hex(h), &want) == GoldenHash::kDiffers ? want : hex(h);
 }
 
 class GsThreads : public ::testing::Test {
