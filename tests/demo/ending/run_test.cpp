@@ -97,7 +97,7 @@ void EndingRun::full_run(s8 result, int title_gap, const char* prefix) {
             if (s.at >= 0 && campaign_step::frame >= s.at) {
                 GsPicture pic;
                 gs_display_read(pic);
-                kx_golden_compare(pic, "ending", (std::string(prefix) + s.name).c_str());
+                kx_golden_compare(pic, "demo/ending", (std::string(prefix) + s.name).c_str());
                 s.done = true;
             }
         }

@@ -93,7 +93,7 @@ TEST_F(StartDemoRun, RevealFadeInAndSkip) {
     ASSERT_NE(block, nullptr);
     EXPECT_FLOAT_EQ(family_of<SdemoTelop>(block)->top_alpha, 1.0f);
     EXPECT_FLOAT_EQ(family_of<SdemoTelop>(block)->bottom_alpha, 0.5f);
-    kx_golden_compare(shown(), "startdemo", "line_half_revealed");
+    kx_golden_compare(shown(), "demo/start_demo", "line_half_revealed");
     // Picture 0 three quarters faded in, half-way across the right side.
     ObjWork* pic = record(kSdemoPictureNumber, 0);
     ASSERT_NE(pic, nullptr);
@@ -102,7 +102,7 @@ TEST_F(StartDemoRun, RevealFadeInAndSkip) {
     campaign_step::draw = true;
     ASSERT_TRUE(until([&] { return pic->step == 1 && pic->timer[1] == 60; }, 20));
     EXPECT_FLOAT_EQ(family_of<SdemoPicture>(pic)->alpha, 96.0f);
-    kx_golden_compare(shown(), "startdemo", "picture_fading_in");
+    kx_golden_compare(shown(), "demo/start_demo", "picture_fading_in");
     campaign_step::draw = false;
     EXPECT_EQ(record(kSdemoPictureNumber, 1), nullptr);
 

@@ -123,7 +123,7 @@ protected:
         return until([&] { return lesson == n && lesson_frame == at; }, 4000, "the lesson's frame");
     }
     void compare(const char* name) {
-        kx_golden_compare(drawn_picture([this] { frame(); }), "tutorial", name);
+        kx_golden_compare(drawn_picture([this] { frame(); }), "demo/tutorial", name);
     }
     int frames = 0, lesson = 0, lesson_frame = 0;
 };
@@ -304,7 +304,7 @@ TEST_F(TutorialRun, SpaceThenGroundShowingsRunTheirScriptsToTheWhiteFade) {
         started_machine::draw_now = false;
         GsPicture pic;
         gs_display_read(pic);
-        kx_golden_compare(pic, "tutorial", ("staged_text_" + std::to_string(c.language) + "_" + std::to_string(c.text)).c_str());
+        kx_golden_compare(pic, "demo/tutorial", ("staged_text_" + std::to_string(c.language) + "_" + std::to_string(c.text)).c_str());
         const Shown r = placed(pic);
         if (c.language == 0) two = r;
         const int x0 = (640 - 10 * c.longest) / 2;

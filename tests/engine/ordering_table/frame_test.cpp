@@ -267,7 +267,7 @@ TEST_F(OtDraw, GoldenFrame) {
     ASSERT_EQ(pic.width, 640u);
     ASSERT_EQ(pic.height, 224u);
 
-    std::string dir = std::string(KX_TEST_DATA) + "/otdraw/";
+    std::string dir = std::string(KX_TEST_DATA) + "/engine/ordering_table/";
     std::string png = dir + "golden_frame.png", hash_file = dir + "golden_frame.hash";
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(video_frame_hash(pic)));

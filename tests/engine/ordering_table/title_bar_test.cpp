@@ -63,7 +63,7 @@ TEST_F(OtDraw, TitleBarOfEachTypeAndTransparentAtAlphaZero) {
         sceGsSyncVCallback(nullptr);
         GsPicture pic;
         gs_display_read(pic);
-        kx_golden_compare(pic, "otdraw", k.name);
+        kx_golden_compare(pic, "engine/ordering_table", k.name);
     }
 }
 

@@ -5,7 +5,7 @@
 // program 0x8002, Phong lighting, fog curve) and an untextured one (strip
 // program 0, Lambert), seen from two cameras; from the second the cube
 // crosses the left edge of the view volume and is cut by the scissor
-// program. Compared by hash with tests/data/partstrans/.
+// program. Compared by hash with tests/data/engine/parts_transfer/.
 #include <cmath>
 #include <cstring>
 
@@ -199,7 +199,7 @@ TEST_F(PartsGolden, LitTexturedModelsFromTwoCameras) {
             EXPECT_GT(fans, 0u);
         else
             EXPECT_EQ(fans, 0u);
-        kx_golden_compare(pic, "partstrans", s.name);
+        kx_golden_compare(pic, "engine/parts_transfer", s.name);
         TearDown();
     }
 }

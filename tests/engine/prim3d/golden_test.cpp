@@ -1,7 +1,7 @@
 // A frame of 3D primitives through the ordering tables, the DMA queue and the
 // GS: a billboard, a ribbon and a rectangle crossing the water surface, seen
 // from above and from below the water; compared by hash with
-// tests/data/prim3d/ (hash and PNG written on the first run).
+// tests/data/engine/prim3d/ (hash and PNG written on the first run).
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -101,7 +101,7 @@ protected:
     }
 
     static void finish(GsPicture& pic) { kx_golden_finish(pic); }
-    static void compare(const GsPicture& pic, const char* name) { kx_golden_compare(pic, "prim3d", name); }
+    static void compare(const GsPicture& pic, const char* name) { kx_golden_compare(pic, "engine/prim3d", name); }
 };
 
 TEST_F(Prim3dGolden, BillboardRibbonAndWaterRectangleFromAboveAndBelow) {

@@ -1,6 +1,6 @@
 // Whole-path pictures: textures of every format drawn as sprites, and a
 // screen of text, through the ordering tables, the DMA queue and the GS,
-// compared by hash with tests/data/tex/ (hash and PNG written on the first
+// compared by hash with tests/data/engine/textures/ (hash and PNG written on the first
 // run that has them); and single characters drawn the same way, compared
 // pixel by pixel with the font writer's bitmap. While the ordering tables and
 // the queue are the weak stand-ins nothing reaches the GS, and the tests skip.
@@ -50,7 +50,7 @@ protected:
 
     // Send the frame built in parity 0 and read the picture.
     static void finish(GsPicture& pic) { kx_golden_finish(pic); }
-    static void compare(const GsPicture& pic, const char* name) { kx_golden_compare(pic, "tex", name); }
+    static void compare(const GsPicture& pic, const char* name) { kx_golden_compare(pic, "engine/textures", name); }
 };
 
 TEST_F(GoldenTest, SpritesOfEveryTextureFormat) {

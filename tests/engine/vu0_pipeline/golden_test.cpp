@@ -5,7 +5,7 @@
 // runs out of the frame on three sides and under the camera, an opaque box
 // crossing the left edge and a half-transparent, two-sided box crossing the
 // right edge. Every triangle that crosses the view volume is cut into a fan
-// by the clipper. Compared by hash with tests/data/vu0pipe/.
+// by the clipper. Compared by hash with tests/data/engine/vu0_pipeline/.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -197,7 +197,7 @@ TEST_F(Vu0Golden, LitTexturedObjectsCutAtTheFrameEdges) {
     GsPicture pic;
     kx_golden_finish(pic);
     EXPECT_EQ(fans, s.polygons[kFloor] + s.polygons[kBox] + s.polygons[kGlass]);
-    kx_golden_compare(pic, "vu0pipe", "objects_cut");
+    kx_golden_compare(pic, "engine/vu0_pipeline", "objects_cut");
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // choices are made by the script (50 Hz in one run; the 60 Hz test, its
 // fall-back and then 60 Hz in the other), the logo fades in and out and the
 // mode byte reaches 1. The step sequence is checked, and one displayed frame
-// of each boot screen is compared with the pictures in tests/data/boot.
+// of each boot screen is compared with the pictures in tests/data/frontend/boot.
 #include <filesystem>
 #include <cstdio>
 #include <string>
@@ -67,7 +67,7 @@ protected:
     void compare(const char* name) {
         GsPicture pic;
         gs_display_read(pic);
-        kx_golden_compare(pic, "boot", name);
+        kx_golden_compare(pic, "frontend/boot", name);
     }
     std::vector<std::string> steps;
 };

@@ -158,7 +158,7 @@ public:
     }
     void golden(const char* name) {
         frame();
-        kx_golden_compare(shown(), "brief", name);
+        kx_golden_compare(shown(), "frontend/briefing", name);
     }
     // The operator window, drawn once more after the frame: the face picture
     // the briefing loaded (the stand-by scene's sheet of that face) read at
@@ -303,7 +303,7 @@ TEST_F(BriefRun, SideZeroMapArrowsCardsGridAndTheOperatorsLines) {
     // exit, then the next scene.
     ASSERT_TRUE(run_until([] { return !briefing(); }, 120));
     expect_flow_to_next_scene();
-    if (!harness_compare_trace(lines, "arcade_side0", "brief")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(lines, "arcade_side0", "frontend/briefing")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
@@ -351,7 +351,7 @@ TEST_F(BriefRun, SideOneSkipShowsEverythingThenEnds) {
     EXPECT_EQ(flow.end_decided, flow.shown_at_once + 40);
     ASSERT_TRUE(run_until([] { return !briefing(); }, 120));
     expect_flow_to_next_scene();
-    if (!harness_compare_trace(lines, "arcade_side1_skip", "brief")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(lines, "arcade_side1_skip", "frontend/briefing")) GTEST_SKIP() << "trace baseline written";
 }
 
 

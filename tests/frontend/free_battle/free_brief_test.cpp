@@ -121,7 +121,7 @@ TEST_P(FreeBriefCases, CardsOnTheLayoutOfTheSideTotals) {
     EXPECT_EQ(per_side[0], total[0]);
     EXPECT_EQ(per_side[1], total[1]);
     frame();
-    kx_golden_compare(shown(), "freebattle", (std::string(k.name) + "_briefing").c_str());
+    kx_golden_compare(shown(), "frontend/free_battle", (std::string(k.name) + "_briefing").c_str());
     // No operator face in free battle: the lines play and end the briefing.
     // The battle's loads were in before it ended; its elements stay until
     // the battle's set-up releases them.
@@ -130,7 +130,7 @@ TEST_P(FreeBriefCases, CardsOnTheLayoutOfTheSideTotals) {
     EXPECT_TRUE(brief_elements());
     ASSERT_TRUE(run_until([] { return !brief_elements(); }, 60));
     EXPECT_EQ(Sys->step2, 3);
-    if (!harness_compare_trace(lines, (std::string(k.name) + "_briefing").c_str(), "freebattle"))
+    if (!harness_compare_trace(lines, (std::string(k.name) + "_briefing").c_str(), "frontend/free_battle"))
         GTEST_SKIP() << "trace baseline written";
 }
 

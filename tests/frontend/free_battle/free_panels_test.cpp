@@ -52,7 +52,7 @@ public:
     void frames_for(int n) { run_until([] { return false; }, n); }
     void golden(const char* name) {
         frame();
-        kx_golden_compare(shown(), "freebattle", name);
+        kx_golden_compare(shown(), "frontend/free_battle", name);
     }
 };
 

@@ -64,7 +64,7 @@ TEST_F(FreeRun, OnePadSetsUpAndWinsABattleThenTheGameOverLeadsToTheAttractMode) 
     ASSERT_TRUE(run_until([] { return mark_disp_flag != 0; }, 600));
     run_until([] { return false; }, 120);
     frame();
-    kx_golden_compare(shown(), "freebattle", "free_briefing");
+    kx_golden_compare(shown(), "frontend/free_battle", "free_briefing");
 
     ASSERT_TRUE(run_until([] { return in_free() && Sys->step1 == 2; }, 8000)) << "progress " << int(Sys2->progress);
     EXPECT_EQ(Sys2->free_battles, 1);
@@ -81,7 +81,7 @@ TEST_F(FreeRun, OnePadSetsUpAndWinsABattleThenTheGameOverLeadsToTheAttractMode) 
     white = pic.rgba.size() > mid + 2 && pic.rgba[mid] > 200 && pic.rgba[mid + 1] > 200 && pic.rgba[mid + 2] > 200;
     EXPECT_TRUE(white);
     EXPECT_EQ(Sys2->free_battles, 1);
-    if (!harness_compare_trace(folded_trace(), "free_one_battle", "freebattle")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(folded_trace(), "free_one_battle", "frontend/free_battle")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(FreeRun, APauseMenuQuitReturnsToTheSelectionUncounted) {

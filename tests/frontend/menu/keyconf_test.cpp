@@ -100,7 +100,7 @@ TEST_F(KeyConf, RowsActionsWriteBackDefaultsAndExit) {
     EXPECT_EQ(pad(1).actions[4], 3);       // circle's default 2, stepped right
     EXPECT_EQ(CS_Option_Work.key_conf[1][4], 3u);
     EXPECT_EQ(pad(0).row, 0);
-    kx_golden_compare(h.shown_after_next_frame(), "menu", "keyconf");
+    kx_golden_compare(h.shown_after_next_frame(), "frontend/menu", "keyconf");
     now++;
 
     // SELECT jumps to the default row and triggers it: the editor holds the
@@ -142,7 +142,7 @@ TEST_F(KeyConf, RowsActionsWriteBackDefaultsAndExit) {
         if (l.find("key configuration") != std::string::npos || l.find("CS_GmkeyInit") != std::string::npos ||
             l.find("pause") != std::string::npos)
             lines.push_back(l);
-    EXPECT_TRUE(harness_compare_trace(lines, "keyconf", "menu"));
+    EXPECT_TRUE(harness_compare_trace(lines, "keyconf", "frontend/menu"));
 }
 
 TEST_F(KeyConf, VibrationLockedWhileTheMotorsRunAndPadTwoExitClosesBoth) {

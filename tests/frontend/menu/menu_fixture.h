@@ -63,7 +63,7 @@ protected:
     void compare(const char* name) {
         GsPicture pic;
         gs_display_read(pic);
-        kx_golden_compare(pic, "menu", name);
+        kx_golden_compare(pic, "frontend/menu", name);
     }
     // The live main-menu element of a type (and parameter, -1 any).
     static ObjWork* element(s32 type, s32 param = -1) {

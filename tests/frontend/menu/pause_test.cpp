@@ -45,7 +45,7 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; i++) h.frame();
     }
-    void compare(const char* name) { kx_golden_compare(h.shown_after_next_frame(), "menu", name); }
+    void compare(const char* name) { kx_golden_compare(h.shown_after_next_frame(), "frontend/menu", name); }
     static bool paused() { return CS_Pause_Work.state != 0; }
     static bool open() { return CS_Pause_Work.state != 0 && CS_Pause_Work.phase == 1; }
     BattleHarness h;

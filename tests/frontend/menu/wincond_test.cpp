@@ -59,7 +59,7 @@ TEST_F(WinCond, OnlyThePausingPadsSixButtonsAndStartClose) {
     ASSERT_EQ(CS_Pause_Work.wincond_open, 1);
     ASSERT_EQ(CS_Pause_Work.phase, 1);
     ASSERT_NE(WinCondition_texture, 0u);
-    kx_golden_compare(h.shown_after_next_frame(), "menu", "wincond");
+    kx_golden_compare(h.shown_after_next_frame(), "frontend/menu", "wincond");
     now++;
     run_to(kShown + 20);
     EXPECT_EQ(CS_Pause_Work.wincond_open, 1);   // L2, R2, SELECT and pad 2 leave it open
@@ -79,7 +79,7 @@ TEST_F(WinCond, MissionOutsideTheTablesDrawsThePanelOnly) {
     start(500, at(kShown + 4, 1, "circle"));
     run_to(kShown - 1);
     ASSERT_EQ(CS_Pause_Work.wincond_open, 1);
-    kx_golden_compare(h.shown_after_next_frame(), "menu", "wincond_no_mission");
+    kx_golden_compare(h.shown_after_next_frame(), "frontend/menu", "wincond_no_mission");
     now++;
     run_to(kShown + 4 + 11);
     EXPECT_EQ(CS_Pause_Work.wincond_open, 0);

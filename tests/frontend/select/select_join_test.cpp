@@ -66,7 +66,7 @@ TEST_F(SelectJoin, TwoJoiningPadsRunTheUnitSelectTwiceAndEndItOnce) {
     EXPECT_EQ(loading_frames, loads_before) << "the second pass loads nothing";
     run_until([] { return false; }, 40);
     frame();
-    kx_golden_compare(shown(), "select", "join_second_pad");
+    kx_golden_compare(shown(), "frontend/select", "join_second_pad");
 
     ASSERT_TRUE(run_until([] { return Sys2->progress == 101; }, 1500));
     EXPECT_EQ(lead_changes, 1);

@@ -30,7 +30,7 @@ public:
     // Runs until `until` and compares the frame shown then.
     void shot(const std::function<bool()>& until, const char* name, int limit = 3000) {
         ASSERT_TRUE(run_until(until, limit)) << name << " progress " << int(Sys2->progress);
-        kx_golden_compare(shown(), "select", name);
+        kx_golden_compare(shown(), "frontend/select", name);
     }
     std::vector<std::string> select_lines() const {
         std::vector<std::string> out;
@@ -77,7 +77,7 @@ TEST_F(SelectRun, PadOneAloneFromTheBoot) {
     ASSERT_TRUE(run_until([] { return Sys2->progress == 104; }, 3000));
     EXPECT_EQ(std::vector<std::string>(progress_seen.begin(), progress_seen.begin() + 5),
               (std::vector<std::string>{"64", "97", "98", "99", "100"}));   // 64: the attract loop
-    if (!harness_compare_trace(select_lines(), "pad1_arcade", "select")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(select_lines(), "pad1_arcade", "frontend/select")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Pad 2 decides side 1 first, pad 1 side 0: a versus game featuring side 0.

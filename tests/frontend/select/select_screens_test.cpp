@@ -62,12 +62,12 @@ TEST_F(SelectScreens, TeamScreenDrawsTheCommonPicturesWhereThePanelsReadThem) {
     EXPECT_NE(sw()->texture[1], 0u);
     EXPECT_NE(sw()->texture[2], 0u);
     frames(8);
-    kx_golden_compare(shown(), "select", "team_caption_open");
+    kx_golden_compare(shown(), "frontend/select", "team_caption_open");
     // Side 0 (pad 1's cursor starts there): the reticle slows and settles on it.
     decide = steps() + 1;
     ASSERT_TRUE(until_step([] { return sw()->done_mask == 1; }, decide + 60));
     frames(40);
-    kx_golden_compare(shown(), "select", "team_reticle_settled");
+    kx_golden_compare(shown(), "frontend/select", "team_reticle_settled");
 }
 
 TEST_F(SelectScreens, EachLanguageShowsItsOwnCaptionTexts) {
@@ -76,7 +76,7 @@ TEST_F(SelectScreens, EachLanguageShowsItsOwnCaptionTexts) {
     run(TeamSelect, nullptr);
     ASSERT_TRUE(until_step([] { return sw()->caption_count == 1; }, 200));
     frames(2);
-    kx_golden_compare(shown(), "select", "team_caption_german");
+    kx_golden_compare(shown(), "frontend/select", "team_caption_german");
 }
 
 // A joining pad runs the unit select as a screen of its own: it loads its
@@ -94,12 +94,12 @@ TEST_F(SelectScreens, UnitScreenModelFliesInAndLightsItsEyes) {
     const s32 model = 0;   // type 0's selection model
     ASSERT_TRUE(until_step([] { return (sw()->model_mask & 1) != 0; }, steps() + 200)) << "type 0's model loaded";
     frames(44);
-    kx_golden_compare(shown(), "select", "unit_flown_in");
+    kx_golden_compare(shown(), "frontend/select", "unit_flown_in");
     EXPECT_EQ(model, 0);
     decide = steps() + 1;
     ASSERT_TRUE(until_step([] { return (sw()->decision[0] & 1) != 0; }, decide + 4));
     frames(40);
-    kx_golden_compare(shown(), "select", "unit_eyes_lit");
+    kx_golden_compare(shown(), "frontend/select", "unit_eyes_lit");
 }
 
 // Side 1 (the view mirrored): types that draw model 18 with theirs, as it is
@@ -128,7 +128,7 @@ TEST_P(SelectExtraPart, UnitScreenDrawsModel18WithItsTypes) {
     ASSERT_TRUE(until_step([&c] { return (sw()->model_mask >> c.model & 1) != 0; }, steps() + 200));
     EXPECT_NE(sw()->model_mask >> 18 & 1, 0u) << "the extra part";
     frames(44);
-    kx_golden_compare(shown(), "select", c.golden);
+    kx_golden_compare(shown(), "frontend/select", c.golden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SelectExtraPart,

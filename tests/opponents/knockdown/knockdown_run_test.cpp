@@ -110,7 +110,7 @@ TEST(CpuPilotKnockDown, HitInTheAirLiesRollsGetsUpAndCounterAttacks) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kFrameAt);
-    kx_golden_compare(h.shown_after_next_frame(), "opponents3", "knocked_down_frame");
+    kx_golden_compare(h.shown_after_next_frame(), "opponents/knockdown", "knocked_down_frame");
     h.run_updates(kUpdates);
     const std::vector<std::string> trace = h.trace;
     h.stop();
@@ -184,5 +184,5 @@ TEST(CpuPilotKnockDown, HitInTheAirLiesRollsGetsUpAndCounterAttacks) {
     EXPECT_NE(R[ca + 1].pad & kEmMelee, 0) << "melee pressed";
     EXPECT_NE(R[ca + 2].flags & kActAttack, 0) << "the melee runs";
 
-    if (!harness_compare_trace(trace, "knockdown", "opponents3")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(trace, "knockdown", "opponents/knockdown")) ADD_FAILURE() << "trace baseline written";
 }

@@ -112,7 +112,7 @@ TEST(GsPicture, SceneMatchesTheStoredHash) {
     char text[32];
     std::snprintf(text, sizeof text, "%016llx", (unsigned long long)h);
     std::string path = KX_TEST_DATA;
-    path += "/gs/scene.hash";
+    path += "/platform/gs/scene.hash";
     std::string stored;
     switch (golden_hash_check(path, text, &stored)) {
     case GoldenHash::kWritten: GTEST_SKIP() << "stored the first hash in " << path;

@@ -1,7 +1,7 @@
 // The rasteriser gives the same memory whatever the number of its threads:
 // a long mix of drawing states, uploads, copies and CLUT loads is drawn with
 // 1, 2 and 8 threads and every result matches the hash stored in
-// tests/data/gs (written on the first run).
+// tests/data/platform/gs (written on the first run).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -30,7 +30,7 @@ std::string hex(u64 h) {
 // when it differs from `h` (the caller's comparison then fails).
 std::string stored_hash(const char* name, u64 h) {
     std::string path = KX_TEST_DATA;
-    path.append("/gs/").append(name).append(".hash");
+    path.append("/platform/gs/").append(name).append(".hash");
     std::string want;
     return golden_hash_check(path, hex(h), &want) == GoldenHash::kDiffers ? want : hex(h);
 }

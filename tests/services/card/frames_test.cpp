@@ -122,7 +122,7 @@ protected:
         GsPicture pic;
         gs_display_read(pic);
         const std::string name = std::string(what) + (GetParam() == 0 ? "_en" : "_de");
-        kx_golden_compare(pic, "card", name.c_str());
+        kx_golden_compare(pic, "services/card", name.c_str());
     }
 };
 

@@ -81,7 +81,7 @@ TEST(UnitPackRun, FreeBattleUnitsSoundFromTheirOwnPacks) {
     EXPECT_GT(heard[0], 0);
     EXPECT_NE(bank[0], bank[1]);
     EXPECT_EQ(foreign, 0);
-    if (!harness_compare_trace(kept, "unit_packs_walk", "sound")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept, "unit_packs_walk", "services/sound")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // motion (pPPartsPutEx), drawn by the unit-part pass (PP_ObjDraw ->
 // Player_transEX -> VU0 pipeline or track packets -> DMA -> GS) with the
 // pictures of a model record set up by the unit model set-up. Compared by
-// hash with tests/data/unitex/ (hash and PNG written on the first run).
+// hash with tests/data/unit/ex_draw/ (hash and PNG written on the first run).
 #include <cmath>
 #include "tests/engine/textures/tex_fixture.h"
 
@@ -214,7 +214,7 @@ TEST_F(UnitExGolden, BentJointCoversAndScrolledTracks) {
 
     GsPicture pic;
     kx_golden_finish(pic);
-    kx_golden_compare(pic, "unitex", "ex_units");
+    kx_golden_compare(pic, "unit/ex_draw", "ex_units");
 }
 
 }  // namespace

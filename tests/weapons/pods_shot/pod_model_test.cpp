@@ -58,7 +58,7 @@ TEST(PodModel, BothPodsAreBoundToTheOptionPartModelAndDrawn) {
         for (s32 pod = 0; pod < 2; pod++)
             if (const ObjWork* w = pod_rec(pod)) seen[pod].push_back({n, w->step, w->mdl_part});
     };
-    d.golden_frames({kLaunch + 35}, "weapons9", "pod_model");
+    d.golden_frames({kLaunch + 35}, "weapons/pods_shot", "pod_model");
     d.run(kLaunch + 120, [](u32) { duel::hold_lock(); });
 
     const PlWork* u = pl_work(0);

@@ -1,7 +1,7 @@
 // The copy through the real frame loop and GS: the checker scene goes to the
 // scratch buffer (FBP 210) and back to the frame buffer by the 22-vertex
 // strip, with the blend and the feedback copies of kind 2 in GS memory.
-// Frames are compared with tests/data/screen.
+// Frames are compared with tests/data/weapons/screen.
 #include <string>
 #include <vector>
 

@@ -106,5 +106,5 @@ protected:
         gs_display_read(pic);
         return pic;
     }
-    void compare(const char* name) { kx_golden_compare(shown(), "screen", name); }
+    void compare(const char* name) { kx_golden_compare(shown(), "weapons/screen", name); }
 };

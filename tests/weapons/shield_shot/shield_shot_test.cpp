@@ -78,7 +78,7 @@ TEST(ShieldShot, RifleBeamsDamageTheShieldThenBreakItsFirstStage) {
                                   const f32 at[3] = {s->mtx[3][0], s->mtx[3][1], s->mtx[3][2]};
                                   kxtest::set_camera(at, 34.0f, 10.0f, -40.0f);
                               }});
-    d.golden_frames({kLast}, "weapons10", "shield_shot");
+    d.golden_frames({kLast}, "weapons/shield_shot", "shield_shot");
     // The human's attack target held on the dummy's chest, as its lock holds it.
     d.run(kLast, [](u32) { duel::hold_lock(22.0f); });
 
@@ -118,7 +118,7 @@ TEST(ShieldShot, RifleBeamsDamageTheShieldThenBreakItsFirstStage) {
             l.find("Shl01Set") != std::string::npos || l.find("ShieldBreak") != std::string::npos ||
             l.find("shl 01") != std::string::npos)
             kept.push_back(l);
-    if (!harness_compare_trace(kept, "shield_shot", "weapons10")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept, "shield_shot", "weapons/shield_shot")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(PartsShield, Type00BreaksInTwoStages) {
         if (n == 320) grab(first);
         if (n == 340) grab(second);
     };
-    d.golden_frames({319, 321}, "parts", "shield00");
+    d.golden_frames({319, 321}, "world/attached_parts", "shield00");
     for (u32 n : {319u, 321u}) camera_on_part(d, n, 5);
     d.run(345);
     EXPECT_EQ(before.v.state, 0);
@@ -126,7 +126,7 @@ TEST(PartsShield, Type00BreaksInTwoStages) {
     EXPECT_EQ(d.lines("Set05 slot 0 type 0 broken").size(), 1u);
     // Broken, it stays on the unit.
     EXPECT_NE(set_part_of(pl_work(0), 5), nullptr);
-    if (!harness_compare_trace(log.lines, "shield00", "parts")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(log.lines, "shield00", "world/attached_parts")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The shield takes no hits while its owner is protected, has its hits off or
@@ -208,7 +208,7 @@ TEST(PartsPod, BreaksAtOnce) {
     EXPECT_EQ(d.lines("ShieldBreakSet slot 0 kind 4").size(), 1u);
     EXPECT_EQ(harness_update_block(d.trace, 310).empty(), false);
     EXPECT_EQ(pod->vital_max, 700);
-    if (!harness_compare_trace(log.lines, "pod_break", "parts")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(log.lines, "pod_break", "world/attached_parts")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- the hand part of types 0x09 and 0x0a -------------------------------------------------------
@@ -236,7 +236,7 @@ TEST(PartsHand, SpinsAndStartsTheLoopEightUpdatesLater) {
             rate.push_back(pl_work(0)->time_rate);
         };
         if (type == 0x09) {
-            d.golden_frames({320}, "parts", "hand09");
+            d.golden_frames({320}, "world/attached_parts", "hand09");
             camera_on_part(d, 320, 3);
         }
         d.run(340);
@@ -256,7 +256,7 @@ TEST(PartsHand, SpinsAndStartsTheLoopEightUpdatesLater) {
             }
         EXPECT_EQ(start_at, std::vector<u32>{kSpin + 8}) << int(type);
         EXPECT_EQ(stop_at, std::vector<u32>{kStop}) << int(type);
-        if (!harness_compare_trace(log.lines, type == 0x09 ? "hand09" : "hand0a", "parts"))
+        if (!harness_compare_trace(log.lines, type == 0x09 ? "hand09" : "hand0a", "world/attached_parts"))
             GTEST_SKIP() << "trace baseline written";
     }
 }
@@ -304,7 +304,7 @@ TEST(PartsStowed, RaisesThePartAndDropsTheCopy) {
             }
         };
         if (type == 0x13) {
-            d.golden_frames({320, kMag + 5}, "parts", "stowed13");
+            d.golden_frames({320, kMag + 5}, "world/attached_parts", "stowed13");
             camera_on_part(d, 320, 11);
             camera_on_part(d, kMag + 5, 12, 2);
         }
@@ -343,7 +343,7 @@ TEST(PartsStowed, RaisesThePartAndDropsTheCopy) {
         EXPECT_GE(bounces, 1) << int(type);
         EXPECT_NEAR(fall.back().fade, 0.0f, 1e-5f);
         EXPECT_EQ(set_part_of(pl_work(0), 12, 2), nullptr);
-        if (!harness_compare_trace(log.lines, type == 0x13 ? "stowed13" : "stowed14", "parts"))
+        if (!harness_compare_trace(log.lines, type == 0x13 ? "stowed13" : "stowed14", "world/attached_parts"))
             GTEST_SKIP() << "trace baseline written";
     }
 }

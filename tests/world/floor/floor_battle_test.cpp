@@ -96,7 +96,7 @@ TEST(FloorBattle, TheMechIsDarkerOnTheDarkCorner) {
         h.run_updates(2);
         const GsPicture pic = h.shown_after_next_frame();
         hashes[k] = harness_picture_hash(pic);
-        kx_golden_compare(pic, "floor", names[k]);
+        kx_golden_compare(pic, "world/floor", names[k]);
         h.stop();
     }
     EXPECT_NE(hashes[0], hashes[1]);

@@ -8,6 +8,7 @@
 
 #include "battle/stage_work.h"
 #include "tests/world/hit/hit_fixture.h"
+#include "tests/common/battle_harness.h"
 #include "tests/common/test_paths.h"
 
 namespace {
@@ -376,24 +377,7 @@ void dump_stacks(std::vector<std::string>& t, int update) {
 }
 
 bool compare_golden(const std::vector<std::string>& t, const char* name) {
-    const std::string dir = std::string(KX_TEST_DATA) + "/hit/", base = dir + name;
-    std::ifstream in(base + ".trace");
-    if (!in) {
-        EXPECT_EQ(std::system(("mkdir -p '" + dir + "'").c_str()), 0);
-        std::ofstream out(base + ".trace");
-        for (const auto& l : t) out << l << "\n";
-        return false;
-    }
-    std::vector<std::string> want;
-    for (std::string l; std::getline(in, l);) want.push_back(l);
-    if (want != t) {
-        std::ofstream out(base + ".actual.trace");
-        for (const auto& l : t) out << l << "\n";
-        std::size_t i = 0;
-        while (i < want.size() && i < t.size() && want[i] == t[i]) i++;
-        ADD_FAILURE() << name << ".trace differs first at line " << i + 1;
-    }
-    return true;
+    return harness_compare_trace(t, name, "world/hit");
 }
 
 // A unit's body list and the attack sphere of a motion entry (group 1,

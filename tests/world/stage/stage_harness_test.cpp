@@ -3,7 +3,7 @@
 // for 'n' parts, slot 3 drawn additively on stage 2, the black back board of
 // stage 8 with its inactive slots left undrawn, the larger culling radii of
 // stage 11 and the animated texture of stage 6. Frames are compared with
-// tests/data/stage.
+// tests/data/world/stage.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -65,7 +65,7 @@ TEST_P(StageRun, GoldenFrame) {
     const u64 back0 = Fog_ctrl[0].back_rgbaq, fog0 = Fog_ctrl[0].fogcol_ad[0];
     const u32 param1 = stage_slot(1)->draw_param[0], param2 = stage_slot(2)->draw_param[0];
     h.stop();
-    kx_golden_compare(pic, "stage", c.name);
+    kx_golden_compare(pic, "world/stage", c.name);
     switch (c.stage) {
         case 0:
             // "a02" lies beyond the range and is culled; "m04" beside it is

@@ -57,7 +57,7 @@ int differing(const GsPicture& a, const GsPicture& b, int x0, int y0, int x1, in
 
 TEST(LanguageSheets, GermanPauseMenuShowsTheGermanLabelsAndNothingElseMoves) {
     const GsPicture de = paused_frame(2);
-    kx_golden_compare(de, "hud4", "pause_german");
+    kx_golden_compare(de, "battle/hud/language", "pause_german");
     const GsPicture en = paused_frame(0);
     ASSERT_EQ(de.width, en.width);
     ASSERT_EQ(de.height, en.height);

@@ -93,7 +93,7 @@ protected:
     void compare(const char* name) {
         GsPicture pic;
         gs_display_read(pic);
-        kx_golden_compare(pic, "attract", name);
+        kx_golden_compare(pic, "demo/attract/cycle", name);
     }
     // Trace lines holding `text`.
     int count(const char* text) const {

@@ -115,7 +115,7 @@ TEST_F(AttractCycle, NobodyPlayingCyclesOpeningMenuRankingsAndBothDemos) {
     EXPECT_EQ(Sys->mode, 1);
     EXPECT_EQ(Sys->play_demo, 0);
     run(2);
-    harness_compare_trace(trace, "attract_cycle", "attract");
+    harness_compare_trace(trace, "attract_cycle", "demo/attract/cycle");
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(CampaignStandby, MissionTenWithItsStandbyRowPlaysDemoZeroBeforeTheBattle)
     // The loading picture while the scene's models load.
     ASSERT_TRUE(run_until([] { return in_standby() && Sys->loading_disp == 1; }, 200));
     frame();
-    kx_golden_compare(shown(), "scenes3", "campaign_standby_loading");
+    kx_golden_compare(shown(), "demo/standby/demos", "campaign_standby_loading");
     ASSERT_TRUE(run_until([] { return scene_step(1, 2); }, 1500));
     EXPECT_GT(loading_frames, 0);
     // The hangar (model 0, loaded by model set 0) with its light strips, its
@@ -107,11 +107,11 @@ TEST_F(CampaignStandby, MissionTenWithItsStandbyRowPlaysDemoZeroBeforeTheBattle)
     ASSERT_NE(door, nullptr);
     // The scene actor's vitality is the plain one, not the campaign's row.
     EXPECT_EQ(pl_work(0)->obj.vital_max, PlVitalData[2][0]);
-    shot_at_update(120, "scenes3", "campaign_standby_update120");
+    shot_at_update(120, "demo/standby/demos", "campaign_standby_update120");
     // No faces in the campaign's scene.
     for (ObjWork* w = WorkMoveHead[3]; w; w = w->next) EXPECT_FALSE(w->alive && w->kind == OBJ_EFFECT && w->number == 0x14);
     EXPECT_GT(door->pos[1], 200.0f);   // on its way up
-    shot_at_update(300, "scenes3", "campaign_standby_update300");
+    shot_at_update(300, "demo/standby/demos", "campaign_standby_update300");
     ASSERT_TRUE(run_until([] { return scene_step(1, 3); }, 400));
     EXPECT_GE(scene_frames, 200);
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 8 && Sys->step3 == 3; }, 400));

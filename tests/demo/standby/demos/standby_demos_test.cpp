@@ -103,7 +103,7 @@ TEST_F(StandbyDemos, SideZeroTypeTwoOnStageThreePlaysDemoEight) {
     const s8 cast[6] = {2, 2, 2, 2, 2, -1};
     for (int i = 0; i < 6; i++) EXPECT_EQ(Sys->demo_type[i], cast[i]) << i;
     EXPECT_EQ(Sys->demo_sortie[2], 10);   // model set 10
-    shot_at_update(60, "scenes3", "demo8_update60");
+    shot_at_update(60, "demo/standby/demos", "demo8_update60");
     const ObjWork* tank = set_piece(0x08, 12);
     ASSERT_NE(tank, nullptr);
     EXPECT_EQ(tank->param[1], 3);                    // model 3: exhaust
@@ -111,9 +111,9 @@ TEST_F(StandbyDemos, SideZeroTypeTwoOnStageThreePlaysDemoEight) {
     const ObjWork* plane = set_piece(0x09, 6);
     ASSERT_NE(plane, nullptr);
     const f32 plane_z = plane->pos[2];
-    shot_at_update(180, "scenes3", "demo8_update180");
+    shot_at_update(180, "demo/standby/demos", "demo8_update180");
     EXPECT_FLOAT_EQ(plane->pos[2] - plane_z, 120 * 4.0f);
-    shot_at_update(300, "scenes3", "demo8_update300");
+    shot_at_update(300, "demo/standby/demos", "demo8_update300");
     skipped_to_the_battle(250);
     EXPECT_EQ(pl_work(0)->cfg.unit_type, 2);
     // Each vehicle 0.5 a frame along +z.
@@ -125,7 +125,7 @@ TEST_F(StandbyDemos, SideZeroTypeTwoOnStageThreePlaysDemoEight) {
     }
     // The exhaust: every twelfth update, the two sides in turn.
     for (const int t : {11, 12, 13}) every_twelfth(exhaust(t), 0.5f);
-    if (!harness_compare_trace(scene_lines(), "standby_demo8", "scenes3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(scene_lines(), "standby_demo8", "demo/standby/demos")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Side 1, course 2 (stage 3), type 4: demo 7 on team 1 with a type-4
@@ -151,13 +151,13 @@ TEST_F(StandbyDemos, SideOneTypeFourOnStageThreePlaysDemoSevenWithTheOperatorTal
     EXPECT_EQ(Sys->face_no[0], 9);
     EXPECT_EQ(Sys->side_face[1], 18);
     EXPECT_EQ(Sys->ope_voice_no, 4);
-    shot_at_update(60, "scenes3", "demo7_update60");
+    shot_at_update(60, "demo/standby/demos", "demo7_update60");
     // The operator speaking a line with lip-sync data: its mouth drawn over
     // its face (the frame shown is the one drawn a frame before).
     ASSERT_TRUE(run_until([this] { return !scene.empty() && scene.back().ope_mouth_drawn; }, 300));
     frame();
-    kx_golden_compare(shown(), "scenes3", "demo7_operator_mouth");
-    shot_at_update(240, "scenes3", "demo7_update240");
+    kx_golden_compare(shown(), "demo/standby/demos", "demo7_operator_mouth");
+    shot_at_update(240, "demo/standby/demos", "demo7_update240");
     skipped_to_the_battle(300);
     // The operator's mouth moved while it spoke.
     int moves = 0, drawn = 0;
@@ -179,7 +179,7 @@ TEST_F(StandbyDemos, SideOneTypeFourOnStageThreePlaysDemoSevenWithTheOperatorTal
     // Exhaust from the carriers (model 0: types 0, 2 and 6), none from their loads.
     for (const int t : {0, 2, 6}) every_twelfth(exhaust(t), 0.08f);
     for (const int t : {1, 3, 7}) EXPECT_TRUE(exhaust(t).empty()) << t;
-    if (!harness_compare_trace(scene_lines(), "standby_demo7", "scenes3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(scene_lines(), "standby_demo7", "demo/standby/demos")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Side 1, course 3 (stage 7), type 0x10: demo 6, the scene with the stream
@@ -191,7 +191,7 @@ TEST_F(StandbyDemos, SideOneTypeSixteenOnStageSevenPlaysDemoSixWithStreamWavesAn
     EXPECT_EQ(Sys->demo_no, 6);
     EXPECT_EQ(Sys->demo_type[0], 0x10);
     EXPECT_EQ(Sys->demo_sortie[2], 11);   // model set 11, the one with the stream
-    shot_at_update(30, "scenes3", "demo6_update30");
+    shot_at_update(30, "demo/standby/demos", "demo6_update30");
     EXPECT_EQ(Scratchbuff_work.mode, 1);   // the scene asks for the wavy screen under water
     const MovieWork* m = movie_work_demo();
     EXPECT_EQ(m->active, 1);
@@ -202,7 +202,7 @@ TEST_F(StandbyDemos, SideOneTypeSixteenOnStageSevenPlaysDemoSixWithStreamWavesAn
     EXPECT_EQ(screen->trans_req, 1);
     EXPECT_EQ(Yuragi_work.on, 0);   // above the water
     const u16 picture = m->current;
-    shot_at_update(250, "scenes3", "demo6_under_water");
+    shot_at_update(250, "demo/standby/demos", "demo6_under_water");
     EXPECT_EQ(view_block.view[0].under_water, 1);
     EXPECT_EQ(Yuragi_work.on, 1);
     EXPECT_NE(m->current, picture);   // the stream went on
@@ -211,7 +211,7 @@ TEST_F(StandbyDemos, SideOneTypeSixteenOnStageSevenPlaysDemoSixWithStreamWavesAn
                           200));
     EXPECT_EQ(Yuragi_work.on, 1);
     frame();
-    kx_golden_compare(shown(), "scenes3", "demo6_splash");
+    kx_golden_compare(shown(), "demo/standby/demos", "demo6_splash");
     skipped_to_the_battle(200);
     EXPECT_EQ(pl_work(0)->cfg.unit_type, 0x10);
 }
@@ -236,7 +236,7 @@ TEST_F(StandbyDemos, SideZeroBrontarOnStageFifteenPlaysDemoFourWithTheAircraftLi
     EXPECT_EQ(Sys->stage_no, 15);
     EXPECT_EQ(Sys->demo_no, 4);
     EXPECT_EQ(Sys->demo_type[0], 0x21);
-    shot_at_update(100, "scenes3", "demo4_brontar_update100");
+    shot_at_update(100, "demo/standby/demos", "demo4_brontar_update100");
     const PlWork* u = pl_work(0);
     EXPECT_EQ(u->obj.kind, OBJ_BRONTAR);
     EXPECT_EQ(u->obj.trans, BrontarTrans);
@@ -253,7 +253,7 @@ TEST_F(StandbyDemos, SideZeroBrontarOnStageFifteenPlaysDemoFourWithTheAircraftLi
         EXPECT_EQ(w->ang[1], 0) << t;
     }
     for (int k = 0; k < 4; k++) frame();
-    kx_golden_compare(shown(), "scenes3", "demo4_lift_off");
+    kx_golden_compare(shown(), "demo/standby/demos", "demo4_lift_off");
     ASSERT_TRUE(run_until([] { return scene_step(1, 3); }, 800));
     // The Brontar's motion stepped on.
     int stepped = 0;
@@ -269,7 +269,7 @@ TEST_F(StandbyDemos, SideZeroBrontarOnStageFifteenPlaysDemoFourWithTheAircraftLi
         EXPECT_GE(sync0[start - 1], t + 1) << t;
         EXPECT_GT(p.back()[1] - p[0][1], 100.0f) << t;   // flown off
     }
-    if (!harness_compare_trace(scene_lines(), "standby_demo4_brontar", "scenes3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(scene_lines(), "standby_demo4_brontar", "demo/standby/demos")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

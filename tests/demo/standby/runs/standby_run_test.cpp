@@ -71,7 +71,7 @@ TEST_F(StandbyRun, CourseTwoStageThreeTypeElevenPlaysDemoThree) {
     const StorePlRec kept = StorePlWork[0];
     EXPECT_EQ(kept.unit_type, 0x11);
 
-    shot_at_update(0, "scenes2", "standby_update0");
+    shot_at_update(0, "demo/standby/runs", "standby_update0");
     const ObjWork* carrier = standby::set_piece(0x00, 1);
     ASSERT_NE(carrier, nullptr);
     EXPECT_NE(carrier->mdl_sub, 0u);   // loaded: its strips are drawn
@@ -83,9 +83,9 @@ TEST_F(StandbyRun, CourseTwoStageThreeTypeElevenPlaysDemoThree) {
         },
         400));
     frame();   // the frame shown is the one drawn a frame ago
-    kx_golden_compare(shown(), "scenes2", "standby_pilot_mouth");
-    shot_at_update(300, "scenes2", "standby_update300");
-    shot_at_update(599, "scenes2", "standby_update599");
+    kx_golden_compare(shown(), "demo/standby/runs", "standby_pilot_mouth");
+    shot_at_update(300, "demo/standby/runs", "standby_update300");
+    shot_at_update(599, "demo/standby/runs", "standby_update599");
     // Cloud type 8 moves 16 a frame from z 1868: it wraps to 3968 twice in 600 updates.
     EXPECT_EQ(wraps, 2);
     EXPECT_GE(grounded, 590);
@@ -117,7 +117,7 @@ TEST_F(StandbyRun, CourseTwoStageThreeTypeElevenPlaysDemoThree) {
     EXPECT_EQ(pl_work(0)->cfg.unit_type, 0x11);
     std::vector<std::string> want = {"64", "97", "98", "99", "100", "101", "102", "103", "104"};   // 64: the attract loop
     EXPECT_TRUE(std::equal(want.begin(), want.end(), progress_seen.begin()));
-    if (!harness_compare_trace(scene_lines(), "standby_course2", "scenes2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(scene_lines(), "standby_course2", "demo/standby/runs")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Start on pad 1 during the scene ends it at once (the loads being done):

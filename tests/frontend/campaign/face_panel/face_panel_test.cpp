@@ -10,7 +10,7 @@
 // and brought down by the damage code; the panel counts 2, 1, 0, flashing
 // green for 90 updates at the first kill, and the second kill wins the
 // mission. Frames of the talking face and of the flashing panel, and a
-// per-update trace of both, are compared with tests/data/campaign5.
+// per-update trace of both, are compared with tests/data/frontend/campaign/face_panel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -374,7 +374,7 @@ TEST(TargetMission, RadioFaceTalksPanelCountsFlashesAndTheTargetsWin) {
         const OneFaceWork& v = *one_face_work(w);
         if (v.talking && (v.mouth == 1 || v.mouth == 2) && w->trans_req == 2) {
             seen.open_mouth_at = s32(h.updates());
-            kx_golden_compare(h.shown_after_next_frame(), "campaign5", "face_window_mouth_open");
+            kx_golden_compare(h.shown_after_next_frame(), "frontend/campaign/face_panel", "face_window_mouth_open");
             mouth_frame = true;
         }
     }
@@ -382,7 +382,7 @@ TEST(TargetMission, RadioFaceTalksPanelCountsFlashesAndTheTargetsWin) {
     while (h.updates() < kMaxUpdates && !seen.first_kill) h.run_updates(h.updates() + 1);
     ASSERT_GT(seen.first_kill, 0);
     h.run_updates(u32(seen.first_kill) + 12);
-    kx_golden_compare(h.shown_after_next_frame(), "campaign5", "target_panel_flashing");
+    kx_golden_compare(h.shown_after_next_frame(), "frontend/campaign/face_panel", "target_panel_flashing");
     while (h.updates() < kMaxUpdates && !seen.result) h.run_updates(h.updates() + 1);
     h.run_updates(h.updates() + 2);
     std::vector<std::string> kept;
@@ -414,5 +414,5 @@ TEST(TargetMission, RadioFaceTalksPanelCountsFlashesAndTheTargetsWin) {
     EXPECT_EQ(seen.result, 1);
     EXPECT_EQ(OneWork.clear_outcome, 1);
     EXPECT_EQ(OneWork.clear_cond, 1);
-    if (!harness_compare_trace(kept, "target_mission", "campaign5")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept, "target_mission", "frontend/campaign/face_panel")) GTEST_SKIP() << "trace baseline written";
 }

@@ -207,7 +207,7 @@ TEST_F(EventWindow, PagesVoicesAndFacesOfEvent96) {
     ASSERT_TRUE(until([] { return ow().event_open == 0; }, 80));
     EXPECT_EQ(ow().panel_active, 0);
     EXPECT_TRUE(until([] { return window() == nullptr; }, 3));
-    if (!harness_compare_trace(trace, "event_window_96", "campaign3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "event_window_96", "frontend/campaign/flow")) GTEST_SKIP() << "trace baseline written";
 }
 
 // START on the first page ends the event after that page: no other page is

@@ -200,13 +200,13 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
         return w && w->step == 4 && ocock_rec(w)->pages_left == 3;
     }, 400));
     frame();
-    kx_golden_compare(shown(), "campaign3", "event96_page_face");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "event96_page_face");
     ASSERT_TRUE(run_until([] {
         ObjWork* w = event_window();
         return w && ocock_rec(w)->voice_line == 250 && ocock_rec(w)->mouth != 0;
     }, 200));
     frame();
-    kx_golden_compare(shown(), "campaign3", "event96_mouth");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "event96_mouth");
     ASSERT_TRUE(run_until([] { return at(6, 1, 2); }, 1500));
     EXPECT_GE(event96_at, 0);
     EXPECT_EQ(cursor_start_x, 320);
@@ -224,16 +224,16 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     const s8 pips[5] = {4, 0, 0, 0, 1};
     std::copy(pips, pips + 5, ow().stage_avail[0]);
     frame();
-    kx_golden_compare(shown(), "campaign3", "map_page0");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "map_page0");
     ow().ex_mode = 1;
     frame();
-    kx_golden_compare(shown(), "campaign3", "map_variant");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "map_variant");
     ow().ex_mode = 0;
     std::copy(saved_pips, saved_pips + 5, ow().stage_avail[0]);
     // The mission list of point 0 and mission 10's five-line text.
     ASSERT_TRUE(run_until([] { return at(6, 3, 2) && ow().mwin_ready == 1; }, 300));
     frame();
-    kx_golden_compare(shown(), "campaign3", "mission_list");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "mission_list");
 
     // The sortie garage once the greeting is closed: the unit rows, the
     // cursor box, the step band, the sortie panel with the small picture
@@ -242,7 +242,7 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     // (a single 0).
     ASSERT_TRUE(run_until([] { return at(7, 1, 1) && ow().choice == 0 && !ow().msg_open; }, 600));
     frame();
-    kx_golden_compare(shown(), "campaign3", "garage_sortie");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "garage_sortie");
     const struct OneWork keep = OneWork;
     ow().sortie = 0;
     ow().attacks = ow().hits = 40;
@@ -251,7 +251,7 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     ow().kills = ow().team_kills = 0;
     frame();
     frame();   // the frame drawn is shown on the next
-    kx_golden_compare(shown(), "campaign3", "garage_browsing");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "garage_browsing");
     OneWork = keep;
 
     // The partner's loadout: the weapon window of a two-variant family
@@ -259,7 +259,7 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     ASSERT_TRUE(run_until([] { return at(7, 1, 2) && ow().hangar_sub == 1; }, 600));
     EXPECT_EQ(ow().variant_count[ow().wp_family], 2);
     frame();
-    kx_golden_compare(shown(), "campaign3", "garage_weapons");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "garage_weapons");
 
     ASSERT_TRUE(run_until([] { return in_one() && Sys->step1 == 7; }, 1500)) << "map " << int(Sys->step2) << "."
                                                                              << int(Sys->step3);
@@ -347,7 +347,7 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     kari_mission_set();
     EXPECT_EQ(std::vector<s16>(ow().mission_list, ow().mission_list + ow().mission_count), listed);
 
-    const bool one_written = !harness_compare_trace(folded_trace(), "campaign_one", "campaign3");
+    const bool one_written = !harness_compare_trace(folded_trace(), "campaign_one", "frontend/campaign/flow");
 
     // The campaign result, as after the last mission's booking: the final
     // total, then the ending and the result screen. The record keeps this
@@ -380,7 +380,7 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     EXPECT_EQ(ow().res_state_a + ow().res_state_b, 0);
     // Mid-count: rows 0 to 2 shown, row 1's hundredths still rolling.
     ASSERT_TRUE(run_until([] { return result_el(3) && cock07_work(result_el(3))->row == 2; }, 400));
-    kx_golden_compare(shown(), "campaign3", "result_counting");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "result_counting");
     // The decide completes the count; the page-close mark follows.
     ASSERT_TRUE(run_until([] { return result_el(3) && cock07_work(result_el(3))->row == 20; }, 400));
     ObjWork* counter = result_el(3);
@@ -388,23 +388,23 @@ TEST_F(CampaignRun, FactionZeroFromTheBootThroughMission10AndItsBooking) {
     EXPECT_EQ(cock07_work(counter)->rows[0][1], ow().points);
     ASSERT_TRUE(run_until([] { return result_el(5) && result_el(5)->trans_req == 2; }, 5));
     frame();
-    kx_golden_compare(shown(), "campaign3", "result_page1");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "result_page1");
     // Start closes the page only after the mark's 30 frames.
     const int mark_at = frames;
     ASSERT_TRUE(run_until([] { return ow().res_state_a != 0; }, 200));
     EXPECT_GT(frames - mark_at, 30);
     ASSERT_TRUE(run_until([] { return result_el(6) && result_el(6)->step == 2; }, 300));
     frame();
-    kx_golden_compare(shown(), "campaign3", "result_page2");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "result_page2");
     ASSERT_TRUE(run_until([] { return Sys->skip_ok != 0; }, 300));
     EXPECT_EQ(ow().res_state_b, 1);
     EXPECT_EQ(result_el(1), nullptr);
     frame();
-    kx_golden_compare(shown(), "campaign3", "result_done");
+    kx_golden_compare(shown(), "frontend/campaign/flow", "result_done");
     // The flow leaves on the decide after result_done, for the attract mode.
     ASSERT_TRUE(run_until([] { return Sys->mode == 1; }, 600));
     const std::vector<std::string> result_trace(trace.begin() + std::ptrdiff_t(result_from), trace.end());
-    const bool result_written = !harness_compare_trace(result_trace, "campaign_result", "campaign3");
+    const bool result_written = !harness_compare_trace(result_trace, "campaign_result", "frontend/campaign/flow");
     if (one_written || result_written) GTEST_SKIP() << "trace baseline written";
 }
 

@@ -120,7 +120,7 @@ TEST(CampaignMissionRun, Mission10WavesBarriersRadioAndTheWin) {
     EXPECT_EQ(seen.result, 1);
     EXPECT_GT(seen.won_at, seen.passed_at);
     EXPECT_EQ(OneWork.clear_outcome, 1);
-    if (!harness_compare_trace(kept, "mission10", "campaign2")) GTEST_SKIP() << "baseline written";
+    if (!harness_compare_trace(kept, "mission10", "frontend/campaign/missions")) GTEST_SKIP() << "baseline written";
 }
 
 // Mission 20: the speakers muted, then unmuted; a unit that leaves for a
@@ -158,5 +158,5 @@ TEST(CampaignMissionRun, Mission20RetreatsLoopAndTheClock) {
     EXPECT_GT(unmuted_at, muted_at + 240);
     EXPECT_GE(zako, 3);   // the loop brought its rows again
     EXPECT_EQ(result, 1);
-    if (!harness_compare_trace(kept, "mission20", "campaign2")) GTEST_SKIP() << "baseline written";
+    if (!harness_compare_trace(kept, "mission20", "frontend/campaign/missions")) GTEST_SKIP() << "baseline written";
 }

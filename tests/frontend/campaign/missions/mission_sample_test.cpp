@@ -83,7 +83,7 @@ TEST_P(MissionSample, PlayedToItsResult) {
                 o.opponents);
     const std::vector<std::string> kept = campaign_test::mission_trace(
         trace, {"mission rows", "kx1st", "EmKxSet1stInit", "mission shot", "pl_erase", "OneFaceSet"});
-    if (!harness_compare_trace(kept, s.name, "campaign2")) GTEST_SKIP() << "baseline written";
+    if (!harness_compare_trace(kept, s.name, "frontend/campaign/missions")) GTEST_SKIP() << "baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -113,7 +113,7 @@ TEST_F(CampaignScreens, MenuWindowBlinkAndQuitQuestion) {
     ASSERT_EQ(ow().guide, 9);
     // A frame in the middle of a lit phase, so the one shown is lit too.
     ASSERT_TRUE(until([win] { return ocock_rec(win)->blink[0] == 1 && (win->timer[1] & 3) == 1; }, 20));
-    kx_golden_compare(shown(), "campaign6", "map_menu_blink");
+    kx_golden_compare(shown(), "frontend/campaign/screens", "map_menu_blink");
 
     ASSERT_TRUE(until([] { return at(6, 2, 3); }, 40));
     ASSERT_TRUE(until([] {
@@ -123,7 +123,7 @@ TEST_F(CampaignScreens, MenuWindowBlinkAndQuitQuestion) {
     }, 60));
     EXPECT_EQ(ow().quit_cursor, 1);
     EXPECT_EQ(ocock_rec(win)->blink[0], 1);
-    kx_golden_compare(shown(), "campaign6", "map_quit_question");
+    kx_golden_compare(shown(), "frontend/campaign/screens", "map_quit_question");
 }
 
 // Point 0, mission 10, the greeting closed; the first unit chosen as the
@@ -145,7 +145,7 @@ TEST_F(CampaignScreens, SortieLargeModelWithShadow) {
     EXPECT_EQ(m.kx, 20);
     EXPECT_EQ(m.wp, 18 + cursor_unit().variant);
     frames(20);
-    kx_golden_compare(shown(), "campaign6", "garage_sortie_model");
+    kx_golden_compare(shown(), "frontend/campaign/screens", "garage_sortie_model");
 }
 
 // Faction 1 (its own pack): the main unit's small picture is one of the
@@ -162,7 +162,7 @@ TEST_F(CampaignScreens, SortieOfFactionOneShowsItsSmallPicture) {
     sortie_of_point(point);
     ASSERT_FALSE(HasFatalFailure());
     frames(20);
-    kx_golden_compare(shown(), "campaign6", "garage_sortie_faction1");
+    kx_golden_compare(shown(), "frontend/campaign/screens", "garage_sortie_faction1");
 }
 
 // The large model's unit and weapon model: types 0 to 20 their own row,

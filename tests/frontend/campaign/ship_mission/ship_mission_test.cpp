@@ -217,7 +217,7 @@ TEST(ShipMission, Mission26BringsInTheCraftThatCrossesTheAreaAndLeavesIt) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kFrameAt);
-    kx_golden_compare(h.shown_after_next_frame(), "campaign4", "mission26_ship");
+    kx_golden_compare(h.shown_after_next_frame(), "frontend/campaign/ship_mission", "mission26_ship");
     h.run_updates(kUpdates);
     std::vector<std::string> kept;
     for (const std::string& l : h.trace) {
@@ -248,7 +248,7 @@ TEST(ShipMission, Mission26BringsInTheCraftThatCrossesTheAreaAndLeavesIt) {
     EXPECT_EQ(Sys->result, 1);
     EXPECT_EQ(OneWork.clear_outcome, 1);
     EXPECT_EQ(OneWork.clear_cond, 2);
-    if (!harness_compare_trace(kept, "mission26", "campaign4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept, "mission26", "frontend/campaign/ship_mission")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -187,5 +187,5 @@ TEST(CampaignTargets, Mission12MarkedKillsWinIt) {
     EXPECT_EQ(OneWork.target_defeated[0], 0);
     EXPECT_EQ(OneWork.clear_outcome, 1);
     EXPECT_EQ(OneWork.clear_cond, 1);
-    if (!harness_compare_trace(kept, "mission12", "campaign7")) GTEST_SKIP() << "baseline written";
+    if (!harness_compare_trace(kept, "mission12", "frontend/campaign/target_mission")) GTEST_SKIP() << "baseline written";
 }

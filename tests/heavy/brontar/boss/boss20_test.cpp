@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar10";
+constexpr const char* kArea = "heavy/brontar/boss";
 constexpr int kSlot = 1;
 constexpr s8 kLevel = 28;
 constexpr u32 kShotDown = 2300, kUpdates = 2500;

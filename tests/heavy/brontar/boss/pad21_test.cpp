@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar10";
+constexpr const char* kArea = "heavy/brontar/boss";
 
 struct Snap {
     u32 update;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar13";
+constexpr const char* kArea = "heavy/brontar/boss_clear";
 constexpr u32 kPlace = 60, kDecide = 61, kStep6 = 62, kUpdates = 80;
 constexpr s32 kYaw = 0x0abc;
 constexpr f32 kX = 1326.25f, kZ = 1326.25f;   // the middle of the basin's bottom

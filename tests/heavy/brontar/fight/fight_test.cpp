@@ -141,7 +141,7 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
     BattleHarness h;
     h.start(config(r));
     h.run_updates(r.frame);
-    kx_golden_compare(h.shown_after_next_frame(), "brontar3", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/brontar/fight", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -178,7 +178,7 @@ TEST_P(KindFight, GoldenTraceAndFrame) {
     // Every run attacks with the kind's own machines.
     const char* mark = r.type == 0x23 ? "ma23 " : r.type == 0x24 ? "ma24 " : r.type == 0x25 ? "ma25 " : r.type == 0x28 ? "ma28 " : "ma2a ";
     EXPECT_GT(lines_with(t, mark), 0);
-    if (!harness_compare_trace(t, r.name, "brontar3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/brontar/fight")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindFight,

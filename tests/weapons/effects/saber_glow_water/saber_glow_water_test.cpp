@@ -4,7 +4,7 @@
 // rectangles go through the water-crossing builder: a rectangle crossing the
 // surface is cut there into two sections, each in the layer of its side (the
 // wet side in the near layer from below), which the plain builder never does.
-// Frame and trace in tests/data/effects5.
+// Frame and trace in tests/data/weapons/effects/saber_glow_water.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -122,11 +122,11 @@ TEST(Effects5SaberGlow, UnderWaterTheGlowIsCutAtTheSurface) {
     RndInit();
     h.start(c);
     h.run_updates(kFrame);
-    kx_golden_compare(h.shown_after_next_frame(), "effects5", "saber_glow_under_water");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/saber_glow_water", "saber_glow_under_water");
     h.run_updates(kUpdates);
     std::vector<std::string> t = h.trace;
     h.stop();
-    const bool have = harness_compare_trace(t, "saber_glow_under_water", "effects5");
+    const bool have = harness_compare_trace(t, "saber_glow_under_water", "weapons/effects/saber_glow_water");
 
     ASSERT_NE(g_glow_trans, nullptr) << "no saber glow";
     ASSERT_FALSE(g_draws.empty());

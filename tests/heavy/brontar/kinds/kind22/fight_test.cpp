@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar6";
+constexpr const char* kArea = "heavy/brontar/kinds/kind22";
 
 // The orders of the four pods at one point of an update.
 struct Orders {

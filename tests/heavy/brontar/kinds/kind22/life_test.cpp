@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar6";
+constexpr const char* kArea = "heavy/brontar/kinds/kind22";
 constexpr u32 kShotOff = 260, kKill = 300;
 
 ObjWork* pod(s32 i) {

@@ -18,7 +18,7 @@ namespace {
 using SbRun = spbrontar::Run;
 using spbrontar::Snap;
 
-constexpr const char* kArea = "brontar11";
+constexpr const char* kArea = "heavy/brontar/space/kinds";
 constexpr u32 kUpdates = 1400;
 constexpr f32 kMaxAir = 1.4f, kThrust = 0.1f;   // kind 0x20's air speed limit and flight thrust
 

@@ -16,7 +16,7 @@ namespace {
 using SbRun = spbrontar::Run;
 using spbrontar::Snap;
 
-constexpr const char* kArea = "brontar11";
+constexpr const char* kArea = "heavy/brontar/space/kinds";
 
 // The mech of slot 1 `ahead` along the Brontar's front.
 void place_mech(f32 ahead) {

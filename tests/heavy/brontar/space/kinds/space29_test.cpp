@@ -14,7 +14,7 @@ namespace {
 using SbRun = spbrontar::Run;
 using spbrontar::Snap;
 
-constexpr const char* kArea = "brontar11";
+constexpr const char* kArea = "heavy/brontar/space/kinds";
 
 f32 dot(const f32* a, const f32* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
