@@ -7,10 +7,21 @@
 
 #include "tools/lib/disc_build.h"
 
+namespace {
+
+const char kUsage[] = "usage: mkdisc OUTDIR | mkdisc --shared OUTDIR\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const bool shared = argc == 3 && std::strcmp(argv[1], "--shared") == 0;
-    if (argc != 2 && !shared) {
-        std::fprintf(stderr, "usage: mkdisc OUTDIR | mkdisc --shared OUTDIR\n");
+    // An option it does not know is not a folder to write a whole disc into.
+    if ((argc != 2 && !shared) || argv[argc - 1][0] == '-') {
+        std::fputs(kUsage, stderr);
         return 2;
     }
     const char* outdir = argv[argc - 1];
