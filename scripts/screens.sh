@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# screens.sh: the gallery of the program's screens, docs/screens/*.png and
+# docs/screens.md, made from the real program on the generated test disc.
+# Builds the program and the disc builder (release, only those), writes the
+# disc, runs the program headless once for each pad script of
+# scripts/screens/ (the three runs side by side), dumping every tenth frame
+# into a temporary folder, and copies the chosen frames. docs/screens/ and
+# docs/screens.md are written anew on each run; the same checkout gives the
+# same pictures.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+bash scripts/build.sh release kestrax mkdisc
+build/mkdisc --shared build/testdisc >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf -- "$work"' EXIT
+
+# Every run dumps every tenth frame: the chosen frames are multiples of 10.
+every=10
+# run NAME FRAMES: the pad script scripts/screens/NAME.txt for FRAMES frames.
+run() {
+    local name=$1 frames=$2
+    mkdir -p "$work/$name"
+    build/kestrax --headless --disc build/testdisc --input script \
+        --input-script "scripts/screens/$name.txt" --frames "$frames" \
+        --dump-frames "$work/$name" --dump-every "$every" >"$work/$name.log" 2>&1
+}
+
+# The runs (name and length), side by side; each ends at its --frames.
+runs=("attract 26400" "arcade 14700" "campaign 4600")
+pids=()
+for r in "${runs[@]}"; do
+    read -r name frames <<<"$r"
+    run "$name" "$frames" &
+    pids+=("$!")
+done
+failed=0
+for i in "${!pids[@]}"; do
+    if ! wait "${pids[$i]}"; then
+        read -r name _ <<<"${runs[$i]}"
+        echo "screens.sh: the $name run failed; its last lines:" >&2
+        tail -n 20 "$work/$name.log" >&2 || true
+        failed=1
+    fi
+done
+[ "$failed" = 0 ] || exit 1
+
+# The screens: picture name | run | frame | what it shows and how the run gets there.
+screens=(
+"boot-language|attract|100|The boot's language choice: LANGUAGE SELECT over English, French, German, Italian and Spanish, the red cursor on English; the first screen of every run."
+"boot-tv|attract|240|The TV setting: 50Hz, 60Hz and TEST, the cursor moved to 60Hz (down at frame 171) just before the cross is taken."
+"boot-logo|attract|400|The licensee logo: the test disc's star emblem over KESTRAX and LICENSED TEST DISC, after the two boot choices."
+"opening-ground|attract|1500|The opening's first 3D scene, nobody pressing anything: blocky buildings on a sand plain, a caption box at the top left."
+"opening-space|attract|3700|The opening's second scene: a small craft flying over dark blue plates in space, the caption strips below."
+"title|attract|5400|The title: a small TITLE LOGO picture in the middle of a dark blue field, the title mech low in front."
+"main-menu|attract|6500|The main menu the opening hands over to: five choice labels (arcade, free battle, campaign, options, quit; on the test disc placeholder labels LABEL 0 to 4) with the cursor on the first, and the logo."
+"ranking-score|attract|8300|The score ranking the idle main menu times out into: rank rows with pilot names, sides, classes and battle counts."
+"ranking-side|attract|8900|The side ranking that follows: the globe picture split between the two sides, their captions and a comment line."
+"tutorial-demo|attract|10600|The tutorial demo after the rankings: a space battle replaying recorded inputs under its lesson window (HEADING 5, LESSON 4 TEXT 1) and the pad picture with the buttons of the lesson."
+"play-demo|attract|26300|The play demo of the attract loop's second turn: a space battle of CPU pilots on a stage with a Brontar on each side, no HUD; a shot bursts on a unit."
+"options|arcade|960|The options screen's game settings (options from the main menu, then the first item): difficulty, damage, time limit, output and the volumes; the time limit just set to its shortest (two presses left)."
+"arcade-team|arcade|1520|The arcade game's team selection, fading in: the two sides' emblems and labels over the side picture."
+"arcade-stage|arcade|1640|The stage selection after the side is decided: the stage plates and their captions."
+"arcade-units|arcade|2200|The unit selection after the name (the keyboard's own name, TESKO): the unit figure, its name plate, side and weapon-set tabs."
+"briefing|arcade|2800|The briefing after both units are chosen: faction and stage headers, the map with its target frame, the units of both sides and the prompt."
+"standby|arcade|3300|The stand-by scene before the first battle: the unit walks out on the stage, the talking faces in the corners, cinema bars."
+"battle-ground|arcade|6140|A ground battle: the own unit from behind, the CPU unit under the lock-on reticle with its name and gauge, the cockpit HUD (side gauges, time, radar, armour, weapons, hit log); pad 1 walks at it, striking and firing by turns."
+"pause|arcade|4340|The pause (START in the battle): PAUSE, RESUME, KEY CONFIG and QUIT over the dimmed battle."
+"key-config|arcade|4530|The pause's key configuration: both pads' buttons and their actions (target, melee, jump, main, side order, sub weapon and the combinations), vibration, default and exit."
+"battle-end|arcade|11800|The end of the battle at the time over (the options set 120 seconds): TIME 000 and YOU LOSE; a time over is a lost battle."
+"game-over|arcade|12860|The game over pages after the lost battle: GAME OVER behind a line of feature text."
+"free-battle|arcade|14600|The free battle's selection screen (START in the side ranking after the game over, then the main menu's second choice): the name, stage and units menu, four slots (pad 1 and three CPU units, all random) and START."
+"name-entry|campaign|1200|The campaign's pilot name on the software keyboard: the letters J and E typed so far on the name line, the row of keys and the cursor."
+"start-demo|campaign|1660|The campaign's start scene after the name: a picture plate and caption strips on black (START at frame 2300 skips the rest)."
+"campaign-event|campaign|2580|The first event window over the map when the campaign begins: WELCOME TO THE AUREN FORCES, PILOT. YOUR UNIT AWAITS ITS FIRST ORDERS."
+"campaign-map|campaign|2980|The campaign map after the event's three pages: the header (turn, points, side, map, units, rank, area), the numbered mission points, the side's list; the cursor moves to the first point."
+"campaign-mission|campaign|3140|The mission window of the first point: GRASS PLAIN - GROUND, GOAL: EMPTY THE ENEMY FORCE GAUGE, FOE: 2 UNITS AND A TANK, 1 UNIT, TANKS."
+"campaign-hangar|campaign|3620|The hangar after the mission is taken: the unit list, the large unit model with its small picture, the weapons window of the partner's loadout."
+"win-conditions|campaign|4500|The campaign pause's win conditions (START in the mission's battle, then the second item): the mission's win-condition picture over the dimmed battle."
+)
+
+out=docs/screens
+rm -rf -- "$out"
+mkdir -p "$out"
+md=docs/screens.md
+{
+    echo "# Screens"
+    echo
+    echo "Pictures of the program's screens as it draws them (640 x 224) from the"
+    echo "generated test disc, whose pictures are labelled placeholder cells,"
+    echo "so most screens show their layout rather than finished art. Made by"
+    echo
+    echo "    bash scripts/screens.sh"
+    echo
+    echo "which builds the program and the disc builder, writes the disc, runs"
+    echo "the program headless with each pad script of \`scripts/screens/\`"
+    echo "(\`attract.txt\`: the boot and the attract loop untouched;"
+    echo "\`arcade.txt\`: the options, an arcade game and the free battle's"
+    echo "selection; \`campaign.txt\`: the start of a campaign, all on pad 1) and"
+    echo "copies the frames below. Running it again writes this page and"
+    echo "\`docs/screens/\` anew. Frame numbers count from the first frame shown."
+    echo
+    echo "| picture | run, frame | what it shows and how the run gets there |"
+    echo "|---|---|---|"
+} >"$md"
+for s in "${screens[@]}"; do
+    IFS='|' read -r name runname frame text <<<"$s"
+    src=$(printf '%s/%s/frame_%06d.png' "$work" "$runname" "$frame")
+    if [ ! -f "$src" ]; then
+        echo "screens.sh: frame $frame of the $runname run was not written" >&2
+        exit 1
+    fi
+    cp -- "$src" "$out/$name.png"
+    echo "| ![$name](screens/$name.png) | $runname, $frame | $text |" >>"$md"
+done
+cat >>"$md" <<'EOF'
+
+## Not reached by the pad scripts
+
+- The battle result pages and the arcade ranking entry: they follow a won
+  battle, and a won battle needs the other side's force gauge emptied. The
+  pad scripts find no way to do that against a CPU unit within the time: pad
+  1 walking at it and striking and firing by turns hurts it, but the time runs
+  out first, and a time over counts as a lost battle, which goes straight to
+  the game over. For the same reason the campaign's result screens are not
+  shown (the script gives the mission up from the pause, which loses it).
+- A battle against a battleship, and the campaign's later missions: they need
+  the campaign's first missions won.
+- The ending: it follows the campaign's last mission won.
+
+The Brontars are in the play demo's space battle (`play-demo`), fought by
+CPU pilots only.
+EOF
+echo "screens.sh: ${#screens[@]} pictures in $out, the page $md"
+du -sh -- "$out"
