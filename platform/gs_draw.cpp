@@ -251,6 +251,8 @@ struct TexCache {
     u32 vers[MAX_PAGES];
     std::vector<u32> texels;
     std::vector<u8> filled;  // per eight rows
+    u32 unfilled = 0;        // groups of eight rows still to be filled
+    bool full = false;       // every row filled
     u64 used = 0;
 };
 struct TexCaches {
@@ -321,6 +323,8 @@ TexCache* tex_cache(const Tex& t, const TexLevel& L) {
     }
     for (u32 i = 0; i < hit->np; ++i) hit->vers[i] = page_version(hit->pages[i]);
     hit->filled.assign((h + 7) / 8, 0);
+    hit->unfilled = (h + 7) / 8;
+    hit->full = false;
     return hit;
 }
 
@@ -330,6 +334,7 @@ void tex_cache_rows(TexCache& c, const Tex& t, const TexLevel& L, u32 v0, u32 v1
     for (u32 s = v0 / 8; s <= v1 / 8; ++s) {
         if (c.filled[s]) continue;
         c.filled[s] = 1;
+        c.full = --c.unfilled == 0;
         for (u32 v = s * 8; v < std::min(c.h, s * 8 + 8); ++v) {
             const TexRow row = tex_row<TM>(t, L, v);
             u32* out = c.texels.data() + (size_t)v * c.w;
@@ -398,9 +403,12 @@ __attribute__((always_inline)) inline void texel_pairs(bool linear, int n, const
 // The texels of the next n pixels of a line whose rows change along it (a
 // triangle's, with ST and Q or V stepped per pixel), as four 16-bit lanes
 // each; a moves on by n pixels. The coordinates step exactly as the single
-// pixel's loop steps them (the same float or integer sums), the divide by Q,
-// the fixed point and the wrap go four pixels at a time in lanes, and the
-// bilinear blends two pixels at a time: the same integers tex_fetch gives.
+// pixel's loop steps them (the same float or integer sums; S, T and Q side by
+// side in the lanes of one register, each lane the same single add), the
+// divide by Q, the fixed point and the wrap go four pixels at a time in lanes
+// and the bilinear blends two pixels at a time: the same integers tex_fetch
+// gives. From the texel cache, out is written up to n rounded up to four
+// (the pixels past n repeat the last one).
 template <u32 TM>
 void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n, u64* out, TexCache* C) {
     constexpr int N = CHUNK + 4;
@@ -422,21 +430,17 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
             vf[i] = vf[n - 1];
         }
     } else {
-        alignas(16) float sv[N], tv[N], qv[N];
-        float s = a.s, tt = a.t, q = a.q;
-        for (int i = 0; i < n; ++i, s += dx.s, tt += dx.t, q += dx.q) {
-            sv[i] = s;
-            tv[i] = tt;
-            qv[i] = q;
-        }
-        a.s = s;
-        a.t = tt;
-        a.q = q;
-        for (int i = n; i < n4; ++i) {
-            sv[i] = sv[n - 1];
-            tv[i] = tv[n - 1];
-            qv[i] = qv[n - 1];
-        }
+        // S, T and Q of each pixel in lanes 0-2 (lane 3 unused).
+        alignas(16) __m128 stq[N];
+        __m128 c = _mm_set_ps(0.0f, a.q, a.t, a.s);
+        const __m128 d = _mm_set_ps(0.0f, dx.q, dx.t, dx.s);
+        for (int i = 0; i < n; ++i, c = _mm_add_ps(c, d)) stq[i] = c;
+        alignas(16) float end[4];
+        _mm_store_ps(end, c);
+        a.s = end[0];
+        a.t = end[1];
+        a.q = end[2];
+        for (int i = n; i < n4; ++i) stq[i] = stq[n - 1];
         // tex_q and tex_fix in lanes.
         const __m128i tiny = _mm_castps_si128(_mm_set1_ps(1.0f / 65536.0f));
         const __m128 wf = _mm_set1_ps(t.wf), hf = _mm_set1_ps(t.hf), k = _mm_set1_ps(65536.0f);
@@ -446,11 +450,12 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
             return _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(c, lim), nlim));
         };
         for (int i = 0; i < n4; i += 4) {
-            __m128 q4 = _mm_load_ps(qv + i);
+            __m128 s4 = stq[i], t4 = stq[i + 1], q4 = stq[i + 2], x4 = stq[i + 3];
+            _MM_TRANSPOSE4_PS(s4, t4, q4, x4);
             const __m128i bad = _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(q4, _mm_setzero_ps()), _mm_cmpunord_ps(q4, q4)));
             q4 = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bad, tiny), _mm_andnot_si128(bad, _mm_castps_si128(q4))));
-            _mm_store_si128((__m128i*)(uf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(_mm_load_ps(sv + i), q4), wf), k)));
-            _mm_store_si128((__m128i*)(vf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(_mm_load_ps(tv + i), q4), hf), k)));
+            _mm_store_si128((__m128i*)(uf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(s4, q4), wf), k)));
+            _mm_store_si128((__m128i*)(vf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(t4, q4), hf), k)));
         }
     }
     // Columns and rows, wrapped, and the bilinear weights (times two).
@@ -461,45 +466,97 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
                   uhi = _mm_set1_epi32(L.uhi);
     const __m128i vand = _mm_set1_epi32(L.vand), vor = _mm_set1_epi32(L.vor), vlo = _mm_set1_epi32(L.vlo),
                   vhi = _mm_set1_epi32(L.vhi);
+    // REPEAT and REGION_REPEAT (a mask and bits not negative, no clamp):
+    // the wrap is the mask and the OR alone.
+    auto masked = [](s32 a, s32 o, s32 lo, s32 hi) { return a >= 0 && o >= 0 && lo == 0 && hi == 0x7fffffff; };
+    const bool umask = masked(L.uand, L.uor, L.ulo, L.uhi), vmask = masked(L.vand, L.vor, L.vlo, L.vhi);
+    auto wrap_u = [&](__m128i c) __attribute__((always_inline)) {
+        return umask ? _mm_or_si128(_mm_and_si128(c, uand), uor) : wrap4(c, uand, uor, ulo, uhi);
+    };
+    auto wrap_v = [&](__m128i c) __attribute__((always_inline)) {
+        return vmask ? _mm_or_si128(_mm_and_si128(c, vand), vor) : wrap4(c, vand, vor, vlo, vhi);
+    };
     const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff = _mm_set1_epi32(0xff);
-    // The rows reached (for the texel cache), in lanes: wrapped rows are
-    // small and not negative, so signed compares serve.
-    __m128i vlo4 = _mm_set1_epi32(0x7fffffff), vhi4 = _mm_set1_epi32(-1);
-    auto minmax = [&](__m128i v) __attribute__((always_inline)) {
-        const __m128i lt = _mm_cmplt_epi32(v, vlo4), gt = _mm_cmpgt_epi32(v, vhi4);
-        vlo4 = _mm_or_si128(_mm_and_si128(lt, v), _mm_andnot_si128(lt, vlo4));
-        vhi4 = _mm_or_si128(_mm_and_si128(gt, v), _mm_andnot_si128(gt, vhi4));
+    // The rows reached (for the texel cache while some of its rows are still
+    // to be filled), in 16-bit lanes: wrapped rows are below 32768.
+    const bool rows_needed = C && !C->full;
+    __m128i vlo8 = _mm_set1_epi16(0x7fff), vhi8 = _mm_set1_epi16(-1);
+    auto minmax = [&](__m128i v4, __m128i w4) __attribute__((always_inline)) {
+        const __m128i v8 = _mm_packs_epi32(v4, w4);
+        vlo8 = _mm_min_epi16(vlo8, v8);
+        vhi8 = _mm_max_epi16(vhi8, v8);
     };
     for (int i = 0; i < n4; i += 4) {
         const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
         const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
         const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
-        _mm_store_si128((__m128i*)(ua + i), wrap4(u0, uand, uor, ulo, uhi));
-        const __m128i va4 = wrap4(v0, vand, vor, vlo, vhi);
+        _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
+        const __m128i va4 = wrap_v(v0);
         _mm_store_si128((__m128i*)(va + i), va4);
-        if (C) minmax(va4);
         if (t.linear) {
-            _mm_store_si128((__m128i*)(ub + i), wrap4(_mm_add_epi32(u0, one), uand, uor, ulo, uhi));
-            const __m128i vb4 = wrap4(_mm_add_epi32(v0, one), vand, vor, vlo, vhi);
+            _mm_store_si128((__m128i*)(ub + i), wrap_u(_mm_add_epi32(u0, one)));
+            const __m128i vb4 = wrap_v(_mm_add_epi32(v0, one));
             _mm_store_si128((__m128i*)(vb + i), vb4);
-            if (C) minmax(vb4);
+            if (rows_needed) minmax(va4, vb4);
             const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(U, 8), ff), 1);
             const __m128i fv2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(V, 8), ff), 1);
             _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
+        } else if (rows_needed) {
+            minmax(va4, va4);
         }
     }
     if (C) {
         // From the decoded texels: the rows the chunk reaches filled first.
-        alignas(16) s32 lo[4], hi[4];
-        _mm_store_si128((__m128i*)lo, vlo4);
-        _mm_store_si128((__m128i*)hi, vhi4);
-        const u32 vmin = (u32)std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
-        const u32 vmax = (u32)std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
-        tex_cache_rows<TM>(*C, t, L, vmin, vmax);
+        if (rows_needed) {
+            alignas(16) s16 lo[8], hi[8];
+            _mm_store_si128((__m128i*)lo, vlo8);
+            _mm_store_si128((__m128i*)hi, vhi8);
+            const u32 vmin = (u32)*std::min_element(lo, lo + 8), vmax = (u32)*std::max_element(hi, hi + 8);
+            tex_cache_rows<TM>(*C, t, L, vmin, vmax);
+        }
         const u32* const tx = C->texels.data();
         const u32 w = C->w;
-        texel_pairs(t.linear, n, ua, ub, va, vb, fw, out, [tx, w](u32 v) { return tx + v * w; },
-                    [](const u32* row, u32 u) { return row[u]; });
+        if (!t.linear) {
+            for (int i = 0; i < n; ++i)
+                _mm_storel_epi64((__m128i*)(out + i),
+                                 _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tx[(u32)va[i] * w + (u32)ua[i]]), _mm_setzero_si128()));
+            return;
+        }
+        if (w > 0x7fff) {
+            texel_pairs(true, n, ua, ub, va, vb, fw, out, [tx, w](u32 v) { return tx + v * w; },
+                        [](const u32* row, u32 u) { return row[u]; });
+            return;
+        }
+        // The texel indices of the four corners, in lanes (rows and the width
+        // below 32768: the products are 16-bit multiply-adds).
+        alignas(16) s32 i00[N], i01[N], i10[N], i11[N];
+        const __m128i w4 = _mm_set1_epi32((int)w);
+        for (int i = 0; i < n4; i += 4) {
+            const __m128i ra = _mm_madd_epi16(_mm_load_si128((const __m128i*)(va + i)), w4);
+            const __m128i rb = _mm_madd_epi16(_mm_load_si128((const __m128i*)(vb + i)), w4);
+            const __m128i ua4 = _mm_load_si128((const __m128i*)(ua + i)), ub4 = _mm_load_si128((const __m128i*)(ub + i));
+            _mm_store_si128((__m128i*)(i00 + i), _mm_add_epi32(ra, ua4));
+            _mm_store_si128((__m128i*)(i01 + i), _mm_add_epi32(ra, ub4));
+            _mm_store_si128((__m128i*)(i10 + i), _mm_add_epi32(rb, ua4));
+            _mm_store_si128((__m128i*)(i11 + i), _mm_add_epi32(rb, ub4));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        auto two = [&](int p, __m128i wu, __m128i wv) __attribute__((always_inline)) {
+            const int q = p + 1;
+            auto pair = [&](const s32* ix) __attribute__((always_inline)) {
+                return _mm_unpacklo_epi8(
+                    _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)tx[ix[p]]), _mm_cvtsi32_si128((int)tx[ix[q]])), zero);
+            };
+            const __m128i r0 = lerp16(pair(i00), pair(i01), wu);
+            const __m128i r1 = lerp16(pair(i10), pair(i11), wu);
+            return lerp16(r0, r1, wv);
+        };
+        for (int p = 0; p < n4; p += 4) {
+            const __m128i f = _mm_load_si128((const __m128i*)(fw + 2 * p));
+            const __m128i fu = _mm_unpacklo_epi16(f, f), fv = _mm_unpackhi_epi16(f, f);
+            _mm_store_si128((__m128i*)(out + p), two(p, _mm_unpacklo_epi32(fu, fu), _mm_unpacklo_epi32(fv, fv)));
+            _mm_store_si128((__m128i*)(out + p + 2), two(p + 2, _mm_unpackhi_epi32(fu, fu), _mm_unpackhi_epi32(fv, fv)));
+        }
         return;
     }
     texel_pairs(t.linear, n, ua, ub, va, vb, fw, out, [&](u32 v) { return tex_row<TM>(t, L, v); },
