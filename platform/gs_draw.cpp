@@ -169,12 +169,36 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
     const s32 lo = std::min(u0_of(uf[0]), u0_of(uf[n - 1])), last = std::max(u0_of(uf[0]), u0_of(uf[n - 1])) - lo;
     alignas(16) u32 cols[2 * CHUNK_COLS];
     const bool table = last + 2 <= CHUNK_COLS;
-    if (table)
-        for (s32 c = 0; c <= last + 1; ++c) {
+    if (table) {
+        s32 c = 0;
+        if constexpr (TM == TM_C32) {
+            // Columns the wrap leaves as they are (a mask of low bits or
+            // none, nothing ORed in, inside the clamp) two at a time from an
+            // even one: in the 32-bit layout they are neighbours, both rows'
+            // pairs one 8-byte load each.
+            const s32 end = lo + last + 1;
+            const bool mask_ok = L.uand == -1 || (L.uand >= 0 && end <= L.uand && (L.uand & (L.uand + 1)) == 0);
+            if (g_span_fast_on && L.uor == 0 && lo >= 0 && lo >= L.ulo && end <= L.uhi && mask_ok && c32_neighbours()) {
+                if (lo & 1) {
+                    cols[0] = tex_read<TM>(t, rows[0], (u32)lo);
+                    cols[1] = tex_read<TM>(t, rows[1], (u32)lo);
+                    c = 1;
+                }
+                const TexRow r0 = rows[0], r1 = rows[1];
+                for (; c + 1 <= last + 1; c += 2) {
+                    const u32 u = (u32)(lo + c), page = (u >> 6) << 13, x = u & 63;
+                    const __m128i p0 = _mm_loadl_epi64((const __m128i*)(g_mem + ((r0.base + page + r0.tab[x]) & MEM_MASK)));
+                    const __m128i p1 = _mm_loadl_epi64((const __m128i*)(g_mem + ((r1.base + page + r1.tab[x]) & MEM_MASK)));
+                    _mm_storeu_si128((__m128i*)(cols + 2 * c), _mm_unpacklo_epi32(p0, p1));
+                }
+            }
+        }
+        for (; c <= last + 1; ++c) {
             const u32 u = (u32)wrap(lo + c, L.uand, L.uor, L.ulo, L.uhi);
             cols[2 * c] = tex_read<TM>(t, rows[0], u);
             cols[2 * c + 1] = tex_read<TM>(t, rows[1], u);
         }
+    }
     // Both rows of one pixel blended along u: lanes 0-3 the upper row, 4-7 the lower.
     auto row_pair = [&](s32 f) __attribute__((always_inline)) {
         const s32 uu = (f >> lvl) - 0x8000, u0 = uu >> 16;

@@ -152,8 +152,9 @@ inline void raster_settle_pages() {
 // (gs_draw.cpp); false samples local memory directly (a test's reference).
 extern bool g_tex_cache_on;
 // The full-screen copy's texels moved straight from the texture's pages to
-// the frame's where both are laid out alike (gs_draw.cpp); false takes the
-// general path (a test's reference).
+// the frame's where both are laid out alike, and a fixed line's bilinear
+// columns of a 32-bit texture read two at a time (gs_draw.cpp); false takes
+// the general path (a test's reference).
 extern bool g_span_fast_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------

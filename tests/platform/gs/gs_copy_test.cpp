@@ -2,7 +2,9 @@
 // out as the frame moves the texels of a line whose columns run on one by one,
 // u = x (mod 64), straight from the texture's pages to the frame's. Every
 // case draws as the general path draws it (gsi::g_span_fast_on false), with 1
-// and 3 drawing threads: the frame and the Z buffer the same bytes.
+// and 3 drawing threads: the frame and the Z buffer the same bytes. Drawn
+// bilinear, the lines' texel columns are read two at a time where the wrap
+// leaves them as they are.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -32,6 +34,7 @@ struct Case {
     u32 tbp_extra = 0;           // blocks past a page
     u64 clamp = 1;               // CLAMP_1 (1: CLAMP)
     u32 sx0 = 0, sx1 = 639;      // the scissor's columns
+    bool linear = false;         // bilinear (TEX1 0x60), else nearest
 };
 
 // The strip over lines 1-222: columns ending at odd and even x, each
@@ -39,7 +42,7 @@ struct Case {
 void draw_copy(const Case& c) {
     gs_write(GS_SCISSOR_1, scissor(c.sx0, c.sx1, 0, 223));
     gs_write(GS_CLAMP_1, c.clamp);
-    gs_write(GS_TEX1_1, 0);
+    gs_write(GS_TEX1_1, c.linear ? 0x60 : 0);
     gs_write(GS_FBA_1, c.fba);
     gs_write(GS_ALPHA_1, alpha_reg(0, 1, 2, 1, 48));
     gs_write(GS_TEX0_1, tex0(TBP + c.tbp_extra, 10, PSMCT32, 10, 9, c.decal, c.decal ? 1 : 0));
@@ -107,6 +110,17 @@ TEST_P(GsScreenCopy, EveryCaseDrawsAsTheGeneralPath) {
         {"region clamp inside the lines", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, region_clamp},
         {"scissor from column 3 to 632", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, 1, 3, 632},
         {"scissor from column 1 to 638", 0.0f, 0.0f, 1.0f, false, 0, false, false, 0, 1, 1, 638},
+        {.name = "bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f, .linear = true},
+        {.name = "bilinear, blended, a third of a texel in", .du = 0.33f, .dv = 0.25f, .blend = true, .linear = true},
+        {.name = "bilinear from an odd column", .du = 1.0f, .linear = true},
+        {.name = "bilinear, clamped at column 0", .du = -2.0f, .linear = true},
+        {.name = "bilinear, 1.25 texels a pixel", .scale = 1.25f, .linear = true},
+        {.name = "bilinear, 0.75 texels a pixel, Z24 written", .scale = 0.75f, .zpsm = 1, .linear = true},
+        {.name = "bilinear, mirrored", .du = 639.0f, .scale = -1.0f, .linear = true},
+        {.name = "bilinear, region clamp inside the lines", .clamp = region_clamp, .linear = true},
+        {.name = "bilinear, repeat past column 1023", .du = 700.0f, .clamp = 0, .linear = true},
+        {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
+        {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
