@@ -1013,12 +1013,19 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 const __m128i ztop = _mm_set1_epi32((int)~zmax);
                 const bool zstep = ZB && dx.z != 0;
                 s64 az = a.z;
+                // A line whose Z stays inside the buffer's range (above 0 and
+                // below zmax + 1) has az >> 16 for every Z, az stepped in two
+                // 64-bit lanes: no clamp per pixel.
+                const s64 az_end = az + (s64)(x1 - x0 - 1) * dx.z;
+                const bool zlanes = zstep && std::min(az, az_end) > 0 && (std::max(az, az_end) >> 16) < (s64)zmax;
+                __m128i az2 = _mm_set_epi64x(az + dx.z, az);
+                const __m128i dz1 = _mm_set1_epi64x(dx.z), dz2 = _mm_set1_epi64x(2 * dx.z);
                 __m128i z2 = _mm_set1_epi32((int)z);
                 const __m128i dith2[2] = {dthe ? _mm_unpacklo_epi64(dith[0], dith[1]) : zero,
                                           dthe ? _mm_unpacklo_epi64(dith[2], dith[3]) : zero};
                 // GAME: the states the game sets everywhere, with their choices
                 // made at compile time: a 32-bit frame, the blend (Cs - Cd)·As + Cd,
-                // depth GREATER with Z written, one Z along the line.
+                // depth GREATER with Z written into a 24- or 32-bit buffer.
                 auto run = [&]<bool GAME>() __attribute__((always_inline)) {
                     // Pixels x and x + 1 (x even), or x alone (ONE), colours c.
                     auto pixels = [&]<bool ONE>(int x, __m128i c) __attribute__((always_inline)) {
@@ -1039,10 +1046,18 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                             const u32 zpage = zbase + ((u32)(x >> zpws) << 13);
                             za = (zpage + zrow[x & zpwm]) & MEM_MASK;
                             if (!GAME && !ONE && z16) za1 = (zpage + zrow[(x + 1) & zpwm]) & MEM_MASK;
-                            if (!GAME && zstep) {
-                                const u32 z0 = zclamp(az), z1 = ONE ? 0u : zclamp(az + dx.z);
-                                az += ONE ? dx.z : 2 * dx.z;
-                                z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
+                            if (zstep) {
+                                if (zlanes) {
+                                    // Z in lanes 0 and 1 (the top halves of in-range
+                                    // 64-bit lanes are 0): (z0, 0) alone, (z0, z1) a pair.
+                                    const __m128i zz = _mm_srli_epi64(az2, 16);
+                                    z2 = ONE ? zz : _mm_shuffle_epi32(zz, _MM_SHUFFLE(3, 1, 2, 0));
+                                    az2 = _mm_add_epi64(az2, ONE ? dz1 : dz2);
+                                } else {
+                                    const u32 z0 = zclamp(az), z1 = ONE ? 0u : zclamp(az + dx.z);
+                                    az += ONE ? dx.z : 2 * dx.z;
+                                    z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
+                                }
                             }
                             if (GAME || ztst >= 2) {
                                 zd = !GAME && z16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za))
@@ -1144,7 +1159,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     }
                 };
                 if constexpr (FB32) {
-                    if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !zstep && !z16))) {
+                    if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !z16))) {
                         run.template operator()<true>();
                         return;
                     }
