@@ -257,6 +257,30 @@ template <u32 N>
 void feed_units(Xfer& x, u64 word) {
     const u32 pws = x.lay->pw_shift, pwm = x.lay->pw_mask;
     u32 last = ~0u;  // the page last marked written
+    if constexpr (N == 4) {
+        // The 16 nibbles inside the line and inside one page's columns: the
+        // line's table from the first column on.
+        const u32 xx = (x.sx + x.x) & 2047;
+        if (x.x + 16 <= x.w && (xx & pwm) + 16 <= pwm + 1) {
+            const u32 pb = x.rbase + ((xx >> pws) << 14);
+            const u16* const tab = x.rtab + (xx & pwm);
+            for (u32 i = 0; i < 16; ++i) {
+                const u32 a = (pb + tab[i]) & NIB_MASK;
+                if (a >> 14 != last) page_written(a >> 14), last = a >> 14;
+                st4(a, (u32)(word >> (i * 4)));
+            }
+            x.x += 16;
+            if (x.x == x.w) {
+                x.x = 0;
+                if (++x.y == x.h) {
+                    x.on = false;
+                    return;
+                }
+                xfer_row(x);
+            }
+            return;
+        }
+    }
     for (u32 i = 0; i < 64 / N; ++i) {
         const u32 v = (u32)(word >> (i * N));
         const u32 xx = (x.sx + x.x) & 2047;
