@@ -125,35 +125,47 @@ class GsTransfer : public ::testing::TestWithParam<XferCase> {};
 
 TEST_P(GsTransfer, HostToLocalReadsBack) {
     const XferCase c = GetParam();
-    gs_core_reset();
-    // Fill the word under the partial formats first: they must keep it.
-    for (u32 y = 0; y < 40; ++y)
-        for (u32 x = 0; x < 40; ++x) gs_write_pixel(PSMCT32, 300, 2, x, y, 0x5a5a5a5a);
-    const u32 w = 13, h = 7, sx = 9, sy = 5;  // odd sizes: pixels straddle words
-    std::mt19937 rng(c.psm);
-    std::vector<u32> vals(w * h);
-    for (auto& v : vals) v = rng() & c.mask;
-    std::vector<u8> bytes;
-    u64 acc = 0;
-    u32 nb = 0;
-    for (u32 v : vals) {
-        acc |= (u64)v << nb;
-        nb += c.bits;
-        while (nb >= 8) {
-            bytes.push_back((u8)acc);
-            acc >>= 8;
-            nb -= 8;
+    struct Rect {
+        const char* name;
+        u32 w, h, sx, sy;
+    };
+    const Rect rects[] = {
+        {"odd sizes: pixels straddle words", 13, 7, 9, 5},
+        {"whole words a line from column 0", 64, 4, 0, 0},
+        {"wide lines across a page's columns from an unaligned column", 150, 5, 121, 3},
+    };
+    for (const Rect& r : rects) {
+        SCOPED_TRACE(r.name);
+        gs_core_reset();
+        // Fill the word under the partial formats first: they must keep it.
+        for (u32 y = 0; y < 40; ++y)
+            for (u32 x = 0; x < 40; ++x) gs_write_pixel(PSMCT32, 300, 2, r.sx + x, r.sy + y, 0x5a5a5a5a);
+        const u32 w = r.w, h = r.h, sx = r.sx, sy = r.sy;
+        std::mt19937 rng(c.psm);
+        std::vector<u32> vals(w * h);
+        for (auto& v : vals) v = rng() & c.mask;
+        std::vector<u8> bytes;
+        u64 acc = 0;
+        u32 nb = 0;
+        for (u32 v : vals) {
+            acc |= (u64)v << nb;
+            nb += c.bits;
+            while (nb >= 8) {
+                bytes.push_back((u8)acc);
+                acc >>= 8;
+                nb -= 8;
+            }
         }
-    }
-    if (nb) bytes.push_back((u8)acc);
-    while (bytes.size() % 16) bytes.push_back(0xee);  // whole qwords, the rest is padding
-    upload(300, 2, c.psm, sx, sy, w, h, bytes.data(), bytes.size());
-    for (u32 y = 0; y < h; ++y)
-        for (u32 x = 0; x < w; ++x) ASSERT_EQ(gs_read_pixel(c.psm, 300, 2, sx + x, sy + y), vals[y * w + x]);
-    if (c.psm == PSMCT24 || c.psm == PSMZ24 || c.psm == PSMT8H || c.psm == PSMT4HL || c.psm == PSMT4HH) {
-        const u32 word = gs_read_pixel(PSMCT32, 300, 2, sx, sy);
-        const u32 kept = c.psm == PSMT8H ? 0x00ffffff : c.psm == PSMT4HL ? 0xf0ffffff : c.psm == PSMT4HH ? 0x0fffffff : 0xff000000;
-        EXPECT_EQ(word & kept, 0x5a5a5a5au & kept);
+        if (nb) bytes.push_back((u8)acc);
+        while (bytes.size() % 16) bytes.push_back(0xee);  // whole qwords, the rest is padding
+        upload(300, 2, c.psm, sx, sy, w, h, bytes.data(), bytes.size());
+        for (u32 y = 0; y < h; ++y)
+            for (u32 x = 0; x < w; ++x) ASSERT_EQ(gs_read_pixel(c.psm, 300, 2, sx + x, sy + y), vals[y * w + x]);
+        if (c.psm == PSMCT24 || c.psm == PSMZ24 || c.psm == PSMT8H || c.psm == PSMT4HL || c.psm == PSMT4HH) {
+            const u32 word = gs_read_pixel(PSMCT32, 300, 2, sx, sy);
+            const u32 kept = c.psm == PSMT8H ? 0x00ffffff : c.psm == PSMT4HL ? 0xf0ffffff : c.psm == PSMT4HH ? 0x0fffffff : 0xff000000;
+            EXPECT_EQ(word & kept, 0x5a5a5a5au & kept);
+        }
     }
 }
 
