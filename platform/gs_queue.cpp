@@ -173,7 +173,7 @@ struct Slot {
 constexpr int ERAS = 16;
 constexpr u64 ERA_BYTES = 16384;
 struct Era {
-    PageSet pages;
+    PageSet pages, writes;  // touched; written
     u64 end = 0;
 };
 
@@ -234,7 +234,7 @@ struct Pool {
     Era eras[ERAS];                        // closed eras, eras[era_n - 1] the newest
     int era_n = 0;
     Era era_old;                           // the eras before those
-    PageSet era_pages;                     // the current era's pages ...
+    PageSet era_pages, era_writes;         // the current era's pages, those written ...
     u64 era_start = 0;                     // ... from this position
     u32 era_id = 1;
     u64 epoch = 1;                         // bumped at every barrier and sync
@@ -349,23 +349,39 @@ u8* reserve(u32 n) {
     return P.ring + h % RING;
 }
 
-void touch(const PageSet& s) { P.era_pages.unite(s); }
+// Pages the records queued from here write (and so touch) ...
+void touch(const PageSet& s) {
+    P.era_pages.unite(s);
+    P.era_writes.unite(s);
+}
+// ... and read only.
+void touch_read(const PageSet& s) { P.era_pages.unite(s); }
 
 void touch_all() {
-    for (u32 p = 0; p < PAGES; ++p) P.era_pages.add(p);
+    for (u32 p = 0; p < PAGES; ++p) P.era_pages.add(p), P.era_writes.add(p);
 }
 
 void era_roll() {
+    // The eras every worker has passed (and worker 0 has moved the versions
+    // of what was drawn in) touch nothing still to be drawn: without a sync
+    // (a headless run reads no picture out) the old ones would otherwise
+    // keep every page ever drawn or read, and make every upload and CLUT
+    // load wait for the workers.
+    P.tail_known = std::max(P.tail_known, slowest());
+    if (P.era_old.end <= std::min(P.tail_known, P.settled.load(std::memory_order_acquire))) P.era_old = Era{};
     if (P.era_n == ERAS) {
         P.era_old.pages.unite(P.eras[0].pages);
+        P.era_old.writes.unite(P.eras[0].writes);
         P.era_old.end = P.eras[0].end;
         std::memmove(&P.eras[0], &P.eras[1], sizeof(Era) * (ERAS - 1));
         --P.era_n;
     }
     P.eras[P.era_n].pages = P.era_pages;
+    P.eras[P.era_n].writes = P.era_writes;
     P.eras[P.era_n].end = P.written;
     ++P.era_n;
     P.era_pages.clear();
+    P.era_writes.clear();
     P.era_start = P.written;
     ++P.era_id;
 }
@@ -374,6 +390,7 @@ void eras_clear() {
     P.era_n = 0;
     P.era_old = Era{};
     P.era_pages.clear();
+    P.era_writes.clear();
     P.era_start = P.written;
     ++P.era_id;
 }
@@ -384,6 +401,13 @@ u64 last_touch(const PageSet& s) {
     for (int i = P.era_n - 1; i >= 0; --i)
         if (s.meets(P.eras[i].pages)) return P.eras[i].end;
     return s.meets(P.era_old.pages) ? P.era_old.end : 0;
+}
+// ... that writes one (reading them needs no more).
+u64 last_write(const PageSet& s) {
+    if (s.meets(P.era_writes)) return P.written;
+    for (int i = P.era_n - 1; i >= 0; --i)
+        if (s.meets(P.eras[i].writes)) return P.eras[i].end;
+    return s.meets(P.era_old.writes) ? P.era_old.end : 0;
 }
 
 // Records are handed over in batches (and at every flush and wait).
@@ -920,7 +944,7 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
     if (sl.era != P.era_id) {
         touch(sl.f.frame);
         touch(sl.f.z);
-        touch(sl.f.tex);
+        touch_read(sl.f.tex);
         sl.era = P.era_id;
     }
     P.unwoken += px;
@@ -948,10 +972,10 @@ void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, b
         return;
     }
     if (!s.meets(P.dirty)) return;
-    // A read: the workers need only have passed the last record touching
+    // A read: the workers need only have passed the last record writing
     // those pages (transfer data staged for them queued first).
     if (P.staging && s.meets(P.xfer_pages)) flush_stage();
-    const u64 t = last_touch(s);
+    const u64 t = last_write(s);
     if (t > P.tail_known) wait_for(t);
 }
 
