@@ -231,6 +231,14 @@ struct Pool {
     std::vector<u64> stage;                // transfer data not yet queued
     bool staging = false;
     bool caller_xfer = false;              // a transfer the caller writes itself (its pages were free)
+    // Uploads into pages queued work still touches go through the queue (the
+    // caller goes on), except to the bases a CLUT load has had to wait for
+    // after such an upload (a palette uploaded with its texture, read back at
+    // once): those the caller writes itself once the workers are past.
+    u64 clut_bases[(1u << 14) / 64] = {};
+    PageSet queued_xfer;                   // the pages of the last upload through the queue ...
+    u32 queued_bp = 0;                     // ... its base ...
+    u64 queued_end = 0;                    // ... and the position after its last words
     Era eras[ERAS];                        // closed eras, eras[era_n - 1] the newest
     int era_n = 0;
     Era era_old;                           // the eras before those
@@ -629,6 +637,8 @@ void start_workers(int n, bool adapt = false) {
     P.arrived.store(0);  // barriers count afresh for this set of workers
     P.released.store(0);
     for (Slot& sl : P.slots) sl = Slot{};
+    std::memset(P.clut_bases, 0, sizeof P.clut_bases);
+    P.queued_end = 0;
     P.cur_gen = 0;
     P.cur_slot = P.worker_slot = -1;
     for (int i = 0; i < n; ++i) P.threads.emplace_back(worker, i);
@@ -902,8 +912,9 @@ void raster_settle_pages_now() {
     g_drawn_pending = false;
 }
 
-// A transfer the caller writes itself meets a primitive queued while it
-// goes on: its words from here on come through the queue.
+// A transfer goes through the queue: from its start when its pages are
+// still to be drawn, or from here on when the caller wrote it so far and a
+// primitive queued while it goes on meets its pages.
 void stage_rest_of_transfer() {
     P.caller_xfer = false;
     u8* r = record(REC_XFER, sizeof g.xfer);
@@ -912,6 +923,8 @@ void stage_rest_of_transfer() {
     P.dirty.unite(P.xfer_pages);
     touch(P.xfer_pages);
     P.staging = true;
+    P.queued_xfer = P.xfer_pages;
+    P.queued_bp = g.xfer.bp;
 }
 
 void raster_submit(const Draw& d, u32 gen, const Prim& p) {
@@ -973,9 +986,13 @@ void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, b
     }
     if (!s.meets(P.dirty)) return;
     // A read: the workers need only have passed the last record writing
-    // those pages (transfer data staged for them queued first).
+    // those pages (transfer data staged for them queued first). One that
+    // waits for an upload that went through the queue marks its base: the
+    // next upload there is written by the caller (raster_transfer_begin).
     if (P.staging && s.meets(P.xfer_pages)) flush_stage();
     const u64 t = last_write(s);
+    if (t > P.tail_known && P.queued_end > P.tail_known && s.meets(P.queued_xfer))
+        P.clut_bases[P.queued_bp >> 6] |= 1ull << (P.queued_bp & 63);
     if (t > P.tail_known) wait_for(t);
 }
 
@@ -992,12 +1009,20 @@ void raster_transfer_begin(const Xfer& x) {
     // No record the workers have still to draw touches them (and worker 0
     // has moved the versions of what it drew): the caller writes it itself,
     // as it comes, with no barrier, and reads it back (a CLUT) without
-    // waiting.
+    // waiting. Else it goes through the queue, and the caller goes on: the
+    // workers finish what they have to draw first and worker 0 writes it
+    // behind barriers. Waiting for them instead (the opening's 3D scene
+    // uploads textures into the pages of the models just queued) kept the
+    // caller idle for most of a frame. Only where a CLUT load has had to
+    // wait for such an upload (its palette uploaded with it and read back at
+    // once) does the caller wait and write it itself.
     const u64 t = last_touch(P.xfer_pages);
     if (t > P.tail_known) P.tail_known = slowest();
     if (t > P.tail_known || t > P.settled.load(std::memory_order_acquire)) {
-        // Else the caller waits for the workers to pass that record: cheaper
-        // than a barrier (every worker waiting while one writes).
+        if (!(P.clut_bases[x.bp >> 6] >> (x.bp & 63) & 1)) {
+            stage_rest_of_transfer();
+            return;
+        }
         wait_for(t);
         // Worker 0 moves the versions on as it passes the target, at the
         // next ERA_BYTES or at the head at the latest.
@@ -1015,6 +1040,7 @@ bool raster_transfer_word(u64 word) {
 
 void raster_transfer_end() {
     flush_stage();
+    if (P.staging) P.queued_end = P.written;
     P.staging = false;
     P.caller_xfer = false;
 }

@@ -101,6 +101,46 @@ TEST_F(GsThreads, ClutLoadSeesTheRestOfAnUploadSplitByAReadBack) {
     }
 }
 
+// A texture and its palette uploaded again and again into the pages the
+// sprites queued before them sample, the palette loaded at once, with no
+// sync between: each upload has to wait for the sprites before it (through
+// the queue, or written by the caller once the workers are past; the CLUT
+// load waits for its palette either way), and every sprite sees its own
+// round's texels and palette.
+u64 uploads_into_sampled_pages() {
+    kx_vclock_reset();
+    gs_core_reset();
+    std_context();
+    constexpr u32 TBP = 200 * 32, CBP = TBP + 16;  // the palette in the texture's page
+    for (u32 round = 0; round < 6; ++round) {
+        u8 texels[16 * 16];
+        for (u32 i = 0; i < sizeof texels; ++i) texels[i] = (u8)(i * 13 + round * 29);
+        upload(TBP, 1, PSMT8, 0, 0, 16, 16, texels, sizeof texels);
+        u8 clut[16 * 16 * 4];
+        for (u32 i = 0; i < sizeof clut; ++i) clut[i] = (u8)(i * 7 + round * 61);
+        upload(CBP, 1, PSMCT32, 0, 0, 16, 16, clut, sizeof clut);
+        gs_write(GS_TEX0_1, tex0(TBP, 1, PSMT8, 4, 4, 1, 1, CBP, PSMCT32, 0, 0, 1));
+        for (u32 k = 0; k < 4; ++k) {  // tall sprites over every band, a round's own columns
+            prim(6, 0x10 | 0x100);      // sprite, TME, FST
+            uv(0, 0);
+            xyz(round * 100 + k * 25, 0);
+            uv(16 * 16, 16 * 16);
+            xyz(round * 100 + k * 25 + 25 + round, 224);
+        }
+    }
+    return mem_hash();
+}
+
+TEST_F(GsThreads, UploadsIntoPagesStillSampledAreSeenInOrder) {
+    gs_set_threads(1);
+    const u64 one = uploads_into_sampled_pages();
+    EXPECT_NE(px(10, 100), px(110, 100));  // two rounds' palettes differ
+    for (int threads : {2, 3, 8}) {
+        gs_set_threads(threads);
+        EXPECT_EQ(hex(uploads_into_sampled_pages()), hex(one)) << threads << " threads";
+    }
+}
+
 // Stretches of drawing between syncs with the default count: small ones (a
 // few primitives of the mix, each followed by a read-out's sync) and large
 // ones (blended full-screen sprites). Counts which the caller drew and which
