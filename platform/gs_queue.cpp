@@ -16,13 +16,15 @@
 // wait; so are the primitives of a state whose own texture lies in its frame
 // or Z buffer (or whose frame and Z buffer overlap), drawn whole in order.
 // Host-to-local transfers are written by the caller itself, as they come,
-// once the workers have passed the last queued record touching their pages
-// (the caller waits for that if they have not); one whose pages a primitive
-// queued while it goes on touches carries on through the ring, behind
-// barriers. The caller never waits for a barrier; it waits only when it
-// reads local memory itself (CLUT loads: only until the workers have passed
-// the last record touching those pages; read-back, the display, the events:
-// every record; see gs_core.h) and for room in the ring.
+// when the workers have passed the last queued record touching their pages;
+// else they go through the ring, behind barriers (and so does the rest of
+// one whose pages a primitive queued while it goes on touches), except to a
+// base where a CLUT load has had to wait for such a transfer, where the
+// caller waits for the workers and writes it. The caller never waits for a
+// barrier; it waits only when it reads local memory itself (CLUT loads: only
+// until the workers have passed the last record writing those pages;
+// read-back, the display, the events: every record; see gs_core.h) and for
+// room in the ring.
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -264,7 +266,7 @@ struct Pool {
     bool here = false;                     // the caller draws, until the next decision
     bool here_busy = false;                // ... because the machine was busy
     u32 flushes = 0;                       // hand-overs since the machine was last looked at
-    u64 win_waits = 0, win_px = 0;         // the caller's waits for the workers, and the pixels queued, lately
+    u64 win_waits = 0, win_px = 0;         // the caller's waits for the workers and the barriers, and the pixels queued, lately
     u64 work = 0;                          // pixels (bounding boxes) since the last decision
     // Drawing on the caller: the frame and Z pages of the states taken up,
     // moved on when a texel cache looks at versions (raster_settle_pages).
@@ -446,6 +448,7 @@ void clear_tracking() {
 // A barrier, with worker 0's action as payload.
 u8* barrier(u32 act, u32 payload) {
     ++P.barriers;
+    ++P.win_waits;  // every worker waits there for the others: a hand-over that costs, like the caller's waits
     clear_tracking();
     return record(REC_BARRIER, payload, 0, act);
 }
@@ -872,7 +875,8 @@ void caller_draws(const Draw& d, u32 gen) {
 // sync): every 256 hand-overs the machine's load is looked at (itself at
 // most five times a second). When other work keeps all but two of our
 // processors busy and the caller has lately waited for the workers (an
-// upload into pages they still had to draw, a CLUT load) after less than
+// upload into pages they still had to draw, a CLUT load), or they for each
+// other at barriers (such an upload through the queue), after less than
 // SMALL_HANDOVER pixels on average, the workers finish what is queued and
 // the caller draws from there on; when the load has gone, the workers draw
 // again. On a loaded machine an arcade battle (about 175,000 pixels a wait)
