@@ -52,7 +52,7 @@ public:
     bool hooked = false;
     void golden(const char* name) {
         frame();
-        kx_golden_compare(shown(), "results", name);
+        kx_golden_compare(shown(), "frontend/results", name);
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(ArcadeResults, OneHumanSeesTheBackdropAndFourteenRows) {
     golden("set03_final");
     const auto lines = result_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Cock03_Set 0 0"), lines.end());
-    if (!harness_compare_trace(lines, "arcade_set03", "results")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(lines, "arcade_set03", "frontend/results")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(ArcadeResults, TwoHumansCountTheirPagesAndTurnToTheRanking) {
@@ -127,7 +127,7 @@ TEST_F(ArcadeResults, TwoHumansCountTheirPagesAndTurnToTheRanking) {
     EXPECT_EQ(cock04_scroll_pos[1], 0);
     const auto lines = result_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  Cock04_Set 6 0 0"), lines.end());
-    if (!harness_compare_trace(lines, "arcade_set04", "results")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(lines, "arcade_set04", "frontend/results")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

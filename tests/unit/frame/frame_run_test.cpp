@@ -82,13 +82,13 @@ TEST(UnitFrame, WaterStageRun) {
     h.start(water_run());
     for (u32 at : {100u, 250u, 330u, 460u, 598u}) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "unitframe", ("water_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "unit/frame", ("water_" + std::to_string(at)).c_str());
     }
     h.run_updates(600);
     const std::vector<std::string> t = h.trace;
     h.stop();
     Sys->class_flag = 0;
-    if (!harness_compare_trace(t, "water_run", "unitframe")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "water_run", "unit/frame")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // layers, the mouth object's charge, beam, launch flashes and probes, the
 // beam crossing the water surface, the tube rockets of type 0x33 and the bay
 // bombs of type 0x36. Per-update traces and frames are compared with
-// tests/data/weapons6.
+// tests/data/weapons/boss_ship_shells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,7 +36,7 @@ namespace {
 using kxtest::look_at;
 using kxtest::set_camera;
 
-constexpr const char* kArea = "weapons6";
+constexpr const char* kArea = "weapons/boss_ship_shells";
 
 // Slot 0 a Brontar, slot 1 an idle mech of the other side.
 HarnessConfig brontar_config() {

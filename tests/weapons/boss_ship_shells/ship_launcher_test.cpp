@@ -3,7 +3,7 @@
 // rockets on its own launch flags and its death, type 0x36's bay bombs, type
 // 0x0c's two launchers, the sub missiles of a Brontar and a ship turret, and
 // type 0x0b's pod volley and mines. Per-update traces are compared with
-// tests/data/weapons6.
+// tests/data/weapons/boss_ship_shells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +33,7 @@ namespace {
 
 using kxtest::set_camera;
 
-constexpr const char* kArea = "weapons6";
+constexpr const char* kArea = "weapons/boss_ship_shells";
 
 std::vector<ObjWork*> live(u8 list, u8 kind, u8 number) {
     std::vector<ObjWork*> v;

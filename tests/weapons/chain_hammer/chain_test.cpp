@@ -44,7 +44,7 @@ void clear(s32 slot) {
 void golden(const char* name, s32 slot, s32 n) {
     std::vector<std::string> t;
     table(t, name, slot, n);
-    if (!harness_compare_trace(t, (std::string("chain_") + name).c_str(), "weapons3"))
+    if (!harness_compare_trace(t, (std::string("chain_") + name).c_str(), "weapons/chain_hammer"))
         std::printf("baseline %s written\n", name);
 }
 

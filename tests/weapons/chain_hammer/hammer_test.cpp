@@ -126,7 +126,7 @@ TEST(Hammer, SpinWindDownThrowLandReel) {
     Duel d(0x00, 2, 40.0f);
     d.config.script = "300-340 1 square+cross\n360 1 square\n";
     d.lock = false;
-    d.golden_frames({330, 415, 440}, "weapons3", "hammer");
+    d.golden_frames({330, 415, 440}, "weapons/chain_hammer", "hammer");
     std::vector<HState> hs;
     d.each_end = [&](u32 n) {
         hs.push_back(hstate(n));
@@ -204,7 +204,7 @@ TEST(Hammer, SpinWindDownThrowLandReel) {
         if (hs[i - 1].step == kHammerReel && hs[i].step == kHammerHeld) back = &hs[i - 1];
     ASSERT_NE(back, nullptr);
     check_links(hs);
-    if (!harness_compare_trace(d.trace, "hammer_spin_throw", "weapons3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "hammer_spin_throw", "weapons/chain_hammer")) GTEST_SKIP() << "trace baseline written";
 }
 
 namespace {
@@ -312,7 +312,7 @@ TEST(Hammer, HitStopInTheSpinAndStopWithoutThrow) {
     EXPECT_NE(first(hs, [](const HState& h) { return h.step == kHammerWind; }), nullptr);
     EXPECT_EQ(hs.back().step, kHammerHeld);
     check_links(hs);
-    if (!harness_compare_trace(d.trace, "hammer_spin_stop", "weapons3")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "hammer_spin_stop", "weapons/chain_hammer")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Command 4 reaching the hammer while it winds down (its angle in the

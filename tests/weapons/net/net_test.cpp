@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kArea = "weapons8";
+constexpr const char* kArea = "weapons/net";
 constexpr u32 kLaunch = 170;   // after the Brontar's entrance
 
 ObjWork* net_rec() {

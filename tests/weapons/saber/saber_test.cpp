@@ -253,7 +253,7 @@ TEST(Saber, DrawComboAndPutBack) {
         EXPECT_EQ(s.phase, PHASE_MAIN) << s.update;
         EXPECT_EQ(s.draws, r.ss.front().draws + (s.update - r.ss.front().update)) << s.update;
     }
-    if (!harness_compare_trace(r.d.trace, "saber_combo", "weapons5")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "saber_combo", "weapons/saber")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A hidden mech hides its blade and trail and nothing more: through the
@@ -408,7 +408,7 @@ TEST(Saber, TrailMidSwingFrame) {
     ASSERT_NE(at, 0u);
     SaberRun r(0x00, 0, 30.0f);
     combo_run(r);
-    r.d.golden_frames({at}, "weapons5", "trail_swing");
+    r.d.golden_frames({at}, "weapons/saber", "trail_swing");
     sweep_hand(r.d, at, 8);
     r.d.each_end = [&](u32 n) {
         r.ss.push_back(sstate(n, 0));

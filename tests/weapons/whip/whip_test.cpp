@@ -343,7 +343,7 @@ TEST(Whip, ExtendsWavesAndPullsIn) {
     EXPECT_EQ(idle->update - pull->update, 21u);
     check_steps(r.ws);
     EXPECT_GT(listed.size(), 40u);
-    if (!harness_compare_trace(r.d.trace, "whip_ahead", "weapons4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "whip_ahead", "weapons/whip")) GTEST_SKIP() << "trace baseline written";
 }
 
 struct SwingCase {
@@ -375,7 +375,7 @@ TEST_P(WhipSwing, TheFollowUpSwingsTheWhipAside) {
                 break;
             }
         ASSERT_NE(picture, 0u);
-        r.d.golden_frames({picture}, "weapons4", "whip_aside");
+        r.d.golden_frames({picture}, "weapons/whip", "whip_aside");
         raise_arm(r.d, picture);
         r.d.each_end = [&r, picture](u32 n) {
             r.ws.push_back(wstate(n));
@@ -417,7 +417,7 @@ TEST_P(WhipSwing, TheFollowUpSwingsTheWhipAside) {
             EXPECT_LE(s.pat, 1) << s.update;
         }
     check_steps(r.ws);
-    if (c.req == 3 && !harness_compare_trace(r.d.trace, "whip_right", "weapons4"))
+    if (c.req == 3 && !harness_compare_trace(r.d.trace, "whip_right", "weapons/whip"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Whip, WhipSwing,
@@ -445,7 +445,7 @@ TEST(Whip, FramesAtLengthsTwoThreeAndSeventeen) {
     lash(r.d, 0);
     raise_arm(r.d, at3);
     std::vector<u32> at = {at2, at17, at3};
-    r.d.golden_frames(at, "weapons4", "whip_len");
+    r.d.golden_frames(at, "weapons/whip", "whip_len");
     r.d.each_end = [&](u32 n) {
         r.ws.push_back(wstate(n));
         if (n == at2 || n == at3 || n == at17) {

@@ -75,12 +75,12 @@ std::vector<std::string> run(const HarnessConfig& c, const std::vector<Frame>& f
     for (const Frame& f : frames) {
         h.run_updates(f.update);
         if (check) check(f.update);
-        kx_golden_compare(h.shown_after_next_frame(), "camera", f.name);
+        kx_golden_compare(h.shown_after_next_frame(), "world/camera", f.name);
     }
     h.run_updates(until);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, trace_name, "camera")) ADD_FAILURE() << "trace baseline written: " << trace_name;
+    if (!harness_compare_trace(t, trace_name, "world/camera")) ADD_FAILURE() << "trace baseline written: " << trace_name;
     return t;
 }
 

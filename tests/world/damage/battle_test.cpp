@@ -354,7 +354,7 @@ TEST(DamageBattle, AMeleeHitKnocksBackLandsGetsUpAndWalksOn) {
         }
         if (n == 40) {
             const GsPicture pic = h.shown_after_next_frame();
-            kx_golden_compare(pic, "damage", "melee_40");
+            kx_golden_compare(pic, "world/damage", "melee_40");
         }
     }
     EXPECT_GT(landed, 15u);
@@ -364,7 +364,7 @@ TEST(DamageBattle, AMeleeHitKnocksBackLandsGetsUpAndWalksOn) {
     const std::vector<std::string> t = h.trace;
     h.stop();
     EXPECT_NE(line_of(harness_update_block(t, 15), "  light_hit"), "") << "the saber light of the hit";
-    if (!harness_compare_trace(t, "melee", "damage")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "melee", "world/damage")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(DamageBattle, ASlideOffTheRampsEdgeBecomesAKnockBack) {
@@ -510,7 +510,7 @@ KillRun kill_run(u8 reaction, bool deciding, u8 death_sel, bool picture) {
         if (r.clock_lower < 0 && (u8(v->obj.die_break) & 0x20)) r.clock_lower = clock;
         if (v->obj.phase == PHASE_ERASE) r.erased = n;
         if (picture && r.clock_upper >= 0 && v->obj.die_type != 11 && !r.erased) {
-            kx_golden_compare(h.shown_after_next_frame(), "damage", "broken_parts");
+            kx_golden_compare(h.shown_after_next_frame(), "world/damage", "broken_parts");
             picture = false;
         }
     }

@@ -177,7 +177,7 @@ TEST(TargetRun, LockOnStepAndWarnings) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kLockOn - 4);
-    kx_golden_compare(h.shown_after_next_frame(), "target", "lock_on");
+    kx_golden_compare(h.shown_after_next_frame(), "world/targeting", "lock_on");
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -219,7 +219,7 @@ TEST(TargetRun, LockOnStepAndWarnings) {
     EXPECT_EQ(seen[kKill + 2].cand[0], nullptr);
     EXPECT_EQ(seen[kKill + 2].lock[0], nullptr);
     EXPECT_NE(seen[kKill + 2].mode[0], 1);
-    if (!harness_compare_trace(t, "lock_on_run", "target")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "lock_on_run", "world/targeting")) GTEST_SKIP() << "trace baseline written";
 }
 
 // In space every candidate in the window counts whatever its distance; one
@@ -285,7 +285,7 @@ TEST(TargetRun, AFarCandidateNeverLocks) {
         if (mode[k] == 1 && !far[k]) near_lock++;
     EXPECT_GT(far_seen, 30u);
     EXPECT_GT(near_lock, 10u);
-    if (!harness_compare_trace(t, "far_lock_run", "target")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "far_lock_run", "world/targeting")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Two enemies close together ahead of slot 0 (both inside its search window,
@@ -403,11 +403,11 @@ TEST(TargetRun, RiflePoseOverAGrid) {
     h.start(c);
     for (u32 i = 0; i < n; i++) {
         h.run_updates(kFirst + kEvery * i);
-        kx_golden_compare(h.shown_after_next_frame(), "target", (std::string("rifle_") + kGrid[i].name).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "world/targeting", (std::string("rifle_") + kGrid[i].name).c_str());
     }
     const std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "rifle_pose", "target")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, "rifle_pose", "world/targeting")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST(SyncShot, ASideToSideChangePassesTheFront) {
     EXPECT_EQ((crossed + 1)->mot_u, 6);
     for (const Rec* r = fired + 1; r->phase_u == 3 && r->mode_u == 49; r++)
         EXPECT_FALSE((r - 1)->mot_u == 7 && r->mot_u == 6) << r->update;
-    if (!harness_compare_trace(d.trace, "sync_shot", "target")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "sync_shot", "world/targeting")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

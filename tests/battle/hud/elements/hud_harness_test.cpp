@@ -2,7 +2,7 @@
 // (slot 0) and CPU units. The elements appear once the units have entered and
 // slide in over 20 updates; frames at 0, 10 and 20 updates of the slide and
 // with live state (a hit gauge, a low clock, information lines), and a trace
-// of every element's fields per update, are compared with tests/data/hud.
+// of every element's fields per update, are compared with tests/data/battle/hud/elements.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -93,7 +93,7 @@ TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
     ASSERT_NE(made, 0u) << "the HUD was never created";
     for (u32 a : {1u, 11u, 21u}) {
         h.run_updates(made + a);
-        kx_golden_compare(h.shown_after_next_frame(), "hud", ("slide_" + std::to_string(a - 1)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "battle/hud/elements", ("slide_" + std::to_string(a - 1)).c_str());
     }
     // Live state: a hit side 1 gauge, information lines, a low clock.
     const u32 at = h.updates();
@@ -102,7 +102,7 @@ TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
     info_param1_set(u16(521));
     Sys->time_frames = 29 * 60 + 30;
     h.run_updates(at + 4);
-    kx_golden_compare(h.shown_after_next_frame(), "hud", "live");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/elements", "live");
     h.run_updates(at + 40);
     // After the opening: slot 0 locks on to slot 1 (the targeting's fields
     // driven by hand); the sight zooms, the circle slides and locks, the tag
@@ -111,12 +111,12 @@ TEST(HudHarness, OneScreenSlidesInAndShowsLiveState) {
     const u32 lock_at = h.updates() + 1;
     g_lock = true;
     h.run_updates(lock_at + 2);
-    kx_golden_compare(h.shown_after_next_frame(), "hud", "lock_new");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/elements", "lock_new");
     h.run_updates(lock_at + 30);
-    kx_golden_compare(h.shown_after_next_frame(), "hud", "lock_held");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/elements", "lock_held");
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "one_screen", "hud")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(t, "one_screen", "battle/hud/elements")) ADD_FAILURE() << "trace baseline written";
 }
 
 namespace {
@@ -134,10 +134,10 @@ void slid_in(HarnessConfig c, const char* name, const char* set_call) {
     }
     ASSERT_NE(made, 0u) << set_call << " never ran";
     h.run_updates(made + 21);
-    kx_golden_compare(h.shown_after_next_frame(), "hud", name);
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/elements", name);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, name, "hud")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(t, name, "battle/hud/elements")) ADD_FAILURE() << "trace baseline written";
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 // `result_disp` 2 no element is left but the face windows, which do nothing
 // on a split screen (the tactic display that is not shown and the lock-on
 // tags used to stay). Frames and a per-update trace of the
-// words and elements are compared with tests/data/hud3.
+// words and elements are compared with tests/data/battle/hud/end_pause.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,7 +136,7 @@ TEST(BattleEndWords, SplitScreenWonAndLostWordsThenTheSlideOut) {
         EXPECT_EQ(lost->scale[0], won->scale[0]) << "update " << zoom;
         EXPECT_EQ(lost->step, won->step);
         if (zoom == 10) {
-            kx_golden_compare(h.shown_after_next_frame(), "hud3", "words_zooming");
+            kx_golden_compare(h.shown_after_next_frame(), "battle/hud/end_pause", "words_zooming");
             zoom++;   // that frame ran an update
             if (won->step == 1) scale -= 0.1f;
         }
@@ -150,8 +150,8 @@ TEST(BattleEndWords, SplitScreenWonAndLostWordsThenTheSlideOut) {
     const s8 view_a = Sys->view_slot;
     const GsPicture b = h.shown_after_next_frame();
     EXPECT_NE(view_a, Sys->view_slot);
-    kx_golden_compare(a, "hud3", "words_a");
-    kx_golden_compare(b, "hud3", "words_b");
+    kx_golden_compare(a, "battle/hud/end_pause", "words_a");
+    kx_golden_compare(b, "battle/hud/end_pause", "words_b");
 
     // The slide-out: from result_disp 1, 20 updates by a twentieth of the
     // element's amount, then held.
@@ -172,7 +172,7 @@ TEST(BattleEndWords, SplitScreenWonAndLostWordsThenTheSlideOut) {
         for (int e = 0; e < 4; e++) EXPECT_EQ(Sys->info_no[e], -1);
         if (k == 1 || k == 10 || k == 19) {
             // The frame shown runs the next update.
-            kx_golden_compare(h.shown_after_next_frame(), "hud3", ("slide_out_" + std::to_string(k)).c_str());
+            kx_golden_compare(h.shown_after_next_frame(), "battle/hud/end_pause", ("slide_out_" + std::to_string(k)).c_str());
             k++;
             const Slides n = slides();
             for (std::size_t i = 0; i < n.who.size(); i++)
@@ -189,5 +189,5 @@ TEST(BattleEndWords, SplitScreenWonAndLostWordsThenTheSlideOut) {
     EXPECT_EQ(elements(), 0);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "battle_end_words", "hud3")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(t, "battle_end_words", "battle/hud/end_pause")) ADD_FAILURE() << "trace baseline written";
 }

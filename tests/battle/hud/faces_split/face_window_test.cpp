@@ -6,7 +6,7 @@
 // lip-sync data on the same channel (request 1) moves the mouth with the
 // data; a low own team gauge makes the gauge alarm call the operator's face
 // (request 5) for 180 frames. Frames and a per-update trace of both windows
-// are compared with tests/data/hud2.
+// are compared with tests/data/battle/hud/faces_split.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -88,7 +88,7 @@ TEST(FaceWindows, PilotOnItsLinesAndOperatorOnTheGaugeAlarm) {
     // The appearance line: the pilot's window shows while it plays.
     while (g_seen.shown[0] < 9 && h.updates() < 300) h.run_updates(h.updates() + 1);
     ASSERT_GE(g_seen.shown[0], 9) << "the pilot's face never showed";
-    kx_golden_compare(h.shown_after_next_frame(), "hud2", "face_pilot");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/faces_split", "face_pilot");
     while (CpSnd_stream_mono_status(1) != 0 && h.updates() < 300) h.run_updates(h.updates() + 1);
     h.run_updates(h.updates() + 2);
     EXPECT_EQ(window(14)->step, 0) << "the window outlived its line";
@@ -101,7 +101,7 @@ TEST(FaceWindows, PilotOnItsLinesAndOperatorOnTheGaugeAlarm) {
     const u32 talk_at = h.updates();
     while (g_seen.open_mouths == 0 && h.updates() < talk_at + 60) h.run_updates(h.updates() + 1);
     ASSERT_GT(g_seen.open_mouths, 0) << "the mouth never opened";
-    kx_golden_compare(h.shown_after_next_frame(), "hud2", "face_talking");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/faces_split", "face_talking");
     while (CpSnd_stream_mono_status(1) != 0 && h.updates() < talk_at + 120) h.run_updates(h.updates() + 1);
     h.run_updates(h.updates() + 2);
     EXPECT_GE(g_seen.open_mouths, 2);
@@ -114,7 +114,7 @@ TEST(FaceWindows, PilotOnItsLinesAndOperatorOnTheGaugeAlarm) {
     const u32 low_at = h.updates();
     while (g_seen.shown[1] < 60 && h.updates() < low_at + 300) h.run_updates(h.updates() + 1);
     ASSERT_GE(g_seen.shown[1], 60) << "the operator's face never showed";
-    kx_golden_compare(h.shown_after_next_frame(), "hud2", "face_operator");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/faces_split", "face_operator");
     h.run_updates(h.updates() + 200);
     EXPECT_EQ(window(15)->step, 0) << "the operator's window outlived its 180 frames";
     EXPECT_EQ(g_seen.shown[1], 180);
@@ -122,5 +122,5 @@ TEST(FaceWindows, PilotOnItsLinesAndOperatorOnTheGaugeAlarm) {
     EXPECT_EQ(g_seen.beat_faults, 0);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "faces", "hud2")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(t, "faces", "battle/hud/faces_split")) ADD_FAILURE() << "trace baseline written";
 }

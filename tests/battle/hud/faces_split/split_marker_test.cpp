@@ -4,7 +4,7 @@
 // frame of its own half and keeps those places, and the other half's frame
 // draws the kept places, so both halves show their sight, circle and mark in
 // every frame. Frames of two successive updates (both parities) and a trace
-// of the kept places are compared with tests/data/hud2.
+// of the kept places are compared with tests/data/battle/hud/faces_split.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -97,12 +97,12 @@ TEST(SplitMarkers, EachHalfKeepsItsMarkerPlaces) {
     ASSERT_TRUE(marker_of(0) && marker_of(1));
     // Free sights first: both halves show the sight where each unit aims.
     h.run_updates(h.updates() + 2);
-    kx_golden_compare(h.shown_after_next_frame(), "hud2", "split_free");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/faces_split", "split_free");
     const u32 lock_at = h.updates() + 1;
     g_lock = true;
     // The circles slide toward the targets ...
     h.run_updates(lock_at + 2);
-    kx_golden_compare(h.shown_after_next_frame(), "hud2", "split_sliding");
+    kx_golden_compare(h.shown_after_next_frame(), "battle/hud/faces_split", "split_sliding");
     // ... and lock; two successive frames draw the two halves in turn.
     h.run_updates(lock_at + 40);
     const GsPicture a = h.shown_after_next_frame();
@@ -111,8 +111,8 @@ TEST(SplitMarkers, EachHalfKeepsItsMarkerPlaces) {
     const GsPicture b = h.shown_after_next_frame();
     const s8 view_b = Sys->view_slot;
     EXPECT_NE(view_a, view_b) << "the two frames drew the same half";
-    kx_golden_compare(a, "hud2", "split_locked_a");
-    kx_golden_compare(b, "hud2", "split_locked_b");
+    kx_golden_compare(a, "battle/hud/faces_split", "split_locked_a");
+    kx_golden_compare(b, "battle/hud/faces_split", "split_locked_b");
     // Locked on both sides, each marker keeps a place for every element, and
     // the mark sits on the sight.
     for (s32 slot = 0; slot < 2; slot++) {
@@ -130,5 +130,5 @@ TEST(SplitMarkers, EachHalfKeepsItsMarkerPlaces) {
     }
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, "split_markers", "hud2")) ADD_FAILURE() << "trace baseline written";
+    if (!harness_compare_trace(t, "split_markers", "battle/hud/faces_split")) ADD_FAILURE() << "trace baseline written";
 }

@@ -202,7 +202,7 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kStrikeFrame);
-    kx_golden_compare(h.shown_after_next_frame(), "battleship2", "s30_fight_strike");
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/fight", "s30_fight_strike");
     h.run_updates(kUpdates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -269,7 +269,7 @@ TEST(ShipFight30, SearchesStaggerAimsHoldATurretFallsAndBeamsStrikeTheMech) {
     const std::vector<u32> missiles = updates_with(t, "bs30 launcher 3 slot 1 missile row");
     ASSERT_EQ(missiles.size(), 4u);
     for (size_t i = 1; i < missiles.size(); i++) EXPECT_EQ(missiles[i] - missiles[i - 1], 5u);
-    if (!harness_compare_trace(kept(t), "s30_fight", "battleship2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept(t), "s30_fight", "heavy/battleship/fight")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Of two mechs of the other side in turret 0's arc and range at its first
@@ -430,7 +430,7 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kSinkUpdates);
-    kx_golden_compare(h.shown_after_next_frame(), "battleship2", "sink_camp_wreck");
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/fight", "sink_camp_wreck");
     const std::vector<std::string> t = h.trace;
     h.stop();
 
@@ -505,7 +505,7 @@ TEST(ShipFightCampaign, SinkingInStagesTheWreckStaysTheCraftIsErased) {
     EXPECT_NE(line_of(t, s + 1, "low alive").find("phase 3 step 2"), std::string::npos);
     EXPECT_NE(line_of(t, s + 1, "low alive").find(" hits 0 "), std::string::npos);
     EXPECT_EQ(updates_with(t, "bs_erase slot 3"), (std::vector<u32>{s + 2}));
-    if (!harness_compare_trace(kept(t), "sink_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept(t), "sink_camp", "heavy/battleship/fight")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace
@@ -580,7 +580,7 @@ TEST(ShipFightCampaign, TheChasingCraftBreaksUpOnArrivalCreditingItsTarget) {
     EXPECT_NE(line_of(t, a, "craft alive").find("phase 2 step 0"), std::string::npos);
     EXPECT_NE(line_of(t, a, "craft alive").find(" vital 0 by 0"), std::string::npos);
     EXPECT_EQ(updates_with(t, "bs sink start slot 1"), (std::vector<u32>{a + 1}));
-    if (!harness_compare_trace(kept(t), "chase_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept(t), "chase_camp", "heavy/battleship/fight")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- type 0x36's burning run in the campaign ---------------------------------------------------
@@ -646,5 +646,5 @@ TEST(ShipFightCampaign, TheBurningPatrolShipBlowsUpAtWaypointOneCreditingTheHuma
     EXPECT_EQ(updates_with(t, "info_param0_set destroyed"), blown);
     EXPECT_EQ(updates_with(t, "BsDieSet slot 1"), blown);
     EXPECT_EQ(updates_with(t, "bs sink start slot 1"), (std::vector<u32>{b + 1}));
-    if (!harness_compare_trace(kept(t), "burn_camp", "battleship2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept(t), "burn_camp", "heavy/battleship/fight")) GTEST_SKIP() << "trace baseline written";
 }

@@ -113,7 +113,7 @@ std::vector<std::string> run(const ShipRun& r, std::vector<HarnessCall> staged, 
     h.start(config(r, std::move(staged), result_at));
     for (u32 at : r.frames) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "battleship3", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/lines_32_34", (std::string(r.name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(r.updates);
     std::vector<std::string> t = h.trace;
@@ -153,7 +153,7 @@ std::vector<long> field_per_update(const std::vector<std::string>& t, const char
 }
 
 bool compare(const std::vector<std::string>& t, const char* name) {
-    return harness_compare_trace(t, name, "battleship3");
+    return harness_compare_trace(t, name, "heavy/battleship/lines_32_34");
 }
 
 // ---- 0x32 ----

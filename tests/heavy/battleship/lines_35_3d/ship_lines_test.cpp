@@ -168,7 +168,7 @@ std::vector<std::string> run_ship(const ShipRun& r, u8 side, std::vector<Held> h
     h.start(c);
     for (u32 at : r.frames) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "battleship4", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/lines_35_3d", (std::string(r.name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
@@ -217,7 +217,7 @@ bool harness_block_has(const std::vector<std::string>& t, u32 n, const std::stri
 }
 
 void finish(const std::vector<std::string>& t, const char* name) {
-    if (!harness_compare_trace(kept(t), name, "battleship4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(kept(t), name, "heavy/battleship/lines_35_3d")) GTEST_SKIP() << "trace baseline written";
 }
 
 // A call at the start of every update from `from` to `last`.

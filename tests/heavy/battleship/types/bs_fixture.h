@@ -232,13 +232,13 @@ inline std::vector<std::string> ship_run(const ShipRun& r, const HarnessConfig& 
     h.start(c);
     for (u32 at : r.frames) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/types", (std::string(r.name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
     if (r.ship_view) {
         h.run_updates(r.updates + 1);
-        kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_ship").c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/types", (std::string(r.name) + "_ship").c_str());
     }
     h.stop();
     return t;

@@ -79,7 +79,7 @@ TEST(ShipClearHold, TheFarFinisherStandsStillFromTheStageClearShotToStepFive) {
     EXPECT_TRUE(slow);
     EXPECT_EQ(moved_held, 0u);
     EXPECT_GT(moved_after, 0u) << "step 5 lets it cruise on";
-    if (!harness_compare_trace(lines, "s30_clear_hold", "battleship")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(lines, "s30_clear_hold", "heavy/battleship/types")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

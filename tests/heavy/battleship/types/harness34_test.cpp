@@ -187,7 +187,7 @@ TEST_P(ShipHarness34, GoldenTraceAndFrames) {
         expect_runner(t);
     }
     if (std::string(r.name) == "s34_sc6") expect_searches_sixty_apart(t);
-    if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/battleship/types")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness34,

@@ -79,7 +79,7 @@ TEST_P(ShipHarness, GoldenTraceAndFrames) {
     } else {
         EXPECT_EQ(pl_work(1)->obj.phase, PHASE_MAIN);
     }
-    if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/battleship/types")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ships, ShipHarness,
@@ -169,7 +169,7 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
     BattleHarness h;
     h.start(c);
     h.run_updates(r.updates);
-    kx_golden_compare(h.shown_after_next_frame(), "battleship", (std::string(r.name) + "_" + std::to_string(r.updates)).c_str());
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/types", (std::string(r.name) + "_" + std::to_string(r.updates)).c_str());
     const std::vector<std::string> t = h.trace;
     h.stop();
     for (int k = 0; k < 4; k++) {
@@ -221,7 +221,7 @@ TEST_P(ShipHarness30, GoldenTraceAndFrame) {
     if (r.space) {
         EXPECT_GT(Sys->space_centre[2], 968.0f + 20.0f);   // carried on by scenario 11
     }
-    if (!harness_compare_trace(t, r.name, "battleship")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/battleship/types")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(

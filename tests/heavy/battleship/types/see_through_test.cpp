@@ -56,7 +56,7 @@ TEST(ShipSeeThrough, DrawnSeeThroughWhileCrossingTheCameraLine) {
         seen.emplace_back(pl_work(1)->obj.pos[2], d);
         if (k == kFrameAt) {
             EXPECT_EQ(d, kThrough);
-            kx_golden_compare(h.shown_after_next_frame(), "battleship", "s30_see_through");
+            kx_golden_compare(h.shown_after_next_frame(), "heavy/battleship/types", "s30_see_through");
         }
     }
     h.stop();

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar14";
+constexpr const char* kArea = "heavy/brontar/entrance_hits";
 constexpr u8 kStage = 1;
 constexpr u32 kKill = 3, kUpdates = 190;
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr const char* kArea = "brontar14";
+constexpr const char* kArea = "heavy/brontar/entrance_hits";
 constexpr int kSlot = 1;
 constexpr s8 kLevel = 28;
 constexpr s16 kVital = 2;

@@ -26,7 +26,7 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
     GsPicture pic;
     DuelRun r = duel(dc.type, kUpdates, 1300, &pic);
     ASSERT_EQ(r.rows.size(), kUpdates);
-    kx_golden_compare(pic, "spaceai", dc.type == 0 ? "duel_1300" : (std::string("duel_") + dc.name + "_1300").c_str());
+    kx_golden_compare(pic, "opponents/space/duel", dc.type == 0 ? "duel_1300" : (std::string("duel_") + dc.name + "_1300").c_str());
 
     std::set<s8> states;
     bool boost_travel = false, melee = false, shot = false, near = false;
@@ -95,7 +95,7 @@ TEST_P(SpaceDuel, ClosesInAndAttacksWithItsOwnFamilies) {
     EXPECT_TRUE(shot || states.count(5) || states.count(2)) << "no weapon attack";
     EXPECT_TRUE(states.count(4) || states.count(10) || states.count(11)) << "no melee state";
     EXPECT_TRUE(states.count(7) || states.count(8) || states.count(9)) << "never stepped";
-    if (!harness_compare_trace(r.trace, (std::string("duel_") + dc.name).c_str(), "spaceai"))
+    if (!harness_compare_trace(r.trace, (std::string("duel_") + dc.name).c_str(), "opponents/space/duel"))
         ADD_FAILURE() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Types, SpaceDuel,

@@ -56,7 +56,7 @@ f32 facing(const Snap& s) {
 TEST_P(SpaceMeleeTarget, TurnsDashesAndConnects) {
     const TargetCase c = GetParam();
     SpaceRun r(0, c.type);
-    r.folder = "spaceai2";
+    r.folder = "opponents/space/melee";
 
     r.close = 40.0f;
     s32 vital_before = -1, vital_after = -1;

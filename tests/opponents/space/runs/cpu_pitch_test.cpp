@@ -25,7 +25,7 @@ TEST(SpaceBrontar20Cpu, TheAiPitchesTheFlightAboutItsUp) {
     constexpr u32 kUpdates = 740;
     SbRun r(0x20, true, "300-740 2 cross\n");
     r.pin_centre = true;
-    r.area = "spaceai3";
+    r.area = "opponents/space/runs";
     r.frames = {722};
     r.frame_name = "cpu20_pitch";
     // The camera's up at the end of each update (index n - 1): the flight
@@ -37,7 +37,7 @@ TEST(SpaceBrontar20Cpu, TheAiPitchesTheFlightAboutItsUp) {
                                 cam_up.push_back({m[1][0], m[1][1], m[1][2]});
                             }});
     r.run(kUpdates);
-    const bool have = harness_compare_trace(r.trace, "cpu20_pitch", "spaceai3");
+    const bool have = harness_compare_trace(r.trace, "cpu20_pitch", "opponents/space/runs");
     ASSERT_EQ(cam_up.size(), kUpdates);
     for (u32 n = 1; n <= kUpdates; n++) ASSERT_EQ(r.at(n).auto_pilot, 0) << n;
 

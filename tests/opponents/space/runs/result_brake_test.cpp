@@ -34,7 +34,7 @@ constexpr u32 kUpdates = 1100;
 TEST(SpaceBrontar20Cpu, AfterTheResultTheFlightLosesOnePercentAnUpdate) {
     SbRun r(0x20, true, "");
     r.pin_centre = true;
-    r.area = "spaceai3";
+    r.area = "opponents/space/runs";
     r.config.battle_end = true;
     r.config.gauge_now[1] = 50;
     r.frames = {940};
@@ -51,7 +51,7 @@ TEST(SpaceBrontar20Cpu, AfterTheResultTheFlightLosesOnePercentAnUpdate) {
                                 step.push_back(Sys->clear_step);
                             }});
     r.run(kUpdates);
-    const bool have = harness_compare_trace(r.trace, "cpu20_result_brake", "spaceai3");
+    const bool have = harness_compare_trace(r.trace, "cpu20_result_brake", "opponents/space/runs");
     ASSERT_EQ(result.size(), kUpdates);
     for (u32 n = 1; n < kDecided; n++) ASSERT_EQ(result[n - 1], 0) << n;
     ASSERT_NE(result[kDecided - 1], 0) << "the battle is decided";

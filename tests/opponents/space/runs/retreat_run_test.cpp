@@ -148,10 +148,10 @@ TEST_P(QuibraRetreat, TheType00UnitLeavesOnceTheCarrierIsGone) {
     BattleHarness h;
     h.start(c);
     h.run_updates(kUpdates);
-    if (g_case.faction == 0) kx_golden_compare(h.shown_after_next_frame(), "spaceai3", "quibra_leaving");
+    if (g_case.faction == 0) kx_golden_compare(h.shown_after_next_frame(), "opponents/space/runs", "quibra_leaving");
     const std::vector<std::string> trace = h.trace;
     h.stop();
-    if (!harness_compare_trace(trace, (std::string("quibra_") + g_case.name).c_str(), "spaceai3"))
+    if (!harness_compare_trace(trace, (std::string("quibra_") + g_case.name).c_str(), "opponents/space/runs"))
         ADD_FAILURE() << "trace baseline written";
     ASSERT_GE(g_rows.size(), std::size_t(kUpdates));
 

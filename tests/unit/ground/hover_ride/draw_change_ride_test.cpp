@@ -259,7 +259,7 @@ TEST_F(Riding, RiderOnATurningShipThroughTheDriver) {
     EXPECT_EQ(u->obj.ang[1] & 0xffff, 0x4000);
     EXPECT_NEAR(u->obj.pos[0], 1020.0f, 0.05f);
     EXPECT_NEAR(u->obj.pos[2], 1000.0f, 0.05f);
-    if (!harness_compare_trace(trace, "ride", "unitmove2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "ride", "unit/ground/hover_ride")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

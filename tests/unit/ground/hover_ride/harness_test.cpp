@@ -30,12 +30,12 @@ void run(s8 type, const char* script, const char* name, std::initializer_list<u3
     for (u32 at : frames) {
         h.run_updates(at);
         const GsPicture pic = h.shown_after_next_frame();
-        kx_golden_compare(pic, "unitmove2", (std::string(name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(pic, "unit/ground/hover_ride", (std::string(name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(last);
     const std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, name, "unitmove2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, name, "unit/ground/hover_ride")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST(UnitMove2Harness, HoverAndGlideToAStop) {

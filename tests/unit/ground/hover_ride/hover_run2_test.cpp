@@ -46,7 +46,7 @@ TEST_F(StageSixMech, HoverLoopAndGlideToStop) {
     EXPECT_EQ(u->mode_l, 0);
     EXPECT_EQ(u->hover_hold, 0);
     EXPECT_EQ(u->obj.speed, 0.0f);
-    if (!harness_compare_trace(trace, "hover7", "unitmove2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "hover7", "unit/ground/hover_ride")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(StageSixMech, HoverLeansWithTheLever) {
@@ -135,7 +135,7 @@ TEST_F(StageSixMech, Run2DriveAndReverse) {
     EXPECT_EQ(u->obj.ang[1] & 0xffff, 0x4000);
     run(u, 0, 10, "backend");
     EXPECT_EQ(u->act_flags & 0x104, 0u);
-    if (!harness_compare_trace(trace, "run2_11", "unitmove2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(trace, "run2_11", "unit/ground/hover_ride")) GTEST_SKIP() << "trace baseline written";
 }
 
 TEST_F(StageSixMech, AfterMoveHooksStopTheLoopWhenIdle) {

@@ -175,14 +175,14 @@ std::vector<Rec> run(HarnessConfig c, u32 last, const char* name, std::initializ
     h.start(c);
     for (u32 at : frames) {
         h.run_updates(at);
-        kx_golden_compare(h.shown_after_next_frame(), "spacecore", (std::string(name) + "_" + std::to_string(at)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "unit/space/core", (std::string(name) + "_" + std::to_string(at)).c_str());
     }
     h.run_updates(last);
     const std::vector<std::string> t = h.trace;
     h.stop();
     if (std::getenv("KX_CORE_DUMP")) dump(recs);
     if (std::getenv("KX_CORE_DUMP1")) dump(recs1);
-    if (!harness_compare_trace(t, name, "spacecore")) ADD_FAILURE() << "trace baseline written: " << name;
+    if (!harness_compare_trace(t, name, "unit/space/core")) ADD_FAILURE() << "trace baseline written: " << name;
     if (other) *other = recs1;
     return recs;
 }
@@ -472,7 +472,7 @@ TEST(SpaceCore, TurningShot) {
     const spacerun::Snap* done = r.first([](const spacerun::Snap& s) { return s.mode_l != 54; }, turn->update);
     ASSERT_NE(done, nullptr);
     EXPECT_EQ(done->mode_u, 0);
-    if (!harness_compare_trace(r.trace, "turning_shot", "spacecore")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.trace, "turning_shot", "unit/space/core")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Type 0x11 started toward a lever behind it travels backwards, its front

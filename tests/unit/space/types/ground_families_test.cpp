@@ -168,7 +168,7 @@ TEST_P(SpaceGroundFamilies, EveryCellEndsWithoutALanding) {
     EXPECT_TRUE(o.finite);
     EXPECT_FALSE(o.snapped);
     std::vector<std::string> lines = o.lines;
-    EXPECT_TRUE(harness_compare_trace(lines, (std::string("ground_families_") + c.name).c_str(), "spacetype"));
+    EXPECT_TRUE(harness_compare_trace(lines, (std::string("ground_families_") + c.name).c_str(), "unit/space/types"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SpaceGroundFamilies,

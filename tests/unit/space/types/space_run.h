@@ -165,7 +165,7 @@ public:
     std::function<void(PlWork*)> held;   // buttons held from kFlown on, given each update
     u32 now = 0;        // the update being run
     f32 close = 0.0f;   // when set, unit 1 is put this far ahead of unit 0 at kFlown
-    const char* folder = "spacetype";   // where the baselines live (tests/data/FOLDER)
+    const char* folder = "unit/space/types";   // where the baselines live (tests/data/FOLDER)
 
     // Whole-body cells applied through the attack set-up at chosen states.
     std::vector<Press> starts;

@@ -30,7 +30,7 @@ TEST_P(Type01StandingCombo, WindowDecidedAtLower38) {
     Duel d(0x01, 0, 30.0f);
     d.config.script = "300 1 triangle\n";
     if (c.second) {
-        d.golden_frames({330, 390}, "unittype2", "type01_combo");
+        d.golden_frames({330, 390}, "unit/types/type01", "type01_combo");
     }
     d.presses.push_back({[f = c.press_at](const PlWork* u) {
                              return u->mode_l == 48 && u->act_l.phase == 3 && u->mot_u.key_time >= f;
@@ -69,7 +69,7 @@ TEST_P(Type01StandingCombo, WindowDecidedAtLower38) {
     }
     EXPECT_EQ(d.snaps.back().mode_l, 0);
     EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);   // the swing reached the dummy
-    if (c.second && !harness_compare_trace(d.trace, "type01_combo", "unittype2"))
+    if (c.second && !harness_compare_trace(d.trace, "type01_combo", "unit/types/type01"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type01, Type01StandingCombo,

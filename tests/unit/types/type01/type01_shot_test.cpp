@@ -199,7 +199,7 @@ TEST(Type01Stance, CannonShotsAlternateAndTheRifleKeepsTheStance) {
     d.aim_trace = true;
     d.config.script = "300-850 1 circle\n360 1 r1\n460 1 r1\n560 1 r1\n660 1 r1\n760 1 square\n";
     stance_shots(d);
-    d.golden_frames({395, 490}, "unittype2", "type01_stance");
+    d.golden_frames({395, 490}, "unit/types/type01", "type01_stance");
     d.run(850, [](u32 n) {
         stance_sel();
         if (n == 555) pl_work(0)->weapon[1].rounds = 0;
@@ -230,7 +230,7 @@ TEST(Type01Stance, CannonShotsAlternateAndTheRifleKeepsTheStance) {
     // The side byte: 0 at the start, 1 after the first, 0 after the second.
     EXPECT_EQ(d.snaps.front().tp0, 0);
     EXPECT_EQ(d.snaps.back().tp0, 1);
-    if (!harness_compare_trace(d.trace, "type01_stance", "unittype2")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "type01_stance", "unit/types/type01")) GTEST_SKIP() << "trace baseline written";
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_P(Type03GroundCombo, WindowDecidedAtLower27) {
     Duel d(0x03, 0, 10.0f);
     d.config.script = "300 1 triangle\n";
     if (c.golden) {
-        d.golden_frames({330, 356}, "unittype4", "type03_combo");
+        d.golden_frames({330, 356}, "unit/types/type03", "type03_combo");
     }
     d.presses.push_back({[f = c.press_at](const PlWork* u) {
                              return u->mode_l == 48 && u->act_l.phase == 3 && u->mot_u.key_time >= f;
@@ -99,7 +99,7 @@ TEST_P(Type03GroundCombo, WindowDecidedAtLower27) {
         const u8 before = hit_mask[d.at(second->update - 1)->update - duel::kRecord];
         EXPECT_NE(before, 0);
         EXPECT_EQ(hit_mask[second->update - duel::kRecord], before);
-        if (c.golden && !harness_compare_trace(d.trace, "type03_combo", "unittype4"))
+        if (c.golden && !harness_compare_trace(d.trace, "type03_combo", "unit/types/type03"))
             GTEST_SKIP() << "trace baseline written";
     } else {
         EXPECT_EQ(second, nullptr);

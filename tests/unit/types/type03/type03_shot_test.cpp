@@ -56,7 +56,7 @@ TEST_P(MachineBurst, TapTwoHeldFive) {
     d.aim_trace = true;
     d.config.script = c.script;
     if (c.golden) {
-        d.golden_frames({330}, "unittype4", "type03_burst");
+        d.golden_frames({330}, "unit/types/type03", "type03_burst");
     }
     std::set<s32> muzzles;
     d.each_end = [&](u32) { note_muzzles(muzzles); };
@@ -81,7 +81,7 @@ TEST_P(MachineBurst, TapTwoHeldFive) {
     for (const Snap& s : d.snaps)
         if (s.mode_u == 49) { EXPECT_EQ(s.mode_l, 0) << s.update; }   // the legs keep their action
     EXPECT_EQ(d.snaps.back().mode_u, 0);
-    if (c.golden && !harness_compare_trace(d.trace, "type03_burst", "unittype4"))
+    if (c.golden && !harness_compare_trace(d.trace, "type03_burst", "unit/types/type03"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type03, MachineBurst,
@@ -198,7 +198,7 @@ TEST(Type03Cracker, StandingThrowReleasesAt19) {
     const Snap* end = d.first([](const Snap& s) { return s.mode_l != 50; }, start->update);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->mode_l, 0);
-    if (!harness_compare_trace(d.trace, "type03_cracker", "unittype4")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "type03_cracker", "unit/types/type03")) GTEST_SKIP() << "trace baseline written";
 }
 
 // In the air (types 0x03, 0x04 and 0x05 alike, each with its own motion):

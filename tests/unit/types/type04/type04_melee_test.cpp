@@ -26,7 +26,7 @@ s32 turned(s32 from, s32 to) { return s16(to - from); }
 TEST(Type04Combo, ExchangeThenTheWaitTurnsTwicePerUpdate) {
     Duel d(0x04, 0, 40.0f);
     d.config.script = "300 1 triangle\n";
-    d.golden_frames({318, 345}, "unittype5", "type04_combo");
+    d.golden_frames({318, 345}, "unit/types/type04", "type04_combo");
     bool moved = false;
     d.run(420, [&moved](u32) {
         PlWork* u = pl_work(0);
@@ -67,7 +67,7 @@ TEST(Type04Combo, ExchangeThenTheWaitTurnsTwicePerUpdate) {
     EXPECT_EQ(swing->mot_l, 2);
     EXPECT_LT(swing->dist, 18.0f + 1.4f);
     EXPECT_EQ(d.snaps.back().mode_l, 0);
-    if (!harness_compare_trace(d.trace, "type04_combo", "unittype5")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "type04_combo", "unit/types/type04")) GTEST_SKIP() << "trace baseline written";
 }
 
 // The leap (melee with jump): the crouch w/2, then 2/8 flying onto the

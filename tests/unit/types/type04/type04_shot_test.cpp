@@ -146,7 +146,7 @@ TEST(Type04Stance, CannonAimsFiresAndDecays) {
     d.aim_trace = true;
     d.lock = false;
     d.config.script = "300-600 1 circle\n420 1 square\n";
-    d.golden_frames({430, 445}, "unittype5", "type04_stance");
+    d.golden_frames({430, 445}, "unit/types/type04", "type04_stance");
     bool forced = false;
     d.run(520, [&forced](u32) {
         PlWork* u = pl_work(0);
@@ -182,7 +182,7 @@ TEST(Type04Stance, CannonAimsFiresAndDecays) {
     EXPECT_EQ(back->act, 11);
     EXPECT_EQ(back->act_flags & 0x3, 0);
     EXPECT_EQ(back->mot_l, 16);
-    if (!harness_compare_trace(d.trace, "type04_stance", "unittype5")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(d.trace, "type04_stance", "unit/types/type04")) GTEST_SKIP() << "trace baseline written";
 }
 
 // An empty cannon in the stance: the click and straight back to the stance

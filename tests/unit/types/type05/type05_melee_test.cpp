@@ -52,7 +52,7 @@ TEST_P(ThreeSlashes, PressesBelowUpperTwentyDecideAtLowerTwentyFourAndTwentySix)
     d.config.script = "300 1 triangle\n";
     const bool golden = c.slashes == 3;
     if (golden) {
-        d.golden_frames({345, 400}, "unittype6", "type05_combo");
+        d.golden_frames({345, 400}, "unit/types/type05", "type05_combo");
     }
     d.presses.push_back(press_in(0, 3, c.press_at));
     d.presses.push_back(press_in(0, 4, c.press_at));
@@ -97,7 +97,7 @@ TEST_P(ThreeSlashes, PressesBelowUpperTwentyDecideAtLowerTwentyFourAndTwentySix)
     }
     EXPECT_EQ(d.snaps.back().mode_l, 0);
     EXPECT_LT(d.snaps.back().vital, d.snaps.front().vital);   // the slashes reached the dummy
-    if (golden && !harness_compare_trace(d.trace, "type05_combo", "unittype6")) GTEST_SKIP() << "trace baseline written";
+    if (golden && !harness_compare_trace(d.trace, "type05_combo", "unit/types/type05")) GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type05, ThreeSlashes,
                          ::testing::Values(ComboCase{10.0f, 3}, ComboCase{21.0f, 1}));

@@ -32,7 +32,7 @@ TEST_P(MachineGun, BurstsByTheInput) {
     d.aim_trace = true;
     d.config.script = c.script;
     if (c.golden) {
-        d.golden_frames({330}, "unittype6", "type05_burst");
+        d.golden_frames({330}, "unit/types/type05", "type05_burst");
     }
     d.run(420, [c](u32 n) {
         if (n == duel::kRecord) pl_work(0)->weapon[0].rounds = c.rounds;
@@ -55,7 +55,7 @@ TEST_P(MachineGun, BurstsByTheInput) {
     ASSERT_EQ(at.size(), c.bullets);
     for (std::size_t i = 1; i < at.size(); i++) EXPECT_NEAR(f32(at[i] - at[i - 1]), 6.0f, 0.5f) << i;
     EXPECT_EQ(d.snaps.back().mode_u, 0);
-    if (c.golden && !harness_compare_trace(d.trace, "type05_burst", "unittype6")) GTEST_SKIP() << "trace baseline written";
+    if (c.golden && !harness_compare_trace(d.trace, "type05_burst", "unit/types/type05")) GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type05, MachineGun,
                          ::testing::Values(BurstCase{"300 1 square\n", 140, 2, false},

@@ -108,7 +108,7 @@ TEST_P(Type0fSpin, APressInTheWindowSpinsAtFrame20) {
     const SpinCase c = GetParam();
     Type0fRun r(10.0f);
     const bool golden = c.spins && c.press == 10.0f && c.rate == 1.0f;
-    if (golden) r.d.golden_frames({kSpinFrame}, "unittype16", "type0f_spin");
+    if (golden) r.d.golden_frames({kSpinFrame}, "unit/types/type0f", "type0f_spin");
     if (c.press > 0.0f) r.d.presses.push_back(melee_press_at(1, 3, c.press));
     before_move(r, 480, [c](u32 n) {
         PlWork* u = pl_work(0);
@@ -192,7 +192,7 @@ TEST_P(Type0fSpin, APressInTheWindowSpinsAtFrame20) {
     EXPECT_NEAR(sd, 0.0f, 1e-3f);
     EXPECT_EQ(last->vel_z, 0.0f);
     EXPECT_EQ(last->vel_x, 0.0f);
-    if (golden && !harness_compare_trace(r.d.trace, "type0f_spin", "unittype16"))
+    if (golden && !harness_compare_trace(r.d.trace, "type0f_spin", "unit/types/type0f"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Presses, Type0fSpin,
@@ -226,7 +226,7 @@ TEST(Type0fMelee, ThirdHitLungesEvenlyToFrame56) {
     const Rec* end = end_after(r, third, 48);
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->blend_l, 7);
-    if (!harness_compare_trace(r.d.trace, "type0f_combo", "unittype16")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0f_combo", "unit/types/type0f")) GTEST_SKIP() << "trace baseline written";
 }
 
 // Each melee family from the step attack on plays type 0x0f's own entry,
@@ -277,7 +277,7 @@ TEST(Type0fWeapons, BurstRows25To30) {
                                 " row " + std::to_string(25 + n)),
                   std::string::npos)
             << shots[n];
-    if (!harness_compare_trace(r.d.trace, "type0f_burst", "unittype16")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type0f_burst", "unit/types/type0f")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- the difference table ---------------------------------------------------------------------

@@ -178,7 +178,7 @@ TEST_P(Type10Beam, ChargeThenFourBeamsForwardOrBackward) {
     }
     Type10Run r(60.0f);
     r.d.config.script = "300 1 square\n";
-    if (golden) r.d.golden_frames({picture}, "unittype13", "type10_charge");
+    if (golden) r.d.golden_frames({picture}, "unit/types/type10", "type10_charge");
     r.d.run(460, turn_away(c.side));
     const Rec* charge = r.first([](const Rec& x) { return in(x, 49, 0, 2); });
     ASSERT_NE(charge, nullptr);
@@ -210,7 +210,7 @@ TEST_P(Type10Beam, ChargeThenFourBeamsForwardOrBackward) {
     const Rec* ended = r.first([](const Rec& x) { return in(x, 49, 0, 3) && x.count < 30; }, fire->update);
     ASSERT_NE(ended, nullptr);
     EXPECT_EQ(end->update - ended->update, 29u);
-    if (golden && !harness_compare_trace(r.d.trace, "type10_beam", "unittype13"))
+    if (golden && !harness_compare_trace(r.d.trace, "type10_beam", "unit/types/type10"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type10, Type10Beam,
@@ -374,7 +374,7 @@ TEST(Type10Stance, TheFourBeamShotReturnsToTheStance) {
     EXPECT_EQ(back->grp_l, 0);
     EXPECT_EQ(back->mot_l, 16);
     EXPECT_EQ(back->blend_l, 12);
-    if (!harness_compare_trace(r.d.trace, "type10_stance", "unittype13")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(r.d.trace, "type10_stance", "unit/types/type10")) GTEST_SKIP() << "trace baseline written";
 }
 
 // ---- melee ------------------------------------------------------------------------------------
@@ -419,7 +419,7 @@ TEST_P(Type10Strike, SpeedKeysAndTheHoverLoop) {
     EXPECT_EQ(r.at(end->update - 1)->count, 3);   // the rows at 9, 17 and 23 passed
     EXPECT_EQ(calls_in(r.d.trace, end->update, {"pl10 loop"}), std::vector<std::string>{"pl10 loop stop slot 0"});
     EXPECT_EQ(r.at(end->update + 1)->hover_hold, 0);
-    if (distance > 18.0f && !harness_compare_trace(r.d.trace, "type10_strike", "unittype13"))
+    if (distance > 18.0f && !harness_compare_trace(r.d.trace, "type10_strike", "unit/types/type10"))
         GTEST_SKIP() << "trace baseline written";
 }
 INSTANTIATE_TEST_SUITE_P(Type10, Type10Strike, ::testing::Values(30.0f, 12.0f));

@@ -2,7 +2,7 @@
 // harness: two type-0x00 units on a ground stage, the spawners called at
 // chosen updates where their callers call them (the unit move, the hit pass).
 // The displayed frames at fixed updates after each spawn and the whole trace,
-// with its line per live effect, are compared with tests/data/effects.
+// with its line per live effect, are compared with tests/data/weapons/effects/flashes_marks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -121,12 +121,12 @@ std::vector<std::string> run(const HarnessConfig& c, const std::vector<Shot>& sh
     for (const auto& [at, name] : frames) {
         h.run_updates(at);
         EXPECT_EQ(h.updates(), at) << name;
-        kx_golden_compare(h.shown_after_next_frame(), "effects", name.c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/flashes_marks", name.c_str());
     }
     h.run_updates(until);
     std::vector<std::string> t = h.trace;
     h.stop();
-    if (!harness_compare_trace(t, trace_name, "effects")) ADD_FAILURE() << "trace baseline written: " << trace_name;
+    if (!harness_compare_trace(t, trace_name, "weapons/effects/flashes_marks")) ADD_FAILURE() << "trace baseline written: " << trace_name;
     return t;
 }
 

@@ -212,7 +212,7 @@ TEST_F(BombBreak, BreakUpRandomDrawsByType) {
         }
         EXPECT_TRUE(effects().empty()) << l;
     }
-    if (!harness_compare_trace(lines, "break_rnd", "effects2")) GTEST_SKIP() << "baseline written";
+    if (!harness_compare_trace(lines, "break_rnd", "weapons/effects/machine")) GTEST_SKIP() << "baseline written";
 }
 
 // Fragments: 94 updates at step 1.0 (more under water), 1.8 times the speed

@@ -4,7 +4,7 @@
 // unit's second node with its smoke waves, one break-up per attached part,
 // flying parts and smoke trails. The Brontar and battleship variants are
 // spawned on hand-laid points. Frames at fixed updates after each spawn and
-// the whole trace are compared with tests/data/effects2.
+// the whole trace are compared with tests/data/weapons/effects/machine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -92,12 +92,12 @@ TEST(Effects2Harness, AGroundDeathExplodesAndBreaksUp) {
     ASSERT_NE(blown, 0u) << "the unit never broke";
     for (u32 k : {1u, 5u, 13u, 40u}) {
         h.run_updates(blown + k);
-        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("death_" + std::to_string(k)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/machine", ("death_" + std::to_string(k)).c_str());
     }
     h.run_updates(blown + 200);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "death", "effects2");
+    harness_compare_trace(t, "death", "weapons/effects/machine");
 
     // Both halves break in the same update: an explosion for each, one
     // break-up per attached part of each half, types 0 and 1.
@@ -152,13 +152,13 @@ TEST(Effects2Harness, BrontarAndBattleshipExplosions) {
     for (u32 s : {20u, 80u})
         for (u32 k : {1u, 5u, 13u, 40u}) {
             h.run_updates(s + k);
-            kx_golden_compare(h.shown_after_next_frame(), "effects2",
+            kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/machine",
                               ((s == 20 ? "brontar_" : "ship_") + std::to_string(k)).c_str());
         }
     h.run_updates(160);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "brontar_ship", "effects2");
+    harness_compare_trace(t, "brontar_ship", "weapons/effects/machine");
     // The battleship's explosion spawns break smoke only.
     EXPECT_LE(effect_lines(t, 100, "01 sub").size(), effect_lines(t, 79, "01 sub").size());
     EXPECT_GT(effect_lines(t, 100, "00 sub 2").size(), 0u);
@@ -226,12 +226,12 @@ TEST(Effects2Harness, DropShadowAlongTheLight) {
     h.start(c);
     for (u32 k : {20u, ramp_at + 5}) {
         h.run_updates(k);
-        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("shadow_" + std::to_string(k)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/machine", ("shadow_" + std::to_string(k)).c_str());
     }
     h.run_updates(100);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "shadow", "effects2");
+    harness_compare_trace(t, "shadow", "weapons/effects/machine");
     // slot 2 took its records last, at the head of the list: its first shadow is the first 0x04 line
     auto shadow = [&](u32 n) {
         const auto l = effect_lines(t, n, "04");
@@ -291,12 +291,12 @@ TEST(Effects2Harness, WaterOnTheBasin) {
     h.start(c);
     for (u32 k : {65u, 110u, 150u, 180u}) {
         h.run_updates(k);
-        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("water_" + std::to_string(k)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/machine", ("water_" + std::to_string(k)).c_str());
     }
     h.run_updates(200);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "water", "effects2");
+    harness_compare_trace(t, "water", "weapons/effects/machine");
     EXPECT_EQ(effect_lines(t, 150, "20").size(), 1u);
     EXPECT_EQ(effect_lines(t, 180, "23").size(), 1u);
     EXPECT_EQ(effect_lines(t, 180, "20").size(), 2u);
@@ -330,12 +330,12 @@ TEST(Effects2Harness, ThrusterFlames) {
     h.start(c);
     for (u32 k : {21u, 40u, 63u, 81u}) {
         h.run_updates(k);
-        kx_golden_compare(h.shown_after_next_frame(), "effects2", ("boost_" + std::to_string(k)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/machine", ("boost_" + std::to_string(k)).c_str());
     }
     h.run_updates(100);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "boost", "effects2");
+    harness_compare_trace(t, "boost", "weapons/effects/machine");
     EXPECT_EQ(effect_lines(t, 20, "10").size(), 6u);   // one flare per flame at the ignition
     EXPECT_EQ(effect_lines(t, 80, "10").size(), 6u);
     EXPECT_EQ(effect_lines(t, 55, "10").size(), 0u);

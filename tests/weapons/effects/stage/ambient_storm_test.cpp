@@ -2,7 +2,7 @@
 // stage 3, through the battle-update harness (the ambient record spawned in
 // the battle set-up where the stage set-up will spawn it; the storm by the
 // stage's own init hook), with golden frames and per-update traces in
-// tests/data/effects3; the direction rules and the storm's wait on the
+// tests/data/weapons/effects/stage; the direction rules and the storm's wait on the
 // effects test machine.
 #include <gtest/gtest.h>
 
@@ -64,10 +64,10 @@ TEST(Effects3Stage, Stage9AmbientStartsOneParticleEveryFourUpdates) {
     RndInit();
     h.start(c);
     h.run_updates(70);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "ambient9_70");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "ambient9_70");
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "ambient9", "effects3");
+    harness_compare_trace(t, "ambient9", "weapons/effects/stage");
     // The record's first update is battle update 1: particle k starts in
     // its update 4k + 3, battle update 4k + 4, and the count stops at 16.
     EXPECT_EQ(lines_with(harness_update_block(t, 1), "efct 2b ").size(), 1u);
@@ -187,11 +187,11 @@ TEST(Effects3Stage, Stage3StormDropsFourLayers) {
         // The storm frame this update ran (timer B counts past it).
         const s16 frame = s16(s->timer[1] - 1);
         if (s->step == 0 && (frame == 40 || frame == 110 || frame == 300))
-            kx_golden_compare(h.shown_after_next_frame(), "effects3", ("storm3_" + std::to_string(frame)).c_str());
+            kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", ("storm3_" + std::to_string(frame)).c_str());
     }
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "storm3", "effects3");
+    harness_compare_trace(t, "storm3", "weapons/effects/stage");
     // A set-0 point, never one of stage 22's.
     const f32 set0[4][3] = {{600, 122, 1253}, {683, 128, 952}, {1095, 130, 663}, {523, 158, 630}};
     bool found = false;

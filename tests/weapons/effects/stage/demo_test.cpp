@@ -1,7 +1,7 @@
 // The sortie demos' effects: catapult smoke, tank smoke and the vulcan
 // tracer, spawned on stage 2 through the battle-update harness where the
 // scenes' set pieces spawn them (a hand-laid gun object that keeps turning),
-// with golden frames and a trace in tests/data/effects3; their pictures,
+// with golden frames and a trace in tests/data/weapons/effects/stage; their pictures,
 // colours and lives on the effects test machine.
 #include <gtest/gtest.h>
 
@@ -72,9 +72,9 @@ TEST(Effects3Demo, SmokeAndATracerThatTurnsWithItsGun) {
     RndInit();
     h.start(c);
     h.run_updates(kFire + 20);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "demo_20");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "demo_20");
     h.run_updates(kFire + 40);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "demo_40");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "demo_40");
     const ObjWork* t = first_of(efct33_move);
     ASSERT_NE(t, nullptr);
     // Its init ran in update kFire, its mains from the next one up to the
@@ -87,7 +87,7 @@ TEST(Effects3Demo, SmokeAndATracerThatTurnsWithItsGun) {
     h.run_updates(kEnd);
     std::vector<std::string> tr = h.trace;
     h.stop();
-    harness_compare_trace(tr, "demo", "effects3");
+    harness_compare_trace(tr, "demo", "weapons/effects/stage");
 }
 
 class DemoEffects : public EffectsTest {};

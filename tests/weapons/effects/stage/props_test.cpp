@@ -3,7 +3,7 @@
 // where the stage set-up will spawn them), and on stage 0 the sinking dust,
 // the burst and the shield fragments of hand-laid stage and shield objects
 // (standing in for set objects 07 and 05). Golden frames and traces in
-// tests/data/effects3; the guards and lives on the effects test machine.
+// tests/data/weapons/effects/stage; the guards and lives on the effects test machine.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,13 +63,13 @@ TEST(Effects3Props, Stage14PropsPulseOverTwoHundredUpdates) {
     RndInit();
     h.start(c);
     h.run_updates(100);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "props14_100");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "props14_100");
     h.run_updates(150);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "props14_150");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "props14_150");
     h.run_updates(225);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "props14", "effects3");
+    harness_compare_trace(t, "props14", "weapons/effects/stage");
     // Rows 0 to 3, set up once; row 0 pulses 0 -> 1 in 100 updates and back in 100.
     EXPECT_EQ(lines_with(harness_update_block(t, 1), "efct 12 ").size(), 4u);
     EXPECT_NEAR(pulse[1], 0.0f, 1e-6);   // the init does not run the main
@@ -166,12 +166,12 @@ TEST(Effects3Props, SinkingDustBurstAndShieldFragments) {
     h.start(c);
     for (u32 k : {3u, 12u, 30u}) {
         h.run_updates(kStart + k);
-        kx_golden_compare(h.shown_after_next_frame(), "effects3", ("props0_" + std::to_string(k)).c_str());
+        kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", ("props0_" + std::to_string(k)).c_str());
     }
     h.run_updates(kEnd);
     std::vector<std::string> t = h.trace;
     h.stop();
-    harness_compare_trace(t, "props0", "effects3");
+    harness_compare_trace(t, "props0", "weapons/effects/stage");
     auto count = [&](u32 n, const char* f) { return lines_with(harness_update_block(t, n), f).size(); };
     // Sixteen dust points, one burst and two fragments from update kStart.
     EXPECT_EQ(count(kStart, "efct 28 "), 16u);

@@ -3,7 +3,7 @@
 // them): the dust motes in front of a still and of a moving camera, and the
 // sun's glare rising while the camera looks at the sun and falling once a
 // unit stands in the way. Golden frames and the per-update counts in
-// tests/data/effects3.
+// tests/data/weapons/effects/stage.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,9 +85,9 @@ TEST(Effects3Space, DustStaysForAStillCameraAndFollowsAMovingOne) {
     RndInit();
     h.start(c);
     h.run_updates(kMove);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "dust_still");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "dust_still");
     h.run_updates(kMove + 1);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "dust_moved");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "dust_moved");
     h.run_updates(kEnd + 1);
     h.stop();
     std::vector<std::string> counts;
@@ -97,7 +97,7 @@ TEST(Effects3Space, DustStaysForAStillCameraAndFollowsAMovingOne) {
                       seen[n].centre[1], seen[n].centre[2]);
         counts.push_back(l);
     }
-    harness_compare_trace(counts, "dust", "effects3");
+    harness_compare_trace(counts, "dust", "weapons/effects/stage");
     // The pool shows a draw L updates after the camera it drew with was set.
     u32 first = 1;
     while (first <= kEnd && seen[first].count == 0) first++;
@@ -173,11 +173,11 @@ TEST(Effects3Space, GlareRisesFacingTheSunAndFallsBehindABuilding) {
     RndInit();
     h.start(c);
     h.run_updates(15);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "sun_glare");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "sun_glare");
     h.run_updates(kBlock + 4);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "sun_falling");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "sun_falling");
     h.run_updates(kEnd + 1);
-    kx_golden_compare(h.shown_after_next_frame(), "effects3", "sun_hidden");
+    kx_golden_compare(h.shown_after_next_frame(), "weapons/effects/stage", "sun_hidden");
     h.stop();
     std::vector<std::string> lines;
     for (u32 n = 1; n <= kEnd; n++) {
@@ -185,7 +185,7 @@ TEST(Effects3Space, GlareRisesFacingTheSunAndFallsBehindABuilding) {
         std::snprintf(l, sizeof l, "update %u glare %.4f", n, level[n]);
         lines.push_back(l);
     }
-    harness_compare_trace(lines, "glare", "effects3");
+    harness_compare_trace(lines, "glare", "weapons/effects/stage");
     // Up by 0.075 a draw to 1 in 14, then down by 0.1 a draw to 0 (the
     // level shows a draw L updates after the camera it drew with was set).
     u32 first = 1;

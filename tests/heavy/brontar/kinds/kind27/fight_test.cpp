@@ -142,7 +142,7 @@ TEST_P(Kind27Fight, GoldenTraceAndFrame) {
     BattleHarness h;
     h.start(config(r));
     h.run_updates(r.frame);
-    kx_golden_compare(h.shown_after_next_frame(), "brontar5", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
+    kx_golden_compare(h.shown_after_next_frame(), "heavy/brontar/kinds/kind27", (std::string(r.name) + "_" + std::to_string(r.frame)).c_str());
     h.run_updates(r.updates);
     const std::vector<std::string> t = h.trace;
     h.stop();
@@ -177,7 +177,7 @@ TEST_P(Kind27Fight, GoldenTraceAndFrame) {
         EXPECT_EQ(lines_with(t, "ma27 net slot 0 launched"), 1);
         EXPECT_EQ(lines_with(t, "ma27 net slot 0 held"), 1);
     }
-    if (!harness_compare_trace(t, r.name, "brontar5")) GTEST_SKIP() << "trace baseline written";
+    if (!harness_compare_trace(t, r.name, "heavy/brontar/kinds/kind27")) GTEST_SKIP() << "trace baseline written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kind27, Kind27Fight,

@@ -106,9 +106,9 @@ TEST(SpaceBrontar21Attacks, ChargeShotsAndStanceShotOnAPadScript) {
     Sp21Run r;
     r.run.frames = {580, 1150};
     r.run.frame_name = "sp21";
-    r.run.area = "brontar9";
+    r.run.area = "heavy/brontar/space/kind21_attacks";
     r.run.run(kUpdates);
-    const bool have = harness_compare_trace(r.run.trace, "sp21", "brontar9");
+    const bool have = harness_compare_trace(r.run.trace, "sp21", "heavy/brontar/space/kind21_attacks");
     for (u32 n = 1; n <= kUpdates; n++)
         for (int i = 0; i < 3; i++) ASSERT_TRUE(std::isfinite(r.run.at(n).pos[i])) << n;
 
