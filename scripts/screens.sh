@@ -3,7 +3,8 @@
 # docs/screens.md, made from the real program on the generated test disc.
 # Builds the program and the disc builder (release, only those), writes the
 # disc, runs the program headless once for each pad script of
-# scripts/screens/ (the three runs side by side), dumping every tenth frame
+# scripts/screens/ (the five runs side by side, each with a memory-card
+# folder of its own that starts empty), dumping every tenth frame
 # into a temporary folder, and copies the chosen frames. docs/screens/ and
 # docs/screens.md are written anew on each run; the same checkout gives the
 # same pictures.
@@ -22,14 +23,14 @@ every=10
 # run NAME FRAMES: the pad script scripts/screens/NAME.txt for FRAMES frames.
 run() {
     local name=$1 frames=$2
-    mkdir -p "$work/$name"
-    build/kestrax --headless --disc build/testdisc --input script \
+    mkdir -p "$work/$name" "$work/card-$name"
+    build/kestrax --headless --disc build/testdisc --save-dir "$work/card-$name" --input script \
         --input-script "scripts/screens/$name.txt" --frames "$frames" \
         --dump-frames "$work/$name" --dump-every "$every" >"$work/$name.log" 2>&1
 }
 
 # The runs (name and length), side by side; each ends at its --frames.
-runs=("attract 26400" "arcade 14700" "campaign 4600")
+runs=("attract 26400" "arcade 14700" "campaign 4600" "campaign-win 12900" "free 3700")
 pids=()
 for r in "${runs[@]}"; do
     read -r name frames <<<"$r"
@@ -79,6 +80,11 @@ screens=(
 "campaign-mission|campaign|3140|The mission window of the first point: GRASS PLAIN - GROUND, GOAL: EMPTY THE ENEMY FORCE GAUGE, FOE: 2 UNITS AND A TANK, 1 UNIT, TANKS."
 "campaign-hangar|campaign|3620|The hangar after the mission is taken: the unit list, the large unit model with its small picture, the weapons window of the partner's loadout."
 "win-conditions|campaign|4500|The campaign pause's win conditions (START in the mission's battle, then the second item): the mission's win-condition picture over the dimmed battle."
+"free-brontar|free|3620|A free battle in space (stage 12) with pad 1 in the Brontar 0x21 against one CPU unit (the selection's slot 0 one step left of random, slots 1 and 2 emptied, slot 3 a random CPU unit, its level button pressed twice): the HUD (PILOT1, time 174, radar, AP 231 of 250, main weapon), the CPU unit MECH-11 under the lock-on reticle with its gauge and WARNING, over large flat green and noise-covered hull shapes; pad 1 flies forward and fires."
+"campaign-holdout|campaign-win|3140|The mission window of the map's second point (the cursor moved up and left to it): LAKESIDE BASE - GROUND, GOAL: HOLD OUT FOR 120 SECONDS, FOE: A UNIT THAT LEAVES AFTER 10 S, over the map."
+"campaign-win|campaign-win|11620|The end of the hold-out mission: TIME 000 with the unit still standing and YOU WIN over the battle; pad 1 pressed nothing from the sortie on."
+"campaign-result|campaign-win|12300|The result page after the won mission, over the result camera's view of the own unit: only the header's frame and the row rules, no digits, labels or pictures."
+"campaign-map-won|campaign-win|12800|The map after the won mission: the header's turn 002 and points 0400, and the event the win brings (event 95): its FACE 83 placeholder picture over the map and REPAIR CREWS RESTORE 500 VITAL TO ALL UNITS."
 )
 
 out=docs/screens
@@ -98,7 +104,9 @@ md=docs/screens.md
     echo "the program headless with each pad script of \`scripts/screens/\`"
     echo "(\`attract.txt\`: the boot and the attract loop untouched;"
     echo "\`arcade.txt\`: the options, an arcade game and the free battle's"
-    echo "selection; \`campaign.txt\`: the start of a campaign, all on pad 1) and"
+    echo "selection; \`campaign.txt\`: the start of a campaign;"
+    echo "\`campaign-win.txt\`: a campaign's hold-out mission won by waiting;"
+    echo "\`free.txt\`: a free battle in a Brontar; all on pad 1) and"
     echo "copies the frames below. Running it again writes this page and"
     echo "\`docs/screens/\` anew. Frame numbers count from the first frame shown."
     echo
@@ -119,19 +127,27 @@ cat >>"$md" <<'EOF'
 
 ## Not reached by the pad scripts
 
-- The battle result pages and the arcade ranking entry: they follow a won
-  battle, and a won battle needs the other side's force gauge emptied. The
-  pad scripts find no way to do that against a CPU unit within the time: pad
-  1 walking at it and striking and firing by turns hurts it, but the time runs
-  out first, and a time over counts as a lost battle, which goes straight to
-  the game over. For the same reason the campaign's result screens are not
-  shown (the script gives the mission up from the pause, which loses it).
-- A battle against a battleship, and the campaign's later missions: they need
-  the campaign's first missions won.
-- The ending: it follows the campaign's last mission won.
+- The result pages with digits and labels, and the arcade ranking entry: the
+  one result page reached (`campaign-result`) shows its frame and rules
+  only. An arcade or free battle is won by emptying the other side's force
+  gauge; pad 1 walking at a CPU unit and striking and firing by turns hurts
+  it, but the time runs out first, and outside the campaign a time over is
+  lost by both sides, which goes straight to the game over. The campaign's
+  hold-out missions are won by the clock instead (`campaign-win`).
+- A battleship battle: the arcade's second course begins on stage 3, whose
+  battle names the other side's battleship (type 0x37) as its third CPU unit,
+  but in the first 1,100 frames of that battle no battleship ran (only the
+  stand-by scene's ship prop had), so no frame shows one; the campaign's
+  battleship missions come from mission 26 on, after many won missions.
+- The ending: it follows the campaign's last mission (75 of the first
+  faction, 92 of the second) won; the arcade game's last stage leads to the
+  game over, not to the ending.
+- The campaign's count-up result pages: the won mission goes from the
+  battle's result page straight back to the map; the campaign flow shows
+  them after the ending.
 
-The Brontars are in the play demo's space battle (`play-demo`), fought by
-CPU pilots only.
+The play demo's space battle (`play-demo`) has a Brontar on each side,
+fought by CPU pilots.
 EOF
 echo "screens.sh: ${#screens[@]} pictures in $out, the page $md"
 du -sh -- "$out"
