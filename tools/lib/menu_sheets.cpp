@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+#include "services/keyboard.h"
+#include "tools/lib/font_write.h"
 #include "tools/lib/tim2_write.h"
 
 namespace kxtools {
@@ -12,155 +14,320 @@ namespace {
 struct Cell {
     int u0, v0, u1, v1;   // end exclusive
     const char* label;
+    unsigned flags = 0;
 };
 
-// Choice labels 0 to 4 and the cursor band of the main menu.
-const Cell kMenuSheetCells[] = {
-    {0, 64, 256, 96, "LABEL 0"},  {0, 96, 192, 128, "LABEL 1"}, {0, 0, 304, 32, "LABEL 2"},
-    {0, 128, 256, 160, "LABEL 3"}, {0, 32, 304, 64, "LABEL 4"}, {432, 376, 448, 408, "BAND"},
+// The menu sheet's cells with their words in the five languages (English,
+// French, German, Italian, Spanish). Rectangles two tables share are one
+// cell.
+struct MenuCell {
+    int u0, v0, u1, v1;
+    unsigned flags;
+    const char* words[5];
 };
-// The options panels and the key configuration of the options screen draw
-// from the same sheet: each of their rectangles is a cell naming its table
-// and entry (H header, L game-settings label, DEF defaults label, digits,
-// T time limit, S sound output, D display label, I top-list label, G
-// language, K key_tex_tbl entry, B the cursors' band). Rectangles two
-// tables share are one cell.
-const Cell kOptionCells[] = {
-    {0, 164, 256, 200, "H0"},       {0, 272, 256, 308, "H2"},
-    {376, 56, 512, 80, "L0"},       {352, 80, 512, 104, "L1"},    {368, 104, 512, 128, "L2"},
-    {304, 56, 376, 80, "L3"},       {224, 104, 368, 128, "L4"},   {256, 80, 352, 104, "L5"},
-    {440, 136, 512, 160, "L6"},     {448, 8, 512, 32, "L7"},      {440, 32, 512, 56, "L8"},
-    {384, 8, 448, 32, "L9"},        {384, 32, 440, 56, "L10"},    {304, 8, 384, 32, "L11"},
-    {304, 32, 384, 56, "L14"},      {256, 160, 408, 184, "DEF"},
-    {352, 256, 368, 280, "0"},      {368, 256, 384, 280, "1"},    {384, 256, 400, 280, "2"},
-    {400, 256, 416, 280, "3"},      {416, 256, 432, 280, "4"},    {432, 256, 448, 280, "5"},
-    {448, 256, 464, 280, "6"},      {464, 256, 480, 280, "7"},    {480, 256, 496, 280, "8"},
-    {496, 256, 512, 280, "9"},
-    {256, 232, 288, 256, "T0"},     {288, 232, 320, 256, "T1"},   {320, 232, 352, 256, "T2"},
-    {352, 232, 384, 256, "T3"},     {384, 232, 416, 256, "T4"},
-    {256, 136, 344, 160, "S0"},     {344, 136, 440, 160, "S1"},
-    {256, 256, 280, 280, "UP"},     {280, 256, 304, 280, "DN"},   {304, 256, 328, 280, "-"},
-    {328, 256, 352, 280, "+"},
-    {256, 408, 416, 432, "D0"},     {416, 232, 440, 256, "D1"},   {440, 232, 464, 256, "D2"},
-    {256, 432, 416, 456, "D3"},     {256, 456, 416, 480, "D4"},   {256, 480, 336, 504, "D5"},
-    {336, 480, 416, 504, "D6"},
-    {256, 208, 512, 232, "I0"},     {256, 304, 512, 328, "I1"},   {256, 328, 512, 352, "I2"},
-    {256, 280, 512, 304, "I3"},
-    {0, 308, 128, 336, "G0"},       {0, 336, 128, 364, "G1"},     {128, 308, 256, 336, "G2"},
-    {128, 336, 256, 364, "G3"},     {256, 376, 384, 404, "G4"},
-    {0, 236, 256, 272, "K29"},      {384, 184, 432, 208, "K32"},  {448, 184, 496, 208, "K33"},
-    {0, 464, 112, 488, "K9"},       {64, 488, 216, 512, "K10"},   {96, 368, 256, 392, "K11"},
-    {0, 416, 96, 440, "K12"},       {80, 392, 256, 416, "K13"},   {0, 440, 112, 464, "K14"},
-    {0, 392, 80, 416, "K15"},       {96, 416, 256, 440, "K16"},   {0, 368, 96, 392, "K17"},
-    {112, 440, 232, 464, "K19"},    {0, 488, 64, 512, "K20"},     {160, 464, 208, 488, "K21"},
-    {112, 464, 160, 488, "K22"},    {240, 440, 256, 464, "K23"},  {224, 488, 248, 512, "B"},
+constexpr unsigned kLabel = kCellClear | kCellLeft;   // the main menu's choices: words alone, flush left
+constexpr unsigned kName = kCellClear | kCellRight;   // the game settings' names, flush right at the values
+const MenuCell kMenuCells[] = {
+    // The main menu's choices 0 to 4 (arcade, free battle, campaign, options,
+    // quit) and its cursor band. Choices 2 and 4 are drawn 304 pixels wide
+    // from x 28 and the logo starts at x 309: their words end well before.
+    {0, 64, 256, 96, kLabel, {"ARCADE", "ARCADE", "ARCADE", "ARCADE", "ARCADE"}},
+    {0, 96, 192, 128, kLabel, {"FREE BATTLE", "COMBAT LIBRE", "FREIER KAMPF", "BATTAGLIA LIBERA", "BATALLA LIBRE"}},
+    {0, 0, 304, 32, kLabel, {"CAMPAIGN", "CAMPAGNE", "KAMPAGNE", "CAMPAGNA", "CAMPAÑA"}},
+    {0, 128, 256, 160, kLabel, {"OPTIONS", "OPTIONS", "OPTIONEN", "OPZIONI", "OPCIONES"}},
+    {0, 32, 304, 64, kLabel, {"QUIT", "QUITTER", "BEENDEN", "ESCI", "SALIR"}},
+    {432, 376, 448, 408, kCellPlain, {"", "", "", "", ""}},
+    // The options screen: the headers (top list, language; the game
+    // settings' header shares the options choice's texels).
+    {0, 164, 256, 200, kCellClear, {"OPTIONS", "OPTIONS", "OPTIONEN", "OPZIONI", "OPCIONES"}},
+    {0, 272, 256, 308, kCellClear, {"LANGUAGE", "LANGUE", "SPRACHE", "LINGUA", "IDIOMA"}},
+    // The game settings' names and the ends of their scales (drawn dark).
+    {376, 56, 512, 80, kName, {"DIFFICULTY", "DIFFICULTÉ", "SCHWIERIGKEIT", "DIFFICOLTÀ", "DIFICULTAD"}},
+    {352, 80, 512, 104, kName, {"DAMAGE", "DÉGÂTS", "SCHADEN", "DANNI", "DAÑO"}},
+    {368, 104, 512, 128, kName, {"TIME LIMIT", "TEMPS LIMITE", "ZEITLIMIT", "TEMPO LIMITE", "TIEMPO LÍMITE"}},
+    {304, 56, 376, 80, kName, {"SOUND", "SON", "TON", "AUDIO", "SONIDO"}},
+    {224, 104, 368, 128, kName, {"EFFECTS", "EFFETS", "EFFEKTE", "EFFETTI", "EFECTOS"}},
+    {256, 80, 352, 104, kName, {"MUSIC", "MUSIQUE", "MUSIK", "MUSICA", "MÚSICA"}},
+    {440, 136, 512, 160, kName, {"VOICE", "VOIX", "STIMME", "VOCE", "VOZ"}},
+    {448, 8, 512, 32, kCellClear, {"EASY", "FACILE", "LEICHT", "FACILE", "FÁCIL"}},
+    {440, 32, 512, 56, kCellClear, {"HARD", "DIFFICILE", "SCHWER", "DIFFICILE", "DIFÍCIL"}},
+    {384, 8, 448, 32, kCellClear, {"LOW", "FAIBLE", "NIEDRIG", "BASSO", "BAJO"}},
+    {384, 32, 440, 56, kCellClear, {"HIGH", "FORT", "HOCH", "ALTO", "ALTO"}},
+    {304, 8, 384, 32, kCellClear, {"MIN", "MIN", "MIN", "MIN", "MÍN"}},
+    {304, 32, 384, 56, kCellClear, {"MAX", "MAX", "MAX", "MAX", "MÁX"}},
+    {256, 160, 408, 184, kCellClear, {"DEFAULTS", "PAR DÉFAUT", "STANDARD", "PREDEFINITI", "PREDETERMINADO"}},
+    // The values: the time limits (seconds; the last is no limit), the
+    // sound output.
+    {256, 232, 288, 256, 0, {"120", "120", "120", "120", "120"}},
+    {288, 232, 320, 256, 0, {"150", "150", "150", "150", "150"}},
+    {320, 232, 352, 256, 0, {"180", "180", "180", "180", "180"}},
+    {352, 232, 384, 256, 0, {"210", "210", "210", "210", "210"}},
+    {384, 232, 416, 256, 0, {"--", "--", "--", "--", "--"}},
+    {256, 136, 344, 160, 0, {"STEREO", "STÉRÉO", "STEREO", "STEREO", "ESTÉREO"}},
+    {344, 136, 440, 160, 0, {"MONO", "MONO", "MONO", "MONO", "MONO"}},
+    // The display adjustment's arrows, signs and labels.
+    {256, 256, 280, 280, kCellClear, {"\x01", "\x01", "\x01", "\x01", "\x01"}},
+    {280, 256, 304, 280, kCellClear, {"\x02", "\x02", "\x02", "\x02", "\x02"}},
+    {304, 256, 328, 280, kCellClear, {"-", "-", "-", "-", "-"}},
+    {328, 256, 352, 280, kCellClear, {"+", "+", "+", "+", "+"}},
+    {256, 408, 416, 432, kCellClear, {"POSITION", "POSITION", "POSITION", "POSIZIONE", "POSICIÓN"}},
+    {416, 232, 440, 256, kCellClear, {"X", "X", "X", "X", "X"}},
+    {440, 232, 464, 256, kCellClear, {"Y", "Y", "Y", "Y", "Y"}},
+    {256, 432, 416, 456, kCellClear, {"TEST PATTERN", "MIRE", "TESTBILD", "MONOSCOPIO", "CARTA DE AJUSTE"}},
+    {256, 456, 416, 480, kCellClear, {"DEFAULTS", "PAR DÉFAUT", "STANDARD", "PREDEFINITI", "PREDETERMINADO"}},
+    {256, 480, 336, 504, kCellClear, {"MOVE", "DÉPLACER", "VERSCHIEBEN", "SPOSTA", "MOVER"}},
+    {336, 480, 416, 504, kCellClear, {"VIEW", "VOIR", "ANZEIGEN", "MOSTRA", "VER"}},
+    // The top list and the languages (each in its own language).
+    {256, 208, 512, 232, kCellClear, {"GAME SETTINGS", "RÉGLAGES DU JEU", "SPIELEINSTELLUNGEN", "IMPOSTAZIONI GIOCO",
+                                      "AJUSTES DE JUEGO"}},
+    {256, 304, 512, 328, kCellClear, {"CONTROLS", "COMMANDES", "STEUERUNG", "COMANDI", "CONTROLES"}},
+    {256, 328, 512, 352, kCellClear, {"SCREEN", "ÉCRAN", "BILDSCHIRM", "SCHERMO", "PANTALLA"}},
+    {256, 280, 512, 304, kCellClear, {"LANGUAGE", "LANGUE", "SPRACHE", "LINGUA", "IDIOMA"}},
+    {0, 308, 128, 336, kCellClear, {"ENGLISH", "ENGLISH", "ENGLISH", "ENGLISH", "ENGLISH"}},
+    {0, 336, 128, 364, kCellClear, {"FRANÇAIS", "FRANÇAIS", "FRANÇAIS", "FRANÇAIS", "FRANÇAIS"}},
+    {128, 308, 256, 336, kCellClear, {"DEUTSCH", "DEUTSCH", "DEUTSCH", "DEUTSCH", "DEUTSCH"}},
+    {128, 336, 256, 364, kCellClear, {"ITALIANO", "ITALIANO", "ITALIANO", "ITALIANO", "ITALIANO"}},
+    {256, 376, 384, 404, kCellClear, {"ESPAÑOL", "ESPAÑOL", "ESPAÑOL", "ESPAÑOL", "ESPAÑOL"}},
+    // The key configuration (key_tex_tbl entries): title, pad headings,
+    // the rows and the actions, as the pause's key configuration names them.
+    {0, 236, 256, 272, kCellClear, {"KEY CONFIGURATION", "CONFIGURATION DES TOUCHES", "TASTENBELEGUNG",
+                                    "CONFIGURAZIONE TASTI", "CONFIGURACIÓN DE BOTONES"}},
+    {384, 184, 432, 208, kCellClear, {"PAD 1", "PAD 1", "PAD 1", "PAD 1", "MANDO 1"}},
+    {448, 184, 496, 208, kCellClear, {"PAD 2", "PAD 2", "PAD 2", "PAD 2", "MANDO 2"}},
+    {0, 464, 112, 488, kCellClear, {"VIBRATION", "VIBRATION", "VIBRATION", "VIBRAZIONE", "VIBRACIÓN"}},
+    {64, 488, 216, 512, kCellClear, {"DEFAULT", "PAR DÉFAUT", "STANDARD", "PREDEFINITO", "PREDETERMINADO"}},
+    {96, 368, 256, 392, kCellClear, {"EXIT", "QUITTER", "ZURÜCK", "ESCI", "SALIR"}},
+    {0, 416, 96, 440, kCellClear | kCellLeft, {"MAIN", "PRINCIPALE", "HAUPTWAFFE", "PRINCIPALE", "PRINCIPAL"}},
+    {80, 392, 256, 416, kCellClear | kCellLeft, {"MELEE", "CORPS À CORPS", "NAHKAMPF", "CORPO A CORPO", "CUERPO A CUERPO"}},
+    {0, 440, 112, 464, kCellClear | kCellLeft, {"TARGET", "CIBLE", "ZIEL", "BERSAGLIO", "OBJETIVO"}},
+    {0, 392, 80, 416, kCellClear | kCellLeft, {"JUMP", "SAUT", "SPRUNG", "SALTO", "SALTO"}},
+    {96, 416, 256, 440, kCellClear | kCellLeft, {"SUB WEAPON", "ARME SECONDAIRE", "ZWEITWAFFE", "ARMA SECONDARIA",
+                                                 "ARMA SECUNDARIA"}},
+    {0, 368, 96, 392, kCellClear | kCellLeft, {"JUMP +", "SAUT +", "SPRUNG +", "SALTO +", "SALTO +"}},
+    {112, 440, 232, 464, kCellClear | kCellLeft, {"SIDE ORDER", "ORDRE ALLIÉ", "BEFEHL", "ORDINE ALLEATO", "ORDEN ALIADO"}},
+    {0, 488, 64, 512, kCellClear | kCellLeft, {"NONE", "AUCUNE", "KEINE", "NESSUNA", "NINGUNA"}},
+    {160, 464, 208, 488, kCellClear, {"OFF", "NON", "AUS", "NO", "NO"}},
+    {112, 464, 160, 488, kCellClear, {"ON", "OUI", "AN", "SÌ", "SÍ"}},
+    {240, 440, 256, 464, kCellClear, {"\x03", "\x03", "\x03", "\x03", "\x03"}},
+    {224, 488, 248, 512, kCellPlain, {"", "", "", "", ""}},
 };
+// The digits of the values: digit d at (352 + 16 d, 256)-(368 + 16 d, 280).
+constexpr int kDigitU = 352, kDigitV = 256;
+// The jump-and-attack actions draw their second label from this x of the
+// first label's picture on, by language: the first label leaves those
+// columns clear.
+constexpr int kJumpPlusU = 0, kJumpPlusV = 368;
+const int kJumpPlusSecond[5] = {151 - 92, 149 - 92, 176 - 92, 159 - 92, 170 - 92};
 
 // The main-menu emblem's cell (its flat models take texture coordinates 0.8125
-// to 1.0 of the sheet); last, so that the other cells keep their colours.
-const Cell kEmblemCell = {416, 416, 512, 512, "EMBLEM"};
+// to 1.0 of the sheet): a plain ground, drawn last.
+const Cell kEmblemCell = {416, 416, 512, 512, "", kCellPlain};
 
-const Cell kLogoCells[] = {{0, 0, 304, 256, "LOGO"}, {360, 0, 512, 256, "SHADOW GLOW"}};
+// ---- lettering -----------------------------------------------------------------------
 
-// 3 x 5 capitals and digits.
-const char* glyph(char c) {
-    switch (c) {
-        case '0': return "111101101101111";
-        case '1': return "010110010010111";
-        case '2': return "111001111100111";
-        case '3': return "111001111001111";
-        case '4': return "101101111001001";
-        case '5': return "111100111001111";
-        case '6': return "111100111101111";
-        case '7': return "111001001001001";
-        case '8': return "111101111101111";
-        case '9': return "111101111001111";
-        case 'C': return "111100100100111";
-        case 'F': return "111100110100100";
-        case 'M': return "101111111101101";
-        case 'A': return "010101111101101";
-        case 'B': return "110101110101110";
-        case 'D': return "110101101101110";
-        case 'E': return "111100110100111";
-        case 'G': return "111100101101111";
-        case 'H': return "101101111101101";
-        case 'L': return "100100100100111";
-        case 'N': return "110101101101101";
-        case 'O': return "111101101101111";
-        case 'S': return "111100111001111";
-        case 'W': return "101101101111101";
-        case 'I': return "111010010010111";
-        case 'K': return "101101110101101";
-        case 'P': return "111101111100100";
-        case 'R': return "110101110101101";
-        case 'T': return "111010010010010";
-        case 'U': return "101101101101111";
-        case 'V': return "101101101101010";
-        case 'X': return "101101010101101";
-        case '-': return "000000111000000";
-        case '+': return "000010111010000";
-        default: return "000000000000000";
-    }
-}
-
-// Colours: 0 transparent black, 1 to 13 cells, 14 dark ink, 15 light ink.
-std::uint32_t cell_colour(int n) {
-    const int h = (n * 67) % 360;
-    auto ch = [&](int off) {
-        const int d = ((h + off) % 360) - 180;
-        const int a = d < 0 ? -d : d;
-        const int v = (a - 60) * 255 / 60;
-        return std::uint32_t(v < 40 ? 40 : v > 255 ? 255 : v);
+// A 5 x 7 glyph (35 cells, row after row, 1 ink) of a character of a label:
+// ASCII from the font's small bitmaps, the accented capitals the labels use
+// (the capital pressed into five rows under its mark), and the arrows.
+std::vector<std::uint8_t> label_glyph(std::uint32_t c) {
+    auto rows = [](const char* s) {
+        std::vector<std::uint8_t> g(35, 0);
+        for (int i = 0; i < 35 && s[i]; i++) g[std::size_t(i)] = s[i] == '#';
+        return g;
     };
-    return ch(0) | ch(120) << 8 | ch(240) << 16 | 0x80u << 24;
+    switch (c) {
+        case kArrowUp: return rows("...........#...###.#####...........");
+        case kArrowDown: return rows("..........#####.###...#............");
+        case kArrowRight: return rows("#....##...###..####.###..##...#....");
+        default: break;
+    }
+    if (c < 0x80) return font_small_glyph(char(c));
+    if (c == 0xa1 || c == 0xbf) {   // the inverted marks
+        const std::vector<std::uint8_t> b = font_small_glyph(c == 0xa1 ? '!' : '?');
+        std::vector<std::uint8_t> g(35, 0);
+        for (int i = 0; i < 35; i++) g[std::size_t(i)] = b[std::size_t(34 - i)];
+        return g;
+    }
+    if (c == 0xdf) return rows(".##..#..#.#.##.#...##...##.##.#....");   // sharp s
+    if (c == 0xf8) return rows("..........##.#.#.####.#...#.##.#...");   // o-e
+    // Letters with a mark: capitals pressed into five rows under it, small
+    // letters (five rows high already) as they are.
+    static const char* const kMarks[5] = {".#.....#..", "...#..#...", "..#...#.#.", ".#.#......", ".##.##..#."};
+    enum { GRAVE, ACUTE, CIRC, DIAER, TILDE, CEDILLA };
+    static const struct { std::uint32_t code; char base; int mark; } kAccents[] = {
+        {0xc0, 'A', GRAVE}, {0xc1, 'A', ACUTE}, {0xc2, 'A', CIRC},  {0xc4, 'A', DIAER}, {0xc7, 'C', CEDILLA},
+        {0xc8, 'E', GRAVE}, {0xc9, 'E', ACUTE}, {0xca, 'E', CIRC},  {0xcc, 'I', GRAVE}, {0xcd, 'I', ACUTE},
+        {0xd1, 'N', TILDE}, {0xd2, 'O', GRAVE}, {0xd3, 'O', ACUTE}, {0xd4, 'O', CIRC},  {0xd6, 'O', DIAER},
+        {0xd9, 'U', GRAVE}, {0xda, 'U', ACUTE}, {0xdb, 'U', CIRC},  {0xdc, 'U', DIAER}, {0xe0, 'a', GRAVE},
+        {0xe1, 'a', ACUTE}, {0xe2, 'a', CIRC},  {0xe4, 'a', DIAER}, {0xe7, 'c', CEDILLA}, {0xe8, 'e', GRAVE},
+        {0xe9, 'e', ACUTE}, {0xea, 'e', CIRC},  {0xeb, 'e', DIAER}, {0xec, 'i', GRAVE}, {0xed, 'i', ACUTE},
+        {0xee, 'i', CIRC},  {0xef, 'i', DIAER}, {0xf1, 'n', TILDE}, {0xf2, 'o', GRAVE}, {0xf3, 'o', ACUTE},
+        {0xf4, 'o', CIRC},  {0xf6, 'o', DIAER}, {0xf9, 'u', GRAVE}, {0xfa, 'u', ACUTE}, {0xfb, 'u', CIRC},
+        {0xfc, 'u', DIAER}, {0xff, 'y', DIAER},
+    };
+    for (const auto& a : kAccents) {
+        if (a.code != c) continue;
+        const std::vector<std::uint8_t> b = font_small_glyph(a.base);
+        const bool small = a.base >= 'a';
+        std::vector<std::uint8_t> g(35, 0);
+        static const int kKeep[5] = {0, 2, 3, 5, 6};
+        const int top = a.mark == CEDILLA ? 0 : 2;
+        for (int r = 0; r < 5; r++)
+            for (int x = 0; x < 5; x++)
+                g[std::size_t((top + r) * 5 + x)] = small ? b[std::size_t((2 + r) * 5 + x)] : b[std::size_t(kKeep[r] * 5 + x)];
+        if (a.mark == CEDILLA) g[5 * 5 + 2] = g[6 * 5 + 1] = 1;
+        else
+            for (int i = 0; i < 10; i++) g[std::size_t(i)] = kMarks[a.mark][i] == '#';
+        return g;
+    }
+    return std::vector<std::uint8_t>(35, 0);
 }
 
-// `rotate` shifts the cells' colours (a language's sheet has its own order).
+// The characters of a label: UTF-8 of Latin-1 (two bytes) and ASCII.
+std::vector<std::uint32_t> label_chars(const std::string& s) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t i = 0; i < s.size(); i++) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xe0) == 0xc0 && i + 1 < s.size()) {
+            out.push_back(std::uint32_t(b & 0x1f) << 6 | (static_cast<unsigned char>(s[i + 1]) & 0x3f));
+            i++;
+        } else {
+            out.push_back(b);
+        }
+    }
+    return out;
+}
+
+struct Lettering {
+    int sx = 0, sy = 0;   // texels per font pixel; 0: nothing fits
+    std::vector<std::vector<std::uint32_t>> lines;
+};
+
+// Width in texels of n glyphs at sx, with the outline.
+int line_width(std::size_t n, int sx) { return n ? int(n) * 6 * sx - sx + 2 : 0; }
+
+// The largest lettering of the label that fits w x h texels: the glyphs as
+// tall as wide on the screen where they can be (the 2D screens show texels
+// half as tall as wide, so sy = 2 sx), then flatter; words wrapped onto lines
+// only where one line does not fit.
+Lettering fit(const std::string& label, int w, int h, bool square) {
+    const std::vector<std::uint32_t> all = label_chars(label);
+    std::vector<std::vector<std::uint32_t>> words(1);
+    for (std::uint32_t c : all) {
+        if (c == ' ') words.emplace_back();
+        else words.back().push_back(c);
+    }
+    for (int sy = 8; sy >= 1; sy--) {
+        for (int sx = square ? sy : (sy + 1) / 2; sx >= 1 && sx * 2 >= sy; sx--) {
+            Lettering l;
+            l.sx = sx;
+            l.sy = sy;
+            std::vector<std::uint32_t> line;
+            bool ok = true;
+            for (const auto& word : words) {
+                std::vector<std::uint32_t> joined = line;
+                if (!joined.empty()) joined.push_back(' ');
+                joined.insert(joined.end(), word.begin(), word.end());
+                if (line_width(joined.size(), sx) <= w) {
+                    line = joined;
+                    continue;
+                }
+                if (line_width(word.size(), sx) > w) ok = false;
+                l.lines.push_back(line);
+                line = word;
+            }
+            l.lines.push_back(line);
+            const int lines = int(l.lines.size());
+            if (ok && lines * 7 * sy + (lines - 1) * 2 * sy + 2 <= h) return l;
+            if (square) break;
+        }
+    }
+    return {};
+}
+
+// Writes the label into the texels of cell (u0, v0)-(u1, v1) (end
+// exclusive) of a w-texel-wide picture: `ink` letters with an `edge`
+// outline one texel wide, centred (or flush left or right by `flags`).
+void letter(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, const std::string& label,
+            unsigned flags, std::uint8_t ink, std::uint8_t edge) {
+    const int cw = u1 - u0, ch = v1 - v0;
+    const Lettering l = fit(label, cw, ch, (flags & kCellSquare) != 0);
+    if (l.sx == 0) return;
+    const int lines = int(l.lines.size());
+    const int th = lines * 7 * l.sy + (lines - 1) * 2 * l.sy + 2;
+    int y = v0 + (ch - th) / 2 + 1;
+    std::vector<std::uint8_t> mask(std::size_t(cw) * std::size_t(ch), 0);
+    for (const auto& line : l.lines) {
+        const int lw = line_width(line.size(), l.sx);
+        int x = (flags & kCellLeft) ? u0 + 1 : (flags & kCellRight) ? u1 - lw + 1 : u0 + (cw - lw) / 2 + 1;
+        for (std::uint32_t c : line) {
+            const std::vector<std::uint8_t> g = label_glyph(c);
+            for (int gy = 0; gy < 7; gy++)
+                for (int gx = 0; gx < 5; gx++)
+                    if (g[std::size_t(gy * 5 + gx)])
+                        for (int yy = 0; yy < l.sy; yy++)
+                            for (int xx = 0; xx < l.sx; xx++) {
+                                const int X = x + gx * l.sx + xx - u0, Y = y + gy * l.sy + yy - v0;
+                                if (X >= 0 && X < cw && Y >= 0 && Y < ch) mask[std::size_t(Y * cw + X)] = 1;
+                            }
+            x += 6 * l.sx;
+        }
+        y += 9 * l.sy;
+    }
+    for (int Y = 0; Y < ch; Y++)
+        for (int X = 0; X < cw; X++) {
+            std::uint8_t& t = px[std::size_t(v0 + Y) * std::size_t(w) + std::size_t(u0 + X)];
+            if (mask[std::size_t(Y * cw + X)]) {
+                t = ink;
+                continue;
+            }
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    const int x2 = X + dx, y2 = Y + dy;
+                    if (x2 >= 0 && x2 < cw && y2 >= 0 && y2 < ch && mask[std::size_t(y2 * cw + x2)]) t = edge;
+                }
+        }
+}
+
+// Colours: 0 transparent (the file's tag), 1 the letters' outline, 2 the
+// letters, 3 a cell's rim, 4 to 15 the cells' grounds.
+constexpr std::uint8_t kEdge = 1, kInk = 2, kRim = 3, kGround = 4, kGrounds = 12;
+std::uint32_t rgb(int r, int g, int b) { return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | 0x80u << 24; }
+std::uint32_t cell_colour(int i) {
+    static const std::uint32_t kGroundColours[kGrounds] = {
+        rgb(40, 60, 120), rgb(30, 100, 110), rgb(40, 100, 50),  rgb(100, 96, 40), rgb(120, 70, 40), rgb(120, 40, 50),
+        rgb(90, 50, 120), rgb(70, 80, 100),  rgb(50, 80, 140), rgb(20, 90, 130), rgb(110, 50, 90), rgb(80, 80, 80)};
+    if (i == kEdge) return rgb(16, 16, 24);
+    if (i == kInk) return rgb(240, 240, 240);
+    if (i == kRim) return rgb(150, 160, 180);
+    return i >= kGround && i < kGround + kGrounds ? kGroundColours[i - kGround] : 0u;
+}
+
+// Every cell (end exclusive) a flat ground of its own colour with a rim, its
+// words written in it; clear cells hold only their words; the rest of the
+// picture is transparent.
 std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false,
-                                bool eight_bit = false, int rotate = 0) {
+                                bool eight_bit = false) {
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
     for (int k = 0; k < n; k++) {
         const Cell& c = cells[k];
-        const std::uint8_t body = std::uint8_t(1 + (k + rotate) % 13);
-        for (int v = c.v0; v < c.v1; v++)
-            for (int u = c.u0; u < c.u1; u++) px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = body;
-        const std::string label = c.label;
-        const int cw = c.u1 - c.u0, chh = c.v1 - c.v0;
-        std::size_t longest = 0, lines = 1, run = 0;
-        for (char ch : label) {
-            if (ch == ' ') {
-                lines++;
-                run = 0;
-            } else if (++run > longest) {
-                longest = run;
-            }
+        const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
+        if (u0 >= u1 || v0 >= v1) continue;
+        if (!(c.flags & kCellClear)) {
+            const std::uint8_t body = std::uint8_t(kGround + k % kGrounds);
+            const bool rim = u1 - u0 >= 8 && v1 - v0 >= 8 && !(c.flags & kCellPlain);
+            for (int v = v0; v < v1; v++)
+                for (int u = u0; u < u1; u++) {
+                    const bool edge = rim && (u == u0 || v == v0 || u == u1 - 1 || v == v1 - 1);
+                    px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = edge ? kRim : body;
+                }
         }
-        int scale = 1;
-        while (int(longest) * 4 * (scale + 1) + 2 <= cw && int(lines) * 6 * (scale + 1) + 2 <= chh) scale++;
-        int x = c.u0 + 2, y = c.v0 + 2;
-        for (char ch : label) {
-            if (ch == ' ') {
-                x = c.u0 + 2;
-                y += 6 * scale;
-                continue;
-            }
-            const char* g = glyph(ch);
-            for (int gy = 0; gy < 5; gy++)
-                for (int gx = 0; gx < 3; gx++)
-                    if (g[gy * 3 + gx] == '1')
-                        for (int sy = 0; sy < scale; sy++)
-                            for (int sx = 0; sx < scale; sx++) {
-                                const int X = x + gx * scale + sx, Y = y + gy * scale + sy;
-                                if (X < c.u1 && Y < c.v1) px[std::size_t(Y) * std::size_t(w) + std::size_t(X)] = 14 + (k & 1);
-                            }
-            x += 4 * scale;
-        }
+        if (c.label && *c.label) letter(px, w, u0, v0, u1, v1, c.label, c.flags, kInk, kEdge);
     }
     if (direct16) {   // 16-bit texels (ABGR 1555), no CLUT
         Tim2Picture p = tim2_pattern(TIM2_16, w, h, 1, 3, 0);
         for (std::size_t i = 0; i < px.size(); i++) {
             const int k = px[i] & 15;
-            const std::uint32_t c = k == 0 ? 0u : k == 14 ? 0x80101010u : k == 15 ? 0x80f0f0f0u : cell_colour(k);
+            const std::uint32_t c = cell_colour(k);
             const std::uint16_t t = std::uint16_t((c & 0xff) >> 3 | (c >> 8 & 0xff) >> 3 << 5 | (c >> 16 & 0xff) >> 3 << 10 |
                                                   (k ? 0x8000 : 0));
             p.pixels[2 * i] = std::uint8_t(t);
@@ -174,7 +341,7 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         for (std::size_t i = 0; i < px.size(); i++) p.pixels[i] = std::uint8_t(px[i] & 15);
         std::fill(p.clut.begin(), p.clut.end(), 0);
         for (int i = 0; i < 16; i++) {
-            std::uint32_t c = i == 0 ? tag & 0xffffffu : i == 14 ? 0x80101010u : i == 15 ? 0x80f0f0f0u : cell_colour(i);
+            const std::uint32_t c = i == 0 ? tag & 0xffffffu : cell_colour(i);
             const std::size_t at = std::size_t(csm1_position(unsigned(i))) * 4;
             for (int b = 0; b < 4; b++) p.clut[at + std::size_t(b)] = std::uint8_t(c >> (8 * b));
         }
@@ -184,8 +351,7 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
     for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
     for (int i = 0; i < 16; i++) {
-        std::uint32_t c = i == 0 ? 0u : i == 14 ? 0x80101010u : i == 15 ? 0x80f0f0f0u : cell_colour(i);
-        if (i == 0) c = tag & 0xffffffu;   // the file's tag, fully transparent
+        const std::uint32_t c = i == 0 ? tag & 0xffffffu : cell_colour(i);   // 0: the file's tag, fully transparent
         for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
     }
     return tim2_write(p);
@@ -203,40 +369,126 @@ std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
 std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
     std::vector<Cell> c;
     c.reserve(cells.size());
-    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str()});
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str(), s.flags});
     return sheet(w, h, c.data(), int(c.size()), tag);
 }
 
 std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
     std::vector<Cell> c;
     c.reserve(cells.size());
-    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str()});
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str(), s.flags});
     return sheet(w, h, c.data(), int(c.size()), tag, false, true);
 }
 
-std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag, int language) {
-    std::vector<Cell> cells(std::begin(kMenuSheetCells), std::end(kMenuSheetCells));
-    cells.insert(cells.end(), std::begin(kOptionCells), std::end(kOptionCells));
-    cells.push_back(kEmblemCell);
-    if (language < 0) return sheet(512, 512, cells.data(), int(cells.size()), tag);
-    // A language's sheet: every label led by the language's tag and a
-    // hyphen, on the label's first line (the two cursor bands stay bare),
-    // the cells in that language's order of colours.
-    static const char* const kTags[5] = {"EN", "FR", "DE", "IT", "ES"};
-    const int l = language % 5;
-    std::vector<std::string> labels;
-    labels.reserve(cells.size());
-    for (Cell& c : cells) {
-        const std::string bare = c.label;
-        labels.push_back(bare == "BAND" || bare == "B" ? bare : std::string(kTags[l]) + "-" + bare);
+std::vector<SheetCell> menu_sheet_cells(int language) {
+    const int l = language >= 0 && language < 5 ? language : 0;
+    std::vector<SheetCell> cells;
+    for (const MenuCell& c : kMenuCells) {
+        SheetCell s{c.u0, c.v0, c.u1, c.v1, c.words[l], c.flags};
+        // The jump label stops where the second label of the action starts.
+        if (c.u0 == kJumpPlusU && c.v0 == kJumpPlusV) s.u1 = c.u0 + kJumpPlusSecond[l];
+        cells.push_back(s);
     }
-    for (std::size_t i = 0; i < cells.size(); i++) cells[i].label = labels[i].c_str();
-    return sheet(512, 512, cells.data(), int(cells.size()), tag, false, false, 3 * l);
+    for (int d = 0; d < 10; d++)
+        cells.push_back({kDigitU + 16 * d, kDigitV, kDigitU + 16 * d + 16, kDigitV + 24, std::to_string(d), 0});
+    cells.push_back({kEmblemCell.u0, kEmblemCell.v0, kEmblemCell.u1, kEmblemCell.v1, "", kEmblemCell.flags});
+    return cells;
 }
 
-std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) {
-    return sheet(512, 256, kLogoCells, int(std::size(kLogoCells)), tag);
+std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag, int language) {
+    return labelled_sheet(512, 512, menu_sheet_cells(language), tag);
 }
+
+namespace {
+
+// The character a key of the keyboard's planes enters, as a label: the
+// full-width forms as their ASCII characters, the font's accent escapes as
+// the accented letters ('^' 'A' to 'Z': the grave, acute, circumflex and
+// diaeresis vowels, then the grave capitals and A-acute; '~' 'A' to 'S': the
+// other capitals with marks, sharp s, n-tilde, the inverted marks, N-tilde,
+// y-diaeresis, c-cedilla, o-e).
+std::string key_label(const char* token) {
+    const auto a = static_cast<unsigned char>(token[0]), b = static_cast<unsigned char>(token[1]);
+    auto utf8 = [](std::uint32_t c) {
+        std::string s;
+        if (c < 0x80) s += char(c);
+        else s += char(0xc0 | (c >> 6)), s += char(0x80 | (c & 0x3f));
+        return s;
+    };
+    static const std::uint32_t kCaret[26] = {0xe0, 0xe8, 0xec, 0xf2, 0xf9, 0xe1, 0xe9, 0xed, 0xf3, 0xfa, 0xe2, 0xea, 0xee,
+                                             0xf4, 0xfb, 0xe4, 0xeb, 0xef, 0xf6, 0xfc, 0xc0, 0xc8, 0xcc, 0xd2, 0xd9, 0xc1};
+    static const std::uint32_t kTilde[19] = {0xc9, 0xcd, 0xd3, 0xda, 0xc4, 0xd6, 0xdc, 0xdf, 0xf1, 0xa1,
+                                             0xbf, 0xd1, 0xff, 0xe7, 0xf8, 0xc2, 0xca, 0xd4, 0xdb};
+    if (a == '^' && b >= 'A' && b <= 'Z') return utf8(kCaret[b - 'A']);
+    if (a == '~' && b >= 'A' && b <= 'S') return utf8(kTilde[b - 'A']);
+    const std::uint16_t code = std::uint16_t(a << 8 | b);
+    for (int c = ' ' + 1; c <= '~'; c++)
+        if (kb_zen_code(char(c)) == code) return std::string(1, char(c));
+    return "";   // the full-width space and anything else: a blank key
+}
+
+}  // namespace
+
+std::vector<SheetCell> keyboard_label_cells() {
+    std::vector<SheetCell> cells;
+    static const char* const kCommands[KB_LANGUAGES][5] = {
+        {"DEL", "RANDOM", "ABC", "abc", "ENTER"},
+        {"EFFACER", "HASARD", "ABC", "abc", "VALIDER"},
+        {"LÖSCHEN", "ZUFALL", "ABC", "abc", "FERTIG"},
+        {"CANCELLA", "CASUALE", "ABC", "abc", "INVIO"},
+        {"BORRAR", "AZAR", "ABC", "abc", "ACEPTAR"},
+    };
+    for (int l = 0; l < KB_LANGUAGES; l++) {
+        for (int plane = 2; plane <= 3; plane++) {
+            const char* keys = skb_zen_moji[l][plane];
+            for (int i = 0; i < 60 && keys[0] && keys[2 * i]; i++) {
+                const int u = (plane == 3 ? 192 : 0) + 16 * (i % 12), v = kKeyboardLabelTop + 24 * (5 * l + i / 12);
+                cells.push_back({u, v, u + 16, v + 24, key_label(keys + 2 * i), kCellClear});
+            }
+        }
+        for (int k = 0; k < 5; k++) {
+            const int v = kKeyboardLabelTop + 24 * (5 * l + k);
+            cells.push_back({384, v, 448, v + 24, kCommands[l][k], kCellClear});
+        }
+    }
+    return cells;
+}
+
+std::vector<std::uint8_t> keyboard_picture(std::uint32_t tag) {
+    constexpr int w = kKeyboardW, h = kKeyboardH;
+    // Colours: 0 clear, 1 the letters' outline, 2 the letters, then the caps'
+    // grounds and rims (normal, active, cursor).
+    std::vector<std::uint8_t> px(std::size_t(w) * h, 0);
+    for (int state = 0; state < 3; state++)
+        for (int big = 0; big < 2; big++) {
+            const int u0 = big ? 32 : 0, u1 = big ? 96 : 32, v0 = 12 * state, v1 = v0 + 12;
+            for (int v = v0; v < v1; v++)
+                for (int u = u0; u < u1; u++) {
+                    const bool rim = u == u0 || u == u1 - 1 || v == v0 || v == v1 - 1;
+                    px[std::size_t(v) * w + std::size_t(u)] = std::uint8_t(3 + 2 * state + (rim ? 1 : 0));
+                }
+        }
+    for (const SheetCell& c : keyboard_label_cells())
+        letter(px, w, c.u0, c.v0, c.u1, c.v1, c.label, c.flags, kInk, kEdge);
+    static const std::uint32_t kCaps[6] = {rgb(190, 195, 205), rgb(100, 105, 120), rgb(150, 200, 235),
+                                           rgb(70, 110, 150),  rgb(40, 60, 140),   rgb(230, 230, 240)};
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
+    for (int i = 0; i < 16; i++) {
+        const std::uint32_t c = i == 0 ? tag & 0xffffffu : i < 3 ? cell_colour(i) : i < 9 ? kCaps[i - 3] : 0u;
+        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+    }
+    return tim2_write(p);
+}
+
+std::vector<SheetCell> title_logo_cells() {
+    // The logo (drawn at half height) and the shadow and glow (drawn twice
+    // as wide), a plain ground behind the logo's place.
+    return {{0, 0, 304, 256, "KESTRAX", 0}, {360, 0, 512, 256, "", kCellPlain}};
+}
+
+std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) { return labelled_sheet(512, 256, title_logo_cells(), tag); }
 
 }  // namespace kxtools
 

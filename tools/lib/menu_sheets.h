@@ -1,8 +1,8 @@
 // The menu pictures of the test disc: the 512 x 512 menu sheet and the
-// 512 x 256 title-logo sheet. Every texel rectangle the main-menu panels
-// draw from is a cell of its own colour with its name written in it
-// (LABEL n for choice label n, BAND for the cursor band, LOGO, SHADOW GLOW),
-// so a wrong rectangle shows in a frame; the rest is transparent black.
+// 512 x 256 title-logo sheet, and the labelled sheets of the other screens.
+// Every texel rectangle a screen draws from is a cell holding the words it
+// shows (a flat ground with a rim, or the words alone on clear texels),
+// written in outlined 5 x 7 letters; the rest is transparent black.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -10,11 +10,36 @@
 
 namespace kxtools {
 
-// `language` 0 to 4: the language archive's menu sheet (file 708), every
-// label led by the language's tag (EN-, FR-, DE-, IT-, ES-); -1 the common menu
-// pack's sheet, untagged.
+// A cell's look (SheetCell::flags): words alone on clear texels; words
+// flush left or right; glyphs as tall as wide in texels (for pictures shown
+// one texel a pixel down as well as across; the others take two texels a
+// pixel down); a ground with no rim.
+constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16;
+// The arrows a label can hold (as characters): up, down, right.
+constexpr char kArrowUp = 1, kArrowDown = 2, kArrowRight = 3;
+
+// A 4-bit sheet of w x h texels: every cell (end exclusive) with its words.
+struct SheetCell {
+    int u0, v0, u1, v1;
+    std::string label;
+    unsigned flags = 0;
+};
+
+// `language` 0 to 4: the language archive's menu sheet (file 708), its words
+// in that language; -1 the common menu pack's sheet (English).
 std::vector<std::uint8_t> menu_sheet_picture(std::uint32_t tag, int language = -1);
+std::vector<SheetCell> menu_sheet_cells(int language);
 std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag);
+std::vector<SheetCell> title_logo_cells();
+// The software keyboard's picture (512 x 640): the key caps (small 32 x 12
+// at u 0, large 64 x 12 at u 32; v 0 normal, 12 active, 24 cursor) and from
+// v 40, per language l, five rows of 24 texels (row 5 l + r) holding the
+// letters of plane 2 (16 x 24 at u 16 c), of plane 3 (at u 192 + 16 c) and
+// the command key k's word (64 x 24 at u 384, row 5 l + k), white on clear
+// texels. keyboard_label_cells lists those cells and their words.
+constexpr int kKeyboardW = 512, kKeyboardH = 640, kKeyboardLabelTop = 40;
+std::vector<std::uint8_t> keyboard_picture(std::uint32_t tag);
+std::vector<SheetCell> keyboard_label_cells();
 // The campaign screen parts (texture 0 of the campaign packs): the mouth
 // cells "Mgf" of face group g and mouth frame f, and the decide prompt "OK".
 std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag);
@@ -25,12 +50,6 @@ std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag);
 // rectangle (256 x 192 for faces 80 to 82, 180 x 134 for the others).
 std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag);
 
-// A 4-bit sheet of w x h texels: every cell (end exclusive) in a colour of
-// its own with its label written in it, the rest transparent.
-struct SheetCell {
-    int u0, v0, u1, v1;
-    std::string label;
-};
 std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag);
 // The card screens' sheet of a language (file 710), 256 x 256: a labelled
 // cell at every rectangle the card-screen panels draw from it.

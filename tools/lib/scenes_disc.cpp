@@ -480,14 +480,14 @@ void scenes_disc_add(DiscSpec* spec) {
                return tim2_pack_write({menu_sheet_picture(709 * 16), title_logo_picture(709 * 16 + 1),
                                        picture(32, 16, 709 * 16 + 2)});
            });
-    a.file(553, kSceneScratch, "keyboard picture", [] { return picture(32, 32, 553); });
+    a.file(553, kSceneScratch, "keyboard picture", [] { return keyboard_picture(553); });
     spec->files.push_back({710, DiscKind::raw, kSceneScratch, end_of(kSceneScratch), "card-screen sheet of the language",
                            [](int language) { return raw(card_sheet_picture(language, 710 * 16 + u32(language))); }});
     spec->files.push_back({708, DiscKind::melt, kSceneScratch, end_of(kSceneScratch), "menu picture of the language",
                            [](int language) { return raw(menu_sheet_picture(708 * 8 + u32(language), language)); }});
     for (s32 n : {468, 469}) {
         a.add(n, DiscKind::pack, kFontPackTable[0], 0x01C40000, "font and keyboard pack", [n] {
-            return pack({entry(font_write(), Packing::meltw), entry(picture(32, 32, u32(n))), entry(filler(512, u32(n)))});
+            return pack({entry(font_write(), Packing::meltw), entry(keyboard_picture(u32(n))), entry(filler(512, u32(n)))});
         });
     }
 
