@@ -468,8 +468,9 @@ std::vector<std::uint8_t> keyboard_picture(std::uint32_t tag) {
                     px[std::size_t(v) * w + std::size_t(u)] = std::uint8_t(3 + 2 * state + (rim ? 1 : 0));
                 }
         }
+    // The letters bare (the keyboard tints them dark on the light caps).
     for (const SheetCell& c : keyboard_label_cells())
-        letter(px, w, c.u0, c.v0, c.u1, c.v1, c.label, c.flags, kInk, kEdge);
+        letter(px, w, c.u0, c.v0, c.u1, c.v1, c.label, c.flags, kInk, 0);
     static const std::uint32_t kCaps[6] = {rgb(190, 195, 205), rgb(100, 105, 120), rgb(150, 200, 235),
                                            rgb(70, 110, 150),  rgb(40, 60, 140),   rgb(230, 230, 240)};
     Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
