@@ -1,5 +1,7 @@
 #include "battle/game_clear.h"
 
+#include <cstring>
+
 #include "battle/game_body.h"
 #include "battle/game_result.h"
 #include "battle/nando.h"
@@ -18,6 +20,7 @@
 #include "engine/trace.h"
 #include "engine/util.h"
 #include "engine/vram.h"
+#include "platform/log.h"
 #include "platform/memory.h"
 #include "services/battle_loaders.h"
 #include "services/sound.h"
@@ -306,9 +309,14 @@ s32 clear_main40() {
     Sys->timer2 = demo_row()[2];
     Sys->result_disp = 3;
     Sys->freeze = 0;
-    VramW* records[kCockpitTexWords] = {};
+    // Room for every picture and level a pack header can name, so a pack of
+    // more pictures than the eight texture words cannot write past the table.
+    static VramW* records[kPackMaxEntries * kTim2MaxLevels];
+    std::memset(records, 0, sizeof records);
     Tim2PackInfo info{};
     if (cpTim2PackLoad(kCockpitDataArea, records, &info)) {
+        if (info.count * (info.levels > 0 ? info.levels : 1) > kCockpitTexWords)
+            kx_log("battle", "result picture pack: %d pictures, the first %d are kept", info.count, kCockpitTexWords);
         for (s32 i = 0; i < kCockpitTexWords; i++) cockpit_texture_set(i, records[i] ? ee_addr(records[i]) : 0);
     }
     return 0;
