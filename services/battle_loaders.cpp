@@ -72,7 +72,7 @@ s32 pack_upload(u32 pack, bool own_clut, u32* words, s32 room, const char* what)
         return 0;
     }
     const s32 n = pi.count * (pi.levels > 0 ? pi.levels : 1);
-    if (n > room) kx_log("loaders", "%s: %d texture records, only %d are kept", what, n, room);
+    if (words && n > room) kx_log("loaders", "%s: %d texture records, only %d are kept", what, n, room);
     for (s32 i = 0; i < n && i < room; i++) words[i] = record_addr(upload_table[i]);
     return 1;
 }
@@ -106,7 +106,7 @@ bool general_setup(PmfInfo* info, PmfPart* parts, u32 model, u32 texture, u32* w
         return false;
     }
     const s32 n = info->picture_count * s32(info->levels ? info->levels : 1);
-    if (n > room) kx_log("loaders", "%s: %d texture records, only %d are kept", what, n, room);
+    if (words && n > room) kx_log("loaders", "%s: %d texture records, only %d are kept", what, n, room);
     for (s32 i = 0; i < n && i < room; i++) words[i] = record_addr(upload_table[i]);
     return true;
 }
