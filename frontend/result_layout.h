@@ -1,9 +1,11 @@
 // The result overlays' sheet layout: where each texture rectangle of the result
 // picture pack lies (cock4_uv_tbl), the screen rectangles of set 04
 // (cock4_pos_tbl) and the rules of frames 72 to 85 of the shared frame table.
-// The test disc's generator draws the result sheets from these same tables, so
-// they are constexpr data. docs/results.md describes the layout.
+// The texture rectangles are the places of result_sheet.h, the pictures the
+// disc builder draws, so they are constexpr data. docs/results.md describes
+// the layout.
 #pragma once
+#include "frontend/result_sheet.h"
 #include "platform/types.h"
 
 namespace result_layout {
@@ -45,26 +47,72 @@ constexpr PosTable<N> pos_table(Rect4 (*of)(int)) {
 }
 
 // ---- texture rectangles (texels of the bound sheet) -------------------------------------------
+// The places of result_sheet.h:
 //  0-9    digits 20 x 20 in one row at v 136
+//  10-21  header: side mark (slot 1) and two title pieces, by page side and colour
 //  22/23  page arrow, 23 the same cell upside down
-//  88-91  place figures 1st/2nd and their suffixes
+//  24-40  captions; 108-123 the captions of languages 1 to 4
+//  41-44  decimal point, percent, time separator, seconds
+//  45-57  insignia, pips and bar (slot 1); 58-72 class names; 73 gifted caption
+//  75-80  gifted marks of levels 1 to 6 (slot 1)
+//  81-84  continue prompt, continue taken, continue ended, game over
+//  85-87  retry window (slot 2); 88-91 place figures 1st/2nd and their suffixes
 //  92/93  small unit picture and its name strip (runtime picture)
 //  94-97  side emblems: 94/95 left halves, 96/97 the same halves mirrored
 //  98-107 count digits 24 x 32
-//  the others: 64 x 16 cells in eight columns from v 160
+constexpr Rect4 sheet_rect(int picture) {
+    const result_sheet::Rect r = result_sheet::place(picture);
+    return {r.u, r.v, s16(r.u + r.w), s16(r.v + r.h)};
+}
+
 constexpr Rect4 uv_of(int i) {
-    if (i >= 0 && i < 10) return {s16(20 * i), 136, s16(20 * i + 20), 156};
+    using namespace result_sheet;
+    if (i >= 0 && i < 10) return sheet_rect(kSmall + i);
+    if (i >= 10 && i < 22) {
+        const int k = (i - 10) / 3, piece = (i - 10) % 3;   // k = 2 x page side + colour
+        if (piece == 0) return sheet_rect(k % 2 ? kSideMark1 : kSideMark0);
+        return sheet_rect(piece == 2 ? kTitleResult4 : k < 2 ? kTitleP1 : kTitleP2);
+    }
+    if (i == 22) return sheet_rect(kArrowDown);
     if (i == 23) {
         const Rect4 a = uv_of(22);
         return {a.l, a.b, a.r, a.t};
     }
+    if (i >= 24 && i <= 40) return sheet_rect(kCaption4 + i - 24);
+    if (i == 41 || i == 43) return sheet_rect(kDot);
+    if (i == 42) return sheet_rect(kPercent);
+    if (i == 44) return sheet_rect(kSecond);
+    if (i >= 45 && i <= 54) return sheet_rect(kInsignia0 + i - 45);
+    if (i == 55 || i == 56) return sheet_rect(kPip0 + i - 55);
+    if (i == 57) return sheet_rect(kBar);
+    if (i >= 58 && i <= 72) return sheet_rect(kClass0 + i - 58);
+    if (i == 73) return sheet_rect(kGifted);
+    if (i >= 75 && i <= 78) return sheet_rect(kMark1 + i - 75);
+    if (i == 79) return sheet_rect(kMark5);
+    if (i == 80) return sheet_rect(kMark6);
+    if (i == 81) return sheet_rect(kPrompt);
+    if (i == 82) return sheet_rect(kTaken);
+    if (i == 83) return sheet_rect(kEnded);
+    if (i == 84) return sheet_rect(kGameOver);
+    if (i == 85) return sheet_rect(kRetryTitle);
+    if (i == 86) return sheet_rect(kRetryYes);
+    if (i == 87) return sheet_rect(kRetryNo);
+    if (i >= 88 && i <= 91) {
+        constexpr int figs[4] = {kPlace1, kSuffix1, kPlace2, kSuffix2};
+        return sheet_rect(figs[i - 88]);
+    }
     if (i == 92) return {0, 16, 128, 128};
     if (i == 93) return {0, 0, 128, 16};
-    if (i == 94 || i == 95) return {s16(256 + 40 * (i - 94)), 0, s16(296 + 40 * (i - 94)), 80};
-    if (i == 96 || i == 97) return {s16(296 + 40 * (i - 96)), 0, s16(256 + 40 * (i - 96)), 80};
-    if (i >= 98 && i < 108) return {s16(24 * (i - 98)), 400, s16(24 * (i - 98) + 24), 432};
-    const int k = i - 10;
-    return {s16(64 * (k % 8)), s16(160 + 16 * (k / 8 % 15)), s16(64 * (k % 8) + 64), s16(176 + 16 * (k / 8 % 15))};
+    if (i == 94 || i == 95 || i == 96 || i == 97) {
+        const Rect4 e = sheet_rect(i % 2 ? kEmblem1 : kEmblem0);
+        return i < 96 ? e : Rect4{e.r, e.t, e.l, e.b};
+    }
+    if (i >= 98 && i < 108) return sheet_rect(kCount + i - 98);
+    if (i >= 108 && i < 124) {   // the other languages' own cells of captions 0, 1, 10 and 11
+        constexpr int swapped[4] = {0, 1, 10, 11};
+        return sheet_rect(kCaption4 + swapped[(i - 108) % 4]);
+    }
+    return {0, 0, 0, 0};
 }
 
 // ---- screen rectangles of set 04 (frame pixels) -------------------------------------------------
@@ -209,15 +257,50 @@ namespace result_layout {
 
 constexpr int kUv3Count = 132, kPos3Count = 114;
 
-//  0-9    large digits 24 x 24 at v 112
-//  10-19  small digits 20 x 20 at v 136 (the cells of set 04's digits)
-//  the others: 64 x 16 cells in eight columns from v 160
+//  0-9    large digits 24 x 24 at v 112; 10-19 small digits (set 04's digits)
+//  20-25  header: side mark (slot 1) and two title pieces, side 0 then side 1
+//  26-47  captions; 48-51 decimal point, percent, time separator, seconds
+//  52-66  class names; 67-76 insignia (slot 1); 55-57 also the pips and bar of slot 1
+//  80     gifted caption; 81-86 gifted marks of levels 1 to 6 (slot 1)
+//  85-87  also the retry window (slot 2); 87 also the continue prompt
+//  88-90  continue taken, continue ended, game over
 constexpr Rect4 uv3_of(int i) {
-    if (i >= 0 && i < 10) return {s16(24 * i), 112, s16(24 * i + 24), 136};
+    using namespace result_sheet;
+    if (i >= 0 && i < 10) return sheet_rect(kLarge + i);
     if (i >= 10 && i < 20) return uv_of(i - 10);
-    const int k = i - 20;
-    return {s16(64 * (k % 8)), s16(160 + 16 * (k / 8 % 15)), s16(64 * (k % 8) + 64), s16(176 + 16 * (k / 8 % 15))};
+    if (i >= 20 && i < 26) {
+        const int piece = (i - 20) % 3;
+        if (piece == 0) return sheet_rect(i < 23 ? kSideMark0 : kSideMark1);
+        return sheet_rect(piece == 1 ? kTitleBattle : kTitleResult3);
+    }
+    if (i >= 26 && i < 48) return sheet_rect(kCaption3 + i - 26);
+    if (i == 48 || i == 50) return sheet_rect(kDot);
+    if (i == 49) return sheet_rect(kPercent);
+    if (i == 51) return sheet_rect(kSecond);
+    if (i >= 52 && i < 67) return sheet_rect(kClass0 + i - 52);
+    if (i >= 67 && i < 77) return sheet_rect(kInsignia0 + i - 67);
+    if (i == 80) return sheet_rect(kGifted);
+    if (i >= 81 && i <= 84) return sheet_rect(kMark1 + i - 81);
+    if (i == 85) return sheet_rect(kRetryTitle);
+    if (i == 86) return sheet_rect(kRetryYes);
+    if (i == 87) return sheet_rect(kPrompt);
+    if (i == 88) return sheet_rect(kTaken);
+    if (i == 89) return sheet_rect(kEnded);
+    if (i == 90) return sheet_rect(kGameOver);
+    return {0, 0, 0, 0};
 }
+
+// The places set 03 reads from two pictures line up in both.
+constexpr bool same_place(int a, int b) {
+    const result_sheet::Rect p = result_sheet::place(a), q = result_sheet::place(b);
+    return p.u == q.u && p.v == q.v && p.w == q.w && p.h == q.h;
+}
+static_assert(same_place(result_sheet::kClass0 + 3, result_sheet::kPip0) &&
+              same_place(result_sheet::kClass0 + 4, result_sheet::kPip1) &&
+              same_place(result_sheet::kClass0 + 5, result_sheet::kBar) &&
+              same_place(result_sheet::kMark5, result_sheet::kRetryTitle) &&
+              same_place(result_sheet::kMark6, result_sheet::kRetryYes) &&
+              same_place(result_sheet::kPrompt, result_sheet::kRetryNo));
 
 constexpr Rect4 pos3_of(int i) {
     auto at = [](int x, int y, int w, int h) { return Rect4{s16(x), s16(y), s16(x + w), s16(y + h)}; };
