@@ -6,6 +6,7 @@
 #include "tools/lib/disc_stage.h"
 #include "tools/lib/language_picture.h"
 #include "tools/lib/menu_sheets.h"
+#include "tools/lib/result_sheets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -930,13 +931,13 @@ void units_disc_add(DiscSpec* spec) {
     }
 
     // Cockpit packs: a texture pack of the HUD, radar and word pictures, and the
-    // stage-clear picture.
+    // result picture pack the battle end loads into the cockpit texture words.
     auto cockpit = [&](s32 no, const char* what) {
         put(spec, file(no, DiscKind::pack, kCockpit, kCockpitEnd, what, [no](int lang) {
             DiscContent c;
             c.entries.push_back({no == kCockpitPackTutorial ? tutorial_texture_pack(lang) : cockpit_texture_pack(lang),
                                  Packing::none, false});
-            c.entries.push_back({picture(TIM2_8BIT, 128, 32 + 16 * lang), Packing::meltw, false});
+            c.entries.push_back({result_picture_pack(), Packing::meltw, false});
             return c;
         }));
     };

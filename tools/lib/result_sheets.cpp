@@ -1,0 +1,175 @@
+#include "tools/lib/result_sheets.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "frontend/result_sheet.h"
+#include "tools/lib/font_write.h"
+#include "tools/lib/tim2_write.h"
+
+namespace kxtools {
+
+namespace {
+
+using namespace result_sheet;
+
+// The sixteen colours (RGBA, alpha 0x80 opaque) every result picture shares.
+enum : std::uint8_t { kClear = 0, kInk, kShadow, kSide0, kSide1, kGold, kRuleGrey, kNoiseFirst = 8 };
+constexpr std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b) { return r | g << 8 | b << 16 | 0x80u << 24; }
+constexpr std::uint32_t kClut[16] = {
+    0,                   rgb(236, 236, 228), rgb(16, 20, 32),    rgb(56, 112, 224), rgb(216, 64, 48), rgb(240, 192, 56),
+    rgb(168, 176, 184),  rgb(236, 236, 228), rgb(24, 24, 24),    rgb(48, 48, 48),   rgb(72, 72, 72),  rgb(96, 96, 96),
+    rgb(120, 120, 120),  rgb(144, 144, 144), rgb(176, 176, 176), rgb(208, 208, 208),
+};
+
+// A picture drawn at its canvas size, texel by texel.
+struct Canvas {
+    int w, h;
+    std::vector<std::uint8_t> px;
+    Canvas(int width, int height) : w(width), h(height), px(std::size_t(width) * std::size_t(height), kClear) {}
+    void put(int x, int y, std::uint8_t c) {
+        if (x >= 0 && y >= 0 && x < w && y < h) px[std::size_t(y) * std::size_t(w) + std::size_t(x)] = c;
+    }
+    std::uint8_t at(int x, int y) const { return px[std::size_t(y) * std::size_t(w) + std::size_t(x)]; }
+};
+
+// Words (or a digit) in light ink with a shadow one texel right and down,
+// centred, as large as the canvas allows; a line too long for the canvas at
+// the height's scale is narrowed.
+void words(Canvas& cv, const std::string& s) {
+    const int n = int(s.size());
+    if (n == 0) return;
+    const int scale = std::max(1, std::min((cv.h - 3) / 7, 6));
+    const int natural = n * 6 * scale - scale;   // 5 columns and a gap a letter
+    const int room = cv.w - 3;
+    Canvas line(natural, 7 * scale);
+    for (int i = 0; i < n; i++) {
+        const std::vector<std::uint8_t> g = font_small_glyph(s[std::size_t(i)]);
+        for (int gy = 0; gy < 7; gy++)
+            for (int gx = 0; gx < 5; gx++)
+                if (g[std::size_t(gy * 5 + gx)])
+                    for (int sy = 0; sy < scale; sy++)
+                        for (int sx = 0; sx < scale; sx++) line.put(i * 6 * scale + gx * scale + sx, gy * scale + sy, kInk);
+    }
+    const int out_w = std::min(natural, room);
+    const int x0 = (cv.w - 1 - out_w) / 2, y0 = (cv.h - 1 - line.h) / 2;
+    for (int pass = 0; pass < 2; pass++)
+        for (int y = 0; y < line.h; y++)
+            for (int x = 0; x < out_w; x++)
+                if (line.at(x * natural / out_w, y) == kInk)
+                    cv.put(x0 + x + (pass ? 0 : 1), y0 + y + (pass ? 0 : 1), pass ? kInk : kShadow);
+}
+
+void fill_if(Canvas& cv, std::uint8_t c, auto inside) {
+    for (int y = 0; y < cv.h; y++)
+        for (int x = 0; x < cv.w; x++)
+            if (inside(x, y)) cv.put(x, y, c);
+}
+
+// A filled shape with a one-texel light rim: inside(x, y) decides.
+void shape(Canvas& cv, std::uint8_t body, auto inside) {
+    fill_if(cv, kInk, [&](int x, int y) {
+        return inside(x, y) || inside(x - 1, y) || inside(x + 1, y) || inside(x, y - 1) || inside(x, y + 1);
+    });
+    fill_if(cv, body, inside);
+}
+
+void draw(Canvas& cv, const Pic& p) {
+    const std::uint8_t side = p.side ? kSide1 : kSide0;
+    const int w = cv.w, h = cv.h;
+    switch (p.shape) {
+        case kDrawWords: words(cv, p.words); break;
+        case kDrawRule:
+            fill_if(cv, kRuleGrey, [&](int x, int y) { return x >= 4 && x < w - 4 && (y == h / 2 - 1 || y == h / 2); });
+            break;
+        case kDrawArrow:
+            shape(cv, kGold, [&](int x, int y) {
+                const int top = 3, bottom = h - 4, half = (w - 6) / 2;
+                if (y < top || y > bottom) return false;
+                const int reach = half * (bottom - y) / (bottom - top);
+                return std::abs(2 * x - (w - 1)) <= 2 * reach;
+            });
+            break;
+        case kDrawSideMark:
+            shape(cv, side, [&](int x, int y) { return std::abs(2 * x - (w - 1)) + std::abs(2 * y - (h - 1)) <= w - 6; });
+            break;
+        case kDrawInsignia: {
+            // n chevrons side by side, pointing up.
+            const int step = 12, x0 = (w - step * p.n) / 2;
+            shape(cv, side, [&](int x, int y) {
+                const int k = (x - x0) / step, dx = (x - x0) % step;
+                if (x < x0 || k >= p.n || dx > 10 || y < 6 || y >= h - 6) return false;
+                const int peak = 6 + std::abs(dx - 5) * 2;   // the upper edge of the chevron
+                return y >= peak && y < peak + 8;
+            });
+            break;
+        }
+        case kDrawPip: shape(cv, side, [&](int x, int y) { return x >= 3 && y >= 3 && x < w - 3 && y < h - 3; }); break;
+        case kDrawBar: shape(cv, kGold, [&](int x, int y) { return x >= 2 && y >= 2 && x < w - 2 && y < h - 2; }); break;
+        case kDrawGiftMark: {
+            // A gold star of four points with the level in it.
+            shape(cv, kGold, [&](int x, int y) {
+                const int dx = std::abs(2 * x - (w - 1)), dy = std::abs(2 * y - (h - 1));
+                return dx + dy <= w - 4 && (dx <= w / 3 || dy <= h / 3 || dx + dy <= w / 2 + 4);
+            });
+            Canvas digit(w / 2, h / 2);
+            words(digit, std::string(1, char('0' + p.n)));
+            for (int y = 0; y < digit.h; y++)
+                for (int x = 0; x < digit.w; x++)
+                    if (digit.at(x, y) == kInk) cv.put(x + w / 4, y + h / 4, kShadow);
+            break;
+        }
+        case kDrawEmblem:
+            // The left half of a shield whose middle is the right edge.
+            shape(cv, side, [&](int x, int y) {
+                const int from_middle = w - 1 - x;
+                if (y < 4 || y >= h - 4) return false;
+                const int reach = y < h * 5 / 8 ? w - 4 : (w - 4) * (h - 4 - y) / (h - 4 - h * 5 / 8);
+                return from_middle <= reach;
+            });
+            break;
+        case kDrawNoiseBands:
+            // Bands two texels high in a fixed order of greys, shifted every 32 columns.
+            fill_if(cv, kNoiseFirst, [](int, int) { return true; });
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) cv.put(x, y, std::uint8_t(kNoiseFirst + (y / 2 * 5 + x / 32 * 3) % 8));
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> result_sheet_picture(int slot) {
+    const int W = kSlotW[slot], H = kSlotH[slot];
+    std::vector<std::uint8_t> sheet(std::size_t(W) * std::size_t(H), kClear);
+    for (int i = 0; i < kPics; i++) {
+        const Pic p = pic(i);
+        if (p.slot != slot || p.w == 0) continue;
+        const Rect r = place(i);
+        Canvas cv(p.dw, p.dh);
+        const int d = digit_of(i);
+        if (d >= 0) words(cv, std::string(1, char('0' + d)));
+        else draw(cv, p);
+        // Scaled into its place, texel centres sampled.
+        for (int y = 0; y < r.h; y++)
+            for (int x = 0; x < r.w; x++)
+                sheet[std::size_t(r.v + y) * std::size_t(W) + std::size_t(r.u + x)] =
+                    cv.at((2 * x + 1) * cv.w / (2 * r.w), (2 * y + 1) * cv.h / (2 * r.h));
+    }
+    Tim2Picture t = tim2_pattern(TIM2_4BIT, W, H, 1, 3, 16);
+    std::fill(t.pixels.begin(), t.pixels.end(), 0);
+    for (std::size_t i = 0; i < sheet.size(); i++) t.pixels[i / 2] |= std::uint8_t((sheet[i] & 15) << ((i & 1) * 4));
+    for (int i = 0; i < 16; i++)
+        for (int b = 0; b < 4; b++) t.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(kClut[i] >> (8 * b));
+    return tim2_write(t);
+}
+
+std::vector<std::uint8_t> result_picture_pack() {
+    std::vector<std::vector<std::uint8_t>> pics;
+    for (int s = 0; s < kSlots; s++) pics.push_back(result_sheet_picture(s));
+    return tim2_pack_write(pics);
+}
+
+}  // namespace kxtools
