@@ -79,7 +79,8 @@ constexpr Rect4 uv_of(int i) {
         return {a.l, a.b, a.r, a.t};
     }
     if (i >= 24 && i <= 40) return sheet_rect(kCaption4 + i - 24);
-    if (i == 41 || i == 43) return sheet_rect(kDot);
+    if (i == 41) return sheet_rect(kDot);
+    if (i == 43) return sheet_rect(kTimeDot);
     if (i == 42) return sheet_rect(kPercent);
     if (i == 44) return sheet_rect(kSecond);
     if (i >= 45 && i <= 54) return sheet_rect(kInsignia0 + i - 45);

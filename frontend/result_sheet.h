@@ -28,6 +28,7 @@ enum Shape : s8 {
     kDrawGiftMark,     // a star with the level digit
     kDrawEmblem,       // the left half of a side's shield
     kDrawNoiseBands,   // grey bands of the static noise
+    kDrawDot,          // a point, low in the middle
 };
 
 struct Rect {
@@ -57,7 +58,7 @@ enum : int {
     kPrompt, kRetryNo, kRetryTitle, kMark5, kRetryYes, kMark6, kPip0, kPip1, kBar,
     kClass0,                       // 15 class names
     kEnded = kClass0 + 15, kGameOver, kTaken, kTitleP1, kTitleP2, kTitleResult4, kTitleBattle, kTitleResult3,
-    kArrowDown, kPlace1, kPlace2, kSuffix1, kSuffix2, kDot, kPercent, kSecond, kGifted,
+    kArrowDown, kPlace1, kPlace2, kSuffix1, kSuffix2, kDot, kTimeDot, kPercent, kSecond, kGifted,
     kCaption4,                     // 17 captions of set 04
     kCaption3 = kCaption4 + 17,   // 22 captions of set 03 (those with nothing to say share kRule3)
     kLarge = kCaption3 + 22,       // large digits 0 to 9 (24 x 24 at v 112)
@@ -69,11 +70,13 @@ enum : int {
     kPics
 };
 
+// Set 04's captions 0, 12 and 13 lie under the header band's lower edge:
+// rules that run along it.
 constexpr const char* caption4_words(int k) {
-    if (k == 0) return "DESTROYED";
+    if (k == 0) return "";
     if (k <= 6) return kCategory[k - 1];
     constexpr const char* rest[10] = {"HIT RATE", "EVASION", "LOST",  "ALLY LOST", "TIME",
-                                      "RESULT",   "COUNT",   "PAGE 2", "RANKING",  "CLASS"};
+                                      "",         "",        "PAGE 2", "RANKING",  "CLASS"};
     return rest[k - 7];
 }
 constexpr const char* caption3_words(int k) {
@@ -107,9 +110,9 @@ constexpr Pic pic(int i) {
         case kEnded: return words(kText, 256, 32, "CONTINUE ENDED");
         case kGameOver: return words(kText, 256, 32, "GAME OVER");
         case kTaken: return words(kText, 64, 32, "OK");
-        case kTitleP1: return words(kText, 80, 32, "PLAYER 1");
-        case kTitleP2: return words(kText, 80, 32, "PLAYER 2");
-        case kTitleResult4: return words(kText, 80, 32, "RESULT");
+        case kTitleP1: return words(kText, 80, 20, "PLAYER 1");
+        case kTitleP2: return words(kText, 80, 20, "PLAYER 2");
+        case kTitleResult4: return words(kText, 80, 20, "RESULT");
         case kTitleBattle: return words(kText, 100, 28, "BATTLE");
         case kTitleResult3: return words(kText, 100, 28, "RESULT");
         case kArrowDown: return shape(kText, kDrawArrow, 0, 0, -1, -1, 24, 20, 24, 20);
@@ -117,7 +120,8 @@ constexpr Pic pic(int i) {
         case kPlace2: return words(kText, 48, 48, "2");
         case kSuffix1: return words(kText, 32, 24, "ST");
         case kSuffix2: return words(kText, 32, 24, "ND");
-        case kDot: return words(kText, 8, 20, ".");
+        case kDot: return shape(kText, kDrawDot, 0, 0, -1, -1, 8, 20, 8, 20);
+        case kTimeDot: return shape(kText, kDrawDot, 0, 0, -1, -1, 20, 20, 20, 20);
         case kPercent: return words(kText, 20, 20, "%");
         case kSecond: return words(kText, 20, 20, "S");
         case kGifted: return words(kText, 120, 20, "GIFTED PILOT");
@@ -134,7 +138,11 @@ constexpr Pic pic(int i) {
         if (c >= 3 && c <= 5) return words(kText, 64, 20, kClassName[c], 64 * (c - 3), 80);
         return words(kText, 64, 20, kClassName[c]);
     }
-    if (i >= kCaption4 && i < kCaption4 + 17) return words(kText, i == kCaption4 + 16 ? 56 : 96, 20, caption4_words(i - kCaption4));
+    if (i >= kCaption4 && i < kCaption4 + 17) {
+        Pic p = words(kText, i == kCaption4 + 16 ? 56 : 96, 20, caption4_words(i - kCaption4));
+        if (!*p.words) p.shape = kDrawRule;
+        return p;
+    }
     if (i >= kCaption3 && i < kCaption3 + 22) {
         const int k = i - kCaption3;
         return words(kText, k < 11 ? 110 : 100, 20, caption3_words(k));

@@ -954,7 +954,7 @@ void units_disc_add(DiscSpec* spec) {
                                    [no](int) { return bytes(face_picture(no)); }));
     for (s32 no = 542; no <= 544; no++)
         spec->files.push_back(file(no, DiscKind::raw, kResults, kResultsEnd, "small unit picture of the results",
-                                   [no](int) { return bytes(picture(TIM2_16, 32, 16 + 8 * (no % 3))); }));
+                                   [no](int) { return bytes(result_unit_picture(no)); }));
 
     // Campaign win-condition pictures, the game-over picture.
     // Each is a 256 x 256 sheet, drawn whole, labelled with the language's tag

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "frontend/result_sheet.h"
@@ -35,14 +36,17 @@ struct Canvas {
 };
 
 // Words (or a digit) in light ink with a shadow one texel right and down,
-// centred, as large as the canvas allows; a line too long for the canvas at
-// the height's scale is narrowed.
+// centred with a margin, as large as the canvas allows with the letters
+// narrowed to no less than three fifths of their width.
 void words(Canvas& cv, const std::string& s) {
     const int n = int(s.size());
     if (n == 0) return;
-    const int scale = std::max(1, std::min((cv.h - 3) / 7, 6));
-    const int natural = n * 6 * scale - scale;   // 5 columns and a gap a letter
-    const int room = cv.w - 3;
+    const int margin = std::min(4, cv.w / 8);
+    const int room = cv.w - 1 - 2 * margin;
+    auto natural_at = [n](int scale) { return n * 6 * scale - scale; };   // 5 columns and a gap a letter
+    int scale = std::max(1, std::min((cv.h - 3) / 7, 6));
+    while (scale > 1 && natural_at(scale) * 3 > room * 5) scale--;
+    const int natural = natural_at(scale);
     Canvas line(natural, 7 * scale);
     for (int i = 0; i < n; i++) {
         const std::vector<std::uint8_t> g = font_small_glyph(s[std::size_t(i)]);
@@ -129,6 +133,12 @@ void draw(Canvas& cv, const Pic& p) {
                 return from_middle <= reach;
             });
             break;
+        case kDrawDot: {   // a 4 x 4 point with its shadow, low in the middle
+            auto point = [&](int x, int y, int d) { return x >= w / 2 - 2 + d && x < w / 2 + 2 + d && y >= h - 8 + d && y < h - 4 + d; };
+            fill_if(cv, kShadow, [&](int x, int y) { return point(x, y, 1); });
+            fill_if(cv, kInk, [&](int x, int y) { return point(x, y, 0); });
+            break;
+        }
         case kDrawNoiseBands:
             // Bands two texels high in a fixed order of greys, shifted every 32 columns.
             fill_if(cv, kNoiseFirst, [](int, int) { return true; });
@@ -164,6 +174,51 @@ std::vector<std::uint8_t> result_sheet_picture(int slot) {
     for (int i = 0; i < 16; i++)
         for (int b = 0; b < 4; b++) t.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(kClut[i] >> (8 * b));
     return tim2_write(t);
+}
+
+namespace {
+
+Tim2Picture four_bit(const Canvas& cv) {
+    Tim2Picture t = tim2_pattern(TIM2_4BIT, cv.w, cv.h, 1, 3, 16);
+    std::fill(t.pixels.begin(), t.pixels.end(), 0);
+    for (std::size_t i = 0; i < cv.px.size(); i++) t.pixels[i / 2] |= std::uint8_t((cv.px[i] & 15) << ((i & 1) * 4));
+    for (int i = 0; i < 16; i++)
+        for (int b = 0; b < 4; b++) t.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(kClut[i] >> (8 * b));
+    return t;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> result_unit_picture(int file_no) {
+    Canvas cv(128, 128);
+    const int kind = file_no - 542;   // 0 mechs, 1 Brontars, 2 battleships
+    Canvas strip(128, 16);
+    words(strip, kind == 0 ? "MECH" : kind == 1 ? "BRONTAR" : "BATTLESHIP");
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 128; x++) cv.put(x, y, strip.at(x, y));
+    // The shape, in flat steel grey with a light rim, on the 128 x 112 below
+    // the strip (texels as square as the screen shows them).
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    auto in = [](const Box* b, int n, int x, int y) {
+        for (int i = 0; i < n; i++)
+            if (x >= b[i].x0 && x < b[i].x1 && y >= b[i].y0 && y < b[i].y1) return true;
+        return false;
+    };
+    static const Box mech[] = {{56, 22, 72, 36},  {46, 38, 82, 72},  {32, 40, 44, 76}, {84, 40, 96, 76},
+                               {48, 72, 80, 80},  {50, 80, 62, 122}, {66, 80, 78, 122}, {96, 50, 104, 90}};
+    static const Box brontar[] = {{22, 44, 106, 92}, {8, 36, 34, 60},  {28, 92, 46, 124}, {82, 92, 100, 124},
+                                  {100, 54, 124, 66}, {48, 30, 80, 44}};
+    static const Box ship[] = {{6, 80, 122, 100}, {16, 100, 112, 110}, {50, 56, 86, 80}, {60, 40, 74, 56}, {90, 70, 114, 80}};
+    const Box* b = kind == 0 ? mech : kind == 1 ? brontar : ship;
+    const int n = kind == 0 ? int(std::size(mech)) : kind == 1 ? int(std::size(brontar)) : int(std::size(ship));
+    Canvas body(128, 128);
+    shape(body, kRuleGrey, [&](int x, int y) { return in(b, n, x, y); });
+    for (int y = 16; y < 128; y++)
+        for (int x = 0; x < 128; x++)
+            if (body.at(x, y) != kClear) cv.put(x, y, body.at(x, y));
+    return tim2_write(four_bit(cv));
 }
 
 std::vector<std::uint8_t> result_picture_pack() {

@@ -3,7 +3,8 @@
 // cockpit texture words as the battle end loads it, every picture of the
 // sheets has texels, and every sprite the overlays draw from it, through the
 // pages, the ranking, the continue count, the game over and the retry window,
-// reads texels that are there.
+// reads texels that are there; the small unit pictures of the ranking page
+// fill the rectangles it draws them from.
 #include <set>
 #include <tuple>
 
@@ -11,6 +12,7 @@
 #include "battle/stage_model_tbl.h"
 #include "engine/random.h"
 #include "frontend/result.h"
+#include "frontend/result_layout.h"
 #include "frontend/result_sheet.h"
 #include "frontend/result_work.h"
 #include "services/battle_loaders.h"
@@ -246,6 +248,25 @@ TEST_F(ResultSheet, EverySpriteOfTheTwoPlayerPagesReadsTexels) {
     }
     for (int s = 0; s < result_sheet::kSlots; s++) EXPECT_GT(checked[s], 0) << "slot " << s << " never read";
     EXPECT_GE(seen.size(), 90u);
+}
+
+// The small unit pictures of the ranking page: four of them fit their load
+// region, and the picture and name-strip rectangles have texels.
+TEST_F(ResultSheet, TheSmallUnitPicturesFillThePicturesAndNameStripRectangles) {
+    for (s32 file = 542; file <= 544; file++) {
+        SCOPED_TRACE(testing::Message() << "file " << file);
+        const std::vector<u8> b = disc_bytes(file);
+        ASSERT_FALSE(b.empty());
+        EXPECT_LE(4 * sectors(b.size()), kFaceArea - kResultPictureArea);
+        std::memcpy(ee_ptr(kResultPictureArea), b.data(), b.size());
+        VramW r{};
+        ASSERT_EQ(cpMakeVramData3(kResultPictureArea, &r, kVramAreaBlock), 1);
+        ASSERT_EQ(r.psm, kPsmT4);
+        for (int uv : {92, 93}) {
+            const result_layout::Rect4 q = result_layout::uv_of(uv);
+            EXPECT_GT(drawn_texels(r, q.l, q.t, q.r, q.b), 0) << "rectangle " << uv;
+        }
+    }
 }
 
 }  // namespace
