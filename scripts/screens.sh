@@ -71,6 +71,7 @@ screens=(
 "pause|arcade|4340|The pause (START in the battle): PAUSE, RESUME, KEY CONFIG and QUIT over the dimmed battle."
 "key-config|arcade|4530|The pause's key configuration: both pads' buttons and their actions (target, melee, jump, main, side order, sub weapon and the combinations), vibration, default and exit."
 "battle-end|arcade|11800|The end of the battle at the time over (the options set 120 seconds): TIME 000 and YOU LOSE; a time over is a lost battle."
+"result|arcade|12300|The one-player result page after the lost battle, over the frozen battle: BATTLE RESULT with the side mark, the rows counted up (destroyed, hit rate, evasion, side lost, battle time, the class name CADET and its insignia), the six target categories and the losses on the right."
 "game-over|arcade|12860|The game over pages after the lost battle: GAME OVER behind a line of feature text."
 "free-battle|arcade|14600|The free battle's selection screen (START in the side ranking after the game over, then the main menu's second choice): the name, stage and units menu, four slots (pad 1 and three CPU units, all random) and START."
 "name-entry|campaign|1200|The campaign's pilot name on the software keyboard: the letters J and E typed so far on the name line, the row of keys and the cursor."
@@ -127,12 +128,12 @@ cat >>"$md" <<'EOF'
 
 ## Not reached by the pad scripts
 
-- The result pages with digits and labels, and the arcade ranking entry: the
-  one result page reached (`campaign-result`) shows its frame and rules
-  only. An arcade or free battle is won by emptying the other side's force
-  gauge; pad 1 walking at a CPU unit and striking and firing by turns hurts
-  it, but the time runs out first, and outside the campaign a time over is
-  lost by both sides, which goes straight to the game over. The campaign's
+- The two-player result pages and the arcade ranking entry: the pad scripts
+  play on pad 1 alone, and the ranking entry follows a won battle. An arcade
+  or free battle is won by emptying the other side's force gauge; pad 1
+  walking at a CPU unit and striking and firing by turns hurts it, but the
+  time runs out first, and outside the campaign a time over is lost by both
+  sides, whose result page (`result`) leads to the game over. The campaign's
   hold-out missions are won by the clock instead (`campaign-win`).
 - A battleship battle: the arcade's second course begins on stage 3, whose
   battle names the other side's battleship (type 0x37) as its third CPU unit,
