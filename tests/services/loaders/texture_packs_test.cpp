@@ -6,6 +6,7 @@
 #include "services/load_tables.h"
 #include "tests/services/loaders/loader_fixture.h"
 #include "tools/lib/disc_build.h"
+#include "tools/lib/disc_units.h"
 
 namespace {
 
@@ -77,27 +78,40 @@ TEST_F(TexturePacks, EveryTexturePackOfTheDiscLoads) {
     EXPECT_GT(packs, 400);
 }
 
-// What the loaders read as texture packs whatever the entry holds: a single
-// picture there is refused at load.
+// What the loaders read as texture packs whatever the file or entry holds:
+// a single picture there is refused at load. (file, entry; -1 the file
+// itself), and the pictures of the result picture packs.
 TEST_F(TexturePacks, TheEntriesTheGameReadsAsPacksArePacks) {
     struct Case {
         s32 file;
         int entry;
-        int pictures;
-    } cases[] = {
-        {kCockpitPack, 0, -1},         {kCockpitPack, 1, 4},         {kCockpitPackLink, 0, -1},
-        {kCockpitPackLink, 1, 4},      {kCockpitPackTutorial, 0, -1}, {kCockpitPackTutorial, 1, 4},
+        int pictures;   // -1 any
     };
+    std::vector<Case> cases = {
+        {kCockpitPack, 0, -1},         {kCockpitPack, 1, 4},          {kCockpitPackLink, 0, -1},
+        {kCockpitPackLink, 1, 4},      {kCockpitPackTutorial, 0, -1}, {kCockpitPackTutorial, 1, 4},
+        {kBasicTextureFile, -1, -1},
+    };
+    for (const EffectModelRow& r : effect_model_data)
+        if (r.id >= 0 && r.texture_file) cases.push_back({r.texture_file, -1, -1});
+    for (s32 k = 0; k < kEnemyKinds; k++) cases.push_back({em_pzz_data_tbl(k), 1, -1});
+    for (s32 st = 0; st < kStages; st++)
+        for (int e = 5; e < 10; e++)
+            if (stage_has_entry(st, e)) cases.push_back({stage_load_data2(st), e, -1});
     for (const Case& c : cases) {
-        for (int lang = 0; lang < 5; lang++) {
+        for (int lang = 0; lang < (c.file >= 688 ? 5 : 1); lang++) {
             const std::vector<u8> b = disc_bytes(c.file, c.entry, lang);
             SCOPED_TRACE(testing::Message() << "file " << c.file << " entry " << c.entry << " language " << lang);
             ASSERT_TRUE(texture_pack_form(b));
             const int n = load(b);
-            if (c.pictures > 0) EXPECT_EQ(n, c.pictures);
-            else EXPECT_GT(n, 0);
+            if (c.pictures > 0) {
+                EXPECT_EQ(n, c.pictures);
+            } else {
+                EXPECT_GT(n, 0);
+            }
         }
     }
+    EXPECT_GT(cases.size(), 30u);
 }
 
 }  // namespace
