@@ -15,58 +15,52 @@ using ocock_cells::Uv;
 
 constexpr int kUvs = 210, kPositions = 145, kStrips = 130, kWakuPos = 55, kWakuWh = 49;
 
-constexpr const char* kUnitNames[41] = {
-    "U0",  "U1",  "U2",  "U3",  "U4",  "U5",  "U6",  "U7",  "U8",  "U9",  "U10", "U11", "U12", "U13",
-    "U14", "U15", "U16", "U17", "U18", "U19", "U20", "U21", "U22", "U23", "U24", "U25", "U26", "U27",
-    "U28", "U29", "U30", "U31", "U32", "U33", "U34", "U35", "U36", "U37", "U38", "U39", "U40"};
-
 // The garage's own cells lie on the parts sheet from v 304 down; digits,
 // captions and the emblems are the map's (same rows).
 struct UvTable {
     Uv v[kUvs]{};
     constexpr UvTable() {
         ocock_cells::common_uvs(v);
-        v[29] = {280, 72, 296, 88, 0, "PG L"};
-        v[30] = {304, 72, 320, 88, 0, "PG R"};
-        constexpr const char* page[3] = {"PAGE", "SL", "OF"};
+        v[29] = {280, 72, 296, 88, 0, "<"};
+        v[30] = {304, 72, 320, 88, 0, ">"};
+        constexpr const char* page[3] = {"PAGE", "/", "OF"};
         for (int k = 0; k < 3; k++) v[31 + k] = {s16(328 + 40 * k), 72, s16(364 + 40 * k), 84, 0, page[k]};
-        constexpr const char* pilot[9] = {"NAME", "KILLS", "TEAM", "HIT PC", "WIN PC", "PC", "PC", "REC", "PILOT"};
+        constexpr const char* pilot[9] = {"NAME", "KILLS", "TEAM", "HIT %", "WIN %", "%", "%", "RECORD", "PILOT"};
         for (int k = 0; k < 9; k++) v[34 + k] = {s16(56 * k), 304, s16(56 * k + 52), 316, 0, pilot[k]};
-        constexpr const char* slot[3] = {"MAIN", "SECOND", "STAGE"};
+        constexpr const char* slot[3] = {"FIRST", "SECOND", "STAGE"};
         for (int k = 0; k < 3; k++) v[43 + k] = {s16(56 * k), 320, s16(56 * k + 52), 332, 0, slot[k]};
         for (int t = 0; t < 41; t++) {
             v[46 + t] = {s16(40 * (t % 12)), s16(336 + 14 * (t / 12)), s16(40 * (t % 12) + 36), s16(348 + 14 * (t / 12)),
-                         0, kUnitNames[t]};
+                         0, ""};   // the unit names and their chosen rows (the builder names them)
             v[87 + t] = {s16(40 * (t % 12)), s16(392 + 14 * (t / 12)), s16(40 * (t % 12) + 36), s16(404 + 14 * (t / 12)),
-                         0, "SEL"};
+                         0, ""};
         }
-        v[128] = {180, 320, 188, 328, 0, "LV"};
-        v[129] = {196, 320, 212, 332, 0, "DMG"};
+        v[128] = {180, 320, 188, 328, 0, ""};   // the level pip
+        v[129] = {196, 320, 212, 332, 0, "!"};   // damaged
         v[130] = {220, 320, 276, 332, 0, "NO UNIT"};
-        v[131] = {280, 320, 296, 336, 0, "SQ"};
+        v[131] = {280, 320, 296, 336, 0, ""};   // the square button
         v[132] = {0, 472, 60, 482, 1, "SORT"};
         constexpr const char* key[5] = {"BY TYPE", "BY KIND", "BY VITAL", "BY LEVEL", "BY NEW"};
         for (int k = 0; k < 5; k++) v[133 + k] = {s16(64 + 64 * k), 472, s16(120 + 64 * k), 482, 1, key[k]};
         // Messages of kind 0 to 4, two pictures each (one for kind 4), per language.
-        constexpr const char* msg[9] = {"GROUND A", "GROUND B", "SPACE A", "SPACE B", "BARRED A",
-                                        "BARRED B", "LINEUP A", "LINEUP B", "GREETING"};
+        constexpr const char* msg[9] = {"GROUND SORTIE", "PICK TWO UNITS", "SPACE SORTIE", "PICK TWO UNITS",
+                                        "UNIT BARRED", "PICK ANOTHER", "LINE-UP SET", "READY TO GO",
+                                        "WELCOME BACK"};
         constexpr int msg_base[5] = {138, 174, 183, 192, 201};
         for (int l = 0; l < 5; l++)
             for (int k = 0; k < 9; k++)
                 v[msg_base[l] + k] = {s16(100 * (k % 5)), s16(448 + 14 * (k / 5)), s16(100 * (k % 5) + 96),
                                       s16(460 + 14 * (k / 5)), 0, l == 0 ? msg[k] : nullptr};
-        v[148] = {0, 476, 40, 488, 0, "G YES"};
-        v[149] = {48, 476, 88, 488, 0, "G NO"};
-        v[150] = {96, 476, 216, 488, 0, "SORTIE Q"};
+        v[148] = {0, 476, 40, 488, 0, "YES"};
+        v[149] = {48, 476, 88, 488, 0, "NO"};
+        v[150] = {96, 476, 216, 488, 0, "SORTIE?"};
         v[151] = {224, 476, 300, 488, 0, "WEAPONS"};
-        constexpr const char* wp[19] = {"W0", "W1", "W2", "W3", "W4", "W5", "W6", "W7", "W8", "W9",
-                                        "W10", "W11", "W12", "W13", "W14", "W15", "W16", "W17", "W18"};
         for (int k = 0; k < 19; k++)
             v[152 + k] = {s16(48 * (k % 10)), s16(444 + 14 * (k / 10)), s16(48 * (k % 10) + 44), s16(456 + 14 * (k / 10)),
-                          1, wp[k]};
+                          1, ""};   // the weapon names (the builder names them)
         v[171] = {0, 0, 32, 32, 3, "STAGE"};
-        v[172] = {180, 320, 188, 328, 0, "LV"};
-        v[173] = {196, 320, 212, 332, 0, "DMG"};
+        v[172] = {180, 320, 188, 328, 0, ""};
+        v[173] = {196, 320, 212, 332, 0, "!"};
     }
 };
 constexpr UvTable kUv;

@@ -23,15 +23,15 @@ constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a
 constexpr int kCommonUvs = 29;
 constexpr void common_uvs(Uv* v) {
     constexpr const char* digit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
-    constexpr const char* small[10] = {"S0", "S1", "S2", "S3", "S4", "S5", "S6", "S7", "S8", "S9"};
+    constexpr const char* small[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     for (int k = 0; k < 10; k++) {
         v[k] = {s16(20 * k), 20, s16(20 * k + 20), 40, 0, digit[k]};
         v[10 + k] = {s16(16 * k), 264, s16(16 * k + 16), 280, 0, small[k]};
     }
-    constexpr const char* caption[7] = {"TURN", "PTS", "SIDE", "MAP", "UNITS", "RANK", "AREA"};
+    constexpr const char* caption[7] = {"TURN", "POINTS", "SIDE", "MAP", "UNITS", "RANK", "AREA"};
     for (int k = 0; k < 7; k++) v[20 + k] = {s16(64 * k), 48, s16(64 * k + 60), 64, 0, caption[k]};
-    v[27] = {0, 72, 40, 96, 0, "EMBLEM R"};
-    v[28] = {48, 72, 88, 96, 0, "EMBLEM Z"};
+    v[27] = {0, 72, 40, 96, 0, "AUREN"};
+    v[28] = {48, 72, 88, 96, 0, "OSTRUM"};
 }
 
 // Sprite corners 0 to 14: the captions, the emblem, turn and point digits.

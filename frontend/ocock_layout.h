@@ -28,49 +28,45 @@ struct UvTable {
     Uv v[kUvs]{};
     constexpr UvTable() {
         ocock_cells::common_uvs(v);
-        constexpr const char* legend[12] = {"LEG A", "LEG B", "LEG C", "LEG D", "LEG E", "LEG F",
-                                            "LEG G", "LEG H", "LEG I", "LEG J", "LEG K", "LEG L"};
+        // The legend: the five coloured kinds of point, then the map's marks.
+        constexpr const char* legend[12] = {"AUREN",  "OSTRUM", "CONTESTED", "MISSION", "NEW",   "PLAIN",
+                                            "ROUTE",  "BASE",   "CITY",      "PORT",    "SPACE", "CURSOR"};
         for (int k = 0; k < 12; k++) v[29 + k] = {s16(64 * (k % 6)), s16(104 + 16 * (k / 6)),
                                                   s16(64 * (k % 6) + 60), s16(116 + 16 * (k / 6)), 0, legend[k]};
         v[41] = {0, 140, 64, 156, 0, "TO PAGE 1"};
         v[42] = {72, 140, 136, 156, 0, "TO PAGE 2"};
-        constexpr const char* help[6] = {"BTN X", "BTN SQ", "BTN LR", "MOVE", "MENU", "PAGE"};
+        constexpr const char* help[6] = {"X", "SQUARE", "L1 R1", "DECIDE", "MENU", "PAGE"};
         for (int k = 0; k < 6; k++) v[43 + k] = {s16(64 * k), 160, s16(64 * k + 60), 176, 0, help[k]};
         v[49] = {0, 0, kMapW, kMapH, 1, "MAP"};
-        v[50] = {160, 72, 176, 88, 0, "PT"};
-        v[51] = {184, 72, 200, 88, 0, "PT2"};
+        v[50] = {160, 72, 176, 88, 0, ""};   // the point marks and the cursor: plain
+        v[51] = {184, 72, 200, 88, 0, ""};
         v[52] = {0, 328, 40, 356, 1, "HERE"};
-        v[53] = {48, 328, 60, 340, 1, "P"};
-        constexpr const char* name[25] = {"PT 0",  "PT 1",  "PT 2",  "PT 3",  "PT 4",  "PT 5",  "PT 6",
-                                          "PT 7",  "PT 8",  "PT 9",  "PT 10", "PT 11", "PT 12", "PT 13",
-                                          "PT 14", "PT 15", "PT 16", "PT 17", "PT 18", "PT 19", "PT 20",
-                                          "PT 21", "PT 22", "PT 23", "PT 24"};
+        v[53] = {48, 328, 60, 340, 1, ""};
         for (int k = 0; k < 25; k++)
             v[54 + k] = {s16(100 * (k % 5)), s16(364 + 16 * (k / 5)), s16(100 * (k % 5) + 96),
-                         s16(376 + 16 * (k / 5)), 1, name[k]};
-        v[79] = {208, 72, 224, 88, 0, "CUR"};
-        constexpr const char* item[3] = {"GARAGE", "CARD", "QUIT"};
+                         s16(376 + 16 * (k / 5)), 1, ""};   // the point names (the builder names them)
+        v[79] = {208, 72, 224, 88, 0, ""};
+        constexpr const char* item[3] = {"GARAGE", "MEMORY CARD", "QUIT"};
         for (int k = 0; k < 3; k++) v[80 + k] = {s16(96 * k), 184, s16(96 * k + 88), 196, 0, item[k]};
-        constexpr const char* list[5] = {"LT", "RT", "SLASH", "MISN", "OF"};
+        constexpr const char* list[5] = {"<", ">", "/", "MISSIONS", "OF"};
         for (int k = 0; k < 5; k++) v[83 + k] = {s16(40 * k), 200, s16(40 * k + 36), 212, 0, list[k]};
-        constexpr const char* nando[15] = {"D0 A", "D0 B", "D0 C", "D1 A", "D1 B", "D1 C", "D2 A", "D2 B",
-                                           "D2 C", "D3 A", "D3 B", "D3 C", "D4 A", "D4 B", "D4 C"};
+        // The difficulty captions: per grade the word, its grade and its stars.
+        constexpr const char* nando[15] = {"GRADE", "1", "*",     "GRADE", "2", "**",   "GRADE", "3",
+                                           "***",   "GRADE", "4", "****", "GRADE", "5", "*****"};
         for (int k = 0; k < 15; k++)
             v[88 + k] = {s16(64 * (k % 8)), s16(486 + 12 * (k / 8)), s16(64 * (k % 8) + 60), s16(496 + 12 * (k / 8)),
                          1, nando[k]};
         v[103] = {0, 0, kMissionW, kMissionH / 2, 2, "MP TOP"};
         v[104] = {0, kMissionH / 2, kMissionW, kMissionH, 2, "MP LOW"};
         v[105] = {0, 0, 32, 32, 3, "STAGE"};
-        v[106] = {232, 72, 248, 88, 0, "UP"};
-        v[107] = {256, 72, 272, 88, 0, "DOWN"};
+        v[106] = {232, 72, 248, 88, 0, "\x01"};
+        v[107] = {256, 72, 272, 88, 0, "\x02"};
         v[108] = {480, 224, 496, 240, 0, "OK"};
-        v[109] = {0, 288, 120, 300, 0, "QUIT Q"};
+        v[109] = {0, 288, 120, 300, 0, "QUIT?"};
         v[110] = {128, 288, 168, 300, 0, "YES"};
         v[111] = {176, 288, 216, 300, 0, "NO"};
-        // The mouths: group g, frame 1 or 2 at 112 + 2 g + frame - 1.
-        constexpr const char* mouth[12] = {"M01", "M02", "M11", "M12", "M21", "M22",
-                                           "M31", "M32", "M41", "M42", "M51", "M52"};
-        for (int k = 0; k < 12; k++) v[112 + k] = {s16(40 * k), 224, s16(40 * k + 36), 240, 0, mouth[k]};
+        // The mouths: group g, frame 1 or 2 at 112 + 2 g + frame - 1 (pictures, no words).
+        for (int k = 0; k < 12; k++) v[112 + k] = {s16(40 * k), 224, s16(40 * k + 36), 240, 0, ""};
     }
 };
 constexpr UvTable kUv;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "services/keyboard.h"
+#include "tools/lib/disc_words.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/tim2_write.h"
 
@@ -556,24 +557,38 @@ namespace kxtools {
 
 std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag) {
     using namespace brief_layout;
+    // The player labels by index: own side, other side, the computer's, the
+    // lone player's, then players 1 to 4.
+    static const char* const kPlayerLabels[8] = {"ALLY", "ENEMY", "CPU", "PLAYER", "1P", "2P", "3P", "4P"};
     std::vector<SheetCell> cells;
     for (int i = 0; i < kCommonCells; i++) {
         const brief_layout::Cell c = common_cell(i);
-        std::string label = c.label;
-        if (c.n >= 0) label += std::to_string(c.n);
-        cells.push_back({c.r.l, c.r.t, c.r.r, c.r.b, label});
+        const std::string kind = c.label;
+        std::string label = kind;
+        unsigned flags = 0;
+        if (kind.empty()) label = std::to_string(c.n);   // the digits
+        else if (kind == "EMB" || kind == "E") label = faction_name(c.n).substr(0, 1);
+        else if (kind == "FACTION") label = faction_name(c.n);
+        else if (kind == "STAGE") label = stage_name(c.n);
+        else if (kind == "LABEL") label = kPlayerLabels[c.n];
+        else if (kind == "NO") label = "NO.";
+        else if (kind == "PROMPT") label = "PRESS START";
+        else if (kind == "NOTICE") label = c.n == 0 ? "TO SPACE" : "TO THE GROUND";
+        else if (kind == "MK" || kind == "RING") label = "", flags = kCellPlain;   // the unit marker and its ring
+        cells.push_back({c.r.l, c.r.t, c.r.r, c.r.b, label, flags});
     }
     return labelled_sheet(kCommonW, kCommonH, cells, tag);
 }
 
 std::vector<std::uint8_t> brief_map_picture(std::uint32_t tag) {
     using namespace brief_layout;
-    // Four labelled quarters, so a panel's window and the half turn show.
+    // Four quarters named by their corner, so a panel's window and the half
+    // turn show.
     const std::vector<SheetCell> cells = {
-        {0, 0, kMapW / 2, kMapH / 2, "MAP A"},
-        {kMapW / 2, 0, kMapW, kMapH / 2, "MAP B"},
-        {0, kMapH / 2, kMapW / 2, kMapH, "MAP C"},
-        {kMapW / 2, kMapH / 2, kMapW, kMapH, "MAP D"},
+        {0, 0, kMapW / 2, kMapH / 2, "NORTH WEST"},
+        {kMapW / 2, 0, kMapW, kMapH / 2, "NORTH EAST"},
+        {0, kMapH / 2, kMapW / 2, kMapH, "SOUTH WEST"},
+        {kMapW / 2, kMapH / 2, kMapW, kMapH, "SOUTH EAST"},
     };
     return labelled_sheet(kMapW, kMapH, cells, tag);
 }
@@ -581,9 +596,8 @@ std::vector<std::uint8_t> brief_map_picture(std::uint32_t tag) {
 std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t tag) {
     using namespace brief_layout;
     const std::vector<SheetCell> cells = {
-        {type05_nm_uv.l, type05_nm_uv.t, type05_nm_uv.r, type05_nm_uv.b, "PLATE " + std::to_string(type)},
-        {type05_kx_uv.l, type05_kx_uv.t, type05_kx_uv.r, type05_kx_uv.b,
-         "UNIT " + std::to_string(type) + " SIDE " + std::to_string(side)},
+        {type05_nm_uv.l, type05_nm_uv.t, type05_nm_uv.r, type05_nm_uv.b, unit_name(type)},
+        {type05_kx_uv.l, type05_kx_uv.t, type05_kx_uv.r, type05_kx_uv.b, unit_name(type) + " " + faction_name(side)},
     };
     return labelled_sheet(kUnitW, kUnitH, cells, tag);
 }
@@ -593,22 +607,39 @@ std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t t
 namespace kxtools {
 
 // The card screens' sheet of a language (256 x 256): the title of the card
-// menu (T0) with the auto-save title (TA, its rectangle by language) over
-// its right part, the menu items I0 to I5, the slot choices C0 to C2, the
-// slot numbers N0 to N7, the faction emblems E0 and E1, the turn digits 0 to
-// 9, the turn mark TN and the extra-mode mark EX.
+// menu with the auto-save title (its rectangle by language) over its right
+// part, the menu items 0 to 5, the slot choices, the slot numbers, the
+// faction emblems (their initials), the turn digits, the turn mark and the
+// extra-mode mark, in the language's words.
 std::vector<std::uint8_t> card_sheet_picture(int language, std::uint32_t tag) {
     static const int kAutoTitleU[5] = {138, 109, 106, 144, 126};
-    std::vector<SheetCell> cells = {
-        {0, 0, 256, 36, "T0"},
-        {kAutoTitleU[language % 5], 0, 256, 36, "TA"},
-        {0, 40, 160, 64, "I0"},   {0, 64, 168, 88, "I1"},    {0, 232, 256, 256, "I2"},
-        {0, 88, 160, 112, "I3"},  {160, 40, 256, 64, "I4"},  {0, 208, 128, 232, "I5"},
-        {0, 112, 256, 136, "C0"}, {0, 136, 256, 160, "C1"},  {128, 208, 200, 232, "C2"},
-        {208, 160, 232, 184, "E0"}, {232, 160, 256, 184, "E1"},
-        {200, 184, 220, 208, "TN"}, {224, 184, 256, 208, "EX"},
+    struct Words {
+        const char *title, *autosave, *items[6], *slots[3], *turn, *extra;
     };
-    for (int s = 0; s < 8; s++) cells.push_back({24 * s, 160, 24 * s + 24, 184, "N" + std::to_string(s)});
+    static const Words kWords[5] = {
+        {"MEMORY CARD", "AUTOSAVE", {"LOAD", "SAVE", "AUTOSAVE SETTING", "LOAD", "SAVE", "OPTIONS"},
+         {"MEMORY CARD SLOT 1", "MEMORY CARD SLOT 2", "OFF"}, "#", "EX"},
+        {"CARTE MÉMOIRE", "AUTO", {"CHARGER", "SAUVER", "SAUVEGARDE AUTO", "CHARGER", "SAUVER", "OPTIONS"},
+         {"CARTE MÉMOIRE FENTE 1", "CARTE MÉMOIRE FENTE 2", "NON"}, "#", "EX"},
+        {"MEMORY CARD", "AUTO", {"LADEN", "SICHERN", "AUTO-SICHERUNG", "LADEN", "SICHERN", "OPTIONEN"},
+         {"MEMORY CARD STECKPLATZ 1", "MEMORY CARD STECKPLATZ 2", "AUS"}, "#", "EX"},
+        {"MEMORY CARD", "AUTO", {"CARICA", "SALVA", "SALVATAGGIO AUTO", "CARICA", "SALVA", "OPZIONI"},
+         {"MEMORY CARD SLOT 1", "MEMORY CARD SLOT 2", "NO"}, "#", "EX"},
+        {"MEMORY CARD", "AUTO", {"CARGAR", "GUARDAR", "GUARDADO AUTO", "CARGAR", "GUARDAR", "OPCIONES"},
+         {"MEMORY CARD RANURA 1", "MEMORY CARD RANURA 2", "NO"}, "#", "EX"},
+    };
+    const int l = language >= 0 && language < 5 ? language : 0;
+    const Words& w = kWords[l];
+    std::vector<SheetCell> cells = {
+        {0, 0, kAutoTitleU[l], 36, w.title},
+        {kAutoTitleU[l], 0, 256, 36, w.autosave},
+        {0, 40, 160, 64, w.items[0]},   {0, 64, 168, 88, w.items[1]},   {0, 232, 256, 256, w.items[2]},
+        {0, 88, 160, 112, w.items[3]},  {160, 40, 256, 64, w.items[4]}, {0, 208, 128, 232, w.items[5]},
+        {0, 112, 256, 136, w.slots[0]}, {0, 136, 256, 160, w.slots[1]}, {128, 208, 200, 232, w.slots[2]},
+        {208, 160, 232, 184, faction_name(0).substr(0, 1)}, {232, 160, 256, 184, faction_name(1).substr(0, 1)},
+        {200, 184, 220, 208, w.turn}, {224, 184, 256, 208, w.extra},
+    };
+    for (int s = 0; s < 8; s++) cells.push_back({24 * s, 160, 24 * s + 24, 184, std::to_string(s + 1)});
     for (int d = 0; d < 10; d++) cells.push_back({20 * d, 184, 20 * d + 20, 208, std::to_string(d)});
     return labelled_sheet(256, 256, cells, tag);
 }
@@ -620,43 +651,57 @@ std::vector<std::uint8_t> card_sheet_picture(int language, std::uint32_t tag) {
 
 namespace kxtools {
 
-// Every rectangle of the parts sheet, labelled.
+namespace {
+
+// The words of a campaign cell: the layout's, or for the cells it leaves
+// to the builder the unit, point and weapon names.
+std::string campaign_words(int k, const char* label, bool garage) {
+    if (garage && k >= 46 && k < 87) return unit_name(k - 46);
+    if (garage && k >= 87 && k < 128) return unit_name(k - 87);   // the chosen row
+    if (garage && k >= 152 && k < 171) return weapon_name(k - 152);
+    if (!garage && k >= 54 && k < 79) return point_name(k - 54);
+    return label;
+}
+
+}  // namespace
+
+// Every rectangle of the parts sheet with its words (the marks, cursors,
+// pips and mouths plain).
 std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
     using namespace ocock_layout;
     std::vector<SheetCell> cells;
     for (int k = 0; k < kUvs; k++) {
         const Uv& c = kUv.v[k];
-        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, false)});
     }
     // The garage's cells (the rows it shares with the map are drawn once).
     for (int k = 29; k < ocock1_layout::kUvs; k++) {
         const ocock1_layout::Uv& c = ocock1_layout::kUv.v[k];
-        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, true)});
     }
     return labelled_sheet(kSheetW, kSheetH, cells, tag);
 }
 
-// A map page: the 512 x 320 map (clear under the header band) with the page's points at their screen
-// places (scaled to the picture), the point names and the difficulty
-// captions below.
+// A map page: the 512 x 320 map (clear under the header band) as a plain
+// ground with the page's points marked at their screen places (scaled to
+// the picture), the point names and the difficulty captions below.
 std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag) {
     using namespace ocock_layout;
     std::vector<SheetCell> cells;
     // The rows under the screen's header band (y 0 to 28) stay clear.
-    cells.push_back({0, 40, kMapW, kMapH, page == 0 ? "MAP PAGE 1" : "MAP PAGE 2"});
+    cells.push_back({0, 40, kMapW, kMapH, "", kCellPlain});
     for (int p = 0; p < 25; p++) {
         if (point_page(p) != page) continue;
         const int u = point_x(p) * kMapW / 640, v = point_y(p) * kMapH / 224;
-        cells.push_back({std::max(u - 12, 0), std::max(v - 8, 0), std::min(u + 28, kMapW), std::min(v + 12, kMapH),
-                         std::to_string(p)});
+        cells.push_back({std::max(u - 6, 0), std::max(v - 6, 0), std::min(u + 6, kMapW), std::min(v + 6, kMapH), ""});
     }
     for (int k = 0; k < kUvs; k++) {
         const Uv& c = kUv.v[k];
-        if (c.sheet == 1 && k != 49 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+        if (c.sheet == 1 && k != 49 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, false)});
     }
     for (int k = 0; k < ocock1_layout::kUvs; k++) {
         const ocock1_layout::Uv& c = ocock1_layout::kUv.v[k];
-        if (c.sheet == 1 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, c.label});
+        if (c.sheet == 1 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, true)});
     }
     return labelled_sheet(kSheetW, kSheetH, cells, tag);
 }
