@@ -19,6 +19,7 @@
 #include "tools/lib/disc_brontar.h"
 #include "tools/lib/disc_motion.h"
 #include "tools/lib/disc_units.h"
+#include "tools/lib/disc_words.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/free_sheets.h"
@@ -66,13 +67,16 @@ Bytes garage_unit_pictures(u32 tag) {
     }
     return tim2_pack_write(files);
 }
+// The unit type small picture p shows (pictures 0 to 3 type 0's weapon
+// sets, 3 + t type t, 25 type 4's variant; the rest are spare).
+int mini_type(int p) { return p < 4 ? 0 : p == 25 ? 4 : p < 25 ? p - 3 : -1; }
 Bytes garage_mini_pictures(u32 tag) {
     using namespace ocock1_layout;
     std::vector<Bytes> files;
     for (int p = 0; p < kMiniPictures; p++)
         files.push_back(labelled_sheet(kMiniW, kMiniH,
-                                       {{0, 0, kMiniW, 16, "PLATE " + std::to_string(p)},
-                                        {0, 16, kMiniW, kMiniH, "MINI " + std::to_string(p)}},
+                                       {{0, 0, kMiniW, 16, unit_name(mini_type(p))},
+                                        {0, 16, kMiniW, kMiniH, unit_name(mini_type(p)) + " UNIT"}},
                                        tag * 64 + u32(p)));
     return tim2_pack_write(files);
 }
@@ -228,12 +232,36 @@ Bytes set_piece_pictures(int kind, u32 tag) {
 
 namespace {
 
-const char* const kLanguageTags[kLanguages] = {"EN", "FR", "DE", "IT", "ES"};
+
+// The opening's captions: caption c's piece k reads line k (the last line
+// again past the end). Captions 0 and 1 are fixed, 2 to 7 scroll by.
+const char* const kOpeningLines[kCaptions][4] = {
+    {"THE WAR OF", "THE TWO SIDES", "", ""},
+    {"AUREN", "AGAINST", "OSTRUM", ""},
+    {"THE COLONIES", "BROKE AWAY", "FROM THE HOME WORLD", ""},
+    {"BOTH SIDES", "BUILT WAR MACHINES", "OF A NEW KIND", ""},
+    {"ON LAND", "AT SEA", "AND IN SPACE", "THEY MET"},
+    {"EVERY BATTLE", "DECIDED", "BY ITS PILOTS", ""},
+    {"NOW A NEW PILOT", "TAKES THE FIELD", "", ""},
+    {"THE BATTLE", "BEGINS", "", ""},
+};
+// The campaign start demo's caption blocks: block b's line i.
+const char* const kStartDemoLines[kSdemoBlocks][4] = {
+    {"A NEW PILOT", "REPORTS FOR DUTY", "AT THE FRONT", "OF THE WAR"},
+    {"THE FIRST ORDERS", "HAVE COME IN", "FROM THE COMMAND", "TO ALL UNITS"},
+    {"THE ENEMY", "IS ON THE MOVE", "ALONG THE BORDER", "AND IN ORBIT"},
+    {"THE CAMPAIGN", "BEGINS", "GOOD LUCK", "PILOT"},
+};
+std::string caption_line(const char* const (&lines)[4], int k) {
+    int n = 0;
+    while (n < 4 && lines[n][0]) n++;
+    return lines[std::min(k, n - 1)];
+}
 
 }  // namespace
 
-// A caption sheet of a language: a labelled cell at every piece rectangle
-// the language's caption table takes from texture word `word` (7 or 8).
+// A caption sheet of a language: every piece rectangle the language's
+// caption table takes from texture word `word` (7 or 8) with its line.
 std::vector<u8> opening_caption_sheet(int language, int word, u32 tag) {
     const int l = language >= 0 && language < kLanguages ? language : 0;
     std::vector<SheetCell> cells;
@@ -242,8 +270,7 @@ std::vector<u8> opening_caption_sheet(int language, int word, u32 tag) {
             const TelopPiece& p = telop_data_tbl_tbl[l][c][k];
             if (p.tex != word) continue;
             const TexPiece& r = tex_data_tbl_tbl[l][p.piece];
-            cells.push_back({r.u, r.v, r.u + r.w, r.v + r.h,
-                             std::string(kLanguageTags[l]) + " C" + std::to_string(c) + " P" + std::to_string(k)});
+            cells.push_back({r.u, r.v, r.u + r.w, r.v + r.h, caption_line(kOpeningLines[c], k), kCellClear});
         }
     return labelled_sheet(512, 256, cells, tag * 16 + u32(l));
 }
@@ -260,16 +287,18 @@ std::vector<u8> start_demo_pack(int language, u32 tag) {
     for (int b = 0; b < kSdemoBlocks; b++)
         for (int i = 0; i < one_op_lines_tbl[l][b]; i++) {
             const int v = one_op_tex_offset_y[l][b] + h * i;
-            captions[one_op_tex_tbl[b]].push_back({0, v, kSdemoCaptionW, v + h,
-                                                   std::string(kLanguageTags[l]) + " B" + std::to_string(b) + " L" +
-                                                       std::to_string(i)});
+            captions[one_op_tex_tbl[b]].push_back(
+                {0, v, kSdemoCaptionW, v + h, caption_line(kStartDemoLines[b], i), kCellClear});
         }
-    static const char* const kLayerNames[kSdemoLayers] = {"PLATE", "STRIP", "SIDE", "TAG"};
+    // The pictures: the first layer of each holds a word of what it shows,
+    // the strip, side and tag layers are plain.
+    static const char* const kPictureWords[kSdemoPictures] = {"ORDERS", "FRONT", "BASE",  "FLEET", "ENEMY",
+                                                               "ALLIES", "MAP",   "UNITS", "PILOT", "SORTIE"};
     std::vector<SheetCell> pics[2];
     for (int p = 0; p < kSdemoPictures; p++)
         for (int i = 0; i < kSdemoLayers; i++) {
             const OneOpenMdl& m = OneOpenMdlData[p][i];
-            pics[m.tex - 2].push_back({m.u0, m.v0, m.u1, m.v1, "P" + std::to_string(p) + " " + kLayerNames[i]});
+            pics[m.tex - 2].push_back({m.u0, m.v0, m.u1, m.v1, i == 0 ? kPictureWords[p] : "", i == 0 ? 0u : kCellPlain});
         }
     const u32 t = tag * 16 + u32(l) * 4;
     return tim2_pack_write({labelled_sheet(kSdemoCaptionW, kSdemoCaption0H, captions[0], t),
@@ -358,10 +387,10 @@ namespace {
 // The title pack: the title logo's three pictures, each drawn whole by the
 // logo's quads (elements 0 and 3 and 6 picture 0, and so on), one cell each.
 Bytes title_pack(u32 tag) {
+    static const char* const kTitleWords[kScenesDiscTitlePictures] = {"KESTRAX", "MECH BATTLE", "PRESS START"};
     std::vector<Bytes> sheets;
     for (int i = 0; i < kScenesDiscTitlePictures; i++)
-        sheets.push_back(labelled_sheet(256, 64, {{0, 0, 256, 64, "TITLE LOGO " + std::to_string(i)}},
-                                        tag * 16 + u32(i)));
+        sheets.push_back(labelled_sheet(256, 64, {{0, 0, 256, 64, kTitleWords[i]}}, tag * 16 + u32(i)));
     return tim2_pack_write(sheets);
 }
 
