@@ -116,9 +116,51 @@ const LabelCell kPauseCells[] = {
     {328, 240, 408, 256, "NORMAL"},       {408, 240, 480, 256, "HARD"},
 };
 
-// The language tags written before each label: a sheet of the wrong
-// language shows in every frame that draws from it.
-const char* const kLanguageTags[5] = {"EN", "FR", "DE", "IT", "ES"};
+// The labels in the other languages (French, German, Italian, Spanish), by
+// the English label, without accents; labels not listed read the same in
+// every language.
+struct Wording {
+    const char* en;
+    const char* other[4];
+};
+const Wording kPauseWords[] = {
+    {"PAUSE", {"PAUSE", "PAUSE", "PAUSA", "PAUSA"}},
+    {"RESUME", {"REPRENDRE", "WEITER", "RIPRENDI", "SEGUIR"}},
+    {"KEY CONFIG", {"TOUCHES", "TASTEN", "TASTI", "BOTONES"}},
+    {"QUIT", {"QUITTER", "BEENDEN", "ESCI", "SALIR"}},
+    {"QUIT TO SELECT", {"RETOUR AU CHOIX", "ZUR AUSWAHL", "TORNA ALLA SCELTA", "VOLVER A ELEGIR"}},
+    {"WIN CONDITIONS", {"OBJECTIFS", "SIEGBEDINGUNG", "OBIETTIVI", "OBJETIVOS"}},
+    {"QUIT MISSION", {"QUITTER MISSION", "MISSION ENDE", "LASCIA MISSIONE", "DEJAR MISION"}},
+    {"QUIT GAME?", {"QUITTER?", "BEENDEN?", "USCIRE?", "SALIR?"}},
+    {"YES", {"OUI", "JA", "SI", "SI"}},
+    {"NO", {"NON", "NEIN", "NO", "NO"}},
+    {"KEY CONFIGURATION", {"CONFIGURATION", "TASTENBELEGUNG", "CONFIGURAZIONE", "CONFIGURACION"}},
+    {"DEFAULT", {"PAR DEFAUT", "STANDARD", "PREDEFINITO", "PREDETERMINADO"}},
+    {"EXIT", {"QUITTER", "ZURUCK", "ESCI", "SALIR"}},
+    {"MAIN", {"PRINCIPALE", "HAUPTWAFFE", "PRINCIPALE", "PRINCIPAL"}},
+    {"MELEE", {"CORPS A CORPS", "NAHKAMPF", "CORPO A CORPO", "CUERPO A CUERPO"}},
+    {"TARGET", {"CIBLE", "ZIEL", "BERSAGLIO", "OBJETIVO"}},
+    {"JUMP", {"SAUT", "SPRUNG", "SALTO", "SALTO"}},
+    {"SUB WEAPON", {"ARME SECONDAIRE", "ZWEITWAFFE", "ARMA SECONDARIA", "ARMA SECUNDARIA"}},
+    {"JUMP +", {"SAUT +", "SPRUNG +", "SALTO +", "SALTO +"}},
+    {"SIDE ORDER", {"ORDRE ALLIE", "BEFEHL", "ORDINE ALLEATO", "ORDEN ALIADO"}},
+    {"NONE", {"AUCUNE", "KEINE", "NESSUNA", "NINGUNA"}},
+    {"OFF", {"NON", "AUS", "NO", "NO"}},
+    {"ON", {"OUI", "AN", "SI", "SI"}},
+    {"PAD 2", {"PAD 2", "PAD 2", "PAD 2", "MANDO 2"}},
+    {"PAD 1", {"PAD 1", "PAD 1", "PAD 1", "MANDO 1"}},
+    {"DIFFICULTY", {"DIFFICULTE", "STUFE", "DIFFICOLTA", "DIFICULTAD"}},
+    {"LEVEL", {"NIVEAU", "GRAD", "LIVELLO", "NIVEL"}},
+    {"EASY", {"FACILE", "LEICHT", "FACILE", "FACIL"}},
+    {"NORMAL", {"NORMAL", "NORMAL", "NORMALE", "NORMAL"}},
+    {"HARD", {"DIFFICILE", "SCHWER", "DIFFICILE", "DIFICIL"}},
+};
+// A label's words in a language (the HUD font's letters carry no marks).
+std::string pause_words(const char* en, int lang) {
+    for (const Wording& w : kPauseWords)
+        if (lang > 0 && std::strcmp(w.en, en) == 0) return w.other[lang - 1];
+    return en;
+}
 
 // The texel columns a cell's ground and wording take in a language (end
 // exclusive). Where a screen draws another picture over part of a label, at
@@ -175,10 +217,12 @@ void label_cells(Canvas& cv, int lang) {
         const std::uint8_t ground = std::uint8_t(kCell + (k++ + (band ? 0 : 5 * lang)) % kCellColours);
         for (int i = 0; i < s.n; i++) cv.rect(s.u0[i], c.v0, s.u1[i] - 1, c.v1 - 1, ground);
         const int u0 = s.u0[s.text], w = s.u1[s.text] - u0, h = c.v1 - c.v0;
-        // The language's tag leads the label wherever it still reads (glyphs
-        // of 5 texels or more); the smallest cells keep the bare label.
-        std::string label = std::string(kLanguageTags[lang]) + " " + c.label;
-        if (band || (w - 2) / int(label.size()) < 5) label = c.label;
+        if (band) {   // the cursor band: white edges above and below, no words
+            cv.rect(c.u0, c.v0, c.u1 - 1, c.v0, kWhite);
+            cv.rect(c.u0, c.v1 - 1, c.u1 - 1, c.v1 - 1, kWhite);
+            continue;
+        }
+        const std::string label = pause_words(c.label, lang);
         const int n = int(label.size());
         // Texels are shown half as tall as wide: a glyph of 5 x 7 font pixels
         // in cw x ch texels with ch = 2 x 7 (4 x 7 in the tall titles).
