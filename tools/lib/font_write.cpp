@@ -138,47 +138,79 @@ Cell half_glyph(int c) {
     return cell;
 }
 
-Cell accent_glyph(int letter, bool capital) {
-    static const struct { char base; int mark; } tbl[26] = {
-        {'a', GRAVE}, {'a', ACUTE}, {'a', CIRC}, {'a', DIAER}, {'e', GRAVE}, {'e', ACUTE}, {'e', CIRC},
-        {'e', DIAER}, {'i', GRAVE}, {'i', ACUTE}, {'i', CIRC}, {'i', DIAER}, {'o', GRAVE}, {'o', ACUTE},
-        {'o', CIRC}, {'o', DIAER}, {'u', GRAVE}, {'u', ACUTE}, {'u', CIRC}, {'u', DIAER}, {'c', -1},
-        {'n', TILDE}, {'s', -2}, {'?', -3}, {'!', -3}, {'a', RING}};
+// Marks below the accents: the cedilla, the sharp s, the inverted
+// punctuation and the slashed o.
+enum { kCedilla = -1, kSharpS = -2, kInverted = -3, kSlash = -4 };
+
+// Letter `base` (ASCII) with mark m (a Mark or one of the above), its left
+// edge at x ox: capitals drawn lower and shorter to leave room for the mark.
+Cell marked_glyph(int base, int m, int ox) {
     Cell cell;
-    const auto& e = tbl[letter];
-    const int base = capital ? e.base - 0x20 : e.base;
-    if (e.mark == -3) {
+    const bool capital = base >= 'A' && base <= 'Z';
+    if (m == kInverted) {
         // inverted punctuation: the glyph upside down
-        const Bitmap b = base_glyph(e.base);
+        const Bitmap b = base_glyph(base);
         Bitmap f(35, 0);
         for (int y = 0; y < 7; y++)
             for (int x = 0; x < 5; x++) f[y * 5 + x] = b[(6 - y) * 5 + (4 - x)];
-        draw(cell, f, 0, 4, 2, 2);
+        draw(cell, f, ox, 4, 2, 2);
         return cell;
     }
-    if (e.mark == -2) {
+    if (m == kSharpS) {
         // sharp s: a tall B
-        draw(cell, base_glyph('B'), 0, 4, 2, 2);
+        draw(cell, base_glyph('B'), ox, 4, 2, 2);
         return cell;
     }
     const Bitmap b = base_glyph(base);
-    if (capital) {
-        // the capital drawn lower and shorter to leave room for the mark
+    if (capital && m >= 0) {
         const int rows[5] = {0, 2, 3, 5, 6};
         Bitmap s(35, 0);
         for (int r = 0; r < 5; r++)
             for (int x = 0; x < 5; x++) s[r * 5 + x] = b[rows[r] * 5 + x];
-        draw(cell, s, 0, 8, 2, 2, 5);
+        draw(cell, s, ox, 8, 2, 2, 5);
     } else {
-        draw(cell, b, 0, 4, 2, 2);
+        draw(cell, b, ox, 4, 2, 2);
     }
-    if (e.mark >= 0) mark(cell, Mark(e.mark), 0, capital ? 2 : 5);
-    else {
+    if (m >= 0) {
+        mark(cell, Mark(m), ox, capital ? 2 : 5);
+    } else if (m == kSlash) {
+        for (int i = 0; i < 10; i++) cell.put(ox + i, 17 - i, 15);
+    } else {
         // cedilla under the letter
-        cell.put(4, 18, 15); cell.put(5, 18, 15); cell.put(5, 19, 15); cell.put(4, 20, 15);
+        cell.put(ox + 4, 18, 15); cell.put(ox + 5, 18, 15); cell.put(ox + 5, 19, 15); cell.put(ox + 4, 20, 15);
     }
     return cell;
 }
+
+Cell accent_glyph(int letter, bool capital) {
+    static const struct { char base; int mark; } tbl[26] = {
+        {'a', GRAVE}, {'a', ACUTE}, {'a', CIRC}, {'a', DIAER}, {'e', GRAVE}, {'e', ACUTE}, {'e', CIRC},
+        {'e', DIAER}, {'i', GRAVE}, {'i', ACUTE}, {'i', CIRC}, {'i', DIAER}, {'o', GRAVE}, {'o', ACUTE},
+        {'o', CIRC}, {'o', DIAER}, {'u', GRAVE}, {'u', ACUTE}, {'u', CIRC}, {'u', DIAER}, {'c', kCedilla},
+        {'n', TILDE}, {'s', kSharpS}, {'?', kInverted}, {'!', kInverted}, {'a', RING}};
+    const auto& e = tbl[letter];
+    const bool letter_base = e.base >= 'a' && e.base <= 'z';
+    return marked_glyph(capital && letter_base ? e.base - 0x20 : e.base, e.mark, 0);
+}
+
+// The full-width accented letters the keyboard enters: '^' 'A' to 'Z' the
+// grave, acute, circumflex and diaeresis vowels, then the grave capitals
+// and A-acute; '~' 'A' to 'S' the other capitals with marks, sharp s,
+// n-tilde, the inverted marks, N-tilde, y-diaeresis, c-cedilla, o-slash and
+// the circumflex capitals. Centred in the full-width cell.
+struct Marked {
+    char base;
+    int mark;
+};
+constexpr Marked kCaretLetters[26] = {
+    {'a', GRAVE}, {'e', GRAVE}, {'i', GRAVE}, {'o', GRAVE}, {'u', GRAVE}, {'a', ACUTE}, {'e', ACUTE},
+    {'i', ACUTE}, {'o', ACUTE}, {'u', ACUTE}, {'a', CIRC},  {'e', CIRC},  {'i', CIRC},  {'o', CIRC},
+    {'u', CIRC},  {'a', DIAER}, {'e', DIAER}, {'i', DIAER}, {'o', DIAER}, {'u', DIAER}, {'A', GRAVE},
+    {'E', GRAVE}, {'I', GRAVE}, {'O', GRAVE}, {'U', GRAVE}, {'A', ACUTE}};
+constexpr Marked kTildeLetters[19] = {
+    {'E', ACUTE}, {'I', ACUTE},    {'O', ACUTE},     {'U', ACUTE},     {'A', DIAER}, {'O', DIAER}, {'U', DIAER},
+    {'s', kSharpS}, {'n', TILDE},  {'!', kInverted}, {'?', kInverted}, {'N', TILDE}, {'y', DIAER}, {'c', kCedilla},
+    {'o', kSlash}, {'A', CIRC},    {'E', CIRC},      {'O', CIRC},      {'U', CIRC}};
 
 Cell full_glyph(int c, int frame) {
     Cell cell;
@@ -215,8 +247,8 @@ std::vector<std::uint8_t> font_write() {
         if (0x7a + l < 0x90) store(font, 0x7a + l, accent_glyph(l, true));
     }
     for (int i = 0; i < 96; i++) store(font, 0x90 + i, full_glyph(i == 95 ? 0xb7 : 0x20 + i, 0));
-    for (int l = 0; l < 26; l++) store(font, 0xf0 + l, full_glyph('A' + l, 1));
-    for (int l = 0; l < 19; l++) store(font, 0x10a + l, full_glyph('A' + l, 2));
+    for (int l = 0; l < 26; l++) store(font, 0xf0 + l, marked_glyph(kCaretLetters[l].base, kCaretLetters[l].mark, 6));
+    for (int l = 0; l < 19; l++) store(font, 0x10a + l, marked_glyph(kTildeLetters[l].base, kTildeLetters[l].mark, 6));
     return font;
 }
 

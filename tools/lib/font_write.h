@@ -7,8 +7,8 @@
 // letters written '$' 'A' to '$' 'Z' and 0x7a-0x8f those written '&' 'A' to
 // '&' 'V' (accented letters, table below); 0x90-0xef the full-width symbols
 // (the full-width forms of ASCII 0x20-0x7e, then the middle dot); 0xf0-0x109
-// the '^' letters and 0x10a-0x11c the '~' letters (full-width letters in a
-// frame, and inverted).
+// the '^' letters and 0x10a-0x11c the '~' letters (the accented letters the
+// keyboard's keys show, docs/keyboard.md, centred in the full-width cell).
 //
 // Accents: '$' + letter gives a small letter with a mark and '&' + letter the
 // capital: A a-grave, B a-acute, C a-circumflex, D a-diaeresis, E e-grave,
