@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "frontend/brief_layout.h"
 #include "frontend/keyconf.h"
+#include "frontend/ocock1_layout.h"
+#include "frontend/ocock_layout.h"
 #include "services/keyboard.h"
+#include "tools/lib/disc_words.h"
 #include "tools/lib/menu_sheets.h"
 
 namespace {
@@ -42,7 +46,9 @@ int filled(const Texels& t, int u0, int v0, int u1, int v1) {
 // Tags the old pictures wrote in place of words.
 bool placeholder(const std::string& s) {
     static const std::regex tag(
-        "^(LABEL( [0-9]+)?|TITLE LOGO.*|LOGO|BAND|EMBLEM|SHADOW GLOW|[HILTKDGSB][0-9]+|(EN|FR|DE|IT|ES)[- ].*|MAP PAGE.*)$");
+        "^(LABEL( [0-9]+)?|TITLE LOGO.*|LOGO|BAND|EMBLEM.*|SHADOW GLOW|[HILTKDGSBUWMPNCE][0-9]+|(EN|FR|DE|IT|ES)[- ].*|"
+        "MAP PAGE.*|MAP [A-D]|LEG .*|CUR|PT[0-9 ]*|MINI.*|PLATE.*|.*SIDE [0-9]|UNIT [0-9]+.*|STAGE [0-9]+.*|D[0-9] [A-C]|"
+        "M[0-9]{2}|SEL|SQ|PG [LR]|TOP [0-9]+|HINT .*|PAD[0-9]|T[0-9A]|.* TEXT [0-9]+|NAME [0-9]+)$");
     return std::regex_match(s, tag);
 }
 
@@ -115,6 +121,70 @@ TEST(SheetWords, KeyboardCapsShowTheCharactersTheKeysEnter) {
     EXPECT_EQ(label_at(192, kxtools::kKeyboardLabelTop + 24 * 2), "a");
     EXPECT_EQ(label_at(0, kxtools::kKeyboardLabelTop + 24 * (5 * 2 + 4)), "\xc3\x84");
     EXPECT_EQ(label_at(16 * 11, kxtools::kKeyboardLabelTop), "=");
+}
+
+// The campaign sheets: every rectangle of the map's and the garage's
+// layout on the parts sheet and the map pages holds texels, and the words of
+// the layout and of the names the builder gives are no tags.
+TEST(SheetWords, CampaignSheetsHoldWords) {
+    const Texels parts = read4(kxtools::campaign_parts_picture(1));
+    const Texels pages[2] = {read4(kxtools::campaign_map_picture(0, 1)), read4(kxtools::campaign_map_picture(1, 1))};
+    auto check = [&](const ocock_cells::Uv& c, const char* table, int k) {
+        SCOPED_TRACE(std::string(table) + " " + std::to_string(k));
+        if (c.label) EXPECT_FALSE(placeholder(c.label)) << c.label;
+        if (c.sheet == 0) EXPECT_GT(filled(parts, c.u0, c.v0, c.u1, c.v1), 0);
+        if (c.sheet == 1 && !(c.u1 == ocock_layout::kMapW && c.v1 == ocock_layout::kMapH))
+            for (const Texels& t : pages) EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0);
+    };
+    for (int k = 0; k < ocock_layout::kUvs; k++) check(ocock_layout::kUv.v[k], "map", k);
+    for (int k = 0; k < ocock1_layout::kUvs; k++)
+        if (ocock1_layout::kUv.v[k].label) check(ocock1_layout::kUv.v[k], "garage", k);
+    // The map itself below the header band has texels on both pages.
+    for (const Texels& t : pages) EXPECT_GT(filled(t, 0, 40, ocock_layout::kMapW, ocock_layout::kMapH), 0);
+}
+
+// The names the builder gives: no tags, and short enough for the narrowest
+// cells that show them (a unit name in a 36-texel garage row, a weapon name
+// in a 44-texel one, one texel a glyph column and one between glyphs).
+TEST(SheetWords, NamesFitTheirCells) {
+    for (int t = 0; t < 41; t++) {
+        const std::string n = kxtools::unit_name(t);
+        EXPECT_FALSE(placeholder(n)) << t;
+        EXPECT_LE(int(n.size()) * 6 + 1, 36) << n;
+    }
+    for (int w = 0; w < 19; w++) EXPECT_LE(int(kxtools::weapon_name(w).size()) * 6 + 1, 44) << w;
+    for (int s = 0; s < 24; s++) EXPECT_FALSE(placeholder(kxtools::stage_name(s))) << s;
+    for (int p = 0; p < 25; p++) EXPECT_FALSE(placeholder(kxtools::point_name(p))) << p;
+    EXPECT_NE(kxtools::faction_name(0), kxtools::faction_name(1));
+}
+
+// The briefing's and the card screens' sheets: every rectangle the screens
+// read holds texels.
+TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
+    const Texels common = read4(kxtools::brief_common_sheet(1));
+    for (int i = 0; i < brief_layout::kCommonCells; i++) {
+        const brief_layout::Cell c = brief_layout::common_cell(i);
+        EXPECT_GT(filled(common, c.r.l, c.r.t, c.r.r, c.r.b), 0) << i;
+    }
+    const Texels map = read4(kxtools::brief_map_picture(1));
+    for (int q = 0; q < 4; q++) {
+        const int u = (q % 2) * brief_layout::kMapW / 2, v = (q / 2) * brief_layout::kMapH / 2;
+        EXPECT_GT(filled(map, u, v, u + brief_layout::kMapW / 2, v + brief_layout::kMapH / 2), 0) << q;
+    }
+    const Texels unit = read4(kxtools::brief_unit_picture(3, 1, 1));
+    EXPECT_GT(filled(unit, 0, 0, 128, 16), 0);
+    EXPECT_GT(filled(unit, 0, 16, 128, 128), 0);
+    // The card sheet: the titles, items, choices, slot numbers, emblems,
+    // digits and marks the card panels draw.
+    const int rects[][4] = {{0, 0, 256, 36},    {0, 40, 160, 64},    {0, 64, 168, 88},    {0, 232, 256, 256},
+                            {0, 88, 160, 112},  {160, 40, 256, 64},  {0, 208, 128, 232},  {0, 112, 256, 136},
+                            {0, 136, 256, 160}, {128, 208, 200, 232}, {208, 160, 232, 184}, {232, 160, 256, 184},
+                            {200, 184, 220, 208}, {224, 184, 256, 208}, {144, 0, 256, 32}, {0, 0, 116, 32}};
+    for (int l = 0; l < 5; l++) {
+        const Texels t = read4(kxtools::card_sheet_picture(l, 1));
+        for (const auto& r : rects) EXPECT_GT(filled(t, r[0], r[1], r[2], r[3]), 0) << l << " " << r[0] << "," << r[1];
+        for (int s = 0; s < 8; s++) EXPECT_GT(filled(t, 24 * s, 160, 24 * s + 24, 184), 0) << s;
+    }
 }
 
 }  // namespace
