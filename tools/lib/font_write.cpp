@@ -139,8 +139,8 @@ Cell half_glyph(int c) {
 }
 
 // Marks below the accents: the cedilla, the sharp s, the inverted
-// punctuation and the slashed o.
-enum { kCedilla = -1, kSharpS = -2, kInverted = -3, kSlash = -4 };
+// punctuation and the o-e (the keyboard picture's letter, docs/keyboard.md).
+enum { kCedilla = -1, kSharpS = -2, kInverted = -3, kOe = -4 };
 
 // Letter `base` (ASCII) with mark m (a Mark or one of the above), its left
 // edge at x ox: capitals drawn lower and shorter to leave room for the mark.
@@ -154,6 +154,13 @@ Cell marked_glyph(int base, int m, int ox) {
         for (int y = 0; y < 7; y++)
             for (int x = 0; x < 5; x++) f[y * 5 + x] = b[(6 - y) * 5 + (4 - x)];
         draw(cell, f, ox, 4, 2, 2);
+        return cell;
+    }
+    if (m == kOe) {
+        Bitmap oe(35, 0);
+        const char* rows = "..........##.#.#.####.#...#.##.#...";
+        for (int i = 0; i < 35; i++) oe[std::size_t(i)] = rows[i] == '#';
+        draw(cell, oe, ox, 4, 2, 2);
         return cell;
     }
     if (m == kSharpS) {
@@ -173,8 +180,6 @@ Cell marked_glyph(int base, int m, int ox) {
     }
     if (m >= 0) {
         mark(cell, Mark(m), ox, capital ? 2 : 5);
-    } else if (m == kSlash) {
-        for (int i = 0; i < 10; i++) cell.put(ox + i, 17 - i, 15);
     } else {
         // cedilla under the letter
         cell.put(ox + 4, 18, 15); cell.put(ox + 5, 18, 15); cell.put(ox + 5, 19, 15); cell.put(ox + 4, 20, 15);
@@ -196,7 +201,7 @@ Cell accent_glyph(int letter, bool capital) {
 // The full-width accented letters the keyboard enters: '^' 'A' to 'Z' the
 // grave, acute, circumflex and diaeresis vowels, then the grave capitals
 // and A-acute; '~' 'A' to 'S' the other capitals with marks, sharp s,
-// n-tilde, the inverted marks, N-tilde, y-diaeresis, c-cedilla, o-slash and
+// n-tilde, the inverted marks, N-tilde, y-diaeresis, c-cedilla, o-e and
 // the circumflex capitals. Centred in the full-width cell.
 struct Marked {
     char base;
@@ -210,7 +215,7 @@ constexpr Marked kCaretLetters[26] = {
 constexpr Marked kTildeLetters[19] = {
     {'E', ACUTE}, {'I', ACUTE},    {'O', ACUTE},     {'U', ACUTE},     {'A', DIAER}, {'O', DIAER}, {'U', DIAER},
     {'s', kSharpS}, {'n', TILDE},  {'!', kInverted}, {'?', kInverted}, {'N', TILDE}, {'y', DIAER}, {'c', kCedilla},
-    {'o', kSlash}, {'A', CIRC},    {'E', CIRC},      {'O', CIRC},      {'U', CIRC}};
+    {'o', kOe}, {'A', CIRC},    {'E', CIRC},      {'O', CIRC},      {'U', CIRC}};
 
 Cell full_glyph(int c, int frame) {
     Cell cell;
