@@ -131,10 +131,15 @@ TEST(SheetWords, CampaignSheetsHoldWords) {
     const Texels pages[2] = {read4(kxtools::campaign_map_picture(0, 1)), read4(kxtools::campaign_map_picture(1, 1))};
     auto check = [&](const ocock_cells::Uv& c, const char* table, int k) {
         SCOPED_TRACE(std::string(table) + " " + std::to_string(k));
-        if (c.label) EXPECT_FALSE(placeholder(c.label)) << c.label;
-        if (c.sheet == 0) EXPECT_GT(filled(parts, c.u0, c.v0, c.u1, c.v1), 0);
-        if (c.sheet == 1 && !(c.u1 == ocock_layout::kMapW && c.v1 == ocock_layout::kMapH))
+        if (c.label) {
+            EXPECT_FALSE(placeholder(c.label)) << c.label;
+        }
+        if (c.sheet == 0) {
+            EXPECT_GT(filled(parts, c.u0, c.v0, c.u1, c.v1), 0);
+        }
+        if (c.sheet == 1 && !(c.u1 == ocock_layout::kMapW && c.v1 == ocock_layout::kMapH)) {
             for (const Texels& t : pages) EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0);
+        }
     };
     for (int k = 0; k < ocock_layout::kUvs; k++) check(ocock_layout::kUv.v[k], "map", k);
     for (int k = 0; k < ocock1_layout::kUvs; k++)
