@@ -89,44 +89,51 @@ void activate(u32 slots) {
         if (slots & (1u << s)) Stage_init_sub(s);
 }
 
-constexpr u32 S1 = 1u << 1, S2 = 1u << 2, S3 = 1u << 3;
+constexpr u8 S1 = 1u << 1, S2 = 1u << 2, S3 = 1u << 3;
 
 }  // namespace
 
+// By stage: 0 to 7, 8 to 15, 16 to 22.
+const u8 stage_hook_slots[kStages] = {
+    S2, S1 | S2 | S3, S1 | S2 | S3, S1 | S2, S1 | S2, S1 | S2, S1 | S2 | S3, S1 | S2 | S3,
+    S3, S1, S1, S1, S1 | S3, S1 | S3, S1, S1 | S3,
+    S1 | S3, S1, S1 | S2 | S3, S1 | S2 | S3, S1 | S2 | S3, S2, S1,
+};
+
 // The init hooks activate their slots, start the animated texture and the
 // stage's effects; the move hooks step the animated texture.
-#define STAGE_HOOKS(hex, slots, picture, sand)          \
+#define STAGE_HOOKS(hex, stage, picture, sand)          \
     void stg##hex##_init() {                            \
-        activate(slots);                                \
+        activate(stage_hook_slots[stage]);              \
         if (picture) stage_picture_start();             \
         if (sand) SandStormSet();                       \
     }                                                   \
     void stg##hex##_move() {                            \
         if (picture) stage_picture_move();              \
     }
-STAGE_HOOKS(00, S2, false, false)
-STAGE_HOOKS(01, S1 | S2 | S3, true, false)
-STAGE_HOOKS(02, S1 | S2 | S3, false, false)
-STAGE_HOOKS(03, S1 | S2, false, true)
-STAGE_HOOKS(04, S1 | S2, false, false)
-STAGE_HOOKS(05, S1 | S2, false, false)
-STAGE_HOOKS(06, S1 | S2 | S3, true, false)
-STAGE_HOOKS(07, S1 | S2 | S3, true, false)
-STAGE_HOOKS(08, S3, true, false)
-STAGE_HOOKS(09, S1, false, false)
-STAGE_HOOKS(0a, S1, false, false)
-STAGE_HOOKS(0b, S1, false, false)
-STAGE_HOOKS(0c, S1 | S3, false, false)
-STAGE_HOOKS(0d, S1 | S3, false, false)
-STAGE_HOOKS(0e, S1, false, false)
-STAGE_HOOKS(0f, S1 | S3, false, false)
-STAGE_HOOKS(10, S1 | S3, false, false)
-STAGE_HOOKS(11, S1, false, false)
-STAGE_HOOKS(12, S1 | S2 | S3, true, false)
-STAGE_HOOKS(13, S1 | S2 | S3, true, false)
-STAGE_HOOKS(14, S1 | S2 | S3, true, false)
-STAGE_HOOKS(15, S2, false, false)
-STAGE_HOOKS(16, S1, false, true)
+STAGE_HOOKS(00, 0, false, false)
+STAGE_HOOKS(01, 1, true, false)
+STAGE_HOOKS(02, 2, false, false)
+STAGE_HOOKS(03, 3, false, true)
+STAGE_HOOKS(04, 4, false, false)
+STAGE_HOOKS(05, 5, false, false)
+STAGE_HOOKS(06, 6, true, false)
+STAGE_HOOKS(07, 7, true, false)
+STAGE_HOOKS(08, 8, true, false)
+STAGE_HOOKS(09, 9, false, false)
+STAGE_HOOKS(0a, 10, false, false)
+STAGE_HOOKS(0b, 11, false, false)
+STAGE_HOOKS(0c, 12, false, false)
+STAGE_HOOKS(0d, 13, false, false)
+STAGE_HOOKS(0e, 14, false, false)
+STAGE_HOOKS(0f, 15, false, false)
+STAGE_HOOKS(10, 16, false, false)
+STAGE_HOOKS(11, 17, false, false)
+STAGE_HOOKS(12, 18, true, false)
+STAGE_HOOKS(13, 19, true, false)
+STAGE_HOOKS(14, 20, true, false)
+STAGE_HOOKS(15, 21, false, false)
+STAGE_HOOKS(16, 22, false, true)
 #undef STAGE_HOOKS
 
 const StageHook Stage_init_jmp[kStages] = {

@@ -24,6 +24,9 @@ extern const u8* const StageSetTable[kStages];
 extern const f32 stage_fograte_tbl[kStages][2][4];
 extern const u16 stage_fogcol_tbl[kStages][2][4];
 
+// The slots each stage's init hook activates: bit s for slot s (1 to 3).
+// Slot 0 is activated on every ground stage by Stage_init itself.
+extern const u8 stage_hook_slots[kStages];
 // The hooks of each stage, by stage number.
 using StageHook = void (*)();
 extern const StageHook Stage_init_jmp[kStages];

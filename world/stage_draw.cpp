@@ -138,11 +138,14 @@ void Stage_trans_sub(u8* at, s32 program, s32 mode, s32 fog, f32 scale) {
     if (!slot->slot_loaded) return;
     // Only an activated slot has matrices of this stage and view.
     if (!slot->slot_active) {
-        const u32 bit = 1u << ((at - Ps2_stage_work()) / kStageSlotSize & 7);
+        // A space stage never activates slot 0: there the slot only carries
+        // the stage's texture words (texture set 3 of the effects).
+        const s32 n = s32((at - Ps2_stage_work()) / kStageSlotSize);
+        if (n == 0 && Sys->space_stage) return;
+        const u32 bit = 1u << (n & 7);
         if (!(inactive_reported & bit)) {
             inactive_reported |= bit;
-            kx_log("stage", "stage %d: slot %d is loaded but no hook activated it; not drawn", Sys->stage_no,
-                   s32((at - Ps2_stage_work()) / kStageSlotSize));
+            kx_log("stage", "stage %d: slot %d is loaded but no hook activated it; not drawn", Sys->stage_no, n);
         }
         return;
     }
