@@ -16,6 +16,7 @@
 #include <string>
 
 #include "services/load_tables.h"
+#include "world/stage.h"
 #include "tools/lib/floor_write.h"
 #include "tools/lib/hit_write.h"
 #include "tools/lib/disc_spacetypes.h"
@@ -780,12 +781,20 @@ bool unit_has_second_model(s32 type) { return type == 0x02 || type == 0x10 || ty
 
 bool stage_has_entry(s32 stage, s32 entry) {
     if (entry >= 5 && entry < 10) return stage_has_entry(stage, entry - 5);
+    // The drawn slots hold a model only where the stage activates them (slot
+    // 0 on the ground stages, slots 1 to 3 by the stage's hook), so that no
+    // loaded slot goes undrawn. Space stages keep slot 0 all the same: its
+    // texture pack holds the stage effects' texture words, and a slot without
+    // a model sets up no textures.
+    const auto hooked = [stage](s32 slot) {
+        return stage >= 0 && stage < kStages && (stage_hook_slots[stage] >> slot & 1) != 0;
+    };
     switch (entry) {
         case 0: return true;
-        case 1: return stage != 0 && stage % 3 != 0;
-        case 2: return stage != 0 && stage % 2 == 0;
-        case 3: return stage % 4 != 3 || stage == 15;   // 15: its prop parts
-        case 4: return stage == 1 || stage == 2 || (stage >= 5 && stage <= 8);
+        case 1: return stage != 0 && stage % 3 != 0 && hooked(1);
+        case 2: return stage != 0 && stage % 2 == 0 && hooked(2);
+        case 3: return stage % 4 != 3 || stage == 15;   // slot 4, the set objects; 15: its prop parts
+        case 4: return (stage == 1 || stage == 2 || (stage >= 5 && stage <= 8)) && hooked(3);
         case 10: return true;
         case 11: return ipu_data_size_tbl[stage] != 0 || stage == 2;
         default: return false;
@@ -823,7 +832,8 @@ void units_disc_add(DiscSpec* spec) {
                                                     unittype16_hit_lists,
                                                     unittype17_hit_lists,
                                                     spacetype_hit_lists,
-                                                    saber_hit_lists})
+                                                    saber_hit_lists,
+                                                    unit_shell_hit_lists})
                                        blocks = add(std::move(blocks));
                                    c.entries.push_back({std::move(blocks), Packing::meltw, false});
                                    c.entries.push_back({hit_attack_blocks(), Packing::meltw, false});

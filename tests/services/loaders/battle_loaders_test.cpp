@@ -12,6 +12,7 @@
 #include "tools/lib/disc_units.h"
 #include "tools/lib/tim2_write.h"
 #include "weapons/vari_model_tbl.h"
+#include "world/stage.h"
 #include "opponents/em_kx_set1st.h"
 
 using namespace kxtools;
@@ -137,33 +138,37 @@ TEST_F(BattleLoad, StagePackFillsTheSlotsAndBindsTheSetObjects) {
 }
 
 TEST_F(BattleLoad, StageEdgeCases) {
+    // The pack of stage `pack` set up as stage `stage`: the set routine's
+    // rules go by the stage being played.
     struct Case {
-        s32 stage;
+        s32 pack, stage;
         u8 space;
         s16 drawn[5];   // slots 0 to 4 after the set routine
     } cases[] = {
-        {0, 0, {1, 0, 0, 0, 0}},    // entries 1 to 4 empty: only slot 0
-        {2, 0, {1, 1, 1, 1, 0}},
-        {12, 1, {1, 0, 0, 0, 0}},   // a space stage: slot 2 set up but not drawn
-        {10, 1, {1, 1, 1, 0, 0}},   // ... except on space stage 10
-        {10, 0, {1, 1, 1, 0, 0}},
+        {0, 0, 0, {1, 0, 0, 0, 0}},    // entries 1 to 4 empty: only slot 0
+        {2, 2, 0, {1, 1, 1, 1, 0}},
+        {2, 12, 1, {1, 1, 0, 1, 0}},   // a space stage: slot 2 set up but not drawn
+        {2, 10, 1, {1, 1, 1, 1, 0}},   // ... except on space stage 10
+        {10, 10, 0, {1, 1, 0, 0, 0}},
     };
     for (auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " space " << int(c.space));
+        SCOPED_TRACE(testing::Message() << "pack " << c.pack << " stage " << c.stage << " space " << int(c.space));
         for (int s = 0; s < kStageSlotCount; s++) std::memset(stage_slot(s), 0, sizeof(StageSlot));
         next_frame();
         cpVramInit();
         cpVramReserveTop(kVramHighBound);
-        Sys->stage_no = u8(c.stage);
-        Sys->space_stage = c.space;
+        Sys->stage_no = u8(c.pack);
         Game_Stage_load();
         ASSERT_TRUE(run_queue());
+        Sys->stage_no = u8(c.stage);
+        Sys->space_stage = c.space;
         Game_Stage_Set();
         for (int s = 0; s < kStageSlotCount; s++) EXPECT_EQ(stage_slot(s)->slot_loaded, c.drawn[s]) << "slot " << s;
-        if (stage_has_entry(c.stage, 2)) {
-            EXPECT_EQ(stage_slot(2)->head.part_count, stage_model_parts(c.stage, 2));
+        if (stage_has_entry(c.pack, 2)) {
+            EXPECT_EQ(stage_slot(2)->head.part_count, stage_model_parts(c.pack, 2));
         }
     }
+    Sys->space_stage = 0;
     // Stage 2 has no picture stream but a twelfth entry: it goes behind the floor data.
     Sys->stage_no = 2;
     Game_Stage_load();
@@ -171,6 +176,40 @@ TEST_F(BattleLoad, StageEdgeCases) {
     EXPECT_EQ(ee_ld32(ee_ptr(kStageMovieControl + 4)), 0u);
     EXPECT_EQ(stage_load_adrs_tbl[11], kStageFloorArea + sectors(disc_bytes(340, 10).size()));
     EXPECT_TRUE(memory_holds(stage_load_adrs_tbl[11], disc_bytes(340, 11)));
+}
+
+// Every slot a stage pack fills is one its stage draws: slot 0 on the ground
+// stages, slots 1 to 3 where the stage's hook activates them. Listed: on the
+// space stages slot 0 is loaded for its texture pack alone (the stage
+// effects' texture words), never activated and never drawn.
+TEST_F(BattleLoad, EveryLoadedStageSlotIsActivatedByItsStage) {
+    int loaded = 0;
+    for (s32 stage = 0; stage < kStages; stage++) {
+        SCOPED_TRACE(testing::Message() << "stage " << stage);
+        for (int s = 0; s < kStageSlotCount; s++) std::memset(stage_slot(s), 0, sizeof(StageSlot));
+        next_frame();
+        cpVramInit();
+        cpVramReserveTop(kVramHighBound);
+        Sys->stage_no = u8(stage);
+        Sys->space_stage = (0x1f000u >> stage & 1) ? 1 : 0;
+        Game_Stage_load();
+        ASSERT_TRUE(run_queue());
+        Game_Stage_Set();
+        Stage_init();
+        for (int s = 0; s < 4; s++) {
+            const StageSlot* slot = stage_slot(s);
+            if (!slot->slot_loaded) continue;
+            loaded++;
+            if (s == 0 && Sys->space_stage) {
+                EXPECT_EQ(slot->slot_active, 0);
+                EXPECT_NE(slot->textures[0], 0u) << "slot 0 of a space stage carries the effects' texture words";
+                continue;
+            }
+            EXPECT_NE(slot->slot_active, 0) << "slot " << s << " is loaded but never drawn";
+        }
+    }
+    EXPECT_GT(loaded, 30);
+    Sys->space_stage = 0;
 }
 
 TEST_F(BattleLoad, EnemyRecordsKeepTheirPositions) {
