@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "weapons/shells/shell.h"
 #include "weapons/shells/shl00.h"
 
 namespace kxtools {
@@ -159,6 +160,92 @@ std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
                 std::memset(ids, 0, 16);
                 ids[0] = id;
             }
+        }
+    }
+    return b;
+}
+
+const std::vector<ShellRows>& brontar_shell_rows() {
+    static const std::vector<ShellRows> rows = {
+        {1, 31, 33},     // kind 0x20's beams (31, 32) and its orbiting pods' (33)
+        {1, 34, 39},     // kind 0x22's detachable parts
+        {1, 40, 40},     // kind 0x25
+        {1, 41, 68},     // kind 0x26's volleys
+        {1, 108, 135},
+        {1, 70, 77},     // kind 0x27
+        {1, 78, 79},     // kind 0x28
+        {1, 157, 158},   // kind 0x29
+        {2, 128, 135},   // kind 0x23's burst gun
+        {2, 145, 146},   // kind 0x2a
+        {3, 5, 5},       // kind 0x21
+        {3, 6, 13},      // kind 0x27's corners
+        {0x1d, 30, 47},  // kinds 0x24, 0x25 and 0x28
+        {0x1d, 78, 78},  // kind 0x2a
+        {0x1d, 81, 81},
+    };
+    return rows;
+}
+
+const std::vector<ShellRows>& enemy_shell_rows() {
+    static const std::vector<ShellRows> rows = {
+        {1, 96, 97},     // aircraft 10
+        {1, 159, 159},
+        {2, 111, 122},   // the gun turret and aircraft 2, 4, 5, 11, 12
+        {3, 57, 60},     // the tanks, the turret's twin cannon, aircraft 13
+    };
+    return rows;
+}
+
+std::vector<int> shell_rows_lists(const std::vector<ShellRows>& rows) {
+    std::vector<int> lists;
+    auto add = [&](int l) {
+        if (l < 0) return;
+        for (int x : lists)
+            if (x == l) return;
+        lists.push_back(l);
+    };
+    for (const ShellRows& r : rows)
+        for (int i = r.first; i <= r.last; i++) {
+            const std::size_t n = std::size_t(i);
+            switch (r.family) {
+                case 1: add(shl01_param_tbl.at(n).hit_list), add(shl0d_param00_tbl.at(n).hit_list); break;
+                case 2: add(shl02_param_tbl.at(n).hit_list), add(shl0d_param01_tbl.at(n).hit_list); break;
+                case 3: add(shl03_param_tbl.at(n).hit_list), add(shl0d_param02_tbl.at(n).hit_list); break;
+                case 0x1d:
+                    for (const auto* t : {&shl1d_param00_tbl, &shl1d_param01_tbl})
+                        if (!t->at(n).registration) add(t->at(n).hit_list);
+                    break;
+                default: throw std::logic_error("shell rows: no family " + std::to_string(r.family));
+            }
+        }
+    return lists;
+}
+
+std::vector<u8> unit_shell_hit_lists(std::vector<u8> b) {
+    constexpr std::size_t kGroup0Table = 0x10;
+    const struct {
+        std::size_t block;
+        const std::vector<ShellRows>& rows;
+        u8 id;
+    } blocks[] = {{0x15, brontar_shell_rows(), kHitIdBossShell}, {0x16, enemy_shell_rows(), kHitIdShell}};
+    for (const auto& c : blocks) {
+        const std::size_t k = c.block * kBlock;
+        if (b.size() < k + kBlock) throw std::logic_error("unit shell lists: block " + std::to_string(c.block) + " is missing");
+        u32 table = 0;
+        std::memcpy(&table, b.data() + k, 4);
+        if (table != kGroup0Table) throw std::logic_error("unit shell lists: group 0 of block " + std::to_string(c.block) + " has moved");
+        u8* row = b.data() + k + kRows + kRowSize * c.id;
+        if (c.id == kHitIdShell) {
+            if (!zero(row, kRowSize)) throw std::logic_error("unit shell lists: the shell sphere's id is in use");
+            write_lasting_sphere(row, 0x01, 7, kHitShellRadius);
+        } else if (row[1] != 0x01) {
+            throw std::logic_error("unit shell lists: the boss shell sphere is missing");
+        }
+        for (const int l : shell_rows_lists(c.rows)) {
+            if (kGroup0Table + 16 * std::size_t(l + 1) > kRows)
+                throw std::logic_error("unit shell lists: list " + std::to_string(l) + " leaves the list tables");
+            u8* ids = b.data() + k + kGroup0Table + 16 * std::size_t(l);
+            if (ids[0] == 0) ids[0] = c.id;
         }
     }
     return b;

@@ -39,6 +39,24 @@ constexpr int kHitListNetDrift = 61, kHitListNetStrike = 58;
 constexpr u8 kHitIdNetStrike = 239, kHitIdNetBody = 240;
 std::vector<u8> boss_shell_hit_lists(std::vector<u8> blocks);
 
+// The shells the Brontars and the small enemies fire register group-0 lists
+// of their root's block (0x15, 0x16). Which rows each fires, by family
+// (1 beam, 2 bullets, 3 cannon shell, 0x1d missile; the space shell 0x0d
+// takes the same rows from its own tables):
+struct ShellRows {
+    u8 family;
+    s16 first, last;
+};
+const std::vector<ShellRows>& brontar_shell_rows();
+const std::vector<ShellRows>& enemy_shell_rows();
+// The group-0 lists those rows name (ground and space tables; missile rows
+// that register through group 3 left out), each once.
+std::vector<int> shell_rows_lists(const std::vector<ShellRows>& rows);
+// Every such list still empty gets an attack sphere: in block 0x15 the boss
+// shells' (id 33), in block 0x16 the mechs' shell sphere (id 30). Lists that
+// already hold shapes keep them.
+std::vector<u8> unit_shell_hit_lists(std::vector<u8> blocks);
+
 // One shape row of a collision block (80 bytes): a sphere on its object's own
 // matrix, lasting for good, of `kind` (1 attack, 2 damage), hit row `hit_row`
 // and the given radius.

@@ -27,12 +27,23 @@ std::vector<int> ship_shell_lists() {
             if (x == l) return;
         lists.push_back(l);
     };
+    // The ground tables and the space shell's (rows 0x8b to 0x96 of its
+    // beam table name list 74, 0x97 on list 43).
     for (const Rows r : {Rows{14, 26}, Rows{0x1b, 0x38}})
-        for (int i = r.first; i <= r.last; i++) add(shl03_param_tbl[std::size_t(i)].hit_list);
+        for (int i = r.first; i <= r.last; i++) {
+            add(shl03_param_tbl[std::size_t(i)].hit_list);
+            add(shl0d_param02_tbl[std::size_t(i)].hit_list);
+        }
     for (const Rows r : {Rows{0x50, 0x57}, Rows{0x58, 0x5f}, Rows{0x8b, 0x9c}})
-        for (int i = r.first; i <= r.last; i++) add(shl01_param_tbl[std::size_t(i)].hit_list);
+        for (int i = r.first; i <= r.last; i++) {
+            add(shl01_param_tbl[std::size_t(i)].hit_list);
+            add(shl0d_param00_tbl[std::size_t(i)].hit_list);
+        }
     for (const Rows r : {Rows{0x27, 0x27}, Rows{0x29, 0x6e}})
-        for (int i = r.first; i <= r.last; i++) add(shl02_param_tbl[std::size_t(i)].hit_list);
+        for (int i = r.first; i <= r.last; i++) {
+            add(shl02_param_tbl[std::size_t(i)].hit_list);
+            add(shl0d_param01_tbl[std::size_t(i)].hit_list);
+        }
     for (const auto* t : {&shl1d_param00_tbl, &shl1d_param01_tbl})
         for (const Rows r : {Rows{0, 23}, Rows{0x36, 0x4d}})
             for (int i = r.first; i <= r.last; i++) {
