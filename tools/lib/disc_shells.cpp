@@ -167,7 +167,10 @@ std::vector<u8> boss_shell_hit_lists(std::vector<u8> b) {
 
 const std::vector<ShellRows>& brontar_shell_rows() {
     static const std::vector<ShellRows> rows = {
-        {1, 31, 33},     // kind 0x20's beams (31, 32) and its orbiting pods' (33)
+        // Kind 0x20's beams. Its orbiting pods' row 33 keeps list 35 empty: a
+        // beam of kind 1 strikes objects of its own root as well, so a shape
+        // there would have the pods shoot one another with their own volley.
+        {1, 31, 32},
         {1, 34, 39},     // kind 0x22's detachable parts
         {1, 40, 40},     // kind 0x25
         {1, 41, 68},     // kind 0x26's volleys

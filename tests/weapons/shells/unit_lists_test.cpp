@@ -56,7 +56,7 @@ const Fired kFired[] = {
     {kMech, 5, 0, 1, "the bazookas of 0x00 and 0x03"},
     {kMech, 5, 4, 4, "type 0x07's bazooka"},
     {kMech, 0x1d, 48, 53, "type 0x13's rocket tubes"},
-    {kBrontar, 1, 31, 33, "kind 0x20 and its orbiting pods"},
+    {kBrontar, 1, 31, 32, "kind 0x20"},
     {kBrontar, 1, 34, 39, "kind 0x22's detachable parts"},
     {kBrontar, 1, 40, 40, "kind 0x25"},
     {kBrontar, 1, 41, 68, "kind 0x26's volleys"},
@@ -141,6 +141,19 @@ std::string list_fault(std::size_t block, int group, int list) {
         attack |= (flags & 0x01) != 0;
     }
     return attack ? "" : "no attack shape";
+}
+
+// Left without a shape: the orbiting pods' beam row 33 (kind 0x20, list 35
+// of the Brontar block). It is a beam of kind 1, whose attack mask takes in
+// objects of its own root, so with a shape the pods' volley strikes the
+// other pods of the same Brontar.
+TEST(UnitShellLists, ThePodsVolleyListStaysEmpty) {
+    ASSERT_FALSE(collision_blocks().empty());
+    EXPECT_EQ(shl01_param_tbl[33].kind, 1);
+    for (const Lookup& l : row_lists(kBrontar, 1, 33)) {
+        ASSERT_EQ(l.list, 35);
+        EXPECT_EQ(list_fault(0x15, l.group, l.list), "no attack shape");
+    }
 }
 
 TEST(UnitShellLists, EveryRowAUnitFiresHasAnAttackShape) {
