@@ -410,12 +410,17 @@ constexpr PlVerDesc ver(const C& c, u8 a, u8 b, u8 e, u8 half_count, u8 full_cou
     return {c.half, c.full, c.full_pos, a, b, e, half_count, full_count};
 }
 constexpr PlVerDesc kVerEnd = {nullptr, nullptr, nullptr, 0, 0, 0, 0, 0};
-const PlVerDesc kVer04[] = {ver(kCover04, 5, 6, 21, 14, 7), ver(kCover04, 9, 10, 24, 14, 7), kVerEnd};
-const PlVerDesc kVer05[] = {ver(kCover04, 5, 6, 20, 14, 7), ver(kCover04, 9, 10, 22, 14, 7), kVerEnd};
-const PlVerDesc kVer06[] = {ver(kCover06, 5, 6, 20, 14, 7), ver(kCover06, 9, 10, 22, 14, 7), kVerEnd};
-const PlVerDesc kVer0d[] = {ver(kCover0d, 3, 4, 19, 20, 10), ver(kCover0d, 7, 8, 20, 20, 10), kVerEnd};
-const PlVerDesc kVer0e[] = {ver(kCover0eHip, 5, 6, 20, 19, 9), ver(kCover0eHip, 9, 10, 22, 19, 9),
-                            ver(kCover0eElbow, 13, 14, 19, 21, 10), ver(kCover0eArm, 16, 17, 21, 23, 11),
+// Part A is the node the cover's part E hangs on (its option-part record's
+// reference node), B the node above A in the mech skeleton (1 waist, 4 and 8
+// upper arms, 12 hips, 13 and 16 thighs): each cover bends with the joint at
+// the top of A, the full ring going with B, as type 0x0c's skirt (5, 4, 20).
+// Type 0x06 turns its covers by joint 12's angles; they hang on the hips.
+const PlVerDesc kVer04[] = {ver(kCover04, 14, 13, 21, 14, 7), ver(kCover04, 17, 16, 24, 14, 7), kVerEnd};
+const PlVerDesc kVer05[] = {ver(kCover04, 14, 13, 20, 14, 7), ver(kCover04, 17, 16, 22, 14, 7), kVerEnd};
+const PlVerDesc kVer06[] = {ver(kCover06, 12, 1, 20, 14, 7), ver(kCover06, 12, 1, 22, 14, 7), kVerEnd};
+const PlVerDesc kVer0d[] = {ver(kCover0d, 5, 4, 19, 20, 10), ver(kCover0d, 9, 8, 20, 20, 10), kVerEnd};
+const PlVerDesc kVer0e[] = {ver(kCover0eHip, 14, 13, 20, 19, 9), ver(kCover0eHip, 17, 16, 22, 19, 9),
+                            ver(kCover0eElbow, 5, 4, 19, 21, 10), ver(kCover0eArm, 9, 8, 21, 23, 11),
                             kVerEnd};
 const PlVerDesc kVer23[] = {ver(kCover23, 5, 6, 19, 16, 16), ver(kCover23, 9, 10, 20, 16, 16),
                             ver(kCover23, 13, 14, 21, 16, 16), ver(kCover23, 16, 17, 22, 16, 16), kVerEnd};

@@ -9,6 +9,7 @@
 #include "platform/gif.h"
 #include "platform/gs_core.h"
 #include "unitex_env.h"
+#include "world/pose.h"
 #include "world/view_work.h"
 
 namespace {
@@ -158,6 +159,31 @@ void expect_near3(const f32* a, const f32* b, f32 tol) {
     for (int c = 0; c < 3; c++) EXPECT_NEAR(a[c], b[c], tol) << c;
 }
 
+// A mech's joint cover bends about the joint its part E sits at: E hangs on
+// node A (the reference node of E's option-part record, a rigid kind-1
+// part), and B is the node above A in the skeleton. A cover whose A and B
+// lie elsewhere (an arm joint for a cover on the shin) stretches its full
+// ring from E to B across the picture.
+TEST_F(UnitExTest, MechCoversBendAboutTheJointTheirPartHangsOn) {
+    // The node above each node of the mech skeleton (-1: the root).
+    const s8 parent[19] = {-1, 0, 1, 2, 3, 4, 5, 2, 7, 8, 9, 2, 1, 12, 13, 14, 12, 16, 17};
+    int covers = 0;
+    for (const u8 t : {0x04, 0x05, 0x06, 0x0d, 0x0e, 0x0f}) {
+        SCOPED_TRACE(testing::Message() << "type 0x" << std::hex << int(t));
+        for (const PlVerDesc* d = PlVerTbl[t]; d && d->half; d++) {
+            const OptPartRec* r = PlOptList(PlOptDataOf(t));
+            while (r && r->node != -1 && r->node != d->e) r++;
+            ASSERT_TRUE(r && r->node == d->e) << "part " << int(d->e) << " has no option-part record";
+            EXPECT_EQ(r->kind, 1);
+            EXPECT_EQ(d->a, r->ref) << "part " << int(d->e);
+            ASSERT_LT(d->a, 19);
+            EXPECT_EQ(d->b, parent[d->a]) << "part " << int(d->e);
+            covers++;
+        }
+    }
+    EXPECT_EQ(covers, 16);
+}
+
 // With every part of the unit in one pose the joints are straight: each list
 // copy keeps its table's vertices, and one EX record is put.
 TEST_F(UnitExTest, StraightJointsLeaveTheRestVertices) {
@@ -218,11 +244,12 @@ TEST_F(UnitExTest, BentJointsTurnTheRingsByTheirShare) {
         EXPECT_EQ(c[k].normal[3], s[k].normal[3]);
     };
 
-    // Kind 1 (type 0x04, list 0: A 5, B 6, E 21).
+    // Kind 1 (type 0x04, list 0: A 14, B 13, E 21).
     PlWork* u = bound(0, 0x04, 0);
-    sceVu0CopyMatrix(u->parts_mtx[6], bent);
-    P_PlVerMove(u);
     const PlVerDesc& d = PlVerTbl[0x04][0];
+    ASSERT_TRUE(d.a == 14 && d.b == 13 && d.e == 21);
+    sceVu0CopyMatrix(u->parts_mtx[d.b], bent);
+    P_PlVerMove(u);
     c = copy_of(Vtx_work[0].entry[0].copy);
     s = Vtx_work[0].entry[0].source;
     for (s32 j = 0; j < d.half_count; j++) expect_turned(d.half[j] / 4, s[d.half[j] / 4], kTheta / 2);
