@@ -1584,28 +1584,28 @@ u32 attrs_needed(const Draw& d) {
     const bool uv = d.tme && d.tex.fst;
     return (d.fge || uv ? NEED_FU : 0u) | (d.zb || uv ? NEED_VZ : 0u) | (d.tme ? NEED_STQ : 0u);
 }
-inline Attr to_attr_lanes(const __m128d* v, u32 need) {
-    Attr a{};
+// Written straight into the line's record with stores as wide as the lanes:
+// a record put together on the stack and copied out is read back wider than
+// it was written, which stalls on every line.
+inline void to_attr_lanes(const __m128d* v, u32 need, Attr& a) {
+    static_assert(offsetof(Attr, g) == 4 && offsetof(Attr, a) == 12 && offsetof(Attr, u) == 20 &&
+                  offsetof(Attr, v) == 24 && offsetof(Attr, t) == offsetof(Attr, s) + 4);
     const __m128i rg = fx32_lanes(v[0]), ba = fx32_lanes(v[1]);
-    alignas(16) s32 c[4];
-    _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(rg, ba));
-    a.r = c[0], a.g = c[1], a.b = c[2], a.a = c[3];
-    if (need & (NEED_FU | NEED_VZ)) {
-        const __m128i fu = need & NEED_FU ? fx32_lanes(v[2]) : _mm_setzero_si128();
-        const __m128i vz = need & NEED_VZ ? fx32_lanes(v[3]) : _mm_setzero_si128();
-        _mm_store_si128((__m128i*)c, _mm_unpacklo_epi64(fu, vz));
-        a.f = c[0], a.u = c[1], a.v = c[2];
-    }
+    _mm_storeu_si128((__m128i*)&a.r, _mm_unpacklo_epi64(rg, ba));
+    __m128i fu = _mm_setzero_si128(), vz = _mm_setzero_si128();
+    if (need & NEED_FU) fu = fx32_lanes(v[2]);
+    if (need & NEED_VZ) vz = fx32_lanes(v[3]);
+    _mm_storel_epi64((__m128i*)&a.f, fu);
+    a.v = _mm_cvtsi128_si32(vz);
+    a.z = 0;
     if (need & NEED_VZ) {
         const double z = _mm_cvtsd_f64(_mm_unpackhi_pd(v[3], v[3]));
         a.z = z != z ? 0 : floor64(std::clamp(z, -1.0, 4294967296.0) * 65536.0);
     }
-    if (need & NEED_STQ) {
-        alignas(16) float f[4];
-        _mm_store_ps(f, _mm_movelh_ps(_mm_cvtpd_ps(v[4]), _mm_cvtpd_ps(v[5])));
-        a.s = f[0], a.t = f[1], a.q = f[2];
-    }
-    return a;
+    __m128 stq = _mm_setzero_ps();
+    if (need & NEED_STQ) stq = _mm_movelh_ps(_mm_cvtpd_ps(v[4]), _mm_cvtpd_ps(v[5]));
+    _mm_storel_pi((__m64*)&a.s, stq);
+    a.q = _mm_cvtss_f32(_mm_movehl_ps(stq, stq));
 }
 
 // Smallest integer >= n / d, for d > 0.
@@ -1714,7 +1714,9 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
         if (need & NEED_FU) eval(2);
         if (need & NEED_VZ) eval(3);
         if (need & NEED_STQ) eval(4), eval(5);
-        lines[n++] = SpanLine{(int)y, (int)xa, (int)xb, to_attr_lanes(v, need)};
+        SpanLine& line = lines[n++];
+        line.y = (int)y, line.x0 = (int)xa, line.x1 = (int)xb;
+        to_attr_lanes(v, need, line.a);
         if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
     }
     if (n) fn(d, lines, n, step_x);
