@@ -1139,6 +1139,17 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     // Chunks after the first start at an even x.
                     for (int cx = x0; cx < x1;) {
                         const int n = std::min(x1 - cx, CHUNK - (cx & 1));
+                        // The chunk's frame and Z asked for first (a block's line
+                        // of pixels is one cache line), so that they arrive while
+                        // its colours are worked out: a model's pixels are
+                        // otherwise spread over lines not read for a frame.
+                        for (int x = cx & ~7; x < cx + n; x += 8) {
+                            _mm_prefetch((const char*)g_mem + ((fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK),
+                                         _MM_HINT_T0);
+                            if constexpr (ZB)
+                                _mm_prefetch((const char*)g_mem + ((zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK),
+                                             _MM_HINT_T0);
+                        }
                         if (table) prepare(n);
                         // The colours of pixel x, or of x and x + 1.
                         auto one = [&](int x) {

@@ -323,7 +323,10 @@ BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2);
 // The opening's models: STQ strips with a 128 x 128 PSMT4 texture through a
 // 16-entry PSMCT32 palette, bilinear, fog, alpha test and Z (the texel cache
 // path; arg 1 uploads the texture again before each frame, as the opening
-// does, so that the cache is filled again).
+// does, so that the cache is filled again; arg 2 finds the frame and the Z
+// buffer out of the processor's caches, as a game frame's models do after
+// its clears, copies and the rest of the frame: 64 MB written outside the
+// timing before each frame).
 void BM_GameModelT4(benchmark::State& state) {
     set_up();
     std::vector<u8> texels(128 * 128 / 2);
@@ -344,9 +347,16 @@ void BM_GameModelT4(benchmark::State& state) {
     gs_write(GS_TEX0_1, 10240 | (u64)2 << 14 | (u64)PSMT4 << 20 | (u64)7 << 26 | (u64)7 << 30 | (u64)1 << 34 |
                             (u64)10560 << 37 | (u64)1 << 61);
     gs_write(GS_FOGCOL, 0x786050);
-    const bool again = state.range(0) != 0;
+    const bool again = state.range(0) == 1, cold = state.range(0) == 2;
+    std::vector<u8> evict(cold ? 64u << 20 : 0);
     for (auto _ : state) {
         if (again) upload();
+        if (cold) {
+            state.PauseTiming();
+            std::memset(evict.data(), (int)z_next, evict.size());
+            benchmark::DoNotOptimize(evict.data());
+            state.ResumeTiming();
+        }
         const u32 z = z_next++ * 16;
         for (u32 cy = 0; cy < 7; ++cy) {
             gs_write(GS_PRIM, 4 | IIP | TME | FGE);
@@ -362,7 +372,7 @@ void BM_GameModelT4(benchmark::State& state) {
     }
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1);
+BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2);
 
 // The per-frame clear: an untextured full-screen sprite with the reset
 // list's Z24 written (depth test ALWAYS), the whole blocks at once.
