@@ -55,8 +55,8 @@ screens=(
 "boot-logo|attract|400|The licensee logo: the test disc's star emblem over KESTRAX and LICENSED TEST DISC, after the two boot choices."
 "opening-ground|attract|1500|The opening's first 3D scene, nobody pressing anything: blocky buildings on a sand plain, a caption box at the top left."
 "opening-space|attract|3700|The opening's second scene: a small craft flying over dark blue plates in space, the caption strips below."
-"title|attract|5400|The title: a small TITLE LOGO picture in the middle of a dark blue field, the title mech low in front."
-"main-menu|attract|6500|The main menu the opening hands over to: five choice labels (arcade, free battle, campaign, options, quit; on the test disc placeholder labels LABEL 0 to 4) with the cursor on the first, and the logo."
+"title|attract|5400|The title: the KESTRAX plate in the middle of a dark blue field, the title craft low in front."
+"main-menu|attract|6500|The main menu the opening hands over to: ARCADE, FREE BATTLE, CAMPAIGN, OPTIONS and QUIT with the cursor band on the first, the emblem and the KESTRAX logo."
 "ranking-score|attract|8300|The score ranking the idle main menu times out into: rank rows with pilot names, sides, classes and battle counts."
 "ranking-side|attract|8900|The side ranking that follows: the globe picture split between the two sides, their captions and a comment line."
 "tutorial-demo|attract|10600|The tutorial demo after the rankings: a space battle replaying recorded inputs under its lesson window (HEADING 5, LESSON 4 TEXT 1) and the pad picture with the buttons of the lesson."
@@ -75,7 +75,7 @@ screens=(
 "game-over|arcade|12860|The game over pages after the lost battle: GAME OVER behind a line of feature text."
 "free-battle|arcade|14600|The free battle's selection screen (START in the side ranking after the game over, then the main menu's second choice): the name, stage and units menu, four slots (pad 1 and three CPU units, all random) and START."
 "name-entry|campaign|1200|The campaign's pilot name on the software keyboard: the letters J and E typed so far on the name line, the row of keys and the cursor."
-"start-demo|campaign|1660|The campaign's start scene after the name: a picture plate and caption strips on black (START at frame 2300 skips the rest)."
+"start-demo|campaign|1660|The campaign's start scene after the name: the ORDERS plate and the caption A NEW PILOT REPORTS FOR DUTY AT THE FRONT on black (START at frame 2300 skips the rest)."
 "campaign-event|campaign|2580|The first event window over the map when the campaign begins: WELCOME TO THE AUREN FORCES, PILOT. YOUR UNIT AWAITS ITS FIRST ORDERS."
 "campaign-map|campaign|2980|The campaign map after the event's three pages: the header (turn, points, side, map, units, rank, area), the numbered mission points, the side's list; the cursor moves to the first point."
 "campaign-mission|campaign|3140|The mission window of the first point: GRASS PLAIN - GROUND, GOAL: EMPTY THE ENEMY FORCE GAUGE, FOE: 2 UNITS AND A TANK, 1 UNIT, TANKS."
@@ -84,7 +84,7 @@ screens=(
 "free-brontar|free|3620|A free battle in space (stage 12) with pad 1 in the Brontar 0x21 against one CPU unit (the selection's slot 0 one step left of random, slots 1 and 2 emptied, slot 3 a random CPU unit, its level button pressed twice): the HUD (PILOT1, time 174, radar, AP 231 of 250, main weapon), the CPU unit MECH-11 under the lock-on reticle with its gauge and WARNING, over large flat green and noise-covered hull shapes; pad 1 flies forward and fires."
 "campaign-holdout|campaign-win|3140|The mission window of the map's second point (the cursor moved up and left to it): LAKESIDE BASE - GROUND, GOAL: HOLD OUT FOR 120 SECONDS, FOE: A UNIT THAT LEAVES AFTER 10 S, over the map."
 "campaign-win|campaign-win|11620|The end of the hold-out mission: TIME 000 with the unit still standing and YOU WIN over the battle; pad 1 pressed nothing from the sortie on."
-"campaign-result|campaign-win|12300|The result page after the won mission, over the result camera's view of the own unit: only the header's frame and the row rules, no digits, labels or pictures."
+"campaign-result|campaign-win|12300|The result page after the won mission, over the result camera's view of the own unit: BATTLE RESULT with the rows (destroyed 0, hit rate, evasion 100 %, side lost, time 120.00) and the target and loss counts on the right."
 "campaign-map-won|campaign-win|12800|The map after the won mission: the header's turn 002 and points 0400, and the event the win brings (event 95): its FACE 83 placeholder picture over the map and REPAIR CREWS RESTORE 500 VITAL TO ALL UNITS."
 )
 
@@ -96,8 +96,9 @@ md=docs/screens.md
     echo "# Screens"
     echo
     echo "Pictures of the program's screens as it draws them (640 x 224) from the"
-    echo "generated test disc, whose pictures are labelled placeholder cells,"
-    echo "so most screens show their layout rather than finished art. Made by"
+    echo "generated test disc: its menus, selections, campaign and result pictures"
+    echo "hold words; units, props and stages are still boxes with patterned"
+    echo "textures. Made by"
     echo
     echo "    bash scripts/screens.sh"
     echo
