@@ -13,44 +13,16 @@ namespace {
 constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80, kGroup0Table = 0x10;
 constexpr std::size_t kShipBlocks[2] = {0x17, 0x18};
 
-struct Rows {
-    int first, last;
-};
-
 }  // namespace
 
 std::vector<int> ship_shell_lists() {
-    std::vector<int> lists;
-    auto add = [&](int l) {
-        if (l < 0) return;
-        for (int x : lists)
-            if (x == l) return;
-        lists.push_back(l);
-    };
     // The ground tables and the space shell's (rows 0x8b to 0x96 of its
     // beam table name list 74, 0x97 on list 43).
-    for (const Rows r : {Rows{14, 26}, Rows{0x1b, 0x38}})
-        for (int i = r.first; i <= r.last; i++) {
-            add(shl03_param_tbl[std::size_t(i)].hit_list);
-            add(shl0d_param02_tbl[std::size_t(i)].hit_list);
-        }
-    for (const Rows r : {Rows{0x50, 0x57}, Rows{0x58, 0x5f}, Rows{0x8b, 0x9c}})
-        for (int i = r.first; i <= r.last; i++) {
-            add(shl01_param_tbl[std::size_t(i)].hit_list);
-            add(shl0d_param00_tbl[std::size_t(i)].hit_list);
-        }
-    for (const Rows r : {Rows{0x27, 0x27}, Rows{0x29, 0x6e}})
-        for (int i = r.first; i <= r.last; i++) {
-            add(shl02_param_tbl[std::size_t(i)].hit_list);
-            add(shl0d_param01_tbl[std::size_t(i)].hit_list);
-        }
-    for (const auto* t : {&shl1d_param00_tbl, &shl1d_param01_tbl})
-        for (const Rows r : {Rows{0, 23}, Rows{0x36, 0x4d}})
-            for (int i = r.first; i <= r.last; i++) {
-                const Shl1dParam& p = (*t)[std::size_t(i)];
-                if (!p.registration) add(p.hit_list);
-            }
-    return lists;
+    static const std::vector<ShellRows> rows = {
+        {3, 14, 26},   {3, 0x1b, 0x38}, {1, 0x50, 0x57}, {1, 0x58, 0x5f}, {1, 0x8b, 0x9c},
+        {2, 0x27, 0x27}, {2, 0x29, 0x6e}, {0x1d, 0, 23},  {0x1d, 0x36, 0x4d},
+    };
+    return shell_rows_lists(rows);
 }
 
 std::vector<u8> ship_shell_hit_lists(std::vector<u8> b) {

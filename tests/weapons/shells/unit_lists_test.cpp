@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "services/load_tables.h"
+#include "tests/common/disc_hit_pack.h"
 #include "tools/lib/disc_build.h"
 #include "weapons/shells/shell.h"
 
@@ -18,18 +19,7 @@ namespace {
 
 constexpr std::size_t kBlock = 0x6000, kRows = 0x600, kRowSize = 80;
 
-const std::vector<u8>& collision_blocks() {
-    static const std::vector<u8> blocks = [] {
-        const DiscSpec spec = test_disc_spec();
-        for (const auto& f : spec.files)
-            if (f.file_no == kHitPackFile && f.kind == DiscKind::pack) {
-                DiscContent c = f.make(0);
-                return c.entries.empty() ? std::vector<u8>{} : c.entries[0].data;
-            }
-        return std::vector<u8>{};
-    }();
-    return blocks;
-}
+const std::vector<u8>& collision_blocks() { return disc_collision_blocks(); }
 
 enum Root { kMech, kBrontar, kShip, kEnemy };
 
