@@ -14,6 +14,7 @@
 #include "services/keyboard.h"
 #include "tools/lib/disc_words.h"
 #include "tools/lib/menu_sheets.h"
+#include "tools/lib/scenes_disc.h"
 
 namespace {
 
@@ -36,6 +37,17 @@ Texels read4(const std::vector<std::uint8_t>& file) {
     for (int i = 0; i < t.w * t.h; i++) t.index.push_back((file[data + std::size_t(i / 2)] >> ((i & 1) * 4)) & 15);
     return t;
 }
+// The same for an 8-bit picture.
+Texels read8(const std::vector<std::uint8_t>& file) {
+    auto u16 = [&](std::size_t at) { return int(file[at] | file[at + 1] << 8); };
+    Texels t;
+    const std::size_t pic = 16;
+    t.w = u16(pic + 20);
+    t.h = u16(pic + 22);
+    const std::size_t data = pic + std::size_t(u16(pic + 12));
+    for (int i = 0; i < t.w * t.h; i++) t.index.push_back(file[data + std::size_t(i)]);
+    return t;
+}
 int filled(const Texels& t, int u0, int v0, int u1, int v1) {
     int n = 0;
     for (int v = v0; v < v1; v++)
@@ -48,7 +60,8 @@ bool placeholder(const std::string& s) {
     static const std::regex tag(
         "^(LABEL( [0-9]+)?|TITLE LOGO.*|LOGO|BAND|EMBLEM.*|SHADOW GLOW|[HILTKDGSBUWMPNCE][0-9]+|(EN|FR|DE|IT|ES)[- ].*|"
         "MAP PAGE.*|MAP [A-D]|LEG .*|CUR|PT[0-9 ]*|MINI.*|PLATE.*|.*SIDE [0-9]|UNIT [0-9]+.*|STAGE [0-9]+.*|D[0-9] [A-C]|"
-        "M[0-9]{2}|SEL|SQ|PG [LR]|TOP [0-9]+|HINT .*|PAD[0-9]|T[0-9A]|.* TEXT [0-9]+|NAME [0-9]+)$");
+        "M[0-9]{2}|SEL|SQ|PG [LR]|TOP [0-9]+|HINT .*|PAD[0-9]|T[0-9A]|.* TEXT [0-9]+|NAME [0-9]+|SLIDE.*|BANNER.*|"
+        "LIGHT [0-9]+|FLAME [0-9]+|FLARE [0-9]+|KX [0-9]+|WP [0-9]+|TITLE [AB]|CLOUD|PUFF|GLINT|GLOW|STREAK)$");
     return std::regex_match(s, tag);
 }
 
@@ -190,6 +203,98 @@ TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
         for (const auto& r : rects) EXPECT_GT(filled(t, r[0], r[1], r[2], r[3]), 0) << l << " " << r[0] << "," << r[1];
         for (int s = 0; s < 8; s++) EXPECT_GT(filled(t, 24 * s, 160, 24 * s + 24, 184), 0) << s;
     }
+}
+
+// The garage's large unit textures: the body cell one flat colour of the
+// unit type, each weapon cell one flat colour other than the body's.
+TEST(SheetWords, GarageUnitTexturesAreFlatColours) {
+    using namespace ocock1_layout;
+    auto flat = [](const Texels& t, int u0, int v0, int u1, int v1) {
+        const int first = t.at(u0, v0);
+        for (int v = v0; v < v1; v++)
+            for (int u = u0; u < u1; u++)
+                if (t.at(u, v) != first) return -1;
+        return first;
+    };
+    int weapons = 0;
+    std::vector<int> bodies;
+    for (int type = 0; type < kKxModels; type++) {
+        SCOPED_TRACE(type);
+        const Texels t = read4(garage_unit_texture(type, 1));
+        const int body = flat(t, kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1);
+        EXPECT_GT(body, 0);
+        bodies.push_back(body);
+        for (int e = 1; e < kWpModels; e++) {
+            if (kWpOwner[e] != (type == 21 ? 33 : type)) continue;
+            const ocock_cells::Uv c = wp_uv(e);
+            const int w = flat(t, c.u0, c.v0, c.u1, c.v1);
+            EXPECT_GT(w, 0) << e;
+            EXPECT_NE(w, body) << e;
+            weapons++;
+        }
+    }
+    EXPECT_GT(weapons, 0);
+    for (std::size_t i = 1; i < bodies.size(); i++) EXPECT_NE(bodies[i], bodies[i - 1]) << i;
+}
+
+// The ending's sheet and slides: every cell holds texels and no tag; the
+// banner's strips hold words.
+TEST(SheetWords, EndingPicturesHoldWords) {
+    struct Sheet {
+        int w, h;
+        std::vector<SheetCell> cells;
+        std::vector<std::uint8_t> file;
+    };
+    std::vector<Sheet> sheets = {{256, 512, ending_2d_cells(), kxtools::labelled_sheet8(256, 512, ending_2d_cells(), 1)}};
+    for (int i = 0; i < 10; i++)
+        sheets.push_back({256, 256, ending_slide_cells(i), kxtools::labelled_sheet8(256, 256, ending_slide_cells(i), 1)});
+    for (std::size_t s = 0; s < sheets.size(); s++) {
+        SCOPED_TRACE(s);
+        const Texels t = read8(sheets[s].file);
+        ASSERT_EQ(t.w, sheets[s].w);
+        ASSERT_EQ(t.h, sheets[s].h);
+        for (const SheetCell& c : sheets[s].cells) {
+            EXPECT_FALSE(placeholder(c.label)) << c.label;
+            EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0) << c.u0 << "," << c.v0;
+        }
+    }
+    int strips = 0;
+    for (const SheetCell& c : ending_2d_cells())
+        if (c.u1 - c.u0 == 256 && c.v1 - c.v0 == 24) {
+            EXPECT_FALSE(c.label.empty()) << c.v0;
+            strips++;
+        }
+    EXPECT_EQ(strips, kEndingBannerStrips);
+}
+
+// The light pictures: every cell holds texels; a glow is strongest at its
+// centre and clear at its corners; a flame's core sits low in the cell, its
+// top corners clear.
+TEST(SheetWords, LightPicturesShowTheirShapes) {
+    struct Page {
+        int w, h;
+        std::vector<GlowCell> cells;
+    };
+    const Page pages[] = {{256, 128, opening_page5_cells()},
+                          {256, 256, opening_page6_cells()},
+                          {64, 64, {{0, 0, 64, 64, GlowShape::round}, {0, 0, 64, 64, GlowShape::cloud}}}};
+    for (const Page& p : pages)
+        for (const GlowCell& c : p.cells) {
+            SCOPED_TRACE(std::to_string(c.u0) + "," + std::to_string(c.v0));
+            const Texels t = read4(glow_sheet(p.w, p.h, {c}, 1));
+            EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0);
+            EXPECT_EQ(t.at(c.u0, c.v0), 0);
+            EXPECT_EQ(t.at(c.u1 - 1, c.v0), 0);
+            const int cu = (c.u0 + c.u1) / 2, cv = (c.v0 + c.v1) / 2;
+            if (c.shape == GlowShape::flame) {
+                EXPECT_GT(t.at(cu, c.v0 + (c.v1 - c.v0) * 3 / 4), t.at(cu, c.v0 + (c.v1 - c.v0) / 6));
+                EXPECT_GE(t.at(cu, c.v0 + (c.v1 - c.v0) * 3 / 4), 8);
+            } else {
+                EXPECT_GT(t.at(cu, cv), 0);
+                EXPECT_GE(t.at(cu, cv), t.at(c.u0 + (c.u1 - c.u0) / 8, cv));
+                EXPECT_LE(t.at(cu, cv), 7);
+            }
+        }
 }
 
 }  // namespace

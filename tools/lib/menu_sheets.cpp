@@ -16,6 +16,7 @@ struct Cell {
     int u0, v0, u1, v1;   // end exclusive
     const char* label;
     unsigned flags = 0;
+    int ground = -1;
 };
 
 // The menu sheet's cells with their words in the five languages (English,
@@ -314,7 +315,7 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
         if (u0 >= u1 || v0 >= v1) continue;
         if (!(c.flags & kCellClear)) {
-            const std::uint8_t body = std::uint8_t(kGround + k % kGrounds);
+            const std::uint8_t body = std::uint8_t(kGround + (c.ground >= 0 ? c.ground : k) % kGrounds);
             const bool rim = u1 - u0 >= 8 && v1 - v0 >= 8 && !(c.flags & kCellPlain);
             for (int v = v0; v < v1; v++)
                 for (int u = u0; u < u1; u++) {
@@ -370,14 +371,14 @@ std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
 std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
     std::vector<Cell> c;
     c.reserve(cells.size());
-    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str(), s.flags});
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str(), s.flags, s.ground});
     return sheet(w, h, c.data(), int(c.size()), tag);
 }
 
 std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {
     std::vector<Cell> c;
     c.reserve(cells.size());
-    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str(), s.flags});
+    for (const SheetCell& s : cells) c.push_back({s.u0, s.v0, s.u1, s.v1, s.label.c_str(), s.flags, s.ground});
     return sheet(w, h, c.data(), int(c.size()), tag, false, true);
 }
 

@@ -23,6 +23,7 @@ struct SheetCell {
     int u0, v0, u1, v1;
     std::string label;
     unsigned flags = 0;
+    int ground = -1;   // the ground colour (0 to 11); -1 takes the cell's place in the list
 };
 
 // `language` 0 to 4: the language archive's menu sheet (file 708), its words

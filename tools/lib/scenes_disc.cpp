@@ -1,6 +1,7 @@
 #include "tools/lib/scenes_disc.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -49,22 +50,30 @@ Bytes pictures(int n, int w, int h, u32 tag, bool eight_bit = false) {
     return tim2_pack_write(files);
 }
 
+}  // namespace
+
 // The campaign packs' garage textures (entry 1): unit texture t of the
-// large models, the body cell "KX t" and the cells "WP e" of the type's
-// weapon models; (entry 2) the small unit pictures, name plate "PLATE p"
-// and picture "MINI p".
-Bytes garage_unit_pictures(u32 tag) {
+// large models, the body cell in a flat colour of the type and the cells of
+// the type's weapon models each in a flat colour of the weapon (another than
+// the body's); (entry 2) the small unit pictures, name plate and picture.
+std::vector<u8> garage_unit_texture(int t, u32 tag) {
     using namespace ocock1_layout;
-    std::vector<Bytes> files;
-    for (int t = 0; t < kKxModels; t++) {
-        std::vector<SheetCell> cells{{kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1, "KX " + std::to_string(t)}};
-        for (int e = 1; e < kWpModels; e++) {
-            if (kWpOwner[e] != (t == 21 ? 33 : t)) continue;
-            const ocock_cells::Uv c = wp_uv(e);
-            cells.push_back({c.u0, c.v0, c.u1, c.v1, "WP " + std::to_string(e)});
-        }
-        files.push_back(labelled_sheet(kKxTexW, kKxTexH, cells, tag * 32 + u32(t)));
+    const int body = t % 12;
+    std::vector<SheetCell> cells{{kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1, "", kCellPlain, body}};
+    for (int e = 1; e < kWpModels; e++) {
+        if (kWpOwner[e] != (t == 21 ? 33 : t)) continue;
+        const ocock_cells::Uv c = wp_uv(e);
+        const int weapon = (e * 5) % 12;
+        cells.push_back({c.u0, c.v0, c.u1, c.v1, "", kCellPlain, weapon == body ? (weapon + 1) % 12 : weapon});
     }
+    return labelled_sheet(kKxTexW, kKxTexH, cells, tag);
+}
+
+namespace {
+
+Bytes garage_unit_pictures(u32 tag) {
+    std::vector<Bytes> files;
+    for (int t = 0; t < ocock1_layout::kKxModels; t++) files.push_back(garage_unit_texture(t, tag * 32 + u32(t)));
     return tim2_pack_write(files);
 }
 // The unit type small picture p shows (pictures 0 to 3 type 0's weapon
@@ -115,11 +124,16 @@ Bytes face_sheet(s32 file) {
     return labelled_sheet8(256, 256, cells, u32(file));
 }
 
+}  // namespace
+
 // The ending's 2D picture (256 x 512): the 77 glyph cells of the credits
 // (ten to a row, 24 x 20 texels apart, each labelled with its character; the
 // space cell is left empty), the two title decorations and the nine banner
-// strips at the texel rows the banner draws from.
-Bytes ending_2d_sheet(u32 tag) {
+// strips at the texel rows the banner draws from. The banner's strips scroll
+// by one after another, left to right, so their words read as one line.
+const char* const kEndingBannerWords[kEndingBannerStrips] = {"THE WAR",  "IS OVER", "PEACE",     "RETURNS", "TO THE",
+                                                              "COLONIES", "THANK YOU", "FOR",     "PLAYING"};
+std::vector<SheetCell> ending_2d_cells() {
     static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,-&:'/()!?\"+#";
     std::vector<SheetCell> cells;
     for (int g = 0; g < 76; g++) {
@@ -127,21 +141,37 @@ Bytes ending_2d_sheet(u32 tag) {
         const int u = (g % 10) * 24, v = (g / 10) * 20;
         cells.push_back({u, v, u + w, v + 16, std::string(1, kChars[g])});
     }
-    cells.push_back({0, 200, 96, 220, "TITLE A"});
-    cells.push_back({128, 200, 224, 220, "TITLE B"});
-    static const int kStripTop[9] = {256, 280, 304, 328, 352, 376, 448, 472, 176};
-    for (int p = 0; p < 9; p++) cells.push_back({0, kStripTop[p], 256, kStripTop[p] + 24, "BANNER " + std::to_string(p)});
-    return labelled_sheet8(256, 512, cells, tag);
+    cells.push_back({0, 200, 96, 220, "", kCellPlain});
+    cells.push_back({128, 200, 224, 220, "", kCellPlain});
+    static const int kStripTop[kEndingBannerStrips] = {256, 280, 304, 328, 352, 376, 448, 472, 176};
+    for (int p = 0; p < kEndingBannerStrips; p++)
+        cells.push_back({0, kStripTop[p], 256, kStripTop[p] + 24, kEndingBannerWords[p], kCellClear});
+    return cells;
 }
 
 // A slide of the campaign ending (256 x 256): image A in the upper half,
-// image B in the lower half.
-Bytes ending_slide(int i, u32 tag) {
-    return labelled_sheet8(256, 256,
-                           {{0, 0, 256, 128, "SLIDE " + std::to_string(i) + " A"},
-                            {0, 128, 256, 256, "SLIDE " + std::to_string(i) + " B"}},
-                           tag);
+// image B in the lower half, each a flat picture with its caption along
+// its foot.
+const char* const kEndingSlideWords[kEndPictures][2] = {
+    {"THE LAST BATTLE", "THE GUNS FALL SILENT"}, {"THE FLEET", "COMES HOME"},        {"THE FRONT", "IS QUIET"},
+    {"THE PILOTS", "STAND DOWN"},                {"THE UNITS", "RETURN TO BASE"},   {"THE COLONIES", "REBUILD"},
+    {"THE HOME WORLD", "SIGNS THE PEACE"},       {"OLD FOES", "MEET AGAIN"},        {"THE HANGARS", "FALL EMPTY"},
+    {"A NEW DAY", "BEGINS"}};
+std::vector<SheetCell> ending_slide_cells(int i) {
+    const int s = i >= 0 && i < kEndPictures ? i : 0;
+    std::vector<SheetCell> cells;
+    for (int half = 0; half < 2; half++) {
+        const int v = half * 128;
+        cells.push_back({0, v, 256, v + 128, "", kCellPlain, (3 * s + half) % 12});
+        cells.push_back({8, v + 100, 248, v + 124, kEndingSlideWords[s][half], kCellClear});
+    }
+    return cells;
 }
+
+namespace {
+
+Bytes ending_2d_sheet(u32 tag) { return labelled_sheet8(256, 512, ending_2d_cells(), tag); }
+Bytes ending_slide(int i, u32 tag) { return labelled_sheet8(256, 256, ending_slide_cells(i), tag); }
 
 // Bytes that differ from file to file (motion files, the font pack's third entry).
 Bytes filler(std::size_t n, u32 tag) {
@@ -214,16 +244,15 @@ Bytes set_piece_model(int kind) {
 }
 
 // A set piece's texture pack: two small pattern pictures, then six 64 x 64
-// sheets for the translucent strips (words 2 to 7): the cloud banks' sheet
-// "CLOUD" at word 5 of kind 8 and word 4 of kind 10, a "LIGHT w" sheet at
-// every other word.
+// sheets for the translucent strips (words 2 to 7): a soft round glow, a
+// wider and fainter one for the cloud banks (word 5 of kind 8, word 4 of
+// kind 10).
 Bytes set_piece_pictures(int kind, u32 tag) {
     std::vector<Bytes> files;
     for (int i = 0; i < 2; i++) files.push_back(picture(16, 16, tag * 16 + u32(i)));
     for (int i = 2; i < 8; i++) {
         const bool cloud = (kind == 8 && i == 5) || (kind == 10 && i == 4);
-        files.push_back(labelled_sheet(64, 64, {{0, 0, 64, 64, cloud ? "CLOUD" : "LIGHT " + std::to_string(i)}},
-                                       tag * 16 + u32(i)));
+        files.push_back(glow_sheet(64, 64, {{0, 0, 64, 64, cloud ? GlowShape::cloud : GlowShape::round}}, tag * 16 + u32(i)));
     }
     return tim2_pack_write(files);
 }
@@ -310,18 +339,71 @@ std::vector<u8> start_demo_pack(int language, u32 tag) {
 
 // Opening page 5: the four flame cells and the two side-flare cells of the
 // title mech's flares, the emitters' puff, two specks and streak.
-std::vector<SheetCell> opening_page5_cells() {
-    return {{1, 1, 63, 63, "FLAME 0"},     {65, 1, 127, 63, "FLAME 1"},  {129, 1, 191, 63, "FLAME 2"},
-            {193, 1, 255, 63, "FLAME 3"},  {1, 65, 63, 127, "FLARE 4"},  {65, 65, 127, 127, "FLARE 5"},
-            {129, 65, 191, 127, "PUFF"},   {193, 65, 223, 95, "S1"},     {193, 97, 223, 127, "S2"},
-            {225, 65, 255, 127, "STREAK"}};
+std::vector<GlowCell> opening_page5_cells() {
+    return {{1, 1, 63, 63, GlowShape::flame},      {65, 1, 127, 63, GlowShape::flame},   {129, 1, 191, 63, GlowShape::flame},
+            {193, 1, 255, 63, GlowShape::flame},   {1, 65, 63, 127, GlowShape::flame},   {65, 65, 127, 127, GlowShape::flame},
+            {129, 65, 191, 127, GlowShape::cloud}, {193, 65, 223, 95, GlowShape::round}, {193, 97, 223, 127, GlowShape::round},
+            {225, 65, 255, 127, GlowShape::streak}};
 }
 
 // Opening page 6: the eye glints (graphics 6 to 8) and the eye-flash cells.
-std::vector<SheetCell> opening_page6_cells() {
-    return {{1, 1, 63, 63, "GLINT"},        {65, 1, 127, 63, "GLOW"},      {225, 33, 255, 63, "G7"},
-            {225, 1, 255, 31, "E4"},        {161, 225, 175, 239, "E0"},    {177, 225, 191, 239, "E1"},
-            {177, 241, 191, 255, "E2"},     {161, 241, 175, 255, "E3"}};
+std::vector<GlowCell> opening_page6_cells() {
+    return {{1, 1, 63, 63, GlowShape::round},       {65, 1, 127, 63, GlowShape::round},     {225, 33, 255, 63, GlowShape::round},
+            {225, 1, 255, 31, GlowShape::round},    {161, 225, 175, 239, GlowShape::round}, {177, 225, 191, 239, GlowShape::round},
+            {177, 241, 191, 255, GlowShape::round}, {161, 241, 175, 255, GlowShape::round}};
+}
+
+// Colours: 0 clear (the file's tag), 1 to 7 a warm white rising in strength
+// and cover, 8 to 15 flame colours from deep red to a pale yellow core.
+std::vector<u8> glow_sheet(int w, int h, const std::vector<GlowCell>& cells, u32 tag) {
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), u8(0));
+    auto put = [&](int u, int v, int i) {
+        const std::size_t at = std::size_t(v) * std::size_t(w) + std::size_t(u);
+        const int shift = int(at & 1) * 4;
+        p.pixels[at / 2] = u8((p.pixels[at / 2] & ~(15 << shift)) | (i & 15) << shift);
+    };
+    // A flame: a round foot and a pointed tip, in the cell's units (x -1 to
+    // 1 across, y 0 at the top to 1 at the foot).
+    auto in_flame = [](float x, float y) {
+        const float cy = 0.66f, rx = 0.9f, ry = 0.3f;
+        if (y >= cy) return (x / rx) * (x / rx) + ((y - cy) / ry) * ((y - cy) / ry) < 1.0f;
+        return y > 0.03f && std::fabs(x) < rx * std::sqrt((y - 0.03f) / (cy - 0.03f));
+    };
+    for (const GlowCell& c : cells) {
+        const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
+        if (u0 >= u1 || v0 >= v1) continue;
+        for (int v = v0; v < v1; v++)
+            for (int u = u0; u < u1; u++) {
+                const float x = (float(u - u0) + 0.5f) / float(u1 - u0) * 2.0f - 1.0f;
+                const float y = (float(v - v0) + 0.5f) / float(v1 - v0) * 2.0f - 1.0f;
+                int i = 0;
+                if (c.shape == GlowShape::flame) {
+                    static const float kScale[3] = {1.0f, 0.68f, 0.4f};
+                    static const int kColour[3] = {9, 11, 14};
+                    const float y01 = (y + 1.0f) * 0.5f, foot = 0.95f;
+                    for (int k = 0; k < 3; k++)
+                        if (in_flame(x / kScale[k], foot - (foot - y01) / kScale[k])) i = kColour[k];
+                } else {
+                    const float d = c.shape == GlowShape::streak ? std::max(std::fabs(y), x * x)
+                                                                 : std::sqrt(x * x + y * y);
+                    const float f = d < 1.0f ? (1.0f - d) * (1.0f - d) : 0.0f;
+                    i = std::min(7, int(f * (c.shape == GlowShape::cloud ? 5.0f : 9.0f)));
+                    if (c.shape == GlowShape::cloud && d < 0.9f) i = std::max(i, 1);
+                }
+                if (i) put(u, v, i);
+            }
+    }
+    for (int i = 0; i < 16; i++) {
+        u32 rgba = tag & 0xffffffu;   // 0: the file's tag, fully transparent
+        if (i >= 1 && i <= 7)
+            rgba = u32(255 * i / 7) | u32(244 * i / 7) << 8 | u32(214 * i / 7) << 16 | u32(0x80 * i / 7) << 24;
+        else if (i >= 8)
+            rgba = u32(200 + 55 * (i - 8) / 7) | u32(40 + 210 * (i - 8) / 7) << 8 | u32(10 + 190 * (i - 8) / 7) << 16 |
+                   0x80u << 24;
+        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = u8(rgba >> (8 * b));
+    }
+    return tim2_write(p);
 }
 
 std::vector<u8> scenes_disc_model(int parts, bool textured) {
@@ -665,8 +747,8 @@ void scenes_disc_add(DiscSpec* spec) {
                                return raw(opening_caption_sheet(language, 8, 717));
                            }});
     a.file(79, kOpeningPicture2, "opening pages 5 and 6 (flares, emitter glyphs, eye flash)", [] {
-        return tim2_pack_write({labelled_sheet(256, 128, opening_page5_cells(), 79 * 16),
-                                labelled_sheet(256, 256, opening_page6_cells(), 79 * 16 + 1)});
+        return tim2_pack_write({glow_sheet(256, 128, opening_page5_cells(), 79 * 16),
+                                glow_sheet(256, 256, opening_page6_cells(), 79 * 16 + 1)});
     }, kTitlePack);
     // The opening's mechs are unit type 0x04 on team 1: its unit model and
     // the team's pictures; the motion pack is type 0x04's stand-by pack, the

@@ -29,5 +29,23 @@ void scenes_disc_add(DiscSpec* spec);
 // The opening's pictures (shared with the tests): a caption sheet of a
 // language for texture word 7 or 8, and the cells of pages 5 and 6.
 std::vector<std::uint8_t> opening_caption_sheet(int language, int word, std::uint32_t tag);
-std::vector<kxtools::SheetCell> opening_page5_cells();
-std::vector<kxtools::SheetCell> opening_page6_cells();
+// The light pictures (4-bit, w x h): each cell a soft round glow, a wide
+// faint cloud, a soft streak across or a flat flame of three colours, the
+// rest clear.
+enum class GlowShape { round, cloud, streak, flame };
+struct GlowCell {
+    int u0, v0, u1, v1;   // end exclusive
+    GlowShape shape;
+};
+std::vector<std::uint8_t> glow_sheet(int w, int h, const std::vector<GlowCell>& cells, std::uint32_t tag);
+std::vector<GlowCell> opening_page5_cells();
+std::vector<GlowCell> opening_page6_cells();
+
+// The campaign garage's texture of large unit model t (flat colours of the
+// type and of its weapons at the cells the models read).
+std::vector<std::uint8_t> garage_unit_texture(int t, std::uint32_t tag);
+// The ending's pictures' cells: the 2D sheet's (glyphs, decorations and the
+// banner's nine strips) and slide i's.
+constexpr int kEndingBannerStrips = 9;
+std::vector<kxtools::SheetCell> ending_2d_cells();
+std::vector<kxtools::SheetCell> ending_slide_cells(int i);
