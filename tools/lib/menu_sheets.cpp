@@ -667,13 +667,19 @@ std::string campaign_words(int k, const char* label, bool garage) {
 }  // namespace
 
 // Every rectangle of the parts sheet with its words (the marks, cursors,
-// pips and mouths plain).
+// pips and mouths plain). The digits and small digits (cells 0 to 19) are
+// figures alone on clear texels, as wide as tall: the screens squeeze their
+// 20 x 20 and 16 x 16 cells into 12 x 16 sprites, where a ground and rim
+// would read as a framed box and letters of the 2D screens' proportion
+// would be a texel or two wide.
 std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
     using namespace ocock_layout;
     std::vector<SheetCell> cells;
     for (int k = 0; k < kUvs; k++) {
         const Uv& c = kUv.v[k];
-        if (c.sheet == 0 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, false)});
+        if (c.sheet == 0 && c.label)
+            cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, false),
+                             k < 20 ? kCellClear | kCellSquare : 0u});
     }
     // The garage's cells (the rows it shares with the map are drawn once).
     for (int k = 29; k < ocock1_layout::kUvs; k++) {
