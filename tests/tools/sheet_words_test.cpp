@@ -3,6 +3,7 @@
 // characters its keys enter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -159,6 +160,27 @@ TEST(SheetWords, CampaignSheetsHoldWords) {
         if (ocock1_layout::kUv.v[k].label) check(ocock1_layout::kUv.v[k], "garage", k);
     // The map itself below the header band has texels on both pages.
     for (const Texels& t : pages) EXPECT_GT(filled(t, 0, 40, ocock_layout::kMapW, ocock_layout::kMapH), 0);
+}
+
+// The header's digits and small digits: figures on clear texels (the
+// squeezed sprites would show a ground's rim as a framed box), at least
+// three texels wide.
+TEST(SheetWords, CampaignDigitsStandOnClearTexels) {
+    const Texels parts = read4(kxtools::campaign_parts_picture(1));
+    for (int k = 0; k < 20; k++) {
+        SCOPED_TRACE(k);
+        const ocock_cells::Uv& c = ocock_layout::kUv.v[k];
+        EXPECT_GT(filled(parts, c.u0, c.v0, c.u1, c.v1), 0);
+        for (int u : {int(c.u0), c.u1 - 1})
+            for (int v : {int(c.v0), c.v1 - 1}) EXPECT_EQ(parts.at(u, v), 0) << u << "," << v;
+        EXPECT_LT(filled(parts, c.u0, c.v0, c.u1, c.v0 + 1), c.u1 - c.u0);
+        EXPECT_LT(filled(parts, c.u0, c.v0, c.u0 + 1, c.v1), c.v1 - c.v0);
+        int left = c.u1, right = c.u0;
+        for (int v = c.v0; v < c.v1; v++)
+            for (int u = c.u0; u < c.u1; u++)
+                if (parts.at(u, v) == 2) left = std::min(left, u), right = std::max(right, u);
+        EXPECT_GE(right - left + 1, 3 * 2);
+    }
 }
 
 // The names the builder gives: no tags, and short enough for the narrowest
