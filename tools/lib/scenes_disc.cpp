@@ -127,8 +127,8 @@ Bytes face_sheet(s32 file) {
 }  // namespace
 
 // The ending's 2D picture (256 x 512): the 77 glyph cells of the credits
-// (ten to a row, 24 x 20 texels apart, each labelled with its character; the
-// space cell is left empty), the two title decorations and the nine banner
+// (ten to a row, 24 x 20 texels apart, each its character alone on clear
+// texels, as wide as tall; the space cell is left empty), the two title decorations and the nine banner
 // strips at the texel rows the banner draws from. The banner's strips scroll
 // by one after another, left to right, so their words read as one line.
 const char* const kEndingBannerWords[kEndingBannerStrips] = {"THE WAR",  "IS OVER", "PEACE",     "RETURNS", "TO THE",
@@ -139,7 +139,7 @@ std::vector<SheetCell> ending_2d_cells() {
     for (int g = 0; g < 76; g++) {
         const int w = g == 22 ? 24 : (g == 12 || g == 38 || g == 48) ? 19 : 16;
         const int u = (g % 10) * 24, v = (g / 10) * 20;
-        cells.push_back({u, v, u + w, v + 16, std::string(1, kChars[g])});
+        cells.push_back({u, v, u + w, v + 16, std::string(1, kChars[g]), kCellClear | kCellSquare});
     }
     cells.push_back({0, 200, 96, 220, "", kCellPlain});
     cells.push_back({128, 200, 224, 220, "", kCellPlain});
