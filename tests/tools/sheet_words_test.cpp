@@ -280,6 +280,13 @@ TEST(SheetWords, EndingPicturesHoldWords) {
             EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0) << c.u0 << "," << c.v0;
         }
     }
+    // The credit glyphs (the one-character cells) stand on clear texels.
+    const Texels sheet = read8(sheets[0].file);
+    for (const SheetCell& c : ending_2d_cells())
+        if (c.label.size() == 1) {
+            EXPECT_EQ(sheet.at(c.u0, c.v0), 0) << c.label;
+            EXPECT_EQ(sheet.at(c.u1 - 1, c.v1 - 1), 0) << c.label;
+        }
     int strips = 0;
     for (const SheetCell& c : ending_2d_cells())
         if (c.u1 - c.u0 == 256 && c.v1 - c.v0 == 24) {
