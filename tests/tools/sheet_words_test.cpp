@@ -327,3 +327,28 @@ TEST(SheetWords, LightPicturesShowTheirShapes) {
 }
 
 }  // namespace
+
+// The campaign's pilot faces are drawn faces: their rectangle is covered in
+// several flat colours, nothing lies outside it, and faces differ in look.
+TEST(SheetWords, CampaignFacesAreDrawnFaces) {
+    struct Case {
+        int face, w, h;
+    };
+    const Case cases[] = {{1, 180, 134}, {4, 180, 134}, {80, 256, 192}};
+    std::vector<std::vector<int>> seen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        const Texels t = read4(kxtools::campaign_face_picture(c.face, 1));
+        ASSERT_EQ(t.w, 256);
+        ASSERT_EQ(t.h, 192);
+        EXPECT_EQ(filled(t, 0, 0, c.w, c.h), c.w * c.h);
+        EXPECT_EQ(filled(t, 0, 0, 256, 192), c.w * c.h);
+        std::vector<int> colours;
+        for (int v = 0; v < c.h; v++)
+            for (int u = 0; u < c.w; u++)
+                if (std::find(colours.begin(), colours.end(), t.at(u, v)) == colours.end()) colours.push_back(t.at(u, v));
+        EXPECT_GE(colours.size(), 5u);
+        seen.push_back(t.index);
+    }
+    EXPECT_NE(seen[0], seen[1]);
+}

@@ -304,6 +304,39 @@ std::uint32_t cell_colour(int i) {
     return i >= kGround && i < kGround + kGrounds ? kGroundColours[i - kGround] : 0u;
 }
 
+// A face of flat colours filling (u0, v0)-(u1, v1): a plain backdrop, the
+// shoulders, the neck, the head with its hair, two eyes, brows and a closed
+// mouth. `look` picks the backdrop, hair and suit among the grounds.
+void face(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, int look) {
+    const int cw = u1 - u0, ch = v1 - v0;
+    if (cw < 8 || ch < 8) return;
+    const std::uint8_t back = std::uint8_t(kGround + 7 + look % 2 * 4), suit = std::uint8_t(kGround + look % 3 * 2),
+                       skin = std::uint8_t(kGround + 4), hair = look % 2 ? kEdge : std::uint8_t(kGround + 3),
+                       lip = std::uint8_t(kGround + 5);
+    // Positions in 1/64 of the cell's width and height.
+    auto inside = [](int x, int y, int cx, int cy, int rx, int ry) {   // in the ellipse (all in 1/64)
+        const long dx = x - cx, dy = y - cy;
+        return dx * dx * ry * ry + dy * dy * rx * rx <= long(rx) * rx * ry * ry;
+    };
+    for (int v = v0; v < v1; v++)
+        for (int u = u0; u < u1; u++) {
+            const int x = (u - u0) * 64 * 2 / cw, y = (v - v0) * 64 * 2 / ch;   // 1/128 of the cell
+            std::uint8_t t = back;
+            if (inside(x, y, 64, 140, 52, 34)) t = suit;
+            if (x >= 54 && x < 74 && y >= 80 && y < 112) t = skin;
+            if (inside(x, y, 64, 44, 30, 38)) t = hair;
+            if (inside(x, y, 64, 56, 25, 34)) t = skin;
+            if (y < 34 && inside(x, y, 64, 44, 30, 38)) t = hair;
+            for (int side : {-1, 1}) {
+                const int ex = 64 + side * 11;
+                if (y >= 43 && y < 46 && x >= ex - 6 && x < ex + 6) t = hair;
+                if (inside(x, y, ex, 53, 6, 4)) t = inside(x, y, ex, 53, 2, 3) ? kEdge : kInk;
+            }
+            if (y >= 76 && y < 79 && x >= 56 && x < 72) t = lip;
+            px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = t;
+        }
+}
+
 // Every cell (end exclusive) a flat ground of its own colour with a rim, its
 // words written in it; clear cells hold only their words; the rest of the
 // picture is transparent.
@@ -314,7 +347,9 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         const Cell& c = cells[k];
         const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
         if (u0 >= u1 || v0 >= v1) continue;
-        if (!(c.flags & kCellClear)) {
+        if (c.flags & kCellFace) {
+            face(px, w, u0, v0, u1, v1, k);
+        } else if (!(c.flags & kCellClear)) {
             const std::uint8_t body = std::uint8_t(kGround + (c.ground >= 0 ? c.ground : k) % kGrounds);
             const bool rim = u1 - u0 >= 8 && v1 - v0 >= 8 && !(c.flags & kCellPlain);
             for (int v = v0; v < v1; v++)
@@ -361,11 +396,12 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
 
 }  // namespace
 
-std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag) {
-    const std::string label = "FACE " + std::to_string(face);
-    const bool wide = face >= 80 && face <= 82;
-    const Cell cell{0, 0, wide ? 256 : 180, wide ? 192 : 134, label.c_str()};
-    return sheet(256, 192, &cell, 1, tag);
+std::vector<std::uint8_t> campaign_face_picture(int face_no, std::uint32_t tag) {
+    const bool wide = face_no >= 80 && face_no <= 82;
+    // Empty cells ahead of the face pick its look by the face number.
+    std::vector<Cell> cells(std::size_t(std::max(face_no, 0) % 6 + 1), Cell{0, 0, 0, 0, "", 0});
+    cells.back() = Cell{0, 0, wide ? 256 : 180, wide ? 192 : 134, "", kCellFace};
+    return sheet(256, 192, cells.data(), int(cells.size()), tag);
 }
 
 std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag) {

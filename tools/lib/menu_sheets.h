@@ -13,8 +13,10 @@ namespace kxtools {
 // A cell's look (SheetCell::flags): words alone on clear texels; words
 // flush left or right; glyphs as tall as wide in texels (for pictures shown
 // one texel a pixel down as well as across; the others take two texels a
-// pixel down); a ground with no rim.
-constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16;
+// pixel down); a ground with no rim; a talking face of flat colours (a
+// pilot's picture: hair, skin, eyes, a closed mouth and shoulders) in place
+// of the ground.
+constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16, kCellFace = 32;
 // The arrows a label can hold (as characters): up, down, right.
 constexpr char kArrowUp = 1, kArrowDown = 2, kArrowRight = 3;
 
@@ -47,8 +49,9 @@ std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag);
 // A campaign map page (0 or 1), 512 x 512: the map picture with the page's
 // points at the top, its names and captions below.
 std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag);
-// A pilot face of the campaign (256 x 192): one cell "FACE n" over the face's
-// rectangle (256 x 192 for faces 80 to 82, 180 x 134 for the others).
+// A pilot face of the campaign (256 x 192): one face cell over the face's
+// rectangle (256 x 192 for faces 80 to 82, 180 x 134 for the others), its
+// colours by the face number.
 std::vector<std::uint8_t> campaign_face_picture(int face, std::uint32_t tag);
 
 std::vector<std::uint8_t> labelled_sheet(int w, int h, const std::vector<SheetCell>& cells, std::uint32_t tag);

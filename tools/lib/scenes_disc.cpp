@@ -105,11 +105,12 @@ Bytes mission_pictures(s32 file) {
 }
 
 // A face picture of the briefing and the stand-by scenes (256 x 256): the
-// face cell "FACE n" over the pilot's texel rectangle, and for each face id
-// the file serves the two mouth cells "M1" and "M2" where kuchi_paku_tbl
+// face over the pilot's texel rectangle, and for each face id the file
+// serves the two plain mouth cells where kuchi_paku_tbl
 // takes them (the wider mouths first, so a narrower one stays whole).
 Bytes face_sheet(s32 file) {
-    std::vector<SheetCell> cells = {{0, 0, 256, 192, "FACE " + std::to_string(file - 1029)}};
+    std::vector<SheetCell> cells(std::size_t(file % 6), SheetCell{0, 0, 0, 0, "", 0});   // they pick the face's look
+    cells.push_back({0, 0, 256, 192, "", kCellFace});
     std::vector<s32> ids;
     for (s32 id = 1; id < kSbyFaceWords && id < kSbyMouthFaces; id++)
         if (sby_face_load_tbl[id] == file) ids.push_back(id);
@@ -118,7 +119,7 @@ Bytes face_sheet(s32 file) {
         for (int k = 0; k < 2; k++) {
             const u16* e = kuchi_paku_tbl[id][k];
             if (k == 1 && e[0] == kuchi_paku_tbl[id][0][0]) break;   // one cell serves both shapes
-            cells.push_back({e[0], e[1], e[0] + e[2], e[1] + e[3], k ? "M2" : "M1"});
+            cells.push_back({e[0], e[1], e[0] + e[2], e[1] + e[3], "", kCellPlain});
         }
     }
     return labelled_sheet8(256, 256, cells, u32(file));
