@@ -352,3 +352,5 @@ TEST(SheetWords, CampaignFacesAreDrawnFaces) {
     }
     EXPECT_NE(seen[0], seen[1]);
 }
+
+}  // namespace

@@ -90,17 +90,22 @@ Bytes garage_mini_pictures(u32 tag) {
     return tim2_pack_write(files);
 }
 // A mission picture file: picture j (the place of the mission in its map
-// point's row) in two halves, "f Mj A" and "f Mj B".
+// point's row) in two halves, the upper the name of the stage the file
+// serves, the lower which mission of the row it is.
 Bytes mission_pictures(s32 file) {
     using namespace ocock_layout;
+    static const char* const kOrdinals[kMissionPicturesPerFile] = {"FIRST", "SECOND", "THIRD",   "FOURTH",
+                                                                   "FIFTH", "SIXTH",  "SEVENTH", "EIGHTH"};
+    s32 stage = -1;
+    for (s32 s = 0; s < kSceneStages && stage < 0; s++)
+        if (campaign_mission_tex_auren[s] == file || campaign_mission_tex_ostrum[s] == file) stage = s;
+    const std::string place = stage >= 0 ? stage_name(stage) : "MISSION";
     std::vector<Bytes> files;
-    for (int j = 0; j < kMissionPicturesPerFile; j++) {
-        const std::string name = std::to_string(file) + " M" + std::to_string(j);
+    for (int j = 0; j < kMissionPicturesPerFile; j++)
         files.push_back(labelled_sheet(kMissionW, kMissionH,
-                                       {{0, 0, kMissionW, kMissionH / 2, name + " A"},
-                                        {0, kMissionH / 2, kMissionW, kMissionH, name + " B"}},
+                                       {{0, 0, kMissionW, kMissionH / 2, place},
+                                        {0, kMissionH / 2, kMissionW, kMissionH, std::string(kOrdinals[j]) + " MISSION"}},
                                        u32(file) * 16 + u32(j)));
-    }
     return tim2_pack_write(files);
 }
 
