@@ -273,7 +273,7 @@ TEST_F(TutorialRun, SpaceThenGroundShowingsRunTheirScriptsToTheWhiteFade) {
 
     // Lesson 5's second text staged alone with its box, on white, in English,
     // German, Italian and Spanish (the script's lines: three but in English),
-    // and lesson 13's second in Italian, its longest line a glyph longer: the
+    // and lesson 13's second in Italian, its longest line longer: the
     // box's top and the text 12 pixels higher with three lines, the box's
     // foot where it was; the text centred, from x = (640 - 10 n) / 2 for its
     // longest line of n (its first glyph's ink one texel in, its last
@@ -285,8 +285,8 @@ TEST_F(TutorialRun, SpaceThenGroundShowingsRunTheirScriptsToTheWhiteFade) {
         s32 text, lines, longest;
     };
     Shown two;
-    for (const Staged& c : {Staged{0, 21, 2, 15}, Staged{2, 21, 3, 15}, Staged{3, 21, 3, 15}, Staged{4, 21, 3, 15},
-                            Staged{3, 17, 3, 16}}) {
+    for (const Staged& c : {Staged{0, 21, 2, 18}, Staged{2, 21, 3, 24}, Staged{3, 21, 3, 22}, Staged{4, 21, 3, 25},
+                            Staged{3, 17, 3, 20}}) {
         Sys->language = c.language;
         ObjWork* b = TutoWorkSet(1, 0, c.lines, 4);
         ObjWork* t = TutoWorkSet(0, c.text, c.lines, 1);
