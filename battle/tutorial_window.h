@@ -95,4 +95,3 @@ extern const s32 waku_g_pos_ofs_tbl[2][2];
 // Labels of the sheet's cells, by the rows of the tables above (for the
 // disc builder).
 extern const char* const t02_labels[8];
-extern const char* const t03_labels[9];

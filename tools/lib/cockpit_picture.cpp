@@ -308,10 +308,19 @@ void hud_cells(Canvas& cv, int lang, bool tutorial) {
         cv.rect(u, v + h - 1, u + w - 1, v + h - 1, kWhite);
         cv.rect(u, v, u, v + h - 1, kWhite);
         cv.rect(u + w - 1, v, u + w - 1, v + h - 1, kWhite);
-        // The highlight: a bright cell with its button's name.
+        // The highlight: a bright cell with its button's mark, 7 x 7 in the
+        // middle: the four arrows of the directions, then the square,
+        // triangle, cross and circle of the face buttons.
+        static const char* const kMarks[8] = {
+            "...#.....###...#####....#......#......#......#...", "...#......#......#......#....#####...###.....#...",
+            "...#.....##....#############.######..##......#...", "...#......##..######.#############....##.....#...",
+            "########.....##.....##.....##.....##.....########", "...#.....#.#....#.#...#...#..#...#.#.....########",
+            "#.....#.#...#...#.#.....#.....#.#...#...#.#.....#", "..###...#...#.#.....##.....##.....#.#...#...###.."};
         const s16* c = t03_uv_tbl[i];
         cv.rect(c[0], c[1], c[2] - 1, c[3] - 1, kIconB);
-        text(cv, t03_labels[i], c[0] + 6, c[1] + 1, 6, 6);
+        const int mx = (c[0] + c[2]) / 2 - 3, my = c[1];
+        for (int k = 0; k < 49 && kMarks[i][k]; k++)
+            if (kMarks[i][k] == '#' && k / 7 < c[3] - c[1]) cv.rect(mx + k % 7, my + k / 7, mx + k % 7, my + k / 7, kWhite);
     }
     labelled_cell(cv, t05_uv_tbl, "WARNING", 3, 10, 8);
 }
