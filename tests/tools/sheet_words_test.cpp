@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/tutorial_window.h"
 #include "frontend/brief_layout.h"
 #include "frontend/keyconf.h"
 #include "frontend/ocock1_layout.h"
@@ -62,7 +63,8 @@ bool placeholder(const std::string& s) {
         "^(LABEL( [0-9]+)?|TITLE LOGO.*|LOGO|BAND|EMBLEM.*|SHADOW GLOW|[HILTKDGSBUWMPNCE][0-9]+|(EN|FR|DE|IT|ES)[- ].*|"
         "MAP PAGE.*|MAP [A-D]|LEG .*|CUR|PT[0-9 ]*|MINI.*|PLATE.*|.*SIDE [0-9]|UNIT [0-9]+.*|STAGE [0-9]+.*|D[0-9] [A-C]|"
         "M[0-9]{2}|SEL|SQ|PG [LR]|TOP [0-9]+|HINT .*|PAD[0-9]|T[0-9A]|.* TEXT [0-9]+|NAME [0-9]+|SLIDE.*|BANNER.*|"
-        "LIGHT [0-9]+|FLAME [0-9]+|FLARE [0-9]+|KX [0-9]+|WP [0-9]+|TITLE [AB]|CLOUD|PUFF|GLINT|GLOW|STREAK)$");
+        "LIGHT [0-9]+|FLAME [0-9]+|FLARE [0-9]+|KX [0-9]+|WP [0-9]+|TITLE [AB]|CLOUD|PUFF|GLINT|GLOW|STREAK|"
+        "FACE [0-9]+|HEADING [0-9]+|LESSON .*|TEXT [0-9]+|THIRD LINE|[0-9]+ M[0-9] [AB]|UP|DN|LT|RT|SH|ML|JP|ST)$");
     return std::regex_match(s, tag);
 }
 
@@ -351,6 +353,38 @@ TEST(SheetWords, CampaignFacesAreDrawnFaces) {
         seen.push_back(t.index);
     }
     EXPECT_NE(seen[0], seen[1]);
+}
+
+// The tutorial's lesson texts and headings: words, not tags, each language
+// its own, in the glyphs of the text font.
+TEST(SheetWords, TutorialTextsAndHeadingsAreWords) {
+    static const char kGlyphs[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.,!?-:";
+    for (int h = 0; h < 8; h++) EXPECT_FALSE(placeholder(t02_labels[h])) << t02_labels[h];
+    for (int t = 5; t < kTutoTexts; t++) {
+        std::string first;
+        for (int l = 0; l < kTutoLanguages; l++) {
+            std::string line, text;
+            for (const u16* c = tuto_str_tbl_tbl[l][t]; *c != 0xffff; c++) {
+                if (*c == 0x3001) {   // a new line: the line before holds words
+                    EXPECT_FALSE(placeholder(line)) << line;
+                    line.clear();
+                    text += '/';
+                    continue;
+                }
+                char ch = ' ';
+                if (*c != 0x3000) {
+                    ASSERT_LT(*c, sizeof kGlyphs - 1);
+                    ch = kGlyphs[*c];
+                }
+                line += ch;
+                text += ch;
+            }
+            EXPECT_FALSE(placeholder(line)) << line;
+            EXPECT_GE(text.size(), 12u) << t << " " << l;
+            if (l == 0) first = text;
+            else EXPECT_NE(text, first) << t << " " << l;
+        }
+    }
 }
 
 }  // namespace
