@@ -349,6 +349,12 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         if (u0 >= u1 || v0 >= v1) continue;
         if (c.flags & kCellFace) {
             face(px, w, u0, v0, u1, v1, k);
+        } else if (c.flags & kCellMouth) {
+            for (int v = v0; v < v1; v++)
+                for (int u = u0; u < u1; u++) {
+                    const bool lip = u == u0 || v == v0 || u == u1 - 1 || v == v1 - 1;
+                    px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = lip ? std::uint8_t(kGround + 5) : kEdge;
+                }
         } else if (!(c.flags & kCellClear)) {
             const std::uint8_t body = std::uint8_t(kGround + (c.ground >= 0 ? c.ground : k) % kGrounds);
             const bool rim = u1 - u0 >= 8 && v1 - v0 >= 8 && !(c.flags & kCellPlain);

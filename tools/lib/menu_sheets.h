@@ -15,8 +15,10 @@ namespace kxtools {
 // one texel a pixel down as well as across; the others take two texels a
 // pixel down); a ground with no rim; a talking face of flat colours (a
 // pilot's picture: hair, skin, eyes, a closed mouth and shoulders) in place
-// of the ground.
-constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16, kCellFace = 32;
+// of the ground; an open mouth (lips round a dark inside) for a face's
+// speaking frames.
+constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16, kCellFace = 32,
+                   kCellMouth = 64;
 // The arrows a label can hold (as characters): up, down, right.
 constexpr char kArrowUp = 1, kArrowDown = 2, kArrowRight = 3;
 

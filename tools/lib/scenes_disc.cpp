@@ -111,7 +111,7 @@ Bytes mission_pictures(s32 file) {
 
 // A face picture of the briefing and the stand-by scenes (256 x 256): the
 // face over the pilot's texel rectangle, and for each face id the file
-// serves the two plain mouth cells where kuchi_paku_tbl
+// serves the two open mouth cells where kuchi_paku_tbl
 // takes them (the wider mouths first, so a narrower one stays whole).
 Bytes face_sheet(s32 file) {
     std::vector<SheetCell> cells(std::size_t(file % 6), SheetCell{0, 0, 0, 0, "", 0});   // they pick the face's look
@@ -124,7 +124,7 @@ Bytes face_sheet(s32 file) {
         for (int k = 0; k < 2; k++) {
             const u16* e = kuchi_paku_tbl[id][k];
             if (k == 1 && e[0] == kuchi_paku_tbl[id][0][0]) break;   // one cell serves both shapes
-            cells.push_back({e[0], e[1], e[0] + e[2], e[1] + e[3], "", kCellPlain});
+            cells.push_back({e[0], e[1], e[0] + e[2], e[1] + e[3], "", kCellMouth});
         }
     }
     return labelled_sheet8(256, 256, cells, u32(file));
