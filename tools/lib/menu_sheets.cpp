@@ -310,7 +310,7 @@ std::uint32_t cell_colour(int i) {
 void face(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, int look) {
     const int cw = u1 - u0, ch = v1 - v0;
     if (cw < 8 || ch < 8) return;
-    const std::uint8_t back = std::uint8_t(kGround + 7 + look % 2 * 4), suit = std::uint8_t(kGround + look % 3 * 2),
+    const std::uint8_t back = std::uint8_t(kGround + 7 + look % 2 * 4), suit = std::uint8_t(kGround + look % 3),
                        skin = std::uint8_t(kGround + 4), hair = look % 2 ? kEdge : std::uint8_t(kGround + 3),
                        lip = std::uint8_t(kGround + 5);
     // Positions in 1/64 of the cell's width and height.
