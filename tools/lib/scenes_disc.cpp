@@ -90,16 +90,17 @@ Bytes garage_mini_pictures(u32 tag) {
     return tim2_pack_write(files);
 }
 // A mission picture file: picture j (the place of the mission in its map
-// point's row) in two halves, the upper the name of the stage the file
-// serves, the lower which mission of the row it is.
+// point's row) in two halves, the upper the faction whose missions the file
+// shows, the lower which mission of the row it is. A file serves every other
+// stage of its faction, so the pictures name no stage.
 Bytes mission_pictures(s32 file) {
     using namespace ocock_layout;
     static const char* const kOrdinals[kMissionPicturesPerFile] = {"FIRST", "SECOND", "THIRD",   "FOURTH",
                                                                    "FIFTH", "SIXTH",  "SEVENTH", "EIGHTH"};
-    s32 stage = -1;
-    for (s32 s = 0; s < kSceneStages && stage < 0; s++)
-        if (campaign_mission_tex_auren[s] == file || campaign_mission_tex_ostrum[s] == file) stage = s;
-    const std::string place = stage >= 0 ? stage_name(stage) : "MISSION";
+    int faction = -1;
+    for (s32 s = 0; s < kSceneStages && faction < 0; s++)
+        faction = campaign_mission_tex_auren[s] == file ? 0 : campaign_mission_tex_ostrum[s] == file ? 1 : -1;
+    const std::string place = faction >= 0 ? faction_name(faction) + " ORDERS" : "ORDERS";
     std::vector<Bytes> files;
     for (int j = 0; j < kMissionPicturesPerFile; j++)
         files.push_back(labelled_sheet(kMissionW, kMissionH,
