@@ -328,8 +328,6 @@ TEST(SheetWords, LightPicturesShowTheirShapes) {
         }
 }
 
-}  // namespace
-
 // The campaign's pilot faces are drawn faces: their rectangle is covered in
 // several flat colours, nothing lies outside it, and faces differ in look.
 TEST(SheetWords, CampaignFacesAreDrawnFaces) {
