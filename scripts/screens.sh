@@ -59,7 +59,7 @@ screens=(
 "main-menu|attract|6500|The main menu the opening hands over to: ARCADE, FREE BATTLE, CAMPAIGN, OPTIONS and QUIT with the cursor band on the first, the emblem and the KESTRAX logo."
 "ranking-score|attract|8300|The score ranking the idle main menu times out into: rank rows with pilot names, sides, classes and battle counts."
 "ranking-side|attract|8900|The side ranking that follows: the globe picture split between the two sides, their captions and a comment line."
-"tutorial-demo|attract|10600|The tutorial demo after the rankings: a space battle replaying recorded inputs under its lesson window (HEADING 5, LESSON 4 TEXT 1) and the pad picture with the buttons of the lesson."
+"tutorial-demo|attract|10600|The tutorial demo after the rankings: a space battle replaying recorded inputs under its lesson window (the lesson's heading and instructions) and the pad picture with the buttons of the lesson."
 "play-demo|attract|26300|The play demo of the attract loop's second turn: a space battle of CPU pilots on a stage with a Brontar on each side, no HUD; a shot bursts on a unit."
 "options|arcade|960|The options screen's game settings (options from the main menu, then the first item): difficulty, damage, time limit, output and the volumes; the time limit just set to its shortest (two presses left)."
 "arcade-team|arcade|1520|The arcade game's team selection, fading in: the two sides' emblems and labels over the side picture."
@@ -85,7 +85,7 @@ screens=(
 "campaign-holdout|campaign-win|3140|The mission window of the map's second point (the cursor moved up and left to it): LAKESIDE BASE - GROUND, GOAL: HOLD OUT FOR 120 SECONDS, FOE: A UNIT THAT LEAVES AFTER 10 S, over the map."
 "campaign-win|campaign-win|11620|The end of the hold-out mission: TIME 000 with the unit still standing and YOU WIN over the battle; pad 1 pressed nothing from the sortie on."
 "campaign-result|campaign-win|12300|The result page after the won mission, over the result camera's view of the own unit: BATTLE RESULT with the rows (destroyed 0, hit rate, evasion 100 %, side lost, time 120.00) and the target and loss counts on the right."
-"campaign-map-won|campaign-win|12800|The map after the won mission: the header's turn 002 and points 0400, and the event the win brings (event 95): its FACE 83 placeholder picture over the map and REPAIR CREWS RESTORE 500 VITAL TO ALL UNITS."
+"campaign-map-won|campaign-win|12800|The map after the won mission: the header's turn 002 and points 0400, and the event the win brings (event 95): its drawn face over the map and REPAIR CREWS RESTORE 500 VITAL TO ALL UNITS."
 )
 
 out=docs/screens
