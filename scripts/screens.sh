@@ -3,7 +3,7 @@
 # docs/screens.md, made from the real program on the generated test disc.
 # Builds the program and the disc builder (release, only those), writes the
 # disc, runs the program headless once for each pad script of
-# scripts/screens/ (the five runs side by side, each with a memory-card
+# scripts/screens/ (the six runs side by side, each with a memory-card
 # folder of its own that starts empty), dumping every tenth frame
 # into a temporary folder, and copies the chosen frames. docs/screens/ and
 # docs/screens.md are written anew on each run; the same checkout gives the
@@ -30,7 +30,7 @@ run() {
 }
 
 # The runs (name and length), side by side; each ends at its --frames.
-runs=("attract 26400" "arcade 14700" "campaign 4600" "campaign-win 12900" "free 3700")
+runs=("attract 26400" "arcade 14700" "campaign 4600" "campaign-win 12900" "campaign-ship 26200" "free 3700")
 pids=()
 for r in "${runs[@]}"; do
     read -r name frames <<<"$r"
@@ -86,6 +86,9 @@ screens=(
 "campaign-win|campaign-win|11620|The end of the hold-out mission: TIME 000 with the unit still standing and YOU WIN over the battle; pad 1 pressed nothing from the sortie on."
 "campaign-result|campaign-win|12300|The result page after the won mission, over the result camera's view of the own unit: BATTLE RESULT with the rows (destroyed 0, hit rate, evasion 100 %, side lost, time 120.00) and the target and loss counts on the right."
 "campaign-map-won|campaign-win|12800|The map after the won mission: the header's turn 002 and points 0400, and the event the win brings (event 95): its drawn face over the map and REPAIR CREWS RESTORE 500 VITAL TO ALL UNITS."
+"campaign-escort|campaign-ship|8380|The second faction's mission 25 (opened by the won mission 18, whose marked leader pad 1 drove off by walking at it, striking and firing) at the map's third point: GRASS PLAIN - GROUND, GOAL: SEE 1 OWN MARKED UNIT OUT OR EMPTY THE ENEMY FORCE GAUGE, with the ORDERS and FIRST MISSION plates."
+"battleship-win|campaign-ship|25900|The end of the escort mission: YOU WIN over the battle once the own battleship (type 0x38) has left the field; pad 1 pressed nothing from the sortie on."
+"battleship|campaign-ship|26100|The stage-clear camera after the escort mission won: the own battleship, a long flat hull in the test disc's boxes, flying off high over the plain."
 )
 
 out=docs/screens
@@ -108,6 +111,8 @@ md=docs/screens.md
     echo "\`arcade.txt\`: the options, an arcade game and the free battle's"
     echo "selection; \`campaign.txt\`: the start of a campaign;"
     echo "\`campaign-win.txt\`: a campaign's hold-out mission won by waiting;"
+    echo "\`campaign-ship.txt\`: the second faction's first mission won, then"
+    echo "its battleship escort won by waiting;"
     echo "\`free.txt\`: a free battle in a Brontar; all on pad 1) and"
     echo "copies the frames below. Running it again writes this page and"
     echo "\`docs/screens/\` anew. Frame numbers count from the first frame shown."
@@ -136,14 +141,23 @@ cat >>"$md" <<'EOF'
   time runs out first, and outside the campaign a time over is lost by both
   sides, whose result page (`result`) leads to the game over. The campaign's
   hold-out missions are won by the clock instead (`campaign-win`).
-- A battleship battle: the arcade's second course begins on stage 3, whose
-  battle names the other side's battleship (type 0x37) as its third CPU unit,
-  but in the first 1,100 frames of that battle no battleship ran (only the
-  stand-by scene's ship prop had), so no frame shows one; the campaign's
-  battleship missions come from mission 26 on, after many won missions.
+- A battleship in the battle's own view: in the escort mission
+  (`campaign-ship`) the frames looked at show the own battleship nowhere in
+  the view behind the own unit (the ship flies high and away); the
+  stage-clear camera after the win shows it (`battleship`).
+  The arcade's special-unit rows (the stage's target unit, entry 2 of the
+  CPU list) stand last in their lists, behind the drop-in rows, and name
+  types their stages' target tables do not give (stage 3's lists bring a
+  Brontar 0x21, its target table the battleships 0x37, 0x31 and 0x33 or
+  the Brontar 0x27), so no arcade battle brings its battleship.
 - The ending: it follows the campaign's last mission (75 of the first
-  faction, 92 of the second) won; the arcade game's last stage leads to the
-  game over, not to the ending.
+  faction, 92 of the second) won, but the campaign's mission tables open
+  only the first missions of each faction (10, 11, 12 and 20; 18, 25 and
+  34) and the fallback missions 105 and 108, never the last ones; a
+  campaign saved at its last missions cannot be brought back either, since
+  the program never enters the card screens (the map menu's cursor skips
+  the card entry). The arcade game's last stage leads to the game over,
+  not to the ending.
 - The campaign's count-up result pages: the won mission goes from the
   battle's result page straight back to the map; the campaign flow shows
   them after the ending.
