@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@
 #include "frontend/ocock_layout.h"
 #include "services/keyboard.h"
 #include "tools/lib/disc_words.h"
+#include "tools/lib/font_write.h"
+#include "tools/lib/language_picture.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/scenes_disc.h"
 
@@ -381,6 +384,31 @@ TEST(SheetWords, TutorialTextsAndHeadingsAreWords) {
             EXPECT_GE(text.size(), 12u) << t << " " << l;
             if (l == 0) first = text;
             else EXPECT_NE(text, first) << t << " " << l;
+        }
+    }
+}
+
+// The challenger banner's two lines in every language: each letter whole in
+// its 12-texel cell, the font's 5 x 7 glyph at two texels a column and four
+// rows a glyph row (the half-width glyph's 14 rows doubled), its bottom row
+// included ("HERE COMES" with the E's foot and the O closed).
+TEST(SheetWords, ChallengerBannerLettersAreWhole) {
+    for (int lang = 0; lang < 5; lang++) {
+        const Texels t = read8(language_basic_picture(lang));
+        ASSERT_EQ(t.w, 256);
+        const char* const* text = language_challenger_text(lang);
+        for (int line = 0; line < 2; line++) {
+            const int n = int(std::strlen(text[line])), left = (256 - n * 12) / 2;
+            for (int i = 0; i < n; i++) {
+                const std::vector<std::uint8_t> g = kxtools::font_small_glyph(text[line][i]);
+                int wrong = 0;
+                for (int y = 0; y < 28; y++)
+                    for (int x = 0; x < 12; x++) {
+                        const bool ink = x < 10 && g[std::size_t((y / 4) * 5 + x / 2)];
+                        wrong += (t.at(left + 12 * i + x, 28 * line + y) == 1) != ink;
+                    }
+                EXPECT_EQ(wrong, 0) << "language " << lang << " line " << line << " letter " << text[line][i];
+            }
         }
     }
 }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr int kWidth = 256, kHeight = 128;
 constexpr int kTextRows = 56, kLineRows = 28;
-constexpr int kCell = 12;   // a half-width glyph is 10 texels wide
+constexpr int kCell = 12;       // a half-width glyph is 10 texels wide
+constexpr int kGlyphTop = 4;    // and its 14 rows start at the cell's row 4
 
 const char* const kText[5][2] = {
     {"HERE COMES", "A CHALLENGER"}, {"VOICI UN", "ADVERSAIRE"}, {"ACHTUNG", "HERAUSFORDERER"},
@@ -79,10 +80,11 @@ std::vector<std::uint8_t> language_basic_picture(int lang) {
             const unsigned char c = static_cast<unsigned char>(s[i]);
             if (c <= 0x20 || c > 0x7e) continue;
             const std::vector<std::uint8_t> g = font_glyph_pixels(font, 1 + (c - 0x21));
-            // Rows doubled: the banner draws the 28 rows on 14 lines.
+            // The half-width glyph's ink is in the cell's rows 4 to 17; those
+            // 14 rows doubled, as the banner draws the 28 rows on 14 lines.
             for (int gy = 0; gy < 14; gy++)
                 for (int gx = 0; gx < 10; gx++) {
-                    if (g[std::size_t(gy * 22 + gx)] < 8) continue;
+                    if (g[std::size_t((kGlyphTop + gy) * 22 + gx)] < 8) continue;
                     for (int r = 0; r < 2; r++) {
                         const int y = line * kLineRows + 2 * gy + r, x = left + i * kCell + gx;
                         if (x >= 0 && x < kWidth) pic.pixels[std::size_t(y * kWidth + x)] = kLetter;
