@@ -80,16 +80,19 @@ constexpr SlotTable make_slots() {
             put(t, base + 1, 542, y - 4, 582, y + 10);
             row(t, base + 2, 3, 590, y, 8, 8);
         }
-    // Split weapon lines: per player, per weapon an icon and three digits.
+    // Split weapon lines: per player, per weapon an icon and three digits
+    // (x to x + 25) over the ammunition bar at x; the icon, 24 wide, on the
+    // screen's inner side of the digits, 11 pixels from them: right of
+    // player 0's (x 63 to 87), left of player 1's (x 543 to 567).
     for (int p = 0; p < 2; p++) {
-        const int x = p ? 579 : 27;
+        const int x = p ? 579 : 27, icon = p ? x - 36 : x + 36;
         for (int i = 0; i < 2; i++) {
             const int base = 67 + 8 * p + 4 * i, y = 184 + 14 * i;
-            put(t, base, x - 26 + (p ? -10 : 36), y - 2, x + (p ? -12 : 58), y + 8);
+            put(t, base, icon, y - 2, icon + 24, y + 8);
             row(t, base + 1, 3, x, y, 8, 8);
         }
         const int base = 83 + 4 * p, y = 198;
-        put(t, base, x - 26 + (p ? -10 : 36), y - 2, x + (p ? -12 : 58), y + 8);
+        put(t, base, icon, y - 2, icon + 24, y + 8);
         row(t, base + 1, 3, x, y, 8, 8);
     }
     // Boost labels.

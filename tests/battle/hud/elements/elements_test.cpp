@@ -573,3 +573,27 @@ TEST_F(LockOn, ZoomOfANewTarget) {
     }
     EXPECT_EQ(scale, (std::vector<f32>{2.5f, 2.5f, 2.0f, 1.5f, 1.0f, 1.0f}));
 }
+
+// Every weapon line of both layouts (one screen: label, icon, three digits;
+// split screen, per player: icon, three digits) keeps its icon, label and
+// digits apart, so the count reads beside the icon; each on the screen.
+TEST(HudLayout, WeaponLinesKeepIconsOffTheirDigits) {
+    struct Line {
+        int first, slots;   // the line's first slot; slots of icon/label before the digits
+    };
+    const Line lines[] = {{52, 2}, {57, 2}, {62, 2},                            // one screen
+                          {67, 1}, {71, 1}, {75, 1}, {79, 1}, {83, 1}, {87, 1}};  // split
+    auto overlap = [](int a, int b) {
+        const auto& p = cock_pos_tbl[a];
+        const auto& q = cock_pos_tbl[b];
+        return p[0][0] <= q[1][0] && q[0][0] <= p[1][0] && p[0][1] <= q[1][1] && q[0][1] <= p[1][1];
+    };
+    for (const Line& l : lines) {
+        const int end = l.first + l.slots + 3;
+        for (int a = l.first; a < end; a++) {
+            const auto& p = cock_pos_tbl[a];
+            EXPECT_TRUE(p[0][0] >= 0 && p[1][0] < 640 && p[0][1] >= 0 && p[1][1] < 224) << "slot " << a;
+            for (int b = a + 1; b < end; b++) EXPECT_FALSE(overlap(a, b)) << "slots " << a << " and " << b;
+        }
+    }
+}
