@@ -21,7 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The palette every cockpit picture shares: 0 clear, 1 to 15 white at rising
 // alpha (the font's intensities), then the colours of the drawings.
-enum : std::uint8_t { kClear = 0, kWhite = 15, kSkin = 32, kHair, kEye, kMouth, kCloth, kRim, kGrid, kIconA, kIconB, kCell = 48 };
+enum : std::uint8_t { kClear = 0, kWhite = 15, kSkin = 32, kHair, kEye, kMouth, kCloth, kRim, kGrid, kIconA, kIconB, kShade, kCell = 48 };
 constexpr int kCellColours = 12;   // the label cells' colours from kCell on
 
 struct Canvas {
@@ -40,6 +40,7 @@ struct Canvas {
         colour(kGrid, 0x40ffffffu);
         colour(kIconA, 0x8040e0ffu);
         colour(kIconB, 0x80ffc040u);
+        colour(kShade, 0x80000000u);
         // Label cells: dark colours of their own, so white writing reads.
         const std::uint32_t cells[kCellColours] = {0x80602020u, 0x80206020u, 0x80202060u, 0x80505010u,
                                                    0x80501050u, 0x80105050u, 0x80703010u, 0x80107030u,
@@ -231,6 +232,28 @@ void label_cells(Canvas& cv, int lang) {
     }
 }
 
+// The HUD draws its labels faint (white at a third of full alpha): on a
+// light sky they would vanish. Every clear texel of the cell (u0, v0)-(u1,
+// v1) (inclusive) left or right of a letter's texel turns black, so the
+// letters stand in a dark rim on any ground; only across, since the cells
+// are shown at about half their height and a rim above and below would
+// take the place of the letters' own rows.
+void outline(Canvas& cv, int u0, int v0, int u1, int v1) {
+    auto at = [&](int x, int y) { return cv.pic.pixels[std::size_t(y * cv.w + x)]; };
+    std::vector<std::uint8_t> rim(std::size_t((u1 - u0 + 1) * (v1 - v0 + 1)), 0);
+    for (int y = v0; y <= v1; y++)
+        for (int x = u0; x <= u1; x++) {
+            if (at(x, y) != kClear) continue;
+            for (int dx = -1; dx <= 1; dx += 2) {
+                const int nx = x + dx;
+                if (nx >= u0 && nx <= u1 && at(nx, y) == kWhite) rim[std::size_t((y - v0) * (u1 - u0 + 1) + x - u0)] = 1;
+            }
+        }
+    for (int y = v0; y <= v1; y++)
+        for (int x = u0; x <= u1; x++)
+            if (rim[std::size_t((y - v0) * (u1 - u0 + 1) + x - u0)]) cv.set(x, y, kShade);
+}
+
 void disc(Canvas& cv, int cx, int cy, int r) {
     for (int y = -r; y <= r; y++)
         for (int x = -r; x <= r; x++) {
@@ -273,6 +296,7 @@ void hud_cells(Canvas& cv, int lang, bool tutorial) {
         if (!a.text || a.picture != 0) continue;
         const int cw = s < 10 ? 12 : s < 30 ? 8 : 10, ch = a.v1 - a.v0 + 1 - (s < 30 ? 0 : 0);
         text(cv, a.text, a.u0 + (s >= 30 ? 1 : 0), a.v0, cw, ch);
+        if (s >= 30) outline(cv, a.u0, a.v0, a.u1, a.v1);   // the words, not the digits
     }
     // Information line glyphs: 20 x 20 texels shown 10 x 7 (advancing 8);
     // the two name marks 14 x 7 in doubled columns; the closing pair 19 x 19

@@ -15,6 +15,7 @@
 #include "frontend/wincond.h"
 #include "tools/lib/cockpit_picture.h"
 #include "tools/lib/language_picture.h"
+#include "tools/lib/tim2_write.h"
 
 namespace {
 
@@ -157,6 +158,42 @@ TEST(PauseSheet, HudCellsKeepClearOfTheScreensCells) {
         for (const Rect& s : screens)
             EXPECT_FALSE(h.u0 < s.u1 && s.u0 < h.u1 && h.v0 < s.v1 && s.v0 < h.v1) << h.what << " lies in " << s.what;
     }
+}
+
+// The HUD's own words: white letters in a dark opaque rim, so that the
+// faint labels read on light skies too; inside each cell no letter texel
+// has a clear texel left or right of it, and the rim is black at full alpha.
+TEST(PauseSheet, HudWordsStandInADarkRim) {
+    const std::vector<std::uint8_t> file = kxtools::cockpit_hud_picture(0);
+    const Picture p = decode(file);
+    const std::size_t clut = 16 + std::size_t(file[16 + 8] | file[16 + 9] << 8 | file[16 + 10] << 16 | file[16 + 11] << 24) +
+                             std::size_t(file[16 + 12] | file[16 + 13] << 8);
+    auto rgba = [&](std::uint8_t i) {
+        const std::size_t o = clut + 4 * kxtools::csm1_position(i);
+        return std::uint32_t(file[o] | file[o + 1] << 8 | file[o + 2] << 16 | std::uint32_t(file[o + 3]) << 24);
+    };
+    int words = 0;
+    for (int s = 0; s < kCockSprites; s++) {
+        const CockSpriteArt& a = kCockSpriteArt.s[s];
+        if (s < 30 || !a.text || a.picture != 0) continue;
+        SCOPED_TRACE(s);
+        int ink = 0, rim = 0;
+        for (int v = a.v0; v <= a.v1; v++)
+            for (int u = a.u0; u <= a.u1; u++) {
+                if (p.at(u, v) != 15) continue;
+                ink++;
+                for (int x = u - 1; x <= u + 1; x += 2) {
+                    if (x < a.u0 || x > a.u1 || p.at(x, v) == 15) continue;
+                    EXPECT_NE(p.at(x, v), 0) << "clear texel beside a letter at " << x << ", " << v;
+                    EXPECT_EQ(rgba(p.at(x, v)), 0x80000000u) << x << ", " << v;
+                    rim++;
+                }
+            }
+        EXPECT_GT(ink, 0);
+        EXPECT_GT(rim, 0);
+        words++;
+    }
+    EXPECT_GT(words, 60);
 }
 
 // The button icons the key configuration draws from VRAM record 1 (the
