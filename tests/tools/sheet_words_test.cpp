@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/tutorial_window.h"
+#include "demo/sort_opening.h"
 #include "frontend/brief_layout.h"
 #include "frontend/keyconf.h"
 #include "frontend/ocock1_layout.h"
@@ -409,6 +410,31 @@ TEST(SheetWords, ChallengerBannerLettersAreWhole) {
                     }
                 EXPECT_EQ(wrong, 0) << "language " << lang << " line " << line << " letter " << text[line][i];
             }
+        }
+    }
+}
+
+// The opening's captions in every language: the pieces, in the order they
+// show, read the caption's words once (a language with more pieces than the
+// caption has lines shares the words out, it does not repeat a line), and
+// every piece with words has them written in its rectangle.
+TEST(SheetWords, OpeningCaptionsReadOnceInEveryLanguage) {
+    for (int lang = 0; lang < 5; lang++) {
+        const Texels sheets[2] = {read4(opening_caption_sheet(lang, 7, 716)),
+                                  read4(opening_caption_sheet(lang, 8, 717))};
+        for (int c = 0; c < kCaptions; c++) {
+            const std::vector<std::string> pieces = opening_caption_pieces(lang, c);
+            std::string joined;
+            for (std::size_t k = 0; k < pieces.size(); k++) {
+                const std::string& w = pieces[k];
+                if (w.empty()) continue;
+                joined += (joined.empty() ? "" : " ") + w;
+                const TelopPiece& p = telop_data_tbl_tbl[lang][c][k];
+                const TexPiece& r = tex_data_tbl_tbl[lang][p.piece];
+                EXPECT_GT(filled(sheets[p.tex - 7], r.u, r.v, r.u + r.w, r.v + r.h), 0) << lang << " " << c << " " << k;
+            }
+            EXPECT_EQ(joined, opening_caption_text(c)) << "language " << lang << " caption " << c;
+            EXPECT_FALSE(joined.empty());
         }
     }
 }

@@ -269,8 +269,9 @@ Bytes set_piece_pictures(int kind, u32 tag) {
 namespace {
 
 
-// The opening's captions: caption c's piece k reads line k (the last line
-// again past the end). Captions 0 and 1 are fixed, 2 to 7 scroll by.
+// The opening's captions, in English in every language (the pieces of
+// caption c share out its words). Captions 0 and 1 are fixed (one piece,
+// the words wrapped in it), 2 to 7 scroll by.
 const char* const kOpeningLines[kCaptions][4] = {
     {"THE WAR OF", "THE TWO SIDES", "", ""},
     {"AUREN", "AGAINST", "OSTRUM", ""},
@@ -288,26 +289,63 @@ const char* const kStartDemoLines[kSdemoBlocks][4] = {
     {"THE ENEMY", "IS ON THE MOVE", "ALONG THE BORDER", "AND IN ORBIT"},
     {"THE CAMPAIGN", "BEGINS", "GOOD LUCK", "PILOT"},
 };
-std::string caption_line(const char* const (&lines)[4], int k) {
-    int n = 0;
-    while (n < 4 && lines[n][0]) n++;
-    return lines[std::min(k, n - 1)];
+// Piece k of a caption drawn in n pieces, in the order they show: the
+// caption's words (all its lines) shared out over the pieces in order, as
+// evenly as they go; with fewer words than pieces, one word a piece and the
+// last pieces empty. So a language whose caption takes more pieces than the
+// caption has lines reads the caption once, not its last line again.
+std::string caption_line(const char* const (&lines)[4], int k, int n) {
+    std::vector<std::string> words;
+    for (int i = 0; i < 4; i++) {
+        std::string w;
+        for (const char* c = lines[i];; c++) {
+            if (*c && *c != ' ') {
+                w += *c;
+                continue;
+            }
+            if (!w.empty()) words.push_back(w);
+            w.clear();
+            if (!*c) break;
+        }
+    }
+    const int total = int(words.size());
+    if (n <= 0 || k < 0 || k >= n) return "";
+    int first = k, last = k + 1;
+    if (total >= n) first = k * total / n, last = (k + 1) * total / n;
+    std::string out;
+    for (int i = first; i < last && i < total; i++) out += (out.empty() ? "" : " ") + words[std::size_t(i)];
+    return out;
 }
 
 }  // namespace
+
+std::vector<std::string> opening_caption_pieces(int language, int c) {
+    const int l = language >= 0 && language < kLanguages ? language : 0;
+    std::vector<std::string> out;
+    if (c < 0 || c >= kCaptions) return out;
+    int n = 0;
+    while (n < kCaptionPieces && telop_data_tbl_tbl[l][c][n].piece >= 0) n++;
+    for (int k = 0; k < n; k++) out.push_back(caption_line(kOpeningLines[c], k, n));
+    return out;
+}
+
+std::string opening_caption_text(int c) { return c >= 0 && c < kCaptions ? caption_line(kOpeningLines[c], 0, 1) : ""; }
 
 // A caption sheet of a language: every piece rectangle the language's
 // caption table takes from texture word `word` (7 or 8) with its line.
 std::vector<u8> opening_caption_sheet(int language, int word, u32 tag) {
     const int l = language >= 0 && language < kLanguages ? language : 0;
     std::vector<SheetCell> cells;
-    for (int c = 0; c < kCaptions; c++)
-        for (int k = 0; k < kCaptionPieces && telop_data_tbl_tbl[l][c][k].piece >= 0; k++) {
+    for (int c = 0; c < kCaptions; c++) {
+        int n = 0;
+        while (n < kCaptionPieces && telop_data_tbl_tbl[l][c][n].piece >= 0) n++;
+        for (int k = 0; k < n; k++) {
             const TelopPiece& p = telop_data_tbl_tbl[l][c][k];
             if (p.tex != word) continue;
             const TexPiece& r = tex_data_tbl_tbl[l][p.piece];
-            cells.push_back({r.u, r.v, r.u + r.w, r.v + r.h, caption_line(kOpeningLines[c], k), kCellClear});
+            cells.push_back({r.u, r.v, r.u + r.w, r.v + r.h, caption_line(kOpeningLines[c], k, n), kCellClear});
         }
+    }
     return labelled_sheet(512, 256, cells, tag * 16 + u32(l));
 }
 
@@ -324,7 +362,7 @@ std::vector<u8> start_demo_pack(int language, u32 tag) {
         for (int i = 0; i < one_op_lines_tbl[l][b]; i++) {
             const int v = one_op_tex_offset_y[l][b] + h * i;
             captions[one_op_tex_tbl[b]].push_back(
-                {0, v, kSdemoCaptionW, v + h, caption_line(kStartDemoLines[b], i), kCellClear});
+                {0, v, kSdemoCaptionW, v + h, caption_line(kStartDemoLines[b], i, one_op_lines_tbl[l][b]), kCellClear});
         }
     // The pictures: the first layer of each holds a word of what it shows,
     // the strip, side and tag layers are plain.

@@ -7,6 +7,7 @@
 // files never hold the same bytes. Models are containers of the builder's
 // format whose part 0 is textured with picture 0 of their pack.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -29,6 +30,10 @@ void scenes_disc_add(DiscSpec* spec);
 // The opening's pictures (shared with the tests): a caption sheet of a
 // language for texture word 7 or 8, and the cells of pages 5 and 6.
 std::vector<std::uint8_t> opening_caption_sheet(int language, int word, std::uint32_t tag);
+// The words of the opening caption c's pieces in a language, in the order
+// they show, and the whole caption's words.
+std::vector<std::string> opening_caption_pieces(int language, int c);
+std::string opening_caption_text(int c);
 // The light pictures (4-bit, w x h): each cell a soft round glow, a wide
 // faint cloud, a soft streak across or a flat flame of three colours, the
 // rest clear.
