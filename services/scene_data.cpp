@@ -63,10 +63,13 @@ const s16 brief_load_tbl[kSceneStages][kBriefSides] = {
 };
 #undef KX_BRIEF_ROW
 
-// Face id f (1 to 31) shows face picture (f - 1) mod 8.
+// The pilots' face ids 1 to 17 show face picture (f - 1) mod 5, the
+// operators' 18 to 31 pictures 5 to 7 (f mod 3): an operator's mouth cells
+// lie inside the pilot window's texels, a pilot's outside the operator
+// window's, so no picture serves both.
 const s16 sby_face_load_tbl[kSbyFaceWords] = {
-    0,    1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
-    1037, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1030, 1031, 1032, 1033, 1034, 1035, 1036,
+    0,    1030, 1031, 1032, 1033, 1034, 1030, 1031, 1032, 1033, 1034, 1030, 1031, 1032, 1033, 1034,
+    1030, 1031, 1035, 1036, 1037, 1035, 1036, 1037, 1035, 1036, 1037, 1035, 1036, 1037, 1035, 1036,
 };
 
 namespace {

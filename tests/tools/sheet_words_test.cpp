@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "battle/tutorial_window.h"
+#include "demo/sby_face.h"
 #include "demo/sort_opening.h"
+#include "services/scene_loaders.h"
 #include "frontend/brief_layout.h"
 #include "frontend/keyconf.h"
 #include "frontend/ocock1_layout.h"
@@ -437,6 +439,39 @@ TEST(SheetWords, OpeningCaptionsReadOnceInEveryLanguage) {
             EXPECT_FALSE(joined.empty());
         }
     }
+}
+
+// The stand-by scene's faces and their mouths: every face id with a mouth
+// of its own finds, where the scene draws its mouth cell over its window, the
+// face's closed mouth (lip texels) inside the texels the window shows, and
+// its two mouth cells as open mouths (dark texels) outside those texels, so
+// no picture shows another face's mouth cells on its face.
+TEST(SheetWords, StandByMouthCellsSitOnTheFacesMouths) {
+    constexpr int kLip = 9, kDark = 1;   // the sheets' lip and outline colours
+    int mouths = 0;
+    for (s32 id = 1; id < kSbyMouthFaces; id++) {
+        if (stand_by_mouth_in_window(id)) continue;
+        SCOPED_TRACE(id);
+        const Texels t = read8(stand_by_face_picture(sby_face_load_tbl[id]));
+        const StandByWindow w = stand_by_window(id);
+        const u16* m = kuchi_paku_tbl[id][0];
+        // The screen place (dx, dy) dw x dh is texels (u0 + dx, v0 + 2 dy), dw x 2 dh.
+        const int u0 = w.u0 + m[4], v0 = w.v0 + 2 * m[5], u1 = u0 + m[6], v1 = v0 + 2 * m[7];
+        int lip = 0;
+        for (int v = std::max(v0, w.v0); v < std::min(v1, w.v1); v++)
+            for (int u = std::max(u0, w.u0); u < std::min(u1, w.u1); u++) lip += t.at(u, v) == kLip;
+        EXPECT_GT(lip, 0) << "no closed mouth under the mouth cell's place";
+        for (int k = 0; k < 2; k++) {
+            const u16* e = kuchi_paku_tbl[id][k];
+            EXPECT_FALSE(e[0] < w.u1 && w.u0 < e[0] + e[2] && e[1] < w.v1 && w.v0 < e[1] + e[3]);
+            int dark = 0;
+            for (int v = e[1]; v < e[1] + e[3]; v++)
+                for (int u = e[0]; u < e[0] + e[2]; u++) dark += t.at(u, v) == kDark;
+            EXPECT_GT(dark, 0) << "shape " << k + 1;
+        }
+        mouths++;
+    }
+    EXPECT_GE(mouths, 24);
 }
 
 }  // namespace

@@ -307,7 +307,7 @@ std::uint32_t cell_colour(int i) {
 // A face of flat colours filling (u0, v0)-(u1, v1): a plain backdrop, the
 // shoulders, the neck, the head with its hair, two eyes, brows and a closed
 // mouth. `look` picks the backdrop, hair and suit among the grounds.
-void face(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, int look) {
+void face(std::vector<std::uint8_t>& px, int w, int h, int u0, int v0, int u1, int v1, int look) {
     const int cw = u1 - u0, ch = v1 - v0;
     if (cw < 8 || ch < 8) return;
     const std::uint8_t back = std::uint8_t(kGround + 7 + look % 2 * 4), suit = std::uint8_t(kGround + look % 3),
@@ -318,8 +318,10 @@ void face(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, 
         const long dx = x - cx, dy = y - cy;
         return dx * dx * ry * ry + dy * dy * rx * rx <= long(rx) * rx * ry * ry;
     };
-    for (int v = v0; v < v1; v++)
-        for (int u = u0; u < u1; u++) {
+    // The cell may reach past the picture's edges (a face placed for its
+    // mouth): only its texels inside the picture are drawn.
+    for (int v = std::max(v0, 0); v < std::min(v1, h); v++)
+        for (int u = std::max(u0, 0); u < std::min(u1, w); u++) {
             const int x = (u - u0) * 64 * 2 / cw, y = (v - v0) * 64 * 2 / ch;   // 1/128 of the cell
             std::uint8_t t = back;
             if (inside(x, y, 64, 140, 52, 34)) t = suit;
@@ -348,12 +350,20 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
         if (u0 >= u1 || v0 >= v1) continue;
         if (c.flags & kCellFace) {
-            face(px, w, u0, v0, u1, v1, k);
+            face(px, w, h, c.u0, c.v0, c.u1, c.v1, k);
         } else if (c.flags & kCellMouth) {
+            // An open mouth on the face's skin: a dark oval in a lip ring
+            // filling the cell's middle, so that the cell drawn over the
+            // face's closed mouth opens it.
+            const long cx = u0 + u1, cy = v0 + v1, rx = u1 - u0, ry = v1 - v0;   // doubled
             for (int v = v0; v < v1; v++)
                 for (int u = u0; u < u1; u++) {
-                    const bool lip = u == u0 || v == v0 || u == u1 - 1 || v == v1 - 1;
-                    px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = lip ? std::uint8_t(kGround + 5) : kEdge;
+                    const long dx = 2 * u + 1 - cx, dy = 2 * v + 1 - cy;
+                    auto in = [&](long a, long b) { return dx * dx * b * b + dy * dy * a * a <= a * a * b * b; };
+                    std::uint8_t t = std::uint8_t(kGround + 4);
+                    if (in(rx * 7 / 10, ry * 5 / 10)) t = std::uint8_t(kGround + 5);
+                    if (in(rx * 5 / 10, ry * 3 / 10)) t = kEdge;
+                    px[std::size_t(v) * std::size_t(w) + std::size_t(u)] = t;
                 }
         } else if (!(c.flags & kCellClear)) {
             const std::uint8_t body = std::uint8_t(kGround + (c.ground >= 0 ? c.ground : k) % kGrounds);

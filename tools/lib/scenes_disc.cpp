@@ -110,18 +110,62 @@ Bytes mission_pictures(s32 file) {
     return tim2_pack_write(files);
 }
 
+}  // namespace
+
+StandByWindow stand_by_window(s32 id) {
+    if (id >= kFirstOperatorFace) return {18, 14, 162, 122};
+    return {0, 0, 256, 192};
+}
+
+bool stand_by_mouth_in_window(s32 id) {
+    if (id <= 0 || id >= kSbyMouthFaces) return true;
+    const StandByWindow w = stand_by_window(id);
+    const u16* m = kuchi_paku_tbl[id][0];
+    return m[0] < w.u1 && w.u0 < m[0] + m[2] && m[1] < w.v1 && w.v0 < m[1] + m[3];
+}
+
+namespace {
+
 // A face picture of the briefing and the stand-by scenes (256 x 256): the
 // face over the pilot's texel rectangle, and for each face id the file
 // serves the two open mouth cells where kuchi_paku_tbl
 // takes them (the wider mouths first, so a narrower one stays whole).
+//
+// The stand-by scene draws a speaking face's mouth cell at the table's
+// screen place over the face: the pilot window shows texels (0, 0)-(256,
+// 192) on 256 x 96 pixels, the operator window (18, 14)-(162, 122) on 144 x
+// 54, so a mouth at screen offset (dx, dy), dw x dh covers the face's texels
+// from (dx, 2 dy) (operator: (18 + dx, 14 + 2 dy)), dw x 2 dh. The face is
+// placed so that its closed mouth lies at the middle of those places of the
+// pilots the file serves (of its operators when it serves no pilot), and
+// the cells, open mouths on skin, open it there.
 Bytes face_sheet(s32 file) {
     std::vector<SheetCell> cells(std::size_t(file % 6), SheetCell{0, 0, 0, 0, "", 0});   // they pick the face's look
-    cells.push_back({0, 0, 256, 192, "", kCellFace});
     std::vector<s32> ids;
     for (s32 id = 1; id < kSbyFaceWords && id < kSbyMouthFaces; id++)
         if (sby_face_load_tbl[id] == file) ids.push_back(id);
+    int sum[2][2] = {}, count[2] = {};
+    for (s32 id : ids) {
+        const u16* e = kuchi_paku_tbl[id][0];
+        const int op = id >= kFirstOperatorFace ? 1 : 0;
+        if (stand_by_mouth_in_window(id)) continue;
+        sum[op][0] += (op ? 18 : 0) + e[4] + e[6] / 2;
+        sum[op][1] += (op ? 14 : 0) + 2 * e[5] + e[7];
+        count[op]++;
+    }
+    // The face's closed mouth is at (1/2, 116/192) of its cell: the cell as
+    // large as the window's texels (256 x 192, operators 144 x 108).
+    const int at = count[0] ? 0 : 1;
+    const int fw = at ? 144 : 256, fh = at ? 108 : 192;
+    const int mx = count[at] ? sum[at][0] / count[at] : 128, my = count[at] ? sum[at][1] / count[at] : 116;
+    const int fu = mx - fw / 2, fv = my - fh * 116 / 192;
+    cells.push_back({fu, fv, fu + fw, fv + fh, "", kCellFace});
     std::sort(ids.begin(), ids.end(), [](s32 a, s32 b) { return kuchi_paku_tbl[a][0][2] > kuchi_paku_tbl[b][0][2]; });
     for (s32 id : ids) {
+        // A cell inside the texels its window shows would show on every
+        // face drawn from the picture: such an id (a table row that reads
+        // the picture's corner) has no cell of its own.
+        if (stand_by_mouth_in_window(id)) continue;
         for (int k = 0; k < 2; k++) {
             const u16* e = kuchi_paku_tbl[id][k];
             if (k == 1 && e[0] == kuchi_paku_tbl[id][0][0]) break;   // one cell serves both shapes
@@ -132,6 +176,9 @@ Bytes face_sheet(s32 file) {
 }
 
 }  // namespace
+
+std::vector<u8> stand_by_face_picture(s32 file) { return face_sheet(file); }
+
 
 // The ending's 2D picture (256 x 512): the 77 glyph cells of the credits
 // (ten to a row, 24 x 20 texels apart, each its character alone on clear

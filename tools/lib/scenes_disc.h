@@ -30,6 +30,19 @@ void scenes_disc_add(DiscSpec* spec);
 // The opening's pictures (shared with the tests): a caption sheet of a
 // language for texture word 7 or 8, and the cells of pages 5 and 6.
 std::vector<std::uint8_t> opening_caption_sheet(int language, int word, std::uint32_t tag);
+// The stand-by scene's face windows: face ids from 18 on are the operators'
+// (the upper right window), the others the pilots'. A window shows the face
+// picture's texels (u0, v0)-(u1, v1) (end exclusive) at half their height.
+constexpr s32 kFirstOperatorFace = 18;
+struct StandByWindow {
+    int u0, v0, u1, v1;
+};
+StandByWindow stand_by_window(s32 id);
+// Whether face id's mouth row reads texels its window shows (the rows of
+// the faces that have no mouth of their own): such ids get no mouth cell.
+bool stand_by_mouth_in_window(s32 id);
+// Face picture `file` (1030 to 1037) of the briefing and the stand-by scenes.
+std::vector<std::uint8_t> stand_by_face_picture(s32 file);
 // The words of the opening caption c's pieces in a language, in the order
 // they show, and the whole caption's words.
 std::vector<std::string> opening_caption_pieces(int language, int c);
