@@ -947,7 +947,7 @@ void units_disc_add(DiscSpec* spec) {
             DiscContent c;
             c.entries.push_back({no == kCockpitPackTutorial ? tutorial_texture_pack(lang) : cockpit_texture_pack(lang),
                                  Packing::none, false});
-            c.entries.push_back({result_picture_pack(), Packing::meltw, false});
+            c.entries.push_back({no == kCockpitPackLink ? result_link_picture_pack() : result_picture_pack(), Packing::meltw, false});
             return c;
         }));
     };

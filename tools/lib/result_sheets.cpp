@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "frontend/result01_layout.h"
 #include "frontend/result_sheet.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/tim2_write.h"
@@ -219,6 +220,91 @@ std::vector<std::uint8_t> result_unit_picture(int file_no) {
         for (int x = 0; x < 128; x++)
             if (body.at(x, y) != kClear) cv.put(x, y, body.at(x, y));
     return tim2_write(four_bit(cv));
+}
+
+// ---- the link-play result pictures (set 01) ---------------------------------------------------
+
+namespace {
+
+// Picture sizes by slot: every rectangle set 01 reads lies inside.
+constexpr int kLinkW[kSlots] = {512, 512, 512, 256}, kLinkH[kSlots] = {256, 288, 80, 128};
+
+struct LinkCell {
+    int slot, u, v, w, h;
+    Pic look;
+};
+
+Pic link_words(const char* t) { return Pic{0, kDrawWords, 0, 0, 0, 0, 0, 0, t, -1, -1}; }
+Pic link_shape(s8 sh, int side = 0, int n = 0) { return Pic{0, sh, s8(side), s8(n), 0, 0, 0, 0, "", -1, -1}; }
+
+// Every rectangle of set 01 with what it shows, in drawing order. The
+// overlay's own tables put a few rectangles over others (the lost header's
+// pieces under the place figures, the place suffix and the continue
+// prompt's second picture): the later cell wins there.
+std::vector<LinkCell> link_cells() {
+    using namespace result01_layout;
+    std::vector<LinkCell> c;
+    auto add = [&](int slot, int u, int v, int w, int h, Pic look) { c.push_back({slot, u, v, w, h, look}); };
+    // Header by side and result (won, lost): side mark, then three pieces.
+    static const char* const kHeader[2][3] = {{"LINK", "BATTLE", "YOU WIN"}, {"LINK", "BATTLE", "YOU LOSE"}};
+    for (int side = 0; side < 2; side++)
+        for (int lost = 0; lost < 2; lost++)
+            for (int i = 0; i < 4; i++) {
+                const SprScreenFirst& e = type01_param[8 * side + 4 * lost + i];
+                add(i == 0 ? 1 : 0, e.l, e.t, e.dx + 1, e.dy + 1, i == 0 ? link_shape(kDrawSideMark, side) : link_words(kHeader[lost][i - 1]));
+            }
+    // The fourteen captions: the six target kinds, the rates, losses, time,
+    // class, the page heading and the grade.
+    static const char* const kCaption[14] = {"UNITS",   "BRONTARS", "CRAFT",     "OBJECTS", "SHIP PARTS",
+                                             "SHIPS",   "HIT RATE", "EVASION",   "LOST",    "ALLY LOST",
+                                             "TIME",    "CLASS",    "DESTROYED", "GRADE"};
+    for (int i = 0; i < 14; i++) add(0, type02_param[i].l, type02_param[i].t, type02_param[i].dx + 1, type02_param[i].dy + 1, link_words(kCaption[i]));
+    static const char* const kDigit[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (int d = 0; d < 10; d++) add(0, 20 * d, 88, 20, 20, link_words(kDigit[d]));
+    // The count rows' marks after their two digits.
+    for (const auto& row : type03_param)
+        if (row[2]) add(0, row[0], row[1], 20, 20, link_shape(kDrawPip));
+    add(0, suu3_param[0].l, suu3_param[0].t, suu3_param[0].dx + 1, suu3_param[0].dy + 1, link_shape(kDrawDot));
+    add(0, suu3_param[1].l, suu3_param[1].t, suu3_param[1].dx + 1, suu3_param[1].dy + 1, link_words("%"));
+    add(0, time_param[0].l, time_param[0].t, time_param[0].dx + 1, time_param[0].dy + 1, link_shape(kDrawDot));
+    add(0, time_param[1].l, time_param[1].t, time_param[1].dx + 1, time_param[1].dy + 1, link_words("S"));
+    // The class: insignia by class / 3 and side, the extra pips and bars.
+    for (int k = 0; k < 10; k++) add(1, rank_param[k][0], rank_param[k][1], rank_param[k][2] + 1, rank_param[k][3] + 1, link_shape(kDrawInsignia, k / 5, k % 5 + 1));
+    for (int side = 0; side < 2; side++) add(1, 448 + 16 * side, 256, 16, 16, link_shape(kDrawPip, side));
+    add(1, 480, 256, 24, 8, link_shape(kDrawBar));
+    // The gifted-pilot grade marks, levels 1 to 6.
+    for (int l = 0; l < 6; l++) add(1, vantrel_uv_tbl[l][0], vantrel_uv_tbl[l][1], 32, 32, link_shape(kDrawGiftMark, 0, l + 1));
+    // The ranking: the sides' emblems (left halves, the right drawn
+    // mirrored), the place figures and their suffix.
+    for (int side = 0; side < 2; side++) add(2, 256 + 40 * side, 0, 40, 80, link_shape(kDrawEmblem, side));
+    for (int r = 0; r < 4; r++) add(0, 256 + 48 * r, 80, 48, 48, link_words(kDigit[r + 1]));
+    add(0, rank1_param[1].l, rank1_param[1].t, rank1_param[1].dx + 1, rank1_param[1].dy + 1, link_words("PL"));
+    // The continue prompt: its question, taken, ended, game over; the count.
+    static const char* const kPrompt[4] = {"CONTINUE?", "OK", "CONTINUE ENDED", "GAME OVER"};
+    for (int i = 0; i < 4; i++) add(0, type05_param[i].l, type05_param[i].t, type05_param[i].dx + 1, type05_param[i].dy + 1, link_words(kPrompt[i]));
+    for (int n = 0; n < 10; n++) add(0, 256 + 24 * n, 160, 24, 32, link_words(kDigit[n]));
+    add(3, 0, 0, kLinkW[3], kLinkH[3], link_shape(kDrawNoiseBands));
+    return c;
+}
+
+std::vector<std::uint8_t> link_picture(int slot) {
+    Canvas sheet(kLinkW[slot], kLinkH[slot]);
+    for (const LinkCell& c : link_cells()) {
+        if (c.slot != slot) continue;
+        Canvas cv(c.w, c.h);
+        draw(cv, c.look);
+        for (int y = 0; y < c.h; y++)
+            for (int x = 0; x < c.w; x++) sheet.put(c.u + x, c.v + y, cv.at(x, y));
+    }
+    return tim2_write(four_bit(sheet));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> result_link_picture_pack() {
+    std::vector<std::vector<std::uint8_t>> pics;
+    for (int s = 0; s < kSlots; s++) pics.push_back(link_picture(s));
+    return tim2_pack_write(pics);
 }
 
 std::vector<std::uint8_t> result_picture_pack() {

@@ -12,6 +12,10 @@ namespace kxtools {
 std::vector<std::uint8_t> result_sheet_picture(int slot);
 // The pack: the four pictures in slot order.
 std::vector<std::uint8_t> result_picture_pack();
+// The link-play cockpit pack's result pictures (set 01): four pictures in
+// slot order whose every rectangle the link-play overlay reads holds its
+// words, digit or mark (frontend/result01_layout.h).
+std::vector<std::uint8_t> result_link_picture_pack();
 // The small unit picture of the results' ranking page (files 542 mechs, 543
 // Brontars, 544 battleships): 128 x 128, 4-bit, the name strip on v 0 to 16
 // and the unit's shape below it, as set 04 draws them (rectangles 92, 93).

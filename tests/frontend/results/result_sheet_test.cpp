@@ -84,8 +84,8 @@ protected:
 
     // The pack of a language's cockpit pack, loaded where the battle end
     // finds it and uploaded into the cockpit texture words as it does.
-    void load_pack(int language) {
-        const std::vector<u8> pack = disc_bytes(kCockpitPack, 1, language);
+    void load_pack(int language, s32 file = kCockpitPack) {
+        const std::vector<u8> pack = disc_bytes(file, 1, language);
         ASSERT_FALSE(pack.empty());
         ASSERT_LE(pack.size(), kResultPictureArea - kCockpitDataArea) << "the pack overruns its region";
         std::memcpy(ee_ptr(kCockpitDataArea), pack.data(), pack.size());
@@ -248,6 +248,36 @@ TEST_F(ResultSheet, EverySpriteOfTheTwoPlayerPagesReadsTexels) {
     }
     for (int s = 0; s < result_sheet::kSlots; s++) EXPECT_GT(checked[s], 0) << "slot " << s << " never read";
     EXPECT_GE(seen.size(), 90u);
+}
+
+// Link play reads its result pictures from the link-play cockpit pack's
+// entry: every sprite of set 01 (the header of both sides, won and lost, the
+// rows counted up through every class, the grade mark, the four-place
+// ranking and the continue prompt's states) reads texels.
+TEST_F(ResultSheet, EverySpriteOfTheLinkPlayPageReadsTexels) {
+    load_pack(0, kCockpitPackLink);
+    for (int cls = 0; cls < 15; cls++) {
+        const std::string what = "class " + std::to_string(cls);
+        reset_pools();
+        Sys2->game_kind = 4;
+        Sys->language = s8(cls % 5);
+        Sys->result = s8(1 + cls % 2);
+        Sys2->local_slot = 0;
+        Sys2->pl_side[0] = s8(cls / 2 % 2);
+        for (int p = 0; p < 4; p++) {
+            stats(p, cls + 3 * p);
+            PlWork* u = pl_work(p);
+            u->cfg.pilot_rank = s8(p ? (cls + 4 * p) % 15 : cls);
+            u->cfg.wq_grade = s8(1 + (cls + p) % 6);
+            u->cfg.team = u8((cls + p) % 2);
+            u->score_gain = s16(100 * p + cls);
+        }
+        result_order_set(4);
+        Cock01_Set(1, 0);
+        run_states(1, what.c_str());
+    }
+    for (int s = 0; s < 3; s++) EXPECT_GT(checked[s], 0) << "slot " << s << " never read";
+    EXPECT_GE(seen.size(), 60u);
 }
 
 // The small unit pictures of the ranking page: four of them fit their load
