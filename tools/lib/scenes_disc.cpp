@@ -11,6 +11,7 @@
 #include "demo/demo_models.h"
 #include "demo/sby_face.h"
 #include "demo/sort_opening.h"
+#include "demo/title_mech.h"
 #include "demo/start_demo.h"
 #include "services/load_map.h"
 #include "services/load_tables.h"
@@ -516,6 +517,53 @@ std::vector<u8> scenes_disc_model(int parts, bool textured) {
     return pmf_write(m);
 }
 
+// The title craft (file 24): 32 untextured parts in flat colours on the
+// skeleton the title scene poses (demo_pelmar_parent): part 0 the hull, 2
+// the cockpit on it, 4 and 5 the wings with 6 to 8 the right wing's tip
+// segments, 9 the keel with 10 to 14 its fins and tail boom, 15 and 16 the
+// fin, 17 to 22 engine pods, 23 the tail with 24 to 31 its vanes. Each part
+// sits a short way from its parent, so no pose flings a part off the craft.
+std::vector<u8> title_craft_model() {
+    struct Part {
+        float offset[3], centre[3], half[3];
+        int colour;
+    };
+    const float colours[4][4] = {{70, 80, 100, 128}, {100, 104, 112, 128}, {120, 60, 40, 128}, {40, 60, 90, 128}};
+    Part parts[kTitleMechParts] = {};
+    auto set = [&](int i, std::initializer_list<float> o, std::initializer_list<float> c, std::initializer_list<float> h, int col) {
+        std::copy(o.begin(), o.end(), parts[i].offset);
+        std::copy(c.begin(), c.end(), parts[i].centre);
+        std::copy(h.begin(), h.end(), parts[i].half);
+        parts[i].colour = col;
+    };
+    for (int i = 0; i < kTitleMechParts; i++) set(i, {0, 0, 0}, {0, 0, 0}, {0.3f, 0.3f, 0.3f}, 1);
+    set(0, {0, 0, 0}, {0, 0, 0}, {2.5f, 1.2f, 6}, 0);
+    set(1, {0, 1.2f, 0}, {0, 0, 0}, {1.5f, 0.4f, 3}, 1);
+    set(2, {0, 0.4f, 1.5f}, {0, 0.6f, 0}, {1.2f, 0.6f, 1.8f}, 3);
+    set(3, {0, 0, 0}, {0, 0, 0}, {0.5f, 0.3f, 0.5f}, 1);
+    set(4, {-2.5f, -0.4f, 0}, {-3, 0, 0}, {3, 0.25f, 2}, 0);
+    set(5, {2.5f, -0.4f, 0}, {3, 0, 0}, {3, 0.25f, 2}, 0);
+    for (int i = 6; i <= 8; i++) set(i, {i == 6 ? 6.0f : 1.5f, 0, 0}, {0.75f, 0, 0}, {0.75f, 0.2f, 1.2f}, 2);
+    set(9, {0, -1.6f, -1}, {0, 0, 0}, {0.8f, 0.4f, 3}, 1);
+    set(10, {-0.8f, 0, -2}, {-0.6f, 0, 0}, {0.6f, 0.2f, 0.8f}, 0);
+    set(11, {0.8f, 0, -2}, {0.6f, 0, 0}, {0.6f, 0.2f, 0.8f}, 0);
+    for (int i = 12; i <= 14; i++) set(i, {0, 0, -1.5f}, {0, 0, -0.75f}, {0.3f, 0.3f, 0.75f}, 1);
+    set(15, {0, 1.6f, -4}, {0, 1, 0}, {0.2f, 1, 1.2f}, 2);
+    set(16, {0, 2, 0}, {0, 0.3f, 0}, {0.2f, 0.3f, 0.6f}, 2);
+    for (int k = 0; k < 6; k++) set(17 + k, {float(k % 2 ? 1.6f : -1.6f), -0.8f, float(k / 2) * 2.0f - 3.0f}, {0, 0, 0}, {0.5f, 0.5f, 0.9f}, 3);
+    set(23, {0, 0, -6}, {0, 0, -1}, {1.2f, 0.8f, 1.2f}, 1);
+    for (int k = 0; k < 8; k++) set(24 + k, {float(k % 4) * 0.6f - 0.9f, float(k / 4) * 0.8f - 0.4f, -1.5f}, {0, 0, -0.4f}, {0.25f, 0.25f, 0.4f}, 2);
+    PmfModelDesc m;
+    for (const Part& q : parts) {
+        PmfPartDesc p;
+        p.program = 0;
+        for (int a = 0; a < 3; a++) p.offset[a] = q.offset[a];
+        p.entries.push_back(pmf_box_entry(q.centre, q.half, 2, colours[q.colour]));
+        m.parts.push_back(p);
+    }
+    return pmf_write(m);
+}
+
 // Selection model n (files 28 to 46): one untextured part, a figure of boxes
 // about 11 units tall hanging from its origin, the top of its head (the
 // screen's view has up +y, so the figure runs down -y), its front +z. Its
@@ -849,7 +897,7 @@ void scenes_disc_add(DiscSpec* spec) {
     a.file(55, kOpenMechTextures, "opening mech textures (team 1)", [] { return disc_unit_textures(1); });
     a.file(50, kOpenMechMotion, "opening mech motion (stand-by motions of type 4)",
            [] { return mech_motion_pack(4, MechPack::standby); });
-    a.file(24, kTitleMechModel, "title mech model", [] { return scenes_disc_model(kScenesDiscMechParts, true); });
+    a.file(24, kTitleMechModel, "title mech model (the title craft)", [] { return title_craft_model(); });
     a.file(54, kTitleMechTextures, "title mech textures",
            [] { return pictures(kScenesDiscTitleMechPictures, 16, 16, 54); });
     a.file(51, kTitleMechMotion, "title mech motion (720 frames)", [] { return title_mech_motion_pack(); });
