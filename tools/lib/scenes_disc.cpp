@@ -553,15 +553,37 @@ std::vector<u8> title_craft_model() {
     for (int k = 0; k < 6; k++) set(17 + k, {float(k % 2 ? 1.6f : -1.6f), -0.8f, float(k / 2) * 2.0f - 3.0f}, {0, 0, 0}, {0.5f, 0.5f, 0.9f}, 3);
     set(23, {0, 0, -6}, {0, 0, -1}, {1.2f, 0.8f, 1.2f}, 1);
     for (int k = 0; k < 8; k++) set(24 + k, {float(k % 4) * 0.6f - 0.9f, float(k / 4) * 0.8f - 0.4f, -1.5f}, {0, 0, -0.4f}, {0.25f, 0.25f, 0.4f}, 2);
+    // Textured with the title mech pictures (file 54), which are flat light
+    // grey: the boxes show their own colours.
     PmfModelDesc m;
+    m.texture_use = true;
     for (const Part& q : parts) {
         PmfPartDesc p;
         p.program = 0;
         for (int a = 0; a < 3; a++) p.offset[a] = q.offset[a];
-        p.entries.push_back(pmf_box_entry(q.centre, q.half, 2, colours[q.colour]));
+        p.entries = {{-1, 0, 0, 1}, pmf_box_entry(q.centre, q.half, 2, colours[q.colour])};
         m.parts.push_back(p);
     }
+    m.materials = {0};
+    m.textures = {{0, 0, 0, 0, 0, 0}};
     return pmf_write(m);
+}
+
+// The title mech pictures (file 54): n flat light-grey 16 x 16 pictures,
+// the first colour of each carrying the file's tag in its low bits.
+Bytes flat_pictures(int n, u32 tag) {
+    std::vector<Bytes> files;
+    for (int i = 0; i < n; i++) {
+        Tim2Picture p = tim2_pattern(TIM2_4BIT, 16, 16, 1, 3, 16);
+        std::fill(p.pixels.begin(), p.pixels.end(), u8(0));
+        const u32 t = tag * 16 + u32(i);
+        for (int c = 0; c < 16; c++) {
+            const u32 v = (c == 0 ? 0xb0b0b0u | (t & 0x0f0f0fu) : 0xb8b8b8u) | 0x80000000u;
+            for (int b = 0; b < 4; b++) p.clut[std::size_t(c) * 4 + std::size_t(b)] = u8(v >> (8 * b));
+        }
+        files.push_back(tim2_write(p));
+    }
+    return tim2_pack_write(files);
 }
 
 // Selection model n (files 28 to 46): one untextured part, a figure of boxes
@@ -899,7 +921,7 @@ void scenes_disc_add(DiscSpec* spec) {
            [] { return mech_motion_pack(4, MechPack::standby); });
     a.file(24, kTitleMechModel, "title mech model (the title craft)", [] { return title_craft_model(); });
     a.file(54, kTitleMechTextures, "title mech textures",
-           [] { return pictures(kScenesDiscTitleMechPictures, 16, 16, 54); });
+           [] { return flat_pictures(kScenesDiscTitleMechPictures, 54); });
     a.file(51, kTitleMechMotion, "title mech motion (720 frames)", [] { return title_mech_motion_pack(); });
     a.file(554, kTitlePack, "title pack (the title logo's three pictures)", [] { return title_pack(554); });
     const s32 piece_models[3] = {47, 48, 49}, piece_textures[3] = {76, 77, 78};
