@@ -313,6 +313,10 @@ TEST_F(DemoScene, TitleTexturesAndMech) {
         EXPECT_EQ(i.part_a, ee_addr(&r.model.parts_a[j]));
         EXPECT_EQ(i.part_b, 0u);
         EXPECT_EQ(r.model.parts_a[j].program, 2);
+        // The craft's parts sit a short way from their parents: no pose of
+        // the title scene flings one across the picture.
+        const f32* o = r.model.parts_a[j].local[3];
+        EXPECT_LT(o[0] * o[0] + o[1] * o[1] + o[2] * o[2], 8.0f * 8.0f) << j;
     }
     for (int w = 9; w < 9 + kScenesDiscTitleMechPictures; w++)
         EXPECT_TRUE(uploaded_from(Opening_texture[w], kTitleMechTextures, kTitleMechMotion)) << w;
