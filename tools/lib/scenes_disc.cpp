@@ -39,8 +39,11 @@ using namespace kxtools;
 
 // A small 4-bit picture (16 colours), or an 8-bit one (256 colours) for the
 // pictures that go to the shared CLUT areas. Colour 0 carries the file's tag.
+// Its texels a calm two-tone checker in one of a few muted colours (by tag).
 Bytes picture(int w, int h, u32 tag, bool eight_bit = false) {
-    Tim2Picture p = tim2_pattern(eight_bit ? TIM2_8BIT : TIM2_4BIT, w, h, 1, 3, eight_bit ? 256 : 16);
+    static const u32 kTones[8] = {0xa0a0a0u, 0x8c9cb0u, 0x7c9c84u, 0xb0a088u,
+                                  0x9090a8u, 0xa89080u, 0x88a8a8u, 0x98a070u};
+    Tim2Picture p = tim2_calm(eight_bit ? TIM2_8BIT : TIM2_4BIT, w, h, 1, 3, eight_bit ? 256 : 16, kTones[tag % 8]);
     for (int i = 0; i < 3; i++) p.clut[std::size_t(i)] = u8(tag >> (8 * i));
     return tim2_write(p);
 }

@@ -1,5 +1,6 @@
 #include "tools/lib/tim2_write.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kxtools {
@@ -93,6 +94,68 @@ Tim2Picture tim2_pattern(int type, int width, int height, int levels, int clut_t
             const std::uint32_t c = tim2_pattern_clut(clut_type, i);
             if (px == 2) put16(p.clut, pos * 2, c);
             else put32(p.clut, pos * 4, c);
+        }
+    }
+    return p;
+}
+
+Tim2Picture tim2_calm(int type, int width, int height, int levels, int clut_type, int colours, std::uint32_t tone) {
+    Tim2Picture p = tim2_pattern(type, width, height, levels, clut_type, colours);
+    // The tone scaled by k / 256, as 0xBBGGRR.
+    auto shade = [tone](unsigned k) {
+        std::uint32_t out = 0;
+        for (int c = 0; c < 3; c++) {
+            const unsigned v = ((tone >> (8 * c)) & 255u) * k / 256u;
+            out |= std::uint32_t(v > 255 ? 255 : v) << (8 * c);
+        }
+        return out;
+    };
+    const std::uint32_t light = shade(256), dark = shade(232);
+    auto direct = [&](std::uint32_t rgb) -> std::uint32_t {
+        switch (type) {
+            case TIM2_16: return 0x8000u | ((rgb & 255) >> 3) | (((rgb >> 8) & 255) >> 3) << 5 | (((rgb >> 16) & 255) >> 3) << 10;
+            case TIM2_24: return rgb;
+            default: return rgb | 0x80000000u;
+        }
+    };
+    std::size_t at = 0;
+    for (std::size_t l = 0; l < p.level_bytes.size(); l++) {
+        const int w = width >> l, h = height >> l;
+        const int square = std::max(4, std::max(w, h) / 8);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                const bool odd = ((x / square) + (y / square)) & 1;
+                const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+                switch (type) {
+                    case TIM2_16: put16(p.pixels, at + 2 * i, direct(odd ? dark : light)); break;
+                    case TIM2_24: {
+                        const std::uint32_t v = odd ? dark : light;
+                        for (int k = 0; k < 3; k++) p.pixels[at + 3 * i + std::size_t(k)] = std::uint8_t(v >> (8 * k));
+                        break;
+                    }
+                    case TIM2_32: put32(p.pixels, at + 4 * i, direct(odd ? dark : light)); break;
+                    case TIM2_8BIT: p.pixels[at + i] = std::uint8_t(odd ? 2 : 1); break;
+                    case TIM2_4BIT: {
+                        const int shift = int(i & 1) * 4;
+                        p.pixels[at + i / 2] = std::uint8_t((p.pixels[at + i / 2] & ~(15 << shift)) | (odd ? 2 : 1) << shift);
+                        break;
+                    }
+                }
+            }
+        at += p.level_bytes[l];
+    }
+    if (!p.clut.empty()) {
+        const int px = clut_type == 1 ? 2 : 4;
+        for (int i = 0; i < p.colours; i++) {
+            const unsigned pos = type == TIM2_8BIT ? (unsigned(i) & ~255u) | csm1_position(unsigned(i) & 255) : unsigned(i);
+            // 1 the light tone, 2 the dark one, the rest a ramp from dark to light.
+            const std::uint32_t rgb = i % 256 == 1 ? light : i % 256 == 2 ? dark : shade(160u + unsigned(i % 16) * 6u);
+            if (px == 2) {
+                put16(p.clut, pos * 2, 0x8000u | ((rgb & 255) >> 3) | (((rgb >> 8) & 255) >> 3) << 5 |
+                                           (((rgb >> 16) & 255) >> 3) << 10);
+            } else {
+                put32(p.clut, pos * 4, rgb | 0x80000000u);
+            }
         }
     }
     return p;

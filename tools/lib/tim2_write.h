@@ -38,6 +38,15 @@ std::uint32_t tim2_pattern_texel(int type, int level, int x, int y);
 // Colour i of a tim2_pattern CLUT (as the GS reads it: 16 or 32-bit raw).
 std::uint32_t tim2_pattern_clut(int clut_type, int i);
 
+// A calm picture of the same format, size and CLUT layout as tim2_pattern's:
+// a soft two-tone checker of a colour (tone: 0xBBGGRR) in squares of an
+// eighth of the picture (at least 4 texels), every texel opaque and, for the
+// CLUT formats, every index 1 or 2 (never the clear colour 0); the CLUT a
+// ramp of the tone from dark (index 0) to light. The disc's pictures start
+// from it.
+Tim2Picture tim2_calm(int type, int width, int height, int levels = 1, int clut_type = 3, int colours = 0,
+                      std::uint32_t tone = 0x909090u);
+
 // The file bytes.
 std::vector<std::uint8_t> tim2_write(const Tim2Picture& pic);
 // A texture pack: u32 count, one u32 sector count per entry, data from 2,048,
