@@ -7,6 +7,7 @@
 
 #include "tools/lib/disc_units.h"
 #include "tools/lib/model_write.h"
+#include "tools/lib/stage_scenery.h"
 #include "tools/lib/tim2_write.h"
 #include "weapons/effects/stage_strips.h"
 
@@ -122,11 +123,19 @@ const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
     if (k == 3 && prop_rows(stage)) return prop_model(stage);
     static std::map<std::pair<int, int>, std::vector<std::uint8_t>> cache;
     const std::vector<DiscStagePart> parts = disc_stage_parts(stage, k);
-    if (parts.empty()) return nullptr;
+    const bool space = stage >= 12 && stage <= 16;
+    // Slot 0 of a ground stage carries its scenery beside the named parts
+    // (before them on stage 6, whose parts from the 'n' one on take the
+    // second fog set); slot 1 of a space stage, drawn about the followed
+    // unit, the star sky.
+    const bool scenery = (k == 0 && !space) || (k == 1 && space);
+    if (parts.empty() && !scenery) return nullptr;
     auto it = cache.find({stage, k});
     if (it != cache.end()) return &it->second;
     PmfModelDesc m;
     m.texture_use = true;
+    if (k == 1 && space) m.parts.push_back(space_sky_part(stage));
+    if (k == 0 && stage == 6) m.parts.push_back(stage_scenery_part(stage));
     for (std::size_t i = 0; i < parts.size(); i++) {
         const DiscStagePart& d = parts[i];
         PmfPartDesc p;
@@ -139,6 +148,7 @@ const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
         p.sphere[3] = d.half * 1.7320508f;
         m.parts.push_back(p);
     }
+    if (k == 0 && !space && stage != 6) m.parts.push_back(stage_scenery_part(stage));
     m.materials = {0};
     m.textures = {{0, 1, 63, 63, 0, 0}};
     return &cache.emplace(std::make_pair(stage, k), pmf_write(m)).first->second;

@@ -69,9 +69,9 @@ void put32(Bytes& b, std::size_t at, u32 v) { std::memcpy(b.data() + at, &v, 4);
 void put16(Bytes& b, std::size_t at, u16 v) { std::memcpy(b.data() + at, &v, 2); }
 void putf(Bytes& b, std::size_t at, float v) { std::memcpy(b.data() + at, &v, 4); }
 
-Bytes picture(int type, int w, int h) {
+Bytes picture(int type, int w, int h, u32 tone = 0x9c9c9cu) {
     const int colours = type == TIM2_4BIT ? 16 : type == TIM2_8BIT ? 256 : 0;
-    return tim2_write(tim2_pattern(type, w, h, 1, 3, colours));
+    return tim2_write(tim2_calm(type, w, h, 1, 3, colours, tone));
 }
 
 // A cached generator: each distinct file content is made once.
@@ -791,7 +791,7 @@ bool stage_has_entry(s32 stage, s32 entry) {
     };
     switch (entry) {
         case 0: return true;
-        case 1: return stage != 0 && stage % 3 != 0 && hooked(1);
+        case 1: return ((stage != 0 && stage % 3 != 0) || (stage >= 12 && stage <= 16)) && hooked(1);   // space: the sky
         case 2: return stage != 0 && stage % 2 == 0 && hooked(2);
         case 3: return stage % 4 != 3 || stage == 15;   // slot 4, the set objects; 15: its prop parts
         case 4: return (stage == 1 || stage == 2 || (stage >= 5 && stage <= 8)) && hooked(3);
@@ -801,7 +801,13 @@ bool stage_has_entry(s32 stage, s32 entry) {
     }
 }
 
-int stage_model_parts(s32 stage, s32 k) { return k == 3 ? 3 + stage % 5 : 2 + (stage + k) % 4; }
+int stage_model_parts(s32 stage, s32 k) {
+    // Slot 0 of a ground stage and slot 1 of a space stage: the named parts
+    // and the scenery (tools/lib/disc_stage.cpp).
+    const bool space = stage >= 12 && stage <= 16;
+    if ((k == 0 && !space) || (k == 1 && space)) return int(disc_stage_parts(stage, k).size()) + 1;
+    return k == 3 ? 3 + stage % 5 : 2 + (stage + k) % 4;
+}
 
 void units_disc_add(DiscSpec* spec) {
     // Start-up data.
