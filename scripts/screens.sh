@@ -67,7 +67,7 @@ screens=(
 "arcade-units|arcade|2200|The unit selection after the name (the keyboard's own name, TESKO): the unit figure, its name plate, side and weapon-set tabs."
 "briefing|arcade|2800|The briefing after both units are chosen: faction and stage headers, the map with its target frame, the units of both sides and the prompt."
 "standby|arcade|3300|The stand-by scene before the first battle: the unit walks out on the stage, the talking faces in the corners, cinema bars."
-"battle-ground|arcade|6140|A ground battle: the own unit from behind, the CPU unit under the lock-on reticle with its name and gauge, the cockpit HUD (side gauges, time, radar, armour, weapons, hit log); pad 1 walks at it, striking and firing by turns."
+"battle-ground|arcade|6140|A ground battle on the checkered grass of stage 0 (coloured prop blocks, brown cliffs behind): the own unit from behind, the CPU unit under the lock-on reticle with its name and gauge, the cockpit HUD (side gauges, time, radar, armour, weapons, hit log); pad 1 walks at it, striking and firing by turns."
 "pause|arcade|4340|The pause (START in the battle): PAUSE, RESUME, KEY CONFIG and QUIT over the dimmed battle."
 "key-config|arcade|4530|The pause's key configuration: both pads' buttons and their actions (target, melee, jump, main, side order, sub weapon and the combinations), vibration, default and exit."
 "battle-end|arcade|11800|The end of the battle at the time over (the options set 120 seconds): TIME 000 and YOU LOSE; a time over is a lost battle."
@@ -81,7 +81,7 @@ screens=(
 "campaign-mission|campaign|3140|The mission window of the first point: GRASS PLAIN - GROUND, GOAL: EMPTY THE ENEMY FORCE GAUGE, FOE: 2 UNITS AND A TANK, 1 UNIT, TANKS."
 "campaign-hangar|campaign|3620|The hangar after the mission is taken: the unit list, the large unit model with its small picture, the weapons window of the partner's loadout."
 "win-conditions|campaign|4500|The campaign pause's win conditions (START in the mission's battle, then the second item): the mission's win-condition picture over the dimmed battle."
-"free-brontar|free|3620|A free battle in space (stage 12) with pad 1 in the Brontar 0x21 against one CPU unit (the selection's slot 0 one step left of random, slots 1 and 2 emptied, slot 3 a random CPU unit, its level button pressed twice): the HUD (PILOT1, time 174, radar, AP 231 of 250, main weapon), the CPU unit MECH-11 under the lock-on reticle with its gauge and WARNING, over large flat green and noise-covered hull shapes; pad 1 flies forward and fires."
+"free-brontar|free|3620|A free battle in space (stage 12) with pad 1 in the Brontar 0x21 against one CPU unit (the selection's slot 0 one step left of random, slots 1 and 2 emptied, slot 3 a random CPU unit, its level button pressed twice): the HUD (PILOT1, time 174, radar, AP 231 of 250, main weapon), the CPU unit MECH-11 under the lock-on reticle with its gauge and WARNING, over the star sky with dim far plates and the stage's grey checkered hull shapes; pad 1 flies forward and fires."
 "campaign-holdout|campaign-win|3140|The mission window of the map's second point (the cursor moved up and left to it): LAKESIDE BASE - GROUND, GOAL: HOLD OUT FOR 120 SECONDS, FOE: A UNIT THAT LEAVES AFTER 10 S, over the map."
 "campaign-win|campaign-win|11620|The end of the hold-out mission: TIME 000 with the unit still standing and YOU WIN over the battle; pad 1 pressed nothing from the sortie on."
 "campaign-result|campaign-win|12300|The result page after the won mission, over the result camera's view of the own unit: BATTLE RESULT with the rows (destroyed 0, hit rate, evasion 100 %, side lost, time 120.00) and the target and loss counts on the right."
@@ -100,8 +100,9 @@ md=docs/screens.md
     echo
     echo "Pictures of the program's screens as it draws them (640 x 224) from the"
     echo "generated test disc: its menus, selections, campaign and result pictures"
-    echo "hold words; units, props and stages are still boxes with patterned"
-    echo "textures. Made by"
+    echo "hold words; units and props are boxes in flat colours and soft"
+    echo "checkers, ground stages have a checkered ground, cliffs and far"
+    echo "mountains under their sky colour, space stages a star sky. Made by"
     echo
     echo "    bash scripts/screens.sh"
     echo
