@@ -1,5 +1,6 @@
 #include "tools/lib/model_write.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace kxtools {
@@ -252,6 +253,79 @@ PmfEntryDesc pmf_box_entry(const float c[3], const float h[3], int code, const f
     }
     e.n = std::uint32_t(e.vertices.size());
     return e;
+}
+
+
+PmfEntryDesc pmf_block_entry(const float corners[8][3], const float uv[4], int code, const float colour[4],
+                             unsigned faces) {
+    PmfEntryDesc e;
+    e.kind = 1;
+    e.code = code;
+    for (int axis = 0; axis < 3; axis++) {
+        for (int side = -1; side <= 1; side += 2) {
+            if (((faces >> (2 * axis + (side > 0 ? 1 : 0))) & 1u) == 0) continue;
+            const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+            PmfVertex q[4];
+            for (int k = 0; k < 4; k++) {
+                const int a = (k & 2) ? 1 : 0, b = (k & 1) ? 1 : 0;
+                const int corner = (side > 0 ? 1 << axis : 0) | a << u | b << w;
+                for (int j = 0; j < 3; j++) q[k].pos[j] = corners[corner][j];
+                for (int j = 0; j < 4; j++) q[k].colour[j] = colour[j];
+                q[k].st[0] = a ? uv[2] : uv[0];
+                q[k].st[1] = b ? uv[3] : uv[1];
+                q[k].flag = k < 2 ? 0x8000u : 0u;
+            }
+            // The face's normal from its diagonals, turned outward.
+            const float* p0 = q[0].pos;
+            const float* p1 = q[1].pos;
+            const float* p2 = q[2].pos;
+            const float* p3 = q[3].pos;
+            const float d1[3] = {p3[0] - p0[0], p3[1] - p0[1], p3[2] - p0[2]};
+            const float d2[3] = {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+            float n[3] = {d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2], d1[0] * d2[1] - d1[1] * d2[0]};
+            float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (len <= 0.0f) {
+                n[0] = n[1] = n[2] = 0.0f;
+                n[axis] = 1.0f;
+                len = 1.0f;
+            }
+            if (n[axis] * float(side) < 0.0f) len = -len;
+            for (float& x : n) x /= len;
+            for (auto& v : q)
+                for (int j = 0; j < 3; j++) v.normal[j] = n[j];
+            for (int k = 2; k < 4; k++) {
+                const float* a = q[k - 2].pos;
+                const float* b = q[k - 1].pos;
+                const float* d = q[k].pos;
+                const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+                const float e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+                const float x[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
+                                    e1[0] * e2[1] - e1[1] * e2[0]};
+                q[k].winding = x[0] * n[0] + x[1] * n[1] + x[2] * n[2] > 0.0f ? 1.0f : -1.0f;
+            }
+            for (const auto& v : q) e.vertices.push_back(v);
+        }
+    }
+    e.n = std::uint32_t(e.vertices.size());
+    return e;
+}
+
+PmfEntryDesc pmf_box_uv_entry(const float c[3], const float h[3], const float uv[4], int code, const float colour[4]) {
+    const float top[2] = {1.0f, 1.0f};
+    return pmf_taper_entry(c, h, top, 0.0f, uv, code, colour);
+}
+
+PmfEntryDesc pmf_taper_entry(const float c[3], const float h[3], const float top[2], float shift, const float uv[4],
+                             int code, const float colour[4], unsigned faces) {
+    float corners[8][3];
+    for (int k = 0; k < 8; k++) {
+        const float sx = (k & 1) ? 1.0f : -1.0f, sy = (k & 2) ? 1.0f : -1.0f, sz = (k & 4) ? 1.0f : -1.0f;
+        const bool up = sy > 0.0f;
+        corners[k][0] = c[0] + sx * h[0] * (up ? top[0] : 1.0f);
+        corners[k][1] = c[1] + sy * h[1];
+        corners[k][2] = c[2] + sz * h[2] * (up ? top[1] : 1.0f) + (up ? shift : 0.0f);
+    }
+    return pmf_block_entry(corners, uv, code, colour, faces);
 }
 
 }  // namespace kxtools

@@ -86,4 +86,20 @@ PmfModelDesc pmf_unit_desc();
 // extents h.
 PmfEntryDesc pmf_box_entry(const float c[3], const float h[3], int code, const float colour[4]);
 
+// A six-sided block from its eight corners (corner k at x side k & 1, y side
+// k & 2, z side k & 4, each bit set for the positive side), faces laid out as
+// pmf_box_entry lays them, normals from each face's own plane, and texture
+// coordinates spanning the rectangle uv (s0, t0, s1, t1) on every face; only
+// the faces whose bit is set in faces (bit 2 axis + 1 for the positive side:
+// 0 -X, 1 +X, 2 -Y, 3 +Y, 4 -Z, 5 +Z) are drawn, so hidden ones can be left out.
+PmfEntryDesc pmf_block_entry(const float corners[8][3], const float uv[4], int code, const float colour[4],
+                             unsigned faces = 0x3f);
+// A box as pmf_box_entry draws it whose texture coordinates span uv.
+PmfEntryDesc pmf_box_uv_entry(const float c[3], const float h[3], const float uv[4], int code, const float colour[4]);
+// A tapered box: its +Y face narrowed to top[0] of the half width along X and
+// top[1] along Z, and shifted by shift along Z (wedges, tapered limbs,
+// sloped armour).
+PmfEntryDesc pmf_taper_entry(const float c[3], const float h[3], const float top[2], float shift, const float uv[4],
+                             int code, const float colour[4], unsigned faces = 0x3f);
+
 }  // namespace kxtools
