@@ -36,6 +36,9 @@
 #include "tools/lib/disc_unittypes2.h"
 #include "tools/lib/disc_unittypes4.h"
 #include "tools/lib/disc_unittypes5.h"
+#include "unit/pl_ik.h"
+#include "unit/pl_init.h"
+#include "world/camera.h"
 #include "world/pose.h"
 #include "tools/lib/disc_motion.h"
 #include "tools/lib/ipu_encode.h"
@@ -84,43 +87,283 @@ const Bytes& cached(std::map<Key, Bytes>& cache, const Key& key, Make make) {
 
 // ---- unit packs -----------------------------------------------------------------------------
 
-// A textured unit model in the shape of a figure about 30 units tall: each
-// body part a box around its skeleton node (limbs hang along -Y, segments 7
-// and 6 long), placed at its offset from its parent node. Option parts hang
-// on the reference node of their option-part record (world/pose_tbl.cpp);
-// other parts past 18 are small boxes on the back.
+// The units' colour areas: the team packs' pictures are a 4 x 4 grid of flat
+// cells with a panel line round each, the first eight cells one area each
+// (repeated in the lower half); a face takes its area's whole cell, so its
+// edges carry the cell's panel line.
+enum Area : int { kMain, kLight, kDark, kAccent, kVisor, kGun, kTrim, kGlow };
+constexpr int kAreas = 8;
+void area_uv(int area, float uv[4]) {
+    const int col = area % 4, row = area / 4;
+    uv[0] = float(col) / 4.0f;
+    uv[1] = float(row) / 4.0f;
+    uv[2] = float(col + 1) / 4.0f;
+    uv[3] = float(row + 1) / 4.0f;
+}
+
+// Side colours: team 0 blue-grey armour with white plates and red trim,
+// team 1 red-grey with yellow plates and dark grey trim.
+constexpr u8 kTeamColours[2][kAreas][3] = {
+    {{96, 116, 150}, {222, 226, 232}, {46, 52, 64}, {196, 42, 36}, {110, 220, 255}, {74, 78, 86}, {138, 156, 186}, {236, 150, 48}},
+    {{152, 98, 90}, {230, 198, 64}, {62, 50, 46}, {70, 72, 80}, {130, 255, 150}, {80, 76, 72}, {184, 130, 118}, {236, 150, 48}},
+};
+
+// Index of texel (x, y) of a w x h team picture: the cell's area, or its
+// panel-line shade (area + 8) on the cell's border and across the middle of
+// the armour cells.
+int unit_texel(int x, int y, int w, int h) {
+    const int cw = w / 4, ch = h / 4;
+    const int cell = (y / ch) * 4 + x / cw, area = cell % kAreas;
+    const int cx = x % cw, cy = y % ch;
+    const bool line = cx == 0 || cy == 0 || ((area == kMain || area == kTrim) && cy == ch / 2);
+    return line ? area + kAreas : area;
+}
+
+Bytes unit_picture(s32 team, int w, int h) {
+    Tim2Picture p;
+    p.type = team ? TIM2_4BIT : TIM2_8BIT;
+    p.width = w;
+    p.height = h;
+    p.levels = 1;
+    p.clut_type = 3;
+    p.colours = team ? 16 : 256;
+    const std::uint32_t bytes = tim2_level_bytes(p.type, w, h);
+    p.pixels.assign(bytes, 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const int v = unit_texel(x, y, w, h);
+            const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            if (team) p.pixels[i / 2] |= u8((v & 15) << ((i & 1) * 4));
+            else p.pixels[i] = u8(v);
+        }
+    p.level_bytes = {bytes};
+    p.clut.assign(std::size_t(p.colours) * 4, 0);
+    for (int i = 0; i < p.colours; i++) {
+        const u8* c = kTeamColours[team ? 1 : 0][i % kAreas];
+        const int shade = (i % 16) >= kAreas ? 60 : 100;   // panel lines 60% as bright
+        const u32 rgba = u32(c[0] * shade / 100) | u32(c[1] * shade / 100) << 8 | u32(c[2] * shade / 100) << 16 |
+                         0x80000000u;
+        const unsigned pos = team ? unsigned(i) : csm1_position(unsigned(i));
+        put32(p.clut, 4 * std::size_t(pos), rgba);
+    }
+    return tim2_write(p);
+}
+
+// A unit model's part: its offset from the parent node and the blocks drawn
+// round its node, each a (tapered) box in one colour area.
+struct Block {
+    float c[3], h[3];
+    float top[2] = {1.0f, 1.0f};   // the +Y face's share of the half widths (X, Z)
+    float shift = 0.0f;            // of the +Y face along Z
+    int area = kMain;
+    const float (*corners)[3] = nullptr;   // eight corners instead of the box (pmf_block_entry)
+    unsigned faces = 0x3f;                 // the faces drawn (pmf_block_entry's bits)
+    Block hide(unsigned mask) const {
+        Block b = *this;
+        b.faces &= ~mask;
+        return b;
+    }
+};
+// Face bits: hidden faces (inside another block) are left out.
+constexpr unsigned kNegX = 1, kPosX = 2, kDown = 4, kUp = 8, kBack = 16, kFront = 32;
 struct FigurePart {
-    float offset[3];   // from the parent node
-    float centre[3];   // of the box, from the node
-    float half[3];
+    float offset[3];
+    std::vector<Block> blocks;
 };
-constexpr FigurePart kFigure[19] = {
-    {{0, 14, 0}, {0, 0, 0}, {1.5f, 1.5f, 1.5f}},          // 0 root
-    {{0, 2, 0}, {0, 1.5f, 0}, {4.5f, 2.0f, 3.5f}},        // 1 waist
-    {{0, 4, 0}, {0, 3.5f, 0}, {6.0f, 4.0f, 4.0f}},        // 2 chest
-    {{7, 6, 0}, {0, 0, 0}, {2.5f, 2.5f, 2.5f}},           // 3 left shoulder
-    {{0.5f, -1, 0}, {0, -3.5f, 0}, {1.8f, 3.5f, 1.8f}},   // 4 left arm
-    {{0, -7, 0}, {0, -3, 0}, {1.6f, 3.0f, 1.6f}},         // 5 left forearm
-    {{0, -6, 0}, {0, -1.2f, 0}, {1.5f, 1.5f, 1.5f}},      // 6 left hand
-    {{-7, 6, 0}, {0, 0, 0}, {2.5f, 2.5f, 2.5f}},          // 7 right shoulder
-    {{-0.5f, -1, 0}, {0, -3.5f, 0}, {1.8f, 3.5f, 1.8f}},  // 8 right arm
-    {{0, -7, 0}, {0, -3, 0}, {1.6f, 3.0f, 1.6f}},         // 9 right forearm
-    {{0, -6, 0}, {0, -1.2f, 0}, {1.5f, 1.5f, 1.5f}},      // 10 right hand
-    {{0, 8, 0}, {0, 2, 0.5f}, {2.5f, 2.5f, 2.5f}},        // 11 head
-    {{0, 0, 0}, {0, -1, 0}, {5.0f, 1.5f, 3.0f}},          // 12 hips
-    {{3, -2, 0}, {0, -3.5f, 0}, {2.2f, 3.5f, 2.2f}},      // 13 first leg
-    {{0, -7, 0}, {0, -3, 0}, {2.0f, 3.0f, 2.0f}},         // 14 shin
-    {{0, -6, 0}, {0, -0.5f, 1}, {2.0f, 0.8f, 3.0f}},      // 15 foot
-    {{-3, -2, 0}, {0, -3.5f, 0}, {2.2f, 3.5f, 2.2f}},     // 16 second leg
-    {{0, -7, 0}, {0, -3, 0}, {2.0f, 3.0f, 2.0f}},         // 17 shin
-    {{0, -6, 0}, {0, -0.5f, 1}, {2.0f, 0.8f, 3.0f}},      // 18 foot
+Block blk(float cx, float cy, float cz, float hx, float hy, float hz, int area, float tx = 1.0f, float tz = 1.0f,
+          float shift = 0.0f) {
+    Block b;
+    b.c[0] = cx, b.c[1] = cy, b.c[2] = cz;
+    b.h[0] = hx, b.h[1] = hy, b.h[2] = hz;
+    b.top[0] = tx, b.top[1] = tz;
+    b.shift = shift;
+    b.area = area;
+    return b;
+}
+FigurePart one_box(const float (&offset)[3], const float (&c)[3], const float (&h)[3], int area) {
+    return {{offset[0], offset[1], offset[2]}, {blk(c[0], c[1], c[2], h[0], h[1], h[2], area)}};
+}
+
+// ---- mechs ---------------------------------------------------------------------------------
+
+// A mech's proportions. The motions hold the root 14 above the ground and
+// put the feet at the sole height (PlHeightData); the IK bends the legs and
+// arms to them. A type's legs (thigh 7, shin 6) and arms (upper arm 7,
+// forearm 6) are 13 long times its PlFootLength and PlHandLength; the hip
+// joints stand 98% of a leg above the sole (knees a little bent at rest);
+// the head's top is 30 (PlHeightData's unit height) times PlHeight above the
+// ground, the body above the hip joints scaled to fill the rest (16.26 at
+// scale 1, type 0x01). Types without legs in the tables (PlFootLength 0)
+// hover on stubs a quarter of a leg long.
+constexpr float kRootHeight = 14.0f, kLimb = 13.0f, kBodyAboveHip = 16.26f, kKneeRest = 0.98f;
+struct MechScale {
+    float leg, arm;        // leg and arm lengths
+    float hip;             // height of the hip joints above the ground
+    float body;            // scale of everything above the hips
+    float height;          // of the head's top
 };
+MechScale mech_scale(s32 type) {
+    MechScale s;
+    const float sole = PlHeightData[type][1];
+    s.leg = kLimb * std::max(PlFootLength[type], 0.25f);
+    s.arm = kLimb * PlHandLength[type];
+    s.hip = sole + kKneeRest * s.leg;
+    s.height = PlHeightData[type][0] * PlHeight[type];
+    s.body = (s.height - s.hip) / kBodyAboveHip;
+    return s;
+}
+
+// Part n of the mech figure of type `type` (19 skeleton nodes: 0 root, 1
+// waist, 2 chest, 3 to 6 and 7 to 10 the shoulders, upper arms, forearms and
+// hands, 11 head, 12 hips, 13 to 15 and 16 to 18 the thighs, shins and feet;
+// +Z is forward). The right hand (10) holds the rifle pointing forward.
+FigurePart mech_part(s32 type, int n) {
+    const MechScale m = mech_scale(type);
+    const float b = m.body, leg = m.leg / kLimb, arm = m.arm / kLimb;
+    const float thigh = 7.0f * leg, shin = 6.0f * leg, upper = 7.0f * arm, fore = 6.0f * arm;
+    const float lw = std::clamp(b, 0.8f, 1.1f);   // leg thickness
+    const float waist_y = m.hip + 2.26f * b - kRootHeight;
+    const float side = (n >= 3 && n <= 6) || (n >= 13 && n <= 15) ? 1.0f : -1.0f;
+    FigurePart f{};
+    auto add = [&](Block k, float sx, float sy, float sz) {
+        k.c[0] *= sx, k.c[1] *= sy, k.c[2] *= sz;
+        k.h[0] *= sx, k.h[1] *= sy, k.h[2] *= sz;
+        k.shift *= sz;
+        f.blocks.push_back(k);
+    };
+    auto set = [&](float x, float y, float z) { f.offset[0] = x, f.offset[1] = y, f.offset[2] = z; };
+    switch (n) {
+    case 0:   // the root: a small core inside the body
+        set(0, kRootHeight, 0);
+        add(blk(0, 0, 0, 0.3f, 0.3f, 0.3f, kDark), 1, 1, 1);
+        break;
+    case 1:   // waist: the abdomen's frame and its front plate
+        set(0, waist_y, 0);
+        add(blk(0, 1.8f, 0, 2.6f, 1.8f, 2.0f, kDark).hide(kUp | kDown), b, b, b);
+        add(blk(0, 1.6f, 2.0f, 1.8f, 1.2f, 0.4f, kTrim, 0.8f, 1.0f).hide(kBack), b, b, b);
+        break;
+    case 2:   // chest, chest plate and its stripe, the backpack and its thrusters
+        set(0, 4.0f * b, 0);
+        add(blk(0, 3.0f, 0.2f, 4.4f, 3.0f, 3.2f, kMain, 1.2f, 1.0f).hide(kDown), b, b, b);
+        add(blk(0, 3.8f, 3.3f, 3.0f, 1.9f, 0.5f, kLight, 1.1f, 1.0f, -0.3f).hide(kBack), b, b, b);
+        add(blk(0, 1.0f, 3.2f, 1.4f, 0.4f, 0.3f, kAccent).hide(kBack | kUp | kDown), b, b, b);
+        add(blk(0, 3.4f, -4.3f, 3.4f, 2.8f, 1.3f, kTrim, 0.9f, 0.8f).hide(kFront), b, b, b);
+        add(blk(1.7f, 0.2f, -4.6f, 0.9f, 0.9f, 0.9f, kGlow, 1.2f, 1.2f).hide(kUp | kFront | kBack), b, b, b);
+        add(blk(-1.7f, 0.2f, -4.6f, 0.9f, 0.9f, 0.9f, kGlow, 1.2f, 1.2f).hide(kUp | kFront | kBack), b, b, b);
+        break;
+    case 3:
+    case 7:   // shoulder armour with a plate on its outer side
+        set(side * 7.0f * b, 6.0f * b, 0);
+        add(blk(0, 0.3f, 0, 2.3f, 2.0f, 2.5f, kMain, 0.75f, 0.8f).hide(kDown), b, b, b);
+        add(blk(side * 2.4f, 0, 0, 0.3f, 1.4f, 1.9f, kLight).hide(side > 0 ? kNegX : kPosX), b, b, b);
+        break;
+    case 4:
+    case 8:   // upper arm
+        set(side * 0.5f * b, -1.0f * b, 0);
+        add(blk(0, -3.5f, 0, 1.2f, 3.5f, 1.2f, kDark, 1.15f, 1.15f).hide(kUp | kDown), b, arm, b);
+        break;
+    case 5:
+    case 9:   // forearm, thick at the wrist, an armour plate outside
+        set(0, -upper, 0);
+        add(blk(0, -3.0f, 0.2f, 1.7f, 3.0f, 1.8f, kMain, 0.8f, 0.8f).hide(kUp), b, arm, b);
+        add(blk(side * 1.8f, -3.2f, 0.2f, 0.3f, 2.2f, 1.3f, kLight).hide(side > 0 ? kNegX : kPosX), b, arm, b);
+        break;
+    case 6:
+    case 10:   // hand; the right one grips the rifle
+        set(0, -fore, 0);
+        add(blk(0, -1.0f, 0.2f, 1.0f, 1.1f, 1.1f, kDark).hide(kUp), b, b, b);
+        if (n == 10) {
+            add(blk(0, -1.3f, 2.6f, 0.7f, 0.9f, 3.4f, kGun), b, b, b);
+            add(blk(0, -0.9f, 7.4f, 0.35f, 0.35f, 1.6f, kGun).hide(kBack), b, b, b);
+            add(blk(0, -2.7f, 2.0f, 0.4f, 0.8f, 0.6f, kDark).hide(kUp), b, b, b);
+        }
+        break;
+    case 11:   // head: a helmet with a visor and a crest
+        set(0, 6.4f * b, 0);
+        add(blk(0, 1.6f, 0.3f, 1.5f, 1.5f, 1.7f, kMain, 0.8f, 0.8f).hide(kDown), b, b, b);
+        add(blk(0, 1.9f, 1.9f, 1.1f, 0.45f, 0.25f, kVisor).hide(kBack), b, b, b);
+        add(blk(0, 3.3f, -0.4f, 0.15f, 0.3f, 0.8f, kAccent, 1.0f, 0.6f).hide(kDown), b, b, b);
+        break;
+    case 12:   // hips: the pelvis and its skirt plates
+        set(0, 0, 0);
+        add(blk(0, -1.0f, 0, 3.4f, 1.3f, 2.2f, kDark, 1.1f, 1.0f).hide(kUp), b, b, b);
+        add(blk(0, -1.6f, 2.4f, 1.6f, 1.4f, 0.3f, kMain, 1.2f, 1.0f, -0.2f).hide(kBack), b, b, b);
+        add(blk(3.8f, -1.3f, 0, 0.4f, 1.5f, 1.7f, kTrim).hide(kNegX), b, b, b);
+        add(blk(-3.8f, -1.3f, 0, 0.4f, 1.5f, 1.7f, kTrim).hide(kPosX), b, b, b);
+        break;
+    case 13:
+    case 16:   // thigh
+        set(side * 3.0f, -2.26f * b, 0);
+        add(blk(0, -3.5f, 0, 1.5f, 3.5f, 1.7f, kMain, 1.15f, 1.1f).hide(kUp), lw, leg, lw);
+        break;
+    case 14:
+    case 17:   // shin with its knee pad, wide at the ankle
+        set(0, -thigh, 0);
+        add(blk(0, -3.0f, 0, 1.8f, 3.0f, 2.0f, kMain, 0.8f, 0.8f).hide(kUp), lw, leg, lw);
+        add(blk(0, -0.2f, 1.5f, 1.2f, 1.0f, 0.6f, kLight).hide(kBack), lw, std::max(leg, 0.5f), lw);
+        break;
+    case 15:
+    case 18:   // foot: the node at sole height, the sole on the ground
+        set(0, -shin, 0);
+        add(blk(0, -0.4f, 1.0f, 1.6f, 0.6f, 2.8f, kDark), lw, 1, lw);
+        add(blk(0, 0.5f, 1.4f, 1.3f, 0.3f, 1.8f, kMain, 0.8f, 0.7f).hide(kDown), lw, 1, lw);
+        break;
+    }
+    return f;
+}
+
+// ---- Brontars --------------------------------------------------------------------------------
+
+// A Brontar kind's size against a mech's, from its camera row: the look-at
+// height over a mech's 18.
+float brontar_scale(s32 type) { return CameraParamTbl[type % kCamTypes][2] / 18.0f; }
+
+// Part n of a Brontar creature on the 19-node skeleton: a hunched body long
+// along Z with a ridge, a head low in front with a jaw and glowing eyes,
+// clawed forelegs, thick hind legs and a tail off the hips, everything scaled
+// by the kind's size (the root 14 times it, so its feet keep to the ground).
+FigurePart brontar_part(s32 type, int n) {
+    const float k = brontar_scale(type);
+    static const FigurePart kCreature[19] = {
+        {{0, 14, 0}, {blk(0, 0, 0, 1.5f, 1.5f, 1.5f, kDark)}},
+        {{0, 2, 0}, {blk(0, 1.5f, -1.0f, 4.5f, 2.4f, 4.0f, kMain, 0.9f, 0.9f)}},
+        {{0, 4, 0},
+         {blk(0, 3.0f, 1.5f, 6.0f, 4.0f, 6.5f, kMain, 0.75f, 0.9f, 1.0f), blk(0, 7.3f, 1.0f, 1.2f, 0.8f, 5.0f, kAccent, 0.4f, 0.8f),
+          blk(0, 1.0f, 6.5f, 4.0f, 2.2f, 1.2f, kTrim)}},
+        {{7, 6, 0}, {blk(0, 0, 0, 2.8f, 2.8f, 3.0f, kTrim, 0.8f, 0.8f)}},
+        {{0.5f, -1, 0}, {blk(0, -3.5f, 0.5f, 2.0f, 3.5f, 2.0f, kMain, 1.2f, 1.2f)}},
+        {{0, -7, 0}, {blk(0, -3.0f, 0.5f, 1.6f, 3.0f, 1.6f, kDark, 1.1f, 1.1f)}},
+        {{0, -6, 0}, {blk(0, -1.0f, 1.5f, 1.8f, 0.8f, 2.4f, kDark), blk(0, -1.4f, 4.2f, 1.2f, 0.5f, 0.9f, kLight, 0.3f, 0.5f)}},
+        {{-7, 6, 0}, {blk(0, 0, 0, 2.8f, 2.8f, 3.0f, kTrim, 0.8f, 0.8f)}},
+        {{-0.5f, -1, 0}, {blk(0, -3.5f, 0.5f, 2.0f, 3.5f, 2.0f, kMain, 1.2f, 1.2f)}},
+        {{0, -7, 0}, {blk(0, -3.0f, 0.5f, 1.6f, 3.0f, 1.6f, kDark, 1.1f, 1.1f)}},
+        {{0, -6, 0}, {blk(0, -1.0f, 1.5f, 1.8f, 0.8f, 2.4f, kDark), blk(0, -1.4f, 4.2f, 1.2f, 0.5f, 0.9f, kLight, 0.3f, 0.5f)}},
+        {{0, 5, 7},
+         {blk(0, 0.5f, 3.0f, 3.0f, 2.0f, 3.5f, kMain, 0.8f, 0.8f), blk(0, -1.8f, 3.0f, 2.6f, 0.6f, 3.2f, kLight),
+          blk(1.6f, 1.2f, 6.2f, 0.6f, 0.4f, 0.3f, kGlow), blk(-1.6f, 1.2f, 6.2f, 0.6f, 0.4f, 0.3f, kGlow)}},
+        {{0, 0, 0}, {blk(0, -1.0f, -1.0f, 5.0f, 2.0f, 3.5f, kDark), blk(0, 0, -9.0f, 1.8f, 1.4f, 5.0f, kMain, 0.6f, 1.0f)}},
+        {{3.5f, -2, 0}, {blk(0, -3.5f, 0.5f, 2.8f, 3.5f, 3.0f, kMain, 1.2f, 1.2f)}},
+        {{0, -7, 0}, {blk(0, -3.0f, -0.5f, 2.0f, 3.0f, 2.2f, kDark, 1.2f, 1.2f)}},
+        {{0, -6, 0}, {blk(0, -0.5f, 1.2f, 2.4f, 0.8f, 3.2f, kDark), blk(0, -0.6f, 4.8f, 1.8f, 0.5f, 0.8f, kLight, 0.4f, 0.5f)}},
+        {{-3.5f, -2, 0}, {blk(0, -3.5f, 0.5f, 2.8f, 3.5f, 3.0f, kMain, 1.2f, 1.2f)}},
+        {{0, -7, 0}, {blk(0, -3.0f, -0.5f, 2.0f, 3.0f, 2.2f, kDark, 1.2f, 1.2f)}},
+        {{0, -6, 0}, {blk(0, -0.5f, 1.2f, 2.4f, 0.8f, 3.2f, kDark), blk(0, -0.6f, 4.8f, 1.8f, 0.5f, 0.8f, kLight, 0.4f, 0.5f)}},
+    };
+    FigurePart f = kCreature[n];
+    for (float& x : f.offset) x *= k;
+    for (Block& b : f.blocks) {
+        for (float& x : b.c) x *= k;
+        for (float& x : b.h) x *= k;
+        b.shift *= k;
+    }
+    return f;
+}
 
 // Brontar kind 0x27's net (second list part 0: a flat square 6 across) and
 // net piece (part 1: a strand reaching out along z and down, 10 long; the
 // piece grows by scaling y and z).
-constexpr FigurePart kNetFigure = {{0, 0, 0}, {0, 0, 0}, {3.0f, 0.4f, 3.0f}};
-constexpr FigurePart kNetPieceFigure = {{0, 0, 0}, {0, -3.0f, 5.0f}, {0.3f, 3.0f, 5.0f}};
+const FigurePart kNetFigure = one_box({0, 0, 0}, {0, 0, 0}, {3.0f, 0.4f, 3.0f}, kLight);
+const FigurePart kNetPieceFigure = one_box({0, 0, 0}, {0, -3.0f, 5.0f}, {0.3f, 3.0f, 5.0f}, kLight);
 // Brontar type 0x26 walks on two legs that its IK pass bends: node 0 the
 // root 34 above the ground, 1 the hip (its height comes from the motion), 2
 // the body carrying the mouth, 3 and 6 the hip joints, 4 and 7 the knees 18
@@ -130,18 +373,24 @@ constexpr FigurePart kNetPieceFigure = {{0, 0, 0}, {0, -3.0f, 5.0f}, {0.3f, 3.0f
 // reach to spare, so the lower foot across the 30-degree ramp reaches its
 // floor while the hip settles. Part 23 is the mouth, drawn at the mouth's
 // own matrix.
-constexpr FigurePart kHorlakFigure[9] = {
-    {{0, 34, 0}, {0, 0, 0}, {2.0f, 2.0f, 2.0f}},          // 0 root
-    {{0, 2, 0}, {0, 2, 0}, {8.0f, 3.0f, 6.0f}},           // 1 hip
-    {{0, 4, 0}, {0, 4, 2}, {10.0f, 6.0f, 12.0f}},         // 2 body
-    {{9, -2, 0}, {0, 0, 0}, {3.0f, 3.0f, 3.0f}},          // 3 hip joint A
-    {{0, -18, 0}, {0, 9, 0}, {2.5f, 9.0f, 2.5f}},         // 4 knee A (the thigh)
-    {{0, -18, 0}, {0, 5, 1}, {3.5f, 13.0f, 4.0f}},        // 5 foot A (shin and foot)
-    {{-9, -2, 0}, {0, 0, 0}, {3.0f, 3.0f, 3.0f}},         // 6 hip joint B
-    {{0, -18, 0}, {0, 9, 0}, {2.5f, 9.0f, 2.5f}},         // 7 knee B
-    {{0, -18, 0}, {0, 5, 1}, {3.5f, 13.0f, 4.0f}},        // 8 foot B
-};
-constexpr FigurePart kHorlakMouth = {{0, 0, 0}, {0, 0, 2}, {3.0f, 2.0f, 4.0f}};
+FigurePart horlak_part(int n) {
+    static const FigurePart kHorlak[9] = {
+        {{0, 34, 0}, {blk(0, 0, 0, 2.0f, 2.0f, 2.0f, kDark)}},
+        {{0, 2, 0}, {blk(0, 2, 0, 8.0f, 3.0f, 6.0f, kDark), blk(0, 1.5f, -9.0f, 3.0f, 2.0f, 4.0f, kMain, 0.6f, 1.0f)}},
+        {{0, 4, 0},
+         {blk(0, 4, 2, 10.0f, 6.0f, 12.0f, kMain, 0.8f, 0.9f), blk(0, 10.8f, 0, 2.0f, 0.8f, 9.0f, kAccent, 0.4f, 0.8f),
+          blk(0, 1.0f, 2.0f, 8.0f, 2.0f, 10.5f, kTrim), blk(5.0f, 6.0f, 13.6f, 1.0f, 0.6f, 0.4f, kGlow),
+          blk(-5.0f, 6.0f, 13.6f, 1.0f, 0.6f, 0.4f, kGlow)}},
+        {{9, -2, 0}, {blk(0, 0, 0, 3.0f, 3.0f, 3.0f, kTrim)}},
+        {{0, -18, 0}, {blk(0, 9, 0, 2.5f, 9.0f, 2.5f, kMain, 1.3f, 1.3f)}},
+        {{0, -18, 0}, {blk(0, 5, 1, 3.5f, 13.0f, 4.0f, kDark, 0.7f, 0.7f), blk(0, -7.4f, 4.5f, 3.0f, 0.6f, 1.5f, kLight, 0.5f, 0.5f)}},
+        {{-9, -2, 0}, {blk(0, 0, 0, 3.0f, 3.0f, 3.0f, kTrim)}},
+        {{0, -18, 0}, {blk(0, 9, 0, 2.5f, 9.0f, 2.5f, kMain, 1.3f, 1.3f)}},
+        {{0, -18, 0}, {blk(0, 5, 1, 3.5f, 13.0f, 4.0f, kDark, 0.7f, 0.7f), blk(0, -7.4f, 4.5f, 3.0f, 0.6f, 1.5f, kLight, 0.5f, 0.5f)}},
+    };
+    return kHorlak[n];
+}
+const FigurePart kHorlakMouth = {{0, 0, 0}, {blk(0, 0, 2, 3.0f, 2.0f, 4.0f, kDark), blk(0, -1.6f, 3.0f, 2.6f, 0.5f, 3.4f, kLight)}};
 
 // The option-part record of node `node` of a mech or Brontar type.
 const OptPartRec* option_part(s32 type, s32 node) {
@@ -151,12 +400,20 @@ const OptPartRec* option_part(s32 type, s32 node) {
     return nullptr;
 }
 
+// The scale of a unit's body: a mech's above the hips, a Brontar's kind size.
+float body_scale(s32 type) {
+    if (unit_is_mech(type)) return mech_scale(type).body;
+    if (unit_is_brontar(type) && type != 0x26) return brontar_scale(type);
+    return 1.0f;
+}
+
 // An option part's box: plates following a limb (kinds 3, 6, 7, 8) sit at
 // the limb's joint and take no offset of their own; the others hang a little
-// in front of their node, or behind it on the chest.
+// in front of their node, or behind the backpack on the chest.
 FigurePart option_figure(s32 type, const OptPartRec& o) {
+    const float s = body_scale(type);
     const bool plate = o.kind == 3 || o.kind == 6 || o.kind == 7 || o.kind == 8;
-    if (plate) return {{0, 0, 0}, {0, -1.0f, 0}, {2.2f, 1.2f, 2.2f}};
+    if (plate) return one_box({0, 0, 0}, {0, -1.0f * s, 0}, {2.2f * s, 1.2f * s, 2.2f * s}, kTrim);
     float side = o.node % 2 ? 2.5f : -2.5f;
     // Shoulder cannons (kind 5) pair up across the back, the first on one
     // side and the second on the other, so the midpoint of the pair lies on
@@ -167,17 +424,48 @@ FigurePart option_figure(s32 type, const OptPartRec& o) {
             if (r->kind == 5) before++;
         side = before % 2 ? 2.5f : -2.5f;
     }
-    if (o.ref == 2) return {{side, 2.0f, -4.5f}, {0, 0, -0.5f}, {1.5f, 2.0f, 1.0f}};
-    return {{0, 0, 1.5f}, {0, 0, 0.5f}, {1.0f, 1.0f, 1.0f}};
+    if (o.ref == 2) {
+        FigurePart f{{side * s, 2.0f * s, -6.0f * s}, {}};
+        f.blocks.push_back(blk(0, 0, -0.5f * s, 1.5f * s, 2.0f * s, 1.0f * s, kGun, 0.8f, 0.8f));
+        f.blocks.push_back(blk(0, 1.2f * s, 1.5f * s, 0.4f * s, 0.4f * s, 2.0f * s, kGun));
+        return f;
+    }
+    return one_box({0, 0, 1.5f * s}, {0, 0, 0.5f * s}, {1.0f * s, 1.0f * s, 1.0f * s}, kGun);
 }
 
-// A battleship: a hull 60 long (node 0), turret mounts in two rows on its
-// deck (the nodes on the hull) and gun barrels on them (the nodes on other
-// nodes); parts past the type's tree are small boxes on the hull.
+// A battleship: a hull 60 long (node 0) with its bow, deck, bridge tower and
+// engines; turret mounts in two rows on its deck (the nodes on the hull) and
+// gun barrels on them (the nodes on other nodes); parts past the type's tree
+// are small boxes on the hull.
+// The bow: a wedge from the hull's front (z 24) to a stem at z 32.
+constexpr float kBow[8][3] = {{-6.5f, -3.0f, 24}, {6.5f, -3.0f, 24}, {-8.0f, 2.2f, 24}, {8.0f, 2.2f, 24},
+                              {-0.6f, 0.4f, 32}, {0.6f, 0.4f, 32}, {-0.6f, 2.2f, 32}, {0.6f, 2.2f, 32}};
 FigurePart ship_part(s32 type, s32 n) {
-    if (n == 0) return {{0, 0, 0}, {0, 0, 0}, {8.0f, 3.0f, 30.0f}};
-    if (n >= BsNodeCount(type)) return {{0, 3.5f, 0}, {0, 0, 0}, {1.0f, 1.0f, 1.0f}};
-    if (BsNodeParent(type, n) != 0) return {{0, 1.2f, 1.0f}, {0, 0, 3.0f}, {0.4f, 0.4f, 3.0f}};
+    if (n == 0) {
+        FigurePart f{{0, 0, 0}, {}};
+        f.blocks.push_back(blk(0, -0.4f, -2.0f, 6.5f, 2.6f, 26.0f, kMain, 1.23f, 1.0f));
+        Block bow = blk(0, 0, 0, 0, 0, 0, kMain);
+        bow.corners = kBow;
+        f.blocks.push_back(bow);
+        f.blocks.push_back(blk(0, 2.5f, -2.0f, 7.8f, 0.3f, 25.5f, kLight));
+        f.blocks.push_back(blk(0, 5.6f, -14.0f, 3.2f, 2.8f, 4.5f, kTrim, 0.8f, 0.8f));
+        f.blocks.push_back(blk(0, 10.0f, -15.0f, 2.0f, 1.6f, 2.8f, kMain, 0.9f, 0.8f));
+        f.blocks.push_back(blk(0, 10.4f, -12.2f, 1.8f, 0.6f, 0.2f, kVisor));
+        f.blocks.push_back(blk(0, 14.0f, -16.0f, 0.2f, 2.4f, 0.2f, kDark));
+        f.blocks.push_back(blk(3.5f, -0.2f, -28.8f, 2.0f, 2.0f, 1.0f, kDark));
+        f.blocks.push_back(blk(-3.5f, -0.2f, -28.8f, 2.0f, 2.0f, 1.0f, kDark));
+        f.blocks.push_back(blk(3.5f, -0.2f, -29.9f, 1.4f, 1.4f, 0.2f, kGlow));
+        f.blocks.push_back(blk(-3.5f, -0.2f, -29.9f, 1.4f, 1.4f, 0.2f, kGlow));
+        f.blocks.push_back(blk(0, -2.8f, -2.0f, 6.2f, 0.3f, 25.0f, kAccent));
+        return f;
+    }
+    if (n >= BsNodeCount(type)) return one_box({0, 3.5f, 0}, {0, 0, 0}, {1.0f, 1.0f, 1.0f}, kGun);
+    if (BsNodeParent(type, n) != 0) {
+        FigurePart f{{0, 1.2f, 1.0f}, {}};
+        f.blocks.push_back(blk(0, 0, 3.0f, 0.4f, 0.4f, 3.0f, kGun));
+        f.blocks.push_back(blk(0, 0, 6.2f, 0.5f, 0.5f, 0.3f, kDark));
+        return f;
+    }
     int mounts = 0, k = 0;
     for (s32 m = 1; m < BsNodeCount(type); m++)
         if (BsNodeParent(type, m) == 0) {
@@ -185,7 +473,10 @@ FigurePart ship_part(s32 type, s32 n) {
             mounts++;
         }
     const float z = 24.0f - 48.0f * float(k / 2) / float(mounts / 2 + 1);
-    return {{k % 2 ? 4.5f : -4.5f, 3.5f, z}, {0, 0.8f, 0}, {2.0f, 0.8f, 2.0f}};
+    FigurePart f{{k % 2 ? 4.5f : -4.5f, 3.5f, z}, {}};
+    f.blocks.push_back(blk(0, 0.4f, 0, 2.2f, 0.4f, 2.2f, kDark));
+    f.blocks.push_back(blk(0, 1.3f, -0.3f, 1.8f, 0.6f, 2.0f, kMain, 0.7f, 0.7f));
+    return f;
 }
 
 // Entry of part i in a mech's second list when it is the model of an
@@ -208,8 +499,8 @@ bool option_model_part(s32 type, int i, FigurePart* f) {
     const PlPartsRule& r = kPlPartsRule[type];
     const int k = i - kPlFixedBodyParts - r.extra - r.second;
     if (k < 0 || k >= r.weapons) return false;
-    *f = k >= 6 ? FigurePart{{0, 0, 0}, {0, 0, 0.5f}, {1.4f, 1.0f, 2.4f}}
-                : FigurePart{{0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}};
+    *f = k >= 6 ? one_box({0, 0, 0}, {0, 0, 0.5f}, {1.4f, 1.0f, 2.4f}, kTrim)
+                : one_box({0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, kGun);
     return true;
 }
 
@@ -218,11 +509,21 @@ bool option_model_part(s32 type, int i, FigurePart* f) {
 // raised part, the hand part (a long bar along Z).
 FigurePart attached_figure(int entry) {
     switch (entry) {
-    case 0: return {{0, 0, 0}, {0, 0, 0}, {0.3f, 2.0f, 1.5f}};
-    case 1: return {{0, 0, 0}, {0, 0.4f, 0}, {0.3f, 1.4f, 1.0f}};
-    case 2: return {{0, 0, 0}, {0, 0, 0}, {0.4f, 0.8f, 0.4f}};
-    case 3: return {{0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 2.0f}};
-    default: return {{0, 0, 0}, {0, 0, 0}, {0.25f, 0.25f, 2.2f}};
+    case 0: return one_box({0, 0, 0}, {0, 0, 0}, {0.3f, 2.0f, 1.5f}, kLight);
+    case 1: return one_box({0, 0, 0}, {0, 0.4f, 0}, {0.3f, 1.4f, 1.0f}, kLight);
+    case 2: return one_box({0, 0, 0}, {0, 0, 0}, {0.4f, 0.8f, 0.4f}, kGun);
+    case 3: return one_box({0, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 2.0f}, kGun);
+    default: return one_box({0, 0, 0}, {0, 0, 0}, {0.25f, 0.25f, 2.2f}, kGun);
+    }
+}
+
+void add_blocks(PmfPartDesc& p, const FigurePart& f) {
+    const float grey[4] = {128, 128, 128, 128};
+    for (const Block& b : f.blocks) {
+        float uv[4];
+        area_uv(b.area, uv);
+        if (b.corners) p.entries.push_back(pmf_block_entry(b.corners, uv, 2, grey, b.faces));
+        else p.entries.push_back(pmf_taper_entry(b.c, b.h, b.top, b.shift, uv, 2, grey, b.faces));
     }
 }
 
@@ -231,7 +532,7 @@ const Bytes& unit_model(s32 type, bool second) {
     return cached(cache, std::make_pair(type, second), [&] {
         PmfModelDesc m;
         m.texture_use = true;
-        const float grey[4] = {128, 128, 128, 128};
+        const float s = body_scale(type);
         for (int i = 0; i < Cp_parts_num[type]; i++) {
             PmfPartDesc p;
             p.program = 1;
@@ -241,11 +542,11 @@ const Bytes& unit_model(s32 type, bool second) {
             } else if (type == 0x27 && i >= 21) {
                 f = i == 21 ? kNetFigure : kNetPieceFigure;
             } else if (type == 0x26 && i < 9) {
-                f = kHorlakFigure[i];
+                f = horlak_part(i);
             } else if (type == 0x26 && i == 23) {
                 f = kHorlakMouth;
             } else if (i < 19) {
-                f = kFigure[i];
+                f = unit_is_mech(type) ? mech_part(type, i) : brontar_part(type, i);
                 if (type == 0x29 && i == 0) f.offset[1] = kBrontar29RootY;
             } else if (const OptPartRec* o = option_part(type, i)) {
                 f = option_figure(type, *o);
@@ -255,11 +556,13 @@ const Bytes& unit_model(s32 type, bool second) {
                 f = attached_figure(second_list_part(type, i));
             } else {
                 const int k = i - 19;
-                f = {{float(k % 3 - 1) * 3.0f, 16.0f + float(k / 3) * 2.0f, -5.0f}, {0, 0, -1}, {1.0f, 1.0f, 1.0f}};
+                f = one_box({float(k % 3 - 1) * 3.0f * s, (16.0f + float(k / 3) * 2.0f) * s, -5.0f * s}, {0, 0, -s},
+                            {s, s, s}, kGun);
             }
             for (int a = 0; a < 3; a++) p.offset[a] = f.offset[a];
             if (second) p.offset[2] += 0.5f;
-            p.entries = {{-1, 0, u32(i % 2), 1}, pmf_box_entry(f.centre, f.half, 2, grey)};
+            p.entries = {{-1, 0, u32(i % 2), 1}};
+            add_blocks(p, f);
             m.parts.push_back(p);
         }
         m.materials = {0, 1};
@@ -270,10 +573,7 @@ const Bytes& unit_model(s32 type, bool second) {
 
 const Bytes& unit_textures(s32 team) {
     static std::map<s32, Bytes> cache;
-    return cached(cache, team, [&] {
-        const int type = team ? TIM2_4BIT : TIM2_8BIT;
-        return tim2_pack_write({picture(type, 64, 64), picture(type, 32, 32)});
-    });
+    return cached(cache, team, [&] { return tim2_pack_write({unit_picture(team, 64, 64), unit_picture(team, 32, 32)}); });
 }
 
 DiscContent unit_pack(s32 type, s32 team) {
