@@ -127,14 +127,10 @@ TEST(UnitFigures, MechsFollowTheHeightAndLimbTables) {
         EXPECT_NEAR(arm, 13.0f * PlHandLength[type], 0.01f);
         EXPECT_NEAR(length(parts[17].offset) + length(parts[18].offset), leg, 0.01f);
         EXPECT_NEAR(length(parts[9].offset) + length(parts[10].offset), arm, 0.01f);
-        // The root where the motions hold it; from the hip joints a leg
-        // reaches the sole height with its knee a little bent.
+        // The root where the motions hold it; from the hip joints a straight
+        // leg reaches the sole height.
         EXPECT_FLOAT_EQ(parts[0].offset[1], 14.0f);
-        for (int hip : {13, 16}) {
-            const float drop = node_at(parts, hip)[1] - sole;
-            EXPECT_LT(drop, leg);
-            EXPECT_GT(drop, 0.95f * leg);
-        }
+        for (int hip : {13, 16}) EXPECT_NEAR(node_at(parts, hip)[1] - sole, leg, 0.01f);
         // Standing straight, the soles are on the ground and the head's top
         // at the unit height times PlHeight.
         const float straight = node_at(parts, 15)[1] - sole;

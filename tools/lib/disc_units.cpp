@@ -190,12 +190,13 @@ FigurePart one_box(const float (&offset)[3], const float (&c)[3], const float (&
 // put the feet at the sole height (PlHeightData); the IK bends the legs and
 // arms to them. A type's legs (thigh 7, shin 6) and arms (upper arm 7,
 // forearm 6) are 13 long times its PlFootLength and PlHandLength; the hip
-// joints stand 98% of a leg above the sole (knees a little bent at rest);
-// the head's top is 30 (PlHeightData's unit height) times PlHeight above the
-// ground, the body above the hip joints scaled to fill the rest (16.26 at
-// scale 1, type 0x01). Types without legs in the tables (PlFootLength 0)
+// joints stand a leg above the sole, so a straight leg puts the foot on the
+// motions' foot point (the stand's); the head's top is 30 (PlHeightData's
+// unit height) times PlHeight above the ground, the body above the hip
+// joints scaled to fill the rest (16 at scale 1: type 0x01's hip joints at
+// the root). Types without legs in the tables (PlFootLength 0)
 // hover on stubs a quarter of a leg long.
-constexpr float kRootHeight = 14.0f, kLimb = 13.0f, kBodyAboveHip = 16.26f, kKneeRest = 0.98f;
+constexpr float kRootHeight = 14.0f, kLimb = 13.0f, kBodyAboveHip = 16.0f;
 struct MechScale {
     float leg, arm;        // leg and arm lengths
     float hip;             // height of the hip joints above the ground
@@ -207,7 +208,7 @@ MechScale mech_scale(s32 type) {
     const float sole = PlHeightData[type][1];
     s.leg = kLimb * std::max(PlFootLength[type], 0.25f);
     s.arm = kLimb * PlHandLength[type];
-    s.hip = sole + kKneeRest * s.leg;
+    s.hip = sole + s.leg;
     s.height = PlHeightData[type][0] * PlHeight[type];
     s.body = (s.height - s.hip) / kBodyAboveHip;
     return s;
@@ -222,7 +223,7 @@ FigurePart mech_part(s32 type, int n) {
     const float b = m.body, leg = m.leg / kLimb, arm = m.arm / kLimb;
     const float thigh = 7.0f * leg, shin = 6.0f * leg, upper = 7.0f * arm, fore = 6.0f * arm;
     const float lw = std::clamp(b, 0.8f, 1.1f);   // leg thickness
-    const float waist_y = m.hip + 2.26f * b - kRootHeight;
+    const float waist_y = m.hip + 2.0f * b - kRootHeight;
     const float side = (n >= 3 && n <= 6) || (n >= 13 && n <= 15) ? 1.0f : -1.0f;
     FigurePart f{};
     auto add = [&](Block k, float sx, float sy, float sz) {
@@ -293,7 +294,7 @@ FigurePart mech_part(s32 type, int n) {
         break;
     case 13:
     case 16:   // thigh
-        set(side * 3.0f, -2.26f * b, 0);
+        set(side * 3.0f, -2.0f * b, 0);
         add(blk(0, -3.5f, 0, 1.5f, 3.5f, 1.7f, kMain, 1.15f, 1.1f).hide(kUp), lw, leg, lw);
         break;
     case 14:

@@ -70,6 +70,10 @@ protected:
     }
 };
 
+// Type 0x01's figure has the plain proportions (PlFootLength and PlHandLength
+// 1): limb segments 7 and 6, hip joints at the root's height.
+constexpr u8 kPlainLimbs = 0x01;
+
 TEST_F(Pose, TheDiscModelIsTheSkeleton) {
     PlWork* u = figure();
     // Limb segments along -Y with lengths 7 and 6; option parts past 18.
@@ -109,7 +113,7 @@ TEST_F(Pose, ALimbInReachEndsOnItsTarget) {
 
 TEST_F(Pose, ALimbAtOrPastItsReachIsStraight) {
     for (f32 far : {13.0f, 20.0f}) {
-        PlWork* u = figure();
+        PlWork* u = figure(kPlainLimbs);
         set4(u->trn_out[1], 3.0f, -far, 0.0f);   // the first leg straight down
         u->ik_stretch2 = 1.5f;                    // the left arm's extension
         set4(u->trn_out[3], 7.5f + far, 9.0f, 0.0f);
@@ -130,7 +134,7 @@ TEST_F(Pose, ALimbAtOrPastItsReachIsStraight) {
 }
 
 TEST_F(Pose, TheElbowExtensionMovesTheForearmNotTheSolve) {
-    PlWork* u = figure();
+    PlWork* u = figure(kPlainLimbs);
     set4(u->trn_out[2], -7.5f, -1.0f, 2.0f);
     u->ik_stretch3 = 2.0f;   // the right arm's
     build(u);
@@ -156,7 +160,7 @@ TEST_F(Pose, ALimbWithoutABendPlaneStaysStraightAndFinite) {
         {"zero segment", {3.0f, -5.0f, 2.0f}, {0, 0, -1}, true},
     };
     for (const Case& c : cases) {
-        PlWork* u = figure();
+        PlWork* u = figure(kPlainLimbs);
         set4(u->trn_out[1], c.target[0], c.target[1], c.target[2]);
         set4(u->trn_out[5], c.bend[0], c.bend[1], c.bend[2]);
         if (c.zero_segment) u->rest_trn[14][1] = 0.0f;
