@@ -191,10 +191,13 @@ FigurePart one_box(const float (&offset)[3], const float (&c)[3], const float (&
 // arms to them. A type's legs (thigh 7, shin 6) and arms (upper arm 7,
 // forearm 6) are 13 long times its PlFootLength and PlHandLength; the hip
 // joints stand a leg above the sole, so a straight leg puts the foot on the
-// motions' foot point (the stand's); the head's top is 30 (PlHeightData's
-// unit height) times PlHeight above the ground, the body above the hip
-// joints scaled to fill the rest (16 at scale 1: type 0x01's hip joints at
-// the root). Types without legs in the tables (PlFootLength 0)
+// motions' foot point (the stand's). The head's top is 30 (PlHeightData's
+// unit height) times the type's camera look-at height over type 0x01's
+// (17.5): the ground camera looks at the chest; PlHeight only scales the
+// damage motions' root, and for the low-hipped types (0x0D, 0x10 to 0x12,
+// 0.67 to 0.76) the camera rows frame tall units. The body above the hip
+// joints is scaled to fill the rest (16 at scale 1: type 0x01, its hip
+// joints at the root). Types without legs in the tables (PlFootLength 0)
 // hover on stubs a quarter of a leg long.
 constexpr float kRootHeight = 14.0f, kLimb = 13.0f, kBodyAboveHip = 16.0f;
 struct MechScale {
@@ -209,7 +212,7 @@ MechScale mech_scale(s32 type) {
     s.leg = kLimb * std::max(PlFootLength[type], 0.25f);
     s.arm = kLimb * PlHandLength[type];
     s.hip = sole + s.leg;
-    s.height = PlHeightData[type][0] * PlHeight[type];
+    s.height = PlHeightData[type][0] * CameraParamTbl[type][2] / CameraParamTbl[0x01][2];
     s.body = (s.height - s.hip) / kBodyAboveHip;
     return s;
 }

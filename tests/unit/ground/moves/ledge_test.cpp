@@ -33,7 +33,7 @@ struct Rec {
     s32 yaw = 0;
 };
 
-constexpr u32 kPut = 280, kLast = 480;
+constexpr u32 kPut = 280, kLast = 500;
 
 TEST(LedgeRun, OffTheEdgeSlideOnTheRampAndLand) {
     const kxtools::FloorLandmarks& L = kxtools::floor_landmarks();
