@@ -290,6 +290,7 @@ thread_local TexCaches t_caches;
 
 bool g_tex_cache_on = true;
 bool g_span_fast_on = true;
+bool g_blend_fill_on = true;
 
 namespace {
 
@@ -1490,8 +1491,12 @@ bool setup(Draw& d, u32 attrs, u32& key) {
     // What the span's plain path does to an untextured sprite (one colour,
     // one Z, nothing decided per pixel), in the layouts whose 8 x 8 blocks
     // are 256 bytes in a row (32-bit frame, 32- or 24-bit Z).
-    d.fills = tm == TM_NONE && !(flags & (K_BLEND | K_ATE | K_FOG | K_RARE)) && (flags & K_FB32) &&
-              d.fmask == 0 && d.pairs && d.scanmsk < 2 && (!zb || (d.ztst == 1 && (!d.zwrite || d.zmax != 0xffff)));
+    const bool plain = tm == TM_NONE && !(flags & (K_ATE | K_FOG | K_RARE)) && (flags & K_FB32) && d.fmask == 0 &&
+                       d.pairs && d.scanmsk < 2 && (!zb || (d.ztst == 1 && (!d.zwrite || d.zmax != 0xffff)));
+    d.fills = plain && !(flags & K_BLEND);
+    // Blended, the same when the blend reads no frame alpha (C is As or FIX):
+    // draw_sprite then asks whether the colour's blend depends on the frame.
+    d.blend_fills = plain && (flags & K_BLEND) && d.bc != 1;
     return d.sx0 <= d.sx1 && d.sy0 <= d.sy1;
 }
 
@@ -1733,6 +1738,30 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     if (n) fn(d, lines, n, step_x);
 }
 
+// The colour a blended pixel of source colour cs (R, G, B, A, each 0-255)
+// comes out as over any frame colour, when every channel's
+// ((A - B)·C >> 7) + D (then clamped, or its low eight bits without COLCLAMP)
+// is the same for all 256 values of the frame's channel: C is As or FIX, so
+// the frame's alpha plays no part, and the alpha written is As. False when
+// some channel depends on the frame.
+bool blend_fixed(const Draw& d, const u32 cs[4], u32& out) {
+    const s32 c = d.bc == 0 ? (s32)cs[3] : (s32)d.fix;
+    out = cs[3] << 24;
+    for (int ch = 0; ch < 3; ++ch) {
+        const s32 s = (s32)cs[ch];
+        s32 first = 0;
+        for (s32 f = 0; f < 256; ++f) {
+            auto pick = [&](u8 sel) { return sel == 0 ? s : sel == 1 ? f : 0; };
+            const s32 v = ((pick(d.ba) - pick(d.bb)) * c >> 7) + pick(d.bd);
+            const s32 r = d.colclamp ? std::clamp(v, 0, 255) : (v & 0xff);
+            if (f == 0) first = r;
+            else if (r != first) return false;
+        }
+        out |= (u32)first << (8 * ch);
+    }
+    return true;
+}
+
 void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     // A sprite is flat: colour, fog, Z and Q come from the second vertex;
     // S/U run with x and T/V with y.
@@ -1765,6 +1794,24 @@ void draw_sprite(const Draw& d, SpanFn fn, WV p0, WV p1, const Band& band) {
     // The whole blocks inside it at once (a line's colour and Z do not
     // depend on the line), the rest line by line.
     s64 bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
+    if (d.blend_fills && g_blend_fill_on) {
+        // Drawn as the colour it blends to, unblended (the span's plain path
+        // writes the same bytes as its blend would).
+        const Attr a = to_attr(v);
+        const u32 cs[4] = {c8(a.r), c8(a.g), c8(a.b), c8(a.a)};
+        u32 col;
+        if (blend_fixed(d, cs, col)) {
+            Draw plain = d;
+            plain.abe = false;
+            plain.blend_fills = false;
+            plain.fills = true;
+            plain.key = d.key & ~K_BLEND;
+            WV q0 = p0, q1 = p1;
+            q1.v[AR] = (double)(col & 0xff), q1.v[AG] = (double)((col >> 8) & 0xff), q1.v[AB] = (double)((col >> 16) & 0xff);
+            draw_sprite(plain, SPANS[plain.key], q0, q1, band);
+            return;
+        }
+    }
     if (d.fills) {
         bx0 = (xa + 7) >> 3, bx1 = xb >> 3, by0 = (ya + 7) >> 3, by1 = yb >> 3;
         if (bx0 < bx1 && by0 < by1) {

@@ -93,6 +93,7 @@ struct Draw {
     bool tex_in_buffers;  // the texture may lie in the frame or Z buffer
     bool pairs;           // frame and Z buffer apart, neither wrapping: two pixels at a time
     bool fills;           // a sprite is one colour (and one Z) per 8 x 8 block: whole blocks at a time
+    bool blend_fills;     // as fills, but blended: a sprite whose blend leaves no trace of the frame
     u32 key;              // the span variant
 };
 
@@ -156,6 +157,11 @@ extern bool g_tex_cache_on;
 // columns of a 32-bit texture read two at a time (gs_draw.cpp); false takes
 // the general path (a test's reference).
 extern bool g_span_fast_on;
+// A blended one-colour sprite whose every channel comes out the same over any
+// frame colour (colour clamped to 0 or 255, or alpha 128) is filled as that
+// colour unblended (gs_draw.cpp); false blends it pixel by pixel (a test's
+// reference).
+extern bool g_blend_fill_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
 

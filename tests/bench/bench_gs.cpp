@@ -389,6 +389,26 @@ void BM_GameClear(benchmark::State& state) {
 }
 BENCHMARK(BM_GameClear);
 
+// The boot screens' fades: a full-screen untextured sprite blended
+// (Cs - Cd)·As + Cd with Z masked. Arg 0: black at alpha 255 and arg 1: grey
+// at alpha 128, which come out the same over any frame (filled as their
+// colour); arg 2: grey at alpha 255, which shows the frame through (blended
+// pixel by pixel).
+void BM_GameFade(benchmark::State& state) {
+    set_up();
+    gs_write(GS_TEST_1, 0);
+    gs_write(GS_ALPHA_1, 0 | 1 << 2 | 0 << 4 | 1 << 6);
+    const u32 colour[] = {0xff000000u, 0x80515151u, 0xff808080u};
+    for (auto _ : state) {
+        gs_write(GS_PRIM, 6 | ABE);
+        gs_write(GS_RGBAQ, colour[state.range(0)]);
+        gs_write(GS_XYZ2, 0);
+        gs_write(GS_XYZ2, (640 * 16) | (u64)(224 * 16) << 16);
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameFade)->Arg(0)->Arg(1)->Arg(2);
+
 // Host-to-local uploads of a 256 x 256 PSMT4 texture (texels a second).
 void BM_UploadT4(benchmark::State& state) {
     set_up();
