@@ -2,6 +2,7 @@
 // play demo's lists, the appearance register.
 #include <vector>
 
+#include "battle/game_setup.h"
 #include "opponents/em_control.h"
 #include "opponents/enemy_model_tbl.h"
 #include "opponents/zako.h"
@@ -118,35 +119,76 @@ TEST_F(Spawn, CpuUnitsKeepTheirCapsAndWaitingRowsHoldTheSide) {
 // Stage 3's special unit (a Brontar of type 0x21, entry 2): uncounted, so its
 // erase gives no CPU place back, and marked as the battle's target unit.
 TEST_F(Spawn, TheStagesSpecialUnitIsUncountedAndMarked) {
-    Sys->stage_no = 3;
-    Sys->cpu_slot[0][2][0] = 0x21;
-    Sys->cpu_slot[0][2][1] = 0;
-    Sys->side_cpu_units[0] = 3;
-    EmControlInit();
-    // The list's counted units (entry 2 rows too) fall as they come, until
-    // the special row, the last of the list, places its unit at (968, 668).
-    PlWork* special = nullptr;
-    for (s32 k = 0; k < 200000 && !special; k++) {
-        EmKxSetMove();
-        for (s32 i = 1; i < kPlayerWorkCount; i++) {
-            PlWork* u = pl_work(i);
-            if (!u->obj.alive) continue;
-            if (u->obj.pos[0] == 968.0f && u->obj.pos[2] == 668.0f) {
-                special = u;
-            } else {
-                u->obj.alive = 0;
-                Sys->cpu_alive[0]--;
+    // Stage 3's target table gives side 1 the Brontar 0x27 or the battleship
+    // 0x37 and side 0 the battleships 0x31 and 0x33; each stands in place from
+    // the start, and the rows naming the types not chosen are dropped.
+    struct Case {
+        s32 side;
+        s8 type;
+        u8 kind;
+        f32 z;
+    };
+    const Case cases[] = {{1, 0x27, OBJ_BRONTAR, 1268.0f}, {1, 0x37, OBJ_BATTLESHIP, 1268.0f},
+                          {0, 0x31, OBJ_BATTLESHIP, 668.0f}, {0, 0x33, OBJ_BATTLESHIP, 668.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        for (s32 i = 1; i < kPlayerWorkCount; i++) pl_work(i)->obj.alive = 0;
+        for (auto& side : Sys->cpu_slot)
+            for (auto& e : side) e[0] = e[1] = -1;
+        Sys->stage_no = 3;
+        Sys->cpu_slot[c.side][2][0] = c.type;
+        Sys->cpu_slot[c.side][2][1] = 0;
+        Sys->side_cpu_units[0] = Sys->side_cpu_units[1] = 0;
+        Sys->side_cpu_units[c.side] = 3;
+        EmControlInit();
+        std::vector<PlWork*> placed;
+        for (s32 i = 1; i < kPlayerWorkCount; i++)
+            if (pl_work(i)->obj.alive) placed.push_back(pl_work(i));
+        ASSERT_EQ(placed.size(), 1u);
+        const PlWork* special = placed[0];
+        EXPECT_EQ(special->cfg.unit_type, u8(c.type));
+        EXPECT_EQ(special->obj.kind, c.kind);
+        EXPECT_EQ(special->obj.team, c.side);
+        EXPECT_EQ(special->obj.pos[0], 968.0f);
+        EXPECT_EQ(special->obj.pos[2], c.z);
+        EXPECT_EQ(special->obj.uncounted, 1);
+        EXPECT_EQ(special->obj.count_class, 1);
+        EXPECT_EQ(special->obj.mission_unit, 1);
+        EXPECT_EQ(special->obj.target_mark, 1);
+        EXPECT_EQ(Sys->cpu_alive[c.side], 0);
+    }
+}
+
+// Every stage that brings a special unit has a start row for each type its
+// target table can choose, in the list of the side the table gives it, and
+// no special row naming a type the table never chooses.
+TEST_F(Spawn, EverySpecialUnitTheTargetTableChoosesHasAStartRow) {
+    for (s32 stage = 0; stage < kSpawnStages; stage++) {
+        bool any = false;
+        for (s32 side = 0; side < 2; side++)
+            for (const EmKxSetRow* r = EmKxSetTable[stage][side]; r->delay >= 0; r++)
+                any |= r->unit_select >= 0x80;
+        if (!any) continue;
+        SCOPED_TRACE(stage);
+        for (s32 side = 0; side < 2; side++) {
+            bool start = true;
+            for (const EmKxSetRow* r = EmKxSetTable[stage][side]; r->delay >= 0; r++) {
+                if (r->delay != 0 || r->app_mode != 15) start = false;
+                if (r->unit_select < 0x80) continue;
+                EXPECT_TRUE(start) << "special row 0x" << std::hex << r->unit_select << " behind drop-in rows";
+                bool chosen = false;
+                for (const auto& pair : StTarTypeTbl[stage])
+                    chosen |= (pair[1] & 1) == side && u32(0x80 + pair[0]) == r->unit_select;
+                EXPECT_TRUE(chosen) << "side " << side << " row 0x" << std::hex << r->unit_select;
             }
         }
+        for (const auto& pair : StTarTypeTbl[stage]) {
+            bool found = false;
+            for (const EmKxSetRow* r = EmKxSetTable[stage][pair[1] & 1]; r->delay >= 0; r++)
+                found |= r->unit_select == u32(0x80 + pair[0]);
+            EXPECT_TRUE(found) << "type 0x" << std::hex << s32(pair[0]);
+        }
     }
-    ASSERT_NE(special, nullptr);
-    EXPECT_EQ(special->cfg.unit_type, 0x21);
-    EXPECT_EQ(special->obj.kind, OBJ_BRONTAR);
-    EXPECT_EQ(special->obj.uncounted, 1);
-    EXPECT_EQ(special->obj.count_class, 1);
-    EXPECT_EQ(special->obj.mission_unit, 1);
-    EXPECT_EQ(special->obj.target_mark, 1);
-    EXPECT_EQ(Sys->cpu_alive[0], 0);
 }
 
 TEST_F(Spawn, AllyOfALoneHumanIsHandicappedByItsType) {
