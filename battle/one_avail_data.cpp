@@ -78,10 +78,11 @@ constexpr Table<Rows, kEventCols> event_rows(const EventRow* rows, int n) {
 }
 
 // Faction 0: missions 10 and 20 from the first map, 11 after 10 is won, 12
-// after 10 is won and two checks' delay; events 96 at once, 93 from the
-// third sortie, 94 and 95 after missions 10 and 20.
+// after 10 is won and two checks' delay, the last mission 75 (on the second
+// page) after the hold-out 20 is won; events 96 at once, 93 from the third
+// sortie, 94 and 95 after missions 10 and 20.
 constexpr StartRow kStartR[] = {
-    {10, 0, N, N, 0}, {20, 0, N, N, 1}, {11, N, 10, N, 0}, {12, N, 10, 2, 0},
+    {10, 0, N, N, 0}, {20, 0, N, N, 1}, {11, N, 10, N, 0}, {12, N, 10, 2, 0}, {75, N, 20, N, 23},
 };
 constexpr EndRow kEndR[] = {
     {10, 30, N, N, N}, {20, N, 3, N, N}, {11, 4, N, 1, N}, {12, N, N, N, 3},
@@ -89,10 +90,11 @@ constexpr EndRow kEndR[] = {
 constexpr EventRow kEventR[] = {
     {96, 0, 0, N}, {93, 3, 999, N}, {94, N, N, 10}, {95, N, N, 20},
 };
-// Faction 1: missions 18 and 34 first; events 113 at once, 110 from the
-// third sortie, 111 and 112 after missions 18 and 34.
+// Faction 1: missions 18 and 34 first, the escort 25 after 18 is won, the
+// last mission 92 (on the second page) after 25 is won; events 113 at once,
+// 110 from the third sortie, 111 and 112 after missions 18 and 34.
 constexpr StartRow kStartZ[] = {
-    {18, 0, N, N, 0}, {34, 0, N, N, 1}, {25, N, 18, N, 2},
+    {18, 0, N, N, 0}, {34, 0, N, N, 1}, {25, N, 18, N, 2}, {92, N, 25, N, 21},
 };
 constexpr EndRow kEndZ[] = {
     {18, 30, N, N, N}, {34, N, 3, N, N},

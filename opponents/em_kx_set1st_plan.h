@@ -1697,10 +1697,12 @@ constexpr EmKx1stRow kR074_3[] = {
     unit({.delay = 6, .type = 18, .grade = 3, .level = 18, .count_cap = 0, .x = 1176.0f, .z = 1480.0f, .app = 2}),
     loop(1),
 };
-// R75, stage 12 scene 1: targets
+// R75, stage 12 scene 1: hold out
 constexpr EmKx1stRow kR075_0[] = {
     radio(2, 5, 1, 127, true),
     radio(4, 1, 14, 127, true),
+    radio(60, 3, 10, 127, true),
+    radio(50, 5, 14, 127, false),
     end(),
 };
 constexpr EmKx1stRow kR075_1[] = {
@@ -1710,15 +1712,15 @@ constexpr EmKx1stRow kR075_1[] = {
     loop(2),
 };
 constexpr EmKx1stRow kR075_3[] = {
-    unit({.delay = 2, .type = 5, .grade = 4, .level = 20, .x = 858.0f, .y = 300.0f, .z = 1240.0f, .app = 15, .speaker = 2, .info = 1}),
-    unit({.type = 17, .grade = 4, .level = 20, .x = 1078.0f, .y = 340.0f, .z = 1240.0f, .app = 15}),
+    unit({.delay = 2, .type = 5, .grade = 4, .level = 20, .app = 7, .speaker = 2, .info = 1}),
+    unit({.type = 17, .grade = 4, .level = 20, .app = 7}),
     barrier(0, 0x00),
     unit({.delay = 2, .type = 5, .grade = 4, .level = 20, .app = 7}),
     unit({.type = 17, .grade = 4, .level = 20, .app = 7}),
     barrier(0, 0x00),
     music(0, 8),
     radio(1, 6, 13, 127, true),
-    unit({.delay = 2, .type = 0x21, .grade = 4, .level = 22, .x = 968.0f, .y = 270.0f, .z = 1240.0f, .b12 = 1, .app = 15, .speaker = 6, .info = 3}),
+    unit({.delay = 2, .type = 0x21, .grade = 4, .level = 22, .x = 968.0f, .y = 270.0f, .z = 1240.0f, .app = 15, .speaker = 6, .info = 3}),
     unit({.delay = 5, .type = 17, .grade = 3, .level = 18, .count_cap = 0, .app = 7}),
     loop(1),
 };
@@ -4596,7 +4598,7 @@ constexpr EmKx1stRow kZ091_2[] = {
     unit({.delay = 4, .type = 8, .grade = 4, .level = 22, .count_cap = 1, .x = 1176.0f, .y = 500.0f, .z = 700.0f}),
     loop(1),
 };
-// Z92, stage 11 scene 1: targets
+// Z92, stage 11 scene 1: hold out
 constexpr EmKx1stRow kZ092_0[] = {
     radio(6, 2, 4, 255, true),
     zk({.delay = 6, .type = 10, .count_cap = 2, .x = 1236.0f, .y = 160.0f, .z = 616.0f, .param = 1, .variant = 1}),
@@ -4606,18 +4608,20 @@ constexpr EmKx1stRow kZ092_0[] = {
 constexpr EmKx1stRow kZ092_1[] = {
     radio(2, 5, 1, 127, true),
     radio(4, 1, 14, 127, true),
+    radio(60, 3, 10, 127, true),
+    radio(50, 5, 14, 127, false),
     end(),
 };
 constexpr EmKx1stRow kZ092_2[] = {
-    unit({.delay = 2, .type = 11, .grade = 4, .level = 24, .x = 858.0f, .z = 700.0f, .app = 15, .speaker = 2, .info = 1}),
-    unit({.type = 8, .grade = 4, .level = 24, .x = 1078.0f, .z = 700.0f, .app = 15}),
+    unit({.delay = 2, .type = 11, .grade = 4, .level = 24, .x = 858.0f, .y = 500.0f, .z = 700.0f, .speaker = 2, .info = 1}),
+    unit({.type = 8, .grade = 4, .level = 24, .x = 1078.0f, .y = 500.0f, .z = 700.0f}),
     barrier(0, 0x00),
     unit({.delay = 2, .type = 11, .grade = 4, .level = 24, .x = 858.0f, .y = 500.0f, .z = 700.0f}),
     unit({.type = 8, .grade = 4, .level = 24, .x = 1078.0f, .y = 500.0f, .z = 700.0f}),
     barrier(0, 0x00),
     music(0, 8),
     radio(1, 6, 13, 127, true),
-    unit({.delay = 2, .type = 0x29, .grade = 4, .level = 26, .x = 968.0f, .y = 500.0f, .z = 700.0f, .b12 = 1, .speaker = 6, .info = 3}),
+    unit({.delay = 2, .type = 0x29, .grade = 4, .level = 26, .x = 968.0f, .y = 500.0f, .z = 700.0f, .speaker = 6, .info = 3}),
     unit({.delay = 5, .type = 8, .grade = 4, .level = 22, .count_cap = 0, .x = 1176.0f, .y = 500.0f, .z = 700.0f}),
     loop(1),
 };
@@ -5916,7 +5920,7 @@ constexpr PlApp1stPosRec kPosZ[111][2] = {
     {{{948.0f, 0.0f, 1268.0f, 1.0f}, 0, 0}, {{988.0f, 0.0f, 1248.0f, 1.0f}, 0, 0}},   // Z82
     {{{948.0f, 0.0f, 1268.0f, 1.0f}, 0, 0}, {{988.0f, 0.0f, 1248.0f, 1.0f}, 0, 0}},   // Z91
     {{{948.0f, 0.0f, 1268.0f, 1.0f}, 0, 0}, {{988.0f, 0.0f, 1248.0f, 1.0f}, 0, 0}},   // Z83
-    {{{948.0f, 0.0f, 1268.0f, 1.0f}, 0, 0}, {{988.0f, 0.0f, 1248.0f, 1.0f}, 0, 0}},   // Z92
+    {{{948.0f, 0.0f, 1268.0f, 1.0f}, 15, 0}, {{988.0f, 0.0f, 1248.0f, 1.0f}, 15, 0}},   // Z92
     {{{948.0f, 300.0f, 1268.0f, 1.0f}, 15, 0}, {{988.0f, 300.0f, 1268.0f, 1.0f}, 15, 0}},   // Z73
     {{{948.0f, 300.0f, 1268.0f, 1.0f}, 15, 0}, {{988.0f, 300.0f, 1268.0f, 1.0f}, 15, 0}},   // Z84
     {{{948.0f, 300.0f, 1268.0f, 1.0f}, 15, 0}, {{988.0f, 300.0f, 1268.0f, 1.0f}, 15, 0}},   // Z93

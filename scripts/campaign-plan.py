@@ -853,29 +853,33 @@ def plan_high_ram(ms):
 
 
 def plan_final(ms):
-    """The last mission of a faction: the enemy's heavy unit behind two waves."""
-    ms.kind = "T"
-    ms.mask = 5
-    ms.defeat[ms.en] = 1
+    """The last mission of a faction: hold the line until the clock ends
+    against two waves, then the enemy's heavy unit and its escorts."""
+    ms.kind = "H"
+    ms.mask = 4
+    ms.time = 120
     t = 0x21 if ms.f == 0 else 0x29
     opening(ms, LINE["last"])
     b = ms.en_b()
     types = enemy_mechs(ms, 4, 14)
     for w in range(2):
         for k in range(2):
-            b.append(place_unit(ms, ms.en, types[2 * w + k], k, 15 if w == 0 else 3, delay=2 if k == 0 else 0,
+            b.append(place_unit(ms, ms.en, types[2 * w + k], k, 3, delay=2 if k == 0 else 0,
                                 boost=1, speaker=SPK_LEADER if (w == 0 and k == 0) else 0,
                                 info=1 if (w == 0 and k == 0) else 0))
         b.append(barrier(0, 0))
     ms.comes.append("2 WAVES OF " + names(types))
     b.append(music(0, 8))
     b.append(radio(1, SPK_SPECIAL, LINE["boss"]))
-    b.append(place_unit(ms, ms.en, t, 2, 15 if ms.space else 3, delay=2, boost=2, b12=1, info=3,
+    b.append(place_unit(ms, ms.en, t, 2, 15 if ms.space else 3, delay=2, boost=2, info=3,
                         speaker=SPK_SPECIAL))
-    ms.comes.append(type_name(t) + " (TARGET)")
+    ms.comes.append(type_name(t))
     b.append(place_unit(ms, ms.en, types[3], 4, 3, delay=5, count_cap=0))
     b.append(loop(1))
-    ms.comes.append("ESCORTS")
+    ms.comes.append("ESCORTS UNTIL THE CLOCK ENDS")
+    a = ms.own_a()
+    a.append(radio(ms.time // 2, SPK_OPERATOR, LINE["hold"]))
+    a.append(radio(ms.time // 2 - 10, SPK_COMMAND, LINE["last"], window=False))
     leader_line(ms)
     zako_stream(ms, ms.en_a(), 6, 2, zako_types(ms, ms.en))
 

@@ -2,6 +2,7 @@
 // rows at the moments the campaign checks them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -93,6 +94,38 @@ TEST_F(Availability, WonMissionsAndOpeningDelay) {
     EXPECT_TRUE(misn_is_open(12));
     EXPECT_EQ(ow().misn_state[12].open_delay, 2);
     EXPECT_FALSE(misn_is_open(13));   // no row of its own
+}
+
+// The route to the ending: each won mission of the chain opens the next,
+// and the last mission is listed at its map point on the second page.
+TEST_F(Availability, WonMissionsLeadToTheLastMission) {
+    struct Case {
+        s8 faction;
+        std::vector<int> chain;   // missions won in turn, the last mission last
+        int point;
+    };
+    const Case cases[] = {{0, {20, 75}, 23}, {1, {18, 25, 92}, 21}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.faction));
+        fresh(c.faction);
+        to_map();
+        const int last = c.chain.back();
+        for (size_t k = 0; k + 1 < c.chain.size(); k++) {
+            EXPECT_FALSE(misn_is_open(last)) << "before mission " << c.chain[k] << " is won";
+            ow().misn_state[c.chain[k]].wins = 1;
+            one_bit_set(ow().misn_closed, c.chain[k]);   // the points check closes a won mission
+            to_map();
+            EXPECT_TRUE(misn_is_open(c.chain[k + 1]));
+        }
+        EXPECT_EQ(ow().point_open[c.point], 1);
+        EXPECT_EQ(ow().page_avail[1], 1);
+        const s16* row = (c.faction ? ostrum_mission_tbl : auren_mission_tbl)[c.point];
+        EXPECT_NE(std::find(row, row + kPointMissions, last), row + kPointMissions);
+        // A hold-out (won on the clock), which a pilot who only stays alive wins.
+        const MisnConvRec& rec = (c.faction ? MisnConvTblZ : MisnConvTblR)[last];
+        EXPECT_EQ(rec.clear_index, 4);
+        EXPECT_EQ(rec.time_limit, 120);
+    }
 }
 
 // End rows: losses close; a closing delay of 1 closes on the second check
