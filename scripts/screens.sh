@@ -30,7 +30,8 @@ run() {
 }
 
 # The runs (name and length), side by side; each ends at its --frames.
-runs=("attract 26400" "arcade 14700" "campaign 4600" "campaign-win 12900" "campaign-ship 26200" "free 3700")
+runs=("attract 26400" "arcade 14700" "campaign 4600" "campaign-win 12900" "campaign-ship 26200" "free 3700"
+      "arcade-ship 6300" "campaign-end 34100")
 pids=()
 for r in "${runs[@]}"; do
     read -r name frames <<<"$r"
@@ -89,6 +90,12 @@ screens=(
 "campaign-escort|campaign-ship|8380|The second faction's mission 25 (opened by the won mission 18, whose marked leader fell or was driven off while pad 1 walked at the CPU units, striking and firing; pad 1's own count of destroyed units stayed 0) at the map's third point: GRASS PLAIN - GROUND, GOAL: SEE 1 OWN MARKED UNIT OUT OR EMPTY THE ENEMY FORCE GAUGE, with the ORDERS and FIRST MISSION plates."
 "battleship-win|campaign-ship|25900|The end of the escort mission: YOU WIN over the battle once the own battleship (type 0x38) has left the field; pad 1 pressed nothing from the sortie on."
 "battleship|campaign-ship|26100|The stage-clear camera after the escort mission won: the own battleship, a long flat hull in the test disc's boxes, flying off high over the plain."
+"battleship-arcade|arcade-ship|6260|An arcade battle with a battleship (the second course's first battle, stage 3, whose special unit here is the other side's battleship 0x37, standing in the field from the first frame): its long teal hull with the dark gun housings sails past the own unit's right side; pad 1 presses nothing in the battle."
+"campaign-last-mission|campaign-end|13420|The mission window of the last mission, opened by the won hold-out 20 (R1 turns the map to its second page, the cursor goes to point 23): ORBIT LINE - SPACE, GOAL: HOLD OUT FOR 120 SECONDS, FOE: 2 WAVES OF OS-05 AND OS-17, BRONTAR 21."
+"campaign-last-win|campaign-end|21460|The end of the last mission, fought in space by the two ROOK units (the hangar bars the ground units of the last sortie there): TIME 000 and YOU WIN beside an enemy unit; pad 1 pressed nothing from the sortie on."
+"ending|campaign-end|22500|The ending after the won last mission and its result page: the space panorama's coloured planes and the first credits page, CAMPAIGN STAFF over the member lines."
+"ending-slide|campaign-end|23300|A picture of the ending's slide show, THE LAST BATTLE, beside a later credits page."
+"ending-titles|campaign-end|34000|The ending's last end title: THANK YOU FOR PLAYING over its bar, the last slide at the right edge; the campaign results follow."
 )
 
 out=docs/screens
@@ -114,7 +121,9 @@ md=docs/screens.md
     echo "\`campaign-win.txt\`: a campaign's hold-out mission won by waiting;"
     echo "\`campaign-ship.txt\`: the second faction's first mission won, then"
     echo "its battleship escort won by waiting;"
-    echo "\`free.txt\`: a free battle in a Brontar; all on pad 1) and"
+    echo "\`free.txt\`: a free battle in a Brontar; \`arcade-ship.txt\`: an"
+    echo "arcade battle with a battleship; \`campaign-end.txt\`: the campaign's"
+    echo "last mission and the ending; all on pad 1) and"
     echo "copies the frames below. Running it again writes this page and"
     echo "\`docs/screens/\` anew. Frame numbers count from the first frame shown."
     echo
@@ -142,26 +151,10 @@ cat >>"$md" <<'EOF'
   time runs out first, and outside the campaign a time over is lost by both
   sides, whose result page (`result`) leads to the game over. The campaign's
   hold-out missions are won by the clock instead (`campaign-win`).
-- A battleship in the battle's own view: in the escort mission
-  (`campaign-ship`) the frames looked at show the own battleship nowhere in
-  the view behind the own unit (the ship flies high and away); the
-  stage-clear camera after the win shows it (`battleship`).
-  The arcade's special-unit rows (the stage's target unit, entry 2 of the
-  CPU list) stand last in their lists, behind the drop-in rows, and name
-  types their stages' target tables do not give (stage 3's lists bring a
-  Brontar 0x21, its target table the battleships 0x37, 0x31 and 0x33 or
-  the Brontar 0x27), so no arcade battle brings its battleship.
-- The ending: it follows the campaign's last mission (75 of the first
-  faction, 92 of the second) won, but the campaign's mission tables open
-  only the first missions of each faction (10, 11, 12 and 20; 18, 25 and
-  34) and the fallback missions 105 and 108, never the last ones; a
-  campaign saved at its last missions cannot be brought back either, since
-  the program never enters the card screens (the map menu's cursor skips
-  the card entry). The arcade game's last stage leads to the game over,
-  not to the ending.
 - The campaign's count-up result pages: the won mission goes from the
   battle's result page straight back to the map; the campaign flow shows
-  them after the ending.
+  them after the ending (in the `campaign-end` run from about frame 34800,
+  after the last frame it keeps).
 
 The play demo's space battle (`play-demo`) has a Brontar on each side,
 fought by CPU pilots.
