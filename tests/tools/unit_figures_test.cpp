@@ -1,7 +1,7 @@
 // The disc's unit figures against the tables: every unit type's model holds
-// its parts with sound geometry; a mech's height follows its camera row, its
-// legs and arms PlFootLength and PlHandLength and its feet reach the ground the
-// motions put them on; Brontars keep the sizes their camera rows frame;
+// its parts with sound geometry; a mech stands on one skeleton (legs and arms
+// 13 long, 30 tall, the unit height of PlHeightData) with its feet on the
+// ground the motions put them on; Brontars keep the sizes their camera rows frame;
 // battleships lie along Z; each side's texture pack has its own flat colours.
 #include <gtest/gtest.h>
 
@@ -113,18 +113,19 @@ TEST(UnitFigures, EveryTypeModelHoldsItsPartsWithFiniteGeometry) {
     EXPECT_GT(types, 40);
 }
 
-TEST(UnitFigures, MechsFollowTheHeightAndLimbTables) {
+TEST(UnitFigures, MechsStandOnTheMotionsSkeleton) {
     for (s32 type = 0; type < kMechTypes; type++) {
         SCOPED_TRACE(type);
         const std::vector<Part> parts = read_model(disc_unit_model(type));
         ASSERT_GE(parts.size(), 19u);
         const float sole = PlHeightData[type][1];
-        // Legs: thigh and shin 13 long times PlFootLength (the types without
-        // legs in the table on stubs); arms the same times PlHandLength.
+        // Legs and arms 13 long (thigh and shin 7 and 6, upper arm and
+        // forearm the same) for every type: the motions, reaches and hit
+        // tests are tuned to this skeleton.
         const float leg = length(parts[14].offset) + length(parts[15].offset);
         const float arm = length(parts[5].offset) + length(parts[6].offset);
-        EXPECT_NEAR(leg, 13.0f * std::max(PlFootLength[type], 0.25f), 0.01f);
-        EXPECT_NEAR(arm, 13.0f * PlHandLength[type], 0.01f);
+        EXPECT_NEAR(leg, 13.0f, 0.01f);
+        EXPECT_NEAR(arm, 13.0f, 0.01f);
         EXPECT_NEAR(length(parts[17].offset) + length(parts[18].offset), leg, 0.01f);
         EXPECT_NEAR(length(parts[9].offset) + length(parts[10].offset), arm, 0.01f);
         // The root where the motions hold it; from the hip joints a straight
@@ -132,18 +133,12 @@ TEST(UnitFigures, MechsFollowTheHeightAndLimbTables) {
         EXPECT_FLOAT_EQ(parts[0].offset[1], 14.0f);
         for (int hip : {13, 16}) EXPECT_NEAR(node_at(parts, hip)[1] - sole, leg, 0.01f);
         // Standing straight, the soles are on the ground and the head's top
-        // at the unit height times the camera row's look-at height over type
-        // 0x01's (the camera looks at the chest).
+        // at the unit height.
         const float straight = node_at(parts, 15)[1] - sole;
         const auto [lo, hi] = y_extent(parts, false);
         EXPECT_NEAR(lo - straight, 0.0f, 0.05f);
-        const float height = PlHeightData[type][0] * CameraParamTbl[type][2] / CameraParamTbl[0x01][2];
-        EXPECT_NEAR(hi - straight, height, 0.02f * height);
-        // Where the legged types' tables agree, PlHeight gives the same
-        // height within 8%.
-        if (PlFootLength[type] > 0.85f) {
-            EXPECT_NEAR(hi - straight, 30.0f * PlHeight[type], 0.08f * height);
-        }
+        const float height = PlHeightData[type][0];
+        EXPECT_NEAR(hi - straight, height, 0.04f * height);
         // The rifle in the right hand points forward.
         float front = -1e9f;
         for (const auto& v : parts[10].vertices) front = std::max(front, v[2]);

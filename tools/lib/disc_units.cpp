@@ -188,17 +188,13 @@ FigurePart one_box(const float (&offset)[3], const float (&c)[3], const float (&
 
 // A mech's proportions. The motions hold the root 14 above the ground and
 // put the feet at the sole height (PlHeightData); the IK bends the legs and
-// arms to them. A type's legs (thigh 7, shin 6) and arms (upper arm 7,
-// forearm 6) are 13 long times its PlFootLength and PlHandLength; the hip
-// joints stand a leg above the sole, so a straight leg puts the foot on the
-// motions' foot point (the stand's). The head's top is 30 (PlHeightData's
-// unit height) times the type's camera look-at height over type 0x01's
-// (17.5): the ground camera looks at the chest; PlHeight only scales the
-// damage motions' root, and for the low-hipped types (0x0D, 0x10 to 0x12,
-// 0.67 to 0.76) the camera rows frame tall units. The body above the hip
-// joints is scaled to fill the rest (16 at scale 1: type 0x01, its hip
-// joints at the root). Types without legs in the tables (PlFootLength 0)
-// hover on stubs a quarter of a leg long.
+// arms to them. Every type stands on the one skeleton the motions, reaches
+// and hit shapes are tuned to: legs (thigh 7, shin 6) and arms (upper arm 7,
+// forearm 6) 13 long, the hip joints a leg above the sole (so a straight leg
+// puts the foot on the stand's foot point) and 16 of body above them, 30 in
+// all (PlHeightData's unit height). Scaling a type's limbs by PlFootLength and
+// PlHandLength moves its strikes, shots and feet away from what its moves
+// are tuned to, so the figures keep one size.
 constexpr float kRootHeight = 14.0f, kLimb = 13.0f, kBodyAboveHip = 16.0f;
 struct MechScale {
     float leg, arm;        // leg and arm lengths
@@ -209,11 +205,11 @@ struct MechScale {
 MechScale mech_scale(s32 type) {
     MechScale s;
     const float sole = PlHeightData[type][1];
-    s.leg = kLimb * std::max(PlFootLength[type], 0.25f);
-    s.arm = kLimb * PlHandLength[type];
+    s.leg = kLimb;
+    s.arm = kLimb;
     s.hip = sole + s.leg;
-    s.height = PlHeightData[type][0] * CameraParamTbl[type][2] / CameraParamTbl[0x01][2];
-    s.body = (s.height - s.hip) / kBodyAboveHip;
+    s.body = 1.0f;
+    s.height = s.hip + kBodyAboveHip;
     return s;
 }
 
