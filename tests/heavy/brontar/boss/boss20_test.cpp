@@ -7,6 +7,7 @@
 // every update. The AI's level offset is 28 and the random state is fixed at
 // the battle's first update. Late in the run the mech shoots the carrier
 // down: it burns, breaks, earns the mech's side the kill bit and is erased.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -168,7 +169,9 @@ TEST(Boss20, CpuCarrierAgainstAScriptedMech) {
     // slot order through hatches 0, 1, 0, 1 ...
     const std::vector<std::string> launches = lines_with(r.trace, "ma20 launch slot 1 ");
     const std::vector<u32> launch_at = harness_updates_with(r.trace, "ma20 launch slot 1 ");
-    ASSERT_EQ(launches.size(), 8u);
+    // (A weapon that came back may be sent out again later in the run.)
+    ASSERT_GE(launches.size(), 8u);
+    EXPECT_EQ(std::count(launch_at.begin(), launch_at.end(), launch_at[0]), 8);
     for (int i = 0; i < 8; i++) {
         EXPECT_NE(launches[i].find("bit " + std::to_string(i) + " hatch " + std::to_string(i & 1)), std::string::npos)
             << launches[i];
@@ -180,7 +183,7 @@ TEST(Boss20, CpuCarrierAgainstAScriptedMech) {
     // units: the carrier shows what they left in the update before).
     const std::vector<std::string> takes = lines_with(r.trace, "takes the hatch");
     const std::vector<u32> take_at = harness_updates_with(r.trace, "takes the hatch");
-    ASSERT_EQ(takes.size(), 8u);
+    ASSERT_GE(takes.size(), 8u);
     for (int i = 0; i < 8; i++) {
         EXPECT_NE(takes[i].find("orbit pod slot 1 pod " + std::to_string(i) + " "), std::string::npos) << takes[i];
         if (i & 1) {
