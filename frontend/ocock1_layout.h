@@ -43,8 +43,10 @@ struct UvTable {
         constexpr const char* key[5] = {"BY TYPE", "BY KIND", "BY VITAL", "BY LEVEL", "BY NEW"};
         for (int k = 0; k < 5; k++) v[133 + k] = {s16(64 + 64 * k), 472, s16(120 + 64 * k), 482, 1, key[k]};
         // Messages of kind 0 to 4, two pictures each (one for kind 4), per language.
+        // Kind 3 is the refused START (no pilot marked, or a marked unit that
+        // may not sortie); the accepted START asks the sortie question instead.
         constexpr const char* msg[9] = {"GROUND SORTIE", "PICK TWO UNITS", "SPACE SORTIE", "PICK TWO UNITS",
-                                        "UNIT BARRED", "PICK ANOTHER", "LINE-UP SET", "READY TO GO",
+                                        "UNIT BARRED", "PICK ANOTHER", "CANNOT SORTIE", "CHECK PILOTS",
                                         "WELCOME BACK"};
         constexpr int msg_base[5] = {138, 174, 183, 192, 201};
         for (int l = 0; l < 5; l++)
