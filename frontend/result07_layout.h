@@ -83,36 +83,6 @@ constexpr Rect4 uv7_of(int i) {
     return {0, 0, 0, 0};
 }
 
-// The name a test sheet writes into a texture rectangle's cell (a word
-// followed by the number `*n`, -1 none).
-constexpr const char* uv7_label(int i, int* n) {
-    *n = -1;
-    if (i == 0) return "BG PICTURE OF THE CAMPAIGN RESULT SLOT 6";
-    if (i == 1 || i == 2 || i == 4 || i == 5) return *n = (i < 4 ? 0 : 10) + i % 3, "TITLE";
-    if (i == 3 || i == 6) return *n = i / 6, "EMBLEM";
-    if (i >= 31 && i <= 36) return *n = 6 - (i - 31), "LEVEL";
-    if (i == 48 || i == 49) return *n = i - 48, "PIP";
-    if (i == 50) return "BAR";
-    if (i >= 38 && i <= 47) return *n = i - 38, "INSIGNIA";
-    if (i >= 75 && i < 105) return *n = (i - 75) % 10, "";
-    if (i >= 51 && i <= 65) return *n = i - 51, "CLASS";
-    switch (i) {
-        case 29: return "PT";
-        case 30: return "PCT";
-        case 66: return "SEP";
-        case 67: return *n = 0, "";
-        case 37: return "X";
-        case 71: return "FINAL TOTAL";
-        case 72: return "POINTS";
-        case 73: return "SECOND PAGE";
-        case 74: return "RESULT DONE";
-        default: break;
-    }
-    if (i >= 7 && i <= 26) return *n = i - 7, "ROW";
-    if (i >= 105 && i <= 121) return *n = i, "ROW";
-    return *n = i, "SPARE";
-}
-
 // ---- screen rectangles ------------------------------------------------------------------------
 constexpr Rect4 at7(int x, int y, int w, int h) { return {s16(x), s16(y), s16(x + w), s16(y + h)}; }
 

@@ -70,7 +70,9 @@ bool placeholder(const std::string& s) {
         "MAP PAGE.*|MAP [A-D]|LEG .*|CUR|PT[0-9 ]*|MINI.*|PLATE.*|.*SIDE [0-9]|UNIT [0-9]+.*|STAGE [0-9]+.*|D[0-9] [A-C]|"
         "M[0-9]{2}|SEL|SQ|PG [LR]|TOP [0-9]+|HINT .*|PAD[0-9]|T[0-9A]|.* TEXT [0-9]+|NAME [0-9]+|SLIDE.*|BANNER.*|"
         "LIGHT [0-9]+|FLAME [0-9]+|FLARE [0-9]+|KX [0-9]+|WP [0-9]+|TITLE [AB]|CLOUD|PUFF|GLINT|GLOW|STREAK|"
-        "FACE [0-9]+|HEADING [0-9]+|LESSON .*|TEXT [0-9]+|THIRD LINE|[0-9]+ M[0-9] [AB]|UP|DN|LT|RT|SH|ML|JP|ST)$");
+        "FACE [0-9]+|HEADING [0-9]+|LESSON .*|TEXT [0-9]+|THIRD LINE|[0-9]+ M[0-9] [AB]|UP|DN|LT|RT|SH|ML|JP|ST|"
+        "TITLE ?[0-9]+|ROW ?[0-9]+|SPARE ?[0-9]*|BG .*|PIP ?[0-9]*|BAR|SEP|PCT|LEVEL ?[0-9]+|INSIGNIA ?[0-9]+|"
+        "CLASS ?[0-9]+|SECOND PAGE|RESULT DONE|FINAL TOTAL)$");
     return std::regex_match(s, tag);
 }
 
@@ -336,6 +338,43 @@ TEST(SheetWords, LightPicturesShowTheirShapes) {
 
 // The campaign's pilot faces are drawn faces: their rectangle is covered in
 // several flat colours, nothing lies outside it, and faces differ in look.
+// The campaign result sheets: every cell holds texels and no tag; the
+// captions differ from each other and the signs are the signs.
+TEST(SheetWords, CampaignResultSheetsHoldWords) {
+    std::vector<std::string> captions;
+    for (int slot : {0, 4, 5, 6, 7}) {
+        SCOPED_TRACE(slot);
+        int w = 0, h = 0;
+        const std::vector<SheetCell> cells = kxtools::campaign_result_cells(slot, &w, &h);
+        const Texels t = read4(kxtools::campaign_result_sheet(slot, 1));
+        ASSERT_EQ(t.w, w);
+        ASSERT_EQ(t.h, h);
+        ASSERT_FALSE(cells.empty());
+        for (const SheetCell& c : cells) {
+            EXPECT_FALSE(placeholder(c.label)) << c.label;
+            EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0) << c.label << " " << c.u0 << "," << c.v0;
+            if (slot == 4 && c.v0 >= 80 && c.v0 < 176 && c.u1 <= 256) captions.push_back(c.label);
+        }
+    }
+    // The English captions 0 to 19 (cells 7 to 26) are all different words.
+    ASSERT_GE(captions.size(), 20u);
+    std::vector<std::string> english(captions.begin(), captions.begin() + 20);
+    std::sort(english.begin(), english.end());
+    EXPECT_EQ(std::adjacent_find(english.begin(), english.end()), english.end());
+    int w = 0, h = 0;
+    std::vector<std::string> signs;
+    for (const SheetCell& c : kxtools::campaign_result_cells(4, &w, &h))
+        if (c.v0 == 16 && c.u1 <= 112) signs.push_back(c.label);
+    EXPECT_EQ(signs, (std::vector<std::string>{".", "%", "x", ":", "0"}));   // cells 29, 30, 37, 66, 67
+}
+
+// The old test sheet's names are tags.
+TEST(SheetWords, CampaignResultTagsAreCaught) {
+    for (const char* s : {"TITLE 1", "ROW 0", "ROW 16", "SPARE", "SPARE27", "BG PICTURE OF THE CAMPAIGN RESULT SLOT 6",
+                          "PIP", "PIP0", "BAR", "SEP", "PCT", "LEVEL6", "INSIGNIA3", "CLASS14", "ROW105"})
+        EXPECT_TRUE(placeholder(s)) << s;
+}
+
 TEST(SheetWords, CampaignFacesAreDrawnFaces) {
     struct Case {
         int face, w, h;

@@ -551,25 +551,96 @@ std::vector<std::uint8_t> title_logo_picture(std::uint32_t tag) { return labelle
 
 namespace kxtools {
 
-std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
+namespace {
+
+// The words of the campaign result page's captions (caption7's order): the
+// left rows, the grade grid's heading, the shot-down heading and its six
+// kinds, the kills heading and its two rows, the hours sign and the page
+// headings.
+const char* const kResultCaption[20] = {"POINTS",    "WIN RATE",   "HIT RATE", "EVASION",   "PLAY TIME",
+                                        "CLASS",     "GRADES",     "SHOT DOWN", "UNITS",    "BRONTARS",
+                                        "CRAFT",     "OBJECTS",    "SHIP PARTS", "SHIPS",   "KILLS",
+                                        "BY YOU",    "BY TEAM",    "H",         "SERVICE RECORD", "BATTLE RECORD"};
+// Captions 7, 8, 15 and 16 in languages 1 to 4, and caption 19 in language 4.
+const char* const kResultCaptionLang[4][4] = {{"ABATTUS", "UNITÉS", "PAR VOUS", "PAR ÉQUIPE"},
+                                              {"ABSCHÜSSE", "EINHEITEN", "VON IHNEN", "VOM TEAM"},
+                                              {"ABBATTUTI", "UNITÀ", "DA TE", "DALLA SQUADRA"},
+                                              {"DERRIBOS", "UNIDADES", "POR TI", "POR EQUIPO"}};
+// The classes of the final rank 0 to 14.
+const char* const kResultClass[15] = {"CADET",   "PRIVATE", "CORPORAL", "SERGEANT", "STAFF SGT",
+                                      "WARRANT", "ENSIGN",  "LIEUTENANT", "CAPTAIN", "MAJOR",
+                                      "LT COLONEL", "COLONEL", "BRIGADIER", "GENERAL", "MARSHAL"};
+const char* const kResultInsignia[10] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
+
+// The words or marks of texture rectangle i of set 07, and its look.
+SheetCell campaign_result_cell(int i) {
     using namespace result07_layout;
-    int w = kTextW, h = kTextH;
-    if (slot == kSlotIcons) w = kIconsW, h = kIconsH;
-    if (slot == kSlotBack) w = kBackW, h = kBackH;
-    if (slot == kSlotPage2) w = kPage2W, h = kPage2H;
+    const Rect4 r = uv7_of(i);
+    SheetCell c{r.l, r.t, r.r, r.b, "", 0};
+    if (i == 0) {   // the background: a calm plain ground
+        c.flags = kCellPlain;
+        c.ground = 0;
+    } else if (i == 1 || i == 4) {
+        c.label = faction_name(i == 1 ? 0 : 1);
+    } else if (i == 2 || i == 5) {
+        c.label = "CAMPAIGN RESULT";
+    } else if (i == 3 || i == 6) {
+        c.label = faction_name(i == 3 ? 0 : 1).substr(0, 1);
+    } else if (i >= 31 && i <= 36) {
+        c.label = "GRADE " + std::to_string(6 - (i - 31));
+    } else if (i == 48 || i == 49 || i == 50) {   // the rank pips and bar: plain marks
+        c.flags = kCellPlain;
+    } else if (i >= 38 && i <= 47) {
+        c.label = kResultInsignia[i - 38];
+    } else if (i >= 75 && i < 105) {
+        c.label = std::to_string((i - 75) % 10);
+    } else if (i >= 51 && i <= 65) {
+        c.label = kResultClass[i - 51];
+    } else if (i >= 7 && i <= 26) {
+        c.label = kResultCaption[i - 7];
+    } else if (i >= 105 && i <= 120) {
+        c.label = kResultCaptionLang[(i - 105) / 4][(i - 105) % 4];
+    } else if (i == 121) {
+        c.label = "HISTORIAL";
+    } else {
+        switch (i) {
+            case 29: c.label = "."; break;
+            case 30: c.label = "%"; break;
+            case 66: c.label = ":"; break;
+            case 67: c.label = "0"; break;
+            case 37: c.label = "x"; break;
+            case 71: c.label = "FINAL SCORE"; break;
+            case 72: c.label = "POINTS"; break;
+            case 73: c.label = "CAMPAIGN COMPLETE"; break;
+            case 74: c.label = "END OF CAMPAIGN"; break;
+            default: c.flags = kCellPlain; break;   // the spare cells no page reads
+        }
+    }
+    return c;
+}
+
+}  // namespace
+
+std::vector<SheetCell> campaign_result_cells(int slot, int* w, int* h) {
+    using namespace result07_layout;
+    *w = kTextW, *h = kTextH;
+    if (slot == kSlotIcons) *w = kIconsW, *h = kIconsH;
+    if (slot == kSlotBack) *w = kBackW, *h = kBackH;
+    if (slot == kSlotPage2) *w = kPage2W, *h = kPage2H;
     std::vector<SheetCell> cells;
     if (slot == kSlotDemo) {
-        w = 512, h = 448;
+        *w = 512, *h = 448;
         cells.push_back({0, 0, 512, 448, "GAME OVER"});
+        return cells;
     }
-    for (int i = 0; i < kUv7Count && slot != kSlotDemo; i++) {
-        if (uv7_slot(i) != slot) continue;
-        const Rect4 r = uv7_of(i);
-        int n = -1;
-        std::string label = uv7_label(i, &n);
-        if (n >= 0) label += std::to_string(n);
-        cells.push_back({r.l, r.t, r.r, r.b, label});
-    }
+    for (int i = 0; i < kUv7Count; i++)
+        if (uv7_slot(i) == slot) cells.push_back(campaign_result_cell(i));
+    return cells;
+}
+
+std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
+    int w = 0, h = 0;
+    const std::vector<SheetCell> cells = campaign_result_cells(slot, &w, &h);
     return labelled_sheet(w, h, cells, tag);
 }
 

@@ -66,6 +66,8 @@ std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetC
 // The campaign result sheets of result texture slot 4, 5, 6 or 7 (set 07's
 // layout), and the demo-show game-over picture (512 x 448).
 std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag);
+// The cells of such a sheet with their words and the sheet's size.
+std::vector<SheetCell> campaign_result_cells(int slot, int* w, int* h);
 // The ranking sheets (0 ranking, 1 faction, 2 comment) of the ranking
 // screens' layout, and the small unit picture of picture number n (32 x 24, 16-bit:
 // the labelled cell on a transparent ground).
