@@ -560,11 +560,11 @@ namespace {
 const char* const kResultCaption[20] = {"POINTS",    "WIN RATE",   "HIT RATE", "EVASION",   "PLAY TIME",
                                         "CLASS",     "GRADES",     "SHOT DOWN", "UNITS",    "BRONTARS",
                                         "CRAFT",     "OBJECTS",    "SHIP PARTS", "SHIPS",   "KILLS",
-                                        "BY YOU",    "BY TEAM",    "H",         "SERVICE RECORD", "BATTLE RECORD"};
+                                        "BY YOU",    "BY TEAM",    "H",         "RECORD",    "TALLY"};
 // Captions 7, 8, 15 and 16 in languages 1 to 4, and caption 19 in language 4.
 const char* const kResultCaptionLang[4][4] = {{"ABATTUS", "UNITÉS", "PAR VOUS", "PAR ÉQUIPE"},
                                               {"ABSCHÜSSE", "EINHEITEN", "VON IHNEN", "VOM TEAM"},
-                                              {"ABBATTUTI", "UNITÀ", "DA TE", "DALLA SQUADRA"},
+                                              {"ABBATTUTI", "UNITÀ", "DA TE", "SQUADRA"},
                                               {"DERRIBOS", "UNIDADES", "POR TI", "POR EQUIPO"}};
 // The classes of the final rank 0 to 14.
 const char* const kResultClass[15] = {"CADET",   "PRIVATE", "CORPORAL", "SERGEANT", "STAFF SGT",
@@ -587,7 +587,7 @@ SheetCell campaign_result_cell(int i) {
     } else if (i == 3 || i == 6) {
         c.label = faction_name(i == 3 ? 0 : 1).substr(0, 1);
     } else if (i >= 31 && i <= 36) {
-        c.label = "GRADE " + std::to_string(6 - (i - 31));
+        c.label = std::to_string(6 - (i - 31));   // the grade of the grid's column
     } else if (i == 48 || i == 49 || i == 50) {   // the rank pips and bar: plain marks
         c.flags = kCellPlain;
     } else if (i >= 38 && i <= 47) {
