@@ -31,7 +31,7 @@ run() {
 
 # The runs (name and length), side by side; each ends at its --frames.
 runs=("attract 26400" "arcade 14700" "campaign 4600" "campaign-win 12900" "campaign-ship 26200" "free 3700"
-      "arcade-ship 6300" "campaign-end 34100")
+      "arcade-ship 6300" "campaign-end 35100")
 pids=()
 for r in "${runs[@]}"; do
     read -r name frames <<<"$r"
@@ -96,6 +96,7 @@ screens=(
 "ending|campaign-end|22500|The ending after the won last mission and its result page: the space panorama's coloured planes and the first credits page, CAMPAIGN STAFF over the member lines."
 "ending-slide|campaign-end|23300|A picture of the ending's slide show, THE LAST BATTLE, beside a later credits page."
 "ending-titles|campaign-end|34000|The ending's last end title: THANK YOU FOR PLAYING over its bar, the last slide at the right edge; the campaign results follow."
+"campaign-results|campaign-end|35000|The campaign's result page after the ending, counted up: the faction's name and CAMPAIGN RESULT at the top; under RECORD: POINTS, WIN RATE, HIT RATE, EVASION, PLAY TIME and the CLASS with its insignia on the left over the GRADES grid (grades 6 to 1); under TALLY: SHOT DOWN by UNITS, BRONTARS, CRAFT, OBJECTS, SHIP PARTS and SHIPS and the KILLS BY YOU and BY TEAM on the right."
 )
 
 out=docs/screens
@@ -151,10 +152,6 @@ cat >>"$md" <<'EOF'
   time runs out first, and outside the campaign a time over is lost by both
   sides, whose result page (`result`) leads to the game over. The campaign's
   hold-out missions are won by the clock instead (`campaign-win`).
-- The campaign's count-up result pages: the won mission goes from the
-  battle's result page straight back to the map; the campaign flow shows
-  them after the ending (in the `campaign-end` run from about frame 34800,
-  after the last frame it keeps).
 
 The play demo's space battle (`play-demo`) has a Brontar on each side,
 fought by CPU pilots.
