@@ -350,7 +350,10 @@ FigurePart brontar_part(s32 type, int n) {
         {{0, -6, 0}, {blk(0, -0.5f, 1.2f, 2.4f, 0.8f, 3.2f, kDark), blk(0, -0.6f, 4.8f, 1.8f, 0.5f, 0.8f, kLight, 0.4f, 0.5f)}},
     };
     FigurePart f = kCreature[n];
-    for (float& x : f.offset) x *= k;
+    // The carrier (0x20) keeps its nodes where its hatches and beam mounts
+    // are tuned to its fight; only its blocks grow.
+    if (type != 0x20)
+        for (float& x : f.offset) x *= k;
     for (Block& b : f.blocks) {
         for (float& x : b.c) x *= k;
         for (float& x : b.h) x *= k;
