@@ -514,3 +514,35 @@ TEST(SheetWords, StandByMouthCellsSitOnTheFacesMouths) {
 }
 
 }  // namespace
+
+namespace {
+
+// The campaign's win-condition pictures: the heading in each language over
+// the goal of the mission the picture serves, every cell lettered.
+TEST(SheetWords, WinConditionPicturesShowTheMissionsGoal) {
+    for (int file = 697; file <= 706; file++) {
+        for (int lang = 0; lang < 5; lang++) {
+            SCOPED_TRACE(std::to_string(file) + " language " + std::to_string(lang));
+            const std::vector<SheetCell> cells = kxtools::win_condition_cells(file, lang);
+            const Texels t = read4(kxtools::labelled_sheet(256, 256, cells, 1));
+            ASSERT_EQ(t.w, 256);
+            ASSERT_EQ(t.h, 256);
+            ASSERT_GE(cells.size(), 2u);
+            bool goal = false;
+            for (const SheetCell& c : cells) {
+                EXPECT_FALSE(placeholder(c.label)) << c.label;
+                EXPECT_EQ(c.label.find("WIN CONDITION "), std::string::npos) << c.label;
+                EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0) << c.label;
+                goal |= c.label.rfind("GOAL", 0) == 0 || c.label.find("GAUGE") != std::string::npos ||
+                        c.label.find("ORDERS") != std::string::npos;
+            }
+            EXPECT_TRUE(goal);
+        }
+    }
+    // A file of its own mission shows that mission's goal line.
+    bool found = false;
+    for (const SheetCell& c : kxtools::win_condition_cells(699, 0)) found |= c.label.rfind("GOAL:", 0) == 0;
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

@@ -1276,13 +1276,11 @@ void units_disc_add(DiscSpec* spec) {
                                    [no](int) { return bytes(result_unit_picture(no)); }));
 
     // Campaign win-condition pictures, the game-over picture.
-    // Each is a 256 x 256 sheet, drawn whole, labelled with the language's tag
-    // and its file ("DE-WIN CONDITION 698").
+    // Each is a 256 x 256 sheet: the heading in the language over the goal
+    // lines of the mission it serves.
     for (s32 no = 697; no <= 706; no++)
         put(spec, file(no, DiscKind::raw, kScratch, kScratchEnd, "win-condition picture", [no](int lang) {
-                static const char* const kTags[5] = {"EN", "FR", "DE", "IT", "ES"};
-                const std::string label = std::string(kTags[lang % 5]) + "-WIN CONDITION " + std::to_string(no);
-                return bytes(labelled_sheet(256, 256, {{0, 0, 256, 256, label}}, u32(no) * 8 + u32(lang)));
+                return bytes(labelled_sheet(256, 256, win_condition_cells(no, lang % 5), u32(no) * 8 + u32(lang)));
             }));
     put(spec, file(kGameOverFile, DiscKind::melt, kGameOver, kGameOverEnd, "game-over picture (packed)",
                    [](int) { return bytes(kxtools::campaign_result_sheet(0, 686)); }));

@@ -837,3 +837,41 @@ std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag) {
 }
 
 }  // namespace kxtools
+
+// ---- campaign win-condition pictures ---------------------------------------------------------
+
+#include "frontend/one_text_plan.h"
+#include "services/load_tables.h"
+
+namespace kxtools {
+
+std::vector<SheetCell> win_condition_cells(int file, int language) {
+    static const char* const kHeading[5] = {"WIN CONDITIONS", "OBJECTIFS", "SIEGBEDINGUNG", "OBIETTIVI", "OBJETIVOS"};
+    std::vector<SheetCell> cells;
+    cells.push_back({0, 0, 256, 44, kHeading[language >= 0 && language < 5 ? language : 0], kCellClear});
+    // The mission this file serves: the first of its faction whose picture
+    // it is; the two fallback files serve every mission without its own.
+    std::vector<std::string> lines;
+    for (int faction = 0; faction < 2 && lines.empty(); faction++) {
+        if (file == win_condition_file(-1, faction)) {
+            lines = {"EMPTY THE ENEMY FORCE GAUGE", "LOST IF THE OWN", "FORCE GAUGE EMPTIES"};
+            break;
+        }
+        const auto* missions = faction ? text_plan::kMissionZ : text_plan::kMissionR;
+        const auto* text = faction ? text_plan::kMissionLinesZ : text_plan::kMissionLinesR;
+        const int count = faction ? 111 : 110;
+        for (int m = 0; m < count && lines.empty(); m++) {
+            if (win_condition_file(m, faction) != file || missions[m].lines <= 0) continue;
+            for (int i = 0; i < missions[m].lines && i < 5; i++) lines.push_back(text[missions[m].first + i]);
+        }
+    }
+    if (lines.empty()) lines = {"FOLLOW THE MISSION ORDERS"};
+    const int h = std::min(40, (256 - 52) / int(lines.size()));
+    for (std::size_t i = 0; i < lines.size(); i++) {
+        const int v = 52 + int(i) * h;
+        cells.push_back({4, v, 252, v + h - 4, lines[i], kCellClear});
+    }
+    return cells;
+}
+
+}  // namespace kxtools

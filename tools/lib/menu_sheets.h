@@ -68,6 +68,10 @@ std::vector<std::uint8_t> labelled_sheet8(int w, int h, const std::vector<SheetC
 std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag);
 // The cells of such a sheet with their words and the sheet's size.
 std::vector<SheetCell> campaign_result_cells(int slot, int* w, int* h);
+// The campaign's win-condition picture `file` (697 to 706, 256 x 256) in a
+// language (0 to 4): the heading over the goal lines of the mission the file
+// serves, or the common goal where the file serves every other mission.
+std::vector<SheetCell> win_condition_cells(int file, int language);
 // The ranking sheets (0 ranking, 1 faction, 2 comment) of the ranking
 // screens' layout, and the small unit picture of picture number n (32 x 24, 16-bit:
 // the labelled cell on a transparent ground).
