@@ -239,6 +239,10 @@ void label_cells(Canvas& cv, int lang) {
 // are shown at about half their height and a rim above and below would
 // take the place of the letters' own rows.
 void outline(Canvas& cv, int u0, int v0, int u1, int v1) {
+    // Cells past the sheet's edge (the tutorial's smaller sheet) keep to it.
+    u0 = std::max(u0, 0), v0 = std::max(v0, 0);
+    u1 = std::min(u1, cv.w - 1), v1 = std::min(v1, cv.h - 1);
+    if (u1 < u0 || v1 < v0) return;
     auto at = [&](int x, int y) { return cv.pic.pixels[std::size_t(y * cv.w + x)]; };
     std::vector<std::uint8_t> rim(std::size_t((u1 - u0 + 1) * (v1 - v0 + 1)), 0);
     for (int y = v0; y <= v1; y++)
