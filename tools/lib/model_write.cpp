@@ -122,6 +122,21 @@ Bytes chain_bytes(const PmfPartDesc& p) {
     return c;
 }
 
+// The winding of a face's strip, triangles (0, 1, 2) and (1, 2, 3): the sign
+// says whether the oldest-to-newest order turns about the outward normal n
+// (+1) or against it (-1).
+void strip_winding(PmfVertex (&q)[4], const float n[3]) {
+    for (int k = 2; k < 4; k++) {
+        const float* a = q[k - 2].pos;
+        const float* b = q[k - 1].pos;
+        const float* d = q[k].pos;
+        const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+        const float e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        const float x[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
+        q[k].winding = x[0] * n[0] + x[1] * n[1] + x[2] * n[2] > 0.0f ? 1.0f : -1.0f;
+    }
+}
+
 }  // namespace
 
 Bytes pmf_write(const PmfModelDesc& m) {
@@ -235,19 +250,7 @@ PmfEntryDesc pmf_box_entry(const float c[3], const float h[3], int code, const f
                 q[k].st[1] = (b + 1.0f) * 0.5f;
                 q[k].flag = k < 2 ? 0x8000u : 0u;
             }
-            // The strip's triangles (0, 1, 2) and (1, 2, 3): the sign says
-            // whether the oldest-to-newest order turns about the outward
-            // normal (+1) or against it (-1).
-            for (int k = 2; k < 4; k++) {
-                const float* a = q[k - 2].pos;
-                const float* b = q[k - 1].pos;
-                const float* d = q[k].pos;
-                const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-                const float e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-                const float x[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                                    e1[0] * e2[1] - e1[1] * e2[0]};
-                q[k].winding = x[0] * n[0] + x[1] * n[1] + x[2] * n[2] > 0.0f ? 1.0f : -1.0f;
-            }
+            strip_winding(q, n);
             for (const auto& v : q) e.vertices.push_back(v);
         }
     }
@@ -293,16 +296,7 @@ PmfEntryDesc pmf_block_entry(const float corners[8][3], const float uv[4], int c
             for (float& x : n) x /= len;
             for (auto& v : q)
                 for (int j = 0; j < 3; j++) v.normal[j] = n[j];
-            for (int k = 2; k < 4; k++) {
-                const float* a = q[k - 2].pos;
-                const float* b = q[k - 1].pos;
-                const float* d = q[k].pos;
-                const float e1[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-                const float e2[3] = {d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-                const float x[3] = {e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2],
-                                    e1[0] * e2[1] - e1[1] * e2[0]};
-                q[k].winding = x[0] * n[0] + x[1] * n[1] + x[2] * n[2] > 0.0f ? 1.0f : -1.0f;
-            }
+            strip_winding(q, n);
             for (const auto& v : q) e.vertices.push_back(v);
         }
     }
