@@ -105,8 +105,8 @@ md=docs/screens.md
     echo
     echo "Pictures of the program's screens as it draws them (640 x 224) from the"
     echo "generated test disc: its menus, selections, campaign and result pictures"
-    echo "hold words; units and props are boxes in flat colours and soft"
-    echo "checkers, ground stages have a checkered ground, cliffs and far"
+    echo "hold words; units are figures of blocks in their side's flat colours, props"
+    echo "blocks in soft checkers, ground stages have a checkered ground, cliffs and far"
     echo "mountains under their sky colour, space stages a star sky. Made by"
     echo
     echo "    bash scripts/screens.sh"
