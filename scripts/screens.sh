@@ -66,7 +66,7 @@ screens=(
 "arcade-team|arcade|1520|The arcade game's team selection, fading in: the two sides' emblems and labels over the side picture."
 "arcade-stage|arcade|1640|The stage selection after the side is decided: the stage plates and their captions."
 "arcade-units|arcade|2200|The unit selection after the name (the keyboard's own name, TESKO): the unit figure, its name plate, side and weapon-set tabs."
-"briefing|arcade|2800|The briefing after both units are chosen: faction and stage headers, the map with its target frame, the units of both sides and the prompt."
+"briefing|arcade|2800|The briefing after both units are chosen: faction and stage headers, the map (a top view of the grass stage: its two green tones under a grid) with its target frame and the units' markers, the unit cards of both sides and the prompt."
 "standby|arcade|3300|The stand-by scene before the first battle: the own unit (blue-grey armour, white chest plate, backpack) boosting out over the light sky, the talking faces in the corners, cinema bars."
 "battle-ground|arcade|6140|A ground battle on the checkered grass of stage 0 (brown cliffs behind): the camera close behind the own unit, which fills most of the picture, the lock-on reticle with the CPU unit's name MECH-05 and its gauge over it, the cockpit HUD (side gauges, time, radar, armour, weapons, hit log) with its words in dark rims; pad 1 walks at it, striking and firing by turns."
 "pause|arcade|4340|The pause (START in the battle): PAUSE, RESUME, KEY CONFIG and QUIT over the dimmed battle."

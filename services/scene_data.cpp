@@ -55,11 +55,14 @@ const s16 campaign_mission_tex_ostrum[kSceneStages] = {
     0,    0,    0,    0,    0,
 };
 
-#define KX_BRIEF_ROW {1020, 1021, 1022, 1023}
+// The briefing pack of a stage: its map with the common sheet; the four
+// sides share it (the screen turns the map for the second side).
+#define KX_BRIEF_ROW(s) {1100 + (s), 1100 + (s), 1100 + (s), 1100 + (s)}
 const s16 brief_load_tbl[kSceneStages][kBriefSides] = {
-    KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW,
-    KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW,
-    KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW, KX_BRIEF_ROW,
+    KX_BRIEF_ROW(0),  KX_BRIEF_ROW(1),  KX_BRIEF_ROW(2),  KX_BRIEF_ROW(3),  KX_BRIEF_ROW(4),  KX_BRIEF_ROW(5),
+    KX_BRIEF_ROW(6),  KX_BRIEF_ROW(7),  KX_BRIEF_ROW(8),  KX_BRIEF_ROW(9),  KX_BRIEF_ROW(10), KX_BRIEF_ROW(11),
+    KX_BRIEF_ROW(12), KX_BRIEF_ROW(13), KX_BRIEF_ROW(14), KX_BRIEF_ROW(15), KX_BRIEF_ROW(16), KX_BRIEF_ROW(17),
+    KX_BRIEF_ROW(18), KX_BRIEF_ROW(19), KX_BRIEF_ROW(20), KX_BRIEF_ROW(21), KX_BRIEF_ROW(22),
 };
 #undef KX_BRIEF_ROW
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "tools/lib/language_picture.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/scenes_disc.h"
+#include "tools/lib/stage_scenery.h"
 
 namespace {
 
@@ -216,11 +218,31 @@ TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
         const brief_layout::Cell c = brief_layout::common_cell(i);
         EXPECT_GT(filled(common, c.r.l, c.r.t, c.r.r, c.r.b), 0) << i;
     }
-    const Texels map = read4(kxtools::brief_map_picture(1));
-    for (int q = 0; q < 4; q++) {
-        const int u = (q % 2) * brief_layout::kMapW / 2, v = (q / 2) * brief_layout::kMapH / 2;
-        EXPECT_GT(filled(map, u, v, u + brief_layout::kMapW / 2, v + brief_layout::kMapH / 2), 0) << q;
+    // The map panels stretch their windows of the stage map: the map is a
+    // top view without words, every texel opaque, in the stage's own
+    // ground tones (a grass stage's map differs from a sand stage's), and
+    // every stage loads a map of its own.
+    std::set<s32> brief_files;
+    for (int s = 0; s < kSceneStages; s++) {
+        const std::vector<std::uint8_t> file = kxtools::brief_map_picture(s, 1);
+        const Texels map = read4(file);
+        ASSERT_EQ(map.w, brief_layout::kMapW);
+        ASSERT_EQ(map.h, brief_layout::kMapH);
+        EXPECT_EQ(filled(map, 0, 0, map.w, map.h), map.w * map.h) << s;
+        const std::size_t clut = file.size() - 64;   // 16 colours of 4 bytes behind the texels
+        const kxtools::StageMapColours look = kxtools::stage_map_colours(s);
+        std::set<std::uint32_t> used;
+        for (int i : map.index) used.insert(std::uint32_t(file[clut + 4 * std::size_t(i)]) |
+                                             std::uint32_t(file[clut + 4 * std::size_t(i) + 1]) << 8 |
+                                             std::uint32_t(file[clut + 4 * std::size_t(i) + 2]) << 16);
+        if (!look.space) {
+            EXPECT_TRUE(used.count(look.ground_a) && used.count(look.ground_b) && used.count(look.cliff)) << s;
+        }
+        EXPECT_LE(used.size(), 7u) << s;   // flat tones, no lettering's ink and outline on top
+        for (s16 f : brief_load_tbl[s]) EXPECT_EQ(f, brief_load_tbl[s][0]) << s;
+        EXPECT_TRUE(brief_files.insert(brief_load_tbl[s][0]).second) << s;
     }
+    EXPECT_NE(kxtools::brief_map_picture(0, 1), kxtools::brief_map_picture(3, 1));
     const Texels unit = read4(kxtools::brief_unit_picture(3, 1, 1));
     EXPECT_GT(filled(unit, 0, 0, 128, 16), 0);
     EXPECT_GT(filled(unit, 0, 16, 128, 128), 0);

@@ -676,6 +676,7 @@ std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
 }  // namespace kxtools
 
 #include "frontend/brief_layout.h"
+#include "tools/lib/stage_scenery.h"
 
 namespace kxtools {
 
@@ -704,17 +705,55 @@ std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag) {
     return labelled_sheet(kCommonW, kCommonH, cells, tag);
 }
 
-std::vector<std::uint8_t> brief_map_picture(std::uint32_t tag) {
+std::vector<std::uint8_t> brief_map_picture(int stage, std::uint32_t tag) {
     using namespace brief_layout;
-    // Four quarters named by their corner, so a panel's window and the half
-    // turn show.
-    const std::vector<SheetCell> cells = {
-        {0, 0, kMapW / 2, kMapH / 2, "NORTH WEST"},
-        {kMapW / 2, 0, kMapW, kMapH / 2, "NORTH EAST"},
-        {0, kMapH / 2, kMapW / 2, kMapH, "SOUTH WEST"},
-        {kMapW / 2, kMapH / 2, kMapW, kMapH, "SOUTH EAST"},
+    // The panels show windows of about 171 x 208 texels stretched to 320 x
+    // 136 pixels, so the map holds no words: a top view of the stage in its
+    // ground tones, a checker of 32-texel squares under grid lines, the
+    // border walls as a band of cliff colour with a dark crest; a space
+    // stage dark blue with a faint grid and stars.
+    const StageMapColours look = stage_map_colours(stage);
+    enum : std::uint8_t { kTone0 = 1, kTone1, kGrid, kWall, kCrest, kOutside, kStar };
+    auto darker = [](std::uint32_t c, int num, int den) {
+        std::uint32_t out = 0;
+        for (int b = 0; b < 3; b++) out |= std::uint32_t(int(c >> (8 * b) & 0xff) * num / den) << (8 * b);
+        return out;
     };
-    return labelled_sheet(kMapW, kMapH, cells, tag);
+    std::uint32_t colours[16] = {};
+    if (look.space) {
+        colours[kTone0] = colours[kTone1] = 0x40180cu;
+        colours[kGrid] = 0x90583cu;
+        colours[kStar] = 0xf0e0d0u;
+    } else {
+        colours[kTone0] = look.ground_a;
+        colours[kTone1] = look.ground_b;
+        colours[kGrid] = darker(look.ground_b, 3, 4);
+        colours[kWall] = look.cliff;
+        colours[kCrest] = darker(look.cliff, 1, 2);
+        colours[kOutside] = look.outside;
+    }
+    constexpr int kSquare = 32, kBorder = 6;
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, kMapW, kMapH, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    for (int v = 0; v < kMapH; v++)
+        for (int u = 0; u < kMapW; u++) {
+            std::uint8_t t = ((u / kSquare + v / kSquare) & 1) ? kTone1 : kTone0;
+            if (u % kSquare == 0 || v % kSquare == 0) t = kGrid;
+            if (look.space) {
+                const std::uint32_t h = std::uint32_t(u) * 73856093u ^ std::uint32_t(v) * 19349663u ^ std::uint32_t(stage) * 83492791u;
+                if ((h * 2654435761u) >> 24 == 0) t = kStar;
+            } else {
+                const int edge = std::min(std::min(u, v), std::min(kMapW - 1 - u, kMapH - 1 - v));
+                if (edge < kBorder) t = edge == kBorder - 1 ? kCrest : edge == 0 ? kOutside : kWall;
+            }
+            const std::size_t i = std::size_t(v) * kMapW + std::size_t(u);
+            p.pixels[i / 2] |= std::uint8_t(t << ((i & 1) * 4));
+        }
+    for (int i = 0; i < 16; i++) {
+        const std::uint32_t c = i == 0 ? tag & 0xffffffu : colours[i] | 0x80u << 24;   // 0: the file's tag, unused
+        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+    }
+    return tim2_write(p);
 }
 
 std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t tag) {

@@ -77,11 +77,11 @@ std::vector<SheetCell> win_condition_cells(int file, int language);
 // the labelled cell on a transparent ground).
 std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag);
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag);
-// The briefing's common sheet (brief_layout's cells), its stage map (four
-// labelled quarters) and the picture set of a unit type and side (name plate
-// and unit picture).
+// The briefing's common sheet (brief_layout's cells), the map of a stage (a
+// top view without words: its ground tones under a grid, the border walls)
+// and the picture set of a unit type and side (name plate and unit picture).
 std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag);
-std::vector<std::uint8_t> brief_map_picture(std::uint32_t tag);
+std::vector<std::uint8_t> brief_map_picture(int stage, std::uint32_t tag);
 std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t tag);
 
 }  // namespace kxtools

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 
@@ -829,20 +830,21 @@ void scenes_disc_add(DiscSpec* spec) {
            [] { return campaign_result_sheet(7, u32(campaign_result_files[2])); });
 
     // ---- briefing ----
-    std::set<s32> briefs, faces, minis;
-    for (auto& row : brief_load_tbl)
-        for (s16 f : row) briefs.insert(f);
+    std::set<s32> faces, minis;
+    std::map<s32, int> briefs;   // file -> the first stage that loads it
+    for (int s = 0; s < kSceneStages; s++)
+        for (s16 f : brief_load_tbl[s]) briefs.emplace(f, s);
     for (s16 f : sby_face_load_tbl)
         if (f > 0) faces.insert(f);
     for (auto& t : mini_pl_load_tbl)
         for (auto& v : t)
             for (s16 f : v)
                 if (f > 0) minis.insert(f);
-    // Picture 0 the common sheet, picture 1 the stage map (labelled cells of
-    // the briefing's layout).
-    for (s32 f : briefs)
-        a.melt(f, kSceneScratch, "briefing pack", [f] {
-            return tim2_pack_write({brief_common_sheet(u32(f) * 16), brief_map_picture(u32(f) * 16 + 1)});
+    // Picture 0 the common sheet (labelled cells of the briefing's layout),
+    // picture 1 the map of the stage.
+    for (auto [f, stage] : briefs)
+        a.melt(f, kSceneScratch, "briefing pack", [f, stage] {
+            return tim2_pack_write({brief_common_sheet(u32(f) * 16), brief_map_picture(stage, u32(f) * 16 + 1)});
         });
     for (s32 f : faces)
         a.file(f, kSbyFaces, "face picture", [f] { return face_sheet(f); }, kSbyFacesEnd);

@@ -41,6 +41,8 @@ const Look& look_of(int stage) {
     }
 }
 
+std::uint32_t bgr(Rgb c) { return std::uint32_t(c.r) | std::uint32_t(c.g) << 8 | std::uint32_t(c.b) << 16; }
+
 std::uint32_t hash(std::uint32_t v) {
     v ^= v >> 16;
     v *= 0x7feb352du;
@@ -304,6 +306,11 @@ PmfPartDesc space_sky_part(int stage) {
     p.has_sphere = true;
     p.sphere[3] = 3000.0f;
     return p;
+}
+
+StageMapColours stage_map_colours(int stage) {
+    const Look& L = look_of(stage);
+    return {bgr(L.ground_a), bgr(L.ground_b), bgr(L.cliff), bgr(L.outside), stage >= 12 && stage <= 16};
 }
 
 }  // namespace kxtools

@@ -89,7 +89,7 @@ TEST_F(CampaignScene, ResultScreenLoadsWhatItsSetRoutineUploads) {
 TEST_F(CampaignScene, BriefingPackAndFaceAndUnitPictures) {
     Sys->stage_no = 3;
     Briefing_load();
-    EXPECT_EQ(queue_trace(), std::vector<std::string>{"melt 1020 @00c13800"});
+    EXPECT_EQ(queue_trace(), std::vector<std::string>{"melt 1103 @00c13800"});
     ASSERT_TRUE(run());
     Briefing_set();
     // The common sheet (512 x 512, 4-bit) and the map (256 x 256) melted
