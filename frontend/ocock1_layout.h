@@ -106,8 +106,8 @@ struct PosTable {
                                           : Pos{x, 134 + 32 * t, x + 10, 146 + 32 * t};
             }
         v[88] = {150, 186, 278, 218};   // the stage picture
-        v[89] = {30, 112, 130, 126};    // slot names
-        v[90] = {30, 152, 130, 166};
+        v[89] = {84, 112, 184, 126};    // slot names, right of the slot labels
+        v[90] = {84, 152, 184, 166};
         v[91] = {120, 128, 136, 140};   // slot damage icons
         v[92] = {120, 168, 136, 180};
         for (int s = 0; s < 2; s++)
@@ -209,8 +209,17 @@ constexpr Uv wp_uv(s32 entry) {
     return {s16(32 * (i % 4)), s16(96 + 16 * (i / 4)), s16(32 * (i % 4) + 32), s16(112 + 16 * (i / 4)), 0, nullptr};
 }
 // Small unit picture 29 + p, 128 x 128: a name plate over (0, 0)-(128, 16)
-// and the picture drawn in the panel over (0, 16)-(128, 128).
+// and the picture drawn in the panel over (0, 16)-(128, 128), at
+// (147, 96)-(275, 152) for slot 0 and 40 pixels lower for slot 1: the two
+// overlap by 16 pixels and the slot frames (kWaku 8 and 12) hold 40 pixels
+// each, so the test disc's figure takes only the texels that show inside
+// its slot's frame, rows 32 to 104 (pixels 104 to 140), and the columns
+// right of the slot's name (pixels 187 to 267); the rest is clear.
 constexpr int kMiniW = 128, kMiniH = 128, kMiniPictures = 36;
+struct MiniCell {
+    int u0, v0, u1, v1;   // end exclusive
+};
+constexpr MiniCell kMiniFigure = {40, 32, 120, 104};
 // The small picture of a unit type (21 for type 33) and weapon set
 // (3: the variant loadout): type 0 has one per set, type 4 one more for
 // its variant; every picture number is below kMiniPictures.

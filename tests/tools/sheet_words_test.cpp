@@ -291,6 +291,48 @@ TEST(SheetWords, GarageUnitTexturesAreFlatColours) {
     for (std::size_t i = 1; i < bodies.size(); i++) EXPECT_NE(bodies[i], bodies[i - 1]) << i;
 }
 
+// The garage's small unit pictures: the panel draws texels (0, 16)-(128,
+// 128) of each at (147, 96)-(275, 152), 40 pixels lower for the second
+// slot, two texel rows a pixel. What shows of a picture lies inside its
+// slot's frame, clear of the other slot's picture and of the slot's label,
+// name, level pips and damage icon; and it holds a figure.
+TEST(SheetWords, GarageSmallPicturesFitTheirSlots) {
+    using namespace ocock1_layout;
+    struct Box {
+        int x0, y0, x1, y1;   // end exclusive
+    };
+    auto meets = [](const Box& a, const ocock_cells::Pos& b) {
+        return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+    };
+    for (int p = 0; p < kMiniPictures; p++) {
+        SCOPED_TRACE(p);
+        const Texels t = read4(garage_mini_picture(p, 1));
+        ASSERT_EQ(t.w, 128);
+        ASSERT_EQ(t.h, 128);
+        Box texels{128, 128, 0, 0};
+        for (int v = 16; v < 128; v++)
+            for (int u = 0; u < 128; u++)
+                if (t.at(u, v)) texels = {std::min(texels.x0, u), std::min(texels.y0, v), std::max(texels.x1, u + 1),
+                                          std::max(texels.y1, v + 1)};
+        ASSERT_LT(texels.x0, texels.x1);
+        EXPECT_GT(filled(t, texels.x0, texels.y0, texels.x1, texels.y1), (texels.x1 - texels.x0) * (texels.y1 - texels.y0) / 2);
+        Box shown[2];
+        for (int slot = 0; slot < 2; slot++) {
+            const int top = 96 + 40 * slot;
+            shown[slot] = {147 + texels.x0, top + (texels.y0 - 16) / 2, 147 + texels.x1, top + (texels.y1 - 16 + 1) / 2};
+            const Box& b = shown[slot];
+            const int f = 8 + 4 * slot;   // the slot's frame: top edge, sides
+            const int fx = kWaku.pos[f][0], fy = kWaku.pos[f][1], fw = kWaku.wh[f][0], fh = kWaku.wh[f + 1][1] + 2;
+            EXPECT_TRUE(b.x0 >= fx && b.x1 <= fx + fw && b.y0 >= fy && b.y1 <= fy + fh) << slot;
+            EXPECT_FALSE(meets(b, kPos.v[33 + slot])) << slot;   // label
+            EXPECT_FALSE(meets(b, kPos.v[89 + slot])) << slot;   // name
+            EXPECT_FALSE(meets(b, kPos.v[91 + slot])) << slot;   // damage icon
+            for (int i = 0; i < 4; i++) EXPECT_FALSE(meets(b, kPos.v[93 + 4 * slot + i])) << slot;
+        }
+        EXPECT_TRUE(shown[0].y1 <= shown[1].y0);
+    }
+}
+
 // The ending's sheet and slides: every cell holds texels and no tag; the
 // banner's strips hold words.
 TEST(SheetWords, EndingPicturesHoldWords) {

@@ -339,6 +339,57 @@ void face(std::vector<std::uint8_t>& px, int w, int h, int u0, int v0, int u1, i
         }
 }
 
+// A unit's figure in (u0, v0)-(u1, v1) on a plain ground with a rim: the
+// body in ground colour `body`, a dark outline, a light visor, the weapon
+// darker in its right hand. The figure keeps its proportions on the screen,
+// where a texel is half as tall as wide: it is as tall as the cell, its
+// width 0.8 of its height on the screen (at most the cell's width).
+void figure(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, int body) {
+    const int cw = u1 - u0, ch = v1 - v0;
+    if (cw < 8 || ch < 8) return;
+    const std::uint8_t back = std::uint8_t(kGround + 7), fill = std::uint8_t(kGround + body % kGrounds),
+                       arm = std::uint8_t(kGround + 11);
+    std::vector<std::uint8_t> t(std::size_t(cw) * std::size_t(ch), 0);   // 0 ground, else the figure's colour
+    // fh texels tall shows fh / 2 pixels tall: fw = 0.8 x fh / 2 texels wide.
+    const int fh = ch - 4, fw = std::min(cw - 4, fh * 4 / 10);
+    const int cx = cw / 2, top = 2;
+    // Boxes: y in 1/100 of the height from the top, x in 1/150 of the width
+    // from the middle.
+    auto box = [&](int x0, int x1, int y0, int y1, std::uint8_t c) {
+        for (int y = top + y0 * fh / 100; y < top + y1 * fh / 100; y++)
+            for (int x = cx + x0 * fw / 150; x < cx + x1 * fw / 150; x++)
+                if (x >= 0 && x < cw && y >= 0 && y < ch) t[std::size_t(y * cw + x)] = c;
+    };
+    box(-62, -40, 18, 30, fill);   // shoulders
+    box(40, 62, 18, 30, fill);
+    box(-40, 40, 14, 24, arm);      // backpack behind the shoulders
+    box(-36, 36, 17, 52, fill);    // torso
+    box(-26, 26, 52, 60, arm);      // waist
+    box(-16, 16, 0, 16, fill);     // head
+    box(-11, 11, 5, 9, kInk);      // visor
+    box(-60, -42, 30, 62, arm);    // arms
+    box(42, 60, 30, 62, arm);
+    box(58, 86, 44, 54, kEdge);    // weapon
+    box(-32, -6, 60, 96, fill);    // legs
+    box(6, 32, 60, 96, fill);
+    box(-36, -4, 96, 100, arm);    // feet
+    box(4, 36, 96, 100, arm);
+    for (int y = 0; y < ch; y++)
+        for (int x = 0; x < cw; x++) {
+            std::uint8_t c = t[std::size_t(y * cw + x)];
+            if (!c) {
+                bool near = false;
+                for (int dy = -1; dy <= 1; dy++)
+                    for (int dx = -1; dx <= 1; dx++) {
+                        const int x2 = x + dx, y2 = y + dy;
+                        if (x2 >= 0 && x2 < cw && y2 >= 0 && y2 < ch && t[std::size_t(y2 * cw + x2)]) near = true;
+                    }
+                c = near ? kEdge : (x == 0 || y == 0 || x == cw - 1 || y == ch - 1) ? kRim : back;
+            }
+            px[std::size_t(v0 + y) * std::size_t(w) + std::size_t(u0 + x)] = c;
+        }
+}
+
 // Every cell (end exclusive) a flat ground of its own colour with a rim, its
 // words written in it; clear cells hold only their words; the rest of the
 // picture is transparent.
@@ -349,7 +400,9 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         const Cell& c = cells[k];
         const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
         if (u0 >= u1 || v0 >= v1) continue;
-        if (c.flags & kCellFace) {
+        if (c.flags & kCellFigure) {
+            figure(px, w, u0, v0, u1, v1, c.ground >= 0 ? c.ground : k);
+        } else if (c.flags & kCellFace) {
             face(px, w, h, c.u0, c.v0, c.u1, c.v1, k);
         } else if (c.flags & kCellMouth) {
             // An open mouth on the face's skin: a dark oval in a lip ring

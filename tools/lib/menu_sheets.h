@@ -16,9 +16,12 @@ namespace kxtools {
 // pixel down); a ground with no rim; a talking face of flat colours (a
 // pilot's picture: hair, skin, eyes, a closed mouth and shoulders) in place
 // of the ground; an open mouth (lips round a dark inside) for a face's
-// speaking frames.
+// speaking frames; a unit's figure (head with its visor, torso, shoulders,
+// arms, weapon and legs in the cell's ground colour, outlined, standing on
+// a plain dim ground with a rim), drawn for the 2D screens' texels half as
+// tall as wide.
 constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16, kCellFace = 32,
-                   kCellMouth = 64;
+                   kCellMouth = 64, kCellFigure = 128;
 // The arrows a label can hold (as characters): up, down, right.
 constexpr char kArrowUp = 1, kArrowDown = 2, kArrowRight = 3;
 

@@ -74,6 +74,21 @@ std::vector<u8> garage_unit_texture(int t, u32 tag) {
     return labelled_sheet(kKxTexW, kKxTexH, cells, tag);
 }
 
+// The unit type small picture p shows (pictures 0 to 3 type 0's weapon
+// sets, 3 + t type t, 25 type 4's variant; the rest are spare).
+namespace {
+int mini_type(int p) { return p < 4 ? 0 : p == 25 ? 4 : p < 25 ? p - 3 : -1; }
+}  // namespace
+
+std::vector<u8> garage_mini_picture(int p, u32 tag) {
+    using namespace ocock1_layout;
+    const int t = mini_type(p);
+    const MiniCell f = kMiniFigure;
+    return labelled_sheet(kMiniW, kMiniH,
+                          {{0, 0, kMiniW, 16, unit_name(t)}, {f.u0, f.v0, f.u1, f.v1, "", kCellFigure, t < 0 ? 11 : t % 12}},
+                          tag);
+}
+
 namespace {
 
 Bytes garage_unit_pictures(u32 tag) {
@@ -81,17 +96,9 @@ Bytes garage_unit_pictures(u32 tag) {
     for (int t = 0; t < ocock1_layout::kKxModels; t++) files.push_back(garage_unit_texture(t, tag * 32 + u32(t)));
     return tim2_pack_write(files);
 }
-// The unit type small picture p shows (pictures 0 to 3 type 0's weapon
-// sets, 3 + t type t, 25 type 4's variant; the rest are spare).
-int mini_type(int p) { return p < 4 ? 0 : p == 25 ? 4 : p < 25 ? p - 3 : -1; }
 Bytes garage_mini_pictures(u32 tag) {
-    using namespace ocock1_layout;
     std::vector<Bytes> files;
-    for (int p = 0; p < kMiniPictures; p++)
-        files.push_back(labelled_sheet(kMiniW, kMiniH,
-                                       {{0, 0, kMiniW, 16, unit_name(mini_type(p))},
-                                        {0, 16, kMiniW, kMiniH, unit_name(mini_type(p)) + " UNIT"}},
-                                       tag * 64 + u32(p)));
+    for (int p = 0; p < ocock1_layout::kMiniPictures; p++) files.push_back(garage_mini_picture(p, tag * 64 + u32(p)));
     return tim2_pack_write(files);
 }
 // A mission picture file: picture j (the place of the mission in its map

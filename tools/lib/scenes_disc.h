@@ -62,6 +62,9 @@ std::vector<GlowCell> opening_page6_cells();
 // The campaign garage's texture of large unit model t (flat colours of the
 // type and of its weapons at the cells the models read).
 std::vector<std::uint8_t> garage_unit_texture(int t, std::uint32_t tag);
+// The garage's small unit picture p (ocock1_layout's kMini numbers): the
+// unit's name plate and, in kMiniFigure alone, its figure on a plain ground.
+std::vector<std::uint8_t> garage_mini_picture(int p, std::uint32_t tag);
 // The ending's pictures' cells: the 2D sheet's (glyphs, decorations and the
 // banner's nine strips) and slide i's.
 constexpr int kEndingBannerStrips = 9;
