@@ -74,7 +74,7 @@ screens=(
 "battle-end|arcade|11800|The end of the battle at the time over (the options set 120 seconds): TIME 000 and YOU LOSE; a time over is a lost battle."
 "result|arcade|12300|The one-player result page after the lost battle, over the frozen battle: BATTLE RESULT with the side mark, the rows counted up (destroyed, hit rate, evasion, side lost, battle time, the class name CADET and its insignia), the six target categories and the losses on the right."
 "game-over|arcade|12860|The game over pages after the lost battle: GAME OVER behind a line of feature text."
-"free-battle|arcade|14600|The free battle's selection screen (START in the side ranking after the game over, then the main menu's second choice): the name, stage and units menu, four slots (pad 1 and three CPU units, all random) and START."
+"free-battle|arcade|14600|The free battle's selection screen (START in the side ranking after the game over, then the main menu's second choice): the name, stage and units menu, four slots (pad 1 and three CPU units, all random) over the stage's backdrop (sky, far mountains and the checkered ground, no words) and START."
 "name-entry|campaign|1200|The campaign's pilot name on the software keyboard: the letters J and E typed so far on the name line, the row of keys and the cursor."
 "start-demo|campaign|1660|The campaign's start scene after the name: the ORDERS plate and the caption A NEW PILOT REPORTS FOR DUTY AT THE FRONT on black (START at frame 2300 skips the rest)."
 "campaign-event|campaign|2580|The first event window over the map when the campaign begins: WELCOME TO THE AUREN FORCES, PILOT. YOUR UNIT AWAITS ITS FIRST ORDERS."

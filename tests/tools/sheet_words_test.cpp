@@ -18,9 +18,11 @@
 #include "frontend/keyconf.h"
 #include "frontend/ocock1_layout.h"
 #include "frontend/ocock_layout.h"
+#include "frontend/pset00_layout.h"
 #include "services/keyboard.h"
 #include "tools/lib/disc_words.h"
 #include "tools/lib/font_write.h"
+#include "tools/lib/free_sheets.h"
 #include "tools/lib/language_picture.h"
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/scenes_disc.h"
@@ -63,6 +65,18 @@ int filled(const Texels& t, int u0, int v0, int u1, int v1) {
     for (int v = v0; v < v1; v++)
         for (int u = u0; u < u1; u++) n += t.at(u, v) != 0;
     return n;
+}
+
+// The colours (0xBBGGRR) the texels of a one-picture 4-bit TIM2 file show:
+// its 16 CLUT colours of 4 bytes follow the texels.
+std::set<std::uint32_t> colours_used(const std::vector<std::uint8_t>& file, const Texels& t) {
+    const std::size_t clut = file.size() - 64;
+    std::set<std::uint32_t> used;
+    for (int i : t.index) {
+        const std::size_t at = clut + 4 * std::size_t(i);
+        used.insert(std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8 | std::uint32_t(file[at + 2]) << 16);
+    }
+    return used;
 }
 
 // Tags the old pictures wrote in place of words.
@@ -229,12 +243,8 @@ TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
         ASSERT_EQ(map.w, brief_layout::kMapW);
         ASSERT_EQ(map.h, brief_layout::kMapH);
         EXPECT_EQ(filled(map, 0, 0, map.w, map.h), map.w * map.h) << s;
-        const std::size_t clut = file.size() - 64;   // 16 colours of 4 bytes behind the texels
         const kxtools::StageMapColours look = kxtools::stage_map_colours(s);
-        std::set<std::uint32_t> used;
-        for (int i : map.index) used.insert(std::uint32_t(file[clut + 4 * std::size_t(i)]) |
-                                             std::uint32_t(file[clut + 4 * std::size_t(i) + 1]) << 8 |
-                                             std::uint32_t(file[clut + 4 * std::size_t(i) + 2]) << 16);
+        const std::set<std::uint32_t> used = colours_used(file, map);
         if (!look.space) {
             EXPECT_TRUE(used.count(look.ground_a) && used.count(look.ground_b) && used.count(look.cliff)) << s;
         }
@@ -289,6 +299,27 @@ TEST(SheetWords, GarageUnitTexturesAreFlatColours) {
     }
     EXPECT_GT(weapons, 0);
     for (std::size_t i = 1; i < bodies.size(); i++) EXPECT_NE(bodies[i], bodies[i - 1]) << i;
+}
+
+// The free battle's stage backdrops show 512 x 44 pixels behind the unit
+// slots, stretched from two 256 x 88 halves: a view of the stage in its own
+// colours, every texel opaque, no lettering.
+TEST(SheetWords, FreeBattleBackdropsAreStageViews) {
+    using namespace pset00_layout;
+    for (int s = 0; s < kStageNames; s++) {
+        SCOPED_TRACE(s);
+        const std::vector<std::uint8_t> file = kxtools::free_backdrop_picture(s, 1);
+        const Texels t = read4(file);
+        ASSERT_EQ(t.w, kBackdropW);
+        ASSERT_EQ(t.h, kBackdropH);
+        EXPECT_EQ(filled(t, 0, 0, t.w, t.h), t.w * t.h);
+        const std::set<std::uint32_t> used = colours_used(file, t);
+        EXPECT_LE(used.size(), 7u);
+        const kxtools::StageMapColours look = kxtools::stage_map_colours(s);
+        if (s < 23 && !look.space) {
+            EXPECT_TRUE(used.count(look.ground_a) && used.count(look.ground_b) && used.count(look.cliff));
+        }
+    }
 }
 
 // The garage's small unit pictures: the panel draws texels (0, 16)-(128,

@@ -1,6 +1,7 @@
 #include "tools/lib/free_sheets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "frontend/pset00.h"
@@ -8,6 +9,7 @@
 #include "frontend/select_layout.h"
 #include "tools/lib/disc_words.h"
 #include "tools/lib/menu_sheets.h"
+#include "tools/lib/stage_scenery.h"
 #include "tools/lib/tim2_write.h"
 
 namespace kxtools {
@@ -92,16 +94,59 @@ std::vector<std::uint8_t> free_pictures_pack(std::uint32_t tag) {
     return tim2_pack_write(files);
 }
 
+std::vector<std::uint8_t> free_backdrop_picture(int s, std::uint32_t tag) {
+    // The two halves (texels (0, 0)-(256, 88) and (0, 88)-(256, 176)) show
+    // side by side, 512 x 44 pixels behind the unit slots: one view of the
+    // stage, no words. A ground stage: sky bands over a ridge of far
+    // mountains in its cliff colour and its ground as a checker running to
+    // the horizon; a space stage: stars on dark blue; the random stage
+    // (picture 23): a plain dark grey with a faint checker.
+    constexpr int kW = 2 * kBackdropW, kH = kBackdropH / 2, kHorizon = 46;
+    const bool random = s >= 23;
+    const StageMapColours look = stage_map_colours(random ? 0 : s);
+    enum : std::uint8_t { kSky0 = 1, kSky1, kSky2, kFar, kTone0, kTone1, kStar };
+    std::uint32_t colours[16] = {};
+    if (random) {
+        colours[kSky0] = colours[kSky1] = colours[kSky2] = colours[kFar] = 0x302c2cu;
+        colours[kTone0] = 0x403c3cu, colours[kTone1] = 0x363232u;
+    } else if (look.space) {
+        colours[kSky0] = colours[kSky1] = colours[kSky2] = colours[kFar] = colours[kTone0] = colours[kTone1] = 0x40180cu;
+        colours[kStar] = 0xf0e0d0u;
+    } else {
+        colours[kSky0] = 0xa06e46u, colours[kSky1] = 0xc0966cu, colours[kSky2] = 0xd8bc9cu;
+        colours[kFar] = look.cliff, colours[kTone0] = look.ground_a, colours[kTone1] = look.ground_b;
+    }
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, kBackdropW, kBackdropH, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    for (int y = 0; y < kH; y++)
+        for (int x = 0; x < kW; x++) {
+            std::uint8_t t = y < kHorizon / 3 ? kSky0 : y < 2 * kHorizon / 3 ? kSky1 : kSky2;
+            const double ridge = kHorizon - 8 - 6 * std::sin(x * 0.031 + s) - 3 * std::sin(x * 0.087 + 2 * s);
+            if (y >= ridge) t = kFar;
+            if (y >= kHorizon) {   // the ground: a checker in perspective
+                const int d = y - kHorizon + 2;
+                const int across = int(std::floor((x - kW / 2) * 0.35 / d)), away = int(std::floor(60.0 / d));
+                t = ((across + away) & 1) ? kTone1 : kTone0;
+            }
+            if (colours[kStar] && (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u * 2654435761u) % 97 == 0)
+                t = kStar;
+            // Picture texel: the left half above, the right half below.
+            const int u = x % kBackdropW, v = y + (x / kBackdropW) * kH;
+            const std::size_t i = std::size_t(v) * kBackdropW + std::size_t(u);
+            p.pixels[i / 2] |= std::uint8_t(t << ((i & 1) * 4));
+        }
+    for (int i = 0; i < 16; i++) {
+        const std::uint32_t c = i == 0 ? tag & 0xffffffu : colours[i] | 0x80u << 24;   // 0: the file's tag, unused
+        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+    }
+    return tim2_write(p);
+}
+
 std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t room) {
     std::vector<Bytes> files;
     std::size_t size = 2048;
     for (int s = 0; s < kStageNames; s++) {
-        const std::string n = stage_name(s == kStageNames - 1 ? 23 : s);
-        const Spr& a = pset00_tex_tbl00[0];
-        const Spr& b = pset00_tex_tbl00[1];
-        files.push_back(labelled_sheet(kBackdropW, kBackdropH,
-                                       {{a.u0, a.v0, a.u1, a.v1, n}, {b.u0, b.v0, b.u1, b.v1, "", kCellPlain}},
-                                       tag * 32 + std::uint32_t(s)));
+        files.push_back(free_backdrop_picture(s == kStageNames - 1 ? 23 : s, tag * 32 + std::uint32_t(s)));
         size += (files.back().size() + 2047) / 2048 * 2048;
         if (size > room) {
             files.pop_back();

@@ -18,6 +18,9 @@ std::vector<std::uint8_t> free_pictures_pack(std::uint32_t tag);
 // `room` bytes: the entry's load area holds those of stages 0 to 19; the
 // later stages and the random entry (23) have none on the test disc.
 std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t room);
+// Backdrop s (23 the random stage): a view of the stage without words, its
+// left half over texels (0, 0)-(256, 88) and its right half below.
+std::vector<std::uint8_t> free_backdrop_picture(int s, std::uint32_t tag);
 
 // The stage select's pictures (file 721): 24 pictures of 256 x 256, picture
 // n with six 192 x 38 panorama rows "STAGE n ROW r" at v = 38 r and the name
