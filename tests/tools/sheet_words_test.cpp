@@ -19,6 +19,7 @@
 #include "frontend/ocock1_layout.h"
 #include "frontend/ocock_layout.h"
 #include "frontend/pset00_layout.h"
+#include "frontend/select_layout.h"
 #include "services/keyboard.h"
 #include "tools/lib/disc_words.h"
 #include "tools/lib/font_write.h"
@@ -318,6 +319,52 @@ TEST(SheetWords, FreeBattleBackdropsAreStageViews) {
         const kxtools::StageMapColours look = kxtools::stage_map_colours(s);
         if (s < 23 && !look.space) {
             EXPECT_TRUE(used.count(look.ground_a) && used.count(look.ground_b) && used.count(look.cliff));
+        }
+    }
+}
+
+// The selection screens stretch a side's backdrop picture (0, 0)-(193, 180)
+// of texture entries 0 and 1 to twice its width behind the side and unit
+// views: one flat ground inside its rim, no lettering, in every language.
+// The stage strip stretches windows of its pictures' six rows (0, 0)-(192,
+// 228): a view of the stage in its seven colours, no lettering; the name
+// band (0, 228)-(256, 256) holds the name.
+TEST(SheetWords, SelectPicturesBehindTheViewsHoldNoWords) {
+    const std::vector<std::uint8_t> stages = kxtools::select_stage_pack(1);
+    std::size_t at = 2048;
+    for (int n = 0; n < 24; n++) {
+        SCOPED_TRACE(n);
+        const std::uint32_t sectors = std::uint32_t(stages[4 + 4 * std::size_t(n)]) |
+                                      std::uint32_t(stages[5 + 4 * std::size_t(n)]) << 8;
+        const Texels t = read4(std::vector<std::uint8_t>(stages.begin() + std::ptrdiff_t(at), stages.end()));
+        int lettering = 0;
+        for (int v = 0; v < 228; v++)
+            for (int u = 0; u < 192; u++) lettering += t.at(u, v) < 9;
+        EXPECT_EQ(lettering, 0);
+        EXPECT_GT(filled(t, 0, 228, 256, 256), 0);
+        at += std::size_t(sectors) * 2048;
+    }
+    for (int l = 0; l < 5; l++) {
+        const std::vector<std::uint8_t> pack = kxtools::select_common_pack(l, 1);
+        auto u32_at = [&](std::size_t at) {
+            return std::uint32_t(pack[at]) | std::uint32_t(pack[at + 1]) << 8 | std::uint32_t(pack[at + 2]) << 16 |
+                   std::uint32_t(pack[at + 3]) << 24;
+        };
+        ASSERT_EQ(u32_at(0), 3u);
+        std::size_t at = 2048;
+        for (int e = 0; e < 2; e++) {
+            SCOPED_TRACE(l * 10 + e);
+            const std::vector<std::uint8_t> file(pack.begin() + std::ptrdiff_t(at), pack.end());
+            const Texels t = read4(file);
+            const select_layout::Cell c = select_layout::side_picture;
+            const int ground = t.at(c.u0 + 1, c.v0 + 1);
+            EXPECT_NE(ground, 0);
+            EXPECT_EQ(filled(t, c.u0, c.v0, c.u1, c.v1), (c.u1 - c.u0) * (c.v1 - c.v0));
+            int others = 0;
+            for (int v = c.v0 + 1; v < c.v1 - 1; v++)
+                for (int u = c.u0 + 1; u < c.u1 - 1; u++) others += t.at(u, v) != ground;
+            EXPECT_EQ(others, 0);
+            at += std::size_t(u32_at(4 + 4 * std::size_t(e))) * 2048;
         }
     }
 }

@@ -94,51 +94,74 @@ std::vector<std::uint8_t> free_pictures_pack(std::uint32_t tag) {
     return tim2_pack_write(files);
 }
 
+namespace {
+
+// A view of stage s (23 the random stage) across a w x h panorama, no words:
+// on a ground stage sky bands over a ridge of far mountains in its cliff
+// colour and its ground as a checker running to the horizon; on a space
+// stage stars on dark blue; the random stage a plain dark grey with a faint
+// checker. Texel (x, y) takes CLUT index first + view_texel(...) - 1, seven
+// colours from `first` on.
+struct StageView {
+    int stage;
+    std::uint32_t colours[7] = {};
+    bool stars = false;
+    explicit StageView(int s) : stage(s) {
+        const bool random = s >= 23;
+        const StageMapColours look = stage_map_colours(random ? 0 : s);
+        if (random) {
+            colours[0] = colours[1] = colours[2] = colours[3] = 0x302c2cu;
+            colours[4] = 0x403c3cu, colours[5] = 0x363232u;
+        } else if (look.space) {
+            for (int i = 0; i < 6; i++) colours[i] = 0x40180cu;
+            stars = true;
+        } else {
+            colours[0] = 0xa06e46u, colours[1] = 0xc0966cu, colours[2] = 0xd8bc9cu;
+            colours[3] = look.cliff, colours[4] = look.ground_a, colours[5] = look.ground_b;
+        }
+        colours[6] = 0xf0e0d0u;   // stars
+    }
+    // 0 to 6: sky bands, far ridge, the two ground tones, a star.
+    int at(int x, int y, int w, int h) const {
+        const int horizon = h * 46 / 88;
+        int t = y < horizon / 3 ? 0 : y < 2 * horizon / 3 ? 1 : 2;
+        const double k = 88.0 / h;
+        const double ridge = horizon - (8 + 6 * std::sin(x * k * 0.031 + stage) + 3 * std::sin(x * k * 0.087 + 2 * stage)) / k;
+        if (y >= ridge) t = 3;
+        if (y >= horizon) {   // the ground: a checker in perspective
+            const double d = (y - horizon) * k + 2;
+            const int across = int(std::floor((x - w / 2) * k * 0.35 / d)), away = int(std::floor(60.0 / d));
+            t = ((across + away) & 1) ? 5 : 4;
+        }
+        if (stars && (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u * 2654435761u) % 97 == 0) t = 6;
+        return t;
+    }
+};
+
+void set_clut(Tim2Picture& p, int i, std::uint32_t bgr) {
+    const std::uint32_t c = bgr | 0x80u << 24;
+    for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> free_backdrop_picture(int s, std::uint32_t tag) {
     // The two halves (texels (0, 0)-(256, 88) and (0, 88)-(256, 176)) show
-    // side by side, 512 x 44 pixels behind the unit slots: one view of the
-    // stage, no words. A ground stage: sky bands over a ridge of far
-    // mountains in its cliff colour and its ground as a checker running to
-    // the horizon; a space stage: stars on dark blue; the random stage
-    // (picture 23): a plain dark grey with a faint checker.
-    constexpr int kW = 2 * kBackdropW, kH = kBackdropH / 2, kHorizon = 46;
-    const bool random = s >= 23;
-    const StageMapColours look = stage_map_colours(random ? 0 : s);
-    enum : std::uint8_t { kSky0 = 1, kSky1, kSky2, kFar, kTone0, kTone1, kStar };
-    std::uint32_t colours[16] = {};
-    if (random) {
-        colours[kSky0] = colours[kSky1] = colours[kSky2] = colours[kFar] = 0x302c2cu;
-        colours[kTone0] = 0x403c3cu, colours[kTone1] = 0x363232u;
-    } else if (look.space) {
-        colours[kSky0] = colours[kSky1] = colours[kSky2] = colours[kFar] = colours[kTone0] = colours[kTone1] = 0x40180cu;
-        colours[kStar] = 0xf0e0d0u;
-    } else {
-        colours[kSky0] = 0xa06e46u, colours[kSky1] = 0xc0966cu, colours[kSky2] = 0xd8bc9cu;
-        colours[kFar] = look.cliff, colours[kTone0] = look.ground_a, colours[kTone1] = look.ground_b;
-    }
+    // side by side, 512 x 44 pixels behind the unit slots: one view.
+    constexpr int kW = 2 * kBackdropW, kH = kBackdropH / 2;
+    const StageView view(s);
     Tim2Picture p = tim2_pattern(TIM2_4BIT, kBackdropW, kBackdropH, 1, 3, 16);
     std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    std::fill(p.clut.begin(), p.clut.end(), 0);
     for (int y = 0; y < kH; y++)
         for (int x = 0; x < kW; x++) {
-            std::uint8_t t = y < kHorizon / 3 ? kSky0 : y < 2 * kHorizon / 3 ? kSky1 : kSky2;
-            const double ridge = kHorizon - 8 - 6 * std::sin(x * 0.031 + s) - 3 * std::sin(x * 0.087 + 2 * s);
-            if (y >= ridge) t = kFar;
-            if (y >= kHorizon) {   // the ground: a checker in perspective
-                const int d = y - kHorizon + 2;
-                const int across = int(std::floor((x - kW / 2) * 0.35 / d)), away = int(std::floor(60.0 / d));
-                t = ((across + away) & 1) ? kTone1 : kTone0;
-            }
-            if (colours[kStar] && (std::uint32_t(x) * 2654435761u ^ std::uint32_t(y) * 40503u * 2654435761u) % 97 == 0)
-                t = kStar;
             // Picture texel: the left half above, the right half below.
             const int u = x % kBackdropW, v = y + (x / kBackdropW) * kH;
             const std::size_t i = std::size_t(v) * kBackdropW + std::size_t(u);
-            p.pixels[i / 2] |= std::uint8_t(t << ((i & 1) * 4));
+            p.pixels[i / 2] |= std::uint8_t((1 + view.at(x, y, kW, kH)) << ((i & 1) * 4));
         }
-    for (int i = 0; i < 16; i++) {
-        const std::uint32_t c = i == 0 ? tag & 0xffffffu : colours[i] | 0x80u << 24;   // 0: the file's tag, unused
-        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
-    }
+    for (int b = 0; b < 3; b++) p.clut[std::size_t(b)] = std::uint8_t(tag >> (8 * b));   // 0: the file's tag, unused
+    for (int i = 0; i < 7; i++) set_clut(p, 1 + i, view.colours[i]);
     return tim2_write(p);
 }
 
@@ -157,13 +180,31 @@ std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t roo
 }
 
 std::vector<std::uint8_t> select_stage_pack(std::uint32_t tag) {
+    // The strip shows windows of 64 x 36 texels of the six rows of 192 x 38
+    // stretched to 96 x 36 pixels, scrolling from row to row: the rows are
+    // one 1152 x 38 panorama of the stage without words. The name band
+    // (0, 228)-(256, 256) holds the stage's name. The labelled sheet's
+    // colours 9 to 15 (grounds it does not use here) become the view's.
     std::vector<Bytes> files;
     for (int n = 0; n < 24; n++) {
         const std::string name = stage_name(n);
-        std::vector<SheetCell> cells;
-        for (int r = 0; r < 6; r++) cells.push_back({0, 38 * r, 192, 38 * r + 38, r == 0 ? name : "", r ? kCellPlain : 0u});
-        cells.push_back({0, 228, 256, 256, name});
-        files.push_back(labelled_sheet(256, 256, cells, tag * 32 + std::uint32_t(n)));
+        SheetCell band{0, 228, 256, 256, name};
+        band.ground = 0;
+        Bytes file = labelled_sheet(256, 256, {band}, tag * 32 + std::uint32_t(n));
+        const std::size_t pixels = 16 + std::size_t(file[16 + 12] | file[16 + 13] << 8), clut = file.size() - 64;
+        const StageView view(n);
+        for (int r = 0; r < 6; r++)
+            for (int y = 0; y < 38; y++)
+                for (int x = 0; x < 192; x++) {
+                    const std::size_t i = std::size_t(38 * r + y) * 256 + std::size_t(x);
+                    std::uint8_t& b = file[pixels + i / 2];
+                    const int t = 9 + view.at(192 * r + x, y, 6 * 192, 38);
+                    b = std::uint8_t((b & ~(15 << ((i & 1) * 4))) | t << ((i & 1) * 4));
+                }
+        for (int i = 0; i < 7; i++)
+            for (int k = 0; k < 4; k++)
+                file[clut + 4 * std::size_t(9 + i) + std::size_t(k)] = std::uint8_t((view.colours[i] | 0x80u << 24) >> (8 * k));
+        files.push_back(file);
     }
     return tim2_pack_write(files);
 }
@@ -220,7 +261,14 @@ std::vector<std::uint8_t> select_common_pack(int language, std::uint32_t tag) {
          "ELIGE"},
     };
     static const char* const kName[5] = {"NAME", "NOM", "NAME", "NOME", "NOMBRE"};
-    std::vector<SheetCell> common{at(sl::side_picture, faction_name(0)), at(sl::band, "", kCellPlain),
+    // A side's backdrop picture is stretched to twice its width behind the
+    // whole unit view: a ground of the side's colour with its rim, no words.
+    auto side_picture = [&](int side) {
+        SheetCell c = at(sl::side_picture, "");
+        c.ground = side ? 5 : 0;
+        return c;
+    };
+    std::vector<SheetCell> common{side_picture(0), at(sl::band, "", kCellPlain),
                                   at(sl::arrow_right, ">"), at(sl::arrow_left, "<"),
                                   at(sl::name_label(language), kName[l]), at(sl::ring, "", kCellPlain),
                                   at(sl::line, "", kCellPlain)};
@@ -231,7 +279,7 @@ std::vector<std::uint8_t> select_common_pack(int language, std::uint32_t tag) {
     auto side_sheet = [&](int emblem_side, bool picture, std::uint32_t t) {
         std::vector<SheetCell> cells{at(sl::emblem, faction_name(emblem_side).substr(0, 1)),
                                      at(sl::emblem_label, faction_name(emblem_side))};
-        if (picture) cells.push_back(at(sl::side_picture, faction_name(1)));
+        if (picture) cells.push_back(side_picture(1));
         return labelled_sheet(sl::kSideW, sl::kSideH, cells, t);
     };
     return tim2_pack_write({labelled_sheet(sl::kCommonW, sl::kCommonH, common, tag * 4),
