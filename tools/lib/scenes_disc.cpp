@@ -849,10 +849,13 @@ void scenes_disc_add(DiscSpec* spec) {
                 if (f > 0) minis.insert(f);
     // Picture 0 the common sheet (labelled cells of the briefing's layout),
     // picture 1 the map of the stage.
-    for (auto [f, stage] : briefs)
+    for (const auto& brief : briefs) {
+        const s32 f = brief.first;
+        const int stage = brief.second;
         a.melt(f, kSceneScratch, "briefing pack", [f, stage] {
             return tim2_pack_write({brief_common_sheet(u32(f) * 16), brief_map_picture(stage, u32(f) * 16 + 1)});
         });
+    }
     for (s32 f : faces)
         a.file(f, kSbyFaces, "face picture", [f] { return face_sheet(f); }, kSbyFacesEnd);
     // File 1040 + 2 (type mod 8) + side: the name plate and unit picture.
