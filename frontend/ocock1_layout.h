@@ -154,7 +154,7 @@ struct StripTable {
         quad(78, 242, 104, 398, 156);         // start question panel
         band(82, 250, 290, 350, 390, 0, 1);   // its brackets
         band(90, 250, 290, 350, 390, 126, 136);   // its bar
-        for (int g = 0; g < 4; g++) quad(98 + 4 * g, 396, 100, 566, 138 + 12 * g);   // weapon panels, n = 2..5
+        for (int g = 0; g < 4; g++) quad(98 + 4 * g, 396, 100, 580, 144 + 12 * g);   // weapon panels, n = 2..5
         band(114, 400, 430, 450, 480, 0, 1);  // weapon brackets
         band(122, 400, 430, 450, 480, 121, 131);   // weapon bar
     }
@@ -178,7 +178,10 @@ struct WakuTable {
         pos[33][0] = 14, pos[33][1] = 142;
         pos[34][0] = 14, pos[34][1] = 182;
         frame(35, 29, 240, 102, 160, 56);   // start question
-        for (int g = 0; g < 4; g++) frame(39 + 4 * g, 33 + 4 * g, 394, 98, 174, 42 + 12 * g);   // weapon frames
+        // The weapon frames, n = 2 to 5 items: wide enough for the window's
+        // separator line, (398, 119) 179 pixels long, and deep enough for the
+        // last item's highlight (item i at y 121 + 12 i to 132 + 12 i).
+        for (int g = 0; g < 4; g++) frame(39 + 4 * g, 33 + 4 * g, 394, 98, 188, 48 + 12 * g);
     }
 };
 constexpr WakuTable kWaku;

@@ -411,6 +411,28 @@ TEST(SheetWords, GarageSmallPicturesFitTheirSlots) {
     }
 }
 
+// The garage's weapon window draws a separator line at (398, 119), 179
+// pixels long, across its title and items: every frame size holds it, the
+// title and the items, and the highlight of each item (type09_ofs_tbl: item
+// i from y 121 + 12 i to 132 + 12 i).
+TEST(SheetWords, GarageWeaponFramesHoldTheirSeparatorAndItems) {
+    using namespace ocock1_layout;
+    for (int g = 0; g < 4; g++) {
+        SCOPED_TRACE(g);
+        const int f = 39 + 4 * g, x0 = kWaku.pos[f][0], y0 = kWaku.pos[f][1], x1 = x0 + kWaku.wh[33 + 4 * g][0],
+                  y1 = y0 + kWaku.wh[33 + 4 * g + 1][1] + 2;
+        EXPECT_TRUE(x0 <= 398 && 398 + 179 <= x1 && y0 < 119 && 119 < y1);
+        const int n = g + 2;
+        for (int i = -1; i < n; i++) {
+            const ocock_cells::Pos& p = kPos.v[i < 0 ? 64 : 65 + i];
+            EXPECT_TRUE(p.x0 >= x0 && p.x1 <= x1 && p.y0 >= y0 && p.y1 <= y1) << i;
+            if (i >= 0) {
+                EXPECT_LE(132 + 12 * i, y1) << i;
+            }
+        }
+    }
+}
+
 // The ending's sheet and slides: every cell holds texels and no tag; the
 // banner's strips hold words.
 TEST(SheetWords, EndingPicturesHoldWords) {
