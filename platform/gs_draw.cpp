@@ -1661,9 +1661,11 @@ struct EdgeX {
                 if (br < 0) br += den, --bq;
                 steps = true;
             }
-            x += bq;
+            // Without a branch: whether the remainder wraps follows the edge's slope.
             r -= br;
-            if (r < 0) r += den, ++x;
+            const s64 wrapped = r >> 63;
+            r += den & wrapped;
+            x += bq - wrapped;
         } else {
             const s64 num = a + b * line;
             x = ceil_div(num, den);
@@ -1688,13 +1690,33 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     const s64 ya = std::max<s64>(ceil_div(p0.y, 16), d.sy0);
     const s64 yb = std::min<s64>(ceil_div(p2.y, 16) - 1, d.sy1);
     if (!band.any(ya, yb)) return;
-    double ga[NA], gb[NA];  // per-pixel gradients in x and y
-    for (int k = 0; k < NA; ++k) {
-        const double a1 = p1.v[k] - p0.v[k], a2 = p2.v[k] - p0.v[k];
-        ga[k] = (a1 * (double)dy2 - a2 * (double)dy1) / (double)cross * 16.0;
-        gb[k] = (a2 * (double)dx1 - a1 * (double)dx2) / (double)cross * 16.0;
+    // The per-pixel gradients in x and y of the attributes the span reads
+    // (the rest stay 0), two at a time in lanes: the same products, sums and
+    // quotients as one at a time.
+    const u32 need = attrs_needed(d);
+    alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
+    alignas(16) double v1[NA + 1] = {}, v2[NA + 1] = {};
+    std::memcpy(v0, p0.v, sizeof p0.v);
+    std::memcpy(v1, p1.v, sizeof p1.v);
+    std::memcpy(v2, p2.v, sizeof p2.v);
+    {
+        const __m128d fdx1 = _mm_set1_pd((double)dx1), fdy1 = _mm_set1_pd((double)dy1);
+        const __m128d fdx2 = _mm_set1_pd((double)dx2), fdy2 = _mm_set1_pd((double)dy2);
+        const __m128d fcross = _mm_set1_pd((double)cross), f16 = _mm_set1_pd(16.0);
+        auto grad = [&](int k) __attribute__((always_inline)) {
+            const __m128d b = _mm_load_pd(v0 + 2 * k);
+            const __m128d a1 = _mm_sub_pd(_mm_load_pd(v1 + 2 * k), b), a2 = _mm_sub_pd(_mm_load_pd(v2 + 2 * k), b);
+            _mm_store_pd(gx + 2 * k,
+                         _mm_mul_pd(_mm_div_pd(_mm_sub_pd(_mm_mul_pd(a1, fdy2), _mm_mul_pd(a2, fdy1)), fcross), f16));
+            _mm_store_pd(gy + 2 * k,
+                         _mm_mul_pd(_mm_div_pd(_mm_sub_pd(_mm_mul_pd(a2, fdx1), _mm_mul_pd(a1, fdx2)), fcross), f16));
+        };
+        grad(0), grad(1);
+        if (need & NEED_FU) grad(2);
+        if (need & NEED_VZ) grad(3);
+        if (need & NEED_STQ) grad(4), grad(5);
     }
-    const Attr step_x = to_step(ga);
+    const Attr step_x = to_step(gx);
     const double fx0 = (double)p0.x / 16.0, fy0 = (double)p0.y / 16.0;
     // Line y (at ys = 16·y subpixels) runs from the long edge p0-p2 to the
     // short edge p0-p1 above p1, p1-p2 from there on.
@@ -1705,11 +1727,6 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     // The attributes at line y and pixel x: p0 + gx·(x - x0) + gy·(y - y0),
     // two at a time in lanes (the same sums and products as one at a time),
     // only those the span reads.
-    const u32 need = attrs_needed(d);
-    alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
-    std::memcpy(v0, p0.v, sizeof p0.v);
-    std::memcpy(gx, ga, sizeof ga);
-    std::memcpy(gy, gb, sizeof gb);
     SpanLine lines[SPAN_LINES];
     int n = 0;
     for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
