@@ -409,31 +409,33 @@ void BM_GameFade(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFade)->Arg(0)->Arg(1)->Arg(2);
 
-// A battle's ground and units: many small untextured triangles with the
-// reset list's alpha and depth tests, 80 x 28 cells of 8 x 8 pixels, two
-// triangles each. Arg 0: the checkered ground, flat colours fogged (fog
-// falling off towards the top); arg 1: the units' blocks, flat without fog;
-// arg 2: Gouraud without fog.
-void BM_GameSmallTriangles(benchmark::State& state) {
+// A battle's ground and units: untextured triangles with the reset list's
+// alpha and depth tests, cells of N x N pixels over 640 x 224, two triangles
+// each. First arg 0: the checkered ground, flat colours fogged (fog falling
+// off towards the top); 1: the units' blocks, flat without fog; 2: Gouraud
+// without fog. Second arg: N, 8 (small triangles, lines of 4 pixels on
+// average) or 64 (lines of 32, as the ground's).
+void BM_GameUntexturedTriangles(benchmark::State& state) {
     set_up();
     gs_write(GS_FOGCOL, 0x786050);
     const bool fog = state.range(0) == 0, gouraud = state.range(0) == 2;
+    const u32 cell = (u32)state.range(1), cols = 640 / cell, rows = (224 + cell - 1) / cell;
     for (auto _ : state) {
         const u32 z = z_next++ * 16;
-        for (u32 cy = 0; cy < 28; ++cy) {
+        for (u32 cy = 0; cy < rows; ++cy) {
             gs_write(GS_PRIM, 4 | (fog ? FGE : 0) | (gouraud ? IIP : 0));
-            for (u32 cx = 0; cx <= 80; ++cx) {
+            for (u32 cx = 0; cx <= cols; ++cx) {
                 for (u32 row = 0; row < 2; ++row) {
                     const u32 check = ((cx + cy) & 1) ? 0x80306040u : 0x80508060u;
                     gs_write(GS_RGBAQ, check + (gouraud ? row * 0x101010u : 0u));
-                    gs_write(GS_XYZF2, xyzf(cx * 8, (cy + row) * 8, z + cx, 255 - (cy + row) * 8));
+                    gs_write(GS_XYZF2, xyzf(cx * cell, (cy + row) * cell, z + cx, 255 - (cy + row) * 255 / rows));
                 }
             }
         }
     }
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameSmallTriangles)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_GameUntexturedTriangles)->ArgsProduct({{0, 1, 2}, {8, 64}});
 
 // Host-to-local uploads of a 256 x 256 PSMT4 texture (texels a second).
 void BM_UploadT4(benchmark::State& state) {
