@@ -941,7 +941,6 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
         // per pixel sit in 32-bit lanes 0 and 1.
         if constexpr (TM != TM_GENERIC && !RARE) {
             if (pairs && (!TEX || !tex_in_buffers)) {
-                constexpr bool ATE = F & K_ATE;
                 const bool z16 = zmax == 0xffff;
                 // The colours come from txl, else cflat.
                 const bool table = TEX || !flat || fge;
@@ -1027,7 +1026,9 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 // GAME: the states the game sets everywhere, with their choices
                 // made at compile time: a 32-bit frame, the blend (Cs - Cd)·As + Cd,
                 // depth GREATER with Z written into a 24- or 32-bit buffer.
-                auto run = [&]<bool GAME>() __attribute__((always_inline)) {
+                // ATE: the alpha test per pixel (off when the line's outcome is
+                // known, below).
+                auto run = [&]<bool GAME, bool ATE>() __attribute__((always_inline)) {
                     // Pixels x and x + 1 (x even), or x alone (ONE), colours c.
                     auto pixels = [&]<bool ONE>(int x, __m128i c) __attribute__((always_inline)) {
                         const u32 page = fbase + ((u32)(x >> fpws) << 13);
@@ -1170,13 +1171,31 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         cx = ce;
                     }
                 };
+                // An untextured line of one colour has one alpha (fog keeps
+                // it): the alpha test's outcome is the line's. Passed, the
+                // pixels are drawn as without the test; failed and kept, the
+                // line is left as it is (the test would write every pixel
+                // back as read).
+                auto tested = [&]<bool GAME>() __attribute__((always_inline)) {
+                    if constexpr ((F & K_ATE) && !TEX) {
+                        if (flat) {
+                            const u32 al = (u32)_mm_extract_epi16(vc, 3);
+                            if (((u16)(al - at_lo) < (u16)at_len) != at_inv) {
+                                run.template operator()<GAME, false>();
+                                return;
+                            }
+                            if (fail_keep) return;
+                        }
+                    }
+                    run.template operator()<GAME, (F & K_ATE) != 0>();
+                };
                 if constexpr (FB32) {
                     if ((!BLEND || (blend_sd && blend_c == 0)) && (!ZB || (ztst == 3 && zwrite && !z16))) {
-                        run.template operator()<true>();
+                        tested.template operator()<true>();
                         return;
                     }
                 }
-                run.template operator()<false>();
+                tested.template operator()<false>();
                 return;
             }
         }
