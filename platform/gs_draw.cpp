@@ -1643,6 +1643,23 @@ inline void to_attr_lanes(const __m128d* v, u32 need, Attr& a) {
     a.q = _mm_cvtss_f32(_mm_movehl_ps(stq, stq));
 }
 
+// to_step of the attributes a span reads (attrs_needed), the rest 0 (which
+// is what to_step gives for gradients of 0).
+Attr to_step_needed(const double* v, u32 need) {
+    Attr a{};
+    a.r = fx32d(v[AR]);
+    a.g = fx32d(v[AG]);
+    a.b = fx32d(v[AB]);
+    a.a = fx32d(v[AA]);
+    if (need & NEED_FU) a.f = fx32d(v[AF]), a.u = fx32d(v[AU]);
+    if (need & NEED_VZ) {
+        a.v = fx32d(v[AV]);
+        a.z = v[AZ] != v[AZ] ? 0 : (s64)std::nearbyint(std::clamp(v[AZ], -4294967296.0, 4294967296.0) * 65536.0);
+    }
+    if (need & NEED_STQ) a.s = (float)v[AS], a.t = (float)v[AT], a.q = (float)v[AQ];
+    return a;
+}
+
 // Smallest integer >= n / d, for d > 0.
 inline s64 ceil_div(s64 n, s64 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
@@ -1711,14 +1728,17 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     if (!band.any(ya, yb)) return;
     // The per-pixel gradients in x and y of the attributes the span reads
     // (the rest stay 0), two at a time in lanes: the same products, sums and
-    // quotients as one at a time.
+    // quotients as one at a time. Worked out at the first line with a pixel:
+    // many of a scene's small or thin triangles have none.
     const u32 need = attrs_needed(d);
     alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
-    alignas(16) double v1[NA + 1] = {}, v2[NA + 1] = {};
     std::memcpy(v0, p0.v, sizeof p0.v);
-    std::memcpy(v1, p1.v, sizeof p1.v);
-    std::memcpy(v2, p2.v, sizeof p2.v);
-    {
+    Attr step_x{};
+    bool gradients = false;
+    auto set_gradients = [&] {
+        alignas(16) double v1[NA + 1] = {}, v2[NA + 1] = {};
+        std::memcpy(v1, p1.v, sizeof p1.v);
+        std::memcpy(v2, p2.v, sizeof p2.v);
         const __m128d fdx1 = _mm_set1_pd((double)dx1), fdy1 = _mm_set1_pd((double)dy1);
         const __m128d fdx2 = _mm_set1_pd((double)dx2), fdy2 = _mm_set1_pd((double)dy2);
         const __m128d fcross = _mm_set1_pd((double)cross), f16 = _mm_set1_pd(16.0);
@@ -1734,8 +1754,9 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
         if (need & NEED_FU) grad(2);
         if (need & NEED_VZ) grad(3);
         if (need & NEED_STQ) grad(4), grad(5);
-    }
-    const Attr step_x = to_step(gx);
+        step_x = to_step_needed(gx, need);
+        gradients = true;
+    };
     const double fx0 = (double)p0.x / 16.0, fy0 = (double)p0.y / 16.0;
     // Line y (at ys = 16·y subpixels) runs from the long edge p0-p2 to the
     // short edge p0-p1 above p1, p1-p2 from there on.
@@ -1756,6 +1777,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
         xa = std::max<s64>(xa, d.sx0);
         xb = std::min<s64>(xb, (s64)d.sx1 + 1);
         if (xa >= xb) continue;
+        if (!gradients) set_gradients();
         const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
         __m128d v[(NA + 1) / 2] = {};
         auto eval = [&](int k) __attribute__((always_inline)) {
