@@ -1731,14 +1731,26 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     // quotients as one at a time. Worked out at the first line with a pixel:
     // many of a scene's small or thin triangles have none.
     const u32 need = attrs_needed(d);
-    alignas(16) double v0[NA + 1] = {}, gx[NA + 1] = {}, gy[NA + 1] = {};
+    // Cleared pair by pair, not as a whole (a string store, slow to start
+    // for a small triangle).
+    alignas(16) double v0[NA + 1], gx[NA + 1], gy[NA + 1];
     std::memcpy(v0, p0.v, sizeof p0.v);
+    v0[NA] = 0.0;
+    {
+        const __m128d zero = _mm_setzero_pd();
+        auto clear = [&](int k) __attribute__((always_inline)) {
+            _mm_store_pd(gx + 2 * k, zero);
+            _mm_store_pd(gy + 2 * k, zero);
+        };
+        clear(0), clear(1), clear(2), clear(3), clear(4), clear(5);
+    }
     Attr step_x{};
     bool gradients = false;
     auto set_gradients = [&] {
-        alignas(16) double v1[NA + 1] = {}, v2[NA + 1] = {};
+        alignas(16) double v1[NA + 1], v2[NA + 1];
         std::memcpy(v1, p1.v, sizeof p1.v);
         std::memcpy(v2, p2.v, sizeof p2.v);
+        v1[NA] = v2[NA] = 0.0;
         const __m128d fdx1 = _mm_set1_pd((double)dx1), fdy1 = _mm_set1_pd((double)dy1);
         const __m128d fdx2 = _mm_set1_pd((double)dx2), fdy2 = _mm_set1_pd((double)dy2);
         const __m128d fcross = _mm_set1_pd((double)cross), f16 = _mm_set1_pd(16.0);
