@@ -291,6 +291,7 @@ thread_local TexCaches t_caches;
 bool g_tex_cache_on = true;
 bool g_span_fast_on = true;
 bool g_blend_fill_on = true;
+bool g_line_alpha_on = true;
 
 namespace {
 
@@ -1178,7 +1179,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 // back as read).
                 auto tested = [&]<bool GAME>() __attribute__((always_inline)) {
                     if constexpr ((F & K_ATE) && !TEX) {
-                        if (flat) {
+                        if (flat && g_line_alpha_on) {
                             const u32 al = (u32)_mm_extract_epi16(vc, 3);
                             if (((u16)(al - at_lo) < (u16)at_len) != at_inv) {
                                 run.template operator()<GAME, false>();

@@ -162,6 +162,9 @@ extern bool g_span_fast_on;
 // colour unblended (gs_draw.cpp); false blends it pixel by pixel (a test's
 // reference).
 extern bool g_blend_fill_on;
+// An untextured line of one colour takes the alpha test's outcome once for
+// the line (gs_draw.cpp); false tests each pixel (a test's reference).
+extern bool g_line_alpha_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
 
