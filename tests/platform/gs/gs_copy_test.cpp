@@ -57,12 +57,6 @@ void draw_copy(const Case& c) {
         }
 }
 
-std::vector<u8> buffers() {
-    gs_sync();
-    const u8* m = gs_local();
-    return std::vector<u8>(m, m + BUFFER_BYTES);
-}
-
 class GsScreenCopy : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
@@ -71,18 +65,12 @@ protected:
     }
     // The frame and Z buffer after the copy, drawn over the same picture.
     std::vector<u8> drawn(const Case& c, bool fast) {
-        kx_vclock_reset();
-        gs_core_reset();
-        gs_set_threads(GetParam());
-        std_context(0);
         // Noise in the frame, the Z buffer and the texture (pages 150-249).
-        std::mt19937 rng(5);
-        u32* const m = (u32*)gs_local();
-        for (u32 i = 0; i < 250 * 8192 / 4; ++i) m[i] = rng();
+        noisy_start(GetParam(), 5, 250 * 8192);
         gs_write(GS_TEST_1, test_reg(0, 0, 0, 0, 0, 0, 1, 1));
         gsi::g_span_fast_on = fast;
         draw_copy(c);
-        std::vector<u8> out = buffers();
+        std::vector<u8> out = local_bytes(BUFFER_BYTES);
         gsi::g_span_fast_on = true;
         return out;
     }

@@ -38,13 +38,7 @@ protected:
         gs_set_threads(1);
     }
     std::vector<u8> drawn(const Case& c, bool fast) {
-        kx_vclock_reset();
-        gs_core_reset();
-        gs_set_threads(GetParam());
-        std_context(0);
-        std::mt19937 rng(11);
-        u32* const m = (u32*)gs_local();
-        for (u32 i = 0; i < BUFFER_BYTES / 4; ++i) m[i] = rng();
+        noisy_start(GetParam(), 11, BUFFER_BYTES);
         gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32, c.fbmsk));
         gs_write(GS_COLCLAMP, c.colclamp);
         gs_write(GS_FBA_1, c.fba);
@@ -56,10 +50,9 @@ protected:
         rgba(c.r, c.g, c.b, c.a);
         xyz(c.x0, c.y0, 0x345678);
         xyz(c.x1, c.y1, 0x345678);
-        gs_sync();
+        std::vector<u8> out = local_bytes(BUFFER_BYTES);
         gsi::g_blend_fill_on = true;
-        const u8* mem = gs_local();
-        return std::vector<u8>(mem, mem + BUFFER_BYTES);
+        return out;
     }
 };
 

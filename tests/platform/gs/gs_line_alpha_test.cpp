@@ -59,18 +59,10 @@ protected:
     // The frame and Z buffer after the strip (none: before it), drawn over
     // the same noise.
     std::vector<u8> drawn(const Case* c, bool once) {
-        kx_vclock_reset();
-        gs_core_reset();
-        gs_set_threads(GetParam());
-        std_context(0);
-        std::mt19937 rng(11);
-        u32* const m = (u32*)gs_local();
-        for (u32 i = 0; i < BUFFER_BYTES / 4; ++i) m[i] = rng();
+        noisy_start(GetParam(), 11, BUFFER_BYTES);
         gsi::g_line_alpha_on = once;
         if (c) draw_flat(*c);
-        gs_sync();
-        const u8* mem = gs_local();
-        std::vector<u8> out(mem, mem + BUFFER_BYTES);
+        std::vector<u8> out = local_bytes(BUFFER_BYTES);
         gsi::g_line_alpha_on = true;
         return out;
     }

@@ -1,8 +1,11 @@
 // Small register-sequence helpers for the GS tests.
 #pragma once
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "platform/gs_core.h"
+#include "platform/vclock.h"
 
 namespace gst {
 
@@ -67,5 +70,24 @@ inline void std_context(int ctx = 0) {
 }
 inline u32 px(u32 x, u32 y) { return gs_read_pixel(PSMCT32, 0, 10, x, y); }
 inline void set_px(u32 x, u32 y, u32 v) { gs_write_pixel(PSMCT32, 0, 10, x, y, v); }
+
+// A fresh GS with `threads` drawing threads and the standard set-up, its
+// first `bytes` of local memory filled with noise from `seed`: a drawing
+// over it shows every byte it writes and every one it should have left.
+inline void noisy_start(int threads, u32 seed, u32 bytes) {
+    kx_vclock_reset();
+    gs_core_reset();
+    gs_set_threads(threads);
+    std_context(0);
+    std::mt19937 rng(seed);
+    u32* const m = (u32*)gs_local();
+    for (u32 i = 0; i < bytes / 4; ++i) m[i] = rng();
+}
+// The first `bytes` of local memory once everything queued is drawn.
+inline std::vector<u8> local_bytes(u32 bytes) {
+    gs_sync();
+    const u8* m = gs_local();
+    return std::vector<u8>(m, m + bytes);
+}
 
 }  // namespace gst
