@@ -257,6 +257,13 @@ std::string line_of(const std::vector<std::string>& b, const std::string& prefix
     return "";
 }
 
+// A unit's registered body push sphere (the disc's mech block).
+const HitEntry* body_push(const PlWork* u) {
+    for (const HitEntry* e = u->obj.hit_list; e; e = e->next)
+        if (e->shape_id == kxtools::kHitIdBodyPush) return e;
+    return nullptr;
+}
+
 f32 flat_distance(const PlWork* a, const PlWork* b) {
     const f32 dx = a->obj.pos[0] - b->obj.pos[0], dz = a->obj.pos[2] - b->obj.pos[2];
     return std::sqrt(dx * dx + dz * dz);
@@ -273,9 +280,16 @@ TEST(DamageBattle, WalkedIntoEachOtherTheyPartByTheWeightRule) {
     h.start(two_mechs());
     h.run_updates(1);
     const f32 a0 = pl_work(0)->obj.pos[0], b0 = pl_work(1)->obj.pos[0];
+    // The pair stays at least its two body push spheres' radii apart.
+    const HitEntry* pa = body_push(pl_work(0));
+    const HitEntry* pb = body_push(pl_work(1));
+    ASSERT_NE(pa, nullptr);
+    ASSERT_NE(pb, nullptr);
+    const f32 apart = pa->shape.radius + pb->shape.radius;
+    ASSERT_GT(apart, 2.0f);
     for (u32 n = 2; n <= 40; n++) {
         h.run_updates(n);
-        EXPECT_GE(flat_distance(pl_work(0), pl_work(1)), 14.0f - 1e-3f) << "update " << n;
+        EXPECT_GE(flat_distance(pl_work(0), pl_work(1)), apart - 1e-3f) << "update " << n;
     }
     // Class 3 moves a quarter of each overlap, class 1 three quarters.
     const f32 walked = 28.0f, back_a = walked - (pl_work(0)->obj.pos[0] - a0), moved_b = pl_work(1)->obj.pos[0] - b0;
@@ -300,16 +314,16 @@ TEST(DamageBattle, PushedIntoTheBorderWallAUnitEndsClearWithTheWallContact) {
     h.run_updates(42);
     const auto& L = kxtools::floor_landmarks();
     EXPECT_EQ(contact & kContactWall, kContactWall);
-    // The body push sphere (radius 7, tested at 1.5 times) ends clear of the
+    // The body push sphere (tested at 1.5 times its radius) ends clear of the
     // wall's plane, which leans out at 75 degrees from its foot line.
-    const HitEntry* push = nullptr;
-    for (const HitEntry* e = pl_work(0)->obj.hit_list; e; e = e->next)
-        if (e->shape_id == kxtools::kHitIdBodyPush) push = e;
+    const HitEntry* push = body_push(pl_work(0));
     ASSERT_NE(push, nullptr);
+    const f32 clear = 1.5f * push->shape.radius;
+    ASSERT_GT(clear, 2.0f);
     const f32 lean = 100.0f / std::tan(75.0f * 3.14159265f / 180.0f), len = std::sqrt(100.0f * 100.0f + lean * lean);
     const f32 d = (push->shape.centre[0] - L.wall_lo) * 100.0f / len + push->shape.centre[1] * lean / len;
-    EXPECT_GE(d, 10.5f - 1e-2f);
-    EXPECT_LT(d, 11.0f);
+    EXPECT_GE(d, clear - 1e-2f);
+    EXPECT_LT(d, clear + 0.5f);
     h.stop();
 }
 
