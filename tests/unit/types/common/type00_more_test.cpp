@@ -6,7 +6,9 @@
 // a landing, the window after getting up, an air dash) is held on the unit
 // in the updates before the request, so that the attack selection picks the
 // row itself.
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/unit/types/common/duel_fixture.h"
 #include "unit/ground/pl00.h"
@@ -246,6 +248,17 @@ TEST_P(AirMelee, SwingsAtOnceOrHoldsTheDive) {
     const bool near = GetParam();
     Duel d(0x00, 0, near ? 24.0f : 80.0f);
     d.config.script = "302 1 triangle\n";
+    // The distance the dive's reach check reads: the two positions once the
+    // units have moved, before the hit pass pushes their bodies apart.
+    static std::vector<f32> moved;
+    moved.assign(441, -1.0f);
+    for (u32 n = duel::kRecord; n <= 440; n++)
+        d.config.calls.push_back({n, HarnessPoint::kUnitMove, [n] {
+                                      const f32* a = pl_work(0)->obj.pos;
+                                      const f32* b = pl_work(1)->obj.pos;
+                                      const f32 dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+                                      moved[n] = std::sqrt(dx * dx + dy * dy + dz * dz);
+                                  }});
     d.run(440, [&](u32 n) {
         if (n != duel::kRecord) return;
         blade_in_hand(pl_work(0));
@@ -259,14 +272,19 @@ TEST_P(AirMelee, SwingsAtOnceOrHoldsTheDive) {
     EXPECT_EQ(swing->speed_y, 0.0f);
     if (near) {
         // Within 15 the motion steps every frame; the swing comes at upper 6
-        // or within 10, long before the dash time is out (the bodies keep
-        // the two about 13 apart).
+        // or once the dive has brought the unit within 10, long before the
+        // dash time is out.
         for (std::size_t i = 1; i < d.snaps.size(); i++) {
             const Snap& a = d.snaps[i - 1];
             const Snap& b = d.snaps[i];
             if (melee(a, 1, 3) && melee(b, 1, 3) && a.dist < 15.0f) { EXPECT_GT(b.key_u, a.key_u) << b.update; }
         }
-        EXPECT_TRUE(swing->key_u >= 6.0f || d.at(swing->update - 1)->dist < 10.0f);
+        ASSERT_GE(moved[swing->update], 0.0f);
+        EXPECT_TRUE(swing->key_u >= 6.0f || moved[swing->update] < 10.0f)
+            << "key " << swing->key_u << " distance " << moved[swing->update];
+        // Not before: the update before the swing was still beyond both.
+        const Snap* before = d.at(swing->update - 1);
+        EXPECT_TRUE(before->key_u < 6.0f && moved[before->update] >= 10.0f);
         EXPECT_LT(swing->update - dive->update, 15u);
     } else {
         u32 held = 0;
