@@ -79,8 +79,12 @@ TEST(ShieldShot, RifleBeamsDamageTheShieldThenBreakItsFirstStage) {
                                   kxtest::set_camera(at, 34.0f, 10.0f, -40.0f);
                               }});
     d.golden_frames({kLast}, "weapons/shield_shot", "shield_shot");
-    // The human's attack target held on the dummy's chest, as its lock holds it.
-    d.run(kLast, [](u32) { duel::hold_lock(22.0f); });
+    // The human's attack target held on the dummy's chest node, as its lock
+    // holds it.
+    d.run(kLast, [](u32) {
+        const PlWork* t = pl_work(1);
+        duel::hold_lock(t->parts_mtx[2][3][1] - t->obj.pos[1]);
+    });
 
     // Two beams fired by the pad, each meeting the shield: the dummy's hit
     // bits carry the shield bit, never the body's, and its vital stays.
