@@ -5,6 +5,7 @@
 // strike and shots in stage 1's basin ending into swimming with the lever
 // held; the tables.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -412,11 +413,17 @@ TEST(Type0cShot, TheSubPairFromTheUpperBody) {
 // turns the unit, not the camera), and the family finds no target.
 struct Water {
     Type0cRun r;
+    // The two units' distance once they have moved, before the hit pass
+    // pushes their bodies apart (what the strike's reach checks read).
+    std::vector<f32> moved = std::vector<f32>(601, -1.0f);
     Water(s8 mode, u8 action, bool lever, bool attack_lock = false) : r(30.0f) {
         r.d.config.stage = 1;
         r.d.config.script = lever ? "300-600 1 up\n" : "";
-        before_move(r, 600, [mode, action, attack_lock](u32 n) {
+        before_move(r, 600, [this, mode, action, attack_lock](u32 n) {
             PlWork* u = pl_work(0);
+            const f32* a = u->obj.pos;
+            const f32* b = pl_work(1)->obj.pos;
+            moved[n] = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
             if (n == 300) duel::place_in_basin(30.0f);
             hold_lock();
             if (n != 303) return;
@@ -456,10 +463,10 @@ TEST(Type0cWater, TheUnderWaterStrikeSwimsOnWithTheLever) {
 // With the dummy as its target the strike homes: after the swimming pose
 // the turn (phase 2) hands over to the flight (phase 3) with the homing
 // speeds 2.0 and 2.0 and 30 frames of flight; the strike motion waits at its
-// first frame while the dummy is beyond 10 and flight time remains (the
-// bodies meet at about 13: the unit pushes the dummy on until the time is
-// spent); the blow lands; past upper frame 26 the strike (phase 4) brakes
-// by 1.5 with a voice line, and with the lever held the unit swims on.
+// first frame while the dummy is beyond 10 and flight time remains; the blow
+// lands; past upper frame 26 or once the flight has brought the unit within
+// 8 the strike (phase 4) brakes by 1.5 with a voice line, and with the lever
+// held the unit swims on.
 TEST(Type0cWater, TheUnderWaterStrikeHomesOnItsTarget) {
     Water w(48, 9, true, true);
     const Rec* hokan = w.r.first([](const Rec& x) { return in(x, 48, 9, 1); });
@@ -482,8 +489,10 @@ TEST(Type0cWater, TheUnderWaterStrikeHomesOnItsTarget) {
     const Rec* strike = w.r.first([](const Rec& x) { return in(x, 48, 9, 4); });
     ASSERT_NE(strike, nullptr);
     const Rec* before = w.r.at(strike->update - 1);
-    EXPECT_LT(before->key_u, 26.0f);
-    EXPECT_GE(strike->key_u, 26.0f);
+    ASSERT_GE(w.moved[strike->update], 0.0f);
+    EXPECT_TRUE(before->key_u < 26.0f && w.moved[before->update] >= 8.0f);
+    EXPECT_TRUE(strike->key_u >= 26.0f || w.moved[strike->update] < 8.0f)
+        << "key " << strike->key_u << " distance " << w.moved[strike->update];
     EXPECT_NEAR(strike->speed, before->speed / 1.5f, 0.01f);
     EXPECT_FLOAT_EQ(strike->accel, -strike->speed / 16.0f);
     EXPECT_FLOAT_EQ(strike->vel_y, 0.0f);
