@@ -1582,21 +1582,6 @@ Attr to_attr(const double* v) {
     a.q = (float)v[AQ];
     return a;
 }
-Attr to_step(const double* v) {
-    Attr a;
-    a.r = fx32d(v[AR]);
-    a.g = fx32d(v[AG]);
-    a.b = fx32d(v[AB]);
-    a.a = fx32d(v[AA]);
-    a.f = fx32d(v[AF]);
-    a.u = fx32d(v[AU]);
-    a.v = fx32d(v[AV]);
-    a.z = v[AZ] != v[AZ] ? 0 : (s64)std::nearbyint(std::clamp(v[AZ], -4294967296.0, 4294967296.0) * 65536.0);
-    a.s = (float)v[AS];
-    a.t = (float)v[AT];
-    a.q = (float)v[AQ];
-    return a;
-}
 
 // The attributes of one line's first pixel as to_attr gives them, from the
 // attributes in pairs of lanes (R G, B A, F U, V Z, S T, Q and nothing):
@@ -1644,8 +1629,8 @@ inline void to_attr_lanes(const __m128d* v, u32 need, Attr& a) {
     a.q = _mm_cvtss_f32(_mm_movehl_ps(stq, stq));
 }
 
-// to_step of the attributes a span reads (attrs_needed), the rest 0 (which
-// is what to_step gives for gradients of 0).
+// The fixed-point steps of the attributes a span reads (attrs_needed), the
+// rest 0 (what their gradients of 0 would give).
 Attr to_step_needed(const double* v, u32 need) {
     Attr a{};
     a.r = fx32d(v[AR]);
@@ -1660,6 +1645,7 @@ Attr to_step_needed(const double* v, u32 need) {
     if (need & NEED_STQ) a.s = (float)v[AS], a.t = (float)v[AT], a.q = (float)v[AQ];
     return a;
 }
+Attr to_step(const double* v) { return to_step_needed(v, NEED_FU | NEED_VZ | NEED_STQ); }
 
 // Smallest integer >= n / d, for d > 0.
 inline s64 ceil_div(s64 n, s64 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
