@@ -19,7 +19,6 @@ struct Program {
 };
 
 struct Vu1 {
-    alignas(16) u8 data[VU1_DATA_QWORDS * 16];
     alignas(16) u8 code[VU1_CODE_BYTES];
     u32 stopped_at = kNone;   // code byte address of the marker of the program that stopped
     u32 running_id = kNone;
@@ -69,7 +68,7 @@ Vu1ProgramFn marker_at(u32 at, u32* id_out) {
 }
 
 void hook_unpack(u32 code, const u32* data, u32 nwords) {
-    vif1_unpack(U.data, VU1_DATA_QWORDS, vif1_regs(), code, data, nwords);
+    vif1_unpack(vu1_data_memory, VU1_DATA_QWORDS, vif1_regs(), code, data, nwords);
 }
 
 void hook_mpg(u32 code, const u32* data, u32 nwords) {
@@ -114,8 +113,10 @@ const bool hooks_installed = (install_hooks(), true);
 
 }  // namespace
 
+alignas(16) u8 vu1_data_memory[VU1_DATA_QWORDS * 16];
+
 void vu1_reset() {
-    std::memset(U.data, 0, sizeof U.data);
+    std::memset(vu1_data_memory, 0, sizeof vu1_data_memory);
     std::memset(U.code, 0, sizeof U.code);
     U.stopped_at = kNone;
     U.running_id = kNone;
@@ -138,25 +139,12 @@ bool vu1_register_program(u32 id, Vu1ProgramFn fn) {
     return true;
 }
 
-u8* vu1_data_mem() { return U.data; }
 u8* vu1_code_mem() { return U.code; }
-
-u32 vu1_ldw(u32 qaddr, u32 field) { return ee_ld32(vu1_qw(qaddr) + 4 * (field & 3)); }
-f32 vu1_ldf(u32 qaddr, u32 field) {
-    f32 f;
-    std::memcpy(&f, vu1_qw(qaddr) + 4 * (field & 3), 4);
-    return f;
-}
-void vu1_stw(u32 qaddr, u32 field, u32 value) { ee_st32(vu1_qw(qaddr) + 4 * (field & 3), value); }
-void vu1_stf(u32 qaddr, u32 field, f32 value) { std::memcpy(vu1_qw(qaddr) + 4 * (field & 3), &value, 4); }
-void vu1_ldv(u32 qaddr, f32 out[4]) { std::memcpy(out, vu1_qw(qaddr), 16); }
-void vu1_stv(u32 qaddr, const f32 v[4]) { std::memcpy(vu1_qw(qaddr), v, 16); }
-void vu1_copy_qw(u32 dst, u32 src) { std::memmove(vu1_qw(dst), vu1_qw(src), 16); }
 
 u32 vu1_xtop() { return vif1_regs().top & 0x3ff; }
 u32 vu1_xitop() { return vif1_regs().itop & 0x3ff; }
 
-void vu1_xgkick(u32 qaddr) { gif_path1_xgkick(U.data, VU1_DATA_QWORDS, qaddr & (VU1_DATA_QWORDS - 1)); }
+void vu1_xgkick(u32 qaddr) { gif_path1_xgkick(vu1_data_memory, VU1_DATA_QWORDS, qaddr & (VU1_DATA_QWORDS - 1)); }
 
 u32 vu1_program_uploads() { return U.uploads; }
 u32 vu1_refusals() { return U.refusals; }

@@ -14,6 +14,8 @@
 // it is logged and counted (vu1_refusals), never fatal, because the chains
 // that start programs come from model files.
 #pragma once
+#include <cstring>
+
 #include "platform/types.h"
 
 struct Vif1Regs;
@@ -41,19 +43,34 @@ void vu1_reset();
 bool vu1_register_program(u32 id, Vu1ProgramFn fn);
 
 // Raw memories (tests, and the programs through the helpers below).
-u8* vu1_data_mem();
+alignas(16) extern u8 vu1_data_memory[VU1_DATA_QWORDS * 16];
+inline u8* vu1_data_mem() { return vu1_data_memory; }
 u8* vu1_code_mem();
 
 // Data memory by qword address; addresses wrap at 1,024 qwords as VU1's do,
 // so no value read from data can reach outside the memory.
-inline u8* vu1_qw(u32 qaddr) { return vu1_data_mem() + 16 * (qaddr & (VU1_DATA_QWORDS - 1)); }
-u32 vu1_ldw(u32 qaddr, u32 field);                 // field 0 x .. 3 w, raw bits
-f32 vu1_ldf(u32 qaddr, u32 field);
-void vu1_stw(u32 qaddr, u32 field, u32 value);
-void vu1_stf(u32 qaddr, u32 field, f32 value);
-void vu1_ldv(u32 qaddr, f32 out[4]);
-void vu1_stv(u32 qaddr, const f32 v[4]);
-void vu1_copy_qw(u32 dst, u32 src);
+inline u8* vu1_qw(u32 qaddr) { return vu1_data_memory + 16 * (qaddr & (VU1_DATA_QWORDS - 1)); }
+// field 0 x .. 3 w, raw bits
+inline u32 vu1_ldw(u32 qaddr, u32 field) {
+    u32 v;
+    std::memcpy(&v, vu1_qw(qaddr) + 4 * (field & 3), 4);
+    return v;
+}
+inline f32 vu1_ldf(u32 qaddr, u32 field) {
+    f32 f;
+    std::memcpy(&f, vu1_qw(qaddr) + 4 * (field & 3), 4);
+    return f;
+}
+inline void vu1_stw(u32 qaddr, u32 field, u32 value) { std::memcpy(vu1_qw(qaddr) + 4 * (field & 3), &value, 4); }
+inline void vu1_stf(u32 qaddr, u32 field, f32 value) { std::memcpy(vu1_qw(qaddr) + 4 * (field & 3), &value, 4); }
+inline void vu1_ldv(u32 qaddr, f32 out[4]) { std::memcpy(out, vu1_qw(qaddr), 16); }
+inline void vu1_stv(u32 qaddr, const f32 v[4]) { std::memcpy(vu1_qw(qaddr), v, 16); }
+// A qword onto another (the same qword when dst == src).
+inline void vu1_copy_qw(u32 dst, u32 src) {
+    u8 t[16];
+    std::memcpy(t, vu1_qw(src), 16);
+    std::memcpy(vu1_qw(dst), t, 16);
+}
 
 // The program's view of the VIF double buffer (the XTOP and XITOP instructions).
 u32 vu1_xtop();

@@ -10,23 +10,6 @@ Vu1Work vu1_work;
 
 void vu1_work_reset() { vu1_work = Vu1Work{}; }
 
-s32 vu_ftoi(f32 f) {
-    if (std::isnan(f)) return std::signbit(f) ? INT32_MIN : INT32_MAX;
-    if (f >= 2147483648.0f) return INT32_MAX;
-    if (f <= -2147483648.0f) return INT32_MIN;
-    return s32(f);
-}
-
-f32 vu_clamp(f32 f) {
-    if (std::isinf(f)) return std::signbit(f) ? -FLT_MAX : FLT_MAX;
-    return f;
-}
-
-f32 vu_div(f32 a, f32 b) {
-    if (b == 0.0f) return (std::signbit(a) != std::signbit(b)) ? -FLT_MAX : FLT_MAX;
-    return vu_clamp(a / b);
-}
-
 void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]) {
     for (int j = 0; j < 4; j++) out[j] = vu_clamp(v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + w * m[3][j]);
 }

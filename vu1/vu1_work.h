@@ -12,6 +12,11 @@
 //   920       GIF-tag template of the scissor programs
 //   921-944   the clipped polygon being sent (at most 8 vertices of 3 qwords)
 #pragma once
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/types.h"
 
 // Input block qwords.
@@ -65,12 +70,27 @@ void vu1_work_reset();
 // ---- arithmetic as the vector units do it ----------------------------------
 // Float to integer with saturation (a float beyond the integer range, or a
 // value the unit would take as the largest float, gives the limit).
-s32 vu_ftoi(f32 f);
+inline s32 vu_ftoi(f32 f) {
+    if (std::isnan(f)) return std::signbit(f) ? INT32_MIN : INT32_MAX;
+    if (f >= 2147483648.0f) return INT32_MAX;
+    if (f <= -2147483648.0f) return INT32_MIN;
+    return s32(f);
+}
 inline s32 vu_ftoi4(f32 f) { return vu_ftoi(f * 16.0f); }
+// The largest float in place of an infinity (its sign kept): the bits of an
+// infinity less one are those of the largest float. A NaN passes as it is.
+inline f32 vu_clamp(f32 f) {
+    u32 b;
+    std::memcpy(&b, &f, 4);
+    b -= u32((b & 0x7fffffffu) == 0x7f800000u);
+    std::memcpy(&f, &b, 4);
+    return f;
+}
 // Division; a divide by zero gives the largest float with the quotient's sign.
-f32 vu_div(f32 a, f32 b);
-// The largest float in place of an infinity.
-f32 vu_clamp(f32 f);
+inline f32 vu_div(f32 a, f32 b) {
+    if (b == 0.0f) return (std::signbit(a) != std::signbit(b)) ? -FLT_MAX : FLT_MAX;
+    return vu_clamp(a / b);
+}
 // out = (v.x, v.y, v.z, w) times the 4 x 4 matrix m (row vectors).
 void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]);
 // Load a matrix of rows rows from data memory.
