@@ -138,29 +138,51 @@ void take_code(u32 code) {
     V.align_skip = cmd == VIF_MPG ? ((V.pos + 1) & 1) : 0;
 }
 
-void take_word(u32 w) {
+// Words from the stream, as many as the state at hand takes in one go:
+// padding dropped, whole DIRECT qwords passed on together, a code's data
+// gathered (or used where it lies when it is all there). Returns how many
+// of the count words were taken (at least one).
+u32 take_words(const u32* w, u32 count) {
     if (V.align_skip) {
-        V.align_skip--;
-        return;
+        u32 n = V.align_skip < count ? V.align_skip : count;
+        V.align_skip -= n;
+        return n;
     }
     if (V.direct_left) {
-        V.qw[V.qw_fill++] = w;
+        if (V.qw_fill == 0 && count >= 4) {
+            u32 n = count / 4 < V.direct_left ? count / 4 : V.direct_left;
+            gif_path_write(2, reinterpret_cast<const u8*>(w), n);
+            V.direct_left -= n;
+            return 4 * n;
+        }
+        u32 n = 4 - V.qw_fill < count ? 4 - V.qw_fill : count;
+        std::memcpy(V.qw + V.qw_fill, w, 4 * n);
+        V.qw_fill += n;
         if (V.qw_fill == 4) {
             V.qw_fill = 0;
             gif_path_write(2, reinterpret_cast<const u8*>(V.qw), 1);
             V.direct_left--;
         }
-        return;
+        return n;
     }
     if (V.need) {
-        V.gather[V.got++] = w;
+        u32 left = V.need - V.got;
+        if (V.got == 0 && count >= left) {
+            V.need = 0;
+            execute(V.code, w, left);
+            return left;
+        }
+        u32 n = left < count ? left : count;
+        std::memcpy(V.gather + V.got, w, 4 * n);
+        V.got += n;
         if (V.got == V.need) {
             V.need = 0;
             execute(V.code, V.gather, V.got);
         }
-        return;
+        return n;
     }
-    take_code(w);
+    take_code(w[0]);
+    return 1;
 }
 
 }  // namespace
@@ -199,9 +221,10 @@ void vif1_reset() {
 Vif1Regs& vif1_regs() { return V.regs; }
 
 void vif1_write(const u32* words, u32 count) {
-    for (u32 i = 0; i < count; i++) {
-        take_word(words[i]);
-        V.pos = (V.pos + 1) & 3;
+    for (u32 i = 0; i < count;) {
+        u32 n = take_words(words + i, count - i);
+        i += n;
+        V.pos = (V.pos + n) & 3;
     }
 }
 
