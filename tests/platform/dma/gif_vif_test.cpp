@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstring>
 
+#include "platform/vu1.h"
 #include "recorder.h"
 
 namespace {
@@ -178,6 +180,63 @@ TEST_F(Vif, InvalidCodeSetsEr1AndIsSkipped) {
     vif1_write(w.data(), 2);
     EXPECT_EQ(vif1_regs().stat >> 13 & 1, 1u);
     EXPECT_EQ(vif1_regs().mark, 3u);
+}
+
+// The stream may arrive in pieces of any length (a DMA tag's two words, a
+// chain's blocks): DIRECT qwords, a code's data and the padding before it
+// are taken the same however it is cut.
+TEST_F(Vif, StreamCutAnywhereGivesTheSameResult) {
+    u64 tag = gif_tag_lo(3, true, false, 0, GIF_PACKED, 1);
+    std::vector<u32> w = {
+        vif_code(VIF_STCYCL, 0, 0x0404), vif_code(VIF_NOP), vif_code(VIF_NOP), vif_code(VIF_DIRECT, 0, 4),
+        u32(tag), u32(tag >> 32), GIFD_AD, 0, 11, 0, GS_LABEL, 0, 12, 0, GS_LABEL, 0, 13, 0, GS_LABEL, 0,
+        vif_code(0x6c, 3, 1022),                                   // V4-32 x 3, across the end of memory
+        1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12,
+        vif_code(VIF_STROW), 21, 22, 23, 24,
+        vif_code(VIF_STCYCL, 0, 0x0101), vif_code(0x65, 3, 40),    // V2-16 x 3
+        0x00020001, 0xfffe0003, 0x00050004,
+        vif_code(VIF_NOP), vif_code(VIF_MPG, 1, 0), 0xdead, 31, 32, // at word 44: one pad word
+        vif_code(VIF_STMASK), 0x1b, vif_code(VIF_MARK, 0, 9),
+    };
+    while (w.size() % 4 != 3) w.push_back(vif_code(VIF_NOP));
+    u64 tag2 = gif_tag_lo(1, true, false, 0, GIF_PACKED, 1);
+    for (u32 x : {vif_code(VIF_DIRECTHL, 0, 2), u32(tag2), u32(tag2 >> 32), u32(GIFD_AD), 0u, 14u, 0u, u32(GS_LABEL), 0u})
+        w.push_back(x);
+
+    struct Result {
+        std::vector<RegWrite> writes;
+        std::vector<u8> data, code;
+        u32 row[4], mask, mark, cycle;
+    };
+    auto run = [&](u32 piece) {
+        kx_dma_reset();
+        vu1_reset();
+        g_writes.clear();
+        for (u32 i = 0; i < w.size(); i += piece) vif1_write(w.data() + i, std::min<u32>(piece, u32(w.size()) - i));
+        EXPECT_TRUE(vif1_idle()) << piece;
+        Result r{g_writes, std::vector<u8>(vu1_data_mem(), vu1_data_mem() + 16 * VU1_DATA_QWORDS),
+                 std::vector<u8>(vu1_code_mem(), vu1_code_mem() + VU1_CODE_BYTES), {}, vif1_regs().mask,
+                 vif1_regs().mark, vif1_regs().cycle};
+        std::memcpy(r.row, vif1_regs().r, 16);
+        return r;
+    };
+    Result whole = run(u32(w.size()));
+    EXPECT_EQ(markers(), (std::vector<u64>{11, 12, 13, 14}));
+    EXPECT_EQ(ee_ld32(vu1_qw(1023)), 5u);
+    EXPECT_EQ(ee_ld32(vu1_qw(0) + 12), 12u);
+    EXPECT_EQ(ee_ld32(vu1_qw(41) + 4), 0xfffffffeu);
+    EXPECT_EQ(ee_ld32(vu1_code_mem() + 4), 32u);
+    EXPECT_EQ(whole.mark, 9u);
+    for (u32 piece : {1u, 2u, 3u, 5u, 7u, 16u}) {
+        Result r = run(piece);
+        EXPECT_EQ(r.writes, whole.writes) << piece;
+        EXPECT_TRUE(r.data == whole.data) << piece;
+        EXPECT_TRUE(r.code == whole.code) << piece;
+        EXPECT_EQ(std::memcmp(r.row, whole.row, 16), 0) << piece;
+        EXPECT_EQ(r.mask, whole.mask) << piece;
+        EXPECT_EQ(r.mark, whole.mark) << piece;
+        EXPECT_EQ(r.cycle, whole.cycle) << piece;
+    }
 }
 
 }  // namespace
