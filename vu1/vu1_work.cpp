@@ -10,10 +10,6 @@ Vu1Work vu1_work;
 
 void vu1_work_reset() { vu1_work = Vu1Work{}; }
 
-void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]) {
-    for (int j = 0; j < 4; j++) out[j] = vu_clamp(v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + w * m[3][j]);
-}
-
 void vu_load_rows(u32 qaddr, u32 rows, f32 (*m)[4]) {
     for (u32 i = 0; i < rows; i++) vu1_ldv(qaddr + i, m[i]);
 }

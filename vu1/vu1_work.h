@@ -92,7 +92,9 @@ inline f32 vu_div(f32 a, f32 b) {
     return vu_clamp(a / b);
 }
 // out = (v.x, v.y, v.z, w) times the 4 x 4 matrix m (row vectors).
-void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]);
+inline void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]) {
+    for (int j = 0; j < 4; j++) out[j] = vu_clamp(v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + w * m[3][j]);
+}
 // Load a matrix of rows rows from data memory.
 void vu_load_rows(u32 qaddr, u32 rows, f32 (*m)[4]);
 
