@@ -186,11 +186,13 @@ u32 gif_path1_xgkick(const u8* vu_mem, u32 mem_qwords, u32 start) {
     GifPath& p = paths[1];
     p = GifPath{};
     u32 used = 0;
+    u32 at = mem_qwords ? start % mem_qwords : 0;
     // A packet never needs more qwords than the memory holds; stopping there
     // keeps a packet without EOP from running round the memory for ever.
     while (used < mem_qwords) {
-        feed(p, vu_mem + 16 * ((start + used) % mem_qwords));
+        feed(p, vu_mem + 16 * at);
         used++;
+        if (++at == mem_qwords) at = 0;
         if (!p.open && !p.in_packet) break;
     }
     if (p.open || p.in_packet)
