@@ -91,7 +91,13 @@ void vif1_unpack(u8* mem, u32 mem_qwords, Vif1Regs& r, u32 code, const u32* data
     // next element in turn, all of them in the data): a qword at a time.
     if (vn == 3 && vl == 0 && !masked && mode == 0 && (plain || (!filling && cl == wl)) && u64(num) * 4 <= nwords) {
         const u8* src = reinterpret_cast<const u8*>(data);
-        for (u32 k = 0; k < num; k++) std::memcpy(mem + 16 * ((addr + k) % mem_qwords), src + 16 * k, 16);
+        u32 at = addr % mem_qwords;
+        for (u32 k = 0; k < num;) {
+            u32 n = mem_qwords - at < num - k ? mem_qwords - at : num - k;   // up to the end of the memory
+            std::memcpy(mem + 16 * at, src + 16 * k, 16 * n);
+            k += n;
+            at = 0;
+        }
         return;
     }
 
