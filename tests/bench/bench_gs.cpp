@@ -8,7 +8,17 @@
 #include <vector>
 
 #include "engine/gs_method.h"
+#include "platform/dma.h"
+#include "platform/gif.h"
 #include "platform/gs_core.h"
+#include "platform/kernel.h"
+#include "platform/log.h"
+#include "platform/memory.h"
+#include "platform/vclock.h"
+#include "platform/vif.h"
+#include "platform/vu1.h"
+#include "vu1/vu1_programs.h"
+#include "vu1/vu1_work.h"
 
 namespace {
 
@@ -456,5 +466,87 @@ void BM_UploadT4(benchmark::State& state) {
 BENCHMARK(BM_UploadT4);
 
 }  // namespace game
+
+// The serial side of a model: VIF1 unpacks strip entries into VU1's input
+// buffers, the strip program transforms, lights and fogs them, XGKICK walks
+// the GIF packets. The GS writes go to a sink that keeps nothing, so only
+// that side is timed. 16 entries of 60 vertices a round; arg 0 the program
+// (2 by entry code with the fog curve, 3 vertex colour, 4 Lambert), arg 1
+// the entry code (1 constant colour and point light, 2 Lambert, 3 Phong).
+u64 g_sunk;
+void sink_write(u32 reg, u64 value) { g_sunk += reg ^ value; }
+
+void BM_Vif1StripEntries(benchmark::State& state) {
+    const u32 prog = u32(state.range(0));
+    const s32 code = s32(state.range(1));
+    constexpr u32 kVerts = 60, kEntries = 16;
+    kx_log_set_quiet(true);
+    kx_kernel_reset();
+    kx_vclock_reset();
+    ee_memory_reset();
+    kx_dma_reset();
+    vu1_reset();
+    vu1_work_reset();
+    Now_micro_code = -1;
+    GifSink old = gif_set_sink(sink_write);
+    DmaChan* c = sceDmaGetChan(1);
+    c->chcr |= DMA_CHCR_TTE | DMA_CHCR_TIE;
+    sceDmaSend(c, cpMdlAddVU1MicroCode(s32(prog)));
+    auto f = [](f32 v) {
+        u32 u;
+        std::memcpy(&u, &v, 4);
+        return u;
+    };
+    // The input block: a perspective-like local-to-screen, a view volume of
+    // |x|, |y|, |z| <= 128, one light pair, a highlight, a point light, fog.
+    f32 block[32][4] = {};
+    for (int i = 0; i < 4; i++) {
+        block[0 + i][i] = 2.0f;
+        block[4 + i][i] = i == 3 ? 1.0f : 1.0f / 128;
+        block[8 + i][i] = i == 3 ? 2.0f : 256.0f;
+    }
+    block[0][3] = 0.001f;
+    block[14][0] = 0.5f;
+    block[15][0] = block[15][1] = block[15][2] = 1.0f;
+    block[18][0] = block[18][1] = block[18][2] = 0.25f;
+    block[21][0] = 0.5f;
+    block[22][0] = block[22][1] = block[22][2] = 1600.0f;
+    block[26][0] = 10.0f;
+    block[28][0] = 5000.0f;
+    block[27][0] = block[27][1] = block[27][2] = 1.0f;
+    block[29][0] = 300.0f;
+    block[29][1] = -20000.0f;
+    block[29][3] = 255.0f;
+    block[31][3] = 128.0f;
+    for (u32 q = 0; q < 32; q++) vu1_stv(q, block[q]);
+    const u32 mscal = vif_code(VIF_MSCAL);
+    vif1_write(&mscal, 1);
+
+    // One round: each entry an UNPACK V4-32 of its qwords (the header, the
+    // GIF tag, four qwords a vertex), then MSCNT, as a model's chain sends it.
+    std::vector<u32> w;
+    const u64 tag = gif_tag_lo(kVerts, true, false, 0, GIF_PACKED, 3);
+    for (u32 e = 0; e < kEntries; e++) {
+        w.push_back(vif_code(VIF_STCYCL, 0, 0x0404));
+        w.push_back(vif_code(0x6c, 2 + 4 * kVerts, 0x8000));
+        for (u32 x : {1u, u32(code) & 0xffff, 0u, 0u, u32(tag), u32(tag >> 32), 0x412u, 0u}) w.push_back(x);
+        for (u32 i = 0; i < kVerts; i++) {
+            const f32 x = -100.0f + 3.0f * f32(i / 2) + f32(e), y = -40.0f + 50.0f * f32(i & 1), z = 20.0f + f32(i % 7);
+            const f32 n = 0.6f, m = 0.8f;
+            const f32 a = (i & 1) ? 1.0f : -1.0f;
+            for (u32 v : {f(x), f(y), f(z), 0u, f(n * a), f(0.0f), f(m), f(a), f(100.0f), f(80.0f), f(60.0f),
+                          f(40.0f), f(0.5f), f(0.25f), f(1.0f), 0u})
+                w.push_back(v);
+        }
+        w.push_back(vif_code(VIF_MSCNT));
+    }
+    for (auto _ : state) vif1_write(w.data(), u32(w.size()));
+    benchmark::DoNotOptimize(g_sunk);
+    if (vu1_refusals() || vu1_work.refused_entries || !g_sunk) state.SkipWithError("the entries did not run");
+    gif_set_sink(old);
+    state.counters["vertex/s"] =
+        benchmark::Counter(double(state.iterations()) * kEntries * kVerts, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Vif1StripEntries)->Args({2, 1})->Args({2, 2})->Args({2, 3})->Args({3, 1})->Args({4, 2});
 
 }  // namespace
