@@ -37,7 +37,7 @@ constexpr ScissorSpec kScissor[7] = {
 constexpr f32 kScissorGrow = 1.003f;   // triangles are cut 0.3 % larger about their centroid
 constexpr u32 kListMax = 9;            // a polygon list holds 9 vertices (the last a copy of the first)
 
-f32 clamp255(f32 v) { return std::fmin(v, 255.0f); }
+f32 clamp255(f32 v) { return vu_fmin(v, 255.0f); }
 
 // FOG_CALC for a vertex with this q.
 u32 fog_word(const ScissorSpec& s, f32 q) {

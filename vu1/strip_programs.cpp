@@ -32,7 +32,7 @@ constexpr StripSpec kStrip[5] = {
     {STRIP_LAMBERT, FOG_NONE, false},
 };
 
-f32 clamp255(f32 v) { return std::fmin(v, 255.0f); }
+f32 clamp255(f32 v) { return vu_fmin(v, 255.0f); }
 
 // The set-up step: the constants held for the whole part.
 void setup(const StripSpec& s) {

@@ -87,8 +87,8 @@ u32 vu1_fog_curve(f32 q) {
     f32 c[4];
     vu1_ldv(VU1_IN_FOG_CURVE, c);
     f32 f = vu_clamp(c[0] + vu_clamp(c[1] * q));
-    f = std::fmin(f, c[3]);
-    f = std::fmax(f, c[2]);
+    f = vu_fmin(f, c[3]);
+    f = vu_fmax(f, c[2]);
     return u32(vu_ftoi4(f));
 }
 

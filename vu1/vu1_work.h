@@ -86,6 +86,10 @@ inline f32 vu_clamp(f32 f) {
     std::memcpy(&f, &b, 4);
     return f;
 }
+// fmin and fmax as the C library gives them: two ordered, different values
+// inline, the rest (a NaN, equal values such as the two zeros) by the library.
+inline f32 vu_fmin(f32 a, f32 b) { return a < b ? a : b < a ? b : std::fmin(a, b); }
+inline f32 vu_fmax(f32 a, f32 b) { return a > b ? a : b > a ? b : std::fmax(a, b); }
 // Division; a divide by zero gives the largest float with the quotient's sign.
 inline f32 vu_div(f32 a, f32 b) {
     if (b == 0.0f) return (std::signbit(a) != std::signbit(b)) ? -FLT_MAX : FLT_MAX;

@@ -102,6 +102,25 @@ TEST_F(Faults, AVertexCountBeyondTheBufferIsRefused) {
     }
 }
 
+// The inline clamp and min/max give the very bits of the plain forms (the
+// library's fmin and fmax, an infinity's test), signed zeros and NaNs with
+// their payloads included.
+TEST_F(Faults, ClampAndMinMaxKeepTheBitsOfThePlainForms) {
+    const u32 bits[] = {0x00000000, 0x80000000, 0x3f800000, 0xbf800000, 0x437f0000, 0x437f0001, 0x00000001,
+                        0x80000001, 0x7f7fffff, 0xff7fffff, 0x7f800000, 0xff800000, 0x7fc00000, 0xffc00000,
+                        0x7f800001, 0x7fa00000, 0xff800001, 0x7fffffff};
+    for (u32 a : bits) {
+        f32 fa = bitsf(a);
+        f32 want = std::isinf(fa) ? (std::signbit(fa) ? -FLT_MAX : FLT_MAX) : fa;
+        EXPECT_EQ(fbits(vu_clamp(fa)), fbits(want)) << std::hex << a;
+        for (u32 b : bits) {
+            f32 fb = bitsf(b);
+            EXPECT_EQ(fbits(vu_fmin(fa, fb)), fbits(std::fmin(fa, fb))) << std::hex << a << " " << b;
+            EXPECT_EQ(fbits(vu_fmax(fa, fb)), fbits(std::fmax(fa, fb))) << std::hex << a << " " << b;
+        }
+    }
+}
+
 TEST_F(Faults, ConversionsSaturateAndDividesByZeroAreGuarded) {
     struct Case {
         f32 in;
