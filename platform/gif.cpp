@@ -20,6 +20,7 @@ struct GifPath {
     u32 reg = 0;           // descriptor index inside the current loop
     bool eop = false;
     bool in_packet = false;  // between a packet's first tag and the end of its EOP tag
+    u8 desc[16] = {};        // the tag's register descriptors, in order
 };
 
 GifPath paths[4];
@@ -40,7 +41,7 @@ void close(GifPath& p) {
     p.in_packet = !p.eop;
 }
 
-u32 desc_of(const GifPath& p, u32 i) { return u32(p.tag_hi >> (4 * i)) & 0xf; }
+u32 desc_of(const GifPath& p, u32 i) { return p.desc[i]; }
 
 void start_tag(GifPath& p, u64 lo, u64 hi) {
     u32 nloop = u32(lo & 0x7fff);
@@ -54,6 +55,7 @@ void start_tag(GifPath& p, u64 lo, u64 hi) {
     if (p.nreg == 0) p.nreg = 16;
     p.loops_left = nloop;
     p.reg = 0;
+    for (u32 i = 0; i < 16; i++) p.desc[i] = u8(hi >> (4 * i)) & 0xf;
     // A tag without loops sends nothing; only its EOP counts.
     if (nloop == 0) {
         close(p);
@@ -126,8 +128,8 @@ void advance(GifPath& p) {
     if (--p.loops_left == 0) close(p);
 }
 
-// One qword on a path.
-void feed(GifPath& p, const u8* q) {
+// One qword on a path (inline in the loops over a transfer's qwords).
+[[gnu::always_inline]] inline void feed(GifPath& p, const u8* q) {
     u64 lo = ee_ld64(q);
     u64 hi = ee_ld64(q + 8);
     if (!p.open) {
