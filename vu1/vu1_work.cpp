@@ -34,7 +34,7 @@ u32 BACK_CLIP(f32 winding) {
 }
 
 // t = (n.x row 0 + n.y row 1 + n.z row 2 + (0, 0, 0, 1)), each at least 0.
-static void light_terms(const f32 n[3], const f32 rows[3][4], f32 t[4]) {
+static inline void light_terms(const f32 n[3], const f32 rows[3][4], f32 t[4]) {
     for (int j = 0; j < 4; j++) {
         f32 v = n[0] * rows[0][j] + n[1] * rows[1][j] + n[2] * rows[2][j] + (j == 3 ? 1.0f : 0.0f);
         t[j] = v > 0.0f ? v : 0.0f;
@@ -42,7 +42,7 @@ static void light_terms(const f32 n[3], const f32 rows[3][4], f32 t[4]) {
 }
 
 // t times the four colour rows at qaddr.
-static void colour_sum(const f32 t[4], u32 qaddr, f32 out[4]) {
+static inline void colour_sum(const f32 t[4], u32 qaddr, f32 out[4]) {
     f32 c[4][4];
     vu_load_rows(qaddr, 4, c);
     for (int j = 0; j < 4; j++) out[j] = vu_clamp(t[0] * c[0][j] + t[1] * c[1][j] + t[2] * c[2][j] + t[3] * c[3][j]);
