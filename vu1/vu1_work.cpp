@@ -104,10 +104,10 @@ void MATERIAL00(u32 top) { material(top, 4); }
 void MATERIAL01(u32 top) { material(top, 6); }
 
 void vu1_put_vertex(u32 qaddr, const f32 st[3], const u32 rgba[4], const f32 scr[4], u32 fourth) {
-    for (u32 j = 0; j < 3; j++) vu1_stf(qaddr, j, vu_clamp(st[j]));
-    vu1_stf(qaddr, 3, 0.0f);
-    for (u32 j = 0; j < 4; j++) vu1_stw(qaddr + 1, j, rgba[j]);
-    for (u32 j = 0; j < 3; j++) vu1_stw(qaddr + 2, j, u32(vu_ftoi4(scr[j])));
-    vu1_stw(qaddr + 2, 3, fourth);
+    const f32 q0[4] = {vu_clamp(st[0]), vu_clamp(st[1]), vu_clamp(st[2]), 0.0f};
+    const u32 q2[4] = {u32(vu_ftoi4(scr[0])), u32(vu_ftoi4(scr[1])), u32(vu_ftoi4(scr[2])), fourth};
+    std::memcpy(vu1_qw(qaddr), q0, 16);
+    std::memcpy(vu1_qw(qaddr + 1), rgba, 16);
+    std::memcpy(vu1_qw(qaddr + 2), q2, 16);
     std::memcpy(vu1_work.last_rgba, rgba, 16);
 }
