@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "services/load_tables.h"
+#include "tools/lib/disc_motion.h"
 #include "tools/lib/disc_units.h"
 #include "tools/lib/tim2_write.h"
 #include "unit/pl_ik.h"
@@ -120,25 +121,30 @@ TEST(UnitFigures, MechsStandOnTheMotionsSkeleton) {
         ASSERT_GE(parts.size(), 19u);
         const float sole = PlHeightData[type][1];
         // Legs and arms 13 long (thigh and shin 7 and 6, upper arm and
-        // forearm the same) for every type: the motions, reaches and hit
-        // tests are tuned to this skeleton.
+        // forearm the same) times the packed motions' scale for every type:
+        // the motions, reaches and hit tests are tuned to this skeleton.
+        const float k = mech_motion_scale();
         const float leg = length(parts[14].offset) + length(parts[15].offset);
         const float arm = length(parts[5].offset) + length(parts[6].offset);
-        EXPECT_NEAR(leg, 13.0f, 0.01f);
-        EXPECT_NEAR(arm, 13.0f, 0.01f);
+        EXPECT_NEAR(leg, 13.0f * k, 0.01f);
+        EXPECT_NEAR(arm, 13.0f * k, 0.01f);
         EXPECT_NEAR(length(parts[17].offset) + length(parts[18].offset), leg, 0.01f);
         EXPECT_NEAR(length(parts[9].offset) + length(parts[10].offset), arm, 0.01f);
         // The root where the motions hold it; from the hip joints a straight
         // leg reaches the sole height.
-        EXPECT_FLOAT_EQ(parts[0].offset[1], 14.0f);
+        EXPECT_FLOAT_EQ(parts[0].offset[1], mech_motion_root());
         for (int hip : {13, 16}) EXPECT_NEAR(node_at(parts, hip)[1] - sole, leg, 0.01f);
         // Standing straight, the soles are on the ground and the head's top
-        // at the unit height.
+        // below the ground camera's look-at point (0.85 of its height), so
+        // the camera looks over the unit at its target.
         const float straight = node_at(parts, 15)[1] - sole;
         const auto [lo, hi] = y_extent(parts, false);
         EXPECT_NEAR(lo - straight, 0.0f, 0.05f);
-        const float height = PlHeightData[type][0];
-        EXPECT_NEAR(hi - straight, height, 0.04f * height);
+        const float look_at = CameraParamTbl[0x01][2];
+        EXPECT_NEAR(hi - straight, 0.85f * look_at, 0.02f * look_at);
+        EXPECT_LT(hi - straight, 0.9f * CameraParamTbl[type][2]);
+        // The root about 0.55 of the look-at height up.
+        EXPECT_NEAR(parts[0].offset[1] - straight, 0.55f * look_at, 0.05f * look_at);
         // The rifle in the right hand points forward.
         float front = -1e9f;
         for (const auto& v : parts[10].vertices) front = std::max(front, v[2]);

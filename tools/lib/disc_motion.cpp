@@ -28,6 +28,7 @@
 #include "unit/pl_ik.h"
 #include "unit/pl_init.h"
 #include "unit/pl_motion.h"
+#include "world/camera.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ MotionDesc held(s32 length, const f32 (&rest)[9][3]) {
 // ground.
 constexpr f32 kRoot = 14.0f;
 const f32 kSole = PlHeightData[0][1];
+// The packs hold the motions lowered (mech_motion_packed): the stand's root
+// this much of type 0x01's ground camera look-at height above the ground.
+constexpr f32 kRootOfLookAt = 0.55f;
 const f32 kBodyRest[9][3] = {
     {-3.0f, kSole - kRoot, 0.0f}, {3.0f, kSole - kRoot, 0.0f}, {-7.5f, -3.8f, 0.0f}, {7.5f, -3.8f, 0.0f},
     {0.0f, 0.0f, -1.0f},          {0.0f, 0.0f, -1.0f},         {0.0f, 0.0f, -1.0f},  {0.0f, 0.0f, -1.0f},
@@ -243,15 +247,16 @@ MotionDesc make_demo7() {
 // on the floor at the unit's position (node 0 translation 0), so the slope
 // fit, which reads the floor at the root's height within 5.0 and takes the
 // body's axes from the unit's position, finds the floor under its body.
-// Every motion of its ground pack is the figure's motion with the root held
-// at 0 and the leg points raised by kRoot + kTuck: the legs fold under the
-// body, clear of the floor, so the feet's floor check never sinks the root.
+// Every motion of its ground pack is the figure's packed motion with the root
+// held at 0 and the leg points raised by the packed root height + kTuck: the
+// legs fold under the body, clear of the floor, so the feet's floor check
+// never sinks the root.
 constexpr s32 kLowRootList = 16;
 constexpr f32 kTuck = 4.0f;
 MotionDesc low_root(MotionDesc m) {
     for (MotTrnKey& k : m.trn[8][1]) k.value = 0.0f;
     for (int t : {0, 1})
-        for (MotTrnKey& k : m.trn[t][1]) k.value += kRoot + kTuck;
+        for (MotTrnKey& k : m.trn[t][1]) k.value += mech_motion_root() + kTuck;
     return m;
 }
 
@@ -290,6 +295,18 @@ Bytes build(const std::set<Ref>& refs, Make make) {
 }
 
 }  // namespace
+
+float mech_motion_scale() { return (kRootOfLookAt * CameraParamTbl[0x01][2] - kSole) / (kRoot - kSole); }
+float mech_motion_root() { return kSole + mech_motion_scale() * (kRoot - kSole); }
+
+MotionDesc mech_motion_packed(MotionDesc m, bool normalised) {
+    const f32 f = mech_motion_scale();
+    const f32 base = normalised ? kSole / PlHeight[0] : kSole;
+    for (int t = 0; t < 9; t++)
+        for (int a = 0; a < 3; a++)
+            for (MotTrnKey& k : m.trn[t][a]) k.value = t == 8 && a == 1 ? base + f * (k.value - base) : f * k.value;
+    return m;
+}
 
 Bytes motion_pack_write(const MotionPackDesc& pack) {
     Bytes b;
@@ -383,7 +400,8 @@ const Bytes& mech_motion_pack(s32 list, MechPack kind) {
         return disc_motion_stand();
     };
     Bytes b = build(refs, [&made, list, kind](const Ref& r) {
-        return list == kLowRootList && kind == MechPack::ground ? low_root(made(r)) : made(r);
+        MotionDesc m = mech_motion_packed(made(r), kind == MechPack::standby && r.first == 7);
+        return list == kLowRootList && kind == MechPack::ground ? low_root(std::move(m)) : m;
     });
     return cache.emplace(key, std::move(b)).first->second;
 }
@@ -394,6 +412,6 @@ const Bytes& damage_motion_pack(bool space) {
     if (it != cache.end()) return it->second;
     std::set<Ref> refs;
     add_refs(refs, space ? Spmot_damage : Plmot_damage);
-    Bytes b = build(refs, [](const Ref& r) { return disc_motion_damage(r.second); });
+    Bytes b = build(refs, [](const Ref& r) { return mech_motion_packed(disc_motion_damage(r.second), true); });
     return cache.emplace(space, std::move(b)).first->second;
 }

@@ -186,17 +186,23 @@ FigurePart one_box(const float (&offset)[3], const float (&c)[3], const float (&
 
 // ---- mechs ---------------------------------------------------------------------------------
 
-// A mech's proportions. The motions hold the root 14 above the ground and
-// put the feet at the sole height (PlHeightData); the IK bends the legs and
-// arms to them. Every type stands on the one skeleton the motions, reaches
-// and hit shapes are tuned to: legs (thigh 7, shin 6) and arms (upper arm 7,
-// forearm 6) 13 long, the hip joints a leg above the sole (so a straight leg
-// puts the foot on the stand's foot point) and 16 of body above them, 30 in
-// all (PlHeightData's unit height). Scaling a type's limbs by PlFootLength and
-// PlHandLength moves its strikes, shots and feet away from what its moves
-// are tuned to, so the figures keep one size.
-constexpr float kRootHeight = 14.0f, kLimb = 13.0f, kBodyAboveHip = 16.0f;
+// A mech's proportions. The packed motions (tools/lib/disc_motion.*) hold the
+// root mech_motion_root() above the ground and put the feet at the sole
+// height (PlHeightData); the IK bends the legs and arms to them. Every type
+// stands on the one skeleton the motions, reaches and hit shapes are tuned
+// to, made at legs (thigh 7, shin 6) and arms (upper arm 7, forearm 6) 13
+// long and lowered by the motions' scale; the hip joints stand a leg above
+// the sole (so a straight leg puts the foot on the stand's foot point).
+// Scaling a type's limbs by PlFootLength and PlHandLength moves its strikes,
+// shots and feet away from what its moves are tuned to, so the figures keep
+// one size. The head's top is 0.85 times type 0x01's ground camera look-at
+// height: the look-at point stays above the head, so the camera looks over
+// the unit at its target. The body above the hip joints fills the rest (16
+// at scale 1); the limbs' thickness follows the motions' scale.
+constexpr float kLimb = 13.0f, kBodyAboveHip = 16.0f, kHeadOfLookAt = 0.85f;
 struct MechScale {
+    float root;            // the motions' root height
+    float limb;            // the motions' scale
     float leg, arm;        // leg and arm lengths
     float hip;             // height of the hip joints above the ground
     float body;            // scale of everything above the hips
@@ -205,11 +211,13 @@ struct MechScale {
 MechScale mech_scale(s32 type) {
     MechScale s;
     const float sole = PlHeightData[type][1];
-    s.leg = kLimb;
-    s.arm = kLimb;
+    s.root = mech_motion_root();
+    s.limb = mech_motion_scale();
+    s.leg = kLimb * s.limb;
+    s.arm = kLimb * s.limb;
     s.hip = sole + s.leg;
-    s.body = 1.0f;
-    s.height = s.hip + kBodyAboveHip;
+    s.height = kHeadOfLookAt * CameraParamTbl[0x01][2];
+    s.body = (s.height - s.hip) / kBodyAboveHip;
     return s;
 }
 
@@ -221,8 +229,8 @@ FigurePart mech_part(s32 type, int n) {
     const MechScale m = mech_scale(type);
     const float b = m.body, leg = m.leg / kLimb, arm = m.arm / kLimb;
     const float thigh = 7.0f * leg, shin = 6.0f * leg, upper = 7.0f * arm, fore = 6.0f * arm;
-    const float lw = std::clamp(b, 0.8f, 1.1f);   // leg thickness
-    const float waist_y = m.hip + 2.0f * b - kRootHeight;
+    const float lw = std::clamp(b, 0.8f * m.limb, 1.1f * m.limb);   // limb thickness
+    const float waist_y = m.hip + 2.0f * b - m.root;
     const float side = (n >= 3 && n <= 6) || (n >= 13 && n <= 15) ? 1.0f : -1.0f;
     FigurePart f{};
     auto add = [&](Block k, float sx, float sy, float sz) {
@@ -234,7 +242,7 @@ FigurePart mech_part(s32 type, int n) {
     auto set = [&](float x, float y, float z) { f.offset[0] = x, f.offset[1] = y, f.offset[2] = z; };
     switch (n) {
     case 0:   // the root: a small core inside the body
-        set(0, kRootHeight, 0);
+        set(0, m.root, 0);
         add(blk(0, 0, 0, 0.3f, 0.3f, 0.3f, kDark), 1, 1, 1);
         break;
     case 1:   // waist: the abdomen's frame and its front plate
@@ -260,24 +268,26 @@ FigurePart mech_part(s32 type, int n) {
     case 4:
     case 8:   // upper arm
         set(side * 0.5f * b, -1.0f * b, 0);
-        add(blk(0, -3.5f, 0, 1.2f, 3.5f, 1.2f, kDark, 1.15f, 1.15f).hide(kUp | kDown), b, arm, b);
+        add(blk(0, -3.5f, 0, 1.2f, 3.5f, 1.2f, kDark, 1.15f, 1.15f).hide(kUp | kDown), lw, arm, lw);
         break;
     case 5:
     case 9:   // forearm, thick at the wrist, an armour plate outside
         set(0, -upper, 0);
-        add(blk(0, -3.0f, 0.2f, 1.7f, 3.0f, 1.8f, kMain, 0.8f, 0.8f).hide(kUp), b, arm, b);
-        add(blk(side * 1.8f, -3.2f, 0.2f, 0.3f, 2.2f, 1.3f, kLight).hide(side > 0 ? kNegX : kPosX), b, arm, b);
+        add(blk(0, -3.0f, 0.2f, 1.7f, 3.0f, 1.8f, kMain, 0.8f, 0.8f).hide(kUp), lw, arm, lw);
+        add(blk(side * 1.8f, -3.2f, 0.2f, 0.3f, 2.2f, 1.3f, kLight).hide(side > 0 ? kNegX : kPosX), lw, arm, lw);
         break;
     case 6:
-    case 10:   // hand; the right one grips the rifle
+    case 10: {   // hand; the right one grips the rifle (sized with the arm)
         set(0, -fore, 0);
-        add(blk(0, -1.0f, 0.2f, 1.0f, 1.1f, 1.1f, kDark).hide(kUp), b, b, b);
+        const float g = m.limb;
+        add(blk(0, -1.0f, 0.2f, 1.0f, 1.1f, 1.1f, kDark).hide(kUp), g, g, g);
         if (n == 10) {
-            add(blk(0, -1.3f, 2.6f, 0.7f, 0.9f, 3.4f, kGun), b, b, b);
-            add(blk(0, -0.9f, 7.4f, 0.35f, 0.35f, 1.6f, kGun).hide(kBack), b, b, b);
-            add(blk(0, -2.7f, 2.0f, 0.4f, 0.8f, 0.6f, kDark).hide(kUp), b, b, b);
+            add(blk(0, -1.3f, 2.6f, 0.7f, 0.9f, 3.4f, kGun), g, g, g);
+            add(blk(0, -0.9f, 7.4f, 0.35f, 0.35f, 1.6f, kGun).hide(kBack), g, g, g);
+            add(blk(0, -2.7f, 2.0f, 0.4f, 0.8f, 0.6f, kDark).hide(kUp), g, g, g);
         }
         break;
+    }
     case 11:   // head: a helmet with a visor and a crest
         set(0, 6.4f * b, 0);
         add(blk(0, 1.6f, 0.3f, 1.5f, 1.5f, 1.7f, kMain, 0.8f, 0.8f).hide(kDown), b, b, b);
@@ -293,7 +303,7 @@ FigurePart mech_part(s32 type, int n) {
         break;
     case 13:
     case 16:   // thigh
-        set(side * 3.0f, -2.0f * b, 0);
+        set(side * 3.0f * m.limb, -2.0f * b, 0);
         add(blk(0, -3.5f, 0, 1.5f, 3.5f, 1.7f, kMain, 1.15f, 1.1f).hide(kUp), lw, leg, lw);
         break;
     case 14:
@@ -749,6 +759,13 @@ const char* effect_glyph(char c) {
 }
 
 }  // namespace
+
+float mech_head_top(s32 type) { return mech_scale(type).height; }
+float mech_chest_height(s32 type) {
+    const MechScale m = mech_scale(type);
+    return m.hip + 6.0f * m.body;   // the waist 2 above the hips, the chest 4 above the waist
+}
+
 
 const Bytes& disc_unit_model(s32 type) { return unit_model(type, false); }
 const Bytes& disc_unit_textures(s32 team) { return unit_textures(team); }

@@ -49,6 +49,11 @@ std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<Disc
 const std::vector<std::uint8_t>& disc_unit_model(s32 type);
 const std::vector<std::uint8_t>& disc_unit_textures(s32 team);
 
+// A standing mech's head top and chest node (node 2) heights above the
+// ground.
+float mech_head_top(s32 type);
+float mech_chest_height(s32 type);
+
 // Adds the files (replacing entries of the same numbers, keeping the picture
 // stream of stage 1's pack).
 void units_disc_add(DiscSpec* spec);

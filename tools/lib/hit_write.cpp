@@ -1,4 +1,6 @@
 #include "tools/lib/hit_write.h"
+#include "tools/lib/disc_motion.h"
+#include "tools/lib/disc_units.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -93,10 +95,22 @@ void capsule(Bytes& b, std::size_t block, u8 id, Row r, std::initializer_list<fl
 }
 
 // The shapes of a mech (and of the Brontar and small-enemy blocks).
-void unit_block(Bytes& b, std::size_t k) {
-    sphere(b, k, kHitIdBodyDamage, {0, 0x82, 2, 0, -1, -1}, {0, 2, 0}, 8.0f);
-    sphere(b, k, kHitIdBodyPush, {0, 0x84, 0, 0, -1, -1}, {0, 0, 0}, 7.0f);
-    // The body push sphere ends 7 above the sole: a unit standing on a box or
+// A mech's body push sphere is sized for a root 14 up and scales with the
+// packed motions' root (tools/lib/disc_motion.h): a falling unit's push sphere
+// meets a steep slope (a wall for the push) close enough above it to land
+// there.
+// A mech's body damage sphere, on the chest node: radius 6.5, from the shins
+// to 0.6 above the standing figure's head.
+void unit_block(Bytes& b, std::size_t k, bool mech) {
+    const float s = mech ? mech_motion_root() / 14.0f : 1.0f;
+    if (mech) {
+        const float r = 6.5f, centre = mech_head_top(0) + 0.6f - r;
+        sphere(b, k, kHitIdBodyDamage, {0, 0x82, 2, 0, -1, -1}, {0, centre - mech_chest_height(0), 0}, r);
+    } else {
+        sphere(b, k, kHitIdBodyDamage, {0, 0x82, 2, 0, -1, -1}, {0, 2.0f, 0}, 8.0f);
+    }
+    sphere(b, k, kHitIdBodyPush, {0, 0x84, 0, 0, -1, -1}, {0, 0, 0}, 7.0f * s);
+    // The body push sphere ends well above the sole: a unit standing on a box or
     // a face would sink into it and only touch its top while landing. A small
     // push sphere at the sole keeps a rider on the top face. It comes first
     // in the body lists, so it is registered last and the unit's first entry
@@ -104,7 +118,7 @@ void unit_block(Bytes& b, std::size_t k) {
     // Its radius stays small: stage walls test push spheres at 1.5 times
     // their radius, and a larger sole sphere holds a falling unit off steep
     // slopes.
-    sphere(b, k, kHitIdSolePush, {0, 0x84, 0, 0, -1, -1}, {0, -kHitSoleDepth, 0}, kHitSoleRadius);
+    sphere(b, k, kHitIdSolePush, {0, 0x84, 0, 0, -1, -1}, {0, -hit_sole_depth(mech), 0}, kHitSoleRadius);
     row(b, k, kHitIdShaft, {1, 0x02, 11, 0, -1, -1});
     putv(b, row_at(k, kHitIdShaft) + 0x10, {0, 2, 0});
     putv(b, row_at(k, kHitIdShaft) + 0x20, {2.0f, 4.0f});
@@ -133,13 +147,15 @@ void unit_block(Bytes& b, std::size_t k) {
 
 }  // namespace
 
+float hit_sole_depth(bool mech) { return mech ? mech_motion_root() - (14.0f - kHitSoleDepth) : kHitSoleDepth; }
+
 std::vector<u8> hit_collision_blocks() {
     Bytes b(28 * kBlock, 0);
     for (std::size_t n = 0; n < 28; n++) {
         const std::size_t k = n * kBlock;
         for (u32 g = 0; g < 4; g++) put32(b, k + 4 * g, group_table(n, g));
         if (n <= 0x16) {
-            unit_block(b, k);
+            unit_block(b, k, n <= 0x14);
             if (n == 0) {
                 // Target shapes on the torso, the hip, the head and a shoulder.
                 const u8 bones[4] = {1, 2, 11, 12};

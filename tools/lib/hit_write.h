@@ -66,8 +66,11 @@ enum : u8 {
 constexpr int kHitAttackBlocks = 24;
 constexpr float kHitSetSphereRadius = 5.0f;
 // The sole push sphere: its centre below node 0 and its radius (its bottom
-// about 0.2 below a standing mech's sole).
+// about 0.2 below a standing mech's sole); the Brontar and small-enemy
+// blocks keep the depth of a root 14 up, the mechs' follows their packed
+// motions' root (tools/lib/disc_motion.h).
 constexpr float kHitSoleDepth = 13.7f, kHitSoleRadius = 0.5f;
+float hit_sole_depth(bool mech);
 
 std::vector<u8> hit_collision_blocks();
 std::vector<u8> hit_attack_blocks();

@@ -8,6 +8,7 @@
 #include "services/load_tables.h"
 #include "tests/unit/core/floor_hooks.h"
 #include "tests/unit/core/unit_fixture.h"
+#include "tools/lib/disc_motion.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ protected:
     void TearDown() override { kx_trace_sink = nullptr; }
 
     // The disc's type-0 mech standing at the origin: its rest translations
-    // from the model, the tracks of the disc's stand at frame 0 written
-    // straight into the translation outputs.
+    // from the model, the tracks of the disc's packed stand at frame 0
+    // written straight into the translation outputs.
     PlWork* figure(u8 type = 0) {
         PlWork* u = mech(type);
         disc_model(type);
@@ -57,9 +58,8 @@ protected:
         u->cfg.opt_data = PlOptDataOf(type);
         PlMotTransInit(u);
         u->sole_height = 1.0f;
-        const f32 rest[9][3] = {{-3, -13, 0}, {3, -13, 0}, {-7.5f, -3.8f, 0}, {7.5f, -3.8f, 0}, {0, 0, -1},
-                                {0, 0, -1},   {0, 0, -1},  {0, 0, -1},        {0, 14, 0}};
-        for (int t = 0; t < 9; t++) set4(u->trn_out[t], rest[t][0], rest[t][1], rest[t][2]);
+        const MotionDesc stand = mech_motion_packed(disc_motion_stand(), false);
+        for (int t = 0; t < 9; t++) set4(u->trn_out[t], stand.trn[t][0][0].value, stand.trn[t][1][0].value, stand.trn[t][2][0].value);
         return u;
     }
     static void build(PlWork* u) {
@@ -71,15 +71,17 @@ protected:
 };
 
 // Type 0x01's figure has the plain proportions (PlFootLength and PlHandLength
-// 1): limb segments 7 and 6, hip joints at the root's height.
+// 1): limb segments 7 and 6 times the motions' scale k, hip joints at the
+// root's height.
 constexpr u8 kPlainLimbs = 0x01;
+const f32 k = mech_motion_scale();
 
 TEST_F(Pose, TheDiscModelIsTheSkeleton) {
     PlWork* u = figure();
-    // Limb segments along -Y with lengths 7 and 6; option parts past 18.
+    // Limb segments along -Y with lengths 7k and 6k; option parts past 18.
     for (int n : {5, 6, 9, 10, 14, 15, 17, 18}) {
         EXPECT_EQ(u->rest_trn[n][0], 0.0f) << n;
-        EXPECT_LT(u->rest_trn[n][1], -5.0f) << n;
+        EXPECT_LT(u->rest_trn[n][1], -5.0f * k) << n;
         EXPECT_EQ(u->rest_trn[n][2], 0.0f) << n;
     }
     EXPECT_NE(u->rest_trn[23][2], 0.0f);   // the head part (kind 1) hangs off the head
@@ -103,7 +105,7 @@ TEST_F(Pose, ALimbInReachEndsOnItsTarget) {
         v->obj.pos[0] = 100.0f;
         v->obj.ang[1] = 0x3000;
         v->chest_yaw = 0x800;
-        set4(v->trn_out[c.track], c.x, c.y, c.z);
+        set4(v->trn_out[c.track], k * c.x, k * c.y, k * c.z);
         build(v);
         const f32* target = pl_limb_target(v, limb_of_track[c.track]);
         EXPECT_LT(dist3(v->parts_mtx[c.end][3], target), 1e-3f) << "track " << c.track << " to " << c.x << " " << c.y;
@@ -112,36 +114,36 @@ TEST_F(Pose, ALimbInReachEndsOnItsTarget) {
 }
 
 TEST_F(Pose, ALimbAtOrPastItsReachIsStraight) {
-    for (f32 far : {13.0f, 20.0f}) {
+    for (f32 far : {13.0f * k, 20.0f * k}) {
         PlWork* u = figure(kPlainLimbs);
-        set4(u->trn_out[1], 3.0f, -far, 0.0f);   // the first leg straight down
-        u->ik_stretch2 = 1.5f;                    // the left arm's extension
-        set4(u->trn_out[3], 7.5f + far, 9.0f, 0.0f);
+        set4(u->trn_out[1], 3.0f * k, -far, 0.0f);   // the first leg straight down
+        u->ik_stretch2 = 1.5f;                        // the left arm's extension
+        set4(u->trn_out[3], 7.5f * k + far, 9.0f * k, 0.0f);
         build(u);
-        // Leg: the thigh points at the target, the shin starts 7 down its -Y.
+        // Leg: the thigh points at the target, the shin starts 7k down its -Y.
         const f32* target = pl_limb_target(u, 1);
         const f32* hip = u->parts_mtx[13][3];
         const f32 d = dist3(target, hip);
         for (int j = 0; j < 3; j++) EXPECT_NEAR(-u->parts_mtx[13][1][j], (target[j] - hip[j]) / d, 1e-4f) << far;
         for (int j = 0; j < 3; j++)
-            EXPECT_NEAR(u->parts_mtx[14][3][j], hip[j] - 7.0f * u->parts_mtx[13][1][j], 1e-4f) << far;
+            EXPECT_NEAR(u->parts_mtx[14][3][j], hip[j] - 7.0f * k * u->parts_mtx[13][1][j], 1e-4f) << far;
         for (int j = 0; j < 3; j++) EXPECT_NEAR(u->parts_mtx[14][1][j], u->parts_mtx[13][1][j], 1e-5f);
-        // Arm: the forearm starts 7 + 1.5 down.
+        // Arm: the forearm starts 7k + 1.5 down.
         const f32* sh = u->parts_mtx[4][3];
         for (int j = 0; j < 3; j++)
-            EXPECT_NEAR(u->parts_mtx[5][3][j], sh[j] - 8.5f * u->parts_mtx[4][1][j], 1e-4f) << far;
+            EXPECT_NEAR(u->parts_mtx[5][3][j], sh[j] - (7.0f * k + 1.5f) * u->parts_mtx[4][1][j], 1e-4f) << far;
     }
 }
 
 TEST_F(Pose, TheElbowExtensionMovesTheForearmNotTheSolve) {
     PlWork* u = figure(kPlainLimbs);
-    set4(u->trn_out[2], -7.5f, -1.0f, 2.0f);
+    set4(u->trn_out[2], -7.5f * k, -1.0f * k, 2.0f * k);
     u->ik_stretch3 = 2.0f;   // the right arm's
     build(u);
-    // The elbow sits 7 + 2 down the upper arm; the hand misses the target by
+    // The elbow sits 7k + 2 down the upper arm; the hand misses the target by
     // about the extension.
     for (int j = 0; j < 3; j++)
-        EXPECT_NEAR(u->parts_mtx[9][3][j], u->parts_mtx[8][3][j] - 9.0f * u->parts_mtx[8][1][j], 1e-4f);
+        EXPECT_NEAR(u->parts_mtx[9][3][j], u->parts_mtx[8][3][j] - (7.0f * k + 2.0f) * u->parts_mtx[8][1][j], 1e-4f);
     const f32 miss = dist3(u->parts_mtx[10][3], pl_limb_target(u, 2));
     EXPECT_GT(miss, 0.5f);
     EXPECT_LT(miss, 2.0f + 1e-3f);
@@ -161,7 +163,7 @@ TEST_F(Pose, ALimbWithoutABendPlaneStaysStraightAndFinite) {
     };
     for (const Case& c : cases) {
         PlWork* u = figure(kPlainLimbs);
-        set4(u->trn_out[1], c.target[0], c.target[1], c.target[2]);
+        set4(u->trn_out[1], k * c.target[0], k * c.target[1], k * c.target[2]);
         set4(u->trn_out[5], c.bend[0], c.bend[1], c.bend[2]);
         if (c.zero_segment) u->rest_trn[14][1] = 0.0f;
         build(u);
@@ -296,10 +298,11 @@ TEST_F(Pose, ASpaceUnitLowersItsRootAndIgnoresTheTilt) {
     build(u);
     // Node 0: the position + the root offset, turned by the base matrix, then
     // 12 down its own Y.
-    const f32 root[3] = {10.0f, 20.0f + 14.0f - 12.0f, 30.0f};
+    const f32 r = mech_motion_root();
+    const f32 root[3] = {10.0f, 20.0f + r - 12.0f, 30.0f};
     expect_near3(u->parts_mtx[0][3], root, 1e-4f, "root");
     // The feet targets from the lowered root, the legs straight below it.
-    const f32 foot[3] = {10.0f, 20.0f + 14.0f - 12.0f - 13.0f, 30.0f - 3.0f};
+    const f32 foot[3] = {10.0f, 20.0f + r - 12.0f - 13.0f * k, 30.0f - 3.0f * k};
     expect_near3(pl_limb_target(u, 1), foot, 1e-4f, "foot");
     // In space the body below node 0 takes the tilt (the targets do not).
     EXPECT_LT(u->parts_mtx[1][1][1], 0.9f);

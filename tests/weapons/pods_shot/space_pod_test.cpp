@@ -174,7 +174,10 @@ TEST_P(SpacePodStarts, ThrownArmFiresAndDocksWithinTheBound) {
 INSTANTIATE_TEST_SUITE_P(
     Space, SpacePodStarts,
     ::testing::Values(Start{"ahead", "left", 1, 110.0f, 0.0f, 0.0f, 1}, Start{"ahead_up", "up", 0, 110.0f, 0.0f, 0.0f, 0},
-                      Start{"aside_plus_x", "", 2, 20.0f, 100.0f, 0.0f, 0},
+                      // No lock takes a target this far aside: the side rule reads the
+                      // sight point straight ahead, which passes within 1 of the
+                      // waist (bone 1), here just on its right (-x), so arm 1.
+                      Start{"aside_plus_x", "", 2, 20.0f, 100.0f, 0.0f, 1},
                       Start{"aside_minus_x", "right", 3, 20.0f, -100.0f, 0.0f, 0},
                       Start{"behind", "left", 1, -110.0f, 10.0f, 0.0f, 0},
                       Start{"moving", "", 2, 100.0f, -30.0f, 0.4f, 1},

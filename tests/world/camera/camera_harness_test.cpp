@@ -302,10 +302,10 @@ TEST(CameraHarness, WatchMode) {
     });
     add_digest(c, 1200);
     // The seeded draws (the two CPU units lock on each other and fight) give
-    // G02 first, G01 at 540, G00 at 900 and G03 at 1080.
-    run(c, {{100, "watch_g02"}, {560, "watch_g01"}, {920, "watch_g00"}, {1100, "watch_g03"}}, 1200, "watch", [](u32 n) {
+    // G02 first, G00 at 360, G03 at 540 and G01 at 780.
+    run(c, {{100, "watch_g02"}, {380, "watch_g00"}, {560, "watch_g03"}, {800, "watch_g01"}}, 1200, "watch", [](u32 n) {
         const s8 kind = CameraWork[4].use.main.shot_kind;
-        EXPECT_EQ(kind, n == 100 ? 2 : n == 560 ? 1 : n == 920 ? 0 : 3);
+        EXPECT_EQ(kind, n == 100 ? 2 : n == 380 ? 0 : n == 560 ? 3 : 1);
         EXPECT_EQ(Sys->shown_camera[0], 4);
     });
 }

@@ -112,14 +112,15 @@ void put_mech(f32 x, f32 z) {
 
 // ---- type 0x30 outside the campaign: one ship, one mech --------------------------------------
 
-// The ship stands low at kShip heading +Z, the mech entering at (968, 2,
+// The ship stands low at kShip heading +Z (its deck guns, which turn but
+// fire level, about 14 up: a standing mech's body), the mech entering at (968, 2,
 // 1406) 200 off its bow at bearing 0x2000. Turret 0 finds it at once and
 // turns (0x80 an update); its object is shot off at update kTurret0Down,
 // before the turn ends. The battle's hit pairs run only once the opening is
 // over, so the mech is put where the later turrets find it: on the right at
 // 300 for turret 1's first search (301), moved on at 303; on the left at 600
 // for turret 2's (601), standing; ahead at 900 for launcher 3's (901).
-constexpr f32 kShip[3] = {827.0f, 17.0f, 1265.0f};
+constexpr f32 kShip[3] = {827.0f, 9.0f, 1265.0f};
 constexpr f32 kRight[2] = {kShip[0] + 150.0f, kShip[2] + 60.0f};
 constexpr f32 kRightOn[2] = {kShip[0] + 150.0f, kShip[2] + 200.0f};
 constexpr f32 kLeft[2] = {kShip[0] - 150.0f, kShip[2] + 60.0f};
