@@ -307,11 +307,17 @@ TEST(Type0eDash, EndsOnAHit) {
     EXPECT_LE(fall->update, 337u);
 }
 
+// The lock point held 30 straight above the unit, set once the units have
+// moved. Lock state 3 (the attack lock) keeps the next update's target search
+// from taking the lock again, and without a hit entry in `target` the dash
+// does not move the point to the dummy's body beside the unit.
 TEST(Type0eDash, TargetStraightAboveClimbsWithoutNaN) {
     Type0eRun r(0.0f);
     before_move(r, 400, [](u32 n) {
         PlWork* u = pl_work(0);
         hold_lock();
+        u->obj.target = u->obj.target2 = nullptr;
+        u->lock_state = 3;
         for (int i = 0; i < 3; i++) u->lock_point[i] = u->obj.pos[i];
         u->lock_point[1] += 30.0f;
         if (n == 303) enter(u, 48, 5, 7);
