@@ -29,6 +29,7 @@ struct Rec : duel::BodyRec {
     u8 tp0, tp1;
     s8 stance_mot, jump_block;
     s32 yaw, move_dir;
+    bool sighted;   // the sight's candidate is the dummy
 };
 Rec rec_of(u32 n) {
     PlWork* u = pl_work(0);
@@ -47,6 +48,7 @@ Rec rec_of(u32 n) {
     r.jump_block = u->jump_block;
     r.yaw = u->obj.ang[1] & 0xffff;
     r.move_dir = u->move_dir & 0xffff;
+    r.sighted = u->cand_target == &pl_work(1)->obj;
     return r;
 }
 
@@ -143,13 +145,19 @@ TEST(Type11Guns, AGroundBurstEndsWithAnEmptyGun) {
 // Jump held; the take-off crouch lasts until update 360 (melee pressed in it
 // would start the ground family, the hull turning first), so melee is held
 // from 395, with the unit well up, and attack selection picks the air family.
+// The dummy stands 40 behind, between the unit and the camera that follows
+// it: there the sight still takes its body (the aim chooser finds it behind);
+// much nearer the camera it drops below the sight's window, and the aim
+// point would be the sight's far point ahead.
 TEST(Type11Guns, AnAirBurstGoesOnWithAnEmptyGun) {
-    Type11Run r(60.0f, 0x8000, true);
+    Type11Run r(40.0f, 0x8000, true);
     r.d.config.script = "300-470 1 cross\n395-470 1 triangle\n";
     r.d.run(470, [](u32) {
         hold_lock();
         pl_work(0)->weapon[1].rounds = 0;
     });
+    ASSERT_NE(r.at(395), nullptr);
+    ASSERT_TRUE(r.at(395)->sighted) << "the sight takes the dummy behind the unit";
     const Rec* air = r.first([](const Rec& x) { return x.mode_l == 48 && x.act_l == 2; });
     ASSERT_NE(air, nullptr);
     EXPECT_GT(air->update, 395u);
