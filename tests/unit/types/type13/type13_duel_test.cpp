@@ -340,6 +340,15 @@ TEST(Type13Cannon, ElevationStepsThenDecays) {
     if (!harness_compare_trace(r.d.trace, "type13_cannon", "unit/types/type13")) GTEST_SKIP() << "trace baseline written";
 }
 
+// The dummy held with its feet level with the unit's head (node 11), so that
+// the body the cannon aims at stands high above the barrel.
+void raise_dummy_to_head() {
+    const PlWork* u = pl_work(0);
+    PlWork* d = pl_work(1);
+    d->obj.pos[1] = d->obj.old_pos[1] = u->parts_mtx[11][3][1];
+    d->obj.vec[1] = 0.0f;
+}
+
 // A target high above: the elevation settles where the shell's need is met,
 // always within +-0x2000 and by at most 0x400 per update. A barrel standing
 // vertical (the upper body's matrix turned up a quarter) has no horizontal
@@ -360,7 +369,10 @@ TEST(Type13Cannon, HighTargetAndVerticalBarrel) {
         before = u->chest_pitch;
         after = pl13::pl13_cannon_angle(u);
     };
-    r.d.run(340, [](u32) { hold_lock(200.0f); });
+    r.d.run(340, [](u32) {
+        raise_dummy_to_head();
+        hold_lock();
+    });
     const std::vector<u32> shots = r.updates_of("pl13 cannon slot 0 flash");
     ASSERT_EQ(shots.size(), 1u);
     for (const Rec& x : r.recs) {
