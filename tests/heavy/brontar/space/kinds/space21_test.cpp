@@ -100,8 +100,14 @@ TEST(SpaceBrontar21Descent, TheLeverAheadSteersTheDescent) {
         ASSERT_EQ(r.at(n).mode_l, 19);
         const Snap& s = r.at(n);
         // The camera as the state saw it: the camera moves after the units.
+        // Steered, ahead is the camera's of that update; held back, it is
+        // the camera's the descent took its up from, on its first update:
+        // the camera turns on its own while the unit falls (it lags behind,
+        // then swings as the unit sinks below its target), and the held up
+        // does not follow it.
+        const u32 seen = (c == 0 ? below : n) - 2;
         const f32 up[3] = {cam[n - 2][0], cam[n - 2][1], cam[n - 2][2]};
-        const f32 fwd[3] = {cam[n - 2][3], cam[n - 2][4], cam[n - 2][5]};
+        const f32 fwd[3] = {cam[seen][3], cam[seen][4], cam[seen][5]};
         const f32 len = std::sqrt(dot(s.mup, s.mup));
         ASSERT_GT(len, 0.0f);
         const f32 a = dot(s.mup, fwd) / len, d = -dot(s.mup, up) / len;
