@@ -202,10 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         // boost-travels at him: it steps in the air.
         FightCase{"rifle", 0, "0-500 1 up\n640 1 square\n655 1 square\n670 1 square\n685 1 square\n700 1 square\n", 730,
                   708, 9, true, false},
-        // He walks up to it and swings: it steps on the ground.
+        // He walks up to it and swings until it steps on the ground (its
+        // evasion check comes round about every 30 updates and answers a
+        // swing only while he is in front of it).
         FightCase{"melee", 0,
-                  "0-850 1 up\n855 1 triangle\n875 1 triangle\n895 1 triangle\n915 1 triangle\n935 1 triangle\n", 900,
-                  873, 8, false, false},
+                  "0-760 1 up\n765 1 triangle\n785 1 triangle\n805 1 triangle\n825 1 triangle\n845 1 triangle\n"
+                  "865 1 triangle\n885 1 triangle\n905 1 triangle\n",
+                  940, 921, 8, false, false},
         // The bazooka hits it.
         FightCase{"bazooka", 1, "0-500 1 up\n620 1 square\n700 1 square\n760 1 square\n", 880, 783, -1, true, true}),
     [](const auto& i) { return std::string(i.param.name); });
