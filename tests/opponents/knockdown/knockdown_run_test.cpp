@@ -86,10 +86,11 @@ constexpr u32 kUpdates = 1470;
 constexpr u32 kFrameAt = 1300;   // the CPU lying after its roll, the human walking up
 
 std::string script() {
-    // Walk up, then rifle shots every 15 updates until the CPU is down, then
-    // walk up to it.
+    // Walk up, then rifle shots every 15 updates up to the one that knocks
+    // the CPU back (a shell hitting it while it lies would make it choose
+    // again), then walk up to it.
     std::string s = "0-400 1 up\n";
-    for (u32 f = 750; f < 1147; f += 15) s += std::to_string(f) + " 1 square\n";
+    for (u32 f = 837; f <= 1092; f += 15) s += std::to_string(f) + " 1 square\n";
     return s + "1149-1549 1 up\n";
 }
 
