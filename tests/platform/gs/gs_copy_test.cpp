@@ -35,6 +35,7 @@ struct Case {
     u64 clamp = 1;               // CLAMP_1 (1: CLAMP)
     u32 sx0 = 0, sx1 = 639;      // the scissor's columns
     bool linear = false;         // bilinear (TEX1 0x60), else nearest
+    float q = 1.0f;              // every vertex's Q (S and T scaled by it)
 };
 
 // The strip over lines 1-222: columns ending at odd and even x, each
@@ -51,8 +52,8 @@ void draw_copy(const Case& c) {
     prim(4, 0x10 | (c.blend ? 0x40 : 0));
     for (u32 x : xs)
         for (u32 y : {1u, 223u}) {
-            rgba(0x80, 0x80, 0x80, 0x80);
-            st((c.du + 0.5f + (float)x * c.scale) / 1024.0f, (c.dv + 0.5f + (float)y) / 512.0f);  // texel centres
+            rgba(0x80, 0x80, 0x80, 0x80, c.q);
+            st((c.du + 0.5f + (float)x * c.scale) / 1024.0f * c.q, (c.dv + 0.5f + (float)y) / 512.0f * c.q);  // texel centres
             xyz(x, y, 0x123456);
         }
 }
@@ -109,6 +110,14 @@ TEST_P(GsScreenCopy, EveryCaseDrawsAsTheGeneralPath) {
         {.name = "bilinear, repeat past column 1023", .du = 700.0f, .clamp = 0, .linear = true},
         {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
         {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
+        // S stepped by a step that does not add exactly: the sums along a
+        // line round, pixel by pixel.
+        {.name = "0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f},
+        {.name = "bilinear, 0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true},
+        {.name = "bilinear, blended, 1.0137 texels a pixel", .du = 3.1f, .scale = 1.0137f, .blend = true, .linear = true},
+        {.name = "Q 1.5", .q = 1.5f},
+        {.name = "bilinear, Q 37.3, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true, .q = 37.3f},
+        {.name = "Q 0.01, Z24 written", .zpsm = 1, .q = 0.01f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
