@@ -44,6 +44,9 @@ constexpr Rect4 type09_uv[2] = {{0, 32, 384, 56}, {0, 56, 384, 80}};
 // ---- a unit's picture set ----
 constexpr Rect4 type05_nm_uv = {0, 0, 128, 16};
 constexpr Rect4 type05_kx_uv = {0, 16, 128, 128};
+// The screen rows between two cards stacked in one column of the card
+// tables; a card is drawn 56 rows tall, so its last rows lie under the next.
+constexpr int kBriefCardPitch = 44;
 
 // ---- operator face ----
 constexpr Rect4 type04_face_uv = {0, 0, 180, 134};

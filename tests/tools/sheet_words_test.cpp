@@ -257,6 +257,19 @@ TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
     const Texels unit = read4(kxtools::brief_unit_picture(3, 1, 1));
     EXPECT_GT(filled(unit, 0, 0, 128, 16), 0);
     EXPECT_GT(filled(unit, 0, 16, 128, 128), 0);
+    // The card column stacks its cards closer than they are tall: each
+    // unit's card panel ends where the next card's begins (clear below), and
+    // holds no lettering of its own under the name and pilot lines.
+    for (int side = 0; side < 2; side++) {
+        const Texels card = read4(kxtools::brief_unit_picture(3, side, 1));
+        const int panel_end = brief_layout::type05_kx_uv.t + 2 * brief_layout::kBriefCardPitch;
+        EXPECT_EQ(filled(card, 0, panel_end, 128, 128), 0) << side;
+        EXPECT_EQ(filled(card, 0, 16, 128, panel_end), 128 * (panel_end - 16)) << side;
+        std::set<int> tones;
+        for (int v = 16; v < panel_end; v++)
+            for (int u = 0; u < 128; u++) tones.insert(card.at(u, v));
+        EXPECT_EQ(tones.size(), 2u) << side;   // the rim and the body
+    }
     // The card sheet: the titles, items, choices, slot numbers, emblems,
     // digits and marks the card panels draw.
     const int rects[][4] = {{0, 0, 256, 36},    {0, 40, 160, 64},    {0, 64, 168, 88},    {0, 232, 256, 256},

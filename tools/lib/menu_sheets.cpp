@@ -809,12 +809,21 @@ std::vector<std::uint8_t> brief_map_picture(int stage, std::uint32_t tag) {
     return tim2_write(p);
 }
 
+// A unit's briefing pictures: the name line, and the card's panel that the
+// emblem, label, name and pilot lines are drawn over. The card is drawn at
+// half height and the briefing stacks its cards kBriefCardPitch rows apart,
+// so the panel fills only that many drawn rows (twice as many texels) and
+// is clear below: the next card's panel starts where this one ends. The
+// panel holds no words of its own (the lines over it say what it is); the
+// side's tone tells the two sides' cards apart.
 std::vector<std::uint8_t> brief_unit_picture(int type, int side, std::uint32_t tag) {
     using namespace brief_layout;
-    const std::vector<SheetCell> cells = {
+    const int panel_end = type05_kx_uv.t + 2 * kBriefCardPitch;
+    std::vector<SheetCell> cells = {
         {type05_nm_uv.l, type05_nm_uv.t, type05_nm_uv.r, type05_nm_uv.b, unit_name(type)},
-        {type05_kx_uv.l, type05_kx_uv.t, type05_kx_uv.r, type05_kx_uv.b, unit_name(type) + " " + faction_name(side)},
+        {type05_kx_uv.l, type05_kx_uv.t, type05_kx_uv.r, panel_end, ""},
     };
+    cells.back().ground = side & 1 ? 5 : 0;
     return labelled_sheet(kUnitW, kUnitH, cells, tag);
 }
 
