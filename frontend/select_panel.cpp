@@ -1139,11 +1139,14 @@ EE_PLACE(0x00B50000, EE_WIN_END, EE_SELECT_EYES, kEyeStrips * kEyeVerts * kEyeVe
 u32 eye_model_data(s32 n) {
     const u32 at = EE_SELECT_EYES + u32(n) * kEyeVerts * kEyeVertBytes;
     f32* v = ee_as<f32>(at);
-    // The selection models' heads: centre y -1.4 (the model hangs down -y
-    // from its origin), half size 0.7 + 0.06 (n mod 5), fronts toward +z.
+    // The selection models' heads: centre y -3.65 (the model hangs down -y
+    // from its origin), half size 0.525 + 0.045 (n mod 5), fronts toward +z.
+    // The glows are drawn translated by the glow transform (y -1.67): they
+    // sit that much higher, so that they land on the head.
     const bool glow = n >= 16;
-    const f32 head = glow ? 0.82f : 0.7f + 0.06f * f32(n % 5);
-    const f32 hx = glow ? 1.3f : head * 0.9f, hy = glow ? 0.55f : 0.3f, y = -1.4f, z = head + 0.05f;
+    const f32 head = glow ? 0.62f : 0.525f + 0.045f * f32(n % 5);
+    const f32 hx = glow ? 1.0f : head * 0.9f, hy = glow ? 0.42f : 0.22f;
+    const f32 y = glow ? -3.65f + 1.67f : -3.65f, z = head + 0.05f;
     for (s32 i = 0; i < kEyeVerts; i++) {
         f32* q = v + 16 * i;
         const f32 sx = (i & 2) ? 1.0f : -1.0f, sy = (i & 1) ? 1.0f : -1.0f;

@@ -598,8 +598,12 @@ Bytes flat_pictures(int n, u32 tag) {
 }
 
 // Selection model n (files 28 to 46): one untextured part, a figure of boxes
-// about 11 units tall hanging from its origin, the top of its head (the
-// screen's view has up +y, so the figure runs down -y), its front +z. Its
+// 8.4 units tall hanging 2.6 below its origin (the screen's view has up +y,
+// so the figure runs down -y), its front +z. The selection screen rests the
+// origin about 11.5 above its eye, 17 ahead and a little left, looking
+// slightly up: so placed, the figure stands from under the header to the
+// bottom band in the screen's left part, its head at y -3.65 where the
+// screen's eye strips sit. Its
 // build and colour tell the models apart (shoulders and head widen with n,
 // the colour steps round a wheel). Model 18 is the extra part some types add:
 // a pack of two upright boxes behind the shoulders.
@@ -613,24 +617,24 @@ std::vector<u8> select_model(int n) {
     const float* c = hue[n % 6];
     const float light[4] = {c[0] / 2 + 64, c[1] / 2 + 64, c[2] / 2 + 64, 128};
     auto box = [&](float x, float y, float z, float hx, float hy, float hz, const float* col) {
-        // The figure below stands 5.6 high on y 0; drawn twice as large
-        // with its top at the origin.
-        constexpr float k = 2.0f, top = 5.6f;
-        const float centre[3] = {k * x, k * (y - top), k * z}, half[3] = {k * hx, k * hy, k * hz};
+        // The figure below stands 5.6 high on y 0; drawn 1.5 times as large
+        // with its top 2.6 below the origin.
+        constexpr float k = 1.5f, top = 5.6f, drop = 2.6f;
+        const float centre[3] = {k * x, k * (y - top) - drop, k * z}, half[3] = {k * hx, k * hy, k * hz};
         p.entries.push_back(pmf_box_entry(centre, half, 2, col));
     };
     if (n == 18) {
         box(-0.6f, 4.2f, 0.8f, 0.35f, 0.9f, 0.35f, light);
         box(0.6f, 4.2f, 0.8f, 0.35f, 0.9f, 0.35f, light);
     } else {
-        const float sh = 1.1f + 0.05f * float(n % 7), head = 0.35f + 0.03f * float(n % 5);
-        box(0, 3.6f, 0, sh, 0.9f, 0.6f, c);                      // chest
-        box(0, 2.4f, 0, 0.6f, 0.5f, 0.45f, light);               // waist
+        const float sh = 0.8f + 0.04f * float(n % 7), head = 0.35f + 0.03f * float(n % 5);
+        box(0, 3.7f, 0, sh, 0.8f, 0.55f, c);                     // chest
+        box(0, 2.65f, 0, 0.5f, 0.3f, 0.4f, light);               // waist
         box(0, 4.9f, 0, head, head, head, light);                // head
-        box(-sh - 0.35f, 3.2f, 0, 0.3f, 1.1f, 0.3f, c);          // arms
-        box(sh + 0.35f, 3.2f, 0, 0.3f, 1.1f, 0.3f, c);
-        box(-0.45f, 1.0f, 0, 0.3f, 1.0f, 0.35f, c);              // legs
-        box(0.45f, 1.0f, 0, 0.3f, 1.0f, 0.35f, c);
+        box(-sh - 0.32f, 3.3f, 0, 0.25f, 1.1f, 0.28f, c);        // arms
+        box(sh + 0.32f, 3.3f, 0, 0.25f, 1.1f, 0.28f, c);
+        box(-0.4f, 1.2f, 0, 0.28f, 1.2f, 0.32f, c);              // legs
+        box(0.4f, 1.2f, 0, 0.28f, 1.2f, 0.32f, c);
     }
     m.parts.push_back(p);
     return pmf_write(m);
