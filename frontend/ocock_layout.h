@@ -166,5 +166,12 @@ constexpr WakuTable kWakuT;
 constexpr int point_page(int p) { return p == 12 ? 0 : p == 13 ? 1 : p < 12 ? 0 : 1; }
 constexpr int point_x(int p) { return 60 + ((p < 12 ? p : p - 13) % 4) * 150; }
 constexpr int point_y(int p) { return 30 + ((p < 12 ? p : p - 13) / 4) * 60; }
+// The first mission of each stage point (0 for the page-switch points 12
+// and 13): its stage is the stage the point stands for.
+constexpr int point_first_mission(int p) {
+    constexpr int first[25] = {10, 20, 14, 24, 30, 40, 48, 52, 60, 62, 64, 70, 0,
+                               0,  72, 80, 82, 84, 86, 88, 90, 92, 94, 74, 76};
+    return p >= 0 && p < 25 ? first[p] : 10;
+}
 
 }  // namespace ocock_layout

@@ -425,11 +425,9 @@ struct Type02 {
             v[p][0] = u16(point_page(p));
             v[p][1] = u16(point_x(p));
             v[p][2] = u16(point_y(p));
-            v[p][3] = u16(p == 12 || p == 13 ? 127 : misn_layout::stage(0, p < 25 ? kFirstMission[p] : 10));
+            v[p][3] = u16(p == 12 || p == 13 ? 127 : misn_layout::stage(0, point_first_mission(p)));
         }
     }
-    static constexpr int kFirstMission[25] = {10, 20, 14, 24, 30, 40, 48, 52, 60, 62, 64, 70, 0,
-                                              0,  72, 80, 82, 84, 86, 88, 90, 92, 94, 74, 76};
 };
 constexpr Type02 kType02;
 // Ring places: view-space x and y at z -1.0 of the points other than 12 and

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/one_misn_layout.h"
 #include "battle/tutorial_window.h"
 #include "demo/sby_face.h"
 #include "demo/sort_opening.h"
@@ -187,6 +188,63 @@ TEST(SheetWords, CampaignSheetsHoldWords) {
         if (ocock1_layout::kUv.v[k].label) check(ocock1_layout::kUv.v[k], "garage", k);
     // The map itself below the header band has texels on both pages.
     for (const Texels& t : pages) EXPECT_GT(filled(t, 0, 40, ocock_layout::kMapW, ocock_layout::kMapH), 0);
+}
+
+// The map pages read as a map: every texel of the map below the header band
+// opaque, sea and land both wide; each point of the page stands on its
+// area (land in its stage's ground tone, or a space patch for a space
+// stage), not on the sea; the two pages differ.
+TEST(SheetWords, CampaignMapPagesShowLandSeaAndTheirPoints) {
+    using namespace ocock_layout;
+    std::vector<std::uint8_t> files[2];
+    for (int page = 0; page < 2; page++) {
+        SCOPED_TRACE(page);
+        files[page] = kxtools::campaign_map_picture(page, 1);
+        const std::vector<std::uint8_t>& file = files[page];
+        const Texels t = read4(file);
+        const int area = kMapW * (kMapH - kxtools::kMapTop);
+        EXPECT_EQ(filled(t, 0, kxtools::kMapTop, kMapW, kMapH), area);
+        int sea = 0, land = 0;
+        for (int v = kxtools::kMapTop; v < kMapH; v++)
+            for (int u = 0; u < kMapW; u++) {
+                const int i = t.at(u, v);
+                sea += i == kxtools::kMapSea || i == kxtools::kMapGrid;
+                land += i >= kxtools::kMapLand;
+            }
+        EXPECT_GT(sea, area / 10);
+        EXPECT_GT(land, area / 4);
+        const std::size_t clut = file.size() - 64;
+        auto colour = [&](int i) {
+            const std::size_t at = clut + 4 * std::size_t(i);
+            return std::uint32_t(file[at]) | std::uint32_t(file[at + 1]) << 8 | std::uint32_t(file[at + 2]) << 16;
+        };
+        // With more ground looks on a page than it has tones, the later
+        // looks take the nearest tone.
+        std::set<std::uint32_t> looks;
+        for (int p = 0; p < 25; p++)
+            if (point_page(p) == page && p != 12 && p != 13)
+                looks.insert(kxtools::stage_map_colours(misn_layout::stage(0, point_first_mission(p))).ground_a);
+        const bool own_tones = looks.size() <= std::size_t(kxtools::kMapTones);
+        std::set<int> tones;
+        for (int p = 0; p < 25; p++) {
+            if (point_page(p) != page || p == 12 || p == 13) continue;
+            SCOPED_TRACE(p);
+            const int u = (point_x(p) + 4) * kMapW / 640, v = (point_y(p) + 4) * kMapH / 224;
+            const int i = t.at(u, v);
+            const kxtools::StageMapColours look = kxtools::stage_map_colours(misn_layout::stage(0, point_first_mission(p)));
+            if (look.space) {
+                EXPECT_TRUE(i == kxtools::kMapSpace || i == kxtools::kMapStar) << i;
+            } else {
+                ASSERT_GE(i, kxtools::kMapLand);
+                tones.insert(i);
+                if (own_tones) {
+                    EXPECT_EQ(colour(i), look.ground_a);
+                }
+            }
+        }
+        EXPECT_GE(tones.size(), 2u);
+    }
+    EXPECT_NE(files[0], files[1]);
 }
 
 // The header's digits and small digits: figures on clear texels (the

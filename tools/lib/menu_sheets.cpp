@@ -1,6 +1,7 @@
 #include "tools/lib/menu_sheets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 
@@ -393,8 +394,7 @@ void figure(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1
 // Every cell (end exclusive) a flat ground of its own colour with a rim, its
 // words written in it; clear cells hold only their words; the rest of the
 // picture is transparent.
-std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false,
-                                bool eight_bit = false) {
+std::vector<std::uint8_t> sheet_texels(int w, int h, const Cell* cells, int n) {
     std::vector<std::uint8_t> px(std::size_t(w) * std::size_t(h), 0);
     for (int k = 0; k < n; k++) {
         const Cell& c = cells[k];
@@ -429,6 +429,25 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         }
         if (c.label && *c.label) letter(px, w, u0, v0, u1, v1, c.label, c.flags, kInk, kEdge);
     }
+    return px;
+}
+
+// A 4-bit picture of colour indices, colour 0 the file's tag (transparent).
+std::vector<std::uint8_t> write4(const std::vector<std::uint8_t>& px, int w, int h, std::uint32_t tag,
+                                 const std::uint32_t (&colours)[16]) {
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
+    for (int i = 0; i < 16; i++) {
+        const std::uint32_t c = i == 0 ? tag & 0xffffffu : colours[i];
+        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
+    }
+    return tim2_write(p);
+}
+
+std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uint32_t tag, bool direct16 = false,
+                                bool eight_bit = false) {
+    const std::vector<std::uint8_t> px = sheet_texels(w, h, cells, n);
     if (direct16) {   // 16-bit texels (ABGR 1555), no CLUT
         Tim2Picture p = tim2_pattern(TIM2_16, w, h, 1, 3, 0);
         for (std::size_t i = 0; i < px.size(); i++) {
@@ -453,14 +472,9 @@ std::vector<std::uint8_t> sheet(int w, int h, const Cell* cells, int n, std::uin
         }
         return tim2_write(p);
     }
-    Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
-    std::fill(p.pixels.begin(), p.pixels.end(), 0);
-    for (std::size_t i = 0; i < px.size(); i++) p.pixels[i / 2] |= std::uint8_t((px[i] & 15) << ((i & 1) * 4));
-    for (int i = 0; i < 16; i++) {
-        const std::uint32_t c = i == 0 ? tag & 0xffffffu : cell_colour(i);   // 0: the file's tag, fully transparent
-        for (int b = 0; b < 4; b++) p.clut[std::size_t(i) * 4 + std::size_t(b)] = std::uint8_t(c >> (8 * b));
-    }
-    return tim2_write(p);
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; i++) colours[i] = cell_colour(i);
+    return write4(px, w, h, tag, colours);
 }
 
 }  // namespace
@@ -872,6 +886,7 @@ std::vector<std::uint8_t> card_sheet_picture(int language, std::uint32_t tag) {
 }  // namespace kxtools
 
 #include "frontend/ocock1_layout.h"
+#include "battle/one_misn_layout.h"
 #include "frontend/ocock_layout.h"
 
 namespace kxtools {
@@ -913,28 +928,103 @@ std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag) {
     return labelled_sheet(kSheetW, kSheetH, cells, tag);
 }
 
-// A map page: the 512 x 320 map (clear under the header band) as a plain
-// ground with the page's points marked at their screen places (scaled to
-// the picture), the point names and the difficulty captions below.
+// A map page: the 512 x 320 map picture (clear under the header band) and
+// the page's point names and difficulty captions below it. The map is drawn
+// from the points of the page: each ground point the middle of an area of
+// land in its stage's ground tone (a wavy coast of its own size, sand along
+// the shore, dark lines where two areas meet), each space point a patch of
+// starry dark, the rest sea under a chart grid.
 std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag) {
     using namespace ocock_layout;
-    std::vector<SheetCell> cells;
-    // The rows under the screen's header band (y 0 to 28) stay clear.
-    cells.push_back({0, 40, kMapW, kMapH, "", kCellPlain});
-    for (int p = 0; p < 25; p++) {
-        if (point_page(p) != page) continue;
-        const int u = point_x(p) * kMapW / 640, v = point_y(p) * kMapH / 224;
-        cells.push_back({std::max(u - 6, 0), std::max(v - 6, 0), std::min(u + 6, kMapW), std::min(v + 6, kMapH), ""});
-    }
+    std::vector<Cell> words;
+    std::vector<std::string> labels;   // kept alive for the cells
+    auto word = [&](int u0, int v0, int u1, int v1, std::string w) {
+        labels.push_back(std::move(w));
+        words.push_back({u0, v0, u1, v1, nullptr, 0u, 0});   // one ground: colours 5 to 15 are the map's
+    };
     for (int k = 0; k < kUvs; k++) {
         const Uv& c = kUv.v[k];
-        if (c.sheet == 1 && k != 49 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, false)});
+        if (c.sheet == 1 && k != 49 && c.label) word(c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, false));
     }
     for (int k = 0; k < ocock1_layout::kUvs; k++) {
         const ocock1_layout::Uv& c = ocock1_layout::kUv.v[k];
-        if (c.sheet == 1 && c.label) cells.push_back({c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, true)});
+        if (c.sheet == 1 && c.label) word(c.u0, c.v0, c.u1, c.v1, campaign_words(k, c.label, true));
     }
-    return labelled_sheet(kSheetW, kSheetH, cells, tag);
+    for (std::size_t i = 0; i < words.size(); i++) words[i].label = labels[i].c_str();
+    std::vector<std::uint8_t> px = sheet_texels(kSheetW, kSheetH, words.data(), int(words.size()));
+
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; i++) colours[i] = cell_colour(i);
+    colours[kMapSea] = rgb(34, 66, 118);
+    colours[kMapGrid] = rgb(52, 88, 140);
+    colours[kMapCoast] = rgb(186, 170, 116);
+    colours[kMapBorder] = rgb(44, 40, 30);
+    colours[kMapSpace] = rgb(12, 12, 32);
+    colours[kMapStar] = rgb(220, 220, 236);
+    // The page's points: screen place (the mark's middle), area size, tone.
+    struct Area {
+        float x, y, r;
+        bool space;
+        int tone;
+    };
+    std::vector<Area> areas;
+    std::vector<std::uint32_t> tones;
+    for (int p = 0; p < 25; p++) {
+        if (point_page(p) != page || p == 12 || p == 13) continue;
+        const StageMapColours look = stage_map_colours(misn_layout::stage(0, point_first_mission(p)));
+        const std::uint32_t ground = look.ground_a | 0x80u << 24;
+        int tone = -1;
+        for (std::size_t t = 0; t < tones.size(); t++)
+            if (tones[t] == ground) tone = int(t);
+        if (tone < 0 && !look.space) {
+            if (int(tones.size()) < kMapTones) {
+                tone = int(tones.size());
+                tones.push_back(ground);
+            } else {   // the nearest tone already taken
+                auto d = [&](std::uint32_t a) {
+                    int s = 0;
+                    for (int b = 0; b < 24; b += 8) s += std::abs(int(a >> b & 0xff) - int(ground >> b & 0xff));
+                    return s;
+                };
+                tone = 0;
+                for (int t = 1; t < kMapTones; t++)
+                    if (d(tones[std::size_t(t)]) < d(tones[std::size_t(tone)])) tone = t;
+            }
+        }
+        areas.push_back({float(point_x(p) + 4), float(point_y(p) + 4), 58.0f + float((p * 37) % 23), look.space,
+                         std::max(tone, 0)});
+    }
+    for (std::size_t t = 0; t < tones.size(); t++) colours[kMapLand + t] = tones[t];
+    for (int v = kMapTop; v < kMapH; v++)
+        for (int u = 0; u < kMapW; u++) {
+            // In screen pixels, so that the areas are round on the screen.
+            const float x = (float(u) + 0.5f) * 640.0f / float(kMapW), y = (float(v) + 0.5f) * 224.0f / float(kMapH);
+            float best = 1e9f, second = 1e9f;
+            int at = -1;
+            for (std::size_t i = 0; i < areas.size(); i++) {
+                const Area& a = areas[i];
+                const float dx = x - a.x, dy = y - a.y, th = std::atan2(dy, dx);
+                const float r = a.r + 7.0f * std::sin(3.0f * th + float(i)) + 4.0f * std::sin(7.0f * th + 2.0f * float(i));
+                const float s = std::sqrt(dx * dx + dy * dy) / r;
+                if (s < best) second = best, best = s, at = int(i);
+                else if (s < second) second = s;
+            }
+            std::uint8_t t = (u % 32 == 0 || v % 32 == 0) ? kMapGrid : kMapSea;
+            if (at >= 0 && best < 1.0f) {
+                const Area& a = areas[std::size_t(at)];
+                if (a.space) {
+                    const std::uint32_t h = std::uint32_t(u) * 73856093u ^ std::uint32_t(v) * 19349663u;
+                    t = (h * 2654435761u) >> 26 == 0 ? kMapStar : kMapSpace;
+                    if (best > 0.95f) t = kMapBorder;
+                } else {
+                    t = std::uint8_t(kMapLand + a.tone);
+                    if (best > 0.92f) t = kMapCoast;
+                }
+                if (second < 1.0f && second - best < 0.035f) t = kMapBorder;
+            }
+            px[std::size_t(v) * kSheetW + std::size_t(u)] = t;
+        }
+    return write4(px, kSheetW, kSheetH, tag, colours);
 }
 
 }  // namespace kxtools

@@ -51,8 +51,14 @@ std::vector<SheetCell> keyboard_label_cells();
 // The campaign screen parts (texture 0 of the campaign packs): the mouth
 // cells "Mgf" of face group g and mouth frame f, and the decide prompt "OK".
 std::vector<std::uint8_t> campaign_parts_picture(std::uint32_t tag);
-// A campaign map page (0 or 1), 512 x 512: the map picture with the page's
-// points at the top, its names and captions below.
+// A campaign map page (0 or 1), 512 x 512: the map picture of the page's
+// points at the top (rows kMapTop to 320: sea, the points' land areas in
+// their stages' ground tones, space patches), its names and captions below.
+// Its colours: 0 clear, 1 to 4 the words' (outline, ink, rim, ground), then
+// the map's.
+constexpr int kMapTop = 40, kMapTones = 5;
+constexpr std::uint8_t kMapSea = 5, kMapGrid = 6, kMapCoast = 7, kMapBorder = 8, kMapSpace = 9, kMapStar = 10,
+                       kMapLand = 11;   // kMapLand + t: land tone t
 std::vector<std::uint8_t> campaign_map_picture(int page, std::uint32_t tag);
 // A pilot face of the campaign (256 x 192): one face cell over the face's
 // rectangle (256 x 192 for faces 80 to 82, 180 x 134 for the others), its
