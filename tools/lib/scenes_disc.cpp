@@ -292,8 +292,16 @@ constexpr s8 kSortieKindsOf[kSorties][2] = {{0, 4}, {1, 10}, {1, 9}, {1, 7}, {1,
 
 int set_piece_parts(int kind) { return 1 + kind % 4; }
 
+// How far below its origin a hangar or carrier piece (kinds 0 to 3) has the
+// floor the stand-by scene stands on (the scene's height 0): the pieces
+// stand 200 (kinds 0 and 3) or 400 (kinds 1 and 2) above it.
+float set_piece_floor_depth(int kind) { return kind == 1 || kind == 2 ? 400.0f : 200.0f; }
+
 // A stand-by set piece's model: its parts, part i at (i, 0, 0), each a small
-// textured square the VU1 programs draw.
+// textured square the VU1 programs draw. The hangar and carrier pieces
+// (kinds 0 to 3) carry the scene's ground in part 0 as a battle stage has
+// one: a deck 960 across of 60-wide plates in two greys, its top on the
+// scene's floor, with a raised rim of darker plates round it.
 Bytes set_piece_model(int kind) {
     PmfModelDesc m;
     m.texture_use = true;
@@ -302,6 +310,20 @@ Bytes set_piece_model(int kind) {
         p.program = 0;
         p.offset[0] = float(i);
         p.entries = {{-1, 0, 0, 1}, {1, 2, 0, 4}};
+        if (i == 0 && kind >= 0 && kind <= 3) {
+            const float top = -set_piece_floor_depth(kind), plate = 60.0f;
+            const float tone[3][4] = {{104, 106, 110, 128}, {62, 66, 74, 128}, {44, 46, 52, 128}};
+            constexpr int kPlates = 16;
+            for (int a = 0; a < kPlates; a++)
+                for (int b = 0; b < kPlates; b++) {
+                    const bool rim = a == 0 || b == 0 || a == kPlates - 1 || b == kPlates - 1;
+                    const float h = rim ? 3.0f : 1.0f;
+                    const float centre[3] = {(float(a) - (kPlates - 1) / 2.0f) * plate, top - 1.0f + h,
+                                             (float(b) - (kPlates - 1) / 2.0f) * plate};
+                    const float half[3] = {plate / 2, h, plate / 2};
+                    p.entries.push_back(pmf_box_entry(centre, half, 2, tone[rim ? 2 : (a + b) & 1]));
+                }
+        }
         m.parts.push_back(p);
     }
     m.materials = {0};
