@@ -995,6 +995,8 @@ void trans09_models(const Pset01Area& a) {
 
 // ---- type 10: unit model ----
 
+}  // namespace
+
 const f32 pset01_mobile_float0a[22][3] = {
     {-3.264f, 11.5f, -17.0f}, {-3.264f, 11.2f, -17.0f}, {-3.264f, 11.8f, -17.0f}, {-3.264f, 11.0f, -17.0f},
     {-3.264f, 11.4f, -17.0f}, {-3.264f, 11.4f, -17.0f}, {-3.264f, 10.8f, -17.0f}, {-3.264f, 11.6f, -17.0f},
@@ -1003,6 +1005,8 @@ const f32 pset01_mobile_float0a[22][3] = {
     {-4.015f, 9.864f, -23.376f}, {-3.264f, 11.0f, -17.0f}, {-3.264f, 13.664f, -21.109f}, {-3.264f, 12.2f, -17.0f},
     {-3.264f, 11.9f, -17.0f}, {-3.264f, 11.0f, -17.0f},
 };
+
+namespace {
 
 bool model_loaded(s32 model) { return model >= 0 && (sw()->model_mask >> model & 1); }
 

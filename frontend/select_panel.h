@@ -29,6 +29,8 @@ extern const s8 pset01_tex_cnt05[5][4][3];
 extern const s8 pset01_team_tbl[22];
 // Model number, eye strips 1 and 2, colour set, per unit type 0 to 21.
 extern const s8 pset01_model_para0a[22][4];
+// The unit model's resting position per unit type (side 0; side 1 mirrors x).
+extern const f32 pset01_mobile_float0a[22][3];
 // Five colour sets of three keys, each two RGB colours.
 extern const u8 pset01_col_tbl0a[5][3][6];
 extern const s8 pset01_weap_data09[6];

@@ -629,21 +629,19 @@ Bytes flat_pictures(int n, u32 tag) {
 // build and colour tell the models apart (shoulders and head widen with n,
 // the colour steps round a wheel). Model 18 is the extra part some types add:
 // a pack of two upright boxes behind the shoulders.
-namespace {
-std::vector<u8> select_model(int n) {
-    PmfModelDesc m;
-    PmfPartDesc p;
-    p.program = 0;
+std::vector<SelectModelBox> select_model_boxes(int n) {
+    std::vector<SelectModelBox> out;
     const float hue[6][4] = {{128, 40, 40, 128}, {40, 128, 40, 128}, {40, 40, 128, 128},
                              {128, 128, 40, 128}, {40, 128, 128, 128}, {128, 40, 128, 128}};
-    const float* c = hue[n % 6];
+    const float* c = hue[((n % 6) + 6) % 6];
     const float light[4] = {c[0] / 2 + 64, c[1] / 2 + 64, c[2] / 2 + 64, 128};
     auto box = [&](float x, float y, float z, float hx, float hy, float hz, const float* col) {
         // The figure below stands 5.6 high on y 0; drawn 1.5 times as large
         // with its top 2.6 below the origin.
         constexpr float k = 1.5f, top = 5.6f, drop = 2.6f;
-        const float centre[3] = {k * x, k * (y - top) - drop, k * z}, half[3] = {k * hx, k * hy, k * hz};
-        p.entries.push_back(pmf_box_entry(centre, half, 2, col));
+        SelectModelBox b{{k * x, k * (y - top) - drop, k * z}, {k * hx, k * hy, k * hz}, {}};
+        std::copy(col, col + 4, b.colour);
+        out.push_back(b);
     };
     if (n == 18) {
         box(-0.6f, 4.2f, 0.8f, 0.35f, 0.9f, 0.35f, light);
@@ -658,6 +656,15 @@ std::vector<u8> select_model(int n) {
         box(-0.4f, 1.2f, 0, 0.28f, 1.2f, 0.32f, c);              // legs
         box(0.4f, 1.2f, 0, 0.28f, 1.2f, 0.32f, c);
     }
+    return out;
+}
+
+namespace {
+std::vector<u8> select_model(int n) {
+    PmfModelDesc m;
+    PmfPartDesc p;
+    p.program = 0;
+    for (const SelectModelBox& b : select_model_boxes(n)) p.entries.push_back(pmf_box_entry(b.centre, b.half, 2, b.colour));
     m.parts.push_back(p);
     return pmf_write(m);
 }

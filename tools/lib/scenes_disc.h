@@ -22,6 +22,13 @@ constexpr int kScenesDiscTitleMechPictures = 5;  // file 54
 constexpr int kScenesDiscSetPieceParts[3] = {4, 15, 4};   // opening set pieces 47, 48, 49
 constexpr int kScenesDiscMechParts = 32;        // file 24 (file 25 is unit type 0x04's model)
 
+// The boxes of selection model n (files 28 + n): centre, half sizes and
+// colour in the model's own space (up +y, front +z).
+struct SelectModelBox {
+    float centre[3], half[3], colour[4];
+};
+std::vector<SelectModelBox> select_model_boxes(int n);
+
 // The model container the disc holds for a set piece of `parts` parts.
 std::vector<u8> scenes_disc_model(int parts, bool textured);
 
