@@ -300,8 +300,8 @@ float set_piece_floor_depth(int kind) { return kind == 1 || kind == 2 ? 400.0f :
 // A stand-by set piece's model: its parts, part i at (i, 0, 0), each a small
 // textured square the VU1 programs draw. The hangar and carrier pieces
 // (kinds 0 to 3) carry the scene's ground in part 0 as a battle stage has
-// one: a deck 960 across of 60-wide plates in two greys, its top on the
-// scene's floor, with a raised rim of darker plates round it.
+// one: a deck 960 across of 60-wide plates in two greys, its top just under
+// the scene's floor, with a raised rim of darker plates round it.
 Bytes set_piece_model(int kind) {
     PmfModelDesc m;
     m.texture_use = true;
@@ -316,9 +316,12 @@ Bytes set_piece_model(int kind) {
             constexpr int kPlates = 16;
             for (int a = 0; a < kPlates; a++)
                 for (int b = 0; b < kPlates; b++) {
+                    // The plates' tops a hair under the floor, so that the
+                    // shadows and feet on the floor stay above them; the rim
+                    // stands 2 over it.
                     const bool rim = a == 0 || b == 0 || a == kPlates - 1 || b == kPlates - 1;
-                    const float h = rim ? 3.0f : 1.0f;
-                    const float centre[3] = {(float(a) - (kPlates - 1) / 2.0f) * plate, top - 1.0f + h,
+                    const float h = rim ? 3.0f : 1.0f, up = rim ? 2.0f : -0.1f;
+                    const float centre[3] = {(float(a) - (kPlates - 1) / 2.0f) * plate, top + up - h,
                                              (float(b) - (kPlates - 1) / 2.0f) * plate};
                     const float half[3] = {plate / 2, h, plate / 2};
                     p.entries.push_back(pmf_box_entry(centre, half, 2, tone[rim ? 2 : (a + b) & 1]));
