@@ -19,6 +19,7 @@
 #include "platform/vu1.h"
 #include "vu1/vu1_programs.h"
 #include "vu1/vu1_work.h"
+#include "tests/common/vu1_reset.h"
 
 namespace {
 
@@ -480,17 +481,9 @@ void BM_Vif1StripEntries(benchmark::State& state) {
     const u32 prog = u32(state.range(0));
     const s32 code = s32(state.range(1));
     constexpr u32 kVerts = 60, kEntries = 16;
-    kx_log_set_quiet(true);
-    kx_kernel_reset();
-    kx_vclock_reset();
-    ee_memory_reset();
-    kx_dma_reset();
-    vu1_reset();
-    vu1_work_reset();
-    Now_micro_code = -1;
+    kx_test_vu1_reset();
     GifSink old = gif_set_sink(sink_write);
-    DmaChan* c = sceDmaGetChan(1);
-    c->chcr |= DMA_CHCR_TTE | DMA_CHCR_TIE;
+    DmaChan* c = kx_test_vu1_channel();
     sceDmaSend(c, cpMdlAddVU1MicroCode(s32(prog)));
     auto f = [](f32 v) {
         u32 u;

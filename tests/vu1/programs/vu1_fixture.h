@@ -18,6 +18,7 @@
 #include "platform/vu1.h"
 #include "vu1/vu1_programs.h"
 #include "vu1/vu1_work.h"
+#include "tests/common/vu1_reset.h"
 
 using RegWrite = std::pair<u32, u64>;
 extern std::vector<RegWrite> g_writes;
@@ -37,18 +38,10 @@ inline f32 bitsf(u32 u) {
 class Vu1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        kx_log_set_quiet(true);
-        kx_kernel_reset();
-        kx_vclock_reset();
-        ee_memory_reset();
-        kx_dma_reset();
-        vu1_reset();
-        vu1_work_reset();
-        Now_micro_code = -1;
+        kx_test_vu1_reset();
         g_writes.clear();
         gif_set_sink(record_write);
-        DmaChan* c = sceDmaGetChan(1);
-        c->chcr |= DMA_CHCR_TTE | DMA_CHCR_TIE;
+        kx_test_vu1_channel();
     }
     void TearDown() override { gif_set_sink(nullptr); }
 
