@@ -90,7 +90,8 @@ bool placeholder(const std::string& s) {
         "LIGHT [0-9]+|FLAME [0-9]+|FLARE [0-9]+|KX [0-9]+|WP [0-9]+|TITLE [AB]|CLOUD|PUFF|GLINT|GLOW|STREAK|"
         "FACE [0-9]+|HEADING [0-9]+|LESSON .*|TEXT [0-9]+|THIRD LINE|[0-9]+ M[0-9] [AB]|UP|DN|LT|RT|SH|ML|JP|ST|"
         "TITLE ?[0-9]+|ROW ?[0-9]+|SPARE ?[0-9]*|BG .*|PIP ?[0-9]*|BAR|SEP|PCT|LEVEL ?[0-9]+|INSIGNIA ?[0-9]+|"
-        "CLASS ?[0-9]+|SECOND PAGE|RESULT DONE|FINAL TOTAL)$");
+        "CLASS ?[0-9]+|SECOND PAGE|RESULT DONE|FINAL TOTAL|TABLE TITLE|FACTION TITLE|SIDE LABEL ?[0-9]*|"
+        "COMMENT ?[0-9]*|GLOBE|CAP|RANK ?[0-9]+|END ?[0-9]+|SIDE ?[0-9]+)$");
     return std::regex_match(s, tag);
 }
 
@@ -603,10 +604,37 @@ TEST(SheetWords, CampaignResultSheetsHoldWords) {
     EXPECT_EQ(signs, (std::vector<std::string>{".", "%", "x", ":", "0"}));   // cells 29, 30, 37, 66, 67
 }
 
+// The ranking screens' sheets: every cell drawn, no tag; the ranks'
+// ordinal endings, the factions' initials and names, and the seven
+// comments, which name the side ahead or say the two are even.
+TEST(SheetWords, RankingSheetsHoldTheirWords) {
+    std::vector<std::string> endings, comments;
+    for (int sheet = 0; sheet < 3; sheet++) {
+        SCOPED_TRACE(sheet);
+        const std::vector<SheetCell> cells = kxtools::ranking_sheet_cells(sheet);
+        const Texels t = read4(kxtools::ranking_sheet(sheet, 1));
+        ASSERT_FALSE(cells.empty());
+        for (const SheetCell& c : cells) {
+            EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0) << c.label << " " << c.u0 << "," << c.v0;
+            const bool ending = c.label.size() == 2 && c.u1 - c.u0 == 40 && c.v1 - c.v0 == 32;
+            if (ending) endings.push_back(c.label);
+            else EXPECT_FALSE(placeholder(c.label)) << c.label;
+            if (sheet == 2) comments.push_back(c.label);
+        }
+    }
+    EXPECT_EQ(endings, (std::vector<std::string>{"ST", "ND", "RD", "TH", "TH", "TH", "TH", "TH"}));
+    ASSERT_EQ(comments.size(), 7u);
+    const std::string a = kxtools::faction_name(0), b = kxtools::faction_name(1);
+    for (int c = 0; c < 6; c++) EXPECT_NE(comments[std::size_t(c)].find(c < 3 ? a : b), std::string::npos) << c;
+    EXPECT_EQ(comments[6].find(a), std::string::npos);
+    EXPECT_EQ(std::set<std::string>(comments.begin(), comments.end()).size(), 7u);
+}
+
 // The old test sheet's names are tags.
 TEST(SheetWords, CampaignResultTagsAreCaught) {
     for (const char* s : {"TITLE 1", "ROW 0", "ROW 16", "SPARE", "SPARE27", "BG PICTURE OF THE CAMPAIGN RESULT SLOT 6",
-                          "PIP", "PIP0", "BAR", "SEP", "PCT", "LEVEL6", "INSIGNIA3", "CLASS14", "ROW105"})
+                          "PIP", "PIP0", "BAR", "SEP", "PCT", "LEVEL6", "INSIGNIA3", "CLASS14", "ROW105", "TABLE TITLE",
+                          "SIDE LABEL0", "COMMENT6", "GLOBE", "RANK5", "END8", "SIDE1"})
         EXPECT_TRUE(placeholder(s)) << s;
 }
 

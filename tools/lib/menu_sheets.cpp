@@ -717,26 +717,55 @@ std::vector<std::uint8_t> campaign_result_sheet(int slot, std::uint32_t tag) {
 
 namespace kxtools {
 
-std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
+std::vector<SheetCell> ranking_sheet_cells(int sheet) {
     using namespace rank_layout;
-    const int w = sheet == kSheetFaction ? kFactionW : kRankingW, h = sheet == kSheetFaction ? kFactionH : kRankingH;
+    // The words each cell shows: the rank numbers and their ordinal endings,
+    // the side emblems' initials, the class insignia as Roman numerals, the
+    // factions' names under the globe, and the comment the share picks
+    // (sides level; side 0 ahead by under 30, under 60, more; then side 1).
+    static const char* const kEndings[8] = {"ST", "ND", "RD", "TH", "TH", "TH", "TH", "TH"};
+    static const char* const kInsignia[7] = {"I", "II", "III", "IV", "V", "VI", "VII"};
+    auto comment = [](int c) {
+        if (c == 6) return std::string("THE TWO SIDES ARE EVEN");
+        const std::string side = faction_name(c < 3 ? 0 : 1);
+        static const char* const kLead[3] = {" LEADS THE WAR", " HOLDS THE UPPER HAND", " RULES THE WAR"};
+        return side + kLead[c % 3];
+    };
     std::vector<SheetCell> cells;
     for (int i = 0; i < kUv2Count; i++) {
         if (uv2_sheet(i) != sheet) continue;
         const Rect4 r = uv2_of(i);
         int n = -1;
-        std::string label = uv2_label(i, &n);
-        if (n >= 0) label += std::to_string(n);
-        cells.push_back({r.l, r.t, r.r, r.b, label});
+        const std::string kind = uv2_label(i, &n);
+        std::string label = kind;
+        unsigned flags = 0;
+        int ground = -1;
+        if (kind.empty()) label = std::to_string(n);   // the digits
+        else if (kind == "RANK") label = std::to_string(n);
+        else if (kind == "END") label = kEndings[(n - 1) & 7];
+        else if (kind == "SIDE") label = faction_name(n).substr(0, 1);
+        else if (kind == "CLASS" && n >= 0) label = kInsignia[n % 7];
+        else if (kind == "COMMENT") label = comment(n);
+        else if (kind == "TABLE TITLE") label = "RANKING";
+        else if (kind == "FACTION TITLE") label = "THE WAR SO FAR";
+        else if (kind == "SIDE LABEL") label = faction_name(n);
+        else if (kind == "GLOBE") label = "", flags = kCellPlain, ground = 0;   // a plain dark blue ground
+        cells.push_back({r.l, r.t, r.r, r.b, label, flags, ground});
     }
-    if (sheet == kSheetRanking) cells.push_back({kCapCell.l, kCapCell.t, kCapCell.r, kCapCell.b, "CAP"});
-    return labelled_sheet(w, h, cells, tag);
+    if (sheet == kSheetRanking) cells.push_back({kCapCell.l, kCapCell.t, kCapCell.r, kCapCell.b, "", kCellPlain});
+    return cells;
+}
+
+std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
+    using namespace rank_layout;
+    const int w = sheet == kSheetFaction ? kFactionW : kRankingW, h = sheet == kSheetFaction ? kFactionH : kRankingH;
+    return labelled_sheet(w, h, ranking_sheet_cells(sheet), tag);
 }
 
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
     // 16-bit, so the eighty pictures need no CLUT places.
-    const std::string label = "UNIT " + std::to_string(n);
-    const Cell cell{1, 2, 31, 22, label.c_str()};
+    // The unit's figure in a colour of its own.
+    const Cell cell{1, 2, 31, 22, "", kCellFigure, n % 12};
     return sheet(32, 24, &cell, 1, tag, true);
 }
 

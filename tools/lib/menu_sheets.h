@@ -85,6 +85,9 @@ std::vector<SheetCell> win_condition_cells(int file, int language);
 // screens' layout, and the small unit picture of picture number n (32 x 24, 16-bit:
 // the labelled cell on a transparent ground).
 std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag);
+// The cells of ranking sheet 0 (ranking), 1 (faction) or 2 (comments) with
+// their words.
+std::vector<SheetCell> ranking_sheet_cells(int sheet);
 std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag);
 // The briefing's common sheet (brief_layout's cells), the map of a stage (a
 // top view without words: its ground tones under a grid, the border walls)
