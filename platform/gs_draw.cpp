@@ -512,15 +512,21 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
         vlo8 = _mm_min_epi16(vlo8, v8);
         vhi8 = _mm_max_epi16(vhi8, v8);
     };
+    // Any right column that is not its left one's neighbour (wrapped round)
+    // leaves a bit set here.
+    __m128i apart = _mm_setzero_si128();
     for (int i = 0; i < n4; i += 4) {
         const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
         const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
         const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
-        _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
+        const __m128i ua4 = wrap_u(u0);
+        _mm_store_si128((__m128i*)(ua + i), ua4);
         const __m128i va4 = wrap_v(v0);
         _mm_store_si128((__m128i*)(va + i), va4);
         if (t.linear) {
-            _mm_store_si128((__m128i*)(ub + i), wrap_u(_mm_add_epi32(u0, one)));
+            const __m128i ub4 = wrap_u(_mm_add_epi32(u0, one));
+            _mm_store_si128((__m128i*)(ub + i), ub4);
+            apart = _mm_or_si128(apart, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4));
             const __m128i vb4 = wrap_v(_mm_add_epi32(v0, one));
             _mm_store_si128((__m128i*)(vb + i), vb4);
             if (rows_needed) minmax(va4, vb4);
@@ -554,9 +560,42 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
             return;
         }
         // The texel indices of the four corners, in lanes (rows and the width
-        // below 32768: the products are 16-bit multiply-adds).
+        // below 32768: the products are 16-bit multiply-adds). Where every
+        // right column is its left one's neighbour, both texels of a row are
+        // one 8-byte load from the left one's index.
+        const bool near = _mm_movemask_epi8(_mm_cmpeq_epi32(apart, _mm_setzero_si128())) == 0xffff;
         alignas(16) s32 i00[N], i01[N], i10[N], i11[N];
         const __m128i w4 = _mm_set1_epi32((int)w);
+        const __m128i zero = _mm_setzero_si128();
+        if (near) {
+            for (int i = 0; i < n4; i += 4) {
+                const __m128i ra = _mm_madd_epi16(_mm_load_si128((const __m128i*)(va + i)), w4);
+                const __m128i rb = _mm_madd_epi16(_mm_load_si128((const __m128i*)(vb + i)), w4);
+                const __m128i ua4 = _mm_load_si128((const __m128i*)(ua + i));
+                _mm_store_si128((__m128i*)(i00 + i), _mm_add_epi32(ra, ua4));
+                _mm_store_si128((__m128i*)(i10 + i), _mm_add_epi32(rb, ua4));
+            }
+            auto two_near = [&](int p, __m128i wu, __m128i wv) __attribute__((always_inline)) {
+                const int q = p + 1;
+                auto pair = [&](const s32* ix) __attribute__((always_inline)) {
+                    // left p, left q, right p, right q
+                    return _mm_unpacklo_epi32(_mm_loadl_epi64((const __m128i*)(tx + ix[p])),
+                                              _mm_loadl_epi64((const __m128i*)(tx + ix[q])));
+                };
+                const __m128i t0 = pair(i00), t1 = pair(i10);
+                const __m128i r0 = lerp16(_mm_unpacklo_epi8(t0, zero), _mm_unpackhi_epi8(t0, zero), wu);
+                const __m128i r1 = lerp16(_mm_unpacklo_epi8(t1, zero), _mm_unpackhi_epi8(t1, zero), wu);
+                return lerp16(r0, r1, wv);
+            };
+            for (int p = 0; p < n4; p += 4) {
+                const __m128i f = _mm_load_si128((const __m128i*)(fw + 2 * p));
+                const __m128i fu = _mm_unpacklo_epi16(f, f), fv = _mm_unpackhi_epi16(f, f);
+                _mm_store_si128((__m128i*)(out + p), two_near(p, _mm_unpacklo_epi32(fu, fu), _mm_unpacklo_epi32(fv, fv)));
+                _mm_store_si128((__m128i*)(out + p + 2),
+                                two_near(p + 2, _mm_unpackhi_epi32(fu, fu), _mm_unpackhi_epi32(fv, fv)));
+            }
+            return;
+        }
         for (int i = 0; i < n4; i += 4) {
             const __m128i ra = _mm_madd_epi16(_mm_load_si128((const __m128i*)(va + i)), w4);
             const __m128i rb = _mm_madd_epi16(_mm_load_si128((const __m128i*)(vb + i)), w4);
@@ -566,7 +605,6 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
             _mm_store_si128((__m128i*)(i10 + i), _mm_add_epi32(rb, ua4));
             _mm_store_si128((__m128i*)(i11 + i), _mm_add_epi32(rb, ub4));
         }
-        const __m128i zero = _mm_setzero_si128();
         auto two = [&](int p, __m128i wu, __m128i wv) __attribute__((always_inline)) {
             const int q = p + 1;
             auto pair = [&](const s32* ix) __attribute__((always_inline)) {
