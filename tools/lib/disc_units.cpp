@@ -8,11 +8,13 @@
 #include "tools/lib/menu_sheets.h"
 #include "tools/lib/result_sheets.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <string>
 
 #include "services/load_tables.h"
@@ -770,12 +772,32 @@ float mech_chest_height(s32 type) {
 const Bytes& disc_unit_model(s32 type) { return unit_model(type, false); }
 const Bytes& disc_unit_textures(s32 team) { return unit_textures(team); }
 
-// A sheet 256 texels wide: each cell in list order gets a colour of its own
-// and its label in small digits; the rest is transparent black.
-std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells) {
+namespace {
+
+// The alpha steps of a soft cell from its middle out, and the share of the
+// half-size (0 at the middle, 1 at the rim) up to which each holds.
+constexpr u32 kSoftAlpha[4] = {0x80, 0x60, 0x40, 0x20};
+constexpr float kSoftReach[4] = {0.55f, 0.75f, 0.9f, 1.0f};
+
+// The step of texel (u, v) of a soft cell, or -1 outside its shape.
+int soft_step(const DiscSheetCell& c, int u, int v) {
+    const float w = float(c.u1 - c.u0 + 1), h = float(c.v1 - c.v0 + 1);
+    const float x = (float(u - c.u0) + 0.5f) / w * 2.0f - 1.0f, y = (float(v - c.v0) + 0.5f) / h * 2.0f - 1.0f;
+    float r;
+    if (w >= 1.5f * h) r = std::fabs(y);        // a long cell fades across its height
+    else if (h >= 1.5f * w) r = std::fabs(x);   // and a tall one across its width
+    else r = std::sqrt(x * x + y * y);
+    for (int k = 0; k < 4; k++)
+        if (r <= kSoftReach[k]) return k;
+    return -1;
+}
+
+std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>& cells, bool soft) {
     constexpr int kSize = 256;
     std::vector<u8> px(std::size_t(kSize) * kSize, 0);
     std::vector<u32> colours = {0x00000000u};   // index 0: transparent black
+    if (soft && 1 + cells.size() * 5 > 256)
+        throw std::length_error("soft sheet: " + std::to_string(cells.size()) + " cells do not fit a 256-colour CLUT");
     for (const DiscSheetCell& c : cells) {
         const int u0 = c.u0, v0 = c.v0, u1 = c.u1, v1 = c.v1;
         const std::string& label = c.label;
@@ -787,14 +809,22 @@ std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<Disc
             return u32(std::min(255, std::max(40, (d - 60) * 255 / 60)));
         };
         const u32 r = ch(0), g = ch(120), b = ch(240);
-        colours.push_back(r | g << 8 | b << 16 | 0x80u << 24);
+        const u32 rgb = r | g << 8 | b << 16;
+        colours.push_back(rgb | 0x80u << 24);
         const u8 body = u8(n);
+        if (soft)
+            for (int k = 1; k < 4; k++) colours.push_back(rgb | kSoftAlpha[k] << 24);
         for (int v = v0; v <= v1; v++)
-            for (int u = u0; u <= u1; u++) px[std::size_t(v) * kSize + u] = body;
-        // The label: words on lines, dark on light colours and light on dark.
+            for (int u = u0; u <= u1; u++) {
+                const int k = soft ? soft_step(c, u, v) : 0;
+                px[std::size_t(v) * kSize + u] = k < 0 ? 0 : u8(body + k);
+            }
+        // The label: words on lines, dark on light colours and light on dark;
+        // on a soft cell a darker shade of its colour, in its opaque middle.
         const bool light = r * 3 + g * 6 + b > 1200;
         const u8 ink = u8(colours.size());
-        colours.push_back(light ? 0x80101010u : 0x80f0f0f0u);
+        if (soft) colours.push_back((r * 5 / 8) | (g * 5 / 8) << 8 | (b * 5 / 8) << 16 | 0x80u << 24);
+        else colours.push_back(light ? 0x80101010u : 0x80f0f0f0u);
         const int w = u1 - u0 + 1, hgt = v1 - v0 + 1;
         std::vector<std::string> words;
         for (std::size_t a = 0; a < label.size();) {
@@ -818,7 +848,8 @@ std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<Disc
                             for (int sy = 0; sy < scale; sy++)
                                 for (int sx = 0; sx < scale; sx++) {
                                     const int X = x + gx * scale + sx, Y = y + gy * scale + sy;
-                                    if (X <= u1 && Y <= v1) px[std::size_t(Y) * kSize + X] = ink;
+                                    if (X <= u1 && Y <= v1 && (!soft || px[std::size_t(Y) * kSize + X] == body))
+                                        px[std::size_t(Y) * kSize + X] = ink;
                                 }
                 x += 4 * scale;
             }
@@ -839,6 +870,16 @@ std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<Disc
         for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
     }
     return tim2_write(p);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells) {
+    return sheet_of(height, cells, false);
+}
+
+std::vector<std::uint8_t> disc_soft_sheet(int height, const std::vector<DiscSheetCell>& cells) {
+    return sheet_of(height, cells, true);
 }
 
 namespace {
@@ -904,6 +945,12 @@ Bytes effect_sheet(int tex) {
         fill(225, 1, 254, 30, "4");
         fill(193, 1, 222, 30, "5");
         fill(209, 49, 222, 62, "6");
+        // The explosion blast's flash and flare and the spark burst's two
+        // streaks.
+        fill(65, 129, 126, 190, "0");
+        fill(129, 65, 190, 126, "7");
+        fill(33, 161, 46, 190, "0");
+        fill(49, 161, 62, 190, "1");
     }
     if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
         fill(97, 1, 126, 62, "168");
@@ -921,7 +968,7 @@ Bytes effect_sheet(int tex) {
         fill(41, 33, 78, 62, "71 114");
         fill(225, 225, 254, 254, "116");
     }
-    return disc_labelled_sheet(kEffectSheetHeight[tex], cells);
+    return disc_soft_sheet(kEffectSheetHeight[tex], cells);
 }
 
 // ---- effect textures of group 2 --------------------------------------------------------------------
@@ -1301,4 +1348,9 @@ void units_disc_add(DiscSpec* spec) {
             }));
     put(spec, file(kGameOverFile, DiscKind::melt, kGameOver, kGameOverEnd, "game-over picture (packed)",
                    [](int) { return bytes(kxtools::campaign_result_sheet(0, 686)); }));
+}
+
+std::vector<std::uint8_t> disc_effect_sheet(int tex) {
+    if (tex < 0 || tex > 4) throw std::out_of_range("effect sheet " + std::to_string(tex) + ": group 0 has sheets 0 to 4");
+    return effect_sheet(tex);
 }

@@ -43,6 +43,14 @@ struct DiscSheetCell {
 // cell in list order gets a colour of its own and its label in small digits;
 // the rest is transparent black.
 std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells);
+// The same with soft cells, as effect sprites want them: a cell is opaque in
+// its middle and fades in steps to transparent at its rim (round in a square
+// cell, across the narrow side of a long one), and its label is a darker
+// shade of its colour. Throws std::length_error when the colours do not fit
+// the 256-entry CLUT.
+std::vector<std::uint8_t> disc_soft_sheet(int height, const std::vector<DiscSheetCell>& cells);
+// Effect group 0's sheet `tex` (0 to 4), as file 59 holds it.
+std::vector<std::uint8_t> disc_effect_sheet(int tex);
 
 // A mech's or Brontar's model as its unit pack holds it (unpacked), and the
 // unit packs' texture pack of a team (8-bit pictures for team 0, 4-bit for 1).
