@@ -768,7 +768,6 @@ float mech_chest_height(s32 type) {
     return m.hip + 6.0f * m.body;   // the waist 2 above the hips, the chest 4 above the waist
 }
 
-
 const Bytes& disc_unit_model(s32 type) { return unit_model(type, false); }
 const Bytes& disc_unit_textures(s32 team) { return unit_textures(team); }
 
