@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <stdexcept>
@@ -682,66 +683,6 @@ Bytes effect_model(int parts, std::uint32_t picture = 0) {
     return pmf_write(m);
 }
 
-// ---- effect textures of group 0 ------------------------------------------------------------------
-
-// Five sheets 256 texels wide (8-bit, 32-bit CLUT: the effect group's
-// pictures take the shared CLUT areas, which hold 8-bit CLUTs only). Every
-// texel rectangle that the effect families name has a colour of its own and
-// the numbers of the cells drawn from it, in small digits, so that a wrong
-// rectangle, a mirror or a turn shows in a picture; the rest of a sheet is
-// transparent black. Sheets 0 to 3 are 256 high; five such pictures would not
-// leave room in the effect texture region (0xBBE800 to 0xC13800) for the
-// packs of groups 1 and 2, so sheet 4, whose named rectangles all lie in its
-// top 64 rows, is 128 high.
-constexpr int kEffectSheetHeight[5] = {256, 256, 256, 256, 128};
-struct EffectCell {
-    u16 u0, v0, u1, v1;   // inclusive
-    const char* label;
-};
-const std::vector<EffectCell> kEffectSheets[5] = {
-    // 0: smoke sheet
-    {{33, 129, 62, 190, "107"},
-     {81, 1, 110, 30, "29 108 111"},
-     {113, 1, 142, 30, "30 109 112"},
-     {97, 129, 157, 189, "9"},
-     {1, 129, 30, 190, "27"},
-     {193, 193, 222, 254, "28"},
-     {145, 1, 206, 62, "27 F"}},
-    // 1: the explosion flipbook, 4 x 4 squares of 64 texels, cells 76 to 91
-    {},
-    // 2: explosion flash
-    {{65, 65, 126, 126, "6"}},
-    // 3: muzzle flashes, beam marks, sparks
-    {{97, 97, 126, 126, "18"},
-     {193, 129, 254, 190, "19"},
-     {161, 129, 190, 158, "20"},
-     {129, 65, 190, 126, "21"},
-     {97, 65, 126, 94, "22"},
-     {193, 65, 254, 126, "23"},
-     {65, 97, 94, 126, "24"},
-     {65, 65, 94, 94, "25"},
-     {1, 129, 30, 191, "106 118 119 167"},
-     {1, 65, 62, 126, "11 98 110 120 168"},
-     {97, 129, 126, 158, "12"},
-     {129, 161, 142, 190, "13"},
-     {161, 161, 174, 190, "14"},
-     {97, 161, 126, 190, "15"},
-     {145, 161, 158, 190, "16"},
-     {177, 161, 190, 190, "17"},
-     {33, 129, 94, 190, "99"},
-     {193, 1, 254, 62, "100 146"},
-     {33, 193, 62, 222, "138"},
-     {33, 225, 62, 254, "142"},
-     {65, 193, 94, 254, "140"},
-     {97, 193, 126, 254, "144"},
-     {1, 193, 30, 222, "141"},
-     {1, 225, 30, 254, "145"},
-     {193, 193, 254, 254, "6"},
-     {177, 49, 190, 62, "120"}},
-    // 4: further flame cells (none named): a grid of numbered squares
-    {},
-};
-
 // 3 x 5 digits, and the F of the floor mark.
 const char* effect_glyph(char c) {
     switch (c) {
@@ -773,30 +714,10 @@ const Bytes& disc_unit_textures(s32 team) { return unit_textures(team); }
 
 namespace {
 
-// The alpha steps of a soft cell from its middle out, and the share of the
-// half-size (0 at the middle, 1 at the rim) up to which each holds.
-constexpr u32 kSoftAlpha[4] = {0x80, 0x60, 0x40, 0x20};
-constexpr float kSoftReach[4] = {0.55f, 0.75f, 0.9f, 1.0f};
-
-// The step of texel (u, v) of a soft cell, or -1 outside its shape.
-int soft_step(const DiscSheetCell& c, int u, int v) {
-    const float w = float(c.u1 - c.u0 + 1), h = float(c.v1 - c.v0 + 1);
-    const float x = (float(u - c.u0) + 0.5f) / w * 2.0f - 1.0f, y = (float(v - c.v0) + 0.5f) / h * 2.0f - 1.0f;
-    float r;
-    if (w >= 1.5f * h) r = std::fabs(y);        // a long cell fades across its height
-    else if (h >= 1.5f * w) r = std::fabs(x);   // and a tall one across its width
-    else r = std::sqrt(x * x + y * y);
-    for (int k = 0; k < 4; k++)
-        if (r <= kSoftReach[k]) return k;
-    return -1;
-}
-
-std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>& cells, bool soft) {
+std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>& cells) {
     constexpr int kSize = 256;
     std::vector<u8> px(std::size_t(kSize) * kSize, 0);
     std::vector<u32> colours = {0x00000000u};   // index 0: transparent black
-    if (soft && 1 + cells.size() * 5 > 256)
-        throw std::length_error("soft sheet: " + std::to_string(cells.size()) + " cells do not fit a 256-colour CLUT");
     for (const DiscSheetCell& c : cells) {
         const int u0 = c.u0, v0 = c.v0, u1 = c.u1, v1 = c.v1;
         const std::string& label = c.label;
@@ -811,19 +732,12 @@ std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>&
         const u32 rgb = r | g << 8 | b << 16;
         colours.push_back(rgb | 0x80u << 24);
         const u8 body = u8(n);
-        if (soft)
-            for (int k = 1; k < 4; k++) colours.push_back(rgb | kSoftAlpha[k] << 24);
         for (int v = v0; v <= v1; v++)
-            for (int u = u0; u <= u1; u++) {
-                const int k = soft ? soft_step(c, u, v) : 0;
-                px[std::size_t(v) * kSize + u] = k < 0 ? 0 : u8(body + k);
-            }
-        // The label: words on lines, dark on light colours and light on dark;
-        // on a soft cell a darker shade of its colour, in its opaque middle.
+            for (int u = u0; u <= u1; u++) px[std::size_t(v) * kSize + u] = body;
+        // The label: words on lines, dark on light colours and light on dark.
         const bool light = r * 3 + g * 6 + b > 1200;
         const u8 ink = u8(colours.size());
-        if (soft) colours.push_back((r * 5 / 8) | (g * 5 / 8) << 8 | (b * 5 / 8) << 16 | 0x80u << 24);
-        else colours.push_back(light ? 0x80101010u : 0x80f0f0f0u);
+        colours.push_back(light ? 0x80101010u : 0x80f0f0f0u);
         const int w = u1 - u0 + 1, hgt = v1 - v0 + 1;
         std::vector<std::string> words;
         for (std::size_t a = 0; a < label.size();) {
@@ -847,7 +761,7 @@ std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>&
                             for (int sy = 0; sy < scale; sy++)
                                 for (int sx = 0; sx < scale; sx++) {
                                     const int X = x + gx * scale + sx, Y = y + gy * scale + sy;
-                                    if (X <= u1 && Y <= v1 && (!soft || px[std::size_t(Y) * kSize + X] == body))
+                                    if (X <= u1 && Y <= v1)
                                         px[std::size_t(Y) * kSize + X] = ink;
                                 }
                 x += 4 * scale;
@@ -874,130 +788,255 @@ std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>&
 }  // namespace
 
 std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells) {
-    return sheet_of(height, cells, false);
+    return sheet_of(height, cells);
 }
 
-std::vector<std::uint8_t> disc_soft_sheet(int height, const std::vector<DiscSheetCell>& cells) {
-    return sheet_of(height, cells, true);
+std::vector<std::uint8_t> disc_effect_picture(int height, const std::vector<DiscFxCell>& cells) {
+    constexpr int kSize = 256, kSteps = 16;
+    if (height < 1 || height > kSize)
+        throw std::out_of_range("effect picture: height " + std::to_string(height) + " is not 1 to 256");
+    std::vector<DiscFxLook> looks;
+    for (const DiscFxCell& c : cells) {
+        if (c.u0 > c.u1 || c.v0 > c.v1 || c.u1 >= kSize || c.v1 >= height || !(c.reach > 0.0f && c.reach <= 1.0f))
+            throw std::out_of_range("effect picture: cell (" + std::to_string(c.u0) + ", " + std::to_string(c.v0) +
+                                    ")-(" + std::to_string(c.u1) + ", " + std::to_string(c.v1) +
+                                    ") does not lie in a 256 x " + std::to_string(height) + " picture");
+        bool known = false;
+        for (const DiscFxLook& l : looks)
+            known = known || (l.core == c.look.core && l.rim == c.look.rim && l.shape == c.look.shape);
+        if (!known) looks.push_back(c.look);
+    }
+    if (1 + looks.size() * kSteps > 256)
+        throw std::length_error("effect picture: " + std::to_string(looks.size()) +
+                                " looks do not fit a 256-colour CLUT (15 at most)");
+    // Index 0 is transparent black; look k takes the 16 entries from
+    // 1 + 16 k, its core first and its rim last.
+    std::vector<u32> colours(1 + looks.size() * kSteps, 0);
+    for (std::size_t k = 0; k < looks.size(); k++)
+        for (int s = 0; s < kSteps; s++) {
+            const float f = float(s) / float(kSteps - 1);
+            // The alpha holds near the core, then eases out to the rim's.
+            const float x = std::clamp((f - 0.25f) / 0.75f, 0.0f, 1.0f), g = x * x * (3.0f - 2.0f * x);
+            u32 c = 0;
+            for (int ch = 0; ch < 4; ch++) {
+                const float a = float(looks[k].core >> (8 * ch) & 0xff), b = float(looks[k].rim >> (8 * ch) & 0xff);
+                c |= u32(std::lround(a + (b - a) * (ch == 3 ? g : f))) << (8 * ch);
+            }
+            colours[1 + k * kSteps + std::size_t(s)] = c;
+        }
+    std::vector<u8> px(std::size_t(kSize) * std::size_t(height), 0);
+    for (const DiscFxCell& c : cells) {
+        std::size_t look = 0;
+        while (!(looks[look].core == c.look.core && looks[look].rim == c.look.rim && looks[look].shape == c.look.shape))
+            look++;
+        const float w = float(c.u1 - c.u0 + 1), h = float(c.v1 - c.v0 + 1);
+        for (int v = c.v0; v <= c.v1; v++)
+            for (int u = c.u0; u <= c.u1; u++) {
+                const float x = (float(u - c.u0) + 0.5f) / w * 2.0f - 1.0f, y = (float(v - c.v0) + 0.5f) / h * 2.0f - 1.0f;
+                float r = std::sqrt(x * x + y * y);
+                if (c.look.shape == DiscFxShape::strip && w >= 1.5f * h) r = std::fabs(y);        // across its height
+                else if (c.look.shape == DiscFxShape::strip && h >= 1.5f * w) r = std::fabs(x);   // across its width
+                r /= c.reach;
+                // d: 0 at the middle (a ring's crest), 1 where the cell goes clear
+                constexpr float kCrest = 0.72f, kHole = 0.2f;
+                const float d = c.look.shape != DiscFxShape::ring ? r
+                                : r < kCrest ? (kCrest - r) / (kCrest - kHole)
+                                             : (r - kCrest) / (1.0f - kCrest);
+                u8& t = px[std::size_t(v) * kSize + std::size_t(u)];
+                t = d > 1.0f ? 0 : u8(1 + look * kSteps + std::size_t(std::min(kSteps - 1, int(d * float(kSteps)))));
+            }
+    }
+    Tim2Picture p;
+    p.type = TIM2_8BIT;
+    p.width = kSize;
+    p.height = height;
+    p.clut_type = 3;
+    p.colours = 256;
+    p.pixels = std::move(px);
+    p.level_bytes.push_back(u32(p.pixels.size()));
+    p.clut.assign(256 * 4, 0);
+    for (std::size_t i = 0; i < colours.size(); i++) {
+        const unsigned at = csm1_position(unsigned(i));
+        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
+    }
+    return tim2_write(p);
 }
 
 namespace {
 
-Bytes effect_sheet(int tex) {
-    std::vector<DiscSheetCell> cells;
-    auto fill = [&](int u0, int v0, int u1, int v1, const std::string& label) {
-        cells.push_back({u16(u0), u16(v0), u16(u1), u16(v1), label});
+// ---- effect textures of group 0 ------------------------------------------------------------------
+
+// Five sheets 256 texels wide (8-bit, 32-bit CLUT: the effect group's
+// pictures take the shared CLUT areas, which hold 8-bit CLUTs only), each
+// texel rectangle the effect families name a picture of what it is; the rest
+// of a sheet is transparent black. Sheets 0 to 3 are 256 high; five such
+// pictures would not leave room in the effect texture region (0xBBE800 to
+// 0xC13800) for the packs of groups 1 and 2, so sheet 4, whose named
+// rectangles all lie in its top 64 rows, is 128 high.
+constexpr int kEffectSheetHeight[5] = {256, 256, 256, 256, 128};
+
+constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | a << 24; }
+
+// The looks. Smoke, dust and the mist are drawn tinted (grey smoke, the
+// stage's ground colour), so they are light and neutral; the rest are drawn
+// as they stand and carry their own colours. Every look fades to alpha 0 (or
+// nearly) at its rim: nothing at the rim of an added cell, a clear rim on a
+// blended one.
+constexpr DiscFxLook kFxSmoke = {rgba(236, 236, 236, 0x80), rgba(200, 200, 200, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxDust = {rgba(244, 236, 218, 0x80), rgba(222, 210, 186, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxDustRing = {rgba(244, 236, 218, 0x78), rgba(222, 210, 186, 0), DiscFxShape::ring};
+constexpr DiscFxLook kFxMist = {rgba(246, 248, 252, 0x80), rgba(214, 224, 238, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxShadow = {rgba(12, 12, 14, 0x60), rgba(12, 12, 14, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxWater = {rgba(246, 250, 255, 0x80), rgba(150, 196, 240, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxWaterRing = {rgba(236, 246, 255, 0x78), rgba(160, 204, 244, 0), DiscFxShape::ring};
+constexpr DiscFxLook kFxFlame = {rgba(255, 248, 214, 0x80), rgba(200, 64, 8, 0x08), DiscFxShape::blob};
+constexpr DiscFxLook kFxFlameDeep = {rgba(255, 180, 72, 0x80), rgba(128, 36, 8, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxFireSmoke = {rgba(180, 104, 56, 0x80), rgba(60, 40, 30, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxEmber = {rgba(112, 78, 58, 0x80), rgba(72, 34, 20, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxGlow = {rgba(255, 236, 176, 0x70), rgba(255, 120, 24, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxFlash = {rgba(255, 255, 248, 0x80), rgba(255, 176, 72, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxSpark = {rgba(255, 255, 236, 0x80), rgba(255, 200, 96, 0), DiscFxShape::blob};
+constexpr DiscFxLook kFxStreak = {rgba(255, 255, 236, 0x80), rgba(255, 200, 96, 0), DiscFxShape::strip};
+constexpr DiscFxLook kFxFlameStreak = {rgba(255, 248, 214, 0x80), rgba(200, 64, 8, 0x08), DiscFxShape::strip};
+constexpr DiscFxLook kFxBeamA = {rgba(250, 252, 255, 0x80), rgba(64, 140, 255, 0), DiscFxShape::strip};
+constexpr DiscFxLook kFxBeamB = {rgba(255, 250, 250, 0x80), rgba(255, 72, 96, 0), DiscFxShape::strip};
+constexpr DiscFxLook kFxMouth = {rgba(255, 250, 255, 0x80), rgba(196, 96, 255, 0), DiscFxShape::strip};
+constexpr DiscFxLook kFxSaber = {rgba(255, 255, 255, 0x80), rgba(96, 224, 255, 0), DiscFxShape::strip};
+constexpr DiscFxLook kFxSaberRing = {rgba(255, 255, 255, 0x78), rgba(96, 224, 255, 0), DiscFxShape::ring};
+constexpr DiscFxLook kFxBarrier = {rgba(240, 255, 250, 0x80), rgba(64, 255, 200, 0), DiscFxShape::strip};
+constexpr DiscFxLook kFxElectric = {rgba(250, 250, 255, 0x80), rgba(110, 120, 255, 0), DiscFxShape::blob};
+
+std::vector<DiscFxCell> effect_cells(int tex) {
+    std::vector<DiscFxCell> cells;
+    auto fill = [&](int u0, int v0, int u1, int v1, const DiscFxLook& look, float reach = 1.0f) {
+        cells.push_back({u16(u0), u16(v0), u16(u1), u16(v1), look, reach});
     };
-    if (tex == 1 || tex == 4) {
-        for (int n = 0; n < (tex == 1 ? 16 : 8); n += tex == 1 ? 1 : 2) {
-            const int u = 64 * (n % 4), v = 64 * (n / 4);
-            fill(u + 1, v + 1, u + 62, v + 62, std::to_string(tex == 1 ? 76 + n : n));
-        }
+    switch (tex) {
+        case 0:   // smoke, dust, the shadow and the water
+            // the smoke trail's 16 puffs (32 x 32, band v 64 to 127), a little
+            // smaller and larger by turns
+            for (int n = 0; n < 16; n++) {
+                const int u = 32 * (n % 8), v = 64 + 32 * (n / 8);
+                fill(u + 1, v + 1, u + 30, v + 30, kFxSmoke, n % 3 == 0 ? 0.85f : n % 3 == 1 ? 1.0f : 0.92f);
+            }
+            fill(97, 129, 157, 189, kFxSmoke);      // the explosions' and black smoke's cloud
+            fill(33, 129, 62, 190, kFxSmoke);       // the smoke column
+            fill(81, 1, 110, 30, kFxSmoke);         // the small puffs of the shots and landings
+            fill(113, 1, 142, 30, kFxSmoke);
+            fill(41, 33, 78, 62, kFxSmoke);         // the tank smoke
+            fill(225, 225, 254, 254, kFxSmoke);     // the catapult smoke
+            fill(1, 129, 30, 190, kFxMist);         // the bomb trace's and splash-up's column
+            fill(193, 193, 222, 254, kFxDust);      // the sand spray
+            fill(145, 1, 206, 62, kFxDustRing);     // the dust ring B
+            fill(65, 129, 94, 190, kFxDust);        // the dash cloud
+            fill(1, 33, 38, 62, kFxDust);           // the sand storm
+            fill(209, 1, 254, 62, kFxDustRing);     // the dust ring A
+            fill(1, 1, 62, 30, kFxShadow);          // the drop shadow
+            // the water: bubbles, splashes and ripple rings
+            fill(193, 129, 254, 190, kFxWater);
+            fill(1, 193, 62, 222, kFxWater);
+            fill(65, 193, 94, 222, kFxWater);
+            fill(97, 193, 126, 254, kFxWater);
+            fill(129, 193, 158, 254, kFxWater);
+            fill(161, 193, 190, 222, kFxWater);
+            fill(161, 129, 190, 190, kFxWater);
+            fill(113, 33, 142, 62, kFxWater);
+            fill(161, 225, 190, 254, kFxWater);
+            fill(65, 225, 94, 254, kFxWaterRing);
+            fill(225, 193, 254, 222, kFxWaterRing);
+            break;
+        case 1:   // the explosion flipbook, 4 x 4 squares of 64: a fireball that
+                  // swells, burns down and goes to smoke
+            for (int n = 0; n < 16; n++) {
+                const int u = 64 * (n % 4), v = 64 * (n / 4);
+                const DiscFxLook& l = n < 4 ? kFxFlame : n < 8 ? kFxFlameDeep : n < 12 ? kFxFireSmoke : kFxEmber;
+                fill(u + 1, v + 1, u + 62, v + 62, l, std::min(1.0f, 0.55f + 0.075f * float(n)));
+            }
+            break;
+        case 2:   // the explosion flash, beams, the saber glow, the blast and sparks
+            fill(1, 1, 62, 62, kFxFlame);           // the explosion flash
+            fill(65, 65, 126, 126, kFxFlash);       // the explosion mark's flash
+            fill(65, 0, 79, 32, kFxBeamA);          // the beam columns of the two sides
+            fill(81, 0, 95, 32, kFxBeamB);
+            fill(1, 64, 31, 96, kFxMouth);          // the mouth beam's two bands
+            fill(1, 128, 31, 160, kFxMouth);
+            fill(33, 129, 62, 158, kFxFlash);       // the layered shot's core and flare, either side
+            fill(1, 161, 30, 190, kFxFlash);
+            fill(33, 97, 62, 126, kFxFlash);
+            fill(1, 97, 30, 126, kFxFlash);
+            fill(129, 1, 158, 62, kFxSaber);        // the saber glow's four blade strips
+            fill(193, 33, 206, 62, kFxSaber);
+            fill(161, 1, 190, 62, kFxSaber);
+            fill(241, 33, 254, 63, kFxSaber);
+            fill(225, 1, 254, 30, kFxSaberRing);    // and its base rings
+            fill(193, 1, 222, 30, kFxSaberRing);
+            fill(209, 49, 222, 62, kFxSaberRing);
+            fill(65, 129, 126, 190, kFxFlash);      // the explosion blast's flash and flare
+            fill(129, 65, 190, 126, kFxFlame);
+            fill(33, 161, 46, 190, kFxStreak);      // the spark burst's two streaks
+            fill(49, 161, 62, 190, kFxStreak);
+            break;
+        case 3:   // muzzle flashes, hit marks, sparks, the thruster and barrier
+            // the beam muzzle flashes
+            for (const auto& b : {std::array<int, 4>{97, 97, 126, 126}, {193, 129, 254, 190}, {161, 129, 190, 158},
+                                  {129, 65, 190, 126}, {97, 65, 126, 94}, {193, 65, 254, 126}, {65, 97, 94, 126},
+                                  {65, 65, 94, 94}})
+                fill(b[0], b[1], b[2], b[3], kFxFlash);
+            fill(1, 129, 30, 191, kFxFlameStreak);  // the gun muzzle's tongue
+            fill(1, 65, 62, 126, kFxFlash);         // the hit and muzzle flash
+            fill(33, 129, 94, 190, kFxFlash);       // the blast mark
+            fill(193, 1, 254, 62, kFxFlash);        // the blast mark's and beam clash's flare
+            fill(193, 193, 254, 254, kFxFlash);
+            fill(97, 129, 126, 158, kFxElectric);   // the beam marks and electric flashes
+            fill(97, 161, 126, 190, kFxElectric);
+            // the sparks and streaks
+            for (const auto& b : {std::array<int, 4>{129, 161, 142, 190}, {161, 161, 174, 190}, {145, 161, 158, 190},
+                                  {177, 161, 190, 190}, {177, 49, 190, 62}, {33, 193, 62, 222}, {33, 225, 62, 254},
+                                  {65, 193, 94, 254}, {97, 193, 126, 254}, {1, 193, 30, 222}, {1, 225, 30, 254}})
+                fill(b[0], b[1], b[2], b[3], kFxSpark);
+            fill(97, 1, 126, 62, kFxFlameStreak);   // the thruster flame's streak and tongue
+            fill(129, 1, 174, 62, kFxFlame);
+            fill(177, 1, 190, 30, kFxFlameStreak);  // the big flame's streak
+            fill(65, 33, 94, 62, kFxGlow);          // the thruster's glows
+            fill(33, 33, 62, 62, kFxGlow);
+            fill(1, 33, 30, 62, kFxGlow);
+            fill(177, 33, 182, 46, kFxBarrier);     // the barrier rays of the two sides
+            fill(185, 33, 190, 46, kFxBarrier);
+            break;
+        case 4:   // further flames and the electric balls
+            for (int n = 0; n < 8; n += 2) {
+                const int u = 64 * (n % 4), v = 64 * (n / 4);
+                fill(u + 1, v + 1, u + 62, v + 62, kFxFlame);
+            }
+            fill(193, 1, 222, 30, kFxElectric);
+            break;
+        default:
+            throw std::out_of_range("effect sheet " + std::to_string(tex) + ": group 0 has sheets 0 to 4");
     }
-    for (const EffectCell& c : kEffectSheets[tex]) fill(c.u0, c.v0, c.u1, c.v1, c.label);
-    // Filled after the others so that their colours keep their CLUT entries:
-    // the smoke trail's 16 puff cells (32 x 32, band v 64 to 127, numbered 0
-    // to 15), the drop shadow, the dust ring A, the dash cloud and the water
-    // cells on sheet 0, the explosion flash (0, 0)-(63, 63) on sheet 2 and the
-    // thruster cells on sheet 3.
-    if (tex == 0)
-        for (int n = 0; n < 16; n++) {
-            const int u = 32 * (n % 8), v = 64 + 32 * (n / 8);
-            fill(u + 1, v + 1, u + 30, v + 30, std::to_string(n));
-        }
-    if (tex == 0) {
-        fill(1, 1, 62, 30, "4");          // the drop shadow
-        fill(209, 1, 254, 62, "103");     // the dust ring A
-        fill(65, 129, 94, 190, "17");     // the dash cloud
-        // the water: bubbles, splashes and ripple rings, by cell
-        fill(193, 129, 254, 190, "0 165");
-        fill(1, 193, 62, 222, "1");
-        fill(65, 193, 94, 222, "2");
-        fill(97, 193, 126, 254, "3");
-        fill(129, 193, 158, 254, "4");
-        fill(161, 193, 190, 222, "5");
-        fill(161, 129, 190, 190, "158");
-        fill(113, 33, 142, 62, "159");
-        fill(65, 225, 94, 254, "161");
-        fill(161, 225, 190, 254, "164");
-        fill(225, 193, 254, 222, "166");
-    }
-    if (tex == 2) {
-        fill(1, 1, 62, 62, "2");
-        // The strips: the beam columns of both sides (the beam shells and
-        // the spread beams), the mouth beam's two bands, and the layered
-        // shot's core and flare of either side.
-        fill(65, 0, 79, 32, "1");
-        fill(81, 0, 95, 32, "1");
-        fill(1, 64, 31, 96, "34");
-        fill(1, 128, 31, 160, "34");
-        fill(33, 129, 62, 158, "11");
-        fill(1, 161, 30, 190, "11");
-        fill(33, 97, 62, 126, "11");
-        fill(1, 97, 30, 126, "11");
-        // The saber glow's seven cells by look: the four blade strips' and
-        // the base rings' (numbered by row).
-        fill(129, 1, 158, 62, "0");
-        fill(193, 33, 206, 62, "1");
-        fill(161, 1, 190, 62, "2");
-        fill(241, 33, 254, 63, "3");
-        fill(225, 1, 254, 30, "4");
-        fill(193, 1, 222, 30, "5");
-        fill(209, 49, 222, 62, "6");
-        // The explosion blast's flash and flare and the spark burst's two
-        // streaks.
-        fill(65, 129, 126, 190, "0");
-        fill(129, 65, 190, 126, "7");
-        fill(33, 161, 46, 190, "0");
-        fill(49, 161, 62, 190, "1");
-    }
-    if (tex == 3) {   // the thruster flame's streak, tongue and glow, the flare's two cells
-        fill(97, 1, 126, 62, "168");
-        fill(129, 1, 174, 62, "169");
-        fill(65, 33, 94, 62, "170");
-        fill(33, 33, 62, 62, "170");
-        fill(1, 33, 30, 62, "171");
-        fill(177, 33, 182, 46, "1");      // the barrier rays of the two sides
-        fill(185, 33, 190, 46, "2");
-        fill(177, 1, 190, 30, "8");       // the big flame's streak
-    }
-    if (tex == 4) fill(193, 1, 222, 30, "35");   // the electric balls
-    if (tex == 0) {   // the sand storm's and tank smoke's two cells, the catapult smoke's
-        fill(1, 33, 38, 62, "70 111");
-        fill(41, 33, 78, 62, "71 114");
-        fill(225, 225, 254, 254, "116");
-    }
-    return disc_soft_sheet(kEffectSheetHeight[tex], cells);
+    return cells;
 }
+
+Bytes effect_sheet(int tex) { return disc_effect_picture(kEffectSheetHeight[tex], effect_cells(tex)); }
 
 // ---- effect textures of group 2 --------------------------------------------------------------------
 
 // Texture 0 is the splash crowns' ring: s runs once round the ring, t from
 // the outer edge (0) to the inner edge (1). A 16 x 16 32-bit picture (the
 // size the group's earlier picture had, so the texture memory layout of the
-// other groups stays) marked like the group-0 sheets: four bands of 4 texels
-// across s, each a colour of its own with its quarter's number (0 to 3) in
-// 3 x 5 digits, and a white rim along the outer edge, so that the ring's
-// turn, the second crown's half shift, a mirror and an upside-down band show
-// in a picture.
+// other groups stays): the same all the way round, white foam at the outer
+// edge going light blue and clear towards the inner edge.
 Bytes crown_sheet() {
-    constexpr int kW = 16, kH = 16, kBandW = kW / 4;
-    constexpr u32 kBand[4] = {0x803030e0u, 0x8030c040u, 0x80e06030u, 0x8020c0e0u};   // A B G R
+    constexpr int kW = 16, kH = 16;
     Tim2Picture p;
     p.type = TIM2_32;
     p.width = kW;
     p.height = kH;
     p.pixels.assign(std::size_t(kW) * kH * 4, 0);
-    auto put = [&](int x, int y, u32 c) {
-        for (int k = 0; k < 4; k++) p.pixels[(std::size_t(y) * kW + x) * 4 + k] = u8(c >> (8 * k));
-    };
-    for (int y = 0; y < kH; y++)
-        for (int x = 0; x < kW; x++) put(x, y, y < 2 ? 0x80f0f0f0u : kBand[x / kBandW]);
-    for (int b = 0; b < 4; b++) {
-        const char* gl = effect_glyph(char('0' + b));
-        for (int gy = 0; gy < 5; gy++)
-            for (int gx = 0; gx < 3; gx++)
-                if (gl[gy * 3 + gx] == '1') put(kBandW * b + gx, 6 + gy, 0x80101010u);
+    for (int y = 0; y < kH; y++) {
+        const float f = float(y) / float(kH - 1), g = f * f * (3.0f - 2.0f * f);
+        const u8 c[4] = {u8(std::lround(250 - 100 * f)), u8(std::lround(252 - 56 * f)), u8(std::lround(255 - 15 * f)),
+                         u8(std::lround(0x80 * (1.0f - g)))};
+        for (int x = 0; x < kW; x++) std::memcpy(&p.pixels[(std::size_t(y) * kW + std::size_t(x)) * 4], c, 4);
     }
     p.level_bytes.push_back(u32(p.pixels.size()));
     return tim2_write(p);
@@ -1353,3 +1392,7 @@ std::vector<std::uint8_t> disc_effect_sheet(int tex) {
     if (tex < 0 || tex > 4) throw std::out_of_range("effect sheet " + std::to_string(tex) + ": group 0 has sheets 0 to 4");
     return effect_sheet(tex);
 }
+
+std::vector<DiscFxCell> disc_effect_cells(int tex) { return effect_cells(tex); }
+
+std::vector<std::uint8_t> disc_crown_picture() { return crown_sheet(); }

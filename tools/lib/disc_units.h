@@ -43,14 +43,38 @@ struct DiscSheetCell {
 // cell in list order gets a colour of its own and its label in small digits;
 // the rest is transparent black.
 std::vector<std::uint8_t> disc_labelled_sheet(int height, const std::vector<DiscSheetCell>& cells);
-// The same with soft cells, as effect sprites want them: a cell is opaque in
-// its middle and fades in steps to transparent at its rim (round in a square
-// cell, across the narrow side of a long one), and its label is a darker
-// shade of its colour. Throws std::length_error when the colours do not fit
-// the 256-entry CLUT.
-std::vector<std::uint8_t> disc_soft_sheet(int height, const std::vector<DiscSheetCell>& cells);
+// How an effect cell fills its rectangle: a blob is strongest in its middle
+// and fades out to its rim, an oval as wide and high as the cell; a strip
+// fades across the narrow side of a cell half as long again as it is wide
+// (and is a blob in a squarer cell); a ring is strongest on an oval at 0.72
+// of the half-size and fades both ways, clear inside 0.2.
+enum class DiscFxShape : u8 { blob, strip, ring };
+// A cell's look: the colour at the middle (a ring's crest) and at the rim,
+// 0xAABBGGRR with alpha 0x80 as opaque, and the shape. Between the two the
+// colour and alpha run in 16 steps.
+struct DiscFxLook {
+    u32 core, rim;
+    DiscFxShape shape;
+};
+// An effect cell: its texel rectangle (inclusive), its look and the share of
+// its half-size the shape reaches (past it the cell is clear).
+struct DiscFxCell {
+    u16 u0, v0, u1, v1;
+    DiscFxLook look;
+    float reach = 1.0f;
+};
+// A TIM2 picture 256 texels wide and `height` high (8-bit, 32-bit CLUT) of
+// effect cells; the rest is transparent black, and a later cell overwrites an
+// earlier one where they overlap. Each distinct look takes 16 CLUT entries:
+// throws std::length_error for more than 15 looks, std::out_of_range for a
+// cell outside the picture, an inverted one or a reach outside (0, 1].
+std::vector<std::uint8_t> disc_effect_picture(int height, const std::vector<DiscFxCell>& cells);
+// The cells of effect group 0's sheet `tex` (0 to 4).
+std::vector<DiscFxCell> disc_effect_cells(int tex);
 // Effect group 0's sheet `tex` (0 to 4), as file 59 holds it.
 std::vector<std::uint8_t> disc_effect_sheet(int tex);
+// The splash crowns' ring, picture 0 of effect group 2 (file 60).
+std::vector<std::uint8_t> disc_crown_picture();
 
 // A mech's or Brontar's model as its unit pack holds it (unpacked), and the
 // unit packs' texture pack of a team (8-bit pictures for team 0, 4-bit for 1).

@@ -1,7 +1,7 @@
-// The splash crowns on the test disc's marked texture (file 60, group 2
-// texture 0: four numbered bands across the ring and a white outer rim): the
+// The splash crowns on the test disc's ring texture (file 60, group 2
+// texture 0: white foam at the outer edge fading to clear inside): the
 // following splash 0x22 of a wader in stage 1's basin, seen close and low so
-// that the rings' bands show. Frames and trace in tests/data/weapons/effects/deaths_thrusters.
+// that the rings show. Frames and trace in tests/data/weapons/effects/deaths_thrusters.
 #include <gtest/gtest.h>
 
 #include <cstring>
