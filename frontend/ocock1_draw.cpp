@@ -200,10 +200,10 @@ void mini_kx_disp(const KxDataRec& u, s32 slot) {
 }
 
 // ---- the large unit model ----
-// Unit model t: a textured figure strip of four rows (head, shoulders,
-// waist, feet) over the body cell of garage texture 7 + t; the shoulders
-// widen with t. Weapon model e: a quad over its cell of its unit type's
-// texture, at the figure's right hand. Both in the cockpit's model space,
+// Unit model t: a textured strip of four rows (head, shoulders, waist,
+// feet) over the whole body cell of garage texture 7 + t, which holds the
+// unit's figure on clear texels. Weapon model e: a quad over its cell of its
+// unit type's texture, at the figure's right hand. Both in the cockpit's model space,
 // built once into console memory; KxModelTbl and WpModelTbl describe them.
 // The figure stands above the main unit's panel, clear of the small
 // pictures (its centre at about (210, 64) on the screen); its shadow falls
@@ -232,9 +232,8 @@ void garage_models_build() {
     const f32 tw = f32(kKxTexW), th = f32(kKxTexH);
     for (s32 t = 0; t < kKxModels; t++) {
         const u32 start = at;
-        const f32 shoulder = 0.8f + 0.1f * f32(t % 3);
         // Rows from the top: y in half heights, half width in half widths.
-        const f32 rows[4][2] = {{1.0f, 0.35f}, {0.45f, shoulder}, {-0.2f, 0.55f}, {-1.0f, 0.75f}};
+        const f32 rows[4][2] = {{1.0f, 1.0f}, {0.45f, 1.0f}, {-0.2f, 1.0f}, {-1.0f, 1.0f}};
         for (s32 r = 0; r < 4; r++) {
             const f32 y = rows[r][0], hw = rows[r][1];
             const f32 v = (f32(kKxBodyUv.v0) + (1.0f - y) * 0.5f * f32(kKxBodyUv.v1 - kKxBodyUv.v0)) / th;

@@ -60,7 +60,7 @@ struct UvTable {
         for (int k = 0; k < 19; k++)
             v[152 + k] = {s16(48 * (k % 10)), s16(444 + 14 * (k / 10)), s16(48 * (k % 10) + 44), s16(456 + 14 * (k / 10)),
                           1, ""};   // the weapon names (the builder names them)
-        v[171] = {0, 0, 32, 32, 3, "STAGE"};
+        v[171] = {0, 32, 128, 96, 3, "STAGE"};   // the stage picture's middle rows
         v[172] = {180, 320, 188, 328, 0, ""};
         v[173] = {196, 320, 212, 332, 0, "!"};
     }

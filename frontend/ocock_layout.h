@@ -22,6 +22,10 @@ constexpr int kSheetW = 512, kSheetH = 512;
 constexpr int kMapW = 512, kMapH = 320;
 // A mission picture (textures 65 to 72): upper and lower half.
 constexpr int kMissionW = 128, kMissionH = 64, kMissionPicturesPerFile = 8;
+// The stage picture (texture 5): a view of the stage, 128 x 128. The mission
+// window shows its middle 96 columns in 96 x 64 pixels, the garage's sortie
+// panel its middle 64 rows in 128 x 32 (both two texel rows a pixel row).
+constexpr int kStagePictureW = 128, kStagePictureH = 128;
 
 // ---- texel rectangles (o_cock_uv) ----
 struct UvTable {
@@ -40,7 +44,7 @@ struct UvTable {
         v[49] = {0, 0, kMapW, kMapH, 1, "MAP"};
         v[50] = {160, 72, 176, 88, 0, ""};   // the point marks and the cursor: plain
         v[51] = {184, 72, 200, 88, 0, ""};
-        v[52] = {0, 328, 40, 356, 1, "HERE"};
+        v[52] = {0, 328, 26, 342, 1, "HERE"};   // drawn one texel a pixel
         v[53] = {48, 328, 60, 340, 1, ""};
         for (int k = 0; k < 25; k++)
             v[54 + k] = {s16(100 * (k % 5)), s16(364 + 16 * (k / 5)), s16(100 * (k % 5) + 96),
@@ -53,12 +57,14 @@ struct UvTable {
         // The difficulty captions: per grade the word, its grade and its stars.
         constexpr const char* nando[15] = {"GRADE", "1", "*",     "GRADE", "2", "**",   "GRADE", "3",
                                            "***",   "GRADE", "4", "****", "GRADE", "5", "*****"};
+        // Each drawn one texel a pixel (the word and the stars 36 x 12, the
+        // grade 12 x 12), so their letters keep the font's shape.
         for (int k = 0; k < 15; k++)
-            v[88 + k] = {s16(64 * (k % 8)), s16(486 + 12 * (k / 8)), s16(64 * (k % 8) + 60), s16(496 + 12 * (k / 8)),
-                         1, nando[k]};
+            v[88 + k] = {s16(64 * (k % 8)), s16(486 + 12 * (k / 8)), s16(64 * (k % 8) + (k % 3 == 1 ? 12 : 36)),
+                         s16(498 + 12 * (k / 8)), 1, nando[k]};
         v[103] = {0, 0, kMissionW, kMissionH / 2, 2, "MP TOP"};
         v[104] = {0, kMissionH / 2, kMissionW, kMissionH, 2, "MP LOW"};
-        v[105] = {0, 0, 32, 32, 3, "STAGE"};
+        v[105] = {16, 0, 112, 128, 3, "STAGE"};
         v[106] = {232, 72, 248, 88, 0, "\x01"};
         v[107] = {256, 72, 272, 88, 0, "\x02"};
         v[108] = {480, 224, 496, 240, 0, "OK"};
@@ -101,7 +107,8 @@ struct PosTable {
             constexpr int base[5] = {52, 78, 93, 108, 123};
             for (int k = 0; k < 15; k++) {
                 if (lang == 0 && base[0] + k > 66) break;
-                v[base[lang] + k] = {160 + 30 * (k % 3), 60, 188 + 30 * (k % 3), 72};
+                constexpr int x0[3] = {160, 198, 212}, x1[3] = {196, 210, 248};   // word, grade, stars
+                v[base[lang] + k] = {x0[k % 3], 60, x1[k % 3], 72};
             }
         }
         // The mission picture halves by mission kind, the stage picture.
@@ -113,7 +120,7 @@ struct PosTable {
         v[71] = {0, 0, 12, 12};       // the map cursor
         v[73] = {-4, -4, 4, 4};       // a point
         v[74] = {-4, -4, 8, 8};       // a point with a mission
-        v[75] = {0, 0, 20, 14};       // the current-position highlight
+        v[75] = {0, 0, 26, 14};       // the current-position highlight
         v[76] = {0, 0, 112, 12};      // a point's name label
         v[77] = {0, 0, 6, 6};         // a mission pip
     }

@@ -3,7 +3,7 @@
 // of the test disc (tools/lib/scenes_disc.cpp builds them from these tables).
 //
 // Chosen file numbers lie in the language archives from 1000 on:
-//   1000-1007  campaign map stage pictures
+//   1006-1007  campaign map overlays of the even stages
 //   1010-1013  campaign mission picture packs (two per faction)
 //   1020-1023  briefing packs, one per briefing side
 //   1030-1037  faces of the briefing and the stand-by scenes
@@ -11,33 +11,34 @@
 //   1060-1062  campaign result packs and picture
 //   1070-1079  campaign ending slide pictures
 //   1080-1082  ending set piece, campaign ending picture, ending models
+//   1200-1222  campaign stage pictures, one per stage
 #include "services/scene_loaders.h"
 
-// Stage s shows map picture 1000 + s mod 6; even stages add overlay 1006 or 1007.
+// Stage s shows its own stage picture 1200 + s; even stages add overlay 1006 or 1007.
 namespace {
-const s16 map0[] = {1000, 1006, -1};
-const s16 map1[] = {1001, -1};
-const s16 map2[] = {1002, 1007, -1};
-const s16 map3[] = {1003, -1};
-const s16 map4[] = {1004, 1006, -1};
-const s16 map5[] = {1005, -1};
-const s16 map6[] = {1000, 1007, -1};
-const s16 map7[] = {1001, -1};
-const s16 map8[] = {1002, 1006, -1};
-const s16 map9[] = {1003, -1};
-const s16 map10[] = {1004, 1007, -1};
-const s16 map11[] = {1005, -1};
-const s16 map12[] = {1000, 1006, -1};
-const s16 map13[] = {1001, -1};
-const s16 map14[] = {1002, 1007, -1};
-const s16 map15[] = {1003, -1};
-const s16 map16[] = {1004, 1006, -1};
-const s16 map17[] = {1005, -1};
-const s16 map18[] = {1000, 1007, -1};
-const s16 map19[] = {1001, -1};
-const s16 map20[] = {1002, 1006, -1};
-const s16 map21[] = {1003, -1};
-const s16 map22[] = {1004, 1007, -1};
+const s16 map0[] = {1200, 1006, -1};
+const s16 map1[] = {1201, -1};
+const s16 map2[] = {1202, 1007, -1};
+const s16 map3[] = {1203, -1};
+const s16 map4[] = {1204, 1006, -1};
+const s16 map5[] = {1205, -1};
+const s16 map6[] = {1206, 1007, -1};
+const s16 map7[] = {1207, -1};
+const s16 map8[] = {1208, 1006, -1};
+const s16 map9[] = {1209, -1};
+const s16 map10[] = {1210, 1007, -1};
+const s16 map11[] = {1211, -1};
+const s16 map12[] = {1212, 1006, -1};
+const s16 map13[] = {1213, -1};
+const s16 map14[] = {1214, 1007, -1};
+const s16 map15[] = {1215, -1};
+const s16 map16[] = {1216, 1006, -1};
+const s16 map17[] = {1217, -1};
+const s16 map18[] = {1218, 1007, -1};
+const s16 map19[] = {1219, -1};
+const s16 map20[] = {1220, 1006, -1};
+const s16 map21[] = {1221, -1};
+const s16 map22[] = {1222, 1007, -1};
 }  // namespace
 
 const s16* const campaign_map_tex[kSceneStages] = {

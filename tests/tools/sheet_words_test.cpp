@@ -248,6 +248,60 @@ TEST(SheetWords, CampaignMapPagesShowLandSeaAndTheirPoints) {
     EXPECT_NE(files[0], files[1]);
 }
 
+// The stage picture the mission window and the garage's sortie panel show
+// is a view of the stage the mission is fought on: each stage its own
+// picture, every texel opaque, no lettering, in the stage's ground and cliff
+// colours (dark blue with stars in space); both screens' windows of it take
+// in the horizon (sky above, ground below).
+TEST(SheetWords, CampaignStagePicturesAreViewsOfTheirStage) {
+    using namespace ocock_layout;
+    std::set<int> files;
+    const ocock_cells::Uv windows[2] = {kUv.v[105], ocock1_layout::kUv.v[171]};
+    for (int s = 0; s < kSceneStages; s++) {
+        SCOPED_TRACE(s);
+        files.insert(campaign_map_tex[s][0]);
+        const std::vector<std::uint8_t> file = kxtools::stage_view_picture(s, kStagePictureW, kStagePictureH, 1);
+        const Texels t = read4(file);
+        ASSERT_EQ(t.w, kStagePictureW);
+        ASSERT_EQ(t.h, kStagePictureH);
+        EXPECT_EQ(filled(t, 0, 0, t.w, t.h), t.w * t.h);
+        const std::set<std::uint32_t> used = colours_used(file, t);
+        const kxtools::StageMapColours look = kxtools::stage_map_colours(s);
+        if (look.space) {
+            EXPECT_TRUE(used.count(0x40180cu) && used.count(0xf0e0d0u));
+            EXPECT_FALSE(used.count(look.ground_a));
+        } else {
+            EXPECT_TRUE(used.count(look.ground_a) && used.count(look.ground_b) && used.count(look.cliff));
+        }
+        for (const ocock_cells::Uv& w : windows) {
+            ASSERT_TRUE(w.u0 >= 0 && w.v0 >= 0 && w.u1 <= t.w && w.v1 <= t.h);
+            if (!look.space) {
+                EXPECT_NE(t.at((w.u0 + w.u1) / 2, w.v0), t.at((w.u0 + w.u1) / 2, w.v1 - 1));
+            }
+        }
+    }
+    EXPECT_EQ(files.size(), std::size_t(kSceneStages));
+}
+
+// The map's small captions (the mission window's grade word, grade and
+// stars in every language, the current point's HERE) are drawn one texel a
+// pixel, so their letters are not squeezed out of shape.
+TEST(SheetWords, CampaignSmallCaptionsAreNotSqueezed) {
+    using namespace ocock_layout;
+    auto same = [](const ocock_cells::Uv& c, const ocock_cells::Pos& p) {
+        EXPECT_EQ(c.u1 - c.u0, p.x1 - p.x0);
+        EXPECT_EQ(c.v1 - c.v0, p.y1 - p.y0);
+    };
+    same(kUv.v[52], kPos.v[75]);
+    constexpr int base[5] = {52, 78, 93, 108, 123};
+    for (int lang = 0; lang < 5; lang++)
+        for (int d = 0; d < 5; d++)
+            for (int k = 0; k < (d == 0 || d == 4 ? 3 : 2); k++) {
+                SCOPED_TRACE(std::to_string(lang) + " " + std::to_string(d) + " " + std::to_string(k));
+                same(kUv.v[88 + 3 * d + k], kPos.v[base[lang] + 3 * d + k]);
+            }
+}
+
 // The header's digits and small digits: figures on clear texels (the
 // squeezed sprites would show a ground's rim as a framed box), at least
 // three texels wide.
@@ -342,30 +396,42 @@ TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
     }
 }
 
-// The garage's large unit textures: the body cell one flat colour of the
-// unit type, each weapon cell one flat colour other than the body's.
-TEST(SheetWords, GarageUnitTexturesAreFlatColours) {
+// The garage's large unit textures: the body cell the unit's figure alone
+// (clear round it, its colour of the type down its middle, distinct from
+// the previous type's), each weapon cell a hand weapon alone, in a colour
+// other than the body's.
+TEST(SheetWords, GarageUnitTexturesAreFiguresAndWeapons) {
     using namespace ocock1_layout;
-    auto flat = [](const Texels& t, int u0, int v0, int u1, int v1) {
-        const int first = t.at(u0, v0);
+    auto corners_clear = [](const Texels& t, int u0, int v0, int u1, int v1) {
+        return t.at(u0, v0) == 0 && t.at(u1 - 1, v0) == 0 && t.at(u0, v1 - 1) == 0 && t.at(u1 - 1, v1 - 1) == 0;
+    };
+    auto most = [](const Texels& t, int u0, int v0, int u1, int v1) {   // the commonest colour but clear and outline
+        std::vector<int> n(16, 0);
         for (int v = v0; v < v1; v++)
-            for (int u = u0; u < u1; u++)
-                if (t.at(u, v) != first) return -1;
-        return first;
+            for (int u = u0; u < u1; u++) n[std::size_t(t.at(u, v))]++;
+        n[0] = n[1] = 0;
+        return int(std::max_element(n.begin(), n.end()) - n.begin());
     };
     int weapons = 0;
     std::vector<int> bodies;
     for (int type = 0; type < kKxModels; type++) {
         SCOPED_TRACE(type);
         const Texels t = read4(garage_unit_texture(type, 1));
-        const int body = flat(t, kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1);
-        EXPECT_GT(body, 0);
+        const Uv& b = kKxBodyUv;
+        EXPECT_TRUE(corners_clear(t, b.u0, b.v0, b.u1, b.v1));
+        const int area = (b.u1 - b.u0) * (b.v1 - b.v0), drawn = filled(t, b.u0, b.v0, b.u1, b.v1);
+        EXPECT_GT(drawn, area / 4);
+        EXPECT_LT(drawn, area * 3 / 4);
+        const int body = most(t, b.u0, b.v0, b.u1, b.v1);
+        const int mid = (b.u0 + b.u1) / 2;
+        EXPECT_EQ(t.at(mid, (b.v0 + b.v1) / 2), body);   // the torso
         bodies.push_back(body);
         for (int e = 1; e < kWpModels; e++) {
             if (kWpOwner[e] != (type == 21 ? 33 : type)) continue;
             const ocock_cells::Uv c = wp_uv(e);
-            const int w = flat(t, c.u0, c.v0, c.u1, c.v1);
-            EXPECT_GT(w, 0) << e;
+            EXPECT_TRUE(corners_clear(t, c.u0, c.v0, c.u1, c.v1)) << e;
+            const int w = most(t, c.u0, c.v0, c.u1, c.v1);
+            EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), (c.u1 - c.u0) * (c.v1 - c.v0) / 4) << e;
             EXPECT_NE(w, body) << e;
             weapons++;
         }

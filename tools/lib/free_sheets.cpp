@@ -165,6 +165,21 @@ std::vector<std::uint8_t> free_backdrop_picture(int s, std::uint32_t tag) {
     return tim2_write(p);
 }
 
+std::vector<std::uint8_t> stage_view_picture(int s, int w, int h, std::uint32_t tag) {
+    const StageView view(s);
+    Tim2Picture p = tim2_pattern(TIM2_4BIT, w, h, 1, 3, 16);
+    std::fill(p.pixels.begin(), p.pixels.end(), 0);
+    std::fill(p.clut.begin(), p.clut.end(), 0);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            p.pixels[i / 2] |= std::uint8_t((1 + view.at(x, y, w, h)) << ((i & 1) * 4));
+        }
+    for (int b = 0; b < 3; b++) p.clut[std::size_t(b)] = std::uint8_t(tag >> (8 * b));   // 0: the file's tag, unused
+    for (int i = 0; i < 7; i++) set_clut(p, 1 + i, view.colours[i]);
+    return tim2_write(p);
+}
+
 std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t room) {
     std::vector<Bytes> files;
     std::size_t size = 2048;

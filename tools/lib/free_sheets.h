@@ -21,6 +21,10 @@ std::vector<std::uint8_t> free_backdrops_pack(std::uint32_t tag, std::size_t roo
 // Backdrop s (23 the random stage): a view of the stage without words, its
 // left half over texels (0, 0)-(256, 88) and its right half below.
 std::vector<std::uint8_t> free_backdrop_picture(int s, std::uint32_t tag);
+// A w x h view of stage s (23 the random stage) without words, in the same
+// colours as its backdrop: sky bands, the far ridge and the ground's checker
+// running to the horizon (stars on dark blue in space); every texel opaque.
+std::vector<std::uint8_t> stage_view_picture(int s, int w, int h, std::uint32_t tag);
 
 // The stage select's pictures (file 721): 24 pictures of 256 x 256, picture
 // n with six 192 x 38 panorama rows "STAGE n ROW r" at v = 38 r and the name

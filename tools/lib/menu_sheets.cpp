@@ -345,14 +345,18 @@ void face(std::vector<std::uint8_t>& px, int w, int h, int u0, int v0, int u1, i
 // darker in its right hand. The figure keeps its proportions on the screen,
 // where a texel is half as tall as wide: it is as tall as the cell, its
 // width 0.8 of its height on the screen (at most the cell's width).
-void figure(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, int body) {
+// With `square` the texels show about as tall as wide (a flat model's
+// texture): the figure as wide as tall in texels, a stocky mech. With `clear`
+// it stands alone, its outline on clear texels.
+void figure(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, int body, bool square = false,
+            bool clear = false) {
     const int cw = u1 - u0, ch = v1 - v0;
     if (cw < 8 || ch < 8) return;
     const std::uint8_t back = std::uint8_t(kGround + 7), fill = std::uint8_t(kGround + body % kGrounds),
                        arm = std::uint8_t(kGround + 11);
     std::vector<std::uint8_t> t(std::size_t(cw) * std::size_t(ch), 0);   // 0 ground, else the figure's colour
     // fh texels tall shows fh / 2 pixels tall: fw = 0.8 x fh / 2 texels wide.
-    const int fh = ch - 4, fw = std::min(cw - 4, fh * 4 / 10);
+    const int fh = ch - 4, fw = std::min(cw - 4, square ? fh : fh * 4 / 10);
     const int cx = cw / 2, top = 2;
     // Boxes: y in 1/100 of the height from the top, x in 1/150 of the width
     // from the middle.
@@ -385,7 +389,7 @@ void figure(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1
                         const int x2 = x + dx, y2 = y + dy;
                         if (x2 >= 0 && x2 < cw && y2 >= 0 && y2 < ch && t[std::size_t(y2 * cw + x2)]) near = true;
                     }
-                c = near ? kEdge : (x == 0 || y == 0 || x == cw - 1 || y == ch - 1) ? kRim : back;
+                c = near ? kEdge : clear ? 0 : (x == 0 || y == 0 || x == cw - 1 || y == ch - 1) ? kRim : back;
             }
             px[std::size_t(v0 + y) * std::size_t(w) + std::size_t(u0 + x)] = c;
         }
@@ -401,7 +405,33 @@ std::vector<std::uint8_t> sheet_texels(int w, int h, const Cell* cells, int n) {
         const int u0 = std::max(c.u0, 0), v0 = std::max(c.v0, 0), u1 = std::min(c.u1, w), v1 = std::min(c.v1, h);
         if (u0 >= u1 || v0 >= v1) continue;
         if (c.flags & kCellFigure) {
-            figure(px, w, u0, v0, u1, v1, c.ground >= 0 ? c.ground : k);
+            figure(px, w, u0, v0, u1, v1, c.ground >= 0 ? c.ground : k, (c.flags & kCellSquare) != 0,
+                   (c.flags & kCellClear) != 0);
+        } else if (c.flags & kCellGun) {
+            // A hand weapon seen from the side, muzzle to the right: the
+            // barrel along the upper rows, the body behind it, the grip
+            // below the body's back; outlined, on clear texels.
+            const int cw = u1 - u0, ch = v1 - v0;
+            const std::uint8_t fill = std::uint8_t(kGround + (c.ground >= 0 ? c.ground : k) % kGrounds);
+            std::vector<std::uint8_t> t(std::size_t(cw) * std::size_t(ch), 0);
+            auto box = [&](int x0, int x1, int y0, int y1) {   // in 1/32 of the width, 1/16 of the height
+                for (int y = y0 * ch / 16; y < y1 * ch / 16; y++)
+                    for (int x = x0 * cw / 32; x < x1 * cw / 32; x++) t[std::size_t(y * cw + x)] = 1;
+            };
+            box(2, 16, 1, 8);    // body
+            box(16, 31, 2, 5);   // barrel
+            box(4, 10, 8, 15);   // grip
+            for (int y = 0; y < ch; y++)
+                for (int x = 0; x < cw; x++) {
+                    bool near = false;
+                    for (int dy = -1; dy <= 1; dy++)
+                        for (int dx = -1; dx <= 1; dx++) {
+                            const int x2 = x + dx, y2 = y + dy;
+                            if (x2 >= 0 && x2 < cw && y2 >= 0 && y2 < ch && t[std::size_t(y2 * cw + x2)]) near = true;
+                        }
+                    px[std::size_t(v0 + y) * std::size_t(w) + std::size_t(u0 + x)] =
+                        t[std::size_t(y * cw + x)] ? fill : near ? kEdge : 0;
+                }
         } else if (c.flags & kCellFace) {
             face(px, w, h, c.u0, c.v0, c.u1, c.v1, k);
         } else if (c.flags & kCellMouth) {

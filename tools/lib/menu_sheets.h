@@ -19,9 +19,11 @@ namespace kxtools {
 // speaking frames; a unit's figure (head with its visor, torso, shoulders,
 // arms, weapon and legs in the cell's ground colour, outlined, standing on
 // a plain dim ground with a rim), drawn for the 2D screens' texels half as
-// tall as wide.
+// tall as wide (with kCellSquare for texels as tall as wide, with kCellClear
+// alone on clear texels); a hand weapon (body, barrel and grip in the cell's
+// ground colour, outlined, on clear texels).
 constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16, kCellFace = 32,
-                   kCellMouth = 64, kCellFigure = 128;
+                   kCellMouth = 64, kCellFigure = 128, kCellGun = 256;
 // The arrows a label can hold (as characters): up, down, right.
 constexpr char kArrowUp = 1, kArrowDown = 2, kArrowRight = 3;
 

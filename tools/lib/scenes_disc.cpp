@@ -58,18 +58,20 @@ Bytes pictures(int n, int w, int h, u32 tag, bool eight_bit = false) {
 }  // namespace
 
 // The campaign packs' garage textures (entry 1): unit texture t of the
-// large models, the body cell in a flat colour of the type and the cells of
-// the type's weapon models each in a flat colour of the weapon (another than
-// the body's); (entry 2) the small unit pictures, name plate and picture.
+// large models, the body cell the unit's figure in a colour of the type on
+// clear texels and the cells of the type's weapon models each a hand weapon
+// in a colour of the weapon (another than the body's); (entry 2) the small
+// unit pictures, name plate and picture.
 std::vector<u8> garage_unit_texture(int t, u32 tag) {
     using namespace ocock1_layout;
     const int body = t % 12;
-    std::vector<SheetCell> cells{{kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1, "", kCellPlain, body}};
+    std::vector<SheetCell> cells{
+        {kKxBodyUv.u0, kKxBodyUv.v0, kKxBodyUv.u1, kKxBodyUv.v1, "", kCellFigure | kCellSquare | kCellClear, body}};
     for (int e = 1; e < kWpModels; e++) {
         if (kWpOwner[e] != (t == 21 ? 33 : t)) continue;
         const ocock_cells::Uv c = wp_uv(e);
         const int weapon = (e * 5) % 12;
-        cells.push_back({c.u0, c.v0, c.u1, c.v1, "", kCellPlain, weapon == body ? (weapon + 1) % 12 : weapon});
+        cells.push_back({c.u0, c.v0, c.u1, c.v1, "", kCellGun, weapon == body ? (weapon + 1) % 12 : weapon});
     }
     return labelled_sheet(kKxTexW, kKxTexH, cells, tag);
 }
@@ -849,10 +851,25 @@ void scenes_disc_add(DiscSpec* spec) {
     spec->files.push_back({707, DiscKind::raw, kSceneScratch2, kCampaignPack[2],
                            "campaign start demo pack of the language (captions, pictures)",
                            [](int language) { return raw(start_demo_pack(language, 707)); }});
-    std::set<s32> maps;
-    for (const s16* l : campaign_map_tex)
-        for (; *l >= 0; l++) maps.insert(*l);
-    for (s32 f : maps) a.file(f, kSceneScratch, "campaign map stage picture", [f] { return picture(32, 32, u32(f)); });
+    // The first picture of a stage's list is its stage picture (a view of
+    // the stage, no words); the rest are overlays.
+    std::map<s32, int> stage_pictures;   // file -> the first stage that shows it
+    std::set<s32> overlays;
+    for (int s = 0; s < kSceneStages; s++)
+        for (const s16* l = campaign_map_tex[s]; *l >= 0; l++) {
+            if (l == campaign_map_tex[s]) stage_pictures.emplace(*l, s);
+            else overlays.insert(*l);
+        }
+    for (const auto& sp : stage_pictures) {
+        const s32 f = sp.first;
+        const int stage = sp.second;
+        a.file(f, kSceneScratch, "campaign stage picture", [f, stage] {
+            return stage_view_picture(stage, ocock_layout::kStagePictureW, ocock_layout::kStagePictureH, u32(f));
+        });
+    }
+    for (s32 f : overlays)
+        if (!stage_pictures.count(f))
+            a.file(f, kSceneScratch, "campaign map overlay picture", [f] { return picture(32, 32, u32(f)); });
     std::set<s32> missions;
     for (s32 s = 0; s < kSceneStages; s++) {
         if (campaign_mission_tex_auren[s] > 0) missions.insert(campaign_mission_tex_auren[s]);
