@@ -20,6 +20,7 @@
 #include "frontend/ocock1_layout.h"
 #include "frontend/ocock_layout.h"
 #include "frontend/pset00_layout.h"
+#include "frontend/rank_layout.h"
 #include "frontend/select_layout.h"
 #include "services/keyboard.h"
 #include "tools/lib/disc_words.h"
@@ -694,6 +695,67 @@ TEST(SheetWords, RankingSheetsHoldTheirWords) {
     for (int c = 0; c < 6; c++) EXPECT_NE(comments[std::size_t(c)].find(c < 3 ? a : b), std::string::npos) << c;
     EXPECT_EQ(comments[6].find(a), std::string::npos);
     EXPECT_EQ(std::set<std::string>(comments.begin(), comments.end()).size(), 7u);
+}
+
+// A ranking row's captions read whole where the row draws them: the
+// letters of each stay clear of its neighbours on the screen, the letters
+// of a neighbour that is words alone, or the whole rectangle of one on a
+// ground (the digits): the battles ending between the battles label and its
+// digits, the score label before the class insignia and the class label
+// above it, the two tally labels apart.
+TEST(SheetWords, RankingRowCaptionsClearTheirNeighbours) {
+    using R = result_layout::Rect4;
+    struct Piece {
+        int uv;   // -1: a ground over the whole rectangle
+        R at;
+    };
+    struct Case {
+        Piece word;
+        std::vector<Piece> clear;
+        const char* words;
+    };
+    const Piece battles{48, {379, 55, 451, 75}}, tens{-1, {463, 61, 483, 73}}, insignia{41, {270, 49, 294, 61}};
+    const Piece tally_low{51, {497, 63, 569, 75}}, tally_high{52, {497, 55, 569, 67}}, ones{-1, {562, 61, 582, 73}};
+    const Case cases[] = {
+        {{50, {447, 63, 467, 75}}, {battles, tens}, "W"},
+        {{39, {235, 53, 275, 61}}, {insignia}, "SCORE"},
+        {{40, {258, 43, 306, 51}}, {insignia}, "CLASS"},
+        {tally_high, {tally_low, ones}, "SHOT"},
+        {tally_low, {tally_high, ones}, "DOWN"},
+    };
+    const std::vector<SheetCell> cells = kxtools::ranking_sheet_cells(rank_layout::kSheetRanking);
+    const Texels t = read4(kxtools::ranking_sheet(rank_layout::kSheetRanking, 1));
+    // The screen pixels a piece's letters (texel colour 2) cover.
+    auto ink = [&](const Piece& p) {
+        std::set<std::pair<int, int>> px;
+        if (p.uv < 0) {
+            for (int y = p.at.t; y < p.at.b; y++)
+                for (int x = p.at.l; x < p.at.r; x++) px.insert({x, y});
+            return px;
+        }
+        const R uv = rank_layout::uv2_of(p.uv);
+        for (int v = uv.t; v < uv.b; v++)
+            for (int u = uv.l; u < uv.r; u++)
+                if (t.at(u, v) == 2)
+                    px.insert({p.at.l + (u - uv.l) * (p.at.r - p.at.l) / (uv.r - uv.l),
+                               p.at.t + (v - uv.t) * (p.at.b - p.at.t) / (uv.b - uv.t)});
+        return px;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        const R uv = rank_layout::uv2_of(c.word.uv);
+        bool named = false;
+        for (const SheetCell& s : cells)
+            named |= s.label == c.words && s.u0 >= uv.l && s.u1 <= uv.r && s.v0 >= uv.t && s.v1 <= uv.b;
+        EXPECT_TRUE(named);
+        const std::set<std::pair<int, int>> own = ink(c.word);
+        EXPECT_GT(own.size(), 0u);
+        for (const Piece& o : c.clear) {
+            int shared = 0;
+            for (const auto& q : ink(o)) shared += int(own.count(q));
+            EXPECT_EQ(shared, 0) << o.uv << " at " << o.at.l << "," << o.at.t;
+        }
+    }
 }
 
 // The old test sheet's names are tags.

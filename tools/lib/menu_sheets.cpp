@@ -780,7 +780,18 @@ std::vector<SheetCell> ranking_sheet_cells(int sheet) {
         else if (kind == "FACTION TITLE") label = "THE WAR SO FAR";
         else if (kind == "SIDE LABEL") label = faction_name(n);
         else if (kind == "GLOBE") label = "", flags = kCellPlain, ground = 0;   // a plain dark blue ground
-        cells.push_back({r.l, r.t, r.r, r.b, label, flags, ground});
+        // The row's captions and the class numerals are words alone (the
+        // row's pieces overlap by a few pixels): the battles ending a W between the battles label
+        // and the digits that show over its ends; the two tally labels,
+        // the upper over the lower by two thirds of their height, one
+        // line each in the part the other leaves: SHOT over DOWN.
+        int t = r.t, b = r.b;
+        if (kind == "SCORE" || kind == "CLASS" || kind == "BATTLES") flags = kCellClear;
+        if (kind == "WON") label = "W", flags = kCellClear;
+        if (kind == "CLASS" && n >= 0) t = b - 18;   // the numeral below the class label's letters
+        if (i == 52) label = "SHOT", flags = kCellClear, b = t + 16;
+        if (i == 51) label = "DOWN", flags = kCellClear, t = b - 16;
+        cells.push_back({r.l, t, r.r, b, label, flags, ground});
     }
     if (sheet == kSheetRanking) cells.push_back({kCapCell.l, kCapCell.t, kCapCell.r, kCapCell.b, "", kCellPlain});
     return cells;
