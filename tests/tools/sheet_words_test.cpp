@@ -656,6 +656,13 @@ TEST(SheetWords, CampaignResultSheetsHoldWords) {
         for (const SheetCell& c : cells) {
             EXPECT_FALSE(placeholder(c.label)) << c.label;
             EXPECT_GT(filled(t, c.u0, c.v0, c.u1, c.v1), 0) << c.label << " " << c.u0 << "," << c.v0;
+            // Digits and signs stand alone on clear texels: the rows set
+            // them edge to edge and over each other, where grounds and rims
+            // would cover the figures beside them.
+            if (c.label.size() == 1 && std::strchr("0123456789.%:x", c.label[0])) {
+                for (int u : {c.u0, c.u1 - 1})
+                    for (int v : {c.v0, c.v1 - 1}) EXPECT_EQ(t.at(u, v), 0) << c.label << " " << u << "," << v;
+            }
             if (slot == 4 && c.v0 >= 80 && c.v0 < 176 && c.u1 <= 256) captions.push_back(c.label);
         }
     }
@@ -664,6 +671,24 @@ TEST(SheetWords, CampaignResultSheetsHoldWords) {
     std::vector<std::string> english(captions.begin(), captions.begin() + 20);
     std::sort(english.begin(), english.end());
     EXPECT_EQ(std::adjacent_find(english.begin(), english.end()), english.end());
+    // The hours sign (cell 24, 64 x 16 texels) is drawn 20 x 12 pixels after
+    // the play time: its letter spans at least a third of the cell's width,
+    // so it shows some 7 pixels wide.
+    {
+        int w = 0, h = 0;
+        const Texels t = read4(kxtools::campaign_result_sheet(4, 1));
+        int found = 0;
+        for (const SheetCell& c : kxtools::campaign_result_cells(4, &w, &h)) {
+            if (c.label != "H") continue;
+            found++;
+            int left = c.u1, right = c.u0;
+            for (int v = c.v0; v < c.v1; v++)
+                for (int u = c.u0; u < c.u1; u++)
+                    if (t.at(u, v) == 2) left = std::min(left, u), right = std::max(right, u);
+            EXPECT_GE(right - left + 1, (c.u1 - c.u0) / 3);
+        }
+        EXPECT_EQ(found, 1);
+    }
     int w = 0, h = 0;
     std::vector<std::string> signs;
     for (const SheetCell& c : kxtools::campaign_result_cells(4, &w, &h))

@@ -212,8 +212,20 @@ int line_width(std::size_t n, int sx) { return n ? int(n) * 6 * sx - sx + 2 : 0;
 // tall as wide on the screen where they can be (the 2D screens show texels
 // half as tall as wide, so sy = 2 sx), then flatter; words wrapped onto lines
 // only where one line does not fit.
-Lettering fit(const std::string& label, int w, int h, bool square) {
+Lettering fit(const std::string& label, int w, int h, bool square, bool wide = false) {
     const std::vector<std::uint32_t> all = label_chars(label);
+    if (wide && !all.empty()) {   // one line, the glyphs as tall as fits and stretched across the cell
+        for (int sy = 8; sy >= 1; sy--) {
+            const int sx = (w - 2) / (6 * int(all.size()) - 1);
+            if (7 * sy + 2 > h || sx < 1) continue;
+            Lettering l;
+            l.sx = sx;
+            l.sy = sy;
+            l.lines.push_back(all);
+            return l;
+        }
+        return {};
+    }
     std::vector<std::vector<std::uint32_t>> words(1);
     for (std::uint32_t c : all) {
         if (c == ' ') words.emplace_back();
@@ -253,7 +265,7 @@ Lettering fit(const std::string& label, int w, int h, bool square) {
 void letter(std::vector<std::uint8_t>& px, int w, int u0, int v0, int u1, int v1, const std::string& label,
             unsigned flags, std::uint8_t ink, std::uint8_t edge) {
     const int cw = u1 - u0, ch = v1 - v0;
-    const Lettering l = fit(label, cw, ch, (flags & kCellSquare) != 0);
+    const Lettering l = fit(label, cw, ch, (flags & kCellSquare) != 0, (flags & kCellWide) != 0);
     if (l.sx == 0) return;
     const int lines = int(l.lines.size());
     const int th = lines * 7 * l.sy + (lines - 1) * 2 * l.sy + 2;
@@ -685,16 +697,21 @@ SheetCell campaign_result_cell(int i) {
         c.label = faction_name(i == 3 ? 0 : 1).substr(0, 1);
     } else if (i >= 31 && i <= 36) {
         c.label = std::to_string(6 - (i - 31));   // the grade of the grid's column
+        c.flags = kCellClear;
     } else if (i == 48 || i == 49 || i == 50) {   // the rank pips and bar: plain marks
         c.flags = kCellPlain;
     } else if (i >= 38 && i <= 47) {
         c.label = kResultInsignia[i - 38];
     } else if (i >= 75 && i < 105) {
         c.label = std::to_string((i - 75) % 10);
+        c.flags = kCellClear;
     } else if (i >= 51 && i <= 65) {
         c.label = kResultClass[i - 51];
     } else if (i >= 7 && i <= 26) {
         c.label = kResultCaption[i - 7];
+        // The hours sign shows its 64 texels in 20 pixels: its letter
+        // stretched across the cell, alone on clear texels.
+        if (i == 24) c.flags = kCellClear | kCellWide;
     } else if (i >= 105 && i <= 120) {
         c.label = kResultCaptionLang[(i - 105) / 4][(i - 105) % 4];
     } else if (i == 121) {
@@ -712,6 +729,7 @@ SheetCell campaign_result_cell(int i) {
             case 74: c.label = "END OF CAMPAIGN"; break;
             default: c.flags = kCellPlain; break;   // the spare cells no page reads
         }
+        if (i == 29 || i == 30 || i == 66 || i == 67 || i == 37) c.flags = kCellClear;
     }
     return c;
 }
@@ -781,10 +799,11 @@ std::vector<SheetCell> ranking_sheet_cells(int sheet) {
         else if (kind == "SIDE LABEL") label = faction_name(n);
         else if (kind == "GLOBE") label = "", flags = kCellPlain, ground = 0;   // a plain dark blue ground
         // The row's captions and the class numerals are words alone (the
-        // row's pieces overlap by a few pixels): the battles ending a W between the battles label
-        // and the digits that show over its ends; the two tally labels,
-        // the upper over the lower by two thirds of their height, one
-        // line each in the part the other leaves: SHOT over DOWN.
+        // row's pieces overlap by a few pixels): the battles ending a W
+        // between the battles label and the digits that show over its
+        // ends; the two tally labels, the upper over the lower by two
+        // thirds of their height, one line each in the part the other
+        // leaves: SHOT over DOWN.
         int t = r.t, b = r.b;
         if (kind == "SCORE" || kind == "CLASS" || kind == "BATTLES") flags = kCellClear;
         if (kind == "WON") label = "W", flags = kCellClear;

@@ -21,9 +21,10 @@ namespace kxtools {
 // a plain dim ground with a rim), drawn for the 2D screens' texels half as
 // tall as wide (with kCellSquare for texels as tall as wide, with kCellClear
 // alone on clear texels); a hand weapon (body, barrel and grip in the cell's
-// ground colour, outlined, on clear texels).
+// ground colour, outlined, on clear texels); words on one line stretched
+// across the cell (for a cell shown much narrower than its texels).
 constexpr unsigned kCellClear = 1, kCellLeft = 2, kCellRight = 4, kCellSquare = 8, kCellPlain = 16, kCellFace = 32,
-                   kCellMouth = 64, kCellFigure = 128, kCellGun = 256;
+                   kCellMouth = 64, kCellFigure = 128, kCellGun = 256, kCellWide = 512;
 // The arrows a label can hold (as characters): up, down, right.
 constexpr char kArrowUp = 1, kArrowDown = 2, kArrowRight = 3;
 
