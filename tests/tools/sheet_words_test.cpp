@@ -346,6 +346,12 @@ TEST(SheetWords, BriefingAndCardSheetsHoldWords) {
     for (int i = 0; i < brief_layout::kCommonCells; i++) {
         const brief_layout::Cell c = brief_layout::common_cell(i);
         EXPECT_GT(filled(common, c.r.l, c.r.t, c.r.r, c.r.b), 0) << i;
+        // The header's faction name reaches under the title's first letter:
+        // its word stands alone, no ground to cover the title.
+        if (std::string(c.label) == "FACTION") {
+            EXPECT_EQ(common.at(c.r.l, c.r.t), 0) << i;
+            EXPECT_EQ(common.at(c.r.r - 1, c.r.b - 1), 0) << i;
+        }
     }
     // The map panels stretch their windows of the stage map: the map is a
     // top view without words, every texel opaque, in the stage's own

@@ -849,7 +849,7 @@ std::vector<std::uint8_t> brief_common_sheet(std::uint32_t tag) {
         unsigned flags = 0;
         if (kind.empty()) label = std::to_string(c.n);   // the digits
         else if (kind == "EMB" || kind == "E") label = faction_name(c.n).substr(0, 1);
-        else if (kind == "FACTION") label = faction_name(c.n);
+        else if (kind == "FACTION") label = faction_name(c.n), flags = kCellClear;   // its band reaches under the title
         else if (kind == "STAGE") label = stage_name(c.n);
         else if (kind == "LABEL") label = kPlayerLabels[c.n];
         else if (kind == "NO") label = "NO.";
