@@ -248,8 +248,9 @@ void garage_models_build() {
     for (s32 e = 0; e < kWpModels; e++) {
         const u32 start = at;
         const Uv c = wp_uv(e);
-        const f32 x0 = kBodyX + 0.95f * kBodyW, x1 = x0 + 0.0478f;
-        const f32 y1 = kBodyY + 0.1f * kBodyH, y0 = y1 - 0.0507f;
+        // The grip (the cell's lower left) in the figure's right hand.
+        const f32 x0 = kBodyX + 0.55f * kBodyW, x1 = x0 + 0.0478f;
+        const f32 y1 = kBodyY + 0.3f * kBodyH, y0 = y1 - 0.0507f;
         model_vertex(at, x0, y1, true, f32(c.u0) / tw, f32(c.v0) / th);
         model_vertex(at, x1, y1, true, f32(c.u1) / tw, f32(c.v0) / th);
         model_vertex(at, x0, y0, false, f32(c.u0) / tw, f32(c.v1) / th);
