@@ -245,6 +245,30 @@ inline void st4(u32 n, u32 v) {
     b = (u8)((b & ~(0xfu << sh)) | ((v & 0xf) << sh));
 }
 
+// Sixteen nibbles of a line, from a column that is a multiple of 16, into
+// their page: pb is the page's first nibble, rtab the line's row of the
+// layout. Inside a 32-column block the columns c + {0, 8, 16, 24, 1, 9, 17,
+// 25} of a line (c = 0, 2, 4, 6) lie in eight bytes that run on, all in the
+// same half of their byte, so the word's 16 nibbles are four 8-byte
+// read-modify-writes: bytes 0, 1, 4, 5 of each for the block's first 16
+// columns, 2, 3, 6, 7 for its last 16.
+inline void st4_word(u32 pb, const u16* rtab, u32 xx, u64 word) {
+    const u16* const blk = rtab + (xx & 0x60);
+    const u32 half = (xx >> 4) & 1;
+    for (u32 g = 0; g < 4; ++g) {
+        const u64 a = (word >> (8 * g)) & 0xff, b = (word >> (32 + 8 * g)) & 0xff;
+        const u32 n = (pb + blk[2 * g]) & NIB_MASK;
+        const u32 sh = 16 * half + 4 * (n & 1);
+        const u64 v = ((a & 0xf) | (b & 0xf) << 8 | (a >> 4) << 32 | (b >> 4) << 40) << sh;
+        const u64 m = 0x00000f0f00000f0full << sh;
+        u8* const p = g_mem + (n >> 1);
+        u64 d;
+        std::memcpy(&d, p, 8);
+        d = (d & ~m) | v;
+        std::memcpy(p, &d, 8);
+    }
+}
+
 // The address of column xx of the transfer's current line: bytes, or
 // nibbles for the 4-bit formats (whose pages are 16384 nibbles).
 template <u32 N>
@@ -263,11 +287,16 @@ void feed_units(Xfer& x, u64 word) {
         const u32 xx = (x.sx + x.x) & 2047;
         if (x.x + 16 <= x.w && (xx & pwm) + 16 <= pwm + 1) {
             const u32 pb = x.rbase + ((xx >> pws) << 14);
-            const u16* const tab = x.rtab + (xx & pwm);
-            for (u32 i = 0; i < 16; ++i) {
-                const u32 a = (pb + tab[i]) & NIB_MASK;
-                if (a >> 14 != last) page_written(a >> 14), last = a >> 14;
-                st4(a, (u32)(word >> (i * 4)));
+            if ((xx & 15) == 0) {
+                page_written((pb & NIB_MASK) >> 14);
+                st4_word(pb, x.rtab, xx & pwm, word);
+            } else {
+                const u16* const tab = x.rtab + (xx & pwm);
+                for (u32 i = 0; i < 16; ++i) {
+                    const u32 a = (pb + tab[i]) & NIB_MASK;
+                    if (a >> 14 != last) page_written(a >> 14), last = a >> 14;
+                    st4(a, (u32)(word >> (i * 4)));
+                }
             }
             x.x += 16;
             if (x.x == x.w) {
@@ -354,12 +383,25 @@ void feed_run(Xfer& x, const u8* words, u32 n) {
             if (page != last) page_written(page), last = page;
         };
         if constexpr (N == 4) {
-            // Nibble k of the words is unit k; a line's run a nibble at a time.
-            for (u32 i = 0; i < run; ++i) {
-                const u32 u = k + i, a = line_unit<4>(base, tab, pws, pwm, (sx + cx + i) & 2047);
+            // Nibble k of the words is unit k. A line's run a nibble at a time
+            // up to a column that is a multiple of 16, then 16 at a time.
+            u32 i = 0;
+            auto one = [&](u32 j) {
+                const u32 u = k + j, a = line_unit<4>(base, tab, pws, pwm, (sx + cx + j) & 2047);
                 mark(a >> 14);
                 st4(a, words[u >> 1] >> ((u & 1) * 4));
+            };
+            for (; i < run && ((sx + cx + i) & 15) != 0; ++i) one(i);
+            for (; i + 16 <= run; i += 16) {
+                const u32 u = k + i, xx = (sx + cx + i) & 2047;
+                u64 v;
+                std::memcpy(&v, words + (u >> 1), 8);
+                if (u & 1) v = v >> 4 | (u64)words[(u >> 1) + 8] << 60;
+                const u32 pb = base + ((xx >> pws) << 14);
+                mark((pb & NIB_MASK) >> 14);
+                st4_word(pb, tab, xx & pwm, v);
             }
+            for (; i < run; ++i) one(i);
         } else {
             constexpr u32 B = N / 8;
             const u8* src = words + k * B;

@@ -466,6 +466,25 @@ void BM_UploadT4(benchmark::State& state) {
 }
 BENCHMARK(BM_UploadT4);
 
+// The same texels in a 250 x 250 rectangle from column 3: lines that start
+// and end inside a word and inside a block (texels a second).
+void BM_UploadT4Ragged(benchmark::State& state) {
+    set_up();
+    std::vector<u64> words((250 * 250 + 15) / 16);
+    for (std::size_t i = 0; i < words.size(); ++i) words[i] = i * 0x9e3779b97f4a7c15ull;
+    for (auto _ : state) {
+        gs_write(GS_BITBLTBUF, (u64)10240 << 32 | (u64)4 << 48 | (u64)PSMT4 << 56);
+        gs_write(GS_TRXPOS, (u64)3 << 32 | (u64)1 << 48);
+        gs_write(GS_TRXREG, 250 | (u64)250 << 32);
+        gs_write(GS_TRXDIR, 0);
+        for (u64 w : words) gs_write(GS_HWREG, w);
+    }
+    benchmark::DoNotOptimize(gs_local()[0]);
+    state.counters["Mtexel/s"] =
+        benchmark::Counter((double)state.iterations() * 250 * 250 / 1e6, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_UploadT4Ragged);
+
 }  // namespace game
 
 // The serial side of a model: VIF1 unpacks strip entries into VU1's input

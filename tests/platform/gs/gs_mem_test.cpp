@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <vector>
 
 #include "platform/gs_core.h"
+#include "platform/gs_local.h"
+#include "platform/gs_raster.h"
 #include "tests/platform/gs/gs_util.h"
 
 using namespace gst;
@@ -177,6 +181,72 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, GsTransfer,
                                            XferCase{PSMT4HH, 4, 0xf}, XferCase{PSMZ32, 32, 0xffffffff},
                                            XferCase{PSMZ24, 24, 0xffffff}, XferCase{PSMZ16, 16, 0xffff},
                                            XferCase{PSMZ16S, 16, 0xffff}));
+
+// 4-bit uploads: every word fed alone and the words fed in runs of several
+// sizes (as the drawing threads feed them) write the same bytes and move the
+// same pages' versions as writing each texel at its own address, for
+// rectangles at every column alignment, of ragged widths, across a page's
+// columns and rows and past column 2047.
+TEST(GsTransferT4, RunsWriteWhatTexelByTexelWrites) {
+    struct Rect {
+        u32 bw, w, h, sy;
+    };
+    const Rect rects[] = {
+        {2, 1, 3, 0},   {2, 15, 3, 1},   {2, 16, 2, 0},  {2, 17, 3, 5},   {2, 31, 2, 2},
+        {2, 32, 4, 0},  {2, 33, 3, 7},   {4, 48, 3, 126}, {4, 64, 2, 9},  {4, 150, 3, 63},
+        {10, 200, 2, 120},
+    };
+    const u32 xs[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 47, 48, 100, 112, 127, 128, 2032, 2040};
+    const u32 chunks[] = {0, 1, 3, 7, 1000};  // 0: word by word
+    std::vector<u8> noise(GS_LOCAL_SIZE);
+    std::mt19937 rng(4);
+    for (auto& b : noise) b = (u8)rng();
+    std::vector<u8> want(GS_LOCAL_SIZE);
+    std::vector<u32> ver0(gsi::PAGES), wantver(gsi::PAGES);
+    for (const Rect& r : rects)
+        for (u32 sx : xs) {
+            const u32 bp = 64;
+            std::vector<u32> vals(r.w * r.h);
+            for (auto& v : vals) v = rng() & 0xf;
+            std::vector<u64> words((r.w * r.h + 15) / 16 + 1, 0);
+            for (u32 i = 0; i < vals.size(); ++i) words[i / 16] |= (u64)vals[i] << (i % 16 * 4);
+            // The reference: each texel through its own address.
+            gs_core_reset();
+            std::memcpy(gsi::g_mem, noise.data(), GS_LOCAL_SIZE);
+            std::memcpy(ver0.data(), gsi::g_page_ver, ver0.size() * 4);
+            const gsi::Layout& l = gsi::layout_of(PSMT4);
+            for (u32 y = 0; y < r.h; ++y)
+                for (u32 x = 0; x < r.w; ++x) {
+                    const u32 a = gsi::unit_address(l, bp, r.bw, (sx + x) & 2047, (r.sy + y) & 2047);
+                    gsi::page_written(a >> 14);
+                    gsi::write_at(PSMT4, a, vals[y * r.w + x]);
+                }
+            std::memcpy(want.data(), gsi::g_mem, GS_LOCAL_SIZE);
+            for (u32 p = 0; p < gsi::PAGES; ++p) wantver[p] = gsi::g_page_ver[p] - ver0[p];
+            const u64 bb = (u64)bp << 32 | (u64)r.bw << 48 | (u64)PSMT4 << 56;
+            const u64 pos = (u64)sx << 32 | (u64)r.sy << 48, reg = r.w | (u64)r.h << 32;
+            for (u32 chunk : chunks) {
+                SCOPED_TRACE(::testing::Message() << "bw " << r.bw << ", " << r.w << " x " << r.h << " at (" << sx
+                                                  << ", " << r.sy << "), words " << chunk);
+                gs_core_reset();
+                std::memcpy(gsi::g_mem, noise.data(), GS_LOCAL_SIZE);
+                std::memcpy(ver0.data(), gsi::g_page_ver, ver0.size() * 4);
+                gsi::Xfer x{};
+                gsi::xfer_begin(x, bb, pos, reg);
+                const u32 n = (u32)words.size() - 1;  // the last word is past the rectangle
+                for (u32 i = 0; i < n + 1 && x.on;) {
+                    const u32 k = chunk == 0 ? 1 : std::min(chunk, n + 1 - i);
+                    if (chunk == 0) gsi::xfer_feed(x, words[i]);
+                    else gsi::xfer_feed_words(x, reinterpret_cast<const u8*>(&words[i]), k);
+                    i += k;
+                }
+                EXPECT_FALSE(x.on);
+                ASSERT_EQ(std::memcmp(gsi::g_mem, want.data(), GS_LOCAL_SIZE), 0);
+                for (u32 p = 0; p < gsi::PAGES; ++p)
+                    ASSERT_EQ(gsi::g_page_ver[p] - ver0[p] != 0, wantver[p] != 0) << "page " << p;
+            }
+        }
+}
 
 TEST(GsTransferExtra, Psmct24PacksThreeBytesPerPixel) {
     gs_core_reset();
