@@ -245,26 +245,31 @@ inline void st4(u32 n, u32 v) {
     b = (u8)((b & ~(0xfu << sh)) | ((v & 0xf) << sh));
 }
 
-// Sixteen nibbles of a line, from a column that is a multiple of 16, into
+// Sixteen columns of a line, from a column that is a multiple of 16, into
 // their page: pb is the page's first nibble, rtab the line's row of the
-// layout. Inside a 32-column block the columns c + {0, 8, 16, 24, 1, 9, 17,
-// 25} of a line (c = 0, 2, 4, 6) lie in eight bytes that run on, all in the
-// same half of their byte, so the word's 16 nibbles are four 8-byte
-// read-modify-writes: bytes 0, 1, 4, 5 of each for the block's first 16
-// columns, 2, 3, 6, 7 for its last 16.
-inline void st4_word(u32 pb, const u16* rtab, u32 xx, u64 word) {
+// layout, nibble j of word column xx + j, written where nibble j of keep is
+// 0xf. Inside a 32-column block the columns c + {0, 8, 16, 24, 1, 9, 17, 25}
+// of a line (c = 0, 2, 4, 6) lie in eight bytes that run on, all in the same
+// half of their byte, so the 16 columns are four 8-byte read-modify-writes:
+// bytes 0, 1, 4, 5 of each for the block's first 16 columns, 2, 3, 6, 7 for
+// its last 16.
+inline void st4_word(u32 pb, const u16* rtab, u32 xx, u64 word, u64 keep = ~0ull) {
     const u16* const blk = rtab + (xx & 0x60);
     const u32 half = (xx >> 4) & 1;
+    // Byte g of the word's low and high halves: columns 2g, 2g + 1 and
+    // 2g + 8, 2g + 9, to bytes 0, 4 and 1, 5 of the eight.
+    auto spread = [](u64 w, u32 g) {
+        const u64 a = (w >> (8 * g)) & 0xff, b = (w >> (32 + 8 * g)) & 0xff;
+        return (a & 0xf) | (b & 0xf) << 8 | (a >> 4) << 32 | (b >> 4) << 40;
+    };
     for (u32 g = 0; g < 4; ++g) {
-        const u64 a = (word >> (8 * g)) & 0xff, b = (word >> (32 + 8 * g)) & 0xff;
         const u32 n = (pb + blk[2 * g]) & NIB_MASK;
         const u32 sh = 16 * half + 4 * (n & 1);
-        const u64 v = ((a & 0xf) | (b & 0xf) << 8 | (a >> 4) << 32 | (b >> 4) << 40) << sh;
-        const u64 m = 0x00000f0f00000f0full << sh;
+        const u64 v = spread(word, g) << sh, m = spread(keep, g) << sh;
         u8* const p = g_mem + (n >> 1);
         u64 d;
         std::memcpy(&d, p, 8);
-        d = (d & ~m) | v;
+        d = (d & ~m) | (v & m);
         std::memcpy(p, &d, 8);
     }
 }
@@ -282,21 +287,19 @@ void feed_units(Xfer& x, u64 word) {
     const u32 pws = x.lay->pw_shift, pwm = x.lay->pw_mask;
     u32 last = ~0u;  // the page last marked written
     if constexpr (N == 4) {
-        // The 16 nibbles inside the line and inside one page's columns: the
-        // line's table from the first column on.
+        // The 16 nibbles inside the line and inside one page's columns.
         const u32 xx = (x.sx + x.x) & 2047;
         if (x.x + 16 <= x.w && (xx & pwm) + 16 <= pwm + 1) {
             const u32 pb = x.rbase + ((xx >> pws) << 14);
-            if ((xx & 15) == 0) {
-                page_written((pb & NIB_MASK) >> 14);
-                st4_word(pb, x.rtab, xx & pwm, word);
+            // From a multiple of 16 one group of 16 columns, else the end of
+            // one group and the start of the next.
+            const u32 c = xx & pwm, r = c & 15;
+            page_written((pb & NIB_MASK) >> 14);
+            if (r == 0) {
+                st4_word(pb, x.rtab, c, word);
             } else {
-                const u16* const tab = x.rtab + (xx & pwm);
-                for (u32 i = 0; i < 16; ++i) {
-                    const u32 a = (pb + tab[i]) & NIB_MASK;
-                    if (a >> 14 != last) page_written(a >> 14), last = a >> 14;
-                    st4(a, (u32)(word >> (i * 4)));
-                }
+                st4_word(pb, x.rtab, c - r, word << (4 * r), ~0ull << (4 * r));
+                st4_word(pb, x.rtab, c - r + 16, word >> (64 - 4 * r), ~0ull >> (64 - 4 * r));
             }
             x.x += 16;
             if (x.x == x.w) {
