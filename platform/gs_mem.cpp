@@ -255,23 +255,36 @@ inline void st4(u32 n, u32 v) {
 // its last 16.
 inline void st4_word(u32 pb, const u16* rtab, u32 xx, u64 word, u64 keep = ~0ull) {
     const u16* const blk = rtab + (xx & 0x60);
-    const u32 half = (xx >> 4) & 1;
+    // The nibbles of one line of a block all sit in the same half of their
+    // bytes (the line's row inside the column decides), and a page starts on
+    // a whole byte.
+    const __m128i sh = _mm_cvtsi32_si128((int)(16 * ((xx >> 4) & 1) + 4 * (blk[0] & 1)));
     // Byte g of the word's low and high halves: columns 2g, 2g + 1 and
-    // 2g + 8, 2g + 9, to bytes 0, 4 and 1, 5 of the eight.
-    auto spread = [](u64 w, u32 g) {
-        const u64 a = (w >> (8 * g)) & 0xff, b = (w >> (32 + 8 * g)) & 0xff;
-        return (a & 0xf) | (b & 0xf) << 8 | (a >> 4) << 32 | (b >> 4) << 40;
+    // 2g + 8, 2g + 9, to bytes 0, 4 and 1, 5 of the eight; groups 0 and 1
+    // in the lanes of one register, 2 and 3 in the other's.
+    auto spread = [&](u64 w, __m128i& g01, __m128i& g23) __attribute__((always_inline)) {
+        const __m128i v = _mm_cvtsi64_si128((long long)w), m = _mm_set1_epi8(0x0f), z = _mm_setzero_si128();
+        const __m128i lo = _mm_and_si128(v, m), hi = _mm_and_si128(_mm_srli_epi16(v, 4), m);
+        const __m128i xl = _mm_unpacklo_epi16(_mm_unpacklo_epi8(lo, _mm_srli_si128(lo, 4)), z);
+        const __m128i xh = _mm_unpacklo_epi16(_mm_unpacklo_epi8(hi, _mm_srli_si128(hi, 4)), z);
+        g01 = _mm_sll_epi64(_mm_unpacklo_epi32(xl, xh), sh);
+        g23 = _mm_sll_epi64(_mm_unpackhi_epi32(xl, xh), sh);
     };
-    for (u32 g = 0; g < 4; ++g) {
-        const u32 n = (pb + blk[2 * g]) & NIB_MASK;
-        const u32 sh = 16 * half + 4 * (n & 1);
-        const u64 v = spread(word, g) << sh, m = spread(keep, g) << sh;
-        u8* const p = g_mem + (n >> 1);
-        u64 d;
-        std::memcpy(&d, p, 8);
-        d = (d & ~m) | (v & m);
-        std::memcpy(p, &d, 8);
-    }
+    __m128i v01, v23, m01, m23;
+    spread(word, v01, v23);
+    spread(keep, m01, m23);
+    u8* const p0 = g_mem + (((pb + blk[0]) & NIB_MASK) >> 1);
+    u8* const p1 = g_mem + (((pb + blk[2]) & NIB_MASK) >> 1);
+    u8* const p2 = g_mem + (((pb + blk[4]) & NIB_MASK) >> 1);
+    u8* const p3 = g_mem + (((pb + blk[6]) & NIB_MASK) >> 1);
+    auto two = [](u8* pa, u8* pb2, __m128i v, __m128i m) __attribute__((always_inline)) {
+        const __m128i d = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)pa), _mm_loadl_epi64((const __m128i*)pb2));
+        const __m128i r = _mm_or_si128(_mm_andnot_si128(m, d), _mm_and_si128(v, m));
+        _mm_storel_epi64((__m128i*)pa, r);
+        _mm_storel_epi64((__m128i*)pb2, _mm_unpackhi_epi64(r, r));
+    };
+    two(p0, p1, v01, m01);
+    two(p2, p3, v23, m23);
 }
 
 // The address of column xx of the transfer's current line: bytes, or
