@@ -264,10 +264,23 @@ struct Pool {
     // gs_set_threads) always draws with its workers.
     bool adapt = false;
     bool here = false;                     // the caller draws, until the next decision
-    bool here_busy = false;                // ... because the machine was busy
-    u32 flushes = 0;                       // hand-overs since the machine was last looked at
-    u64 win_waits = 0, win_px = 0;         // the caller's waits for the workers and the barriers, and the pixels queued, lately
+    u32 flushes = 0;                       // hand-overs in the current window
     u64 work = 0;                          // pixels (bounding boxes) since the last decision
+    // Where drawing is measured to go faster (see consider()): the caller's
+    // wall time per hand-over drawing on the workers and drawing itself,
+    // sampled in turn.
+    bool pick_here = false;                // the caller draws, unless a small stretch says so anyway
+    bool win_here = false;                 // where the current window was drawn ...
+    bool win_mixed = true;                 // ... or it was not drawn in one place (not counted)
+    u64 win_start = 0;                     // its start (ns)
+    int probe = 0;                         // steps left to sample (0: holding the choice)
+    bool probe_here = false;               // the step being sampled draws on the caller
+    u64 step_ns = 0, step_flushes = 0;     // what the step (or the hold's current chunk) has so far
+    u32 step_windows = 0;                  // ... in windows, counted or not
+    u64 cost_ns[2] = {}, cost_flushes[2] = {};  // the probe's totals: [0] workers, [1] caller
+    double ref = 0;                        // the choice's cost (ns a hand-over) when it was made
+    u64 hold_start = 0;                    // when it was made (ns)
+    int off_chunks = 0;                    // hold chunks in a row whose cost strayed from ref
     // Drawing on the caller: the frame and Z pages of the states taken up,
     // moved on when a texel cache looks at versions (raster_settle_pages).
     PageSet drawn;
@@ -311,7 +324,6 @@ void publish(u64 h, bool wake = false) {
 
 // Waits until every worker has passed position target.
 void wait_for(u64 target) {
-    ++P.win_waits;
     if (P.head.load(std::memory_order_relaxed) != P.written || P.woken_at != P.written) publish(P.written, true);
     P.wait_target.store(target, std::memory_order_seq_cst);
     Gate& g = P.caller_gate;
@@ -342,7 +354,6 @@ u8* reserve(u32 n) {
         P.tail_known = slowest();
         if (need - P.tail_known > RING) {
             wait_for(std::min(P.written, need - RING + RING / 4));
-            --P.win_waits;  // the workers are behind: not a hand-over that cost
         }
     };
     u64 h = P.written;
@@ -448,7 +459,6 @@ void clear_tracking() {
 // A barrier, with worker 0's action as payload.
 u8* barrier(u32 act, u32 payload) {
     ++P.barriers;
-    ++P.win_waits;  // every worker waits there for the others: a hand-over that costs, like the caller's waits
     clear_tracking();
     return record(REC_BARRIER, payload, 0, act);
 }
@@ -621,9 +631,12 @@ void start_workers(int n, bool adapt = false) {
     raster_settle_pages();
     P.drawn_gen = 0;
     P.adapt = adapt;
-    P.here = P.here_busy = false;
+    P.here = P.pick_here = false;
     P.work = 0;
-    P.win_waits = P.win_px = 0;
+    P.flushes = 0;
+    P.probe = 0;
+    P.win_start = 0;
+    P.win_mixed = true;
     if (n <= 1) return;
     if (!P.ring) P.ring = static_cast<u8*>(std::aligned_alloc(64, RING));
     P.pos = std::make_unique<WorkerPos[]>(n);
@@ -664,50 +677,6 @@ int usable_cores() {
 int cores_threads() {
     const int n = usable_cores();
     return n <= 3 ? 1 : std::min(n / 2, 8);
-}
-
-// Whether the processors this process may run on are mostly busy with other
-// work: then the caller draws itself, since workers waiting for a core are
-// slower than one thread. Sampled from /proc/stat and the process's own CPU
-// time at most five times a second; other work on more than all cores but
-// two of ours counts as busy.
-bool machine_busy() {
-    static bool busy = false;
-    static u64 last_ns = 0, last_total = 0, last_self = 0;
-    timespec now{}, self{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const u64 ns = (u64)now.tv_sec * 1000000000ull + (u64)now.tv_nsec;
-    if (last_ns != 0 && ns - last_ns < 200000000ull) return busy;
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return busy;
-    std::FILE* f = std::fopen("/proc/stat", "re");
-    if (!f) return busy;
-    // Busy time (all but idle and iowait) of our processors, in clock ticks.
-    u64 total = 0;
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-        unsigned cpu;
-        unsigned long long v[8] = {};
-        if (std::sscanf(line, "cpu%u %llu %llu %llu %llu %llu %llu %llu %llu", &cpu, &v[0], &v[1], &v[2], &v[3], &v[4],
-                        &v[5], &v[6], &v[7]) < 5)
-            continue;
-        if (cpu >= CPU_SETSIZE || !CPU_ISSET(cpu, &set)) continue;
-        total += v[0] + v[1] + v[2] + v[5] + v[6] + v[7];
-    }
-    std::fclose(f);
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &self);
-    const u64 self_ns = (u64)self.tv_sec * 1000000000ull + (u64)self.tv_nsec;
-    const long hz = sysconf(_SC_CLK_TCK);
-    if (last_ns != 0 && hz > 0) {
-        const double wall = (double)(ns - last_ns);
-        const double all = (double)(total - last_total) * 1e9 / (double)hz;
-        const double others = (all - (double)(self_ns - last_self)) / wall;  // cores
-        busy = others > (double)CPU_COUNT(&set) - 2.0;
-    }
-    last_ns = ns;
-    last_total = total;
-    last_self = self_ns;
-    return busy;
 }
 
 // The count the environment asks for, or 0 for the default (also asked for
@@ -846,12 +815,11 @@ u64 box_pixels(const Draw& d, const Prim& p) {
 void decide() {
     P.drawn_gen = 0;  // the workers may have drawn since: a state is taken up afresh
     if (!P.adapt || P.count <= 1 || P.work == 0 || g.xfer.on || P.staging) return;
-    const bool small = P.work < SMALL_WORK;
-    P.here = small || machine_busy();
-    P.here_busy = P.here && !small;
+    const bool here = P.work < SMALL_WORK || P.pick_here;
+    if (here != P.here) P.win_mixed = true;
+    P.here = here;
     P.work = 0;
 }
-
 // Drawing on the caller: the pages a new state may write become pending.
 void caller_draws(const Draw& d, u32 gen) {
     if (gen == P.drawn_gen && gen != 0) return;
@@ -871,39 +839,121 @@ void caller_draws(const Draw& d, u32 gen) {
     g_drawn_pending = true;
 }
 
+u64 (*g_cost_clock)() = nullptr;  // a test's clock for the measured choice
+
+u64 cost_now() {
+    if (g_cost_clock) return g_cost_clock();
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return (u64)t.tv_sec * 1000000000ull + (u64)t.tv_nsec;
+}
+
+// Where the caller draws from the next hand-over on; switches only with
+// nothing queued and no transfer going on, so the pictures are the same.
+// False when it cannot switch now.
+bool draw_here(bool here) {
+    if (here == P.here) return true;
+    if (g.xfer.on || P.staging) return false;
+    if (here) sync_all();
+    else raster_settle_pages();  // what the caller drew, before the workers may read it
+    P.drawn_gen = 0;
+    P.here = here;
+    P.work = 0;
+    return true;
+}
+
 // Between syncs (a run without a display reads out no frame, and may never
-// sync): every 256 hand-overs the machine's load is looked at (itself at
-// most five times a second). When other work keeps all but two of our
-// processors busy and the caller has lately waited for the workers (an
-// upload into pages they still had to draw, a CLUT load), or they for each
-// other at barriers (such an upload through the queue), after less than
-// SMALL_HANDOVER pixels on average, the workers finish what is queued and
-// the caller draws from there on; when the load has gone, the workers draw
-// again. On a loaded machine an arcade battle (about 175,000 pixels a wait)
-// drew faster on the caller alone, the opening's 3D scene (about 1,000,000)
-// on the workers.
-constexpr u64 SMALL_HANDOVER = 400000;
+// sync) the choice is measured: the caller's wall time per hand-over, in
+// windows of WINDOW hand-overs, drawing on the workers and drawing itself.
+// A probe samples the two in turn, PROBE_STEPS steps of at least STEP_NS
+// each (the workers' steps end by waiting for what they still have queued,
+// so that it counts against them), and keeps the one that was faster, the
+// other only when it was faster by more than HYSTERESIS. The choice then
+// holds for HOLD_NS, or from MIN_HOLD_NS on until its cost has strayed by
+// more than DRIFT for three chunks of STEP_NS in a row (the scene or the
+// machine's load changed), and is probed again. Other work on the machine
+// makes workers waiting for a core slower than one thread: on a loaded
+// machine an arcade battle drew faster on the caller alone, the opening's
+// 3D scenes on the workers, and a quiet machine draws both on the workers.
+constexpr u32 WINDOW = 256;
+constexpr int PROBE_STEPS = 4;
+constexpr u64 STEP_NS = 30000000;
+constexpr u64 HOLD_NS = 3000000000ull;
+constexpr u64 MIN_HOLD_NS = 500000000ull;
+constexpr double HYSTERESIS = 0.9, DRIFT = 1.3;
+
+void start_probe() {
+    P.probe = PROBE_STEPS;
+    P.probe_here = !P.pick_here;  // the other one first
+    P.cost_ns[0] = P.cost_ns[1] = P.cost_flushes[0] = P.cost_flushes[1] = 0;
+    P.step_ns = P.step_flushes = 0;
+    P.step_windows = 0;
+}
+
+void choose(u64 now) {
+    const double w = P.cost_flushes[0] ? (double)P.cost_ns[0] / (double)P.cost_flushes[0] : 0;
+    const double c = P.cost_flushes[1] ? (double)P.cost_ns[1] / (double)P.cost_flushes[1] : 0;
+    if (w > 0 && c > 0) {
+        const double mine = P.pick_here ? c : w, other = P.pick_here ? w : c;
+        if (other < mine * HYSTERESIS) P.pick_here = !P.pick_here;
+        P.ref = P.pick_here ? c : w;
+    } else {
+        P.ref = 0;  // not measured (a stretch of small work drew both on the caller): measured while held
+    }
+    P.probe = 0;
+    P.hold_start = now;
+    P.off_chunks = 0;
+    P.step_ns = P.step_flushes = 0;
+    P.step_windows = 0;
+}
+
 void consider() {
-    if (!P.adapt || P.count <= 1 || g.xfer.on || P.staging) return;
-    const bool busy = machine_busy();
-    bool small = false;
-    if (P.win_waits >= 16) {
-        small = P.win_px < SMALL_HANDOVER * P.win_waits;
-        P.win_waits = P.win_px = 0;
+    if (!P.adapt || P.count <= 1) return;
+    u64 now = cost_now();
+    const bool counted = !P.win_mixed && P.win_here == P.here && P.win_start != 0;
+    if (P.win_start == 0) start_probe();
+    if (P.probe) {
+        const bool step_end = P.step_ns + (counted ? now - P.win_start : 0) >= STEP_NS || P.step_windows + 1 >= 64;
+        // A workers' step ends with what they have queued drawn: the caller
+        // may take over next, and it counts against them.
+        if (step_end && counted && !P.here && !g.xfer.on && !P.staging) {
+            sync_all();
+            now = cost_now();
+        }
+        ++P.step_windows;
+        if (counted) {
+            P.step_ns += now - P.win_start;
+            P.step_flushes += WINDOW;
+        }
+        if (step_end) {
+            // A step drawn elsewhere all along (small stretches) is not counted.
+            if (P.step_flushes) {
+                P.cost_ns[P.probe_here] += P.step_ns;
+                P.cost_flushes[P.probe_here] += P.step_flushes;
+            }
+            P.step_ns = P.step_flushes = 0;
+            P.step_windows = 0;
+            P.probe_here = !P.probe_here;
+            if (--P.probe == 0) choose(now);
+        }
+    } else {
+        if (counted) {
+            P.step_ns += now - P.win_start;
+            P.step_flushes += WINDOW;
+        }
+        if (P.step_ns >= STEP_NS) {
+            const double cost = (double)P.step_ns / (double)P.step_flushes;
+            if (P.ref == 0) P.ref = cost;
+            const bool off = cost > P.ref * DRIFT || cost * DRIFT < P.ref;
+            P.off_chunks = off ? P.off_chunks + 1 : 0;
+            P.step_ns = P.step_flushes = 0;
+        }
+        if (now - P.hold_start >= HOLD_NS || (P.off_chunks >= 3 && now - P.hold_start >= MIN_HOLD_NS)) start_probe();
     }
-    if (!P.here && busy && small) {
-        sync_all();
-        P.drawn_gen = 0;
-        P.here = P.here_busy = true;
-        P.work = 0;
-        P.win_waits = P.win_px = 0;
-    } else if (P.here && P.here_busy && !busy) {
-        raster_settle_pages();  // what the caller drew, before the workers may read it
-        P.drawn_gen = 0;
-        P.here = P.here_busy = false;
-        P.work = 0;
-        P.win_waits = P.win_px = 0;
-    }
+    const bool next = P.probe ? P.probe_here : P.pick_here;
+    P.win_mixed = !draw_here(next);  // could not switch yet: not counted
+    P.win_here = P.here;
+    P.win_start = cost_now();
 }
 
 }  // namespace
@@ -965,7 +1015,6 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
         sl.era = P.era_id;
     }
     P.unwoken += px;
-    P.win_px += px;
     u8* r = P.serial ? barrier(ACT_PRIM, sizeof(Prim)) : record(REC_PRIM, sizeof(Prim));
     std::memcpy(r, &p, sizeof p);
     commit(r);
@@ -1076,6 +1125,8 @@ void gs_set_threads(int count) {
 
 bool gs_drawing_here() { return P.count > 1 && P.here; }
 
+void gs_set_cost_clock(u64 (*now_ns)()) { g_cost_clock = now_ns; }
+
 int gs_threads() {
     ensure_started();
     return P.count;
@@ -1084,7 +1135,7 @@ int gs_threads() {
 void gs_sync() { raster_sync(); }
 
 void gs_flush() {
-    if (++P.flushes >= 256) {
+    if (++P.flushes >= WINDOW) {
         P.flushes = 0;
         consider();
     }

@@ -37,12 +37,15 @@ public:
     // Draws `count` primitives after filling the texture areas.
     void run(int count) {
         upload_textures();
-        for (int i = 0; i < count; ++i) {
-            if (i % 40 == 0) random_state();
-            else if (rng() % 4 == 0) small_change();
-            if (rng() % 60 == 0) side_traffic();
-            primitive();
-        }
+        for (int i = 0; i < count; ++i) one(i);
+    }
+
+    // The i-th primitive of a run (after run(0) filled the texture areas).
+    void one(int i) {
+        if (i % 40 == 0) random_state();
+        else if (rng() % 4 == 0) small_change();
+        if (rng() % 60 == 0) side_traffic();
+        primitive();
     }
 
 private:

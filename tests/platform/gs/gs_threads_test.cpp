@@ -186,4 +186,56 @@ TEST_F(GsThreads, DefaultCountDrawsSmallStretchesOnTheCallerWithTheSameResult) {
     }
 }
 
+// The measured choice with a clock that makes one side cost more per
+// hand-over: the caller three times cheaper than the workers for a first
+// stretch, then the other way round. A mix drawn with a hand-over after each
+// primitive; counts the hand-overs drawn on the caller in each half.
+u64 g_fake_ns = 0;
+u64 fake_clock() { return g_fake_ns; }
+
+struct Measured {
+    u64 hash = 0;
+    int here[2] = {}, last_quarter_here = 0;
+};
+constexpr int MEASURED_HALF = 16 * 256;  // sixteen windows of hand-overs
+Measured measured_stretches() {
+    kx_vclock_reset();
+    gs_core_reset();
+    Measured m;
+    g_fake_ns = 1000000000ull;
+    StateMix mix(21);
+    mix.run(0);
+    for (int i = 0; i < 2 * MEASURED_HALF; ++i) {
+        const int half = i / MEASURED_HALF;
+        mix.one(i);
+        const bool here = gs_drawing_here();
+        m.here[half] += here;
+        if (i >= 2 * MEASURED_HALF - MEASURED_HALF / 4) m.last_quarter_here += here;
+        g_fake_ns += (here == (half == 0) ? 1 : 3) * 1000000ull;  // 1 ms a hand-over on the cheaper side
+        gs_flush();
+    }
+    gs_sync();
+    m.hash = mem_hash();
+    return m;
+}
+
+TEST_F(GsThreads, DefaultCountKeepsTheSideMeasuredFasterWithTheSameResult) {
+    gs_set_cost_clock(fake_clock);
+    gs_set_threads(1);
+    const Measured one = measured_stretches();
+    EXPECT_EQ(one.here[0] + one.here[1], 0);
+    gs_set_threads(0);
+    const Measured dflt = measured_stretches();
+    const bool threads = gs_threads() > 1;
+    gs_set_cost_clock(nullptr);
+    EXPECT_EQ(hex(dflt.hash), hex(one.hash));
+    if (threads) {
+        // Mostly on the caller while it is cheaper (probes sample the workers now and then) ...
+        EXPECT_GT(dflt.here[0], MEASURED_HALF / 2);
+        // ... and on the workers once they are, after the cost has been seen to move.
+        EXPECT_LT(dflt.here[1], MEASURED_HALF / 2);
+        EXPECT_EQ(dflt.last_quarter_here, 0);
+    }
+}
+
 }  // namespace
