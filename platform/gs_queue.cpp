@@ -279,6 +279,7 @@ struct Pool {
     u32 step_windows = 0;                  // ... in windows, counted or not
     u64 cost_ns[2] = {}, cost_flushes[2] = {};  // the probe's totals: [0] workers, [1] caller
     double ref = 0;                        // the choice's cost (ns a hand-over) when it was made
+    double last = 0;                       // ... and in the hold's last chunk
     u64 hold_start = 0;                    // when it was made (ns)
     int off_chunks = 0;                    // hold chunks in a row whose cost strayed from ref
     // Drawing on the caller: the frame and Z pages of the states taken up,
@@ -635,6 +636,7 @@ void start_workers(int n, bool adapt = false) {
     P.work = 0;
     P.flushes = 0;
     P.probe = 0;
+    P.ref = P.last = 0;
     P.win_start = 0;
     P.win_mixed = true;
     if (n <= 1) return;
@@ -868,7 +870,9 @@ bool draw_here(bool here) {
 // A probe samples the two in turn, PROBE_STEPS steps of at least STEP_NS
 // each (the workers' steps end by waiting for what they still have queued,
 // so that it counts against them), and keeps the one that was faster, the
-// other only when it was faster by more than HYSTERESIS. The choice then
+// other only when it was faster by more than HYSTERESIS; its first step, on
+// the other side, ends it after a window already GIVE_UP times slower than
+// the choice's last chunk. The choice then
 // holds for HOLD_NS, or from MIN_HOLD_NS on until its cost has strayed by
 // more than DRIFT for three chunks of STEP_NS in a row (the scene or the
 // machine's load changed), and is probed again. Other work on the machine
@@ -878,9 +882,9 @@ bool draw_here(bool here) {
 constexpr u32 WINDOW = 256;
 constexpr int PROBE_STEPS = 4;
 constexpr u64 STEP_NS = 30000000;
-constexpr u64 HOLD_NS = 3000000000ull;
-constexpr u64 MIN_HOLD_NS = 500000000ull;
-constexpr double HYSTERESIS = 0.9, DRIFT = 1.3;
+constexpr u64 HOLD_NS = 6000000000ull;
+constexpr u64 MIN_HOLD_NS = 1000000000ull;
+constexpr double HYSTERESIS = 0.9, DRIFT = 1.5, GIVE_UP = 1.25;
 
 void start_probe() {
     P.probe = PROBE_STEPS;
@@ -900,6 +904,7 @@ void choose(u64 now) {
     } else {
         P.ref = 0;  // not measured (a stretch of small work drew both on the caller): measured while held
     }
+    P.last = P.ref;
     P.probe = 0;
     P.hold_start = now;
     P.off_chunks = 0;
@@ -925,7 +930,17 @@ void consider() {
             P.step_ns += now - P.win_start;
             P.step_flushes += WINDOW;
         }
-        if (step_end) {
+        // The first step, on the other side, stops the probe as soon as it
+        // is plainly slower than the choice was lately: a probe of a side
+        // that loses then costs a window, not two steps.
+        if (P.probe == PROBE_STEPS && P.step_flushes && P.last > 0 &&
+            (double)P.step_ns / (double)P.step_flushes > P.last * GIVE_UP) {
+            P.probe = 0;
+            P.hold_start = now;
+            P.off_chunks = 0;
+            P.step_ns = P.step_flushes = 0;
+            P.step_windows = 0;
+        } else if (step_end) {
             // A step drawn elsewhere all along (small stretches) is not counted.
             if (P.step_flushes) {
                 P.cost_ns[P.probe_here] += P.step_ns;
@@ -944,6 +959,7 @@ void consider() {
         if (P.step_ns >= STEP_NS) {
             const double cost = (double)P.step_ns / (double)P.step_flushes;
             if (P.ref == 0) P.ref = cost;
+            P.last = cost;
             const bool off = cost > P.ref * DRIFT || cost * DRIFT < P.ref;
             P.off_chunks = off ? P.off_chunks + 1 : 0;
             P.step_ns = P.step_flushes = 0;
