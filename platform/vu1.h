@@ -63,14 +63,20 @@ inline f32 vu1_ldf(u32 qaddr, u32 field) {
 }
 inline void vu1_stw(u32 qaddr, u32 field, u32 value) { std::memcpy(vu1_qw(qaddr) + 4 * (field & 3), &value, 4); }
 inline void vu1_stf(u32 qaddr, u32 field, f32 value) { std::memcpy(vu1_qw(qaddr) + 4 * (field & 3), &value, 4); }
-inline void vu1_ldv(u32 qaddr, f32 out[4]) { std::memcpy(out, vu1_qw(qaddr), 16); }
-inline void vu1_stv(u32 qaddr, const f32 v[4]) { std::memcpy(vu1_qw(qaddr), v, 16); }
-// A qword onto another (the same qword when dst == src).
-inline void vu1_copy_qw(u32 dst, u32 src) {
-    u8 t[16];
-    std::memcpy(t, vu1_qw(src), 16);
-    std::memcpy(vu1_qw(dst), t, 16);
+// 16 bytes as two 64-bit moves, both read before either is written (so dst
+// may be src). The optimiser makes one move of them; the sanitizer build checks
+// them in line, where a 16-byte memcpy is a call into its library per qword.
+inline void vu1_move16(void* dst, const void* src) {
+    u64 lo, hi;
+    std::memcpy(&lo, src, 8);
+    std::memcpy(&hi, static_cast<const u8*>(src) + 8, 8);
+    std::memcpy(dst, &lo, 8);
+    std::memcpy(static_cast<u8*>(dst) + 8, &hi, 8);
 }
+inline void vu1_ldv(u32 qaddr, f32 out[4]) { vu1_move16(out, vu1_qw(qaddr)); }
+inline void vu1_stv(u32 qaddr, const f32 v[4]) { vu1_move16(vu1_qw(qaddr), v); }
+// A qword onto another (the same qword when dst == src).
+inline void vu1_copy_qw(u32 dst, u32 src) { vu1_move16(vu1_qw(dst), vu1_qw(src)); }
 
 // The program's view of the VIF double buffer (the XTOP and XITOP instructions).
 u32 vu1_xtop();

@@ -65,7 +65,7 @@ void colour(const ScissorSpec& s, s32 code, const f32 n[3], const f32 col[4], f3
         out[3] = clamp255(diffuse[3]);
         return;
     }
-    std::memcpy(out, col, 16);   // CONSTANT
+    vu1_move16(out, col);   // CONSTANT
     if (s.scale_alpha) out[3] = vu1_ldf(VU1_IN_FOG_WORD, 3);
 }
 
@@ -150,12 +150,12 @@ void SCISSOR(const ScissorSpec& s) {
     ClipVertex a[kListMax + 1], b[kListMax + 1];
     f32 m[4];
     for (int j = 0; j < 4; j++)
-        m[j] = (vu1_work.hist[0].clip[j] + vu1_work.hist[1].clip[j] + vu1_work.hist[2].clip[j]) / 3.0f;
+        m[j] = (vu1_hist(0).clip[j] + vu1_hist(1).clip[j] + vu1_hist(2).clip[j]) / 3.0f;
     for (u32 i = 0; i < 3; i++) {
-        const Vu1Vertex& h = vu1_work.hist[i];
+        const Vu1Vertex& h = vu1_hist(i);
         for (int j = 0; j < 4; j++) a[i].clip[j] = vu_clamp(m[j] + kScissorGrow * (h.clip[j] - m[j]));
-        std::memcpy(a[i].col, h.col, 16);
-        std::memcpy(a[i].tex, h.tex, 16);
+        vu1_move16(a[i].col, h.col);
+        vu1_move16(a[i].tex, h.tex);
     }
     a[3] = a[0];
     u32 count = 3;
@@ -173,7 +173,6 @@ void SCISSOR(const ScissorSpec& s) {
 }
 
 void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
-    Vu1Work& w = vu1_work;
     u32 out = top + VU1_OUT_OFFSET;
     vu1_copy_qw(out, top + 1);
     f32 local_screen[4][4], local_clip[4][4];
@@ -188,15 +187,14 @@ void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
         vu1_ldv(v + 3, tex);
         u32 flag = vu1_ldw(v, 3);
 
-        Vu1Vertex h{};
+        Vu1Vertex& h = vu1_push();   // every field written below
         vu_mul_point(pos, 1.0f, local_screen, h.scr);
         f32 q = vu_div(1.0f, h.scr[3]);
         for (int j = 0; j < 4; j++) h.scr[j] = vu_clamp(h.scr[j] * q);
         vu_mul_point(pos, 1.0f, local_clip, h.clip);
         h.out = vu1_outside(h.clip);
-        std::memcpy(h.tex, tex, 16);
+        vu1_move16(h.tex, tex);
         colour(s, code, nrm, col, h.col);
-        vu1_push(h);
         f32 st[3] = {tex[0] * q, tex[1] * q, tex[2] * q};
         u32 rgba[4];
         for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(h.col[j]));
@@ -205,12 +203,12 @@ void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
         u32 kick;
         if (flag != 0) {
             kick = flag;
-        } else if (!w.hist[0].out && !w.hist[1].out && !w.hist[2].out) {
+        } else if (!vu1_hist(0).out && !vu1_hist(1).out && !vu1_hist(2).out) {
             kick = s.backface ? BACK_CLIP(nrm[3]) : 0;
         } else {
             bool all_beyond = false;
             for (u32 p = 0; p < 5 && !all_beyond; p++)
-                all_beyond = beyond(w.hist[0].clip, p) && beyond(w.hist[1].clip, p) && beyond(w.hist[2].clip, p);
+                all_beyond = beyond(vu1_hist(0).clip, p) && beyond(vu1_hist(1).clip, p) && beyond(vu1_hist(2).clip, p);
             if (!all_beyond) SCISSOR(s);   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
             kick = VU1_NO_KICK;
         }

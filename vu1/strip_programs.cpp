@@ -82,15 +82,14 @@ void geometry(const StripSpec& s, u32 prog, u32 top, s32 code, u32 n) {
         vu1_ldv(v + 3, tex);
         u32 flag = vu1_ldw(v, 3);
 
-        Vu1Vertex h{};
+        Vu1Vertex& h = vu1_push();   // every field written below (the colour's after the light)
         vu_mul_point(pos, 1.0f, w.local_screen, h.scr);
         f32 q = vu_div(1.0f, h.scr[3]);
         for (int j = 0; j < 4; j++) h.scr[j] = vu_clamp(h.scr[j] * q);
         vu_mul_point(pos, 1.0f, local_clip, h.clip);
         h.out = vu1_outside(h.clip);
-        std::memcpy(h.tex, tex, 16);
+        vu1_move16(h.tex, tex);
         f32 st[3] = {tex[0] * q, tex[1] * q, tex[2] * q};
-        vu1_push(h);
 
         // Colour and alpha.
         f32 rgb[3];
@@ -103,7 +102,8 @@ void geometry(const StripSpec& s, u32 prog, u32 top, s32 code, u32 n) {
             for (int j = 0; j < 3; j++) rgba[j] = u32(vu_ftoi(clamp255(rgb[j])));
             rgba[3] = u32(vu_ftoi(clamp255(w.colour_scale)));
         }
-        std::memcpy(w.hist[2].col, rgb, 12);
+        std::memcpy(h.col, rgb, 12);
+        h.col[3] = 0.0f;
 
         // FOG_CALC.
         u32 fog = VU1_FOG_NONE;
@@ -111,10 +111,10 @@ void geometry(const StripSpec& s, u32 prog, u32 top, s32 code, u32 n) {
         if (s.fog == FOG_CURVE && code != 1) fog = vu1_fog_curve(q);
 
         // The kick decision.
-        bool out0 = w.hist[0].out, out1 = w.hist[1].out, out2 = w.hist[2].out;
+        bool out0 = vu1_hist(0).out, out1 = vu1_hist(1).out, out2 = h.out;
         u32 fourth;
         if (s.conti && out2) {   // CONTI: no colour, no fog
-            std::memcpy(rgba, w.last_rgba, 16);
+            vu1_move16(rgba, w.last_rgba);
             fourth = VU1_NO_KICK;
         } else {
             u32 kick;

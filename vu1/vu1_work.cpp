@@ -19,16 +19,10 @@ bool vu1_outside(const f32 c[4]) {
     return std::fabs(c[0]) > w || std::fabs(c[1]) > w || std::fabs(c[2]) > w;
 }
 
-void vu1_push(const Vu1Vertex& v) {
-    vu1_work.hist[0] = vu1_work.hist[1];
-    vu1_work.hist[1] = vu1_work.hist[2];
-    vu1_work.hist[2] = v;
-}
-
 u32 BACK_CLIP(f32 winding) {
-    const f32* a = vu1_work.hist[0].scr;
-    const f32* b = vu1_work.hist[1].scr;
-    const f32* c = vu1_work.hist[2].scr;
+    const f32* a = vu1_hist(0).scr;
+    const f32* b = vu1_hist(1).scr;
+    const f32* c = vu1_hist(2).scr;
     f32 d = (c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0]);
     return d * winding < 0.0f ? VU1_NO_KICK : 0;
 }
@@ -106,8 +100,8 @@ void MATERIAL01(u32 top) { material(top, 6); }
 void vu1_put_vertex(u32 qaddr, const f32 st[3], const u32 rgba[4], const f32 scr[4], u32 fourth) {
     const f32 q0[4] = {vu_clamp(st[0]), vu_clamp(st[1]), vu_clamp(st[2]), 0.0f};
     const u32 q2[4] = {u32(vu_ftoi4(scr[0])), u32(vu_ftoi4(scr[1])), u32(vu_ftoi4(scr[2])), fourth};
-    std::memcpy(vu1_qw(qaddr), q0, 16);
-    std::memcpy(vu1_qw(qaddr + 1), rgba, 16);
-    std::memcpy(vu1_qw(qaddr + 2), q2, 16);
-    std::memcpy(vu1_work.last_rgba, rgba, 16);
+    vu1_move16(vu1_qw(qaddr), q0);
+    vu1_move16(vu1_qw(qaddr + 1), rgba);
+    vu1_move16(vu1_qw(qaddr + 2), q2);
+    vu1_move16(vu1_work.last_rgba, rgba);
 }

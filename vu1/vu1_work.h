@@ -57,7 +57,8 @@ struct Vu1Work {
     u32 save_ptr;           // scissor programs: register save pointer
     // Carried from entry to entry.
     u32 material[4];        // last material qword (x, y, z colour; w the power k)
-    Vu1Vertex hist[3];      // hist[2] the newest
+    Vu1Vertex hist[3];      // a ring: hist[newest] the newest (vu1_hist)
+    u32 newest;
     u32 last_rgba[4];       // the colour qword last written
     s32 entry_code;
     u32 refused_entries;    // geometry entries refused for their vertex count
@@ -105,8 +106,14 @@ void vu_load_rows(u32 qaddr, u32 rows, f32 (*m)[4]);
 // ---- pieces shared by the programs ------------------------------------------
 // Outside the view volume: |x|, |y| or |z| above |w|.
 bool vu1_outside(const f32 c[4]);
-// Shift the history and make v the newest vertex.
-void vu1_push(const Vu1Vertex& v);
+// The history's vertex k, 0 the oldest and 2 the newest.
+inline Vu1Vertex& vu1_hist(u32 k) { return vu1_work.hist[(vu1_work.newest + 1 + k) % 3]; }
+// Drop the oldest vertex of the history and hand back its slot as the newest,
+// for the caller to fill in whole (the vertex is built in place: no copies).
+inline Vu1Vertex& vu1_push() {
+    vu1_work.newest = (vu1_work.newest + 1) % 3;
+    return vu1_work.hist[vu1_work.newest];
+}
 // The back-face test over the history: VU1_NO_KICK when the triangle ending
 // at the newest vertex faces away (d times the winding sign below zero).
 u32 BACK_CLIP(f32 winding);
