@@ -32,12 +32,12 @@ TEST_F(CampaignScene, CampaignPackOfTheFactionFillsTheCampaignSet) {
 }
 
 TEST_F(CampaignScene, StagePicturesOneBehindTheOtherAndFreedAgain) {
-    Sys->stage_no = 2;   // two pictures: 1002 and 1007
+    Sys->stage_no = 2;   // two pictures: the stage's own, 1202, and the overlay 1007
     Campaign_Stage_load();
-    const u32 second = kSceneScratch + disc_file_size(1002);
+    const u32 second = kSceneScratch + disc_file_size(1202);
     char t[32];
     std::snprintf(t, sizeof t, "file 1007 @%08x", second);
-    EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1002 @00c13800", "call", t, "call"}));
+    EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1202 @00c13800", "call", t, "call"}));
     ASSERT_TRUE(run());
     EXPECT_TRUE(uploaded_from(Brisval_texture[5], kSceneScratch, second));
     EXPECT_TRUE(uploaded_from(Brisval_texture[6], second, second + disc_file_size(1007)));
@@ -49,7 +49,7 @@ TEST_F(CampaignScene, StagePicturesOneBehindTheOtherAndFreedAgain) {
     // A stage with one picture.
     Sys->stage_no = 3;
     Campaign_Stage_load();
-    EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1003 @00c13800", "call"}));
+    EXPECT_EQ(queue_trace(), (std::vector<std::string>{"file 1203 @00c13800", "call"}));
 }
 
 TEST_F(CampaignScene, MissionPicturesOnlyWhereTheStageHasThem) {
