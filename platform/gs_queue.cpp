@@ -270,6 +270,7 @@ struct Pool {
     // wall time per hand-over drawing on the workers and drawing itself,
     // sampled in turn.
     bool pick_here = false;                // the caller draws, unless a small stretch says so anyway
+    bool here_small = false;               // the last sync found a small stretch: the caller draws to the next
     bool win_here = false;                 // where the current window was drawn ...
     bool win_mixed = true;                 // ... or it was not drawn in one place (not counted)
     u64 win_start = 0;                     // its start (ns)
@@ -632,7 +633,7 @@ void start_workers(int n, bool adapt = false) {
     raster_settle_pages();
     P.drawn_gen = 0;
     P.adapt = adapt;
-    P.here = P.pick_here = false;
+    P.here = P.pick_here = P.here_small = false;
     P.work = 0;
     P.flushes = 0;
     P.probe = 0;
@@ -817,7 +818,8 @@ u64 box_pixels(const Draw& d, const Prim& p) {
 void decide() {
     P.drawn_gen = 0;  // the workers may have drawn since: a state is taken up afresh
     if (!P.adapt || P.count <= 1 || P.work == 0 || g.xfer.on || P.staging) return;
-    const bool here = P.work < SMALL_WORK || P.pick_here;
+    P.here_small = P.work < SMALL_WORK;
+    const bool here = P.here_small || P.pick_here;
     if (here != P.here) P.win_mixed = true;
     P.here = here;
     P.work = 0;
@@ -966,8 +968,10 @@ void consider() {
         }
         if (now - P.hold_start >= HOLD_NS || (P.off_chunks >= 3 && now - P.hold_start >= MIN_HOLD_NS)) start_probe();
     }
+    // Not counted: a window that could not switch yet, or that a small
+    // stretch keeps on the caller.
     const bool next = P.probe ? P.probe_here : P.pick_here;
-    P.win_mixed = !draw_here(next);  // could not switch yet: not counted
+    P.win_mixed = !draw_here(next || P.here_small) || P.here != next;
     P.win_here = P.here;
     P.win_start = cost_now();
 }
