@@ -714,6 +714,25 @@ const Bytes& disc_unit_textures(s32 team) { return unit_textures(team); }
 
 namespace {
 
+// A 256-texel-wide 8-bit picture of `height` rows (px, row by row) with a
+// 32-bit CLUT of `colours` (entry order; at most 256 are kept), CSM1 order.
+std::vector<std::uint8_t> clut8_picture(int height, std::vector<u8> px, const std::vector<u32>& colours) {
+    Tim2Picture p;
+    p.type = TIM2_8BIT;
+    p.width = 256;
+    p.height = height;
+    p.clut_type = 3;
+    p.colours = 256;
+    p.pixels = std::move(px);
+    p.level_bytes.push_back(u32(p.pixels.size()));
+    p.clut.assign(256 * 4, 0);
+    for (std::size_t i = 0; i < colours.size() && i < 256; i++) {
+        const unsigned at = csm1_position(unsigned(i));
+        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
+    }
+    return tim2_write(p);
+}
+
 std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>& cells) {
     constexpr int kSize = 256;
     std::vector<u8> px(std::size_t(kSize) * kSize, 0);
@@ -769,20 +788,8 @@ std::vector<std::uint8_t> sheet_of(int height, const std::vector<DiscSheetCell>&
             y += 6 * scale;
         }
     }
-    Tim2Picture p;
-    p.type = TIM2_8BIT;
-    p.width = kSize;
-    p.height = height;
-    p.clut_type = 3;
-    p.colours = 256;
-    p.pixels.assign(px.begin(), px.begin() + std::ptrdiff_t(p.width) * p.height);
-    p.level_bytes.push_back(u32(p.pixels.size()));
-    p.clut.assign(256 * 4, 0);
-    for (std::size_t i = 0; i < colours.size() && i < 256; i++) {
-        const unsigned at = csm1_position(unsigned(i));
-        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
-    }
-    return tim2_write(p);
+    px.resize(std::size_t(kSize) * std::size_t(height));
+    return clut8_picture(height, std::move(px), colours);
 }
 
 }  // namespace
@@ -846,20 +853,7 @@ std::vector<std::uint8_t> disc_effect_picture(int height, const std::vector<Disc
                 t = d > 1.0f ? 0 : u8(1 + look * kSteps + std::size_t(std::min(kSteps - 1, int(d * float(kSteps)))));
             }
     }
-    Tim2Picture p;
-    p.type = TIM2_8BIT;
-    p.width = kSize;
-    p.height = height;
-    p.clut_type = 3;
-    p.colours = 256;
-    p.pixels = std::move(px);
-    p.level_bytes.push_back(u32(p.pixels.size()));
-    p.clut.assign(256 * 4, 0);
-    for (std::size_t i = 0; i < colours.size(); i++) {
-        const unsigned at = csm1_position(unsigned(i));
-        for (int k = 0; k < 4; k++) p.clut[at * 4 + k] = u8(colours[i] >> (8 * k));
-    }
-    return tim2_write(p);
+    return clut8_picture(height, std::move(px), colours);
 }
 
 namespace {
