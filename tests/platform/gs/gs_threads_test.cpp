@@ -188,8 +188,10 @@ TEST_F(GsThreads, DefaultCountDrawsSmallStretchesOnTheCallerWithTheSameResult) {
 
 // The measured choice with a clock that makes one side cost more per
 // hand-over: the caller three times cheaper than the workers for a first
-// stretch, then the other way round. A mix drawn with a hand-over after each
-// primitive; counts the hand-overs drawn on the caller in each half.
+// stretch, then the other way round. Blended sprites and triangles with a
+// hand-over after each and no sync between (a sync after a small stretch
+// would leave the next on the caller); counts the hand-overs drawn on the
+// caller in each half.
 u64 g_fake_ns = 0;
 u64 fake_clock() { return g_fake_ns; }
 
@@ -203,11 +205,16 @@ Measured measured_stretches() {
     gs_core_reset();
     Measured m;
     g_fake_ns = 1000000000ull;
-    StateMix mix(21);
-    mix.run(0);
+    std_context();
+    gs_write(GS_ALPHA_1, 0x44);
     for (int i = 0; i < 2 * MEASURED_HALF; ++i) {
         const int half = i / MEASURED_HALF;
-        mix.one(i);
+        const u32 x = (u32)(i * 37) % 600, y = (u32)(i * 11) % 200;
+        prim(i % 3 ? 6 : 3, 0x40);  // sprites and triangles, ABE
+        rgba((u32)i * 7 & 255, (u32)i * 13 & 255, (u32)i & 255, 0x20 + (i & 63));
+        xyz(x, y);
+        if (i % 3 == 0) xyz(x + 40, y + 5);
+        xyz(x + 30, y + 24);
         const bool here = gs_drawing_here();
         m.here[half] += here;
         if (i >= 2 * MEASURED_HALF - MEASURED_HALF / 4) m.last_quarter_here += here;
