@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/disc_stage.h"
 #include "tools/lib/disc_units.h"
 #include "tools/lib/tim2_write.h"
 
@@ -269,6 +270,69 @@ TEST(EffectSheets, EachDrawnCellHasTheColoursOfWhatItIs) {
             case Tone::dark: EXPECT_LE(std::max({r, g, b}), 40); break;
         }
     }
+}
+
+// Picture `n` of a texture pack (a count, sector counts, pictures from
+// sector 1), as a file of its own.
+Bytes pack_picture(const Bytes& pack, std::uint32_t n) {
+    std::size_t at = 2048;
+    if (pack.size() < 8 || n >= rd32(pack, 0)) return {};
+    for (std::uint32_t i = 0; i < n; i++) at += std::size_t(rd32(pack, 4 + 4 * i)) * 2048;
+    const std::size_t len = std::size_t(rd32(pack, 4 + 4 * n)) * 2048;
+    if (at + len > pack.size()) return {};
+    return Bytes(pack.begin() + std::ptrdiff_t(at), pack.begin() + std::ptrdiff_t(at + len));
+}
+
+// The stage ambient sprites are drawn additively from texture word 0 of the
+// stage: each frame the drawer names is a glow that only fades from its
+// middle to a clear rim (no flat block, no number), and the rest of the
+// picture is clear black, which adds nothing.
+TEST(EffectSheets, TheStageAmbientFramesAreGlowsOnClearBlack) {
+    const struct {
+        int stage, first, count, size, across, top;   // cells as the drawer's table places them
+    } kStages[] = {
+        {9, 0, 18, 42, 6, 2}, {10, 0, 18, 42, 6, 2}, {11, 0, 18, 42, 6, 2}, {15, 18, 12, 32, 4, 0}, {16, 18, 12, 32, 4, 0},
+    };
+    for (const auto& st : kStages) {
+        SCOPED_TRACE("stage " + std::to_string(st.stage));
+        const Bytes* pack = kxtools::disc_stage_textures(st.stage, 0);
+        ASSERT_NE(pack, nullptr);
+        const Alphas s = alphas_of(pack_picture(*pack, 0));
+        ASSERT_EQ(s.w, 256);
+        const std::vector<DiscFxCell> cells = kxtools::disc_ambient_cells(st.stage);
+        ASSERT_EQ(int(cells.size()), st.count);
+        std::vector<bool> inside(std::size_t(s.w) * std::size_t(s.h), false);
+        for (int k = 0; k < st.count; k++) {
+            SCOPED_TRACE("frame " + std::to_string(st.first + k));
+            const int u0 = st.size * (k % st.across), v0 = st.top + st.size * (k / st.across);
+            const int u1 = u0 + st.size - 1, v1 = v0 + st.size - 1;
+            EXPECT_EQ(cells[std::size_t(k)].u0, u0);
+            EXPECT_EQ(cells[std::size_t(k)].v0, v0);
+            ASSERT_GT(s.h, v1);
+            for (int v = v0; v <= v1; v++)
+                for (int u = u0; u <= u1; u++) inside[std::size_t(v) * 256 + std::size_t(u)] = true;
+            const int mu = (u0 + u1) / 2, mv = (v0 + v1) / 2;
+            const std::uint32_t core = s.rgba(mu, mv);
+            EXPECT_GE(std::max({channel(core, 0), channel(core, 1), channel(core, 2)}), 48) << "the frame shows";
+            for (int u = mu + 1; u <= u1; u++)
+                for (int ch = 0; ch < 3; ch++) {
+                    ASSERT_LE(channel(s.rgba(u, mv), ch), channel(s.rgba(u - 1, mv), ch)) << "u " << u;
+                }
+            for (int v = mv + 1; v <= v1; v++)
+                for (int ch = 0; ch < 3; ch++) {
+                    ASSERT_LE(channel(s.rgba(mu, v), ch), channel(s.rgba(mu, v - 1), ch)) << "v " << v;
+                }
+            EXPECT_EQ(s.rgba(u0, v0) & 0xffffffu, 0u) << "its corners add nothing";
+            EXPECT_EQ(s.rgba(u1, v1) & 0xffffffu, 0u) << "its corners add nothing";
+        }
+        for (int v = 0; v < s.h; v++)
+            for (int u = 0; u < s.w; u++)
+                if (!inside[std::size_t(v) * 256 + std::size_t(u)]) {
+                    ASSERT_EQ(s.rgba(u, v), 0u) << "texel (" << u << ", " << v << ") outside the frames";
+                }
+    }
+    EXPECT_TRUE(kxtools::disc_ambient_cells(0).empty());
+    EXPECT_TRUE(kxtools::disc_ambient_cells(14).empty());
 }
 
 // The crowns' ring is the same all the way round (s, across the picture) and

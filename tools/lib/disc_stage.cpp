@@ -1,6 +1,7 @@
 #include "tools/lib/disc_stage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -164,18 +165,7 @@ void add(std::vector<DiscSheetCell>* cells, const StageStripTexels& r, const cha
 // Word 0 or 1 of a stage with effects on its texture.
 std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
     std::vector<DiscSheetCell> c;
-    const bool ground_ambient = stage >= 9 && stage <= 11, space_ambient = stage == 15 || stage == 16;
     const int star_word = stage >= 15 ? 1 : 0;   // the word the space backdrop draws with
-    if (word == 0 && ground_ambient)   // 42 x 42 ambient cells 0 to 17, numbered
-        for (int k = 0; k < 18; k++) {
-            const int u = 42 * (k % 6), v = 2 + 42 * (k / 6);
-            c.push_back({u16(u), u16(v), u16(u + 41), u16(v + 41), std::to_string(k)});
-        }
-    if (word == 0 && space_ambient)   // 32 x 32 ambient cells 18 to 29
-        for (int k = 0; k < 12; k++) {
-            const int u = 32 * (k % 4), v = 32 * (k / 4);
-            c.push_back({u16(u), u16(v), u16(u + 31), u16(v + 31), std::to_string(18 + k)});
-        }
     if (stage >= 12 && word == star_word) {
         c.push_back({8, 108, 24, 125, "8"});   // the dust mote
         add(&c, ::kSunDiscTexels, "1");
@@ -190,7 +180,48 @@ std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
     return c;
 }
 
+// The stages whose texture word 0 holds the ambient sprites' frames and
+// nothing else (stages 15 and 16 draw their backdrop with word 1).
+bool ambient_word(int stage) { return (stage >= 9 && stage <= 11) || stage == 15 || stage == 16; }
+
+// The ambient sprites' frames: distant glints, drawn additively, so each
+// frame is a soft glow on clear black. A 12-frame sequence swells from a
+// spark to a full glow and dies away, the 6-frame one flickers once; on the
+// ground stages 42 x 42 cells 0 to 17 in rows of six from v = 2, in space
+// 32 x 32 cells 18 to 29 in rows of four.
+std::vector<DiscFxCell> ambient_cells(int stage) {
+    const bool space = stage >= 12;
+    // Pale blue-white on the ground stages' black sky, warmer among the stars.
+    const float tint[3] = {space ? 1.0f : 0.82f, space ? 0.94f : 0.9f, space ? 0.8f : 1.0f};
+    auto look = [&](float strength) {
+        u32 core = 0x80000000u;
+        for (int ch = 0; ch < 3; ch++) core |= u32(std::lround(255.0f * tint[ch] * strength)) << (8 * ch);
+        return DiscFxLook{core, 0x00000000u, DiscFxShape::blob};
+    };
+    // Strength and reach by frame: six strengths, so six looks.
+    static const float kLong[12][2] = {{0.25f, 0.3f}, {0.45f, 0.45f}, {0.65f, 0.6f}, {0.85f, 0.75f},
+                                       {1.0f, 0.9f},  {1.0f, 1.0f},   {0.85f, 1.0f}, {0.65f, 0.9f},
+                                       {0.45f, 0.8f}, {0.3f, 0.7f},   {0.25f, 0.55f}, {0.25f, 0.4f}};
+    static const float kShort[6][2] = {{0.45f, 0.4f}, {0.85f, 0.7f}, {1.0f, 0.85f}, {0.65f, 0.7f}, {0.3f, 0.5f}, {0.25f, 0.35f}};
+    std::vector<DiscFxCell> c;
+    if (!space) {
+        for (int k = 0; k < 18; k++) {
+            const int u = 42 * (k % 6), v = 2 + 42 * (k / 6);
+            const float* f = k < 12 ? kLong[k] : kShort[k - 12];
+            c.push_back({u16(u), u16(v), u16(u + 41), u16(v + 41), look(f[0]), f[1]});
+        }
+    } else {
+        for (int k = 0; k < 12; k++) {
+            const int u = 32 * (k % 4), v = 32 * (k / 4);
+            c.push_back({u16(u), u16(v), u16(u + 31), u16(v + 31), look(kLong[k][0]), kLong[k][1]});
+        }
+    }
+    return c;
+}
+
 }  // namespace
+
+std::vector<DiscFxCell> disc_ambient_cells(int stage) { return ambient_word(stage) ? ambient_cells(stage) : std::vector<DiscFxCell>{}; }
 
 const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k) {
     // Stage 15's set-object textures: a third record for the mirrors' reflection.
@@ -205,7 +236,8 @@ const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k) {
     static std::map<int, std::vector<std::uint8_t>> cache;
     auto it = cache.find(stage);
     if (it != cache.end()) return &it->second;
-    std::vector<std::vector<std::uint8_t>> pics = {disc_labelled_sheet(256, stage_word_cells(stage, 0)),
+    std::vector<std::vector<std::uint8_t>> pics = {ambient_word(stage) ? disc_effect_picture(256, ambient_cells(stage))
+                                                                       : disc_labelled_sheet(256, stage_word_cells(stage, 0)),
                                                    disc_labelled_sheet(256, stage_word_cells(stage, 1))};
     return &cache.emplace(stage, tim2_pack_write(pics)).first->second;
 }

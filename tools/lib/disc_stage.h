@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/lib/disc_units.h"
+
 namespace kxtools {
 
 // The model of stage pack entry k (a slot) of `stage`, or null where the
@@ -21,10 +23,13 @@ struct DiscStagePart {
 std::vector<DiscStagePart> disc_stage_parts(int stage, int k);
 
 // The texture pack of stage pack entry 5 + k where the stage's effects need
-// labelled cells on its texture words 0 and 1 (two 256 x 256 sheets: the
-// ambient sprites' cells, the dust mote's star, the sun and its glare, the
-// prop lights), or null where the plain pack stays.
+// cells on its texture words 0 and 1 (two 256 x 256 sheets: the ambient
+// sprites' frames, the dust mote's star, the sun and its glare, the prop
+// lights), or null where the plain pack stays.
 const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k);
+// The ambient sprites' frames on texture word 0 of stages 9 to 11, 15 and 16
+// (soft glows, drawn additively); empty for the other stages.
+std::vector<DiscFxCell> disc_ambient_cells(int stage);
 
 
 }  // namespace kxtools
