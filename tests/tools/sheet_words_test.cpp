@@ -21,8 +21,10 @@
 #include "frontend/ocock_layout.h"
 #include "frontend/pset00_layout.h"
 #include "frontend/rank_layout.h"
+#include "frontend/result_work.h"
 #include "frontend/select_layout.h"
 #include "services/keyboard.h"
+#include "tools/lib/disc_build.h"
 #include "tools/lib/disc_words.h"
 #include "tools/lib/font_write.h"
 #include "tools/lib/free_sheets.h"
@@ -968,3 +970,69 @@ TEST(SheetWords, WinConditionPicturesShowTheMissionsGoal) {
 }
 
 }  // namespace
+
+// The ranking's unit pictures: the pack names every picture the ranking
+// table can ask for; each covers the 128 x 128 texels the row reads and
+// holds a figure (a colour of its own filling much of the middle and
+// little of the side bands, which a plain or a checker fill has not), the
+// figures of unlike types in unlike colours; the pack fits its load area.
+TEST(SheetWords, RankingUnitPicturesFillWhatTheRowReads) {
+    std::set<int> named;
+    for (int t = 0; t <= 0x15; t++)
+        for (int l = 0; l < 5; l++) named.insert(kx_model_no[t][0][l][0]);
+    ASSERT_LT(*named.rbegin(), kxtools::kRankingPictures);
+
+    const std::vector<PackEntry> entries = ranking_pack_entries();
+    ASSERT_EQ(entries.size(), 2u);
+    const std::vector<std::uint8_t>& units = entries[1].data;
+    auto u32at = [&](std::size_t at) {
+        return std::uint32_t(units[at]) | std::uint32_t(units[at + 1]) << 8 | std::uint32_t(units[at + 2]) << 16 |
+               std::uint32_t(units[at + 3]) << 24;
+    };
+    ASSERT_EQ(int(u32at(0)), kxtools::kRankingPictures);
+    const result_layout::Rect4 read = rank_layout::uv2_of(53);
+    std::size_t at = 2048;
+    std::vector<std::uint32_t> figure_colour;
+    for (int n = 0; n < kxtools::kRankingPictures; n++) {
+        SCOPED_TRACE(n);
+        const std::size_t size = std::size_t(u32at(4 + 4 * std::size_t(n))) * 2048;
+        ASSERT_LE(at + size, units.size());
+        const std::vector<std::uint8_t> file(units.begin() + std::ptrdiff_t(at), units.begin() + std::ptrdiff_t(at + size));
+        at += size;
+        const Texels t = read4(file);
+        ASSERT_GE(t.w, read.r);
+        ASSERT_GE(t.h, read.b);
+        // The figure's colour: the commonest index of the middle other than
+        // the ground's (the index near the middle of the left edge).
+        const int ground = t.at(read.l + 8, read.b / 2);
+        int count[16] = {};
+        for (int v = read.b / 4; v < read.b * 3 / 4; v++)
+            for (int u = read.r / 4; u < read.r * 3 / 4; u++) count[t.at(u, v)]++;
+        count[ground] = 0;
+        const int fig = int(std::max_element(count, count + 16) - count);
+        const int middle = (read.r / 2) * (read.b / 2);
+        EXPECT_GT(count[fig], middle / 8);
+        int edge = 0, edge_all = 0;
+        for (int v = read.t; v < read.b; v++)
+            for (int u = read.l; u < read.r; u++)
+                if (u < read.l + 16 || u >= read.r - 16) edge += t.at(u, v) == fig, edge_all++;
+        EXPECT_LT(edge, edge_all / 50);
+        // The CLUT follows the texels (the picture header's image size at 24,
+        // its header size at 28).
+        const std::size_t clut_at = 16 + (file[28] | std::size_t(file[29]) << 8) + (file[24] | std::size_t(file[25]) << 8 |
+                                                                                   std::size_t(file[26]) << 16);
+        ASSERT_LE(clut_at + 64, file.size());
+        const std::vector<std::uint8_t> clut(file.begin() + std::ptrdiff_t(clut_at), file.begin() + std::ptrdiff_t(clut_at + 64));
+        figure_colour.push_back(std::uint32_t(clut[std::size_t(4 * fig)]) | std::uint32_t(clut[std::size_t(4 * fig + 1)]) << 8 |
+                                std::uint32_t(clut[std::size_t(4 * fig + 2)]) << 16);
+    }
+    for (int n = 4; n + 1 < kxtools::kRankingPictures; n++) EXPECT_NE(figure_colour[std::size_t(n)], figure_colour[std::size_t(n + 1)]) << n;
+
+    DiscSpec spec = test_disc_spec();
+    spec.files.erase(std::remove_if(spec.files.begin(), spec.files.end(), [](const DiscEntry& e) { return e.file_no != 770; }),
+                     spec.files.end());
+    ASSERT_EQ(spec.files.size(), 1u);
+    DiscImage image;
+    std::string err;
+    EXPECT_TRUE(disc_image(spec, &image, &err)) << err;
+}

@@ -822,11 +822,12 @@ std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
     return labelled_sheet(w, h, ranking_sheet_cells(sheet), tag);
 }
 
-std::vector<std::uint8_t> ranking_unit_picture(int n, std::uint32_t tag) {
-    // 16-bit, so the eighty pictures need no CLUT places.
-    // The unit's figure in a colour of its own.
-    const Cell cell{1, 2, 31, 22, "", kCellFigure, n % 12};
-    return sheet(32, 24, &cell, 1, tag, true);
+std::vector<std::uint8_t> ranking_unit_picture(int type, std::uint32_t tag) {
+    // The ranking draws the whole 128 x 128 picture 64 pixels tall, so the
+    // figure is the 2D screens' one (texels half as tall as wide); 4-bit with
+    // its own CLUT, five sectors a picture.
+    return labelled_sheet(kRankingPictureW, kRankingPictureH,
+                          {{0, 0, kRankingPictureW, kRankingPictureH, "", kCellFigure, type < 0 ? 11 : type % 12}}, tag);
 }
 
 }  // namespace kxtools

@@ -85,8 +85,12 @@ std::vector<SheetCell> campaign_result_cells(int slot, int* w, int* h);
 // serves, or the common goal where the file serves every other mission.
 std::vector<SheetCell> win_condition_cells(int file, int language);
 // The ranking sheets (0 ranking, 1 faction, 2 comment) of the ranking
-// screens' layout, and the small unit picture of picture number n (32 x 24, 16-bit:
-// the labelled cell on a transparent ground).
+// screens' layout, and the small unit picture of a unit type (128 x 128,
+// 4-bit: the type's figure in its colour on a plain ground; type -1 a spare
+// picture's). The ranking pack holds the pictures the ranking table can name
+// (numbers 0 to kRankingPictures - 1): eighty full-size pictures would not
+// fit the 2D scratch area.
+constexpr int kRankingPictureW = 128, kRankingPictureH = 128, kRankingPictures = 25;
 std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag);
 // The cells of ranking sheet 0 (ranking), 1 (faction) or 2 (comments) with
 // their words.

@@ -76,11 +76,7 @@ std::vector<u8> garage_unit_texture(int t, u32 tag) {
     return labelled_sheet(kKxTexW, kKxTexH, cells, tag);
 }
 
-// The unit type small picture p shows (pictures 0 to 3 type 0's weapon
-// sets, 3 + t type t, 25 type 4's variant; the rest are spare).
-namespace {
 int mini_type(int p) { return p < 4 ? 0 : p == 25 ? 4 : p < 25 ? p - 3 : -1; }
-}  // namespace
 
 std::vector<u8> garage_mini_picture(int p, u32 tag) {
     using namespace ocock1_layout;
@@ -351,6 +347,15 @@ Bytes set_piece_pictures(int kind, u32 tag) {
 }
 
 }  // namespace
+
+// Entry 0: the ranking, faction and comment sheets; entry 1 a small unit
+// picture per picture number the ranking table names.
+std::vector<PackEntry> ranking_pack_entries() {
+    std::vector<Bytes> sheets, units;
+    for (int k = 0; k < 3; k++) sheets.push_back(ranking_sheet(k, 770 * 16 + u32(k)));
+    for (int n = 0; n < kRankingPictures; n++) units.push_back(ranking_unit_picture(mini_type(n), 771 * 128 + u32(n)));
+    return {entry(tim2_pack_write(sheets)), entry(tim2_pack_write(units))};
+}
 
 namespace {
 
@@ -917,15 +922,7 @@ void scenes_disc_add(DiscSpec* spec) {
                [f] { return brief_unit_picture((f - 1040) / 2, (f - 1040) % 2, u32(f)); });
 
     // ---- ranking ----
-    a.add(770, DiscKind::pack, kSceneScratch, kSceneScratchEnd, "ranking pack",
-          [] {
-              // Entry 0: the ranking, faction and comment sheets; entry 1 a
-              // small unit picture per picture number.
-              std::vector<Bytes> sheets, units;
-              for (int k = 0; k < 3; k++) sheets.push_back(ranking_sheet(k, 770 * 16 + u32(k)));
-              for (int n = 0; n < kResultTypes; n++) units.push_back(ranking_unit_picture(n, 771 * 128 + u32(n)));
-              return pack({entry(tim2_pack_write(sheets)), entry(tim2_pack_write(units))});
-          });
+    a.add(770, DiscKind::pack, kSceneScratch, kSceneScratchEnd, "ranking pack", [] { return pack(ranking_pack_entries()); });
 
     // ---- stand-by and sortie scenes ----
     a.file(1, kDemoFloor, "demo stage floor data", [] { return demo_floor(); });

@@ -72,6 +72,12 @@ std::vector<std::uint8_t> garage_unit_texture(int t, std::uint32_t tag);
 // The garage's small unit picture p (ocock1_layout's kMini numbers): the
 // unit's name plate and, in kMiniFigure alone, its figure on a plain ground.
 std::vector<std::uint8_t> garage_mini_picture(int p, std::uint32_t tag);
+// The unit type small picture p shows (pictures 0 to 3 type 0's weapon
+// sets, 3 + t type t, 25 type 4's variant; the rest are spare: -1).
+int mini_type(int p);
+// The ranking pack's entries (file 770): the three sheets, then the unit
+// pictures.
+std::vector<PackEntry> ranking_pack_entries();
 // The ending's pictures' cells: the 2D sheet's (glyphs, decorations and the
 // banner's nine strips) and slide i's.
 constexpr int kEndingBannerStrips = 9;

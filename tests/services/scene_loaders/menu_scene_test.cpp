@@ -1,6 +1,7 @@
 // Menu, selection, free-battle and ranking loaders on the test disc.
 #include <functional>
 
+#include "frontend/result_work.h"
 #include "tests/services/scene_loaders/scene_fixture.h"
 
 namespace {
@@ -154,8 +155,17 @@ TEST_F(MenuScene, FreeBattleAndRankingPacks) {
     const u32 e1 = kSceneScratch + sector_round(u32(disc_pack_entry(770, 0).size()));
     EXPECT_TRUE(bytes_at(e1, disc_pack_entry(770, 1)));
     for (int i = 0; i < 3; i++) EXPECT_TRUE(uploaded_from(Ranking_texture[i], kSceneScratch, e1)) << i;
-    // A unit picture for every picture number.
-    for (int i = 0; i < kResultTypes; i++) EXPECT_TRUE(uploaded_from(Ranking_miniKX[i], e1, kSceneScratchEnd)) << i;
+    // A unit picture for every picture number of the pack, which names
+    // every number the ranking table can ask for; none past them.
+    const s32 pictures = tim2_pack_count(e1);
+    ASSERT_GT(pictures, 0);
+    ASSERT_LE(pictures, kResultTypes);
+    for (int i = 0; i < kResultTypes; i++) {
+        if (i < pictures) EXPECT_TRUE(uploaded_from(Ranking_miniKX[i], e1, kSceneScratchEnd)) << i;
+        else EXPECT_EQ(Ranking_miniKX[i], 0u) << i;
+    }
+    for (int t = 0; t <= 0x15; t++)
+        for (int l = 0; l < 5; l++) EXPECT_LT(kx_model_no[t][0][l][0], pictures) << t << " " << l;
 }
 
 // A pack of more pictures than the texture words it goes to is refused
