@@ -86,7 +86,7 @@ std::vector<SheetCell> campaign_result_cells(int slot, int* w, int* h);
 std::vector<SheetCell> win_condition_cells(int file, int language);
 // The ranking sheets (0 ranking, 1 faction, 2 comment) of the ranking
 // screens' layout, and the small unit picture of a unit type (128 x 128,
-// 4-bit: the type's figure in its colour on a plain ground; type -1 a spare
+// 4-bit: the type's figure in its colour on clear texels; type -1 a spare
 // picture's). The ranking pack holds the pictures the ranking table can name
 // (numbers 0 to kRankingPictures - 1): eighty full-size pictures would not
 // fit the 2D scratch area.
