@@ -1002,16 +1002,18 @@ TEST(SheetWords, RankingUnitPicturesFillWhatTheRowReads) {
         const Texels t = read4(file);
         ASSERT_GE(t.w, read.r);
         ASSERT_GE(t.h, read.b);
-        // The figure's colour: the commonest index of the middle other than
-        // the ground's (the index near the middle of the left edge).
+        // The figure's colour: the commonest index of the lower middle (the
+        // part that meets the picture's own row) other than the ground's (the
+        // index near the middle of the left edge); a figure, not a few stray
+        // texels.
         const int ground = t.at(read.l + 8, read.b / 2);
         int count[16] = {};
-        for (int v = read.b / 4; v < read.b * 3 / 4; v++)
+        for (int v = read.b / 2; v < read.b; v++)
             for (int u = read.r / 4; u < read.r * 3 / 4; u++) count[t.at(u, v)]++;
         count[ground] = 0;
         const int fig = int(std::max_element(count, count + 16) - count);
         const int middle = (read.r / 2) * (read.b / 2);
-        EXPECT_GT(count[fig], middle / 8);
+        EXPECT_GT(count[fig], middle / 32);
         int edge = 0, edge_all = 0;
         for (int v = read.t; v < read.b; v++)
             for (int u = read.l; u < read.r; u++)

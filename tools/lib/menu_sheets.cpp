@@ -823,14 +823,15 @@ std::vector<std::uint8_t> ranking_sheet(int sheet, std::uint32_t tag) {
 }
 
 std::vector<std::uint8_t> ranking_unit_picture(int type, std::uint32_t tag) {
-    // The ranking draws the whole 128 x 128 picture 64 pixels tall, so the
-    // figure is the 2D screens' one (texels half as tall as wide); 4-bit with
-    // its own CLUT, five sectors a picture. The row's two pictures overlap
-    // each other, the row's captions and the next row, so the figure stands
-    // on clear texels.
-    return labelled_sheet(
-        kRankingPictureW, kRankingPictureH,
-        {{0, 0, kRankingPictureW, kRankingPictureH, "", kCellFigure | kCellClear, type < 0 ? 11 : type % 12}}, tag);
+    // The ranking draws the whole 128 x 128 picture 64 pixels tall from 35
+    // rows above its row's band, the row's two pictures 37 pixels apart, so
+    // the figure (the 2D screens' one: texels half as tall as wide) stands
+    // in the picture's lower part, where it meets its own row between the
+    // CLASS caption and BATTLES, on clear texels. 4-bit with its own CLUT,
+    // five sectors a picture.
+    constexpr int kU0 = 56, kU1 = 88, kV0 = 70, kV1 = 126;
+    return labelled_sheet(kRankingPictureW, kRankingPictureH,
+                          {{kU0, kV0, kU1, kV1, "", kCellFigure | kCellClear, type < 0 ? 11 : type % 12}}, tag);
 }
 
 }  // namespace kxtools
