@@ -123,7 +123,15 @@ u32 clip_pass(const ClipVertex* in, u32 m, ClipVertex* out, u32 p) {
 }
 
 // DrawScissorPolygon: m vertices through the template at qword 920.
+// The texture bit of the entry's own tag (PRIM TME, bit 51 of the tag).
+constexpr u32 kTagTextureBit = 1u << (51 - 32);
+u32 entry_tag_texture = kTagTextureBit;
+
 void DrawScissorPolygon(const ScissorSpec& s, const ClipVertex* poly, u32 m) {
+    // The cut pieces are textured only when the strip they come from is:
+    // an untextured strip's pieces would otherwise sample whatever texture
+    // the GS holds from the last textured draw.
+    vu1_stw(VU1_SCISSOR_TAG, 1, (vu1_ldw(VU1_SCISSOR_TAG, 1) & ~kTagTextureBit) | entry_tag_texture);
     // An empty packet first: it waits until the previous polygon has gone.
     u32 tag = vu1_ldw(VU1_SCISSOR_TAG, 0) & ~0x7fffu;
     vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u);
@@ -175,6 +183,7 @@ void SCISSOR(const ScissorSpec& s) {
 void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
     u32 out = top + VU1_OUT_OFFSET;
     vu1_copy_qw(out, top + 1);
+    entry_tag_texture = vu1_ldw(top + 1, 1) & kTagTextureBit;
     f32 local_screen[4][4], local_clip[4][4];
     vu_load_rows(VU1_IN_LOCAL_SCREEN, 4, local_screen);
     vu_load_rows(VU1_IN_LOCAL_CLIP, 4, local_clip);

@@ -13,6 +13,10 @@ using Faults = Vu1Test;
 // away from the centroid m (clip-to-screen maps clip x to 128 x).
 s32 grown(f32 p, f32 m) { return s32((m + 1.003f * (p - m)) * 128.0f * 16.0f); }
 
+// A textured strip's tag: triangle strip, Gouraud, textured (PRE clear, so
+// only the fans' PRIM writes are recorded).
+u64 textured_tag(u32 n) { return gif_tag_lo(n, true, false, 0x1c, GIF_PACKED, 3); }
+
 std::vector<GsVertex> fan_vertices(u32 strip_vertices) {
     std::vector<GsVertex> all = gs_vertices();
     all.resize(all.size() - strip_vertices);   // the strip comes last
@@ -23,7 +27,7 @@ TEST_F(Scissor, ATriangleThroughTheNearPlaneIsDrawnAsAFourVertexFan) {
     for (f32 wind : {1.0f, -1.0f}) {   // back-facing or not: a cut triangle is drawn
         g_writes.clear();
         start_program(0x8000);
-        geometry_entry(1, {{0, 0, -256, 0x8000}, {64, 0, 0, 0x8000}, {0, 64, 0, 0, wind}});
+        geometry_entry(1, {{0, 0, -256, 0x8000}, {64, 0, 0, 0x8000}, {0, 64, 0, 0, wind}}, textured_tag(3));
         EXPECT_EQ(prims(), (std::vector<u64>{0x5d}));
         std::vector<GsVertex> fan = fan_vertices(3);
         ASSERT_EQ(fan.size(), 4u);
@@ -65,12 +69,31 @@ TEST_F(Scissor, PlaneCases) {
     // The far-plane case is drawn whole, 0.3 % larger about its centroid.
     g_writes.clear();
     start_program(0x8003);
-    geometry_entry(4, {{0, 0, 200, 0x8000}, {64, 0, 200, 0x8000}, {0, 64, 200}});
+    geometry_entry(4, {{0, 0, 200, 0x8000}, {64, 0, 200, 0x8000}, {0, 64, 200}}, textured_tag(3));
     std::vector<GsVertex> fan = fan_vertices(3);
     ASSERT_EQ(fan.size(), 3u);
     EXPECT_EQ(s32(fan[1].x), grown(0.5f, 0.5f / 3) & 0xffff);
     EXPECT_EQ(s32(fan[0].x), grown(0.0f, 0.5f / 3) & 0xffff);
     EXPECT_EQ(prims(), (std::vector<u64>{0x7d}));
+}
+
+// The pieces of a cut triangle are textured only when its strip is: an
+// untextured strip (the stage scenery) must not pick up the texture the GS
+// holds from the last textured draw, while the template keeps its fan,
+// shading, blending and fog.
+TEST_F(Scissor, CutPiecesTakeTheTextureBitOfTheirStrip) {
+    const std::vector<InV> tri = {{0, 0, -256, 0x8000}, {64, 0, 0, 0x8000}, {0, 64, 0, 0, -1.0f}};
+    struct Case {
+        s32 prog;
+        bool textured;
+        u64 prim;
+    } cases[] = {{0x8000, false, 0x4d}, {0x8003, false, 0x6d}, {0x8003, true, 0x7d}, {0x8004, true, 0x5d}, {0x8003, false, 0x6d}};
+    for (const auto& c : cases) {   // textured and untextured alternate: nothing carries over
+        g_writes.clear();
+        start_program(c.prog);
+        geometry_entry(1, tri, c.textured ? textured_tag(3) : 0);
+        EXPECT_EQ(prims(), (std::vector<u64>{c.prim})) << std::hex << c.prog << " textured " << c.textured;
+    }
 }
 
 TEST_F(Faults, AVertexCountBeyondTheBufferIsRefused) {
