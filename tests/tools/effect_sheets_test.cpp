@@ -335,6 +335,46 @@ TEST(EffectSheets, TheStageAmbientFramesAreGlowsOnClearBlack) {
     EXPECT_TRUE(kxtools::disc_ambient_cells(14).empty());
 }
 
+// The space backdrop draws its dust mote, sun and glare (and stage 14 its
+// lights) from the stage's texture words: each cell is a soft picture that
+// only fades from its middle outward (no flat block, no number), the sun and
+// the dust bright in the middle, and the rest of the picture clear.
+TEST(EffectSheets, TheSpaceBackdropCellsAreSoftAndBrightInTheMiddle) {
+    for (int stage = 12; stage <= 16; stage++) {
+        const Bytes* pack = kxtools::disc_stage_textures(stage, 0);
+        ASSERT_NE(pack, nullptr) << "stage " << stage;
+        for (int word = 0; word < 2; word++) {
+            SCOPED_TRACE("stage " + std::to_string(stage) + " word " + std::to_string(word));
+            const std::vector<DiscFxCell> cells = kxtools::disc_stage_word_cells(stage, word);
+            if (word == (stage >= 15 ? 1 : 0)) {
+                ASSERT_GE(cells.size(), 3u) << "the dust mote, the sun and the glare";
+            }
+            if (cells.empty()) continue;
+            const Alphas s = alphas_of(pack_picture(*pack, std::uint32_t(word)));
+            ASSERT_EQ(s.w, 256);
+            for (const DiscFxCell& c : cells) {
+                SCOPED_TRACE("cell (" + std::to_string(c.u0) + ", " + std::to_string(c.v0) + ")");
+                ASSERT_GT(s.h, c.v1);
+                const int mu = (c.u0 + c.u1) / 2, mv = (c.v0 + c.v1) / 2;
+                const std::uint32_t core = s.rgba(mu, mv);
+                EXPECT_GE(std::max({channel(core, 0), channel(core, 1), channel(core, 2)}), 0xa0) << "the cell shows";
+                for (int u = mu + 1; u <= c.u1; u++)
+                    for (int ch = 0; ch < 3; ch++) {
+                        ASSERT_LE(channel(s.rgba(u, mv), ch), channel(s.rgba(u - 1, mv), ch)) << "u " << u;
+                    }
+                if (c.look.shape == DiscFxShape::blob) {
+                    for (int v = mv + 1; v <= c.v1; v++)
+                        for (int ch = 0; ch < 3; ch++) {
+                            ASSERT_LE(channel(s.rgba(mu, v), ch), channel(s.rgba(mu, v - 1), ch)) << "v " << v;
+                        }
+                    EXPECT_EQ(s.rgba(c.u1, c.v1) & 0xffffffu, 0u) << "its corner adds nothing";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(kxtools::disc_stage_word_cells(5, 0).empty());
+}
+
 // The crowns' ring is the same all the way round (s, across the picture) and
 // fades from white foam at its outer edge (t 0, the top row) to clear.
 TEST(EffectSheets, TheCrownRingFadesFromItsOuterEdge) {

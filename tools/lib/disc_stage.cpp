@@ -158,25 +158,29 @@ const std::vector<std::uint8_t>* disc_stage_model(int stage, int k) {
 namespace {
 
 // The texels the game's stage strips take (weapons/effects/stage_strips.h).
-void add(std::vector<DiscSheetCell>* cells, const StageStripTexels& r, const char* label) {
-    cells->push_back({u16(r.u0), u16(r.v0), u16(r.u1), u16(r.v1), label});
+void add(std::vector<DiscFxCell>* cells, const StageStripTexels& r, DiscFxLook look) {
+    cells->push_back({u16(r.u0), u16(r.v0), u16(r.u1), u16(r.v1), look});
 }
 
-// Word 0 or 1 of a stage with effects on its texture.
-std::vector<DiscSheetCell> stage_word_cells(int stage, int word) {
-    std::vector<DiscSheetCell> c;
+// Word 0 or 1 of a stage with effects on its texture, each cell a soft
+// picture of what it is (0xAABBGGRR). The backdrop draws its dust, sun and
+// glare additively: the dust a pale mote, the sun a white-yellow disc going
+// orange to its rim, the glare a wide pale veil whose colour fades to black
+// while its alpha stays above the glare's alpha test (its rim adds nothing).
+std::vector<DiscFxCell> stage_word_cells(int stage, int word) {
+    std::vector<DiscFxCell> c;
     const int star_word = stage >= 15 ? 1 : 0;   // the word the space backdrop draws with
     if (stage >= 12 && word == star_word) {
-        c.push_back({8, 108, 24, 125, "8"});   // the dust mote
-        add(&c, ::kSunDiscTexels, "1");
-        add(&c, ::kGlareTexels, "2");
+        c.push_back({8, 108, 24, 125, {0x80d0d8e0u, 0x00000000u, DiscFxShape::blob}});   // the dust mote
+        add(&c, ::kSunDiscTexels, {0x80e0f8ffu, 0x002080ffu, DiscFxShape::blob});
+        add(&c, ::kGlareTexels, {0x80a0c8e0u, 0x60000000u, DiscFxShape::blob});
     }
     if (stage == 14 && word == 0) {
-        c.push_back({115, 106, 127, 118, "4"});   // the signal light
-        add(&c, ::kLightStripTexels, "61");
-        add(&c, ::kFrameStripTexels, "60");
+        c.push_back({115, 106, 127, 118, {0x804060ffu, 0x00000000u, DiscFxShape::blob}});   // the signal light
+        add(&c, ::kLightStripTexels, {0x80f0f0f0u, 0x00000000u, DiscFxShape::strip});
+        add(&c, ::kFrameStripTexels, {0x80a8a8a8u, 0x00000000u, DiscFxShape::strip});
     }
-    if (stage == 14 && word == 1) add(&c, ::kBeaconTexels, "352");
+    if (stage == 14 && word == 1) add(&c, ::kBeaconTexels, {0x8030c0ffu, 0x00000000u, DiscFxShape::blob});
     return c;
 }
 
@@ -223,22 +227,25 @@ std::vector<DiscFxCell> ambient_cells(int stage) {
 
 std::vector<DiscFxCell> disc_ambient_cells(int stage) { return ambient_word(stage) ? ambient_cells(stage) : std::vector<DiscFxCell>{}; }
 
+std::vector<DiscFxCell> disc_stage_word_cells(int stage, int word) { return stage_word_cells(stage, word); }
+
 const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k) {
     // Stage 15's set-object textures: a third record for the mirrors' reflection.
     if (k == 3 && stage == 15) {
         static const std::vector<std::uint8_t> mirrors = tim2_pack_write(
             {disc_labelled_sheet(64, {}), disc_labelled_sheet(64, {}),
-             disc_labelled_sheet(128, {{0, 0, 127, 63, "15"}, {128, 64, 255, 127, "1"}})});
+             // the two reflection cells: a pale blue-white sheen across them
+             disc_effect_picture(128, {{0, 0, 127, 63, {0x80f0e0d0u, 0x40a08070u, DiscFxShape::strip}},
+                                       {128, 64, 255, 127, {0x80f0e0d0u, 0x40a08070u, DiscFxShape::strip}}})});
         return &mirrors;
     }
-    // Stage 12 keeps the plain pack: the space runs of other tests draw it.
-    if (k != 0 || !((stage >= 9 && stage <= 11) || (stage >= 13 && stage <= 16))) return nullptr;
+    if (k != 0 || !(stage >= 9 && stage <= 16)) return nullptr;
     static std::map<int, std::vector<std::uint8_t>> cache;
     auto it = cache.find(stage);
     if (it != cache.end()) return &it->second;
-    std::vector<std::vector<std::uint8_t>> pics = {ambient_word(stage) ? disc_effect_picture(256, ambient_cells(stage))
-                                                                       : disc_labelled_sheet(256, stage_word_cells(stage, 0)),
-                                                   disc_labelled_sheet(256, stage_word_cells(stage, 1))};
+    std::vector<std::vector<std::uint8_t>> pics = {
+        disc_effect_picture(256, ambient_word(stage) ? ambient_cells(stage) : stage_word_cells(stage, 0)),
+        disc_effect_picture(256, stage_word_cells(stage, 1))};
     return &cache.emplace(stage, tim2_pack_write(pics)).first->second;
 }
 

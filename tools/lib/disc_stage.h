@@ -30,6 +30,10 @@ const std::vector<std::uint8_t>* disc_stage_textures(int stage, int k);
 // The ambient sprites' frames on texture word 0 of stages 9 to 11, 15 and 16
 // (soft glows, drawn additively); empty for the other stages.
 std::vector<DiscFxCell> disc_ambient_cells(int stage);
+// The cells of texture word 0 or 1 of a space stage that its backdrop and
+// lights draw from (the dust mote, the sun, the glare; stage 14's signal
+// light, light and frame strips and beacon); empty for the others.
+std::vector<DiscFxCell> disc_stage_word_cells(int stage, int word);
 
 
 }  // namespace kxtools
