@@ -283,6 +283,23 @@ Bytes pack_picture(const Bytes& pack, std::uint32_t n) {
     return Bytes(pack.begin() + std::ptrdiff_t(at), pack.begin() + std::ptrdiff_t(at + len));
 }
 
+// The brightest colour channel of a texel.
+int brightest(std::uint32_t c) { return std::max({channel(c, 0), channel(c, 1), channel(c, 2)}); }
+
+// No colour channel rises going right from (u, v) to u1, or down to v1.
+void only_fades_right(const Alphas& s, int u, int v, int u1) {
+    for (int x = u + 1; x <= u1; x++)
+        for (int ch = 0; ch < 3; ch++) {
+            ASSERT_LE(channel(s.rgba(x, v), ch), channel(s.rgba(x - 1, v), ch)) << "u " << x;
+        }
+}
+void only_fades_down(const Alphas& s, int u, int v, int v1) {
+    for (int y = v + 1; y <= v1; y++)
+        for (int ch = 0; ch < 3; ch++) {
+            ASSERT_LE(channel(s.rgba(u, y), ch), channel(s.rgba(u, y - 1), ch)) << "v " << y;
+        }
+}
+
 // The stage ambient sprites are drawn additively from texture word 0 of the
 // stage: each frame the drawer names is a glow that only fades from its
 // middle to a clear rim (no flat block, no number), and the rest of the
@@ -312,16 +329,9 @@ TEST(EffectSheets, TheStageAmbientFramesAreGlowsOnClearBlack) {
             for (int v = v0; v <= v1; v++)
                 for (int u = u0; u <= u1; u++) inside[std::size_t(v) * 256 + std::size_t(u)] = true;
             const int mu = (u0 + u1) / 2, mv = (v0 + v1) / 2;
-            const std::uint32_t core = s.rgba(mu, mv);
-            EXPECT_GE(std::max({channel(core, 0), channel(core, 1), channel(core, 2)}), 48) << "the frame shows";
-            for (int u = mu + 1; u <= u1; u++)
-                for (int ch = 0; ch < 3; ch++) {
-                    ASSERT_LE(channel(s.rgba(u, mv), ch), channel(s.rgba(u - 1, mv), ch)) << "u " << u;
-                }
-            for (int v = mv + 1; v <= v1; v++)
-                for (int ch = 0; ch < 3; ch++) {
-                    ASSERT_LE(channel(s.rgba(mu, v), ch), channel(s.rgba(mu, v - 1), ch)) << "v " << v;
-                }
+            EXPECT_GE(brightest(s.rgba(mu, mv)), 48) << "the frame shows";
+            only_fades_right(s, mu, mv, u1);
+            only_fades_down(s, mu, mv, v1);
             EXPECT_EQ(s.rgba(u0, v0) & 0xffffffu, 0u) << "its corners add nothing";
             EXPECT_EQ(s.rgba(u1, v1) & 0xffffffu, 0u) << "its corners add nothing";
         }
@@ -356,17 +366,10 @@ TEST(EffectSheets, TheSpaceBackdropCellsAreSoftAndBrightInTheMiddle) {
                 SCOPED_TRACE("cell (" + std::to_string(c.u0) + ", " + std::to_string(c.v0) + ")");
                 ASSERT_GT(s.h, c.v1);
                 const int mu = (c.u0 + c.u1) / 2, mv = (c.v0 + c.v1) / 2;
-                const std::uint32_t core = s.rgba(mu, mv);
-                EXPECT_GE(std::max({channel(core, 0), channel(core, 1), channel(core, 2)}), 0xa0) << "the cell shows";
-                for (int u = mu + 1; u <= c.u1; u++)
-                    for (int ch = 0; ch < 3; ch++) {
-                        ASSERT_LE(channel(s.rgba(u, mv), ch), channel(s.rgba(u - 1, mv), ch)) << "u " << u;
-                    }
+                EXPECT_GE(brightest(s.rgba(mu, mv)), 0xa0) << "the cell shows";
+                only_fades_right(s, mu, mv, c.u1);
                 if (c.look.shape == DiscFxShape::blob) {
-                    for (int v = mv + 1; v <= c.v1; v++)
-                        for (int ch = 0; ch < 3; ch++) {
-                            ASSERT_LE(channel(s.rgba(mu, v), ch), channel(s.rgba(mu, v - 1), ch)) << "v " << v;
-                        }
+                    only_fades_down(s, mu, mv, c.v1);
                     EXPECT_EQ(s.rgba(c.u1, c.v1) & 0xffffffu, 0u) << "its corner adds nothing";
                 }
             }
