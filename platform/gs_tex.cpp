@@ -15,6 +15,37 @@ bool cpsm_is_32(u32 cpsm) { return !psm_is_16(cpsm); }
 // (the swap is its own inverse).
 u32 csm1_swap(u32 n) { return (n & ~0x18u) | ((n & 8) << 1) | ((n & 16) >> 1); }
 
+// Where each entry of a CSM1 CLUT sits, as a byte offset from the CLUT's
+// base block, for every CLUT format code and both sizes. The 16x16 (or 8x2)
+// rectangle lies inside the first page, so the offset does not depend on the
+// base.
+struct ClutOffsets {
+    u16 off[16][2][256];  // [cpsm][4-bit][entry]
+};
+const ClutOffsets& clut_offsets() {
+    static const ClutOffsets t = [] {
+        ClutOffsets o{};
+        for (u32 cpsm = 0; cpsm < 16; ++cpsm) {
+            const Layout& l = layout_of(cpsm);
+            for (u32 is4 = 0; is4 < 2; ++is4)
+                for (u32 k = 0; k < (is4 ? 16u : 256u); ++k) {
+                    const u32 p = is4 ? k : csm1_swap(k);
+                    const u32 x = p & (is4 ? 7 : 15), y = is4 ? p >> 3 : p >> 4;
+                    o.off[cpsm][is4][k] = l.tab[((y & l.ph_mask) << l.pw_shift) | (x & l.pw_mask)];
+                }
+        }
+        return o;
+    }();
+    return t;
+}
+
+// One CLUT entry as stored in local memory at byte address a.
+inline u32 clut_entry(u32 cpsm, u32 a) {
+    if (psm_is_16(cpsm)) return ld16(a);
+    const u32 v = ld32(a);
+    return cpsm == PSMCT24 ? v & 0xffffff : v;
+}
+
 void clut_load(u64 tex0) {
     const u32 psm = bits(tex0, 20, 6), cbp = bits(tex0, 37, 14), cpsm = bits(tex0, 51, 4);
     const u32 csm = bits(tex0, 55, 1), csa = bits(tex0, 56, 5);
@@ -26,27 +57,42 @@ void clut_load(u64 tex0) {
     // Wait only for queued drawing into the CLUT's rectangle.
     if (csm == 0) raster_sync_rect(cpsm, cbp, 1, 0, 15, 0, 15, false);
     else raster_sync_rect(cpsm, cbp, cbw, (cou * 16) & 2047, std::min(cou * 16 + n - 1, 2047u), cov & 2047, cov & 2047, false);
-    const Layout& cl = layout_of(cpsm);
-    for (u32 k = 0; k < n; ++k) {
-        u32 x, y, bw = 1;
-        if (csm == 0) {
-            const u32 p = is4 ? k : csm1_swap(k);
-            x = p & (is4 ? 7 : 15);
-            y = is4 ? p >> 3 : p >> 4;
-        } else {
-            x = cou * 16 + k;
-            y = cov;
-            bw = cbw;
-        }
-        const u32 val = read_at(cpsm, unit_address(cl, cbp, bw, x & 2047, y & 2047));
-        if (c32) {
-            const u32 e = (k + (csa & 15) * 16) & 255;
-            g.clut[e] = (u16)val;
-            g.clut[e + 256] = (u16)(val >> 16);
-        } else {
-            g.clut[(k + csa * 16) & 511] = (u16)val;
+    const Layout& cl = layout_of(cpsm);  // never a 4-bit layout: CPSM has four bits
+    u32 vals[256];
+    if (csm == 0) {
+        const u32 base = cbp * 256u;
+        const u16* off = clut_offsets().off[cpsm][is4];
+        for (u32 k = 0; k < n; ++k) vals[k] = clut_entry(cpsm, base + off[k]);
+    } else {
+        // One line of the buffer: its row of pages and its line of offsets
+        // are the same for every entry.
+        const u32 y = cov & 2047;
+        const u32 row = row_base(cl, cbp, pages_per_row(cl, cbw), y);
+        const u16* line = cl.tab + ((y & cl.ph_mask) << cl.pw_shift);
+        for (u32 k = 0; k < n; ++k) {
+            const u32 x = (cou * 16 + k) & 2047;
+            vals[k] = clut_entry(cpsm, row + ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask]);
         }
     }
+    // Loading the entries the buffer already holds changes nothing drawn:
+    // the decoded palette and the drawing state stay valid.
+    u32 changed = 0;
+    if (c32) {
+        for (u32 k = 0; k < n; ++k) {
+            const u32 e = (k + (csa & 15) * 16) & 255;
+            const u16 lo = (u16)vals[k], hi = (u16)(vals[k] >> 16);
+            changed |= (u32)(g.clut[e] ^ lo) | (u32)(g.clut[e + 256] ^ hi);
+            g.clut[e] = lo;
+            g.clut[e + 256] = hi;
+        }
+    } else {
+        for (u32 k = 0; k < n; ++k) {
+            const u32 e = (k + csa * 16) & 511;
+            changed |= (u32)(g.clut[e] ^ (u16)vals[k]);
+            g.clut[e] = (u16)vals[k];
+        }
+    }
+    if (!changed) return;
     ++g.clut_gen;
     ++g.state_gen;  // the palette of the drawing state changed
 }

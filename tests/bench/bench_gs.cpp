@@ -230,6 +230,34 @@ void BM_GameSpritesC16Small(benchmark::State& state) {
 }
 BENCHMARK(BM_GameSpritesC16Small);
 
+// Small PSMT8 sprites each after a TEX0 that reloads its CLUT (CLD 1), as
+// the game's models and pictures write it: arg 0 reloads the same entries
+// every time, arg 1 alternates between two CLUTs that differ in one entry.
+void BM_GameClutReload(benchmark::State& state) {
+    set_up();
+    t8_texture();
+    for (u32 i = 0; i < 256; ++i)
+        gs_write_pixel(PSMCT32, 10592, 1, i & 15, i >> 4, i == 77 ? 0xc0ffffffu : 0x40000000u * (i & 3) | i * 0x010203);
+    const u64 tex0 = 10240 | (u64)4 << 14 | (u64)PSMT8 << 20 | (u64)8 << 26 | (u64)8 << 30 | (u64)1 << 34 | (u64)1 << 61;
+    const u32 cbp[2] = {10560, state.range(0) ? 10592u : 10560u};
+    u32 k = 0;
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        for (u32 i = 0; i < 64; ++i, ++k) {
+            gs_write(GS_TEX0_1, tex0 | (u64)cbp[k & 1] << 37);
+            gs_write(GS_PRIM, 6 | TME | ABE | FST);
+            gs_write(GS_RGBAQ, 0x80808080);
+            gs_write(GS_UV, 8 | 4 << 16);
+            gs_write(GS_XYZF2, xyzf((i % 16) * 40, (i / 16) * 56, z, 32));
+            gs_write(GS_UV, (16 * 16 + 8) | (u64)(16 * 16 + 4) << 16);
+            gs_write(GS_XYZF2, xyzf((i % 16) * 40 + 16, (i / 16) * 56 + 16, z, 32));
+        }
+    }
+    rate(state, 64 * 16 * 16);
+    state.counters["loads/s"] = benchmark::Counter((double)state.iterations() * 64, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_GameClutReload)->Arg(0)->Arg(1);
+
 // Gouraud triangles with the alpha test and the depth test of the reset list:
 // 20 x 7 cells of 32 x 32 pixels, two triangles each.
 void BM_GameTrianglesGouraudZ(benchmark::State& state) {
