@@ -39,11 +39,26 @@ const ClutOffsets& clut_offsets() {
     return t;
 }
 
-// One CLUT entry as stored in local memory at byte address a.
-inline u32 clut_entry(u32 cpsm, u32 a) {
-    if (psm_is_16(cpsm)) return ld16(a);
-    const u32 v = ld32(a);
-    return cpsm == PSMCT24 ? v & 0xffffff : v;
+// The n entries at byte addresses base + off[k], as stored in local memory.
+template <typename Off>
+void clut_gather(u32 cpsm, u32 base, const Off* off, u32 n, u32* vals) {
+    if (psm_is_16(cpsm)) {
+        for (u32 k = 0; k < n; ++k) vals[k] = ld16(base + off[k]);
+    } else {
+        const u32 mask = cpsm == PSMCT24 ? 0xffffffu : ~0u;
+        for (u32 k = 0; k < n; ++k) vals[k] = ld32(base + off[k]) & mask;
+    }
+}
+
+// dst[i] = src[i] >> shift for i < n; nonzero when a half changed.
+u32 clut_put(u16* dst, const u32* src, u32 n, u32 shift) {
+    u32 changed = 0;
+    for (u32 i = 0; i < n; ++i) {
+        const u16 v = (u16)(src[i] >> shift);
+        changed |= (u32)(dst[i] ^ v);
+        dst[i] = v;
+    }
+    return changed;
 }
 
 void clut_load(u64 tex0) {
@@ -60,37 +75,31 @@ void clut_load(u64 tex0) {
     const Layout& cl = layout_of(cpsm);  // never a 4-bit layout: CPSM has four bits
     u32 vals[256];
     if (csm == 0) {
-        const u32 base = cbp * 256u;
-        const u16* off = clut_offsets().off[cpsm][is4];
-        for (u32 k = 0; k < n; ++k) vals[k] = clut_entry(cpsm, base + off[k]);
+        clut_gather(cpsm, cbp * 256u, clut_offsets().off[cpsm][is4], n, vals);
     } else {
         // One line of the buffer: its row of pages and its line of offsets
         // are the same for every entry.
         const u32 y = cov & 2047;
         const u32 row = row_base(cl, cbp, pages_per_row(cl, cbw), y);
         const u16* line = cl.tab + ((y & cl.ph_mask) << cl.pw_shift);
+        u32 off[256];
         for (u32 k = 0; k < n; ++k) {
             const u32 x = (cou * 16 + k) & 2047;
-            vals[k] = clut_entry(cpsm, row + ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask]);
+            off[k] = ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask];
         }
+        clut_gather(cpsm, row, off, n, vals);
     }
     // Loading the entries the buffer already holds changes nothing drawn:
-    // the decoded palette and the drawing state stay valid.
+    // the decoded palette and the drawing state stay valid. Entry k goes to
+    // (first + k) modulo the buffer's size: two straight runs.
     u32 changed = 0;
     if (c32) {
-        for (u32 k = 0; k < n; ++k) {
-            const u32 e = (k + (csa & 15) * 16) & 255;
-            const u16 lo = (u16)vals[k], hi = (u16)(vals[k] >> 16);
-            changed |= (u32)(g.clut[e] ^ lo) | (u32)(g.clut[e + 256] ^ hi);
-            g.clut[e] = lo;
-            g.clut[e + 256] = hi;
-        }
+        const u32 first = (csa & 15) * 16, run = std::min(n, 256 - first);
+        changed |= clut_put(g.clut + first, vals, run, 0) | clut_put(g.clut + 256 + first, vals, run, 16);
+        changed |= clut_put(g.clut, vals + run, n - run, 0) | clut_put(g.clut + 256, vals + run, n - run, 16);
     } else {
-        for (u32 k = 0; k < n; ++k) {
-            const u32 e = (k + csa * 16) & 511;
-            changed |= (u32)(g.clut[e] ^ (u16)vals[k]);
-            g.clut[e] = (u16)vals[k];
-        }
+        const u32 first = csa * 16, run = std::min(n, 512 - first);
+        changed |= clut_put(g.clut + first, vals, run, 0) | clut_put(g.clut, vals + run, n - run, 0);
     }
     if (!changed) return;
     ++g.clut_gen;
