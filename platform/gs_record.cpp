@@ -21,7 +21,7 @@ std::FILE* const g_file = open_recording();
 
 }  // namespace
 
-bool gs_recording() { return g_file != nullptr; }
+bool g_gs_recording = g_file != nullptr;
 
 void gs_record(u32 op, u32 a, u64 b, u64 c) {
     if (!g_file) return;

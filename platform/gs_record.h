@@ -15,5 +15,8 @@ struct GsRecord {
     u64 b, c;
 };
 
-bool gs_recording();
+// Whether KX_GS_RECORD named a file: asked at every register write, so
+// read straight from a flag.
+extern bool g_gs_recording;
+inline bool gs_recording() { return g_gs_recording; }
 void gs_record(u32 op, u32 a, u64 b = 0, u64 c = 0);
