@@ -1,6 +1,9 @@
 // GS general registers: the register file, the vertex queue and its drawing
 // kicks, TEX2's CLUT fields, MTBA, and the SIGNAL/FINISH/LABEL events.
+#include <cstddef>
 #include <cstring>
+
+#include <emmintrin.h>
 
 #include "platform/gs_raster.h"
 #include "platform/log.h"
@@ -39,10 +42,47 @@ void clear_local() {
     pages_written_all();
 }
 
-// Add a vertex; with kick set, a completed primitive is drawn.
-void vertex(bool kick) {
+// A queued vertex is stored, and moved along a strip or fan, in the same
+// pieces every time (X, Y, Z and RGBA; F; S and T; Q; U and V), and its
+// attributes are taken from the current ones in the pieces their registers
+// stored: every load meets one store of its own size, straight from the
+// store buffer. The empty asm statements keep the compiler from joining
+// neighbouring pieces into one wider move.
+static_assert(offsetof(Vtx, y) == 4 && offsetof(Vtx, z) == 8 && offsetof(Vtx, r) == 12 &&
+              offsetof(Vtx, g) == 13 && offsetof(Vtx, b) == 14 && offsetof(Vtx, a) == 15 &&
+              offsetof(Vtx, t) == offsetof(Vtx, s) + 4 && offsetof(Vtx, v) == offsetof(Vtx, u) + 4,
+              "the pieces lie side by side");
+inline void piece_end() { asm volatile("" ::: "memory"); }
+inline void move_vtx(Vtx& d, const Vtx& s) {
+    std::memcpy(&d.x, &s.x, 16);
+    piece_end();
+    d.f = s.f;
+    piece_end();
+    std::memcpy(&d.s, &s.s, 8);
+    piece_end();
+    d.q = s.q;
+    piece_end();
+    std::memcpy(&d.u, &s.u, 8);
+    piece_end();
+}
+
+// Add a vertex at (x, y, z) with fog f and the other attributes last
+// written; with kick set, a completed primitive is drawn.
+void vertex(bool kick, s32 x, s32 y, u32 z, u8 f) {
     const u32 type = bits(g.reg[GS_PRIM], 0, 3);
-    g.vq[g.nv++] = g.cur;
+    Vtx& q = g.vq[g.nv++];
+    u32 rgba;
+    std::memcpy(&rgba, &g.cur.r, 4);
+    _mm_storeu_si128((__m128i*)&q.x, _mm_set_epi32((int)rgba, (int)z, y, x));
+    piece_end();
+    q.f = f;
+    piece_end();
+    std::memcpy(&q.s, &g.cur.s, 8);
+    piece_end();
+    q.q = g.cur.q;
+    piece_end();
+    std::memcpy(&q.u, &g.cur.u, 8);
+    piece_end();
     switch (type) {
     case 0:
         if (kick) kick_prim(g.vq, 1);
@@ -58,7 +98,7 @@ void vertex(bool kick) {
     case 2:
         if (g.nv == 2) {
             if (kick) kick_prim(g.vq, 2);
-            g.vq[0] = g.vq[1];
+            move_vtx(g.vq[0], g.vq[1]);
             g.nv = 1;
         }
         break;
@@ -71,15 +111,15 @@ void vertex(bool kick) {
     case 4:
         if (g.nv == 3) {
             if (kick) kick_prim(g.vq, 3);
-            g.vq[0] = g.vq[1];
-            g.vq[1] = g.vq[2];
+            move_vtx(g.vq[0], g.vq[1]);
+            move_vtx(g.vq[1], g.vq[2]);
             g.nv = 2;
         }
         break;
     case 5:
         if (g.nv == 3) {
             if (kick) kick_prim(g.vq, 3);
-            g.vq[1] = g.vq[2];
+            move_vtx(g.vq[1], g.vq[2]);
             g.nv = 2;
         }
         break;
@@ -159,37 +199,41 @@ void gs_write(u32 reg, u64 value) {
     g.reg[reg] = value;
     switch (reg) {
     case GS_PRIM: g.nv = 0; break;
-    case GS_RGBAQ:
-        g.cur.r = (u8)value;
-        g.cur.g = (u8)(value >> 8);
-        g.cur.b = (u8)(value >> 16);
-        g.cur.a = (u8)(value >> 24);
+    case GS_RGBAQ: {
+        const u32 rgba = (u32)value;  // R, G, B, A in that order
+        std::memcpy(&g.cur.r, &rgba, 4);
         g.cur.q = f32_of((u32)(value >> 32));
         break;
-    case GS_ST:
-        g.cur.s = f32_of((u32)value);
-        g.cur.t = f32_of((u32)(value >> 32));
+    }
+    case GS_ST: std::memcpy(&g.cur.s, &value, 8); break;  // S, then T
+    case GS_UV: {
+        const u64 uv = bits(value, 0, 14) | (u64)bits(value, 16, 14) << 32;  // U, then V
+        std::memcpy(&g.cur.u, &uv, 8);
         break;
-    case GS_UV:
-        g.cur.u = bits(value, 0, 14);
-        g.cur.v = bits(value, 16, 14);
-        break;
+    }
     case GS_FOG: g.cur.f = (u8)(value >> 56); break;
     case GS_XYZF2:
-    case GS_XYZF3:
-        g.cur.x = (s32)bits(value, 0, 16);
-        g.cur.y = (s32)bits(value, 16, 16);
-        g.cur.z = bits(value, 32, 24);
-        g.cur.f = (u8)(value >> 56);
-        vertex(reg == GS_XYZF2);
+    case GS_XYZF3: {
+        const s32 x = (s32)bits(value, 0, 16), y = (s32)bits(value, 16, 16);
+        const u32 z = bits(value, 32, 24);
+        const u8 f = (u8)(value >> 56);
+        g.cur.x = x;
+        g.cur.y = y;
+        g.cur.z = z;
+        g.cur.f = f;
+        vertex(reg == GS_XYZF2, x, y, z, f);
         break;
+    }
     case GS_XYZ2:
-    case GS_XYZ3:
-        g.cur.x = (s32)bits(value, 0, 16);
-        g.cur.y = (s32)bits(value, 16, 16);
-        g.cur.z = (u32)(value >> 32);
-        vertex(reg == GS_XYZ2);
+    case GS_XYZ3: {
+        const s32 x = (s32)bits(value, 0, 16), y = (s32)bits(value, 16, 16);
+        const u32 z = (u32)(value >> 32);
+        g.cur.x = x;
+        g.cur.y = y;
+        g.cur.z = z;
+        vertex(reg == GS_XYZ2, x, y, z, g.cur.f);
         break;
+    }
     case GS_TEX0_1:
     case GS_TEX0_2:
         if (g.reg[GS_TEX1_1 + (reg - GS_TEX0_1)] & (1u << 9)) mip_auto(reg - GS_TEX0_1, value);
