@@ -502,6 +502,24 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
     auto wrap_v = [&](__m128i c) __attribute__((always_inline)) {
         return vmask ? _mm_or_si128(_mm_and_si128(c, vand), vor) : wrap4(c, vand, vor, vlo, vhi);
     };
+    // CLAMP and REGION_CLAMP with the region the right way round (no mask,
+    // nothing ORed in, lo <= hi, both in 16 bits): a bilinear pixel's two
+    // columns (or rows) are clamped together in 16-bit lanes. A coordinate
+    // beyond 16 bits saturates in the pack to a value on the same side of
+    // the region, so the clamp gives what wrap() gives.
+    auto clamp16 = [](s32 a, s32 o, s32 lo, s32 hi) {
+        return g_span_fast_on && a == -1 && o == 0 && lo <= hi && lo >= -32768 && hi <= 32767;
+    };
+    const bool uclamp = t.linear && clamp16(L.uand, L.uor, L.ulo, L.uhi);
+    const bool vclamp = t.linear && clamp16(L.vand, L.vor, L.vlo, L.vhi);
+    const __m128i ulo16 = _mm_set1_epi16((short)L.ulo), uhi16 = _mm_set1_epi16((short)L.uhi);
+    const __m128i vlo16 = _mm_set1_epi16((short)L.vlo), vhi16 = _mm_set1_epi16((short)L.vhi);
+    // c and c + 1 clamped: c's in lanes 0-3, c + 1's in lanes 4-7.
+    auto pair16 = [](__m128i c, __m128i lo, __m128i hi) __attribute__((always_inline)) {
+        return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(c, _mm_sub_epi32(c, _mm_set1_epi32(-1))), lo), hi);
+    };
+    auto lo32 = [](__m128i c) __attribute__((always_inline)) { return _mm_srai_epi32(_mm_unpacklo_epi16(c, c), 16); };
+    auto hi32 = [](__m128i c) __attribute__((always_inline)) { return _mm_srai_epi32(_mm_unpackhi_epi16(c, c), 16); };
     const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff = _mm_set1_epi32(0xff);
     // The rows reached (for the texel cache while some of its rows are still
     // to be filled), in 16-bit lanes: wrapped rows are below 32768.
@@ -519,31 +537,56 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
         const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
         const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
         const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
-        const __m128i ua4 = wrap_u(u0);
-        _mm_store_si128((__m128i*)(ua + i), ua4);
-        const __m128i va4 = wrap_v(v0);
-        _mm_store_si128((__m128i*)(va + i), va4);
         if (t.linear) {
-            const __m128i ub4 = wrap_u(_mm_add_epi32(u0, one));
+            __m128i ua4, ub4, va4, vb4;
+            if (uclamp) {
+                const __m128i c = pair16(u0, ulo16, uhi16);
+                ua4 = lo32(c);
+                ub4 = hi32(c);
+            } else {
+                ua4 = wrap_u(u0);
+                ub4 = wrap_u(_mm_add_epi32(u0, one));
+            }
+            _mm_store_si128((__m128i*)(ua + i), ua4);
             _mm_store_si128((__m128i*)(ub + i), ub4);
             apart = _mm_or_si128(apart, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4));
-            const __m128i vb4 = wrap_v(_mm_add_epi32(v0, one));
+            if (vclamp) {
+                const __m128i c = pair16(v0, vlo16, vhi16);
+                va4 = lo32(c);
+                vb4 = hi32(c);
+                if (rows_needed) {
+                    vlo8 = _mm_min_epi16(vlo8, c);
+                    vhi8 = _mm_max_epi16(vhi8, c);
+                }
+            } else {
+                va4 = wrap_v(v0);
+                vb4 = wrap_v(_mm_add_epi32(v0, one));
+                if (rows_needed) minmax(va4, vb4);
+            }
+            _mm_store_si128((__m128i*)(va + i), va4);
             _mm_store_si128((__m128i*)(vb + i), vb4);
-            if (rows_needed) minmax(va4, vb4);
             const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(U, 8), ff), 1);
             const __m128i fv2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(V, 8), ff), 1);
             _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
-        } else if (rows_needed) {
-            minmax(va4, va4);
+        } else {
+            _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
+            const __m128i va4 = wrap_v(v0);
+            _mm_store_si128((__m128i*)(va + i), va4);
+            if (rows_needed) minmax(va4, va4);
         }
     }
     if (C) {
         // From the decoded texels: the rows the chunk reaches filled first.
         if (rows_needed) {
-            alignas(16) s16 lo[8], hi[8];
-            _mm_store_si128((__m128i*)lo, vlo8);
-            _mm_store_si128((__m128i*)hi, vhi8);
-            const u32 vmin = (u32)*std::min_element(lo, lo + 8), vmax = (u32)*std::max_element(hi, hi + 8);
+            // The least and the greatest of the eight lanes: each lane against
+            // the other half's, then the other pair's, then its neighbour's.
+            vlo8 = _mm_min_epi16(vlo8, _mm_shuffle_epi32(vlo8, _MM_SHUFFLE(1, 0, 3, 2)));
+            vhi8 = _mm_max_epi16(vhi8, _mm_shuffle_epi32(vhi8, _MM_SHUFFLE(1, 0, 3, 2)));
+            vlo8 = _mm_min_epi16(vlo8, _mm_shuffle_epi32(vlo8, _MM_SHUFFLE(2, 3, 0, 1)));
+            vhi8 = _mm_max_epi16(vhi8, _mm_shuffle_epi32(vhi8, _MM_SHUFFLE(2, 3, 0, 1)));
+            vlo8 = _mm_min_epi16(vlo8, _mm_shufflelo_epi16(vlo8, _MM_SHUFFLE(2, 3, 0, 1)));
+            vhi8 = _mm_max_epi16(vhi8, _mm_shufflelo_epi16(vhi8, _MM_SHUFFLE(2, 3, 0, 1)));
+            const u32 vmin = (u32)(s16)_mm_extract_epi16(vlo8, 0), vmax = (u32)(s16)_mm_extract_epi16(vhi8, 0);
             tex_cache_rows<TM>(*C, t, L, vmin, vmax);
         }
         const u32* const tx = C->texels.data();

@@ -11,6 +11,7 @@
 #include "platform/dma.h"
 #include "platform/gif.h"
 #include "platform/gs_core.h"
+#include "platform/gs_raster.h"
 #include "platform/kernel.h"
 #include "platform/log.h"
 #include "platform/memory.h"
@@ -365,7 +366,8 @@ BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2);
 // does, so that the cache is filled again; arg 2 finds the frame and the Z
 // buffer out of the processor's caches, as a game frame's models do after
 // its clears, copies and the rest of the frame: 64 MB written outside the
-// timing before each frame).
+// timing before each frame; arg 3 clamps S and T at the texture's edges, as
+// the opening's models do; arg 4 is arg 3 through the general wrap).
 void BM_GameModelT4(benchmark::State& state) {
     set_up();
     std::vector<u8> texels(128 * 128 / 2);
@@ -387,6 +389,8 @@ void BM_GameModelT4(benchmark::State& state) {
                             (u64)10560 << 37 | (u64)1 << 61);
     gs_write(GS_FOGCOL, 0x786050);
     const bool again = state.range(0) == 1, cold = state.range(0) == 2;
+    if (state.range(0) >= 3) gs_write(GS_CLAMP_1, 5);
+    gsi::g_span_fast_on = state.range(0) != 4;
     std::vector<u8> evict(cold ? 64u << 20 : 0);
     for (auto _ : state) {
         if (again) upload();
@@ -409,9 +413,10 @@ void BM_GameModelT4(benchmark::State& state) {
             }
         }
     }
+    gsi::g_span_fast_on = true;
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 // The per-frame clear: an untextured full-screen sprite with the reset
 // list's Z24 written (depth test ALWAYS), the whole blocks at once.

@@ -48,7 +48,7 @@ u64 tex0_of(const Texture& t, u32 cbp, u32 csa, u32 cld) {
 
 // A model's textured triangles: ST over Q (perspective), over a 64 x 64
 // area at (x0, 0) of the frame; by default bilinear, the texture repeated.
-void draw_model(u32 x0, u64 tex1 = 1u << 5 | 1u << 6, u64 clamp = 0) {
+void draw_model(u32 x0, u64 tex1 = 1u << 5 | 1u << 6, u64 clamp = 0, float scale = 1.0f) {
     gs_write(GS_TEX1_1, tex1);
     gs_write(GS_CLAMP_1, clamp);
     prim(3, 0x10);
@@ -59,7 +59,7 @@ void draw_model(u32 x0, u64 tex1 = 1u << 5 | 1u << 6, u64 clamp = 0) {
     for (const auto& tri : tris)
         for (int i : tri) {
             rgba(128, 128, 128, 128, q[i]);
-            st(ss[i] * q[i], ts[i] * q[i]);
+            st(ss[i] * scale * q[i], ts[i] * scale * q[i]);
             xyz(xs[i], ys[i]);
         }
 }
@@ -154,24 +154,34 @@ TEST_P(GsTexCache, EveryChangeOfTexelsIsSeenAsDirectSamplingSeesIt) {
     }
 }
 
-// The cached texels are read through the wrap modes in 16-bit lanes and
-// with both columns of a row at once where they are neighbours: every wrap
-// mode, nearest and bilinear, draws as direct sampling draws.
+// The cached texels are read through the wrap modes in 16-bit lanes (a
+// bilinear pixel's two columns or rows clamped together) and with both
+// columns of a row at once where they are neighbours: every wrap mode,
+// nearest and bilinear, draws as direct sampling and the general wrap draw.
 TEST(GsTexCacheWrap, EveryWrapModeAndFilterDrawsAsDirectSampling) {
     // CLAMP: WMS, WMT, MINU, MAXU, MINV, MAXV.
     auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
         return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
     };
+    // scale: S and T times this (600: coordinates beyond 16 bits either way).
     const struct {
         const char* name;
         u64 clamp;
+        float scale;
     } wraps[] = {
-        {"repeat", clamp(0, 0, 0, 0, 0, 0)},
-        {"clamp", clamp(1, 1, 0, 0, 0, 0)},
-        {"region clamp", clamp(2, 2, 5, 40, 3, 50)},
-        {"region repeat", clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30)},
-        {"region repeat u, clamp v", clamp(3, 1, 0x07, 0x08, 0, 0)},
-        {"clamp u, repeat v", clamp(1, 0, 0, 0, 0, 0)},
+        {"repeat", clamp(0, 0, 0, 0, 0, 0), 1.0f},
+        {"clamp", clamp(1, 1, 0, 0, 0, 0), 1.0f},
+        {"region clamp", clamp(2, 2, 5, 40, 3, 50), 1.0f},
+        {"region repeat", clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30), 1.0f},
+        {"region repeat u, clamp v", clamp(3, 1, 0x07, 0x08, 0, 0), 1.0f},
+        {"clamp u, repeat v", clamp(1, 0, 0, 0, 0, 0), 1.0f},
+        {"region clamp u, repeat v", clamp(2, 0, 0, 63, 0, 0), 1.0f},
+        {"region clamp of one texel", clamp(2, 2, 17, 17, 30, 30), 1.0f},
+        {"region clamp past the texture", clamp(2, 2, 50, 1000, 60, 700), 3.0f},
+        {"region clamp, minimum above maximum", clamp(2, 2, 40, 5, 50, 3), 1.0f},
+        {"clamp, far outside", clamp(1, 1, 0, 0, 0, 0), 600.0f},
+        {"region clamp, far outside", clamp(2, 2, 5, 40, 3, 50), 600.0f},
+        {"repeat, far outside", clamp(0, 0, 0, 0, 0, 0), 600.0f},
     };
     const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
     for (const Texture t : {Texture{PSMT4, PSMCT32}, Texture{PSMT8, PSMCT32}})
@@ -187,13 +197,19 @@ TEST(GsTexCacheWrap, EveryWrapModeAndFilterDrawsAsDirectSampling) {
                 upload_indices(TBP, t.psm, 0, 0, 64, 64, rng);
                 upload_palette(CBP, t, rng);
                 gs_write(GS_TEX0_1, tex0_of(t, CBP, 0, 1));
-                draw_model(0, tex1, w.clamp);
+                draw_model(0, tex1, w.clamp, w.scale);
                 gs_sync();
                 gsi::g_tex_cache_on = false;
-                draw_model(100, tex1, w.clamp);
+                draw_model(100, tex1, w.clamp, w.scale);
                 gs_sync();
                 gsi::g_tex_cache_on = true;
+                // The cached texels through the general wrap (no clamp in 16-bit lanes).
+                gsi::g_span_fast_on = false;
+                draw_model(200, tex1, w.clamp, w.scale);
+                gs_sync();
+                gsi::g_span_fast_on = true;
                 EXPECT_EQ(area(0), area(100));
+                EXPECT_EQ(area(0), area(200));
             }
 }
 
