@@ -503,12 +503,13 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
         return vmask ? _mm_or_si128(_mm_and_si128(c, vand), vor) : wrap4(c, vand, vor, vlo, vhi);
     };
     // CLAMP and REGION_CLAMP with the region the right way round (no mask,
-    // nothing ORed in, lo <= hi, both in 16 bits): a bilinear pixel's two
+    // nothing ORed in, 0 <= lo <= hi < 32768): a bilinear pixel's two
     // columns (or rows) are clamped together in 16-bit lanes. A coordinate
     // beyond 16 bits saturates in the pack to a value on the same side of
-    // the region, so the clamp gives what wrap() gives.
+    // the region, so the clamp gives what wrap() gives; the results are not
+    // negative, so they widen to 32 bits with zeros.
     auto clamp16 = [](s32 a, s32 o, s32 lo, s32 hi) {
-        return g_span_fast_on && a == -1 && o == 0 && lo <= hi && lo >= -32768 && hi <= 32767;
+        return g_span_fast_on && a == -1 && o == 0 && lo <= hi && lo >= 0 && hi <= 32767;
     };
     const bool uclamp = t.linear && clamp16(L.uand, L.uor, L.ulo, L.uhi);
     const bool vclamp = t.linear && clamp16(L.vand, L.vor, L.vlo, L.vhi);
@@ -518,9 +519,9 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
     auto pair16 = [](__m128i c, __m128i lo, __m128i hi) __attribute__((always_inline)) {
         return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(c, _mm_sub_epi32(c, _mm_set1_epi32(-1))), lo), hi);
     };
-    auto lo32 = [](__m128i c) __attribute__((always_inline)) { return _mm_srai_epi32(_mm_unpacklo_epi16(c, c), 16); };
-    auto hi32 = [](__m128i c) __attribute__((always_inline)) { return _mm_srai_epi32(_mm_unpackhi_epi16(c, c), 16); };
-    const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff = _mm_set1_epi32(0xff);
+    auto lo32 = [](__m128i c) __attribute__((always_inline)) { return _mm_unpacklo_epi16(c, _mm_setzero_si128()); };
+    auto hi32 = [](__m128i c) __attribute__((always_inline)) { return _mm_unpackhi_epi16(c, _mm_setzero_si128()); };
+    const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff2 = _mm_set1_epi32(0x1fe);
     // The rows reached (for the texel cache while some of its rows are still
     // to be filled), in 16-bit lanes: wrapped rows are below 32768.
     const bool rows_needed = C && !C->full;
@@ -565,8 +566,8 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
             }
             _mm_store_si128((__m128i*)(va + i), va4);
             _mm_store_si128((__m128i*)(vb + i), vb4);
-            const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(U, 8), ff), 1);
-            const __m128i fv2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(V, 8), ff), 1);
+            // Bits 8-15 of the fraction, times two.
+            const __m128i fu2 = _mm_and_si128(_mm_srli_epi32(U, 7), ff2), fv2 = _mm_and_si128(_mm_srli_epi32(V, 7), ff2);
             _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
         } else {
             _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
