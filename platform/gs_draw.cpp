@@ -513,8 +513,6 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
     };
     const bool uclamp = t.linear && clamp16(L.uand, L.uor, L.ulo, L.uhi);
     const bool vclamp = t.linear && clamp16(L.vand, L.vor, L.vlo, L.vhi);
-    const __m128i ulo16 = _mm_set1_epi16((short)L.ulo), uhi16 = _mm_set1_epi16((short)L.uhi);
-    const __m128i vlo16 = _mm_set1_epi16((short)L.vlo), vhi16 = _mm_set1_epi16((short)L.vhi);
     // c and c + 1 clamped: c's in lanes 0-3, c + 1's in lanes 4-7.
     auto pair16 = [](__m128i c, __m128i lo, __m128i hi) __attribute__((always_inline)) {
         return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(c, _mm_sub_epi32(c, _mm_set1_epi32(-1))), lo), hi);
@@ -534,48 +532,57 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
     // Any right column that is not its left one's neighbour (wrapped round)
     // leaves a bit set here.
     __m128i apart = _mm_setzero_si128();
-    for (int i = 0; i < n4; i += 4) {
-        const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
-        const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
-        const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
-        if (t.linear) {
-            __m128i ua4, ub4, va4, vb4;
-            if (uclamp) {
-                const __m128i c = pair16(u0, ulo16, uhi16);
-                ua4 = lo32(c);
-                ub4 = hi32(c);
-            } else {
-                ua4 = wrap_u(u0);
-                ub4 = wrap_u(_mm_add_epi32(u0, one));
-            }
-            _mm_store_si128((__m128i*)(ua + i), ua4);
-            _mm_store_si128((__m128i*)(ub + i), ub4);
-            apart = _mm_or_si128(apart, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4));
-            if (vclamp) {
-                const __m128i c = pair16(v0, vlo16, vhi16);
-                va4 = lo32(c);
-                vb4 = hi32(c);
-                if (rows_needed) {
-                    vlo8 = _mm_min_epi16(vlo8, c);
-                    vhi8 = _mm_max_epi16(vhi8, c);
+    // The loop for each choice of the 16-bit clamps, made outside it.
+    auto wrap_all = [&]<bool UC, bool VC>() __attribute__((always_inline)) {
+        const __m128i ulo16 = UC ? _mm_set1_epi16((short)L.ulo) : __m128i{}, uhi16 = UC ? _mm_set1_epi16((short)L.uhi) : __m128i{};
+        const __m128i vlo16 = VC ? _mm_set1_epi16((short)L.vlo) : __m128i{}, vhi16 = VC ? _mm_set1_epi16((short)L.vhi) : __m128i{};
+        for (int i = 0; i < n4; i += 4) {
+            const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
+            const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
+            const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
+            if (t.linear) {
+                __m128i ua4, ub4, va4, vb4;
+                if constexpr (UC) {
+                    const __m128i c = pair16(u0, ulo16, uhi16);
+                    ua4 = lo32(c);
+                    ub4 = hi32(c);
+                } else {
+                    ua4 = wrap_u(u0);
+                    ub4 = wrap_u(_mm_add_epi32(u0, one));
                 }
+                _mm_store_si128((__m128i*)(ua + i), ua4);
+                _mm_store_si128((__m128i*)(ub + i), ub4);
+                apart = _mm_or_si128(apart, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4));
+                if constexpr (VC) {
+                    const __m128i c = pair16(v0, vlo16, vhi16);
+                    va4 = lo32(c);
+                    vb4 = hi32(c);
+                    if (rows_needed) {
+                        vlo8 = _mm_min_epi16(vlo8, c);
+                        vhi8 = _mm_max_epi16(vhi8, c);
+                    }
+                } else {
+                    va4 = wrap_v(v0);
+                    vb4 = wrap_v(_mm_add_epi32(v0, one));
+                    if (rows_needed) minmax(va4, vb4);
+                }
+                _mm_store_si128((__m128i*)(va + i), va4);
+                _mm_store_si128((__m128i*)(vb + i), vb4);
+                // Bits 8-15 of the fraction, times two.
+                const __m128i fu2 = _mm_and_si128(_mm_srli_epi32(U, 7), ff2), fv2 = _mm_and_si128(_mm_srli_epi32(V, 7), ff2);
+                _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
             } else {
-                va4 = wrap_v(v0);
-                vb4 = wrap_v(_mm_add_epi32(v0, one));
-                if (rows_needed) minmax(va4, vb4);
+                _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
+                const __m128i va4 = wrap_v(v0);
+                _mm_store_si128((__m128i*)(va + i), va4);
+                if (rows_needed) minmax(va4, va4);
             }
-            _mm_store_si128((__m128i*)(va + i), va4);
-            _mm_store_si128((__m128i*)(vb + i), vb4);
-            // Bits 8-15 of the fraction, times two.
-            const __m128i fu2 = _mm_and_si128(_mm_srli_epi32(U, 7), ff2), fv2 = _mm_and_si128(_mm_srli_epi32(V, 7), ff2);
-            _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
-        } else {
-            _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
-            const __m128i va4 = wrap_v(v0);
-            _mm_store_si128((__m128i*)(va + i), va4);
-            if (rows_needed) minmax(va4, va4);
         }
-    }
+    };
+    if (uclamp && vclamp) wrap_all.template operator()<true, true>();
+    else if (uclamp) wrap_all.template operator()<true, false>();
+    else if (vclamp) wrap_all.template operator()<false, true>();
+    else wrap_all.template operator()<false, false>();
     if (C) {
         // From the decoded texels: the rows the chunk reaches filled first.
         if (rows_needed) {
