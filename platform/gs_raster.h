@@ -183,9 +183,13 @@ struct Prim {
 };
 
 // The scanlines one drawing thread owns: bands of 2^shift lines dealt out in
-// turn to `count` threads. With count 1 every line.
+// turn to `count` threads. With count 1 every line. Bands of 32 lines are the
+// page rows of 32-bit frame and Z buffers (pages of 64 x 32 pixels): every
+// such page has one owner. Bands of 8 lines dealt one page's 256-byte blocks
+// to up to four threads, and the same clears, copies and models cost the
+// workers several times what they cost one thread (docs/performance.md).
 struct Band {
-    int shift = 3, count = 1, id = 0;
+    int shift = 5, count = 1, id = 0;
     bool owns(s64 y) const { return count == 1 || ((y >> shift) % count) == id; }
     s64 first(s64 y) const {  // the first owned line from y on (y >= 0)
         if (count == 1) return y;

@@ -360,6 +360,42 @@ void BM_GameScreenCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2);
 
+// A frame's clear and copy on the drawing threads (the arg: their count), in
+// wall-clock time: the scratch buffer (FBP 210) and the Z buffer cleared by
+// one sprite, then copied to the frame as the copy's strip draws it, and
+// waited for. The threads draw the same lines frame after frame, as a game's
+// frames do.
+void BM_GameClearAndCopyThreads(benchmark::State& state) {
+    set_up(PSMCT32, (int)state.range(0));
+    for (auto _ : state) {
+        gs_write(GS_FRAME_1, 210 | (u64)10 << 16 | (u64)PSMCT32 << 24);
+        gs_write(GS_XYOFFSET_1, 0);
+        gs_write(GS_TEST_1, 0x30000);
+        gs_write(GS_PRIM, 6);
+        gs_write(GS_RGBAQ, 0x80203040);
+        gs_write(GS_XYZ2, xyz(0, 0, 0));
+        gs_write(GS_XYZ2, xyz(640, 224, 0));
+        gs_write(GS_FRAME_1, 0 | (u64)10 << 16 | (u64)PSMCT32 << 24);
+        gs_write(GS_XYOFFSET_1, 0x6c00 | (u64)0x7900 << 32);
+        gs_write(GS_TEX1_1, 0);
+        gs_write(GS_CLAMP_1, 5);
+        gs_write(GS_TEST_1, 0x31000);
+        gs_write(GS_TEX0_1, 0x1a40 | (u64)10 << 14 | (u64)PSMCT32 << 20 | (u64)10 << 26 | (u64)8 << 30);
+        gs_write(GS_PRIM, 4 | TME);
+        for (u32 i = 0; i < 22; ++i) {
+            const u32 k = i / 2;
+            const bool bottom = i & 1;
+            gs_write(GS_ST, st((1.0f + 639.0f * (float)k / 10.0f) / 1024.0f, bottom ? 0.875f : 0.00390625f));
+            gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
+            gs_write(GS_XYZ2, (u64)((1728 + 64 * k) * 16) | (u64)((bottom ? 2160 : 1936) * 16) << 16);
+        }
+        gs_sync();  // timed: the frame drawn to the end
+    }
+    rate(state, 2 * 640 * 224);
+    gs_set_threads(1);
+}
+BENCHMARK(BM_GameClearAndCopyThreads)->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
+
 // The opening's models: STQ strips with a 128 x 128 PSMT4 texture through a
 // 16-entry PSMCT32 palette, bilinear, fog, alpha test and Z (the texel cache
 // path; arg 1 uploads the texture again before each frame, as the opening

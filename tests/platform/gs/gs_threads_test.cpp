@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/gs_core.h"
+#include "platform/gs_raster.h"
 #include "platform/gs_threads.h"
 #include "platform/vclock.h"
 #include "tests/common/golden_store.h"
@@ -52,6 +53,38 @@ TEST_F(GsThreads, StateMixIsTheSameWithAnyThreadCount) {
             const u64 h = mem_hash();
             const std::string name = "state_mix_" + std::to_string(seed);
             EXPECT_EQ(stored_hash(name.c_str(), h), hex(h)) << name << " with " << threads << " threads";
+        }
+    }
+}
+
+// The drawing threads' bands: every line has exactly one owner, first() and
+// next() walk a thread's lines without skipping or repeating one, and the
+// page rows of 32-bit buffers (64 x 32 pixels) are never split between
+// threads, for the counts the threads run with.
+TEST(GsBands, EveryLineHasOneOwnerAndPageRowsStayWhole) {
+    for (int count : {1, 2, 3, 4, 7, 8}) {
+        for (int id = 0; id < count; ++id) {
+            gsi::Band b;
+            b.count = count;
+            b.id = id;
+            for (s64 y = 0; y < 1024; ++y) {
+                int owners = 0;
+                for (int k = 0; k < count; ++k) {
+                    gsi::Band o = b;
+                    o.id = k;
+                    owners += o.owns(y);
+                }
+                ASSERT_EQ(owners, 1) << "line " << y << " of " << count << " threads";
+                ASSERT_EQ(b.owns(y), b.owns(y & ~31)) << "line " << y << " leaves its page row, " << count << " threads";
+                s64 want = y;
+                while (!b.owns(want)) ++want;
+                ASSERT_EQ(b.first(y), want) << "first from " << y << ", thread " << id << " of " << count;
+                if (b.owns(y)) {
+                    s64 after = y + 1;
+                    while (!b.owns(after)) ++after;
+                    ASSERT_EQ(b.next(y), after) << "next after " << y << ", thread " << id << " of " << count;
+                }
+            }
         }
     }
 }
