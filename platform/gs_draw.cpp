@@ -292,6 +292,7 @@ bool g_tex_cache_on = true;
 bool g_span_fast_on = true;
 bool g_blend_fill_on = true;
 bool g_line_alpha_on = true;
+bool g_flat_lines_on = true;
 
 namespace {
 
@@ -1032,8 +1033,22 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
         if constexpr (TM != TM_GENERIC && !RARE) {
             if (pairs && (!TEX || !tex_in_buffers)) {
                 const bool z16 = zmax == 0xffff;
+                // An untextured line of one colour whose fog is the same at
+                // both ends is one colour: its fog's sums do not wrap, so the
+                // fog runs one way between them.
+                bool fog_once = false;
+                if constexpr (!TEX) {
+                    if (flat && fge && g_flat_lines_on) {
+                        const s64 f_end = (s64)a.f + (s64)(x1 - x0 - 1) * dx.f;
+                        if (f_end >= INT32_MIN && f_end <= INT32_MAX && c8(a.f) == c8((s32)f_end)) {
+                            const short f2 = (short)(c8(a.f) * 2);
+                            vc = lerp16(fogc, vc, _mm_set_epi16(0, 0, 0, 0, 512, f2, f2, f2));
+                            fog_once = true;
+                        }
+                    }
+                }
                 // The colours come from txl, else cflat.
-                const bool table = TEX || !flat || fge;
+                const bool table = TEX || !flat || (fge && !fog_once);
                 const bool shade = !flat;
                 const __m128i mcol2 = dup64(mcol), mconst2 = dup64(mconst), kal2 = dup64(kal), fogc2 = dup64(fogc);
                 const __m128i dcol2 = _mm_add_epi32(dcol32, dcol32);
@@ -1697,11 +1712,12 @@ u32 attrs_needed(const Draw& d) {
 // Written straight into the line's record with stores as wide as the lanes:
 // a record put together on the stack and copied out is read back wider than
 // it was written, which stalls on every line.
-inline void to_attr_lanes(const __m128d* v, u32 need, Attr& a) {
+// The colour's four lanes (R G B A) come in rgba.
+inline __m128i colour_lanes(const __m128d* v) { return _mm_unpacklo_epi64(fx32_lanes(v[0]), fx32_lanes(v[1])); }
+inline void to_attr_lanes(const __m128d* v, __m128i rgba, u32 need, Attr& a) {
     static_assert(offsetof(Attr, g) == 4 && offsetof(Attr, a) == 12 && offsetof(Attr, u) == 20 &&
                   offsetof(Attr, v) == 24 && offsetof(Attr, t) == offsetof(Attr, s) + 4);
-    const __m128i rg = fx32_lanes(v[0]), ba = fx32_lanes(v[1]);
-    _mm_storeu_si128((__m128i*)&a.r, _mm_unpacklo_epi64(rg, ba));
+    _mm_storeu_si128((__m128i*)&a.r, rgba);
     __m128i fu = _mm_setzero_si128(), vz = _mm_setzero_si128();
     if (need & NEED_FU) fu = fx32_lanes(v[2]);
     if (need & NEED_VZ) vz = fx32_lanes(v[3]);
@@ -1807,6 +1823,16 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     // quotients as one at a time. Worked out at the first line with a pixel:
     // many of a scene's small or thin triangles have none.
     const u32 need = attrs_needed(d);
+    // A triangle of one colour: its colour's gradients are 0 (left as
+    // cleared) and every line's colour is p0's, converted once.
+    bool flat = false;
+    if (g_flat_lines_on) {
+        auto same = [&](int k) __attribute__((always_inline)) {
+            const __m128d c0 = _mm_loadu_pd(p0.v + k);
+            return _mm_and_pd(_mm_cmpeq_pd(c0, _mm_loadu_pd(p1.v + k)), _mm_cmpeq_pd(c0, _mm_loadu_pd(p2.v + k)));
+        };
+        flat = _mm_movemask_pd(_mm_and_pd(same(AR), same(AB))) == 3;
+    }
     // Cleared pair by pair, not as a whole (a string store, slow to start
     // for a small triangle).
     alignas(16) double v0[NA + 1], gx[NA + 1], gy[NA + 1];
@@ -1838,7 +1864,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
             _mm_store_pd(gy + 2 * k,
                          _mm_mul_pd(_mm_div_pd(_mm_sub_pd(_mm_mul_pd(a2, fdx1), _mm_mul_pd(a1, fdx2)), fcross), f16));
         };
-        grad(0), grad(1);
+        if (!flat) grad(0), grad(1);
         if (need & NEED_FU) grad(2);
         if (need & NEED_VZ) grad(3);
         if (need & NEED_STQ) grad(4), grad(5);
@@ -1857,6 +1883,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
     // only those the span reads.
     SpanLine lines[SPAN_LINES];
     int n = 0;
+    const __m128i rgba0 = flat ? colour_lanes((const __m128d*)v0) : _mm_setzero_si128();
     for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
         const s64 ys = y * 16;
         const s64 xl = el.at(y);
@@ -1872,13 +1899,13 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
             v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
                               _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
         };
-        eval(0), eval(1);
+        if (!flat) eval(0), eval(1);
         if (need & NEED_FU) eval(2);
         if (need & NEED_VZ) eval(3);
         if (need & NEED_STQ) eval(4), eval(5);
         SpanLine& line = lines[n++];
         line.y = (int)y, line.x0 = (int)xa, line.x1 = (int)xb;
-        to_attr_lanes(v, need, line.a);
+        to_attr_lanes(v, flat ? rgba0 : colour_lanes(v), need, line.a);
         if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
     }
     if (n) fn(d, lines, n, step_x);
