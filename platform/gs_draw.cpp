@@ -1039,9 +1039,11 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 bool fog_once = false;
                 if constexpr (!TEX) {
                     if (flat && fge && g_flat_lines_on) {
-                        const s64 f_end = (s64)a.f + (s64)(x1 - x0 - 1) * dx.f;
-                        if (f_end >= INT32_MIN && f_end <= INT32_MAX && c8(a.f) == c8((s32)f_end)) {
-                            const short f2 = (short)(c8(a.f) * 2);
+                        // c8 without branches.
+                        auto fog8 = [](s64 f) { return std::clamp<s64>(f, 0, 255 << 16) >> 16; };
+                        const s64 f_end = (s64)a.f + (s64)(x1 - x0 - 1) * dx.f, f0 = fog8(a.f);
+                        if (f_end >= INT32_MIN && f_end <= INT32_MAX && f0 == fog8(f_end)) {
+                            const short f2 = (short)(f0 * 2);
                             vc = lerp16(fogc, vc, _mm_set_epi16(0, 0, 0, 0, 512, f2, f2, f2));
                             fog_once = true;
                         }
@@ -1250,7 +1252,9 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         // of pixels is one cache line), so that they arrive while
                         // its colours are worked out: a model's pixels are
                         // otherwise spread over lines not read for a frame.
-                        for (int x = cx & ~7; x < cx + n; x += 8) {
+                        // An untextured chunk of 8 pixels or fewer is
+                        // drawn as soon as they would be asked for.
+                        for (int x = cx & ~7; (TEX || n > 8) && x < cx + n; x += 8) {
                             _mm_prefetch((const char*)g_mem + ((fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK),
                                          _MM_HINT_T0);
                             if constexpr (ZB)
@@ -1735,13 +1739,15 @@ inline void to_attr_lanes(const __m128d* v, __m128i rgba, u32 need, Attr& a) {
 }
 
 // The fixed-point steps of the attributes a span reads (attrs_needed), the
-// rest 0 (what their gradients of 0 would give).
-Attr to_step_needed(const double* v, u32 need) {
+// rest 0 (what their gradients of 0 would give); a flat colour's steps are 0.
+Attr to_step_needed(const double* v, u32 need, bool flat = false) {
     Attr a{};
-    a.r = fx32d(v[AR]);
-    a.g = fx32d(v[AG]);
-    a.b = fx32d(v[AB]);
-    a.a = fx32d(v[AA]);
+    if (!flat) {
+        a.r = fx32d(v[AR]);
+        a.g = fx32d(v[AG]);
+        a.b = fx32d(v[AB]);
+        a.a = fx32d(v[AA]);
+    }
     if (need & NEED_FU) a.f = fx32d(v[AF]), a.u = fx32d(v[AU]);
     if (need & NEED_VZ) {
         a.v = fx32d(v[AV]);
@@ -1808,10 +1814,13 @@ struct EdgeX {
 // Lines gathered for one span call.
 constexpr int SPAN_LINES = 32;
 
-void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& band) {
-    if (p1.y < p0.y) std::swap(p0, p1);
-    if (p2.y < p1.y) std::swap(p1, p2);
-    if (p1.y < p0.y) std::swap(p0, p1);
+void draw_triangle(const Draw& d, SpanFn fn, const WV& q0, const WV& q1, const WV& q2, const Band& band) {
+    // Sorted by y as pointers: a vertex is over a hundred bytes.
+    const WV *a0 = &q0, *a1 = &q1, *a2 = &q2;
+    if (a1->y < a0->y) std::swap(a0, a1);
+    if (a2->y < a1->y) std::swap(a1, a2);
+    if (a1->y < a0->y) std::swap(a0, a1);
+    const WV &p0 = *a0, &p1 = *a1, &p2 = *a2;
     const s64 dx1 = p1.x - p0.x, dy1 = p1.y - p0.y, dx2 = p2.x - p0.x, dy2 = p2.y - p0.y;
     const s64 cross = dx1 * dy2 - dx2 * dy1;
     if (cross == 0) return;
@@ -1868,7 +1877,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
         if (need & NEED_FU) grad(2);
         if (need & NEED_VZ) grad(3);
         if (need & NEED_STQ) grad(4), grad(5);
-        step_x = to_step_needed(gx, need);
+        step_x = to_step_needed(gx, need, flat);
         gradients = true;
     };
     const double fx0 = (double)p0.x / 16.0, fy0 = (double)p0.y / 16.0;
@@ -1894,7 +1903,7 @@ void draw_triangle(const Draw& d, SpanFn fn, WV p0, WV p1, WV p2, const Band& ba
         if (xa >= xb) continue;
         if (!gradients) set_gradients();
         const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
-        __m128d v[(NA + 1) / 2] = {};
+        __m128d v[(NA + 1) / 2];  // only those the span reads are set and read
         auto eval = [&](int k) __attribute__((always_inline)) {
             v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
                               _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
