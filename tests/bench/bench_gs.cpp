@@ -517,6 +517,42 @@ void BM_GameUntexturedTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_GameUntexturedTriangles)->ArgsProduct({{0, 1, 2}, {8, 64}});
 
+// The stage's ground as its mesh comes: strips of small flat triangles over
+// 640 x 224, cells of 8 x 6 pixels whose corners lean a few sixteenths every
+// way, fog and Z from vertex to vertex, the reset list's alpha and depth
+// tests. Arg 0: the fog falls off along x and y (most lines change fog);
+// 1: the fog changes slowly (most lines have one fog); 2: one fog on every
+// vertex (the near ground).
+void BM_GameGroundMesh(benchmark::State& state) {
+    set_up();
+    gs_write(GS_FOGCOL, 0x786050);
+    constexpr u32 W = 8, H = 6, cols = 640 / W, rows = (224 + H - 1) / H;
+    auto fog = [&](u32 cx, u32 cy) -> u32 {
+        switch (state.range(0)) {
+        case 0: return (cx * 3 + cy * 5) & 255;
+        case 1: return 60 + cx / 3 + cy / 2;
+        default: return 200;
+        }
+    };
+    for (auto _ : state) {
+        const u32 z = z_next++ * 16;
+        for (u32 cy = 0; cy < rows; ++cy) {
+            gs_write(GS_PRIM, 4 | FGE);
+            for (u32 cx = 0; cx <= cols; ++cx)
+                for (u32 row = 0; row < 2; ++row) {
+                    const u32 gx = cx, gy = cy + row;
+                    const u32 jx = (gx * 7 + gy * 13) % 11, jy = (gx * 5 + gy * 3) % 9;
+                    gs_write(GS_RGBAQ, ((gx + gy) & 1) ? 0x80306040u : 0x80508060u);
+                    const u64 x = gx * W * 16 + jx * 3, y = gy * H * 16 + jy * 3;
+                    gs_write(GS_XYZF2, (x & 0xffff) | (y & 0xffff) << 16 | (u64)((z + gx * 5 + gy * 7) & 0xffffff) << 32 |
+                                           (u64)fog(gx, gy) << 56);
+                }
+        }
+    }
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameGroundMesh)->Arg(0)->Arg(1)->Arg(2);
+
 // Host-to-local uploads of a 256 x 256 PSMT4 texture (texels a second).
 void BM_UploadT4(benchmark::State& state) {
     set_up();
