@@ -1707,24 +1707,25 @@ inline __m128i fx32_lanes(__m128d v) {
                         _mm_and_si128(low32(lo), _mm_set1_epi32((int)0x80000000u)));
 }
 // Which attributes besides the colour a span reads: fog and U, V and Z, S, T
-// and Q (the pairs of lanes below); the rest stay 0.
-enum : u32 { NEED_FU = 1, NEED_VZ = 2, NEED_STQ = 4 };
+// and Q (the pairs of lanes below; NEED_V: V of the pair V Z, read only with
+// UV); the rest stay 0.
+enum : u32 { NEED_FU = 1, NEED_VZ = 2, NEED_STQ = 4, NEED_V = 8 };
 u32 attrs_needed(const Draw& d) {
     const bool uv = d.tme && d.tex.fst;
-    return (d.fge || uv ? NEED_FU : 0u) | (d.zb || uv ? NEED_VZ : 0u) | (d.tme ? NEED_STQ : 0u);
+    return (d.fge || uv ? NEED_FU : 0u) | (d.zb || uv ? NEED_VZ : 0u) | (d.tme ? NEED_STQ : 0u) | (uv ? NEED_V : 0u);
 }
+// The colour's four lanes (R G B A) of the attributes in pairs of lanes.
+inline __m128i colour_lanes(const __m128d* v) { return _mm_unpacklo_epi64(fx32_lanes(v[0]), fx32_lanes(v[1])); }
 // Written straight into the line's record with stores as wide as the lanes:
 // a record put together on the stack and copied out is read back wider than
-// it was written, which stalls on every line.
-// The colour's four lanes (R G B A) come in rgba.
-inline __m128i colour_lanes(const __m128d* v) { return _mm_unpacklo_epi64(fx32_lanes(v[0]), fx32_lanes(v[1])); }
+// it was written, which stalls on every line. The colour comes in rgba.
 inline void to_attr_lanes(const __m128d* v, __m128i rgba, u32 need, Attr& a) {
     static_assert(offsetof(Attr, g) == 4 && offsetof(Attr, a) == 12 && offsetof(Attr, u) == 20 &&
                   offsetof(Attr, v) == 24 && offsetof(Attr, t) == offsetof(Attr, s) + 4);
     _mm_storeu_si128((__m128i*)&a.r, rgba);
     __m128i fu = _mm_setzero_si128(), vz = _mm_setzero_si128();
     if (need & NEED_FU) fu = fx32_lanes(v[2]);
-    if (need & NEED_VZ) vz = fx32_lanes(v[3]);
+    if (need & NEED_V) vz = fx32_lanes(v[3]);
     _mm_storel_epi64((__m128i*)&a.f, fu);
     a.v = _mm_cvtsi128_si32(vz);
     a.z = 0;
@@ -1904,6 +1905,7 @@ void draw_triangle(const Draw& d, SpanFn fn, const WV& q0, const WV& q1, const W
         if (!gradients) set_gradients();
         const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
         __m128d v[(NA + 1) / 2];  // only those the span reads are set and read
+        v[3] = _mm_setzero_pd();  // (which the compiler cannot tell for V)
         auto eval = [&](int k) __attribute__((always_inline)) {
             v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
                               _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
