@@ -1066,8 +1066,36 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         }
                     }
                     if (!shade && !fge && (!TEX || ahead)) return;
-                    __m128i c0 = col32, c1 = _mm_add_epi32(col32, dcol32);
                     const u32 df = (u32)dx.f;
+                    if constexpr (!TEX) {
+                        if (!shade && g_flat_lines_on) {
+                            // One colour fogged: four pixels' fog at a time
+                            // (the same wrapping sums), each the single
+                            // pixel's below.
+                            const __m128i diff = _mm_slli_epi16(_mm_sub_epi16(dup64(vc), fogc2), 7);
+                            const __m128i fog_rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+                            const __m128i fog_a = _mm_set_epi16(512, 0, 0, 0, 512, 0, 0, 0);
+                            const u32 f0 = (u32)a.f;
+                            __m128i f4 = _mm_set_epi32((int)(f0 + 3 * df), (int)(f0 + 2 * df), (int)(f0 + df), (int)f0);
+                            const __m128i df4 = _mm_set1_epi32((int)(4 * df));
+                            auto fogged = [&](__m128i fx) __attribute__((always_inline)) {
+                                return _mm_add_epi16(fogc2,
+                                                     _mm_mulhi_epi16(diff, _mm_or_si128(_mm_and_si128(fx, fog_rgb), fog_a)));
+                            };
+                            for (int i = 0; i < n; i += 4) {
+                                __m128i fx = _mm_packs_epi32(_mm_srai_epi32(f4, 16), zero);
+                                fx = _mm_min_epi16(_mm_max_epi16(fx, zero), v255);
+                                fx = _mm_add_epi16(fx, fx);
+                                fx = _mm_unpacklo_epi16(fx, fx);  // f0 f0 f1 f1 f2 f2 f3 f3
+                                _mm_store_si128((__m128i*)(txl + i), fogged(_mm_unpacklo_epi32(fx, fx)));
+                                _mm_store_si128((__m128i*)(txl + i + 2), fogged(_mm_unpackhi_epi32(fx, fx)));
+                                f4 = _mm_add_epi32(f4, df4);
+                            }
+                            a.f = (s32)(f0 + (u32)n * df);
+                            return;
+                        }
+                    }
+                    __m128i c0 = col32, c1 = _mm_add_epi32(col32, dcol32);
                     // The fog of two pixels in 32-bit lanes 0 and 1 (16.16, the
                     // same wrapping sums as one pixel at a time); c8 is the
                     // top half clamped to 0-255.

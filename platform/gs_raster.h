@@ -165,10 +165,11 @@ extern bool g_blend_fill_on;
 // An untextured line of one colour takes the alpha test's outcome once for
 // the line (gs_draw.cpp); false tests each pixel (a test's reference).
 extern bool g_line_alpha_on;
-// A triangle of one colour converts its colour once, not line by line, and
-// an untextured line of one colour whose fog is the same at both ends is
-// fogged once (gs_draw.cpp); false works both out per line and per pixel
-// (a test's reference).
+// A triangle of one colour converts its colour once, not line by line, an
+// untextured line of one colour whose fog is the same at both ends is
+// fogged once, and one whose fog changes is fogged four pixels at a time
+// (gs_draw.cpp); false works them out per line and two pixels at a time (a
+// test's reference).
 extern bool g_flat_lines_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------

@@ -1,6 +1,6 @@
-// Triangles of one colour convert their colour once, and an untextured line
-// of one colour whose fog is the same at both ends is fogged once
-// (gsi::g_flat_lines_on). Over a table of shapes (a mesh of small leaning
+// Triangles of one colour convert their colour once, an untextured line of
+// one colour whose fog is the same at both ends is fogged once, and one whose
+// fog changes is fogged four pixels at a time (gsi::g_flat_lines_on). Over a table of shapes (a mesh of small leaning
 // triangles, slivers, one-pixel triangles, triangles clipped by the scissor,
 // vertices left of and above the window) and of states (each way of fogging,
 // the alpha test passed and failed with each fail mode, flat and Gouraud, Z24
