@@ -2120,15 +2120,17 @@ void draw_kick(const Vtx* v, int n) {
     const s32 ofx = (s32)bits(off, 0, 16), ofy = (s32)bits(off, 32, 16);
     const bool iip = attrs & 0x08;
     const Vtx& last = v[n - 1];  // flat shading takes the last vertex's colour
-    Prim p;
-    p.type = (u8)bits(g.reg[GS_PRIM], 0, 3);
-    if (p.type == 6) {
+    const u32 type = (u32)bits(g.reg[GS_PRIM], 0, 3);
+    Prim& p = raster_prim(d, gen, type);  // written where it is drawn from: no copy
+    p.type = (u8)type;
+    if (type == 6) {
         p.v[0] = window_vertex(v[0], v[1], ofx, ofy);
         p.v[1] = window_vertex(v[1], v[1], ofx, ofy);
     } else {
-        for (int i = 0; i < n && i < 3; ++i) p.v[i] = window_vertex(v[i], iip ? v[i] : last, ofx, ofy);
+        const int nv = std::min(n, prim_verts(type));  // the record has room for these
+        for (int i = 0; i < nv; ++i) p.v[i] = window_vertex(v[i], iip ? v[i] : last, ofx, ofy);
     }
-    raster_submit(d, gen, p);
+    raster_submit(d, gen);
 }
 
 }  // namespace gsi

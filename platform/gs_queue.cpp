@@ -225,6 +225,8 @@ struct Pool {
     u64 tail_known = 0;                    // the slowest worker's position, last seen
     u64 woken_at = 0;                      // the position handed over when the sleepers were last woken
     u64 unwoken = 0;                       // pixels (bounding boxes) queued since
+    u8* prim_rec = nullptr;                // the primitive being built in the ring, or null
+    Prim own_prim{};                       // ... or here, when the caller draws it
     u64 barriers = 0;                      // barriers queued
     u64 writer[PAGES] = {};                // what the queued drawing writes, page by page
     PageSet writes, reads;                 // ... and reads, since the last barrier
@@ -798,7 +800,7 @@ void activate(const Draw& d) {
 
 // The pixels of a primitive's bounding box inside the scissor.
 u64 box_pixels(const Draw& d, const Prim& p) {
-    const int nv = p.type == 0 ? 1 : p.type <= 2 || p.type == 6 ? 2 : 3;
+    const int nv = prim_verts(p.type);
     s64 x0 = p.v[0].x, x1 = x0, y0 = p.v[0].y, y1 = y0;
     for (int i = 1; i < nv; ++i) {
         x0 = std::min(x0, p.v[i].x);
@@ -1001,20 +1003,10 @@ void stage_rest_of_transfer() {
     P.queued_bp = g.xfer.bp;
 }
 
-void raster_submit(const Draw& d, u32 gen, const Prim& p) {
+Prim& raster_prim(const Draw& d, u32 gen, u32 type) {
     ensure_started();
-    if (P.count <= 1) {
-        caller_draws(d, gen);
-        raster_draw(d, p, Band{});
-        return;
-    }
-    const u64 px = box_pixels(d, p);
-    P.work += px;
-    if (P.here) {
-        caller_draws(d, gen);
-        raster_draw(d, p, Band{});
-        return;
-    }
+    P.prim_rec = nullptr;
+    if (P.count <= 1 || P.here) return P.own_prim;
     flush_stage();  // the primitive sees the transfer data sent before it
     if (gen != P.cur_gen || P.epoch != P.cur_epoch || P.cur_slot < 0) {
         activate(d);
@@ -1034,10 +1026,25 @@ void raster_submit(const Draw& d, u32 gen, const Prim& p) {
         touch_read(sl.f.tex);
         sl.era = P.era_id;
     }
+    // The record holds the vertices the type draws, no more.
+    const u32 size = (u32)(offsetof(Prim, v) + (u32)prim_verts(type) * sizeof(WV));
+    u8* r = P.serial ? barrier(ACT_PRIM, size) : record(REC_PRIM, size);
+    P.prim_rec = r;
+    return *reinterpret_cast<Prim*>(r);
+}
+
+void raster_submit(const Draw& d, u32 gen) {
+    if (!P.prim_rec) {
+        if (P.count > 1) P.work += box_pixels(d, P.own_prim);
+        caller_draws(d, gen);
+        raster_draw(d, P.own_prim, Band{});
+        return;
+    }
+    const u64 px = box_pixels(d, *reinterpret_cast<const Prim*>(P.prim_rec));
+    P.work += px;
     P.unwoken += px;
-    u8* r = P.serial ? barrier(ACT_PRIM, sizeof(Prim)) : record(REC_PRIM, sizeof(Prim));
-    std::memcpy(r, &p, sizeof p);
-    commit(r);
+    commit(P.prim_rec);
+    P.prim_rec = nullptr;
     if (P.serial) P.cur_epoch = P.epoch;  // the barrier cleared the tracking; this state needs none
 }
 

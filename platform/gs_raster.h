@@ -182,11 +182,13 @@ struct WV {  // a vertex in window subpixels with its attributes
 };
 
 // A primitive as kicked: its type and window vertices (a sprite's colour,
-// fog, Z and Q are already those of its second vertex).
+// fog, Z and Q are already those of its second vertex). Queued, it holds
+// only the vertices its type draws (prim_verts).
 struct Prim {
     u8 type;
     WV v[3];
 };
+inline int prim_verts(u32 type) { return type == 0 ? 1 : type <= 2 || type == 6 ? 2 : 3; }
 
 // The scanlines one drawing thread owns: bands of 2^shift lines dealt out in
 // turn to `count` threads. With count 1 every line. Bands of 32 lines are the
@@ -212,9 +214,13 @@ struct Band {
 
 // Draws the lines of p that band owns.
 void raster_draw(const Draw& d, const Prim& p, const Band& band);
-// A kicked primitive with the state it was decoded under (gen changes with
-// the state): drawn at once with one thread, else queued for the threads.
-void raster_submit(const Draw& d, u32 gen, const Prim& p);
+// A kicked primitive is built where it is drawn from: raster_prim() gives
+// the room for one of the type with the state it was decoded under (gen
+// changes with the state), in the queue when the threads draw it, else the
+// caller's own; the caller fills in the type and prim_verts(type) vertices,
+// then raster_submit() (same d and gen) queues it or draws it at once.
+Prim& raster_prim(const Draw& d, u32 gen, u32 type);
+void raster_submit(const Draw& d, u32 gen);
 // Before local memory is read outside the drawing (or written, with write
 // set): waits for the queued work that writes (or reads) the pages of the
 // rectangle of a buffer (in pixels, inclusive). raster_sync() waits for all.
