@@ -1790,8 +1790,10 @@ Attr to_step(const double* v) { return to_step_needed(v, NEED_FU | NEED_VZ | NEE
 // Smallest integer >= n / d, for d > 0.
 inline s64 ceil_div(s64 n, s64 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
-WV window_vertex(const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
-    WV w;
+// Written field by field where the primitive is kept (its queue record): a
+// vertex returned and copied had its fields loaded in 16 bytes right after
+// they were stored in 8, each load waiting for the stores to leave.
+__attribute__((always_inline)) inline void window_vertex(WV& w, const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
     w.x = (s64)v.x - ofx;
     w.y = (s64)v.y - ofy;
     w.v[AR] = colour.r;
@@ -1805,7 +1807,6 @@ WV window_vertex(const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
     w.v[AS] = v.s;
     w.v[AT] = v.t;
     w.v[AQ] = v.q;
-    return w;
 }
 
 // The first pixel at or right of an edge on line y: ceil(num(y) / den), with
@@ -2124,11 +2125,11 @@ void draw_kick(const Vtx* v, int n) {
     Prim& p = raster_prim(d, gen, type);  // written where it is drawn from: no copy
     p.type = (u8)type;
     if (type == 6) {
-        p.v[0] = window_vertex(v[0], v[1], ofx, ofy);
-        p.v[1] = window_vertex(v[1], v[1], ofx, ofy);
+        window_vertex(p.v[0], v[0], v[1], ofx, ofy);
+        window_vertex(p.v[1], v[1], v[1], ofx, ofy);
     } else {
         const int nv = std::min(n, prim_verts(type));  // the record has room for these
-        for (int i = 0; i < nv; ++i) p.v[i] = window_vertex(v[i], iip ? v[i] : last, ofx, ofy);
+        for (int i = 0; i < nv; ++i) window_vertex(p.v[i], v[i], iip ? v[i] : last, ofx, ofy);
     }
     raster_submit(d, gen);
 }
