@@ -259,6 +259,30 @@ void BM_GameClutReload(benchmark::State& state) {
 }
 BENCHMARK(BM_GameClutReload)->Arg(0)->Arg(1);
 
+// The caller's hand-over to three drawing threads: 1024 tiny Gouraud
+// primitives of the type in the argument (0 points, 3 triangles, 6 sprites),
+// each a few pixels, so that building and queueing them is most of the work.
+void BM_GameQueuedTinyPrims(benchmark::State& state) {
+    set_up(PSMCT32, 3);
+    const u32 type = (u32)state.range(0), per = type == 0 ? 1 : type == 6 ? 2 : 3;
+    for (auto _ : state) {
+        const u32 z = z_next++;
+        gs_write(GS_PRIM, type | 0x08);
+        for (u32 i = 0; i < 1024; ++i) {
+            const u32 x = (i % 64) * 10, y = (i / 64) * 14;
+            for (u32 k = 0; k < per; ++k) {
+                gs_write(GS_RGBAQ, 0x80000000u | (i * 0x010203u + k * 0x203040u));
+                gs_write(GS_XYZF2, xyzf(x + (k & 1) * 3, y + (k >> 1) * 3, z, 32));
+            }
+        }
+        gs_sync();
+    }
+    benchmark::DoNotOptimize(gs_local()[0]);
+    state.counters["prims/s"] = benchmark::Counter((double)state.iterations() * 1024, benchmark::Counter::kIsRate);
+    gs_set_threads(1);
+}
+BENCHMARK(BM_GameQueuedTinyPrims)->Arg(0)->Arg(3)->Arg(6);
+
 // Gouraud triangles with the alpha test and the depth test of the reset list:
 // 20 x 7 cells of 32 x 32 pixels, two triangles each.
 void BM_GameTrianglesGouraudZ(benchmark::State& state) {
