@@ -1933,8 +1933,9 @@ void draw_triangle(const Draw& d, SpanFn fn, const WV& q0, const WV& q1, const W
         if (xa >= xb) continue;
         if (!gradients) set_gradients();
         const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
-        __m128d v[(NA + 1) / 2];  // only those the span reads are set and read
-        v[3] = _mm_setzero_pd();  // (which the compiler cannot tell for V)
+        // Only those the span reads are set and read; zeroed since the
+        // compiler cannot tell so.
+        __m128d v[(NA + 1) / 2] = {};
         auto eval = [&](int k) __attribute__((always_inline)) {
             v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
                               _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
