@@ -211,6 +211,9 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
         return lerp16(tex_column<TM>(t, rows, (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi)),
                       tex_column<TM>(t, rows, (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi)), fu2);
     };
+    // M 128 and K 0 in every lane give the texels back as they are
+    // (T·128 >> 7 is T, and a blend of two texels stays within 0-255).
+    const bool pass = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(k, zero))) == 0xffff;
     int i = 0;
     if (table) {
         // Four pixels at a time from the table: their columns and weights in
@@ -223,7 +226,8 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
             const __m128i l = _mm_unpacklo_epi32(p, q), r = _mm_unpackhi_epi32(p, q);  // left, right: row 0 then row 1
             const __m128i r0 = lerp16(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(r, zero), fu2);
             const __m128i r1 = lerp16(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(r, zero), fu2);
-            _mm_store_si128((__m128i*)(out + at), tex_function(lerp16(r0, r1, fv2), m, k));
+            const __m128i tx = lerp16(r0, r1, fv2);
+            _mm_store_si128((__m128i*)(out + at), pass ? tx : tex_function(tx, m, k));
         };
         for (; i + 3 < n; i += 4) {
             const __m128i uu = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), shift), half);
@@ -783,6 +787,34 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
         kal = lanes(t.tfx >= 2, t.tfx >= 2, t.tfx >= 2, !tcc || t.tfx == 2);
         if constexpr (TM != TM_GENERIC) fixed_line = t.fst ? dx.v == 0 : dx.t == 0.0f && dx.q == 0.0f;
     }
+    // The u of a chunk with ST depends only on its S, its Q and its length
+    // (the step and the texture stay for the whole primitive): a sprite's
+    // lines all start at the same S, so the last chunk's values are kept and
+    // given again when those three are the same bit for bit.
+    struct {
+        u32 s = 0, q = 0;
+        int n = 0;  // 0: nothing kept
+        float s_after = 0.0f;
+        alignas(16) s32 uf[CHUNK];
+    } umemo;
+    auto chunk_u = [&](Attr& a, int n, s32* uf) __attribute__((always_inline)) {
+        if (t.fst) return line_u(t, a, dx, n, uf);
+        u32 sb, qb;
+        std::memcpy(&sb, &a.s, 4);
+        std::memcpy(&qb, &a.q, 4);
+        const int n4 = (n + 3) & ~3;
+        if (umemo.n == n && umemo.s == sb && umemo.q == qb) {
+            std::memcpy(uf, umemo.uf, (size_t)n4 * 4);
+            a.s = umemo.s_after;
+            return;
+        }
+        line_u(t, a, dx, n, uf);
+        std::memcpy(umemo.uf, uf, (size_t)n4 * 4);
+        umemo.s = sb;
+        umemo.q = qb;
+        umemo.n = n;
+        umemo.s_after = a.s;
+    };
     // Fixed rows: the texel colours come from tex_line a chunk at a time
     // (not when the texture may lie in the frame or Z buffer, where a pixel
     // can read what the one before wrote).
@@ -898,7 +930,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
                     if constexpr (TEX) {
                         alignas(16) s32 uf[CHUNK];
-                        line_u(t, a, dx, n, uf);
+                        chunk_u(a, n, uf);
                         if (direct) {
                             const s32 u0 = run_from(uf, n);
                             if (u0 >= 0 && ((u0 - cx) & 63) == 0) {
@@ -1059,7 +1091,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     if constexpr (TEX) {
                         if (ahead) {
                             alignas(16) s32 uf[CHUNK];
-                            line_u(t, a, dx, n, uf);
+                            chunk_u(a, n, uf);
                             tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                         } else {
                             tex_pixels<TM>(t, L, a, dx, n, txl, cache);
@@ -1343,7 +1375,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     cx = x;
                     cend = std::min(x1, x + CHUNK);
                     alignas(16) s32 uf[CHUNK];
-                    line_u(t, a, dx, cend - cx, uf);
+                    chunk_u(a, cend - cx, uf);
                     tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
                 }
             }
