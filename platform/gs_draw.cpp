@@ -213,7 +213,7 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
     };
     // M 128 and K 0 in every lane give the texels back as they are
     // (T·128 >> 7 is T, and a blend of two texels stays within 0-255).
-    const bool pass = _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(k, zero))) == 0xffff;
+    const bool pass = g_span_fast_on && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(k, zero))) == 0xffff;
     int i = 0;
     if (table) {
         // Four pixels at a time from the table: their columns and weights in
@@ -803,7 +803,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
         std::memcpy(&sb, &a.s, 4);
         std::memcpy(&qb, &a.q, 4);
         const int n4 = (n + 3) & ~3;
-        if (umemo.n == n && umemo.s == sb && umemo.q == qb) {
+        if (g_span_fast_on && umemo.n == n && umemo.s == sb && umemo.q == qb) {
             std::memcpy(uf, umemo.uf, (size_t)n4 * 4);
             a.s = umemo.s_after;
             return;

@@ -356,7 +356,8 @@ BENCHMARK(BM_GameModelFog);
 // 640 x 224 (ST with Q = 1, a 32-bit texture at TBP 0x1a40, CLAMP, depth test
 // ALWAYS), as the copy's packet draws it. Arg 0: the plain copy (nearest);
 // arg 1: the under-water look (bilinear, FIX blend with alpha 48); arg 2: the
-// plain copy with Z masked, as a battle frame draws it.
+// plain copy with Z masked, as a battle frame draws it; arg 3: bilinear
+// sprites 32 pixels wide side by side, 639 texels over 640 pixels.
 void BM_GameScreenCopy(benchmark::State& state) {
     set_up();
     for (u32 y = 0; y < 224; ++y)
@@ -365,12 +366,24 @@ void BM_GameScreenCopy(benchmark::State& state) {
     const bool water = state.range(0) == 1;
     if (state.range(0) == 2) gs_write(GS_ZBUF_1, gs_read(GS_ZBUF_1) | 1ull << 32);
     gs_write(GS_XYOFFSET_1, 0x6c00 | (u64)0x7900 << 32);
-    gs_write(GS_TEX1_1, water ? 0x60 : 0);
+    const bool sprites = state.range(0) == 3;
+    gs_write(GS_TEX1_1, water || sprites ? 0x60 : 0);
     gs_write(GS_CLAMP_1, 5);
     gs_write(GS_TEST_1, 0x31000);
     gs_write(GS_TEX0_1, 0x1a40 | (u64)10 << 14 | (u64)PSMCT32 << 20 | (u64)10 << 26 | (u64)8 << 30);
     if (water) gs_write(GS_ALPHA_1, 0x64 | (u64)48 << 32);
     for (auto _ : state) {
+        if (sprites) {
+            gs_write(GS_PRIM, 6 | TME);
+            for (u32 k = 0; k < 20; ++k)
+                for (u32 e = 0; e < 2; ++e) {
+                    const u32 x = 32 * (k + e);
+                    gs_write(GS_ST, st((1.0f + 639.0f * (float)x / 640.0f) / 1024.0f, e ? 0.875f : 0.00390625f));
+                    gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
+                    gs_write(GS_XYZ2, (u64)((1728 + x) * 16) | (u64)((e ? 2160 : 1936) * 16) << 16);
+                }
+            continue;
+        }
         gs_write(GS_PRIM, 4 | TME | (water ? ABE : 0));
         for (u32 i = 0; i < 22; ++i) {
             const u32 k = i / 2;
@@ -382,7 +395,7 @@ void BM_GameScreenCopy(benchmark::State& state) {
     }
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
 
 // A frame's clear and copy on the drawing threads (the arg: their count), in
 // wall-clock time: the scratch buffer (FBP 210) and the Z buffer cleared by

@@ -7,6 +7,8 @@
 // leaves them as they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,6 +38,8 @@ struct Case {
     u32 sx0 = 0, sx1 = 639;      // the scissor's columns
     bool linear = false;         // bilinear (TEX1 0x60), else nearest
     float q = 1.0f;              // every vertex's Q (S and T scaled by it)
+    u32 sprite_w = 0;            // 0: the strip, else sprites this many pixels wide
+    bool slanted = false;        // triangles whose both edges slant: lines as long as the one before, moved on
 };
 
 // The strip over lines 1-222: columns ending at odd and even x, each
@@ -48,6 +52,28 @@ void draw_copy(const Case& c) {
     gs_write(GS_ALPHA_1, alpha_reg(0, 1, 2, 1, 48));
     gs_write(GS_TEX0_1, tex0(TBP + c.tbp_extra, 10, PSMCT32, 10, 9, c.decal, c.decal ? 1 : 0));
     gs_write(GS_ZBUF_1, ZBP | (u64)(c.zpsm < 0 ? 0 : c.zpsm) << 24 | (u64)(c.zpsm < 0) << 32);
+    if (c.sprite_w) {
+        // Sprites over lines 1-222 side by side, the last one cut at 640.
+        prim(6, 0x10 | (c.blend ? 0x40 : 0));
+        for (u32 x = 0; x < 640; x += c.sprite_w)
+            for (u32 vx : {x, std::min(640u, x + c.sprite_w)}) {
+                const u32 y = vx == x ? 1u : 223u;
+                rgba(0x80, 0x80, 0x80, 0x80, c.q);
+                st((c.du + 0.5f + (float)vx * c.scale) / 1024.0f * c.q, (c.dv + 0.5f + (float)y) / 512.0f * c.q);
+                xyz(vx, y, 0x123456);
+            }
+        return;
+    }
+    if (c.slanted) {
+        prim(3, 0x10 | (c.blend ? 0x40 : 0));
+        for (u32 x = 0; x + 80 <= 640; x += 80)
+            for (const std::array<u32, 2>& v : {std::array<u32, 2>{x, 1}, std::array<u32, 2>{x + 23, 223}, std::array<u32, 2>{x + 77, 223}}) {
+                rgba(0x80, 0x80, 0x80, 0x80, c.q);
+                st((c.du + 0.5f + (float)v[0] * c.scale) / 1024.0f * c.q, (c.dv + 0.5f + (float)v[1]) / 512.0f * c.q);
+                xyz(v[0], v[1], 0x123456);
+            }
+        return;
+    }
     const u32 xs[] = {0, 37, 101, 166, 230, 293, 357, 420, 484, 549, 613, 640};
     prim(4, 0x10 | (c.blend ? 0x40 : 0));
     for (u32 x : xs)
@@ -118,6 +144,18 @@ TEST_P(GsScreenCopy, EveryCaseDrawsAsTheGeneralPath) {
         {.name = "Q 1.5", .q = 1.5f},
         {.name = "bilinear, Q 37.3, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true, .q = 37.3f},
         {.name = "Q 0.01, Z24 written", .zpsm = 1, .q = 0.01f},
+        // Sprites: every line of one starts at the same S.
+        {.name = "sprites 32 wide, bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
+         .linear = true, .sprite_w = 32},
+        {.name = "sprites 32 wide, nearest, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .sprite_w = 32},
+        {.name = "sprites 100 wide, bilinear, blended, Q 1.5", .du = 3.1f, .scale = 1.0137f, .blend = true,
+         .linear = true, .q = 1.5f, .sprite_w = 100},
+        {.name = "slanted triangles, bilinear, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true,
+         .slanted = true},
+        {.name = "slanted triangles, nearest, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
+         .slanted = true},
+        {.name = "sprites 70 wide (two chunks a line), bilinear, Z24 written, decal", .du = 0.33f, .dv = 0.25f,
+         .scale = 0.999f, .zpsm = 1, .decal = true, .linear = true, .sprite_w = 70},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
