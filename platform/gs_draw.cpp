@@ -107,6 +107,8 @@ void fixed_rows(const Tex& t, const TexLevel& L, s32 vf, TexRow rows[2]) {
 constexpr int CHUNK = 64;
 constexpr int CHUNK_COLS = 2 * CHUNK + 2;  // up to two texels per pixel
 
+inline void s_to_u(const Tex& t, float aq, const float* sv, int n, s32* uf);
+
 // The u of the next n pixels in 16.16 texels of level 0; a moves on by n steps.
 inline void line_u(const Tex& t, Attr& a, const Attr& dx, int n, s32* uf) {
     if (t.fst) {
@@ -119,12 +121,17 @@ inline void line_u(const Tex& t, Attr& a, const Attr& dx, int n, s32* uf) {
     }
     // S stepped as one pixel at a time steps it; the divide, the scaling and
     // tex_fix four pixels at a time in lanes (the same float operations).
-    const float q = tex_q(a.q), ds = dx.s;
     alignas(16) float sv[CHUNK + 4];
     float s = a.s;
-    for (int i = 0; i < n; ++i, s += ds) sv[i] = s;
+    for (int i = 0; i < n; ++i, s += dx.s) sv[i] = s;
     for (int i = n; i < ((n + 3) & ~3); ++i) sv[i] = 0.0f;
     a.s = s;
+    s_to_u(t, a.q, sv, n, uf);
+}
+
+// The u of n pixels from their S (sv, padded with zeros to a multiple of 4).
+inline void s_to_u(const Tex& t, float aq, const float* sv, int n, s32* uf) {
+    const float q = tex_q(aq);
     const __m128 q4 = _mm_set1_ps(q), wf = _mm_set1_ps(t.wf), k = _mm_set1_ps(65536.0f);
     const __m128 lim = _mm_set1_ps(1073741824.0f), nlim = _mm_set1_ps(-1073741824.0f);
     for (int i = 0; i < n; i += 4) {
@@ -788,32 +795,36 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
         if constexpr (TM != TM_GENERIC) fixed_line = t.fst ? dx.v == 0 : dx.t == 0.0f && dx.q == 0.0f;
     }
     // The u of a chunk with ST depends only on its S, its Q and its length
-    // (the step and the texture stay for the whole primitive): a sprite's
-    // lines all start at the same S, so the last chunk's values are kept and
-    // given again when those three are the same bit for bit.
+    // (the step and the texture stay for the whole primitive), and the first
+    // n of a longer chunk are those of n: a sprite's lines, and a triangle's
+    // along a vertical edge, start at the same S. The S values and the u of
+    // the last chunk that missed (at least 32 pixels) are kept, and a chunk
+    // with the same S and Q bit for bit and no longer takes its own from them.
     struct {
         u32 s = 0, q = 0;
         int n = 0;  // 0: nothing kept
-        float s_after = 0.0f;
-        alignas(16) s32 uf[CHUNK];
+        alignas(16) float sv[CHUNK + 4];
+        alignas(16) s32 uf[CHUNK + 4];
     } umemo;
     auto chunk_u = [&](Attr& a, int n, s32* uf) __attribute__((always_inline)) {
-        if (t.fst) return line_u(t, a, dx, n, uf);
+        if (t.fst || !g_span_fast_on) return line_u(t, a, dx, n, uf);
         u32 sb, qb;
         std::memcpy(&sb, &a.s, 4);
         std::memcpy(&qb, &a.q, 4);
-        const int n4 = (n + 3) & ~3;
-        if (g_span_fast_on && umemo.n == n && umemo.s == sb && umemo.q == qb) {
-            std::memcpy(uf, umemo.uf, (size_t)n4 * 4);
-            a.s = umemo.s_after;
-            return;
+        if (!(n <= umemo.n && umemo.s == sb && umemo.q == qb)) {
+            const int m = std::max(n, std::min(CHUNK, 32));
+            float s = a.s;
+            for (int i = 0; i < m; ++i, s += dx.s) umemo.sv[i] = s;
+            umemo.sv[m] = s;
+            for (int i = m + 1; i < ((m + 4) & ~3); ++i) umemo.sv[i] = 0.0f;
+            s_to_u(t, a.q, umemo.sv, m, umemo.uf);
+            umemo.s = sb;
+            umemo.q = qb;
+            umemo.n = m;
         }
-        line_u(t, a, dx, n, uf);
-        std::memcpy(umemo.uf, uf, (size_t)n4 * 4);
-        umemo.s = sb;
-        umemo.q = qb;
-        umemo.n = n;
-        umemo.s_after = a.s;
+        std::memcpy(uf, umemo.uf, (size_t)n * 4);
+        for (int i = n; i < ((n + 3) & ~3); ++i) uf[i] = 0;
+        a.s = umemo.sv[n];
     };
     // Fixed rows: the texel colours come from tex_line a chunk at a time
     // (not when the texture may lie in the frame or Z buffer, where a pixel
