@@ -800,14 +800,19 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
     // along a vertical edge, start at the same S. The S values and the u of
     // the last chunk that missed (at least 32 pixels) are kept, and a chunk
     // with the same S and Q bit for bit and no longer takes its own from them.
-    struct {
+    // One is kept for each of a line's first chunks (k: the chunk's place
+    // in its line).
+    struct UMemo {
         u32 s = 0, q = 0;
         int n = 0;  // 0: nothing kept
         alignas(16) float sv[CHUNK + 4];
         alignas(16) s32 uf[CHUNK + 4];
-    } umemo;
-    auto chunk_u = [&](Attr& a, int n, s32* uf) __attribute__((always_inline)) {
-        if (t.fst || !g_span_fast_on) return line_u(t, a, dx, n, uf);
+    };
+    constexpr int UMEMOS = TEX && TM != TM_GENERIC ? 12 : 1;
+    UMemo umemos[UMEMOS];
+    auto chunk_u = [&](int k, Attr& a, int n, s32* uf) __attribute__((always_inline)) {
+        if (t.fst || !g_span_fast_on || k >= UMEMOS) return line_u(t, a, dx, n, uf);
+        UMemo& umemo = umemos[k];
         u32 sb, qb;
         std::memcpy(&sb, &a.s, 4);
         std::memcpy(&qb, &a.q, 4);
@@ -941,7 +946,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
                     if constexpr (TEX) {
                         alignas(16) s32 uf[CHUNK];
-                        chunk_u(a, n, uf);
+                        chunk_u((cx - x0 + CHUNK - 1) / CHUNK, a, n, uf);
                         if (direct) {
                             const s32 u0 = run_from(uf, n);
                             if (u0 >= 0 && ((u0 - cx) & 63) == 0) {
@@ -1098,11 +1103,11 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 const __m128i mcol2 = dup64(mcol), mconst2 = dup64(mconst), kal2 = dup64(kal), fogc2 = dup64(fogc);
                 const __m128i dcol2 = _mm_add_epi32(dcol32, dcol32);
                 // The colours of the next n pixels into txl; a moves on by n pixels.
-                auto prepare = [&](int n) __attribute__((always_inline)) {
+                auto prepare = [&](int n, int k) __attribute__((always_inline)) {
                     if constexpr (TEX) {
                         if (ahead) {
                             alignas(16) s32 uf[CHUNK];
-                            chunk_u(a, n, uf);
+                            chunk_u(k, a, n, uf);
                             tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                         } else {
                             tex_pixels<TM>(t, L, a, dx, n, txl, cache);
@@ -1332,7 +1337,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                                 _mm_prefetch((const char*)g_mem + ((zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK),
                                              _MM_HINT_T0);
                         }
-                        if (table) prepare(n);
+                        if (table) prepare(n, (cx - x0 + CHUNK - 1) / CHUNK);
                         // The colours of pixel x, or of x and x + 1.
                         auto one = [&](int x) {
                             return TEX || table ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat;
@@ -1386,7 +1391,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     cx = x;
                     cend = std::min(x1, x + CHUNK);
                     alignas(16) s32 uf[CHUNK];
-                    chunk_u(a, cend - cx, uf);
+                    chunk_u((cx - x0) / CHUNK, a, cend - cx, uf);
                     tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
                 }
             }
