@@ -351,6 +351,17 @@ void BM_GameModelFog(benchmark::State& state) {
 }
 BENCHMARK(BM_GameModelFog);
 
+// The copy's strip of 22 vertices over 640 x 224, as its packet draws it.
+void copy_strip() {
+    for (u32 i = 0; i < 22; ++i) {
+        const u32 k = i / 2;
+        const bool bottom = i & 1;
+        gs_write(GS_ST, st((1.0f + 639.0f * (float)k / 10.0f) / 1024.0f, bottom ? 0.875f : 0.00390625f));
+        gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
+        gs_write(GS_XYZ2, (u64)((1728 + 64 * k) * 16) | (u64)((bottom ? 2160 : 1936) * 16) << 16);
+    }
+}
+
 // The full-screen copy of the battle: the scene, drawn into the scratch
 // buffer (FBP 210), comes back to the frame as a strip of 22 vertices over
 // 640 x 224 (ST with Q = 1, a 32-bit texture at TBP 0x1a40, CLAMP, depth test
@@ -385,13 +396,7 @@ void BM_GameScreenCopy(benchmark::State& state) {
             continue;
         }
         gs_write(GS_PRIM, 4 | TME | (water ? ABE : 0));
-        for (u32 i = 0; i < 22; ++i) {
-            const u32 k = i / 2;
-            const bool bottom = i & 1;
-            gs_write(GS_ST, st((1.0f + 639.0f * (float)k / 10.0f) / 1024.0f, bottom ? 0.875f : 0.00390625f));
-            gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
-            gs_write(GS_XYZ2, (u64)((1728 + 64 * k) * 16) | (u64)((bottom ? 2160 : 1936) * 16) << 16);
-        }
+        copy_strip();
     }
     rate(state, 640 * 224);
 }
@@ -419,13 +424,7 @@ void BM_GameClearAndCopyThreads(benchmark::State& state) {
         gs_write(GS_TEST_1, 0x31000);
         gs_write(GS_TEX0_1, 0x1a40 | (u64)10 << 14 | (u64)PSMCT32 << 20 | (u64)10 << 26 | (u64)8 << 30);
         gs_write(GS_PRIM, 4 | TME);
-        for (u32 i = 0; i < 22; ++i) {
-            const u32 k = i / 2;
-            const bool bottom = i & 1;
-            gs_write(GS_ST, st((1.0f + 639.0f * (float)k / 10.0f) / 1024.0f, bottom ? 0.875f : 0.00390625f));
-            gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
-            gs_write(GS_XYZ2, (u64)((1728 + 64 * k) * 16) | (u64)((bottom ? 2160 : 1936) * 16) << 16);
-        }
+        copy_strip();
         gs_sync();  // timed: the frame drawn to the end
     }
     rate(state, 2 * 640 * 224);
