@@ -78,9 +78,7 @@ TEST(GsQueuePrim, EveryTypeThroughTheQueueEqualsItDrawnDirectly) {
         noisy_start(1, 11, BYTES);
         ASSERT_NE(direct, local_bytes(BYTES)) << "nothing was drawn";
         ASSERT_EQ(direct.size(), queued.size());
-        size_t diff = 0;
-        while (diff < direct.size() && direct[diff] == queued[diff]) ++diff;
-        EXPECT_EQ(diff, direct.size()) << "first differing byte";
+        EXPECT_EQ(first_difference(direct, queued), direct.size()) << "first differing byte";
     }
     gs_set_threads(1);
 }

@@ -89,5 +89,12 @@ inline std::vector<u8> local_bytes(u32 bytes) {
     const u8* m = gs_local();
     return std::vector<u8>(m, m + bytes);
 }
+// Where two memory images first differ (their common size when they agree
+// that far).
+inline size_t first_difference(const std::vector<u8>& a, const std::vector<u8>& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i;
+}
 
 }  // namespace gst

@@ -101,9 +101,7 @@ TEST(GsVertexQueue, StripsAndFansEqualTheirPrimitivesOneByOne) {
             noisy_start(threads, 5, 3u << 20);
             ASSERT_NE(strip, local_bytes(3u << 20)) << "nothing was drawn";
             ASSERT_EQ(strip.size(), one_by_one.size());
-            size_t diff = 0;
-            while (diff < strip.size() && strip[diff] == one_by_one[diff]) ++diff;
-            EXPECT_EQ(diff, strip.size()) << "first differing byte";
+            EXPECT_EQ(first_difference(strip, one_by_one), strip.size()) << "first differing byte";
         }
     gs_set_threads(1);
 }
