@@ -2,6 +2,9 @@
 // layouts, the register state and the entry points between the register file,
 // the transfer unit, the CLUT and the rasteriser.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "platform/gs_core.h"
 
 namespace gsi {
@@ -100,6 +103,9 @@ void xfer_begin(Xfer& x, u64 bitbltbuf, u64 trxpos, u64 trxreg);
 void xfer_feed(Xfer& x, u64 word);                       // writes the pixels the word completes
 void xfer_feed_words(Xfer& x, const u8* words, u32 n);   // n words, as xfer_feed one after another
 void local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);  // local-to-local, in DIR's order
+// The byte address and the value of each unit n words of a 32- or 16-bit
+// transfer write from its position in start, in the order they are written.
+void xfer_units(const Xfer& start, const u64* words, size_t n, std::vector<std::pair<u32, u32>>& out);
 
 struct State {
     u64 reg[0x80];

@@ -466,6 +466,26 @@ void xfer_feed_words(Xfer& x, const u8* words, u32 n) {
     }
 }
 
+void xfer_units(const Xfer& start, const u64* words, size_t n, std::vector<std::pair<u32, u32>>& out) {
+    out.clear();
+    if (start.bits != 32 && start.bits != 16) return;
+    Xfer x = start;
+    const u32 pws = x.lay->pw_shift, pwm = x.lay->pw_mask, per = 64 / x.bits;
+    const u64 total = std::min<u64>((u64)x.w * x.h - ((u64)x.y * x.w + x.x), (u64)n * per);
+    u32 cx = x.x;
+    for (u64 i = 0; i < total; ++i) {
+        const u32 xx = (x.sx + cx) & 2047;
+        const u64 w = words[i / per];
+        if (x.bits == 32) out.emplace_back(line_unit<32>(x.rbase, x.rtab, pws, pwm, xx), (u32)(w >> (32 * (i & 1))));
+        else out.emplace_back(line_unit<16>(x.rbase, x.rtab, pws, pwm, xx), (u32)(u16)(w >> (16 * (i & 3))));
+        if (++cx == x.w) {
+            cx = 0;
+            ++x.y;
+            xfer_row(x);
+        }
+    }
+}
+
 void transfer_start() {
     const u64 bb = g.reg[GS_BITBLTBUF], pos = g.reg[GS_TRXPOS], rg = g.reg[GS_TRXREG];
     const u32 dir = bits(g.reg[GS_TRXDIR], 0, 2);

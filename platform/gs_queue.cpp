@@ -205,6 +205,18 @@ struct alignas(64) WorkerPos {
     std::atomic<u64> done{0};  // ring position up to which this worker has drawn
 };
 
+// A page of a small 32- or 16-bit upload that went through the queue: the
+// bytes it will hold once worker 0 has written the upload, for as long as
+// nothing queued after it writes the page.
+constexpr u32 PAGE_BYTES = GS_LOCAL_SIZE / PAGES;
+struct KeptPage {
+    u32 page = 0;
+    u64 have[PAGE_BYTES / 2 / 64];  // the 16-bit units the upload wrote
+    alignas(64) u8 img[PAGE_BYTES];
+};
+constexpr int KEPT_PAGES = 8;      // the newest kept (two uploads of four pages at least)
+constexpr u64 KEPT_UNITS = 1024;   // the largest upload kept (a 32 x 32 palette)
+
 struct Pool {
     int count = 1;  // 1: no workers, drawing on the caller's thread
     std::vector<std::thread> threads;
@@ -243,6 +255,19 @@ struct Pool {
     PageSet queued_xfer;                   // the pages of the last upload through the queue ...
     u32 queued_bp = 0;                     // ... its base ...
     u64 queued_end = 0;                    // ... and the position after its last words
+    // A CLUT load reads its palette from the uploads kept here instead of
+    // waiting for the workers to write them (a palette uploaded just before
+    // the TEX0 that loads it, while the workers still draw with the one
+    // before). Their pages never meet.
+    KeptPage kept[KEPT_PAGES];
+    int kept_n = 0;                        // kept[kept_n - 1] the newest
+    PageSet kept_pages;                    // theirs, and the taken transfer's
+    int kept_slot = -1;                    // the slot whose buffers have been checked against them
+    u64 kept_epoch = 1;                    // moved on whenever the kept pages change
+    std::vector<std::pair<u32, u32>> units;  // scratch: the taken transfer's units
+    bool taking = false;                   // the transfer going on through the queue is being kept ...
+    Xfer take_x{};                         // ... from this start ...
+    std::vector<u64> take_words;           // ... with these words so far
     Era eras[ERAS];                        // closed eras, eras[era_n - 1] the newest
     int era_n = 0;
     Era era_old;                           // the eras before those
@@ -435,6 +460,68 @@ u64 last_write(const PageSet& s) {
     return s.meets(P.era_old.writes) ? P.era_old.end : 0;
 }
 
+void kept_union() {
+    P.kept_pages = P.taking ? P.xfer_pages : PageSet{};
+    for (int i = 0; i < P.kept_n; ++i) P.kept_pages.add(P.kept[i].page);
+    P.kept_slot = -1;
+    ++P.kept_epoch;
+}
+
+// The kept pages s meets are no longer what local memory will hold (and a
+// transfer being taken stops being taken).
+void forget_kept(const PageSet& s) {
+    if (!s.meets(P.kept_pages)) return;
+    if (P.taking && s.meets(P.xfer_pages)) P.taking = false;
+    int n = 0;
+    for (int i = 0; i < P.kept_n; ++i)
+        if (!s.has(P.kept[i].page)) {
+            if (n != i) std::swap(P.kept[n], P.kept[i]);
+            ++n;
+        }
+    P.kept_n = n;
+    kept_union();
+}
+void forget_all_kept() {
+    P.kept_n = 0;
+    P.taking = false;
+    P.kept_pages.clear();
+    P.kept_slot = -1;
+    ++P.kept_epoch;
+}
+
+// The transfer taken has ended: its pages are kept when all its words came.
+void keep_taken() {
+    P.taking = false;
+    const Xfer& x = P.take_x;
+    if (P.take_words.size() == x.words_left) {
+        xfer_units(x, P.take_words.data(), P.take_words.size(), P.units);
+        int first = P.kept_n;
+        for (u32 w = 0; w < PAGES / 64; ++w)
+            for (u64 m = P.xfer_pages.w[w]; m; m &= m - 1) {
+                if (P.kept_n == KEPT_PAGES) {  // the oldest goes
+                    std::rotate(P.kept, P.kept + 1, P.kept + KEPT_PAGES);
+                    --P.kept_n;
+                    --first;
+                }
+                KeptPage& k = P.kept[P.kept_n++];
+                k.page = w * 64 + (u32)__builtin_ctzll(m);
+                std::memset(k.have, 0, sizeof k.have);
+            }
+        const u32 ub = x.bits / 8;
+        int last = first;
+        for (const auto& [a, v] : P.units) {
+            const u32 page = a / PAGE_BYTES, o = a % PAGE_BYTES;
+            if (P.kept[last].page != page)
+                for (last = first; P.kept[last].page != page; ++last) {}
+            KeptPage& k = P.kept[last];
+            std::memcpy(k.img + o, &v, ub);
+            const u32 gi = o / 2;
+            k.have[gi / 64] |= (ub == 4 ? 3ull : 1ull) << (gi % 64);
+        }
+    }
+    kept_union();
+}
+
 // Records are handed over in batches (and at every flush and wait).
 constexpr u64 BATCH = 16384;
 u8* record(u32 kind, u32 payload, u32 slot = 0, u32 act = 0) {
@@ -600,6 +687,7 @@ void worker(int id) {
 
 void sync_all() {
     flush_stage();
+    forget_all_kept();  // local memory holds them now; the caller may write it
     if (P.count > 1 && P.pending) wait_for(P.written);
     P.pending = false;
     // The rest of a transfer going on still comes through the queue: its
@@ -1006,14 +1094,23 @@ void stage_rest_of_transfer() {
 Prim& raster_prim(const Draw& d, u32 gen, u32 type) {
     ensure_started();
     P.prim_rec = nullptr;
-    if (P.count <= 1 || P.here) return P.own_prim;
+    if (P.count <= 1 || P.here) {
+        if (P.kept_n | P.taking) forget_all_kept();  // the caller draws into local memory itself
+        return P.own_prim;
+    }
     flush_stage();  // the primitive sees the transfer data sent before it
     if (gen != P.cur_gen || P.epoch != P.cur_epoch || P.cur_slot < 0) {
         activate(d);
+        P.kept_slot = -1;
         P.cur_gen = gen;
         P.cur_epoch = P.epoch;
     }
     Slot& sl = P.slots[P.cur_slot];
+    if ((P.kept_n | P.taking) && P.kept_slot != P.cur_slot) {
+        forget_kept(sl.f.frame);
+        forget_kept(sl.f.z);
+        P.kept_slot = P.cur_slot;
+    }
     if (P.caller_xfer && (sl.f.tex.meets(P.xfer_pages) || sl.f.frame.meets(P.xfer_pages) || sl.f.z.meets(P.xfer_pages)))
         stage_rest_of_transfer();  // the primitive sees the words written so far; the rest come through the queue
     if (!sl.sent) emit_state(P.cur_slot, true);
@@ -1076,16 +1173,47 @@ void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, b
     if (t > P.tail_known) wait_for(t);
 }
 
+u64 raster_kept_epoch() { return P.kept_epoch; }
+
+bool raster_read_kept(u32 cpsm, const u32* addr, u32 n, u32* vals) {
+    if (!P.kept_n) return false;
+    const bool c16 = psm_is_16(cpsm);
+    const u32 mask = c16 ? 0xffffu : cpsm == PSMCT24 ? 0xffffffu : ~0u;
+    const u64 need = c16 ? 1 : 3;
+    const KeptPage* kp = nullptr;
+    for (u32 k = 0; k < n; ++k) {
+        const u32 a = addr[k] & MEM_MASK & (c16 ? ~1u : ~3u), page = a / PAGE_BYTES, o = a % PAGE_BYTES;
+        if (!kp || kp->page != page) {
+            kp = nullptr;
+            for (int i = 0; i < P.kept_n && !kp; ++i)
+                if (P.kept[i].page == page) kp = &P.kept[i];
+            if (!kp) return false;
+        }
+        // Every byte of the unit written by the upload.
+        const u32 gi = o / 2;
+        if ((kp->have[gi / 64] >> (gi % 64) & need) != need) return false;
+        u32 v = 0;
+        std::memcpy(&v, kp->img + o, c16 ? 2 : 4);
+        vals[k] = v & mask;
+    }
+    return true;
+}
+
 void raster_transfer_begin(const Xfer& x) {
-    if (P.count <= 1 || P.here) return;
+    if (P.count <= 1 || P.here) {
+        if (P.kept_n | P.taking) forget_all_kept();
+        return;
+    }
     flush_stage();
     P.caller_xfer = false;
+    if (P.taking) keep_taken();  // an unfinished one is dropped
     // The pages it writes.
     const bool xwrap = x.sx + x.w > 2048, ywrap = x.sy + x.h > 2048;
     const Layout& l = layout_of(x.psm);
     P.xfer_pages.clear();
     rect_pages(P.xfer_pages, l, l.bits == 4 ? x.bp * 512u : x.bp * 256u, pages_per_row(l, x.bw), xwrap ? 0 : x.sx,
                xwrap ? 2047 : x.sx + x.w - 1, ywrap ? 0 : x.sy, ywrap ? 2047 : x.sy + x.h - 1);
+    forget_kept(P.xfer_pages);
     // No record the workers have still to draw touches them (and worker 0
     // has moved the versions of what it drew): the caller writes it itself,
     // as it comes, with no barrier, and reads it back (a CLUT) without
@@ -1101,6 +1229,17 @@ void raster_transfer_begin(const Xfer& x) {
     if (t > P.tail_known || t > P.settled.load(std::memory_order_acquire)) {
         if (!(P.clut_bases[x.bp >> 6] >> (x.bp & 63) & 1)) {
             stage_rest_of_transfer();
+            // A small palette or texture, whole from its start, is kept.
+            u32 pages = 0;
+            for (u64 w : P.xfer_pages.w) pages += (u32)__builtin_popcountll(w);
+            if ((x.psm == PSMCT32 || x.psm == PSMCT16 || x.psm == PSMCT16S) && x.x == 0 && x.y == 0 &&
+                (u64)x.w * x.h <= KEPT_UNITS && pages <= KEPT_PAGES / 2) {
+                P.taking = true;
+                P.take_x = x;
+                P.take_words.clear();
+                P.kept_pages.unite(P.xfer_pages);
+                P.kept_slot = -1;
+            }
             return;
         }
         wait_for(t);
@@ -1113,6 +1252,7 @@ void raster_transfer_begin(const Xfer& x) {
 
 bool raster_transfer_word(u64 word) {
     if (!P.staging || P.count <= 1) return false;
+    if (P.taking) P.take_words.push_back(word);
     P.stage.push_back(word);
     if (P.stage.size() >= STAGE_WORDS) flush_stage();
     return true;
@@ -1120,6 +1260,7 @@ bool raster_transfer_word(u64 word) {
 
 void raster_transfer_end() {
     flush_stage();
+    if (P.taking) keep_taken();
     if (P.staging) P.queued_end = P.written;
     P.staging = false;
     P.caller_xfer = false;
@@ -1128,10 +1269,12 @@ void raster_transfer_end() {
 void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg) {
     ensure_started();
     if (P.count <= 1 || P.here) {
+        if (P.kept_n | P.taking) forget_all_kept();
         local_copy(bitbltbuf, trxpos, trxreg);
         return;
     }
     flush_stage();
+    forget_all_kept();
     for (u32 p = 0; p < PAGES; ++p) P.dirty.add(p);  // read back only after it
     touch_all();
     u8* r = barrier(ACT_COPY, 24);

@@ -226,6 +226,12 @@ void raster_submit(const Draw& d, u32 gen);
 // rectangle of a buffer (in pixels, inclusive). raster_sync() waits for all.
 void raster_sync_rect(u32 psm, u32 bp, u32 bw, u32 x0, u32 x1, u32 y0, u32 y1, bool write);
 void raster_sync();
+// The n units of format cpsm at byte addresses addr, when the small uploads
+// still queued (written by no queued work since) hold them all: true with
+// vals filled, without waiting. False: read local memory after
+// raster_sync_rect.
+bool raster_read_kept(u32 cpsm, const u32* addr, u32 n, u32* vals);
+u64 raster_kept_epoch();  // moves on whenever what raster_read_kept could read changes
 // Host-to-local transfers and local copies: with threads they join the queue
 // (applied by one worker when all have drawn what came before, while the
 // caller goes on). raster_transfer_word() is false when the caller writes

@@ -39,14 +39,13 @@ const ClutOffsets& clut_offsets() {
     return t;
 }
 
-// The n entries at byte addresses base + off[k], as stored in local memory.
-template <typename Off>
-void clut_gather(u32 cpsm, u32 base, const Off* off, u32 n, u32* vals) {
+// The n entries at byte addresses addr[k], as stored in local memory.
+void clut_gather(u32 cpsm, const u32* addr, u32 n, u32* vals) {
     if (psm_is_16(cpsm)) {
-        for (u32 k = 0; k < n; ++k) vals[k] = ld16(base + off[k]);
+        for (u32 k = 0; k < n; ++k) vals[k] = ld16(addr[k]);
     } else {
         const u32 mask = cpsm == PSMCT24 ? 0xffffffu : ~0u;
-        for (u32 k = 0; k < n; ++k) vals[k] = ld32(base + off[k]) & mask;
+        for (u32 k = 0; k < n; ++k) vals[k] = ld32(addr[k]) & mask;
     }
 }
 
@@ -61,6 +60,13 @@ u32 clut_put(u16* dst, const u32* src, u32 n, u32 shift) {
     return changed;
 }
 
+// The last CLUT load, when it was read from a kept upload: the same load
+// again with the kept pages unchanged puts the same entries into the buffer.
+struct ClutMemo {
+    bool on = false;
+    u64 key = 0, texclut = 0, epoch = 0;
+} g_clut_memo;
+
 void clut_load(u64 tex0) {
     const u32 psm = bits(tex0, 20, 6), cbp = bits(tex0, 37, 14), cpsm = bits(tex0, 51, 4);
     const u32 csm = bits(tex0, 55, 1), csa = bits(tex0, 56, 5);
@@ -69,25 +75,35 @@ void clut_load(u64 tex0) {
     const u64 tc = g.reg[GS_TEXCLUT];
     const u32 cbw = bits(tc, 0, 6), cou = bits(tc, 6, 6), cov = bits(tc, 12, 10);
     const bool c32 = cpsm_is_32(cpsm);
-    // Wait only for queued drawing into the CLUT's rectangle.
-    if (csm == 0) raster_sync_rect(cpsm, cbp, 1, 0, 15, 0, 15, false);
-    else raster_sync_rect(cpsm, cbp, cbw, (cou * 16) & 2047, std::min(cou * 16 + n - 1, 2047u), cov & 2047, cov & 2047, false);
+    const u64 key = bits(tex0, 37, 24) | (u64)is4 << 24, epoch = raster_kept_epoch();
+    ClutMemo& m = g_clut_memo;
+    if (m.on && m.key == key && m.texclut == tc && m.epoch == epoch) return;
+    m.on = false;
     const Layout& cl = layout_of(cpsm);  // never a 4-bit layout: CPSM has four bits
-    u32 vals[256];
+    u32 addr[256];
     if (csm == 0) {
-        clut_gather(cpsm, cbp * 256u, clut_offsets().off[cpsm][is4], n, vals);
+        const u16* off = clut_offsets().off[cpsm][is4];
+        for (u32 k = 0; k < n; ++k) addr[k] = cbp * 256u + off[k];
     } else {
         // One line of the buffer: its row of pages and its line of offsets
         // are the same for every entry.
         const u32 y = cov & 2047;
         const u32 row = row_base(cl, cbp, pages_per_row(cl, cbw), y);
         const u16* line = cl.tab + ((y & cl.ph_mask) << cl.pw_shift);
-        u32 off[256];
         for (u32 k = 0; k < n; ++k) {
             const u32 x = (cou * 16 + k) & 2047;
-            off[k] = ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask];
+            addr[k] = row + ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask];
         }
-        clut_gather(cpsm, row, off, n, vals);
+    }
+    // A palette uploaded just before is read from the upload; else wait
+    // only for queued drawing into the CLUT's rectangle.
+    u32 vals[256];
+    if (raster_read_kept(cpsm, addr, n, vals)) {
+        m = ClutMemo{true, key, tc, epoch};
+    } else {
+        if (csm == 0) raster_sync_rect(cpsm, cbp, 1, 0, 15, 0, 15, false);
+        else raster_sync_rect(cpsm, cbp, cbw, (cou * 16) & 2047, std::min(cou * 16 + n - 1, 2047u), cov & 2047, cov & 2047, false);
+        clut_gather(cpsm, addr, n, vals);
     }
     // Loading the entries the buffer already holds changes nothing drawn:
     // the decoded palette and the drawing state stay valid. Entry k goes to

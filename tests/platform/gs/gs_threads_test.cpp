@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/gs_core.h"
 #include "platform/gs_raster.h"
@@ -171,6 +172,111 @@ TEST_F(GsThreads, UploadsIntoPagesStillSampledAreSeenInOrder) {
     for (int threads : {2, 3, 8}) {
         gs_set_threads(threads);
         EXPECT_EQ(hex(uploads_into_sampled_pages()), hex(one)) << threads << " threads";
+    }
+}
+
+// A palette uploaded while the workers still draw with its page, then
+// loaded by TEX0. With threads the load reads it from the upload still
+// queued, unless something queued after the upload writes its page, or the
+// load reads units the upload did not write: each case must draw as one
+// thread draws it.
+enum class Then { nothing, sprite_into_palette, copy_into_palette, upload_elsewhere, overlapping_upload, reload_after_sprite };
+struct PaletteCase {
+    const char* name;
+    u32 up_psm, w, h;  // the palette's upload
+    u32 tex_psm, cpsm, csm;
+    Then then;
+};
+
+u64 palette_while_drawing(const PaletteCase& c) {
+    kx_vclock_reset();
+    gs_core_reset();
+    std_context();
+    constexpr u32 TBP = 200 * 32, CBP = TBP + 16, OTHER = 220 * 32;  // the palette in the texture's page
+    const bool t4 = c.tex_psm == PSMT4;
+    auto load_and_draw = [&](u32 round) {
+        if (c.csm) gs_write(GS_TEXCLUT, 4 | (u64)1 << 6 | (u64)3 << 12);  // 256 wide, from (16, 3)
+        gs_write(GS_TEX0_1, tex0(TBP, 1, c.tex_psm, 4, 4, 1, 1, CBP, c.cpsm, c.csm, 0, 1));
+        for (u32 k = 0; k < 3; ++k) {  // tall sprites over every band
+            prim(6, 0x10 | 0x100);      // sprite, TME, FST
+            uv(0, 0);
+            xyz(round * 90 + k * 25, 0);
+            uv(16 * 16, 16 * 16);
+            xyz(round * 90 + k * 25 + 24, 224);
+        }
+    };
+    auto sprite_into_palette = [&](u32 round) {
+        gs_write(GS_FRAME_1, frame_reg(CBP / 32, 1, PSMCT32));
+        prim(6);
+        rgba(40 * round, 200, 17 * round + 5, 0x80);
+        xyz(0, 0);
+        xyz(64, 32);
+        gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32));
+    };
+    for (u32 round = 0; round < 5; ++round) {
+        std::vector<u8> texels(t4 ? 16 * 16 / 2 : 16 * 16);
+        for (u32 i = 0; i < texels.size(); ++i) texels[i] = (u8)(i * 13 + round * 29);
+        upload(TBP, 1, c.tex_psm, 0, 0, 16, 16, texels.data(), texels.size());
+        std::vector<u8> pal(c.w * c.h * (c.up_psm == PSMCT32 ? 4 : 2));
+        for (u32 i = 0; i < pal.size(); ++i) pal[i] = (u8)(i * 7 + round * 61);
+        if (c.csm) upload(CBP, 4, c.up_psm, 0, 3, c.w, c.h, pal.data(), pal.size());
+        else upload(CBP, 1, c.up_psm, 0, 0, c.w, c.h, pal.data(), pal.size());
+        switch (c.then) {
+        case Then::nothing: case Then::reload_after_sprite: break;
+        case Then::sprite_into_palette: sprite_into_palette(round); break;
+        case Then::copy_into_palette: {  // another page's pixels over the palette
+            std::vector<u8> other(16 * 16 * 4);
+            for (u32 i = 0; i < other.size(); ++i) other[i] = (u8)(i * 5 + round * 83);
+            upload(OTHER, 1, PSMCT32, 0, 0, 16, 16, other.data(), other.size());
+            gs_write(GS_BITBLTBUF, OTHER | (u64)1 << 16 | (u64)CBP << 32 | (u64)1 << 48);
+            gs_write(GS_TRXPOS, 0);
+            gs_write(GS_TRXREG, 16 | (u64)16 << 32);
+            gs_write(GS_TRXDIR, 2);
+            break;
+        }
+        case Then::upload_elsewhere: upload(OTHER, 1, PSMCT32, 0, 0, 16, 16, pal.data(), std::min<size_t>(pal.size(), 1024)); break;
+        case Then::overlapping_upload: {
+            const u8 part[8 * 2 * 4] = {1, 2, 3, 4, 5, 6, 7, (u8)round};
+            upload(CBP, 1, PSMCT32, 0, 0, 8, 2, part, sizeof part);
+            break;
+        }
+        }
+        load_and_draw(round);
+        if (c.then == Then::reload_after_sprite) {
+            sprite_into_palette(round);
+            load_and_draw(round);
+        }
+    }
+    return mem_hash();
+}
+
+TEST_F(GsThreads, PalettesLoadedWhileTheWorkersDrawAreTheUploadedOnes) {
+    const PaletteCase cases[] = {
+        {"T8 palette CT32", PSMCT32, 16, 16, PSMT8, PSMCT32, 0, Then::nothing},
+        {"T8 palette CT32 read as CT24", PSMCT32, 16, 16, PSMT8, PSMCT24, 0, Then::nothing},
+        {"T8 palette CT16", PSMCT16, 16, 16, PSMT8, PSMCT16, 0, Then::nothing},
+        {"T8 palette CT16S", PSMCT16S, 16, 16, PSMT8, PSMCT16S, 0, Then::nothing},
+        {"CT16 upload read as CT32", PSMCT16, 16, 16, PSMT8, PSMCT32, 0, Then::nothing},
+        {"T4 palette 8 x 2", PSMCT32, 8, 2, PSMT4, PSMCT32, 0, Then::nothing},
+        {"T8 from an 8 x 2 upload", PSMCT32, 8, 2, PSMT8, PSMCT32, 0, Then::nothing},
+        {"CSM2 line", PSMCT16, 256, 1, PSMT8, PSMCT16, 1, Then::nothing},
+        {"sprite into the palette", PSMCT32, 16, 16, PSMT8, PSMCT32, 0, Then::sprite_into_palette},
+        {"copy into the palette", PSMCT32, 16, 16, PSMT8, PSMCT32, 0, Then::copy_into_palette},
+        {"upload elsewhere after it", PSMCT32, 16, 16, PSMT8, PSMCT32, 0, Then::upload_elsewhere},
+        {"T4 palette, upload elsewhere", PSMCT32, 8, 2, PSMT4, PSMCT32, 0, Then::upload_elsewhere},
+        {"overlapping upload", PSMCT32, 16, 16, PSMT8, PSMCT32, 0, Then::overlapping_upload},
+        {"the same load after a sprite into it", PSMCT32, 16, 16, PSMT8, PSMCT32, 0, Then::reload_after_sprite},
+    };
+    for (const PaletteCase& c : cases) {
+        gs_set_threads(1);
+        const u64 one = palette_while_drawing(c);
+        bool differ = false;  // two rounds' sprites show their own texels and palettes
+        for (u32 x = 0; x < 24; ++x) differ |= px(x, 100) != px(x + 90, 100);
+        EXPECT_TRUE(differ) << c.name;
+        for (int threads : {2, 3, 8}) {
+            gs_set_threads(threads);
+            EXPECT_EQ(hex(palette_while_drawing(c)), hex(one)) << c.name << ", " << threads << " threads";
+        }
     }
 }
 
