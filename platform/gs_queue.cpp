@@ -195,10 +195,18 @@ void futex_wait(std::atomic<u32>& a, u32 v) {
 
 // Wakes the sleepers of g after a change its waiters look at (made before,
 // sequentially consistent).
-void gate_ring(Gate& g) {
+void gate_ring(Gate& g, int wake = INT_MAX) {
     g.v.fetch_add(1, std::memory_order_seq_cst);
     if (g.sleepers.load(std::memory_order_seq_cst) != 0)
-        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, wake, nullptr, nullptr, 0);
+}
+// The sleepers of a gate woken one by one, each by the one before: the
+// ringer pays for one wake-up (on this virtual machine each costs the waker
+// microseconds of the kernel's time), the idle workers for the rest.
+void gate_ring_one(Gate& g) { gate_ring(g, 1); }
+void gate_pass(Gate& g) {
+    if (g.sleepers.load(std::memory_order_seq_cst) != 0)
+        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
 struct alignas(64) WorkerPos {
@@ -347,7 +355,7 @@ void publish(u64 h, bool wake = false) {
     if (wake || P.unwoken >= WAKE_PIXELS || h - P.woken_at >= WAKE_BYTES) {
         P.woken_at = h;
         P.unwoken = 0;
-        gate_ring(P.bell);
+        gate_ring_one(P.bell);
     }
 }
 
@@ -616,6 +624,7 @@ void worker(int id) {
                 const u32 b = g.v.load(std::memory_order_seq_cst);
                 if (P.head.load(std::memory_order_seq_cst) == at && !P.stop.load()) futex_wait(g.v, b);
                 g.sleepers.fetch_sub(1, std::memory_order_seq_cst);
+                gate_pass(g);
             }
             h = P.head.load(std::memory_order_acquire);
         }

@@ -2,6 +2,7 @@
 // decoded palette, TEXA, wrap modes, mip levels and nearest/bilinear sampling.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gs_raster.h"
 
@@ -60,12 +61,17 @@ u32 clut_put(u16* dst, const u32* src, u32 n, u32 shift) {
     return changed;
 }
 
-// The last CLUT load, when it was read from a kept upload: the same load
-// again with the kept pages unchanged puts the same entries into the buffer.
+// The last CLUT loads read from kept uploads: the same load again with the
+// kept pages unchanged reads the same entries (a frame's models switch
+// between a few palettes again and again).
 struct ClutMemo {
-    bool on = false;
-    u64 key = 0, texclut = 0, epoch = 0;
-} g_clut_memo;
+    u64 key = ~0ull, texclut = 0, epoch = 0;
+    u32 vals[256];
+};
+constexpr int CLUT_MEMOS = 4;
+ClutMemo g_clut_memo[CLUT_MEMOS];
+int g_clut_memo_next = 0;
+int g_clut_memo_last = -1;  // the memo the buffer was loaded from last
 
 void clut_load(u64 tex0) {
     const u32 psm = bits(tex0, 20, 6), cbp = bits(tex0, 37, 14), cpsm = bits(tex0, 51, 4);
@@ -76,34 +82,49 @@ void clut_load(u64 tex0) {
     const u32 cbw = bits(tc, 0, 6), cou = bits(tc, 6, 6), cov = bits(tc, 12, 10);
     const bool c32 = cpsm_is_32(cpsm);
     const u64 key = bits(tex0, 37, 24) | (u64)is4 << 24, epoch = raster_kept_epoch();
-    ClutMemo& m = g_clut_memo;
-    if (m.on && m.key == key && m.texclut == tc && m.epoch == epoch) return;
-    m.on = false;
-    const Layout& cl = layout_of(cpsm);  // never a 4-bit layout: CPSM has four bits
-    u32 addr[256];
-    if (csm == 0) {
-        const u16* off = clut_offsets().off[cpsm][is4];
-        for (u32 k = 0; k < n; ++k) addr[k] = cbp * 256u + off[k];
-    } else {
-        // One line of the buffer: its row of pages and its line of offsets
-        // are the same for every entry.
-        const u32 y = cov & 2047;
-        const u32 row = row_base(cl, cbp, pages_per_row(cl, cbw), y);
-        const u16* line = cl.tab + ((y & cl.ph_mask) << cl.pw_shift);
-        for (u32 k = 0; k < n; ++k) {
-            const u32 x = (cou * 16 + k) & 2047;
-            addr[k] = row + ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask];
-        }
+    int hit = -1;
+    for (int i = 0; i < CLUT_MEMOS; ++i) {
+        const ClutMemo& m = g_clut_memo[i];
+        if (m.key == key && m.texclut == tc && m.epoch == epoch) hit = i;
     }
-    // A palette uploaded just before is read from the upload; else wait
-    // only for queued drawing into the CLUT's rectangle.
-    u32 vals[256];
-    if (raster_read_kept(cpsm, addr, n, vals)) {
-        m = ClutMemo{true, key, tc, epoch};
+    if (hit >= 0 && hit == g_clut_memo_last) return;  // the buffer holds these entries already
+    g_clut_memo_last = hit;
+    u32 own[256];
+    const u32* vals = own;
+    if (hit >= 0) {
+        vals = g_clut_memo[hit].vals;
     } else {
-        if (csm == 0) raster_sync_rect(cpsm, cbp, 1, 0, 15, 0, 15, false);
-        else raster_sync_rect(cpsm, cbp, cbw, (cou * 16) & 2047, std::min(cou * 16 + n - 1, 2047u), cov & 2047, cov & 2047, false);
-        clut_gather(cpsm, addr, n, vals);
+        const Layout& cl = layout_of(cpsm);  // never a 4-bit layout: CPSM has four bits
+        u32 addr[256];
+        if (csm == 0) {
+            const u16* off = clut_offsets().off[cpsm][is4];
+            for (u32 k = 0; k < n; ++k) addr[k] = cbp * 256u + off[k];
+        } else {
+            // One line of the buffer: its row of pages and its line of
+            // offsets are the same for every entry.
+            const u32 y = cov & 2047;
+            const u32 row = row_base(cl, cbp, pages_per_row(cl, cbw), y);
+            const u16* line = cl.tab + ((y & cl.ph_mask) << cl.pw_shift);
+            for (u32 k = 0; k < n; ++k) {
+                const u32 x = (cou * 16 + k) & 2047;
+                addr[k] = row + ((x >> cl.pw_shift) << 13) + line[x & cl.pw_mask];
+            }
+        }
+        // A palette uploaded just before is read from the upload; else wait
+        // only for queued drawing into the CLUT's rectangle.
+        if (raster_read_kept(cpsm, addr, n, own)) {
+            ClutMemo& m = g_clut_memo[g_clut_memo_next];
+            g_clut_memo_last = g_clut_memo_next;
+            g_clut_memo_next = (g_clut_memo_next + 1) % CLUT_MEMOS;
+            m.key = key;
+            m.texclut = tc;
+            m.epoch = epoch;
+            std::memcpy(m.vals, own, n * 4);
+        } else {
+            if (csm == 0) raster_sync_rect(cpsm, cbp, 1, 0, 15, 0, 15, false);
+            else raster_sync_rect(cpsm, cbp, cbw, (cou * 16) & 2047, std::min(cou * 16 + n - 1, 2047u), cov & 2047, cov & 2047, false);
+            clut_gather(cpsm, addr, n, own);
+        }
     }
     // Loading the entries the buffer already holds changes nothing drawn:
     // the decoded palette and the drawing state stay valid. Entry k goes to
