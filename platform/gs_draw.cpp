@@ -805,13 +805,41 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
     struct UMemo {
         u32 s = 0, q = 0;
         int n = 0;  // 0: nothing kept
+        // The wrapped column of the first pixel and how many of the kept
+        // pixels' columns run on from it one by one (-1: not yet counted).
+        s32 first = 0;
+        int run = -1;
         alignas(16) float sv[CHUNK + 4];
         alignas(16) s32 uf[CHUNK + 4];
     };
     constexpr int UMEMOS = TEX && TM != TM_GENERIC ? 12 : 1;
     UMemo umemos[UMEMOS];
-    auto chunk_u = [&](int k, Attr& a, int n, s32* uf) __attribute__((always_inline)) {
-        if (t.fst || !g_span_fast_on || k >= UMEMOS) return line_u(t, a, dx, n, uf);
+    // How many of the n columns of uf run on one by one from the first's.
+    auto run_length = [&](const s32* uf, int n) {
+        const __m128i sh = _mm_cvtsi32_si128(t.level);
+        const __m128i ua = _mm_set1_epi32(L.uand), uo = _mm_set1_epi32(L.uor), ul = _mm_set1_epi32(L.ulo),
+                      uh = _mm_set1_epi32(L.uhi);
+        const s32 first = wrap((uf[0] >> t.level) >> 16, L.uand, L.uor, L.ulo, L.uhi);
+        __m128i want = _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0));
+        for (int i = 0; i < n; i += 4, want = _mm_add_epi32(want, _mm_set1_epi32(4))) {
+            const __m128i u = _mm_srai_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), sh), 16);
+            const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(wrap4(u, ua, uo, ul, uh), want));
+            const int need = n - i >= 4 ? 0xffff : (1 << 4 * (n - i)) - 1;
+            if ((same & need) != need) return i + __builtin_ctz((u32)(~same & need)) / 4;
+        }
+        return n;
+    };
+    // The wrapped column of the first of uf's n pixels.
+    auto first_column = [&](const s32* uf) { return wrap((uf[0] >> t.level) >> 16, L.uand, L.uor, L.ulo, L.uhi); };
+    // The u of the chunk's n pixels into uf (a moves on by n pixels); with
+    // first, also the wrapped column of its first pixel when the n pixels'
+    // columns run on from it one by one, else -1 (counted once for a kept u).
+    auto chunk_u = [&](int k, Attr& a, int n, s32* uf, s32* first = nullptr) __attribute__((always_inline)) {
+        if (t.fst || !g_span_fast_on || k >= UMEMOS) {
+            line_u(t, a, dx, n, uf);
+            if (first) *first = run_length(uf, n) >= n ? first_column(uf) : -1;
+            return;
+        }
         UMemo& umemo = umemos[k];
         u32 sb, qb;
         std::memcpy(&sb, &a.s, 4);
@@ -826,6 +854,16 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
             umemo.s = sb;
             umemo.q = qb;
             umemo.n = m;
+            umemo.run = -1;
+        }
+        if (first) {
+            // The kept pixels are this chunk's first n and more: their run
+            // answers for the chunk.
+            if (umemo.run < 0) {
+                umemo.run = run_length(umemo.uf, umemo.n);
+                umemo.first = first_column(umemo.uf);
+            }
+            *first = umemo.run >= n ? umemo.first : -1;
         }
         std::memcpy(uf, umemo.uf, (size_t)n * 4);
         for (int i = n; i < ((n + 3) & ~3); ++i) uf[i] = 0;
@@ -925,30 +963,14 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 // and moves it straight there, two at a time.
                 const bool direct = TM == TM_C32 && copy && both && g_span_fast_on && t.tab == ftab &&
                                     rows[0].tab == frow && (rows[0].base & 8191) == 0;
-                // The wrapped column of the chunk's first pixel when the n pixels'
-                // columns run on from it one by one, else -1.
-                auto run_from = [&](const s32* uf, int n) __attribute__((always_inline)) {
-                    const __m128i sh = _mm_cvtsi32_si128(t.level);
-                    const __m128i ua = _mm_set1_epi32(L.uand), uo = _mm_set1_epi32(L.uor), ul = _mm_set1_epi32(L.ulo),
-                                  uh = _mm_set1_epi32(L.uhi);
-                    const s32 first = wrap((uf[0] >> t.level) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-                    __m128i want = _mm_add_epi32(_mm_set1_epi32(first), _mm_set_epi32(3, 2, 1, 0));
-                    for (int i = 0; i < n; i += 4, want = _mm_add_epi32(want, _mm_set1_epi32(4))) {
-                        const __m128i u = _mm_srai_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), sh), 16);
-                        const int same = _mm_movemask_epi8(_mm_cmpeq_epi32(wrap4(u, ua, uo, ul, uh), want));
-                        const int need = n - i >= 4 ? 0xffff : (1 << 4 * (n - i)) - 1;
-                        if ((same & need) != need) return -1;
-                    }
-                    return first;
-                };
                 alignas(16) u32 px[CHUNK];
                 for (int cx = x0; cx < x1;) {
                     const int n = std::min(x1 - cx, CHUNK - (both ? cx & 1 : 0));
                     if constexpr (TEX) {
                         alignas(16) s32 uf[CHUNK];
-                        chunk_u((cx - x0 + CHUNK - 1) / CHUNK, a, n, uf);
+                        s32 u0 = -1;
+                        chunk_u((cx - x0 + CHUNK - 1) / CHUNK, a, n, uf, direct ? &u0 : nullptr);
                         if (direct) {
-                            const s32 u0 = run_from(uf, n);
                             if (u0 >= 0 && ((u0 - cx) & 63) == 0) {
                                 const __m128i keep2 = _mm_set1_epi32((int)keep), put2 = _mm_set1_epi32((int)putv);
                                 auto texel = [&](int j) { return (tex_read<TM>(t, rows[0], (u32)(u0 + j)) & keep) | putv; };

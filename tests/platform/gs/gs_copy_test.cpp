@@ -154,6 +154,13 @@ TEST_P(GsScreenCopy, EveryCaseDrawsAsTheGeneralPath) {
          .slanted = true},
         {.name = "slanted triangles, nearest, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
          .slanted = true},
+        // Sprites narrower than the u kept for a line (32 pixels): the kept
+        // columns run on one by one for the first sprite's lines and stop
+        // inside the second's.
+        {.name = "sprites 20 wide, nearest, u clamped to columns 0-25", .clamp = 2 | 25ull << 14, .sprite_w = 20},
+        {.name = "sprites 20 wide, nearest, Z32 written, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .zpsm = 0,
+         .sprite_w = 20},
+        {.name = "sprites 20 wide, nearest, mirrored", .du = 639.0f, .scale = -1.0f, .sprite_w = 20},
         {.name = "sprites 70 wide (two chunks a line), bilinear, Z24 written, decal", .du = 0.33f, .dv = 0.25f,
          .scale = 0.999f, .zpsm = 1, .decal = true, .linear = true, .sprite_w = 70},
     };
