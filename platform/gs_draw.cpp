@@ -366,6 +366,27 @@ TexCache* tex_cache(const Tex& t, const TexLevel& L) {
     return hit;
 }
 
+// Columns [0, w) of a row of an 8-bit texture through the palette, a page's
+// columns at a time: their offsets in the page's 8 KB lie inside memory
+// unless the page runs past its end (a base inside the last page), where
+// each address wraps as tex_read wraps it.
+inline void t8_row(const u32* pal, const TexRow& row, u32 w, u32* out) {
+    using S = TexShape<TM_T8>;
+    constexpr u32 page_bytes = 1u << S::page_shift;
+    for (u32 u0 = 0; u0 < w; u0 += S::pwm + 1) {
+        const u32 page = row.base + ((u0 >> S::pws) << S::page_shift);
+        const u32 n = std::min(w - u0, S::pwm + 1);
+        u32* const o = out + u0;
+        if ((page & MEM_MASK) <= MEM_MASK + 1 - page_bytes) {
+            const u8* const p = g_mem + (page & MEM_MASK);
+            const u16* const tab = row.tab;
+            for (u32 i = 0; i < n; ++i) o[i] = pal[p[tab[i]]];
+        } else {
+            for (u32 i = 0; i < n; ++i) o[i] = pal[g_mem[(page + row.tab[i]) & MEM_MASK]];
+        }
+    }
+}
+
 // Rows v0 to v1 of an entry decoded.
 template <u32 TM>
 void tex_cache_rows(TexCache& c, const Tex& t, const TexLevel& L, u32 v0, u32 v1) {
@@ -376,6 +397,10 @@ void tex_cache_rows(TexCache& c, const Tex& t, const TexLevel& L, u32 v0, u32 v1
         for (u32 v = s * 8; v < std::min(c.h, s * 8 + 8); ++v) {
             const TexRow row = tex_row<TM>(t, L, v);
             u32* out = c.texels.data() + (size_t)v * c.w;
+            if (TM == TM_T8 && g_span_fast_on) {
+                t8_row(t.pal, row, c.w, out);
+                continue;
+            }
             for (u32 u = 0; u < c.w; ++u) out[u] = tex_read<TM>(t, row, u);
         }
     }

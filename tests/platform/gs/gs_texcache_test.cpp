@@ -27,11 +27,11 @@ struct Texture {
     u32 cpsm;
 };
 
-void upload_indices(u32 bp, u32 psm, u32 x, u32 y, u32 w, u32 h, std::mt19937& rng) {
+void upload_indices(u32 bp, u32 psm, u32 x, u32 y, u32 w, u32 h, std::mt19937& rng, u32 bw = 1) {
     const u32 bits = psm == PSMT4 ? 4 : 8;
     std::vector<u8> data(w * h * bits / 8);
     for (u8& b : data) b = (u8)rng();
-    upload(bp, 1, psm, x, y, w, h, data.data(), data.size());
+    upload(bp, bw, psm, x, y, w, h, data.data(), data.size());
 }
 
 void upload_palette(u32 cbp, const Texture& t, std::mt19937& rng) {
@@ -211,6 +211,49 @@ TEST(GsTexCacheWrap, EveryWrapModeAndFilterDrawsAsDirectSampling) {
                 EXPECT_EQ(area(0), area(100));
                 EXPECT_EQ(area(0), area(200));
             }
+}
+
+// An 8-bit texture's rows go into the cache a page's columns at a time:
+// textures a page wide and narrower, from a page's start, from inside a page
+// and in the last page of memory, draw as direct sampling and as the cache
+// filled texel by texel.
+TEST(GsTexCacheBase, EightBitTexturesAnywhereDrawAsDirectSampling) {
+    const struct {
+        const char* name;
+        u32 tbp, tbw, tw, th;
+    } textures[] = {
+        {"a page's start, 64 x 64", TBP, 1, 6, 6},
+        {"a page's start, 128 x 64 (a page wide)", TBP, 2, 7, 6},
+        {"eight blocks into a page, 128 x 64", TBP + 8, 2, 7, 6},
+        {"a block into a page, 256 x 32 (two pages wide)", TBP + 1, 4, 8, 5},
+        {"the last page of memory, 128 x 32", 16352, 2, 7, 5},
+    };
+    const Texture t{PSMT8, PSMCT32};
+    for (const auto& x : textures)
+        for (const u64 tex1 : {0ull, 1ull << 5 | 1ull << 6}) {
+            SCOPED_TRACE(std::string(x.name) + (tex1 ? ", bilinear" : ", nearest"));
+            kx_vclock_reset();
+            gs_core_reset();
+            gs_set_threads(1);
+            std_context(0);
+            std::mt19937 rng(5);
+            upload_indices(x.tbp, t.psm, 0, 0, 1u << x.tw, 1u << x.th, rng, x.tbw);
+            upload_palette(CBP, t, rng);
+            gs_write(GS_TEX0_1, tex0(x.tbp, x.tbw, t.psm, x.tw, x.th, 1, 0, CBP, t.cpsm, 0, 0, 1));
+            auto draw = [&](u32 x0) {
+                draw_model(x0, tex1, 0, (float)(1u << x.tw) / 64.0f);
+                gs_sync();
+            };
+            draw(0);
+            gsi::g_tex_cache_on = false;
+            draw(100);
+            gsi::g_tex_cache_on = true;
+            gsi::g_span_fast_on = false;
+            draw(200);
+            gsi::g_span_fast_on = true;
+            EXPECT_EQ(area(0), area(100));
+            EXPECT_EQ(area(0), area(200));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, GsTexCache, ::testing::Values(1, 3, 0),
