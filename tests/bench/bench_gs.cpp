@@ -351,6 +351,32 @@ void BM_GameModelFog(benchmark::State& state) {
 }
 BENCHMARK(BM_GameModelFog);
 
+// The texel cache filled again frame after frame: one texel of the PSMT8
+// texture rewritten (its page changed, so the cached rows go), then a strip
+// of 20 cells of 32 x 32 pixels across the screen whose rows reach every row
+// of the 256 x 256 texture (T changing along x too: the model texels' path),
+// nearest, so the decoded rows are most of the work.
+void BM_GameModelT8Refill(benchmark::State& state) {
+    set_up();
+    t8_texture();
+    gs_write(GS_TEX1_1, 0);
+    u32 k = 0;
+    for (auto _ : state) {
+        ++k;
+        gs_write_pixel(PSMT8, 10240, 4, k & 255, (k >> 8) & 255, k & 255);
+        const u32 z = z_next++ * 16;
+        gs_write(GS_PRIM, 4 | IIP | TME);
+        for (u32 cx = 0; cx <= 20; ++cx)
+            for (u32 row = 0; row < 2; ++row) {
+                gs_write(GS_RGBAQ, rgbaq(0x80808080u, 1.0f));
+                gs_write(GS_ST, st((float)cx / 20.0f, (float)row * 0.9f + (float)cx * 0.005f));
+                gs_write(GS_XYZF2, xyzf(cx * 32, row * 32, z + cx, 0));
+            }
+    }
+    rate(state, 640 * 32);
+}
+BENCHMARK(BM_GameModelT8Refill);
+
 // The copy's strip of 22 vertices over 640 x 224, as its packet draws it.
 void copy_strip() {
     for (u32 i = 0; i < 22; ++i) {
