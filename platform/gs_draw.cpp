@@ -192,6 +192,21 @@ void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, 
                     c = 1;
                 }
                 const TexRow r0 = rows[0], r1 = rows[1];
+                // A strip's next line reads the row under r1 over about these
+                // columns: its cache lines (eight texels of a row each) are
+                // asked for now, so that they arrive while this line is drawn.
+                {
+                    using S = TexShape<TM>;
+                    const u32 vr = (u32)(r1.tab - t.tab) >> S::pws;
+                    const TexRow nx = vr < S::phm ? TexRow{r1.base, r1.tab + (1u << S::pws)}
+                                                  : TexRow{r1.base + (L.ppr << S::page_shift), t.tab};
+                    auto ask = [&](u32 u) __attribute__((always_inline)) {
+                        _mm_prefetch((const char*)g_mem + ((nx.base + ((u >> S::pws) << S::page_shift) + nx.tab[u & S::pwm]) & MEM_MASK),
+                                     _MM_HINT_T0);
+                    };
+                    for (s32 k = 0; k <= last + 1; k += 8) ask((u32)(lo + k));
+                    ask((u32)(lo + last + 1));
+                }
                 for (; c + 1 <= last + 1; c += 2) {
                     const u32 u = (u32)(lo + c), page = (u >> 6) << 13, x = u & 63;
                     const __m128i p0 = _mm_loadl_epi64((const __m128i*)(g_mem + ((r0.base + page + r0.tab[x]) & MEM_MASK)));
