@@ -508,33 +508,50 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
             vf[i] = vf[n - 1];
         }
     } else {
-        // S, T and Q of each pixel in lanes 0-2 (lane 3 unused).
-        alignas(16) __m128 stq[N];
+        // S, T and Q of each pixel in lanes 0-2 (lane 3 unused), four pixels
+        // at a time and transposed for the divide.
         __m128 c = _mm_set_ps(0.0f, a.q, a.t, a.s);
         const __m128 d = _mm_set_ps(0.0f, dx.q, dx.t, dx.s);
-        for (int i = 0; i < n; ++i, c = _mm_add_ps(c, d)) stq[i] = c;
-        alignas(16) float end[4];
-        _mm_store_ps(end, c);
-        a.s = end[0];
-        a.t = end[1];
-        a.q = end[2];
-        for (int i = n; i < n4; ++i) stq[i] = stq[n - 1];
-        // tex_q and tex_fix in lanes.
+        // tex_q and tex_fix in lanes. The scales 2^TW and 65536 are powers of
+        // two, so one multiply by their product rounds as the two in turn do
+        // (a product that would come out subnormal or infinite either way
+        // truncates or clamps to the same integer).
         const __m128i tiny = _mm_castps_si128(_mm_set1_ps(1.0f / 65536.0f));
-        const __m128 wf = _mm_set1_ps(t.wf), hf = _mm_set1_ps(t.hf), k = _mm_set1_ps(65536.0f);
+        const __m128 wk = _mm_set1_ps(t.wf * 65536.0f), hk = _mm_set1_ps(t.hf * 65536.0f);
         const __m128 lim = _mm_set1_ps(1073741824.0f), nlim = _mm_set1_ps(-1073741824.0f);
         auto fix = [&](__m128 c) __attribute__((always_inline)) {
             c = _mm_and_ps(c, _mm_cmpord_ps(c, c));  // NaN: 0
             return _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(c, lim), nlim));
         };
         for (int i = 0; i < n4; i += 4) {
-            __m128 s4 = stq[i], t4 = stq[i + 1], q4 = stq[i + 2], x4 = stq[i + 3];
+            __m128 s4, t4, q4, x4;
+            if (i + 4 <= n) {
+                s4 = c;
+                t4 = c = _mm_add_ps(c, d);
+                q4 = c = _mm_add_ps(c, d);
+                x4 = c = _mm_add_ps(c, d);
+                c = _mm_add_ps(c, d);
+            } else {
+                // Past the line's end its last pixel again, as above.
+                s4 = c;
+                c = _mm_add_ps(c, d);
+                t4 = i + 1 < n ? c : s4;
+                if (i + 1 < n) c = _mm_add_ps(c, d);
+                q4 = i + 2 < n ? c : t4;
+                if (i + 2 < n) c = _mm_add_ps(c, d);
+                x4 = q4;
+            }
             _MM_TRANSPOSE4_PS(s4, t4, q4, x4);
             const __m128i bad = _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(q4, _mm_setzero_ps()), _mm_cmpunord_ps(q4, q4)));
             q4 = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bad, tiny), _mm_andnot_si128(bad, _mm_castps_si128(q4))));
-            _mm_store_si128((__m128i*)(uf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(s4, q4), wf), k)));
-            _mm_store_si128((__m128i*)(vf + i), fix(_mm_mul_ps(_mm_mul_ps(_mm_div_ps(t4, q4), hf), k)));
+            _mm_store_si128((__m128i*)(uf + i), fix(_mm_mul_ps(_mm_div_ps(s4, q4), wk)));
+            _mm_store_si128((__m128i*)(vf + i), fix(_mm_mul_ps(_mm_div_ps(t4, q4), hk)));
         }
+        alignas(16) float end[4];
+        _mm_store_ps(end, c);
+        a.s = end[0];
+        a.t = end[1];
+        a.q = end[2];
     }
     // Columns and rows, wrapped, and the bilinear weights (times two).
     alignas(16) s32 ua[N], ub[N], va[N], vb[N];
