@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -254,6 +255,79 @@ TEST(GsTexCacheBase, EightBitTexturesAnywhereDrawAsDirectSampling) {
             EXPECT_EQ(area(0), area(100));
             EXPECT_EQ(area(0), area(200));
         }
+}
+
+// A model's texels are stepped, divided by Q and scaled four pixels at a
+// time: over coordinates at the edges of the float range (Q at or near 0,
+// subnormal, negative, infinite or NaN; S and T whose texel coordinates
+// overflow or come out subnormal), every wrap mode, nearest and bilinear,
+// indexed and 32-bit textures, the model draws as the single pixel's loop
+// draws it (the destination alpha test, which passes everywhere here, takes
+// that loop).
+TEST(GsModelTexels, EdgeCoordinatesDrawAsThePixelLoop) {
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    // S, T and Q at the four corners of a 64 x 64 square (S and T already
+    // times Q).
+    const struct {
+        const char* name;
+        float s[4], t[4], q[4];
+    } coords[] = {
+        {"ordinary", {0.0f, 1.7f, -0.3f, 1.2f}, {0.1f, -0.2f, 1.4f, 1.9f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+        {"Q near 0", {1e-30f, 2e-30f, 0.0f, 3e-30f}, {0.0f, 1e-30f, 2e-30f, 4e-30f}, {1e-30f, 2e-30f, 1e-29f, 5e-30f}},
+        {"Q subnormal", {1e-40f, 0.5f, 2e-41f, 0.25f}, {3e-41f, 0.0f, 1e-40f, 0.7f}, {1e-40f, 4e-41f, 2e-40f, 1e-39f}},
+        {"Q crossing 0", {0.3f, -0.2f, 0.6f, 0.1f}, {0.2f, 0.5f, -0.4f, 0.3f}, {0.5f, -0.5f, 0.0f, 0.25f}},
+        {"Q infinite and NaN", {0.5f, 0.25f, 0.75f, 1.0f}, {0.5f, 1.0f, 0.25f, 0.125f}, {inf, 1.0f, nan, 0.5f}},
+        {"S and T overflowing", {3e33f, -3e33f, 1e38f, -1e38f}, {-2e33f, 1e37f, 3e38f, 2e33f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+        {"S and T far outside", {700.0f, -900.0f, 4e5f, -6e6f}, {-1e6f, 3e4f, 800.0f, -50.0f}, {1.0f, 0.9f, 1.2f, 1.1f}},
+        {"S and T subnormal", {1e-39f, -2e-40f, 3e-44f, 0.0f}, {-1e-41f, 1e-38f, 0.0f, 5e-40f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+        {"S infinite and NaN", {inf, 0.5f, -inf, nan}, {0.2f, nan, 0.7f, inf}, {1.0f, 0.5f, 0.8f, 1.6f}},
+    };
+    auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
+        return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
+    };
+    const u64 wraps[] = {clamp(0, 0, 0, 0, 0, 0), clamp(1, 1, 0, 0, 0, 0), clamp(2, 2, 5, 40, 3, 50),
+                         clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30)};
+    const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
+    auto square = [](u32 x0, const float* s, const float* t, const float* q) {
+        prim(3, 0x10);
+        const u32 xs[4] = {x0, x0 + 64, x0, x0 + 64}, ys[4] = {0, 0, 64, 64};
+        const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+        for (const auto& tri : tris)
+            for (int i : tri) {
+                rgba(128, 128, 128, 128, q[i]);
+                st(s[i], t[i]);
+                xyz(xs[i], ys[i]);
+            }
+    };
+    for (const Texture tx : {Texture{PSMT4, PSMCT32}, Texture{PSMT8, PSMCT32}, Texture{PSMCT32, 0}})
+        for (const auto& c : coords)
+            for (const u64 wrap : wraps)
+                for (const u64 tex1 : filters) {
+                    SCOPED_TRACE(std::string(c.name) + ", wrap " + std::to_string(wrap & 15) +
+                                 (tex1 ? ", bilinear" : ", nearest") + ", psm " + std::to_string(tx.psm));
+                    kx_vclock_reset();
+                    gs_core_reset();
+                    gs_set_threads(1);
+                    std_context(0);
+                    std::mt19937 rng(5);
+                    if (tx.psm == PSMCT32) {
+                        std::vector<u8> data(64 * 64 * 4);
+                        for (u8& b : data) b = (u8)rng();
+                        upload(TBP, 1, PSMCT32, 0, 0, 64, 64, data.data(), data.size());
+                        gs_write(GS_TEX0_1, tex0(TBP, 1, PSMCT32, 6, 6, 1, 0));
+                    } else {
+                        upload_indices(TBP, tx.psm, 0, 0, 64, 64, rng);
+                        upload_palette(CBP, tx, rng);
+                        gs_write(GS_TEX0_1, tex0_of(tx, CBP, 0, 1));
+                    }
+                    gs_write(GS_TEX1_1, tex1);
+                    gs_write(GS_CLAMP_1, wrap);
+                    square(0, c.s, c.t, c.q);
+                    gs_write(GS_TEST_1, test_reg(0, 0, 0, 0, 1, 0, 1, 1));
+                    square(100, c.s, c.t, c.q);
+                    gs_sync();
+                    EXPECT_EQ(area(0), area(100));
+                }
 }
 
 INSTANTIATE_TEST_SUITE_P(Threads, GsTexCache, ::testing::Values(1, 3, 0),
