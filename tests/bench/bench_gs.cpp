@@ -394,7 +394,10 @@ void copy_strip() {
 // ALWAYS), as the copy's packet draws it. Arg 0: the plain copy (nearest);
 // arg 1: the under-water look (bilinear, FIX blend with alpha 48); arg 2: the
 // plain copy with Z masked, as a battle frame draws it; arg 3: bilinear
-// sprites 32 pixels wide side by side, 639 texels over 640 pixels.
+// sprites 32 pixels wide side by side, 639 texels over 640 pixels; arg 4:
+// arg 3 with the texture and the frame out of the processor's caches, as the
+// opening's strips find them (64 MB written outside the timing before each
+// frame).
 void BM_GameScreenCopy(benchmark::State& state) {
     set_up();
     for (u32 y = 0; y < 224; ++y)
@@ -403,13 +406,21 @@ void BM_GameScreenCopy(benchmark::State& state) {
     const bool water = state.range(0) == 1;
     if (state.range(0) == 2) gs_write(GS_ZBUF_1, gs_read(GS_ZBUF_1) | 1ull << 32);
     gs_write(GS_XYOFFSET_1, 0x6c00 | (u64)0x7900 << 32);
-    const bool sprites = state.range(0) == 3;
+    const bool sprites = state.range(0) >= 3, cold = state.range(0) == 4;
+    std::vector<u8> evict(cold ? 64u << 20 : 0);
+    u8 fill = 0;
     gs_write(GS_TEX1_1, water || sprites ? 0x60 : 0);
     gs_write(GS_CLAMP_1, 5);
     gs_write(GS_TEST_1, 0x31000);
     gs_write(GS_TEX0_1, 0x1a40 | (u64)10 << 14 | (u64)PSMCT32 << 20 | (u64)10 << 26 | (u64)8 << 30);
     if (water) gs_write(GS_ALPHA_1, 0x64 | (u64)48 << 32);
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            std::memset(evict.data(), ++fill, evict.size());
+            benchmark::DoNotOptimize(evict.data());
+            state.ResumeTiming();
+        }
         if (sprites) {
             gs_write(GS_PRIM, 6 | TME);
             for (u32 k = 0; k < 20; ++k)
@@ -426,7 +437,7 @@ void BM_GameScreenCopy(benchmark::State& state) {
     }
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 // A frame's clear and copy on the drawing threads (the arg: their count), in
 // wall-clock time: the scratch buffer (FBP 210) and the Z buffer cleared by
