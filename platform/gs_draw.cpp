@@ -371,7 +371,9 @@ TexCache* tex_cache(const Tex& t, const TexLevel& L) {
         hit->npal = npal;
         hit->pal_id = t.pal_id;
         std::memcpy(hit->pal, t.pal, npal * 4);
-        hit->texels.resize((size_t)w * h);
+        // One texel more: a row's pair of texels is one 8-byte load, also at
+        // the last texel (where the second one is weighted 0).
+        hit->texels.resize((size_t)w * h + 1);
         hit->used = ++cs.clock;
     }
     for (u32 i = 0; i < hit->np; ++i) hit->vers[i] = page_version(hit->pages[i]);
@@ -598,8 +600,8 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
         vlo8 = _mm_min_epi16(vlo8, v8);
         vhi8 = _mm_max_epi16(vhi8, v8);
     };
-    // Any right column that is not its left one's neighbour (wrapped round)
-    // leaves a bit set here.
+    // Any right column that is neither its left one's neighbour nor the left
+    // one itself (wrapped round) leaves a bit set here.
     __m128i apart = _mm_setzero_si128();
     // The loop for each choice of the 16-bit clamps, made outside it.
     auto wrap_all = [&]<bool UC, bool VC>() __attribute__((always_inline)) {
@@ -621,7 +623,12 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
                 }
                 _mm_store_si128((__m128i*)(ua + i), ua4);
                 _mm_store_si128((__m128i*)(ub + i), ub4);
-                apart = _mm_or_si128(apart, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4));
+                // Where both columns are one (clamped onto each other) the
+                // blend gives that texel with any weight, and with weight 0
+                // whatever the right texel is: such pixels take weight 0 and
+                // count as neighbours.
+                const __m128i same = _mm_cmpeq_epi32(ua4, ub4);
+                apart = _mm_or_si128(apart, _mm_andnot_si128(same, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4)));
                 if constexpr (VC) {
                     const __m128i c = pair16(v0, vlo16, vhi16);
                     va4 = lo32(c);
@@ -638,7 +645,8 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
                 _mm_store_si128((__m128i*)(va + i), va4);
                 _mm_store_si128((__m128i*)(vb + i), vb4);
                 // Bits 8-15 of the fraction, times two.
-                const __m128i fu2 = _mm_and_si128(_mm_srli_epi32(U, 7), ff2), fv2 = _mm_and_si128(_mm_srli_epi32(V, 7), ff2);
+                const __m128i fu2 = _mm_andnot_si128(same, _mm_and_si128(_mm_srli_epi32(U, 7), ff2));
+                const __m128i fv2 = _mm_and_si128(_mm_srli_epi32(V, 7), ff2);
                 _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
             } else {
                 _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
