@@ -623,11 +623,10 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
                 }
                 _mm_store_si128((__m128i*)(ua + i), ua4);
                 _mm_store_si128((__m128i*)(ub + i), ub4);
-                // Where both columns are one (clamped onto each other) the
-                // blend gives that texel with any weight, and with weight 0
-                // whatever the right texel is: such pixels take weight 0 and
-                // count as neighbours.
-                const __m128i same = _mm_cmpeq_epi32(ua4, ub4);
+                // Where the clamp makes both columns one, the blend gives that
+                // texel with any weight, and with weight 0 whatever the right
+                // texel is: such pixels take weight 0 and count as neighbours.
+                const __m128i same = UC ? _mm_cmpeq_epi32(ua4, ub4) : _mm_setzero_si128();
                 apart = _mm_or_si128(apart, _mm_andnot_si128(same, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4)));
                 if constexpr (VC) {
                     const __m128i c = pair16(v0, vlo16, vhi16);
