@@ -489,8 +489,32 @@ __attribute__((always_inline)) inline void texel_pairs(bool linear, int n, const
 // and the bilinear blends two pixels at a time: the same integers tex_fetch
 // gives. From the texel cache, out is written up to n rounded up to four
 // (the pixels past n repeat the last one).
+// How tex_pixels wraps a level's columns and rows, decided once for a
+// primitive's lines.
+struct TexWraps {
+    bool umask, vmask;    // the mask and the OR alone
+    bool uclamp, vclamp;  // the clamp in 16-bit lanes
+};
+inline TexWraps tex_wraps(const Tex& t, const TexLevel& L) {
+    // REPEAT and REGION_REPEAT (a mask and bits not negative, no clamp):
+    // the wrap is the mask and the OR alone.
+    auto masked = [](s32 a, s32 o, s32 lo, s32 hi) { return a >= 0 && o >= 0 && lo == 0 && hi == 0x7fffffff; };
+    // CLAMP and REGION_CLAMP with the region the right way round (no mask,
+    // nothing ORed in, 0 <= lo <= hi < 32768): a bilinear pixel's two
+    // columns (or rows) are clamped together in 16-bit lanes. A coordinate
+    // beyond 16 bits saturates in the pack to a value on the same side of
+    // the region, so the clamp gives what wrap() gives; the results are not
+    // negative, so they widen to 32 bits with zeros.
+    auto clamp16 = [](s32 a, s32 o, s32 lo, s32 hi) {
+        return g_span_fast_on && a == -1 && o == 0 && lo <= hi && lo >= 0 && hi <= 32767;
+    };
+    return {masked(L.uand, L.uor, L.ulo, L.uhi), masked(L.vand, L.vor, L.vlo, L.vhi),
+            t.linear && clamp16(L.uand, L.uor, L.ulo, L.uhi), t.linear && clamp16(L.vand, L.vor, L.vlo, L.vhi)};
+}
+
 template <u32 TM>
-void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n, u64* out, TexCache* C) {
+void tex_pixels(const Tex& t, const TexLevel& L, const TexWraps& wr, Attr& a, const Attr& dx, int n, u64* out,
+                TexCache* C) {
     constexpr int N = CHUNK + 4;
     alignas(16) s32 uf[N], vf[N];
     const int n4 = (n + 3) & ~3;
@@ -563,27 +587,14 @@ void tex_pixels(const Tex& t, const TexLevel& L, Attr& a, const Attr& dx, int n,
                   uhi = _mm_set1_epi32(L.uhi);
     const __m128i vand = _mm_set1_epi32(L.vand), vor = _mm_set1_epi32(L.vor), vlo = _mm_set1_epi32(L.vlo),
                   vhi = _mm_set1_epi32(L.vhi);
-    // REPEAT and REGION_REPEAT (a mask and bits not negative, no clamp):
-    // the wrap is the mask and the OR alone.
-    auto masked = [](s32 a, s32 o, s32 lo, s32 hi) { return a >= 0 && o >= 0 && lo == 0 && hi == 0x7fffffff; };
-    const bool umask = masked(L.uand, L.uor, L.ulo, L.uhi), vmask = masked(L.vand, L.vor, L.vlo, L.vhi);
+    const bool umask = wr.umask, vmask = wr.vmask;
     auto wrap_u = [&](__m128i c) __attribute__((always_inline)) {
         return umask ? _mm_or_si128(_mm_and_si128(c, uand), uor) : wrap4(c, uand, uor, ulo, uhi);
     };
     auto wrap_v = [&](__m128i c) __attribute__((always_inline)) {
         return vmask ? _mm_or_si128(_mm_and_si128(c, vand), vor) : wrap4(c, vand, vor, vlo, vhi);
     };
-    // CLAMP and REGION_CLAMP with the region the right way round (no mask,
-    // nothing ORed in, 0 <= lo <= hi < 32768): a bilinear pixel's two
-    // columns (or rows) are clamped together in 16-bit lanes. A coordinate
-    // beyond 16 bits saturates in the pack to a value on the same side of
-    // the region, so the clamp gives what wrap() gives; the results are not
-    // negative, so they widen to 32 bits with zeros.
-    auto clamp16 = [](s32 a, s32 o, s32 lo, s32 hi) {
-        return g_span_fast_on && a == -1 && o == 0 && lo <= hi && lo >= 0 && hi <= 32767;
-    };
-    const bool uclamp = t.linear && clamp16(L.uand, L.uor, L.ulo, L.uhi);
-    const bool vclamp = t.linear && clamp16(L.vand, L.vor, L.vlo, L.vhi);
+    const bool uclamp = wr.uclamp, vclamp = wr.vclamp;
     // c and c + 1 clamped: c's in lanes 0-3, c + 1's in lanes 4-7.
     auto pair16 = [](__m128i c, __m128i lo, __m128i hi) __attribute__((always_inline)) {
         return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(c, _mm_sub_epi32(c, _mm_set1_epi32(-1))), lo), hi);
@@ -942,6 +953,8 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
     TexCache* cache = nullptr;
     if constexpr ((TM == TM_T4 || TM == TM_T8) && !RARE)
         if (!ahead && pairs && !tex_in_buffers) cache = tex_cache<TM>(t, L);
+    TexWraps wraps{};
+    if constexpr (TEX && TM != TM_GENERIC) wraps = tex_wraps(t, L);
 
     auto zclamp = [zmax](s64 az) { return az <= 0 ? 0u : (az >> 16) >= (s64)zmax ? zmax : (u32)(az >> 16); };
 
@@ -1196,7 +1209,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                             chunk_u(k, a, n, uf);
                             tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                         } else {
-                            tex_pixels<TM>(t, L, a, dx, n, txl, cache);
+                            tex_pixels<TM>(t, L, wraps, a, dx, n, txl, cache);
                         }
                     }
                     if (!shade && !fge && (!TEX || ahead)) return;
