@@ -519,8 +519,12 @@ void keep_taken() {
         int last = first;
         for (const auto& [a, v] : P.units) {
             const u32 page = a / PAGE_BYTES, o = a % PAGE_BYTES;
-            if (P.kept[last].page != page)
-                for (last = first; P.kept[last].page != page; ++last) {}
+            if (last >= P.kept_n || P.kept[last].page != page)
+                for (last = first; last < P.kept_n && P.kept[last].page != page; ++last) {}
+            if (last == P.kept_n) {  // a unit outside the transfer's pages: keep none of them
+                P.kept_n = first;
+                break;
+            }
             KeptPage& k = P.kept[last];
             std::memcpy(k.img + o, &v, ub);
             const u32 gi = o / 2;
