@@ -193,21 +193,21 @@ void futex_wait(std::atomic<u32>& a, u32 v) {
     syscall(SYS_futex, reinterpret_cast<u32*>(&a), FUTEX_WAIT_PRIVATE, v, nullptr, nullptr, 0);
 }
 
+// Wakes up to n sleepers of g, if it has any.
+void gate_wake(Gate& g, int n) {
+    if (g.sleepers.load(std::memory_order_seq_cst) != 0)
+        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, n, nullptr, nullptr, 0);
+}
 // Wakes the sleepers of g after a change its waiters look at (made before,
-// sequentially consistent).
-void gate_ring(Gate& g, int wake = INT_MAX) {
+// sequentially consistent). The bell's hand-overs wake one: each worker
+// woken wakes the next (gate_pass), so the ringer pays for one wake-up (on
+// this virtual machine each costs the waker microseconds of the kernel's
+// time) and the idle workers for the rest.
+void gate_ring(Gate& g, int n = INT_MAX) {
     g.v.fetch_add(1, std::memory_order_seq_cst);
-    if (g.sleepers.load(std::memory_order_seq_cst) != 0)
-        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, wake, nullptr, nullptr, 0);
+    gate_wake(g, n);
 }
-// The sleepers of a gate woken one by one, each by the one before: the
-// ringer pays for one wake-up (on this virtual machine each costs the waker
-// microseconds of the kernel's time), the idle workers for the rest.
-void gate_ring_one(Gate& g) { gate_ring(g, 1); }
-void gate_pass(Gate& g) {
-    if (g.sleepers.load(std::memory_order_seq_cst) != 0)
-        syscall(SYS_futex, reinterpret_cast<u32*>(&g.v), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
-}
+void gate_pass(Gate& g) { gate_wake(g, 1); }
 
 struct alignas(64) WorkerPos {
     std::atomic<u64> done{0};  // ring position up to which this worker has drawn
@@ -355,7 +355,7 @@ void publish(u64 h, bool wake = false) {
     if (wake || P.unwoken >= WAKE_PIXELS || h - P.woken_at >= WAKE_BYTES) {
         P.woken_at = h;
         P.unwoken = 0;
-        gate_ring_one(P.bell);
+        gate_ring(P.bell, 1);
     }
 }
 
