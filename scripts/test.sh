@@ -22,5 +22,9 @@ stamp "tests (sanitizer build)"
 ctest --test-dir build-check -j "$jobs" --output-on-failure
 stamp "GS tests (ThreadSanitizer build)"
 bash scripts/build.sh tsan test_gs
-TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} build-tsan/test_gs
+# Races need a second thread: the one-thread instances of the suites run at
+# several drawing-thread counts (Threads/*/0) and the upload tests that call
+# the transfer code directly start none, and the sanitizer build above ran
+# them already.
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} build-tsan/test_gs --gtest_filter='-Threads/*/0:GsTransferT4.*'
 stamp "done"
