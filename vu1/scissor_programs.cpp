@@ -37,36 +37,37 @@ constexpr ScissorSpec kScissor[7] = {
 constexpr f32 kScissorGrow = 1.003f;   // triangles are cut 0.3 % larger about their centroid
 constexpr u32 kListMax = 9;            // a polygon list holds 9 vertices (the last a copy of the first)
 
-f32 clamp255(f32 v) { return vu_fmin(v, 255.0f); }
-
 // FOG_CALC for a vertex with this q.
-u32 fog_word(const ScissorSpec& s, f32 q) {
+template <ScissorSpec S>
+u32 fog_word(f32 q) {
     if (vu1_work.entry_code == 1) return VU1_FOG_NONE;
-    if (s.fog == FOG_FIXED) return vu1_ldw(VU1_IN_FOG_WORD, 0);
-    if (s.fog == FOG_CURVE) return vu1_fog_curve(q);
+    if (S.fog == FOG_FIXED) return vu1_ldw(VU1_IN_FOG_WORD, 0);
+    if (S.fog == FOG_CURVE) return vu1_fog_curve(q);
     return VU1_FOG_NONE;
 }
 
 // The colour of one vertex (floats, clamped where the path clamps).
-void colour(const ScissorSpec& s, s32 code, const f32 n[3], const f32 col[4], f32 out[4]) {
-    if (s.colour == SC_BY_CODE && (code == 2 || code == 3)) {
-        f32 rows[3][4];
-        vu_load_rows(VU1_IN_LIGHT_NORMAL, 3, rows);
-        f32 diffuse[4];
-        vu1_diffuse(n, rows, VU1_IN_LIGHT_COLOUR, diffuse);
+template <ScissorSpec S>
+inline __m128 colour(s32 code, __m128 n, __m128 col, const Vu1LightRows& l, f32 scale) {
+    if (S.colour == SC_BY_CODE && (code == 2 || code == 3)) {
+        __m128 diffuse = vu1_diffuse4(n, l);
+        __m128 rgb, a;
         if (code == 2) {   // LAMBERT
-            for (int j = 0; j < 3; j++) out[j] = clamp255(vu_clamp(col[j] * diffuse[j]));
-            out[3] = clamp255(col[3]);
-            return;
+            rgb = vu_clamp255x4(vu_clamp4(_mm_mul_ps(col, diffuse)));
+            a = vu_clamp255x4(col);
+        } else {           // PHONG
+            __m128 hi = vu1_highlight4(n, l);
+            rgb = vu_clamp255x4(vu_clamp4(_mm_add_ps(vu_clamp255x4(hi), _mm_mul_ps(col, diffuse))));
+            a = vu_clamp255x4(diffuse);
         }
-        f32 hi[4];         // PHONG
-        vu1_highlight(n, hi);
-        for (int j = 0; j < 3; j++) out[j] = clamp255(vu_clamp(clamp255(hi[j]) + col[j] * diffuse[j]));
-        out[3] = clamp255(diffuse[3]);
-        return;
+        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        return _mm_or_ps(_mm_and_ps(xyz, rgb), _mm_andnot_ps(xyz, a));
     }
-    vu1_move16(out, col);   // CONSTANT
-    if (s.scale_alpha) out[3] = vu1_ldf(VU1_IN_FOG_WORD, 3);
+    if (S.scale_alpha) {   // CONSTANT, the colour scale as alpha
+        const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+        return _mm_or_ps(_mm_and_ps(xyz, col), _mm_andnot_ps(xyz, _mm_set1_ps(scale)));
+    }
+    return col;            // CONSTANT
 }
 
 struct ClipVertex {
@@ -127,7 +128,8 @@ u32 clip_pass(const ClipVertex* in, u32 m, ClipVertex* out, u32 p) {
 constexpr u32 kTagTextureBit = 1u << (51 - 32);
 u32 entry_tag_texture = kTagTextureBit;
 
-void DrawScissorPolygon(const ScissorSpec& s, const ClipVertex* poly, u32 m) {
+template <ScissorSpec S>
+void DrawScissorPolygon(const ClipVertex* poly, u32 m) {
     // The cut pieces are textured only when the strip they come from is:
     // an untextured strip's pieces would otherwise sample whatever texture
     // the GS holds from the last textured draw.
@@ -147,14 +149,15 @@ void DrawScissorPolygon(const ScissorSpec& s, const ClipVertex* poly, u32 m) {
         f32 st[3] = {v.tex[0] * q, v.tex[1] * q, v.tex[2] * q};
         u32 rgba[4];
         for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(v.col[j]));
-        vu1_put_vertex(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word(s, q));
+        vu1_put_vertex(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word<S>(q));
     }
     vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u | m);
     vu1_xgkick(VU1_SCISSOR_TAG);
 }
 
 // SCISSOR: cut the triangle of the history and send what is left.
-void SCISSOR(const ScissorSpec& s) {
+template <ScissorSpec S>
+void SCISSOR() {
     ClipVertex a[kListMax + 1], b[kListMax + 1];
     f32 m[4];
     for (int j = 0; j < 4; j++)
@@ -177,57 +180,74 @@ void SCISSOR(const ScissorSpec& s) {
         out = t;
     }
     if (count > VU1_SCISSOR_MAX_POLY) return;   // cannot happen with a convex polygon
-    DrawScissorPolygon(s, in, count);
+    DrawScissorPolygon<S>(in, count);
 }
 
-void geometry(const ScissorSpec& s, u32 prog, u32 top, s32 code, u32 n) {
+template <ScissorSpec S>
+void geometry(u32 top, s32 code, u32 n) {
     u32 out = top + VU1_OUT_OFFSET;
     vu1_copy_qw(out, top + 1);
     entry_tag_texture = vu1_ldw(top + 1, 1) & kTagTextureBit;
-    f32 local_screen[4][4], local_clip[4][4];
-    vu_load_rows(VU1_IN_LOCAL_SCREEN, 4, local_screen);
-    vu_load_rows(VU1_IN_LOCAL_CLIP, 4, local_clip);
+    __m128 ls[4], lc[4];
+    for (u32 r = 0; r < 4; r++) {
+        ls[r] = vu1_ldq(VU1_IN_LOCAL_SCREEN + r);
+        lc[r] = vu1_ldq(VU1_IN_LOCAL_CLIP + r);
+    }
+    Vu1LightRows l;
+    if (S.colour == SC_BY_CODE && (code == 2 || code == 3))
+        vu1_load_light_rows(reinterpret_cast<const f32*>(vu1_qw(VU1_IN_LIGHT_NORMAL)), l);
+    const f32 scale = vu1_ldf(VU1_IN_FOG_WORD, 3);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     for (u32 i = 0; i < n; i++) {
         u32 v = top + 2 + 4 * i;
-        f32 pos[4], nrm[4], col[4], tex[4];
-        vu1_ldv(v, pos);
-        vu1_ldv(v + 1, nrm);
-        vu1_ldv(v + 2, col);
-        vu1_ldv(v + 3, tex);
+        __m128 pos = vu1_ldq(v);
+        __m128 nrm = vu1_ldq(v + 1);
+        __m128 col = vu1_ldq(v + 2);
+        __m128 tex = vu1_ldq(v + 3);
         u32 flag = vu1_ldw(v, 3);
 
         Vu1Vertex& h = vu1_push();   // every field written below
-        vu_mul_point(pos, 1.0f, local_screen, h.scr);
-        f32 q = vu_div(1.0f, h.scr[3]);
-        for (int j = 0; j < 4; j++) h.scr[j] = vu_clamp(h.scr[j] * q);
-        vu_mul_point(pos, 1.0f, local_clip, h.clip);
-        h.out = vu1_outside(h.clip);
-        vu1_move16(h.tex, tex);
-        colour(s, code, nrm, col, h.col);
-        f32 st[3] = {tex[0] * q, tex[1] * q, tex[2] * q};
-        u32 rgba[4];
-        for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(h.col[j]));
-        u32 fog = fog_word(s, q);
+        __m128 scr = vu_mul_point4(pos, one, ls);
+        f32 q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(scr)));
+        __m128 qv = _mm_set1_ps(q);
+        scr = vu_clamp4(_mm_mul_ps(scr, qv));
+        _mm_storeu_ps(h.scr, scr);
+        __m128 clip = vu_mul_point4(pos, one, lc);
+        _mm_storeu_ps(h.clip, clip);
+        h.out = vu1_outside4(clip);
+        _mm_storeu_ps(h.tex, tex);
+        __m128 c = colour<S>(code, nrm, col, l, scale);
+        _mm_storeu_ps(h.col, c);
+        __m128 st = _mm_and_ps(vu_clamp4(_mm_mul_ps(tex, qv)), xyz);
+        __m128i rgba = vu_ftoi4x(c);
+        u32 fog = fog_word<S>(q);
 
         u32 kick;
         if (flag != 0) {
             kick = flag;
-        } else if (!vu1_hist(0).out && !vu1_hist(1).out && !vu1_hist(2).out) {
-            kick = s.backface ? BACK_CLIP(nrm[3]) : 0;
+        } else if (!vu1_hist(0).out && !vu1_hist(1).out && !h.out) {
+            kick = S.backface ? BACK_CLIP(_mm_cvtss_f32(vu_lane<3>(nrm))) : 0;
         } else {
             bool all_beyond = false;
             for (u32 p = 0; p < 5 && !all_beyond; p++)
-                all_beyond = beyond(vu1_hist(0).clip, p) && beyond(vu1_hist(1).clip, p) && beyond(vu1_hist(2).clip, p);
-            if (!all_beyond) SCISSOR(s);   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
+                all_beyond = beyond(vu1_hist(0).clip, p) && beyond(vu1_hist(1).clip, p) && beyond(h.clip, p);
+            if (!all_beyond) SCISSOR<S>();   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
             kick = VU1_NO_KICK;
         }
-        vu1_put_vertex(out + 1 + 3 * i, st, rgba, h.scr, kick | fog);
+        // The output vertex: ST, RGBAQ, XYZF2.
+        u32 o = out + 1 + 3 * i;
+        vu1_stq(o, st);
+        vu1_stqi(o + 1, rgba);
+        __m128i xyzf = vu_ftoi4x(_mm_mul_ps(scr, _mm_set1_ps(16.0f)));
+        vu1_stqi(o + 2, _mm_or_si128(_mm_and_si128(xyzf, _mm_castps_si128(xyz)), _mm_setr_epi32(0, 0, 0, s32(kick | fog))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(vu1_work.last_rgba), rgba);
     }
-    (void)prog;
     vu1_xgkick(out);
 }
 
-void entry(const ScissorSpec& s, u32 prog, u32 top) {
+template <ScissorSpec S>
+void entry(u32 prog, u32 top) {
     s32 code = s16(vu1_ldw(top, 1) & 0xffff);
     u32 n = vu1_ldw(top + 1, 0) & 0x7fff;
     vu1_work.entry_code = code;
@@ -235,7 +255,7 @@ void entry(const ScissorSpec& s, u32 prog, u32 top) {
         MATERIAL01(top);
         return;
     }
-    if (code == 0 || (s.colour == SC_BY_CODE && code >= 5)) {
+    if (code == 0 || (S.colour == SC_BY_CODE && code >= 5)) {
         MATERIAL00(top);
         return;
     }
@@ -245,23 +265,24 @@ void entry(const ScissorSpec& s, u32 prog, u32 top) {
                0x8000 + prog, n, VU1_MAX_VERTICES);
         return;
     }
-    geometry(s, prog, top, code, n);
+    geometry<S>(top, code, n);
 }
 
-void run(u32 prog, u32 start) {
+template <u32 Prog>
+void run(u32 start) {
     if (start == VU1_CALL) {
         vu1_work.save_ptr = 1024;
         return;
     }
-    entry(kScissor[prog], prog, vu1_xtop());
+    entry<kScissor[Prog]>(Prog, vu1_xtop());
 }
 
 }  // namespace
 
-void vu1_mc1000(u32 start) { run(0, start); }
-void vu1_mc1001(u32 start) { run(1, start); }
-void vu1_mc1002(u32 start) { run(2, start); }
-void vu1_mc1003(u32 start) { run(3, start); }
-void vu1_mc1004(u32 start) { run(4, start); }
-void vu1_mc1005(u32 start) { run(5, start); }
-void vu1_mc1006(u32 start) { run(6, start); }
+void vu1_mc1000(u32 start) { run<0>(start); }
+void vu1_mc1001(u32 start) { run<1>(start); }
+void vu1_mc1002(u32 start) { run<2>(start); }
+void vu1_mc1003(u32 start) { run<3>(start); }
+void vu1_mc1004(u32 start) { run<4>(start); }
+void vu1_mc1005(u32 start) { run<5>(start); }
+void vu1_mc1006(u32 start) { run<6>(start); }

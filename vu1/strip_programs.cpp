@@ -32,89 +32,97 @@ constexpr StripSpec kStrip[5] = {
     {STRIP_LAMBERT, FOG_NONE, false},
 };
 
-f32 clamp255(f32 v) { return vu_fmin(v, 255.0f); }
-
 // The set-up step: the constants held for the whole part.
-void setup(const StripSpec& s) {
+template <StripSpec S>
+void setup() {
     Vu1Work& w = vu1_work;
     vu_load_rows(VU1_IN_LOCAL_SCREEN, 4, w.local_screen);
     vu_load_rows(VU1_IN_LIGHT_NORMAL, 3, w.light_normal);
-    if (s.kind == STRIP_BY_CODE) vu_load_rows(VU1_IN_POINT_LIGHT, 3, w.point_light);
+    if (S.kind == STRIP_BY_CODE) vu_load_rows(VU1_IN_POINT_LIGHT, 3, w.point_light);
     w.colour_scale = vu1_ldf(VU1_IN_FOG_WORD, 3);
 }
 
-// RGB of one vertex by the program's colour path.
-void colour(const StripSpec& s, s32 code, const f32 pos[3], const f32 n[3], const f32 col[4], f32 rgb[3]) {
-    if (s.kind == STRIP_VERTEX) {
-        for (int j = 0; j < 3; j++) rgb[j] = col[j];
-        return;
-    }
-    f32 diffuse[4];
-    if (s.kind == STRIP_LAMBERT) {   // RGBA_LAMBERT, no point light
-        vu1_diffuse(n, vu1_work.light_normal, VU1_IN_LIGHT_COLOUR, diffuse);
-        for (int j = 0; j < 3; j++) rgb[j] = vu_clamp(col[j] * diffuse[j]);
-        return;
-    }
-    f32 point[3];
-    RGBA_POINTL(pos, n, point);
-    if (code == 2 || code == 3) {    // RGBA_LAMBERT / RGBA_PHONG
-        vu1_diffuse(n, vu1_work.light_normal, VU1_IN_LIGHT_COLOUR, diffuse);
-        f32 hi[4] = {0, 0, 0, 0};
-        if (code == 3) vu1_highlight(n, hi);
-        for (int j = 0; j < 3; j++) rgb[j] = vu_clamp(col[j] * diffuse[j] + hi[j] + point[j]);
-        return;
-    }
-    for (int j = 0; j < 3; j++) rgb[j] = vu_clamp(col[j] + point[j]);   // RGBA_CONSTANT
+// RGBA_POINTL: the point light's three colour lanes (the fourth is zero).
+inline __m128 point_light4(__m128 pos, __m128 n) {
+    const f32(*pl)[4] = vu1_work.point_light;
+    f32 p3[4], n3[4];
+    _mm_storeu_ps(p3, pos);
+    _mm_storeu_ps(n3, n);
+    f32 v[3] = {pl[0][0] - p3[0], pl[0][1] - p3[1], pl[0][2] - p3[2]};
+    f32 vn = v[0] * n3[0] + v[1] * n3[1] + v[2] * n3[2];
+    f32 vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    f32 p = vu_clamp(pl[2][0] * vu_div(vn, vv));
+    if (!(p > 0.0f)) p = 0.0f;
+    return vu_clamp4(_mm_mul_ps(_mm_set1_ps(p), _mm_setr_ps(pl[1][0], pl[1][1], pl[1][2], 0.0f)));
 }
 
-void geometry(const StripSpec& s, u32 prog, u32 top, s32 code, u32 n) {
+// RGB of one vertex by the program's colour path, in lanes 0 to 2 (lane 3
+// is not used).
+template <StripSpec S>
+inline __m128 colour(s32 code, __m128 pos, __m128 n, __m128 col, const Vu1LightRows& l) {
+    if (S.kind == STRIP_VERTEX) return col;
+    if (S.kind == STRIP_LAMBERT) return vu_clamp4(_mm_mul_ps(col, vu1_diffuse4(n, l)));   // no point light
+    __m128 point = point_light4(pos, n);
+    if (code == 2 || code == 3) {    // RGBA_LAMBERT / RGBA_PHONG
+        __m128 lit = _mm_mul_ps(col, vu1_diffuse4(n, l));
+        __m128 hi = code == 3 ? vu1_highlight4(n, l) : _mm_setzero_ps();
+        return vu_clamp4(_mm_add_ps(_mm_add_ps(lit, hi), point));
+    }
+    return vu_clamp4(_mm_add_ps(col, point));   // RGBA_CONSTANT
+}
+
+template <StripSpec S>
+void geometry(u32 top, s32 code, u32 n) {
     Vu1Work& w = vu1_work;
     u32 out = top + VU1_OUT_OFFSET;
     vu1_copy_qw(out, top + 1);
-    f32 local_clip[4][4];
-    vu_load_rows(VU1_IN_LOCAL_CLIP, 4, local_clip);
+    __m128 ls[4], lc[4];
+    for (u32 r = 0; r < 4; r++) {
+        ls[r] = _mm_loadu_ps(w.local_screen[r]);
+        lc[r] = vu1_ldq(VU1_IN_LOCAL_CLIP + r);
+    }
+    Vu1LightRows l;
+    if (S.kind != STRIP_VERTEX) vu1_load_light_rows(&w.light_normal[0][0], l);
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    // The alpha is the colour scale, the same for every vertex.
+    const s32 alpha = S.kind == STRIP_VERTEX ? vu_ftoi(w.colour_scale) : vu_ftoi(vu_fmin(w.colour_scale, 255.0f));
+    u32 fog = VU1_FOG_NONE;
+    if (S.fog == FOG_FIXED && code != 1) fog = vu1_ldw(VU1_IN_FOG_WORD, 0);
     for (u32 i = 0; i < n; i++) {
         u32 v = top + 2 + 4 * i;
-        f32 pos[4], nrm[4], col[4], tex[4];
-        vu1_ldv(v, pos);
-        vu1_ldv(v + 1, nrm);
-        vu1_ldv(v + 2, col);
-        vu1_ldv(v + 3, tex);
+        __m128 pos = vu1_ldq(v);
+        __m128 nrm = vu1_ldq(v + 1);
+        __m128 col = vu1_ldq(v + 2);
+        __m128 tex = vu1_ldq(v + 3);
         u32 flag = vu1_ldw(v, 3);
 
-        Vu1Vertex& h = vu1_push();   // every field written below (the colour's after the light)
-        vu_mul_point(pos, 1.0f, w.local_screen, h.scr);
-        f32 q = vu_div(1.0f, h.scr[3]);
-        for (int j = 0; j < 4; j++) h.scr[j] = vu_clamp(h.scr[j] * q);
-        vu_mul_point(pos, 1.0f, local_clip, h.clip);
-        h.out = vu1_outside(h.clip);
-        vu1_move16(h.tex, tex);
-        f32 st[3] = {tex[0] * q, tex[1] * q, tex[2] * q};
+        Vu1Vertex& h = vu1_push();   // every field written below
+        __m128 scr = vu_mul_point4(pos, one, ls);
+        f32 q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(scr)));
+        __m128 qv = _mm_set1_ps(q);
+        scr = vu_clamp4(_mm_mul_ps(scr, qv));
+        _mm_storeu_ps(h.scr, scr);
+        __m128 clip = vu_mul_point4(pos, one, lc);
+        _mm_storeu_ps(h.clip, clip);
+        h.out = vu1_outside4(clip);
+        _mm_storeu_ps(h.tex, tex);
+        __m128 st = _mm_and_ps(vu_clamp4(_mm_mul_ps(tex, qv)), xyz);
 
         // Colour and alpha.
-        f32 rgb[3];
-        colour(s, code, pos, nrm, col, rgb);
-        u32 rgba[4];
-        if (s.kind == STRIP_VERTEX) {
-            for (int j = 0; j < 3; j++) rgba[j] = u32(vu_ftoi(rgb[j]));
-            rgba[3] = u32(vu_ftoi(w.colour_scale));
-        } else {
-            for (int j = 0; j < 3; j++) rgba[j] = u32(vu_ftoi(clamp255(rgb[j])));
-            rgba[3] = u32(vu_ftoi(clamp255(w.colour_scale)));
-        }
-        std::memcpy(h.col, rgb, 12);
-        h.col[3] = 0.0f;
+        __m128 rgb = colour<S>(code, pos, nrm, col, l);
+        __m128i rgba = vu_ftoi4x(S.kind == STRIP_VERTEX ? rgb : vu_clamp255x4(rgb));
+        rgba = _mm_or_si128(_mm_and_si128(rgba, _mm_castps_si128(xyz)), _mm_setr_epi32(0, 0, 0, alpha));
+        _mm_storeu_ps(h.col, _mm_and_ps(rgb, xyz));
 
         // FOG_CALC.
-        u32 fog = VU1_FOG_NONE;
-        if (s.fog == FOG_FIXED && code != 1) fog = vu1_ldw(VU1_IN_FOG_WORD, 0);
-        if (s.fog == FOG_CURVE && code != 1) fog = vu1_fog_curve(q);
+        if (S.fog == FOG_CURVE && code != 1) fog = vu1_fog_curve(q);
 
         // The kick decision.
         bool out0 = vu1_hist(0).out, out1 = vu1_hist(1).out, out2 = h.out;
         u32 fourth;
-        if (s.conti && out2) {   // CONTI: no colour, no fog
-            vu1_move16(rgba, w.last_rgba);
+        if (S.conti && out2) {   // CONTI: no colour, no fog
+            rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.last_rgba));
             fourth = VU1_NO_KICK;
         } else {
             u32 kick;
@@ -122,20 +130,26 @@ void geometry(const StripSpec& s, u32 prog, u32 top, s32 code, u32 n) {
                 kick = VU1_NO_KICK;
             else if (flag != 0)
                 kick = flag;
-            else if (s.kind == STRIP_BY_CODE)
-                kick = BACK_CLIP(nrm[3]);
+            else if (S.kind == STRIP_BY_CODE)
+                kick = BACK_CLIP(_mm_cvtss_f32(vu_lane<3>(nrm)));
             else
                 kick = 0;
             fourth = kick | fog;
         }
-        vu1_put_vertex(out + 1 + 3 * i, st, rgba, h.scr, fourth);
+        // The output vertex: ST, RGBAQ, XYZF2.
+        u32 o = out + 1 + 3 * i;
+        vu1_stq(o, st);
+        vu1_stqi(o + 1, rgba);
+        __m128i xyzf = vu_ftoi4x(_mm_mul_ps(scr, _mm_set1_ps(16.0f)));
+        vu1_stqi(o + 2, _mm_or_si128(_mm_and_si128(xyzf, _mm_castps_si128(xyz)), _mm_setr_epi32(0, 0, 0, s32(fourth))));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(w.last_rgba), rgba);
     }
-    (void)prog;
     vu1_xgkick(out);
 }
 
 // The entry step (START): one entry of the buffer the VIF filled last.
-void entry(const StripSpec& s, u32 prog, u32 top) {
+template <StripSpec S>
+void entry(u32 prog, u32 top) {
     s32 code = s16(vu1_ldw(top, 1) & 0xffff);
     u32 n = vu1_ldw(top + 1, 0) & 0x7fff;
     vu1_work.entry_code = code;
@@ -153,21 +167,22 @@ void entry(const StripSpec& s, u32 prog, u32 top) {
                VU1_MAX_VERTICES);
         return;
     }
-    geometry(s, prog, top, code, n);
+    geometry<S>(top, code, n);
 }
 
-void run(u32 prog, u32 start) {
-    const StripSpec& s = kStrip[prog];
+template <u32 Prog>
+void run(u32 start) {
+    constexpr StripSpec S = kStrip[Prog];
     if (start == VU1_CALL)
-        setup(s);
+        setup<S>();
     else
-        entry(s, prog, vu1_xtop());
+        entry<S>(Prog, vu1_xtop());
 }
 
 }  // namespace
 
-void vu1_mc0000(u32 start) { run(0, start); }
-void vu1_mc0001(u32 start) { run(1, start); }
-void vu1_mc0002(u32 start) { run(2, start); }
-void vu1_mc0003(u32 start) { run(3, start); }
-void vu1_mc0004(u32 start) { run(4, start); }
+void vu1_mc0000(u32 start) { run<0>(start); }
+void vu1_mc0001(u32 start) { run<1>(start); }
+void vu1_mc0002(u32 start) { run<2>(start); }
+void vu1_mc0003(u32 start) { run<3>(start); }
+void vu1_mc0004(u32 start) { run<4>(start); }

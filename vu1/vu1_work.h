@@ -16,8 +16,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <emmintrin.h>
 
 #include "platform/types.h"
+#include "platform/vu1.h"
 
 // Input block qwords.
 constexpr u32 VU1_IN_LOCAL_SCREEN = 0;
@@ -100,12 +102,87 @@ inline f32 vu_div(f32 a, f32 b) {
 inline void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]) {
     for (int j = 0; j < 4; j++) out[j] = vu_clamp(v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + w * m[3][j]);
 }
+// ---- the same operations four lanes at a time ------------------------------
+// Each lane is the single-precision operation of the scalar form above, in
+// the same order, so every lane gives the scalar form's bits.
+inline __m128 vu_clamp4(__m128 v) {
+    __m128i b = _mm_castps_si128(v);
+    __m128i inf = _mm_cmpeq_epi32(_mm_and_si128(b, _mm_set1_epi32(0x7fffffff)), _mm_set1_epi32(0x7f800000));
+    return _mm_castsi128_ps(_mm_add_epi32(b, inf));   // the mask is -1 on an infinity
+}
+template <int K>
+inline __m128 vu_lane(__m128 v) {
+    return _mm_shuffle_ps(v, v, _MM_SHUFFLE(K, K, K, K));
+}
+// v.x row 0 + v.y row 1 + v.z row 2 + w row 3, summed left to right, clamped.
+inline __m128 vu_mul_point4(__m128 v, __m128 w, const __m128 m[4]) {
+    __m128 s = _mm_add_ps(_mm_mul_ps(vu_lane<0>(v), m[0]), _mm_mul_ps(vu_lane<1>(v), m[1]));
+    s = _mm_add_ps(s, _mm_mul_ps(vu_lane<2>(v), m[2]));
+    return vu_clamp4(_mm_add_ps(s, _mm_mul_ps(w, m[3])));
+}
+// vu_ftoi in each lane: the conversion gives 0x80000000 for a NaN and for
+// anything out of range; those with the sign bit clear become INT32_MAX.
+inline __m128i vu_ftoi4x(__m128 f) {
+    __m128i r = _mm_cvttps_epi32(f);
+    __m128i bad = _mm_cmpeq_epi32(r, _mm_set1_epi32(INT32_MIN));
+    __m128i neg = _mm_srai_epi32(_mm_castps_si128(f), 31);
+    return _mm_xor_si128(r, _mm_andnot_si128(neg, bad));
+}
+// vu_fmin(v, 255) in each lane: the smaller of two ordered values, 255 for a
+// NaN or for 255 itself (minps gives its second operand then).
+inline __m128 vu_clamp255x4(__m128 v) { return _mm_min_ps(v, _mm_set1_ps(255.0f)); }
+// Outside the view volume: |x|, |y| or |z| above |w|.
+inline bool vu1_outside4(__m128 c) {
+    __m128 a = _mm_andnot_ps(_mm_set1_ps(-0.0f), c);
+    return (_mm_movemask_ps(_mm_cmpgt_ps(a, vu_lane<3>(a))) & 7) != 0;
+}
+inline __m128 vu1_ldq(u32 qaddr) { return _mm_load_ps(reinterpret_cast<const f32*>(vu1_qw(qaddr))); }
+inline __m128i vu1_ldqi(u32 qaddr) { return _mm_load_si128(reinterpret_cast<const __m128i*>(vu1_qw(qaddr))); }
+inline void vu1_stq(u32 qaddr, __m128 v) { _mm_store_ps(reinterpret_cast<f32*>(vu1_qw(qaddr)), v); }
+inline void vu1_stqi(u32 qaddr, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(vu1_qw(qaddr)), v); }
+
 // Load a matrix of rows rows from data memory.
 void vu_load_rows(u32 qaddr, u32 rows, f32 (*m)[4]);
 
+// The light rows of the input block, loaded once an entry for the four-lane
+// light terms below.
+struct Vu1LightRows {
+    __m128 normal[3];      // VU1_IN_LIGHT_NORMAL
+    __m128 colour[4];      // VU1_IN_LIGHT_COLOUR
+    __m128 hi_normal[3];   // VU1_IN_HILIGHT_NORMAL
+    __m128 hi_colour[4];   // VU1_IN_HILIGHT_COLOUR
+    __m128 material;       // the kept material qword (x, y, z colour)
+};
+// normal_rows: the three light-normal rows (the strip programs keep theirs
+// from the set-up step, the scissor programs read data memory).
+void vu1_load_light_rows(const f32* normal_rows, Vu1LightRows& l);
+// n.x row 0 + n.y row 1 + n.z row 2 + (0, 0, 0, 1), each lane at least +0.
+inline __m128 vu1_light_terms4(__m128 n, const __m128 rows[3]) {
+    __m128 s = _mm_add_ps(_mm_mul_ps(vu_lane<0>(n), rows[0]), _mm_mul_ps(vu_lane<1>(n), rows[1]));
+    s = _mm_add_ps(s, _mm_mul_ps(vu_lane<2>(n), rows[2]));
+    s = _mm_add_ps(s, _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
+    return _mm_and_ps(s, _mm_cmpgt_ps(s, _mm_setzero_ps()));
+}
+// The diffuse term: the light terms times the four light colour rows.
+inline __m128 vu1_diffuse4(__m128 n, const Vu1LightRows& l) {
+    __m128 t = vu1_light_terms4(n, l.normal);
+    return vu_mul_point4(t, vu_lane<3>(t), l.colour);
+}
+// The highlight: the highlight pair's terms squared k times (k the material's
+// power), times its colour rows, x, y and z times the material colour (the
+// fourth lane is the colour sum's).
+inline __m128 vu1_highlight4(__m128 n, const Vu1LightRows& l) {
+    __m128 t = vu1_light_terms4(n, l.hi_normal);
+    s32 k = s32(vu1_work.material[3]);
+    s32 times = k < 0 ? 0 : (k > 64 ? 64 : k);
+    for (s32 i = 0; i < times; i++) t = vu_clamp4(_mm_mul_ps(t, t));
+    __m128 c = vu_mul_point4(t, vu_lane<3>(t), l.hi_colour);
+    __m128 m = vu_clamp4(_mm_mul_ps(c, l.material));
+    __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    return _mm_or_ps(_mm_and_ps(xyz, m), _mm_andnot_ps(xyz, c));
+}
+
 // ---- pieces shared by the programs ------------------------------------------
-// Outside the view volume: |x|, |y| or |z| above |w|.
-bool vu1_outside(const f32 c[4]);
 // The history's vertex k, 0 the oldest and 2 the newest.
 inline Vu1Vertex& vu1_hist(u32 k) { return vu1_work.hist[(vu1_work.newest + 1 + k) % 3]; }
 // Drop the oldest vertex of the history and hand back its slot as the newest,
@@ -116,13 +193,22 @@ inline Vu1Vertex& vu1_push() {
 }
 // The back-face test over the history: VU1_NO_KICK when the triangle ending
 // at the newest vertex faces away (d times the winding sign below zero).
-u32 BACK_CLIP(f32 winding);
-// Light terms.
-void vu1_diffuse(const f32 n[3], const f32 normal_rows[3][4], u32 colour_qaddr, f32 out[4]);
-void vu1_highlight(const f32 n[3], f32 out[4]);
-void RGBA_POINTL(const f32 pos[3], const f32 n[3], f32 out[3]);
+inline u32 BACK_CLIP(f32 winding) {
+    const f32* a = vu1_hist(0).scr;
+    const f32* b = vu1_hist(1).scr;
+    const f32* c = vu1_hist(2).scr;
+    f32 d = (c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0]);
+    return d * winding < 0.0f ? VU1_NO_KICK : 0;
+}
 // The fog curve of qword 29 at q, as a fog word.
-u32 vu1_fog_curve(f32 q);
+inline u32 vu1_fog_curve(f32 q) {
+    f32 c[4];
+    vu1_ldv(VU1_IN_FOG_CURVE, c);
+    f32 f = vu_clamp(c[0] + vu_clamp(c[1] * q));
+    f = vu_fmin(f, c[3]);
+    f = vu_fmax(f, c[2]);
+    return u32(vu_ftoi4(f));
+}
 // Copy the tag and the 4 (MATERIAL00) or 6 (MATERIAL01) register qwords of a
 // textured entry to the output, keep its material qword, kick.
 void MATERIAL00(u32 top);
