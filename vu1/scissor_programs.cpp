@@ -48,7 +48,8 @@ u32 fog_word(f32 q) {
 
 // The colour of one vertex (floats, clamped where the path clamps).
 template <ScissorSpec S>
-inline __m128 colour(s32 code, __m128 n, __m128 col, const Vu1LightRows& l, f32 scale) {
+__attribute__((always_inline)) inline __m128 colour(s32 code, __m128 n, __m128 col, const Vu1LightRows& l,
+                                                    f32 scale) {
     if (S.colour == SC_BY_CODE && (code == 2 || code == 3)) {
         __m128 diffuse = vu1_diffuse4(n, l);
         __m128 rgb, a;
@@ -235,13 +236,7 @@ void geometry(u32 top, s32 code, u32 n) {
             if (!all_beyond) SCISSOR<S>();   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
             kick = VU1_NO_KICK;
         }
-        // The output vertex: ST, RGBAQ, XYZF2.
-        u32 o = out + 1 + 3 * i;
-        vu1_stq(o, st);
-        vu1_stqi(o + 1, rgba);
-        __m128i xyzf = vu_ftoi4x(_mm_mul_ps(scr, _mm_set1_ps(16.0f)));
-        vu1_stqi(o + 2, _mm_or_si128(_mm_and_si128(xyzf, _mm_castps_si128(xyz)), _mm_setr_epi32(0, 0, 0, s32(kick | fog))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(vu1_work.last_rgba), rgba);
+        vu1_put_vertex4(out + 1 + 3 * i, st, rgba, scr, kick | fog);
     }
     vu1_xgkick(out);
 }

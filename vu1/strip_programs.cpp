@@ -43,7 +43,7 @@ void setup() {
 }
 
 // RGBA_POINTL: the point light's three colour lanes (the fourth is zero).
-inline __m128 point_light4(__m128 pos, __m128 n) {
+__attribute__((always_inline)) inline __m128 point_light4(__m128 pos, __m128 n) {
     const f32(*pl)[4] = vu1_work.point_light;
     f32 p3[4], n3[4];
     _mm_storeu_ps(p3, pos);
@@ -59,7 +59,8 @@ inline __m128 point_light4(__m128 pos, __m128 n) {
 // RGB of one vertex by the program's colour path, in lanes 0 to 2 (lane 3
 // is not used).
 template <StripSpec S>
-inline __m128 colour(s32 code, __m128 pos, __m128 n, __m128 col, const Vu1LightRows& l) {
+__attribute__((always_inline)) inline __m128 colour(s32 code, __m128 pos, __m128 n, __m128 col,
+                                                    const Vu1LightRows& l) {
     if (S.kind == STRIP_VERTEX) return col;
     if (S.kind == STRIP_LAMBERT) return vu_clamp4(_mm_mul_ps(col, vu1_diffuse4(n, l)));   // no point light
     __m128 point = point_light4(pos, n);
@@ -136,13 +137,7 @@ void geometry(u32 top, s32 code, u32 n) {
                 kick = 0;
             fourth = kick | fog;
         }
-        // The output vertex: ST, RGBAQ, XYZF2.
-        u32 o = out + 1 + 3 * i;
-        vu1_stq(o, st);
-        vu1_stqi(o + 1, rgba);
-        __m128i xyzf = vu_ftoi4x(_mm_mul_ps(scr, _mm_set1_ps(16.0f)));
-        vu1_stqi(o + 2, _mm_or_si128(_mm_and_si128(xyzf, _mm_castps_si128(xyz)), _mm_setr_epi32(0, 0, 0, s32(fourth))));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(w.last_rgba), rgba);
+        vu1_put_vertex4(out + 1 + 3 * i, st, rgba, scr, fourth);
     }
     vu1_xgkick(out);
 }

@@ -213,5 +213,16 @@ inline u32 vu1_fog_curve(f32 q) {
 // textured entry to the output, keep its material qword, kick.
 void MATERIAL00(u32 top);
 void MATERIAL01(u32 top);
+// Write one output vertex (ST, RGBAQ, XYZF2) at qaddr from its lanes: st
+// already clamped with its fourth lane zero, rgba the colour words, scr the
+// screen position (x, y, z to 12.4 fixed point), fourth the XYZF2 fourth word.
+inline void vu1_put_vertex4(u32 qaddr, __m128 st, __m128i rgba, __m128 scr, u32 fourth) {
+    const __m128i xyz = _mm_setr_epi32(-1, -1, -1, 0);
+    __m128i xyzf = _mm_and_si128(vu_ftoi4x(_mm_mul_ps(scr, _mm_set1_ps(16.0f))), xyz);
+    vu1_stq(qaddr, st);
+    vu1_stqi(qaddr + 1, rgba);
+    vu1_stqi(qaddr + 2, _mm_or_si128(xyzf, _mm_setr_epi32(0, 0, 0, s32(fourth))));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(vu1_work.last_rgba), rgba);
+}
 // Write one output vertex (ST, RGBAQ, XYZF2) at qaddr.
 void vu1_put_vertex(u32 qaddr, const f32 st[3], const u32 rgba[4], const f32 scr[4], u32 fourth);

@@ -135,7 +135,8 @@ std::vector<InV> vertex_table() {
     v = add(85, 75, 15);
     v->nx = kDenorm, v->ny = 0, v->nz = 0;
     // A long inside run, so one entry holds many vertices.
-    for (int i = 0; i < 30; i++) add(f32(i * 4 - 60), f32((i & 1) * 30 - 15), f32(i * 2 - 30), 0, (i & 2) ? 1.0f : -1.0f);
+    for (int i = 0; i < 30; i++)
+        add(f32(i * 4 - 60), f32((i & 1) * 30 - 15), f32(i * 2 - 30), 0, (i & 2) ? 1.0f : -1.0f);
     return t;
 }
 
