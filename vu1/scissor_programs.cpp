@@ -39,10 +39,10 @@ constexpr u32 kListMax = 9;            // a polygon list holds 9 vertices (the l
 
 // FOG_CALC for a vertex with this q.
 template <ScissorSpec S>
-u32 fog_word(f32 q) {
-    if (vu1_work.entry_code == 1) return VU1_FOG_NONE;
+u32 fog_word(bool fogged, const Vu1FogCurve& curve, f32 q) {
+    if (!fogged) return VU1_FOG_NONE;   // entry code 1
     if (S.fog == FOG_FIXED) return vu1_ldw(VU1_IN_FOG_WORD, 0);
-    if (S.fog == FOG_CURVE) return vu1_fog_curve(q);
+    if (S.fog == FOG_CURVE) return vu1_fog_curve(curve, q);
     return VU1_FOG_NONE;
 }
 
@@ -139,6 +139,8 @@ void DrawScissorPolygon(const ClipVertex* poly, u32 m) {
     u32 tag = vu1_ldw(VU1_SCISSOR_TAG, 0) & ~0x7fffu;
     vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u);
     vu1_xgkick(VU1_SCISSOR_TAG);
+    const bool fogged = vu1_work.entry_code != 1;
+    const Vu1FogCurve curve = vu1_fog_curve_load();
     f32 clip_screen[4][4];
     vu_load_rows(VU1_IN_CLIP_SCREEN, 4, clip_screen);
     for (u32 i = 0; i < m; i++) {
@@ -150,7 +152,7 @@ void DrawScissorPolygon(const ClipVertex* poly, u32 m) {
         f32 st[3] = {v.tex[0] * q, v.tex[1] * q, v.tex[2] * q};
         u32 rgba[4];
         for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(v.col[j]));
-        vu1_put_vertex(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word<S>(q));
+        vu1_put_vertex(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word<S>(fogged, curve, q));
     }
     vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u | m);
     vu1_xgkick(VU1_SCISSOR_TAG);
@@ -198,6 +200,8 @@ void geometry(u32 top, s32 code, u32 n) {
     if (S.colour == SC_BY_CODE && (code == 2 || code == 3))
         vu1_load_light_rows(reinterpret_cast<const f32*>(vu1_qw(VU1_IN_LIGHT_NORMAL)), l);
     const f32 scale = vu1_ldf(VU1_IN_FOG_WORD, 3);
+    const bool fogged = code != 1;
+    const Vu1FogCurve curve = vu1_fog_curve_load();
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     for (u32 i = 0; i < n; i++) {
@@ -222,7 +226,7 @@ void geometry(u32 top, s32 code, u32 n) {
         _mm_storeu_ps(h.col, c);
         __m128 st = _mm_and_ps(vu_clamp4(_mm_mul_ps(tex, qv)), xyz);
         __m128i rgba = vu_ftoi4x(c);
-        u32 fog = fog_word<S>(q);
+        u32 fog = fog_word<S>(fogged, curve, q);
 
         u32 kick;
         if (flag != 0) {

@@ -90,6 +90,7 @@ void geometry(u32 top, s32 code, u32 n) {
     const s32 alpha = S.kind == STRIP_VERTEX ? vu_ftoi(w.colour_scale) : vu_ftoi(vu_fmin(w.colour_scale, 255.0f));
     u32 fog = VU1_FOG_NONE;
     if (S.fog == FOG_FIXED && code != 1) fog = vu1_ldw(VU1_IN_FOG_WORD, 0);
+    const Vu1FogCurve curve = vu1_fog_curve_load();
     for (u32 i = 0; i < n; i++) {
         u32 v = top + 2 + 4 * i;
         __m128 pos = vu1_ldq(v);
@@ -117,7 +118,7 @@ void geometry(u32 top, s32 code, u32 n) {
         _mm_storeu_ps(h.col, _mm_and_ps(rgb, xyz));
 
         // FOG_CALC.
-        if (S.fog == FOG_CURVE && code != 1) fog = vu1_fog_curve(q);
+        if (S.fog == FOG_CURVE && code != 1) fog = vu1_fog_curve(curve, q);
 
         // The kick decision.
         bool out0 = vu1_hist(0).out, out1 = vu1_hist(1).out, out2 = h.out;

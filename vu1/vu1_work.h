@@ -200,13 +200,20 @@ inline u32 BACK_CLIP(f32 winding) {
     f32 d = (c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0]);
     return d * winding < 0.0f ? VU1_NO_KICK : 0;
 }
-// The fog curve of qword 29 at q, as a fog word.
-inline u32 vu1_fog_curve(f32 q) {
+// The fog curve of qword 29 (base, slope, least, most), read once an entry.
+struct Vu1FogCurve {
+    f32 base, slope, least, most;
+};
+inline Vu1FogCurve vu1_fog_curve_load() {
     f32 c[4];
     vu1_ldv(VU1_IN_FOG_CURVE, c);
-    f32 f = vu_clamp(c[0] + vu_clamp(c[1] * q));
-    f = vu_fmin(f, c[3]);
-    f = vu_fmax(f, c[2]);
+    return Vu1FogCurve{c[0], c[1], c[2], c[3]};
+}
+// The fog curve at q, as a fog word.
+inline u32 vu1_fog_curve(const Vu1FogCurve& c, f32 q) {
+    f32 f = vu_clamp(c.base + vu_clamp(c.slope * q));
+    f = vu_fmin(f, c.most);
+    f = vu_fmax(f, c.least);
     return u32(vu_ftoi4(f));
 }
 // Copy the tag and the 4 (MATERIAL00) or 6 (MATERIAL01) register qwords of a
