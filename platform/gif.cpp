@@ -1,8 +1,10 @@
 #include "platform/gif.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gs_core.h"
+#include "platform/gs_record.h"
 #include "platform/log.h"
 #include "platform/memory.h"
 
@@ -21,6 +23,7 @@ struct GifPath {
     bool eop = false;
     bool in_packet = false;  // between a packet's first tag and the end of its EOP tag
     u8 desc[16] = {};        // the tag's register descriptors, in order
+    u32 list = 0;            // a PACKED vertex list the GS takes whole loops of (gs_vertex_list), or 0
 };
 
 GifPath paths[4];
@@ -28,6 +31,7 @@ u32 q_bits = kQOne;        // the GIF's internal Q (from ST, used by RGBAQ)
 GifSink sink = nullptr;
 bool warned_reserved = false;
 bool warned_reglist_ad = false;
+bool runs_on = true;       // whole loops of vertex lists handed to the GS at once
 
 void out(u32 reg, u64 value) {
     if (sink)
@@ -56,6 +60,7 @@ void start_tag(GifPath& p, u64 lo, u64 hi) {
     p.loops_left = nloop;
     p.reg = 0;
     for (u32 i = 0; i < 16; i++) p.desc[i] = u8(hi >> (4 * i)) & 0xf;
+    p.list = p.flg == GIF_PACKED ? gs_vertex_list(p.desc, p.nreg) : 0;
     // A tag without loops sends nothing; only its EOP counts.
     if (nloop == 0) {
         close(p);
@@ -158,7 +163,26 @@ void advance(GifPath& p) {
     }
 }
 
+// Whole loops of an open vertex-list tag, from at most avail qwords lying in
+// order at q: handed to the GS in one call when nothing watches the writes.
+// Returns the qwords taken (0 when not even one loop is there).
+[[gnu::always_inline]] inline u32 take_loops(GifPath& p, const u8* q, u32 avail) {
+    if (!p.list || p.reg != 0 || !runs_on || sink || gs_recording()) return 0;
+    const u32 n = std::min(p.loops_left, avail / p.nreg);
+    if (n == 0) return 0;
+    gs_vertex_run(p.list, q, n, &q_bits);
+    p.loops_left -= n;
+    if (p.loops_left == 0) close(p);
+    return n * p.nreg;
+}
+
 }  // namespace
+
+bool gif_set_runs(bool on) {
+    const bool old = runs_on;
+    runs_on = on;
+    return old;
+}
 
 GifSink gif_set_sink(GifSink s) {
     GifSink old = sink;
@@ -174,7 +198,16 @@ void gif_reset() {
 void gif_path_write(int path, const u8* data, u32 count) {
     if (path < 1 || path > 3) return;
     GifPath& p = paths[path];
-    for (u32 i = 0; i < count; i++) feed(p, data + 16 * i);
+    for (u32 i = 0; i < count;) {
+        if (p.open) {
+            if (const u32 took = take_loops(p, data + 16 * i, count - i)) {
+                i += took;
+                continue;
+            }
+        }
+        feed(p, data + 16 * i);
+        i++;
+    }
     gs_flush();  // the drawing threads start on what this transfer kicked
 }
 
@@ -192,6 +225,17 @@ u32 gif_path1_xgkick(const u8* vu_mem, u32 mem_qwords, u32 start) {
     // A packet never needs more qwords than the memory holds; stopping there
     // keeps a packet without EOP from running round the memory for ever.
     while (used < mem_qwords) {
+        if (p.open) {
+            // Up to the end of the memory (where the addresses wrap) or of
+            // the qwords a packet may take.
+            if (const u32 took = take_loops(p, vu_mem + 16 * at, std::min(mem_qwords - at, mem_qwords - used))) {
+                used += took;
+                at += took;
+                if (at == mem_qwords) at = 0;
+                if (!p.open && !p.in_packet) break;
+                continue;
+            }
+        }
         feed(p, vu_mem + 16 * at);
         used++;
         if (++at == mem_qwords) at = 0;

@@ -14,6 +14,11 @@
 using GifSink = void (*)(u32 reg, u64 value);
 GifSink gif_set_sink(GifSink sink);   // nullptr restores gs_write; returns the old one
 
+// Whether the whole loops of a PACKED tag whose registers are one of the GS's
+// vertex lists go to the GS in one call (on by default; the writes are those
+// of the qword-by-qword path). Tests compare the two. Returns the old setting.
+bool gif_set_runs(bool on);
+
 void gif_reset();                     // every path idle, Q = 1.0
 
 // Hand count qwords (16 bytes each, little-endian) to path 2 or 3.

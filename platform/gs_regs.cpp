@@ -5,6 +5,7 @@
 
 #include <emmintrin.h>
 
+#include "platform/gif.h"
 #include "platform/gs_raster.h"
 #include "platform/log.h"
 #include "platform/gs_record.h"
@@ -67,9 +68,11 @@ inline void move_vtx(Vtx& d, const Vtx& s) {
 }
 
 // Add a vertex at (x, y, z) with fog f and the other attributes last
-// written; with kick set, a completed primitive is drawn.
-void vertex(bool kick, s32 x, s32 y, u32 z, u8 f) {
-    const u32 type = bits(g.reg[GS_PRIM], 0, 3);
+// written to a queue of primitive type Type; with kick set, a completed
+// primitive is drawn.
+template <u32 Type>
+[[gnu::always_inline]] inline void vertex_of(bool kick, s32 x, s32 y, u32 z, u8 f) {
+    constexpr u32 type = Type;
     Vtx& q = g.vq[g.nv++];
     u32 rgba;
     std::memcpy(&rgba, &g.cur.r, 4);
@@ -126,6 +129,100 @@ void vertex(bool kick, s32 x, s32 y, u32 z, u8 f) {
     default: g.nv = 0; break;  // type 7 draws nothing
     }
 }
+
+void vertex(bool kick, s32 x, s32 y, u32 z, u8 f) {
+    switch (bits(g.reg[GS_PRIM], 0, 3)) {
+    case 0: vertex_of<0>(kick, x, y, z, f); break;
+    case 1: vertex_of<1>(kick, x, y, z, f); break;
+    case 2: vertex_of<2>(kick, x, y, z, f); break;
+    case 3: vertex_of<3>(kick, x, y, z, f); break;
+    case 4: vertex_of<4>(kick, x, y, z, f); break;
+    case 5: vertex_of<5>(kick, x, y, z, f); break;
+    case 6: vertex_of<6>(kick, x, y, z, f); break;
+    default: vertex_of<7>(kick, x, y, z, f); break;
+    }
+}
+
+// One qword of a PACKED vertex list: what the GIF's unpacking and gs_write
+// do with it (none of these registers is recorded here or moves the drawing
+// state's generation).
+template <u32 Type, u32 D>
+[[gnu::always_inline]] inline void put_packed(const u8* w, u32& qbits) {
+    u64 lo, hi;
+    std::memcpy(&lo, w, 8);
+    std::memcpy(&hi, w + 8, 8);
+    if constexpr (D == GIFD_ST) {
+        qbits = (u32)hi;
+        g.reg[GS_ST] = lo;
+        std::memcpy(&g.cur.s, &lo, 8);
+    } else if constexpr (D == GIFD_RGBAQ) {
+        const u32 rgba = (u32)((lo & 0xff) | (((lo >> 32) & 0xff) << 8) | ((hi & 0xff) << 16) |
+                               (((hi >> 32) & 0xff) << 24));
+        g.reg[GS_RGBAQ] = rgba | (u64)qbits << 32;
+        std::memcpy(&g.cur.r, &rgba, 4);
+        g.cur.q = f32_of(qbits);
+    } else if constexpr (D == GIFD_UV) {
+        const u32 u = (u32)lo & 0x3fff, v = (u32)(lo >> 32) & 0x3fff;
+        g.reg[GS_UV] = u | (u64)v << 16;
+        const u64 uv = u | (u64)v << 32;
+        std::memcpy(&g.cur.u, &uv, 8);
+    } else if constexpr (D == GIFD_FOG) {
+        const u8 f = (u8)(hi >> 36);
+        g.reg[GS_FOG] = (u64)f << 56;
+        g.cur.f = f;
+    } else if constexpr (D == GIFD_XYZF2) {
+        const s32 x = (s32)(lo & 0xffff), y = (s32)((lo >> 32) & 0xffff);
+        const u32 z = (u32)(hi >> 4) & 0xffffff;
+        const u8 f = (u8)(hi >> 36);
+        const bool kick = !((hi >> 47) & 1);  // ADC: XYZF3, no kick
+        g.reg[kick ? GS_XYZF2 : GS_XYZF3] = (u64)(u32)x | (u64)(u32)y << 16 | (u64)z << 32 | (u64)f << 56;
+        g.cur.x = x;
+        g.cur.y = y;
+        g.cur.z = z;
+        g.cur.f = f;
+        vertex_of<Type>(kick, x, y, z, f);
+    } else {
+        static_assert(D == GIFD_XYZ2);
+        const s32 x = (s32)(lo & 0xffff), y = (s32)((lo >> 32) & 0xffff);
+        const u32 z = (u32)hi;
+        const bool kick = !((hi >> 47) & 1);  // ADC: XYZ3, no kick
+        g.reg[kick ? GS_XYZ2 : GS_XYZ3] = (u64)(u32)x | (u64)(u32)y << 16 | (u64)z << 32;
+        g.cur.x = x;
+        g.cur.y = y;
+        g.cur.z = z;
+        vertex_of<Type>(kick, x, y, z, g.cur.f);
+    }
+}
+
+template <u32 Type, u32... D>
+void run_list(const u8* w, u32 loops, u32* q_bits) {
+    u32 qbits = *q_bits;
+    for (u32 i = 0; i < loops; ++i) ((put_packed<Type, D>(w, qbits), w += 16), ...);
+    *q_bits = qbits;
+}
+
+using RunFn = void (*)(const u8*, u32, u32*);
+template <u32... D>
+struct VertexList {
+    static constexpr u32 n = sizeof...(D);
+    static constexpr u8 desc[n] = {(u8)D...};
+    static constexpr RunFn run[8] = {run_list<0, D...>, run_list<1, D...>, run_list<2, D...>, run_list<3, D...>,
+                                     run_list<4, D...>, run_list<5, D...>, run_list<6, D...>, run_list<7, D...>};
+};
+struct ListEntry {
+    u32 n;
+    const u8* desc;
+    const RunFn* run;
+};
+template <class L>
+constexpr ListEntry entry() { return {L::n, L::desc, L::run}; }
+// The lists the game's packets use (nearly all of its vertices come as ST,
+// RGBAQ, XYZF2).
+constexpr ListEntry k_lists[] = {
+    entry<VertexList<GIFD_ST, GIFD_RGBAQ, GIFD_XYZF2>>(),
+    entry<VertexList<GIFD_ST, GIFD_RGBAQ, GIFD_XYZ2>>(),
+    entry<VertexList<GIFD_RGBAQ, GIFD_XYZ2>>(),
+};
 
 u32 psm_bits(u32 psm) {
     if (psm_is_16(psm)) return 16;
@@ -276,3 +373,13 @@ void gs_write(u32 reg, u64 value) {
 }
 
 u64 gs_read(u32 reg) { return reg < 0x80 ? g.reg[reg] : 0; }
+
+u32 gs_vertex_list(const u8* desc, u32 nreg) {
+    for (u32 i = 0; i < sizeof k_lists / sizeof k_lists[0]; ++i)
+        if (k_lists[i].n == nreg && std::memcmp(k_lists[i].desc, desc, nreg) == 0) return i + 1;
+    return 0;
+}
+
+void gs_vertex_run(u32 list, const u8* qwords, u32 loops, u32* q_bits) {
+    k_lists[list - 1].run[bits(g.reg[GS_PRIM], 0, 3)](qwords, loops, q_bits);
+}
