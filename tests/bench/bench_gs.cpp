@@ -283,6 +283,41 @@ void BM_GameQueuedTinyPrims(benchmark::State& state) {
 }
 BENCHMARK(BM_GameQueuedTinyPrims)->Arg(0)->Arg(3)->Arg(6);
 
+// The GIF's side of a model's strips: one XGKICK of a PACKED tag of 300
+// strip vertices (ST, RGBAQ, XYZF2; PRIM 0x7c's strip, Gouraud, fog, no
+// texture so that the tiny triangles cost little to draw), every fourth with
+// ADC, to three drawing threads. Arg 1: the tag's loops handed to the GS
+// whole; 0: qword by qword.
+void BM_GifStripVertices(benchmark::State& state) {
+    set_up(PSMCT32, 3);
+    std::vector<u64> mem(2 * 1024, 0);
+    constexpr u32 n = 300;
+    mem[0] = gif_tag_lo(n, true, true, 4 | 0x08 | 0x20, GIF_PACKED, 3);
+    mem[1] = GIFD_ST | GIFD_RGBAQ << 4 | GIFD_XYZF2 << 8;
+    auto fbits = [](float f) {
+        u32 u;
+        std::memcpy(&u, &f, 4);
+        return (u64)u;
+    };
+    for (u32 i = 0; i < n; ++i) {
+        u64* q = &mem[2 + 6 * i];
+        const u32 x = (i / 2) % 160 * 4, y = (i / 320) * 8 + (i & 1) * 3 + 20;
+        q[0] = fbits(0.001f * (float)i) | fbits(0.5f) << 32, q[1] = fbits(1.0f);
+        q[2] = (i & 0xff) | (u64)0x40 << 32, q[3] = 0x80 | (u64)0x80 << 32;
+        q[4] = (x * 16) | (u64)(y * 16) << 32, q[5] = (u64)(1000 + i) << 4 | (u64)(i & 0xff) << 36 | (u64)(i % 4 == 0) << 47;
+    }
+    const bool old = gif_set_runs(state.range(0) != 0);
+    gif_reset();
+    for (auto _ : state) {
+        gif_path1_xgkick(reinterpret_cast<const u8*>(mem.data()), 1024, 0);
+        gs_sync();
+    }
+    gif_set_runs(old);
+    state.counters["vertices/s"] = benchmark::Counter((double)state.iterations() * n, benchmark::Counter::kIsRate);
+    gs_set_threads(1);
+}
+BENCHMARK(BM_GifStripVertices)->Arg(0)->Arg(1);
+
 // Gouraud triangles with the alpha test and the depth test of the reset list:
 // 20 x 7 cells of 32 x 32 pixels, two triangles each.
 void BM_GameTrianglesGouraudZ(benchmark::State& state) {
