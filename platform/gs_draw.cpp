@@ -319,6 +319,7 @@ bool g_span_fast_on = true;
 bool g_blend_fill_on = true;
 bool g_line_alpha_on = true;
 bool g_flat_lines_on = true;
+bool g_tri_lines_on = true;
 
 namespace {
 
@@ -1884,7 +1885,7 @@ inline __m128i fx32_lanes(__m128d v) {
 // Which attributes besides the colour a span reads: fog and U, V and Z, S, T
 // and Q (the pairs of lanes below; NEED_V: V of the pair V Z, read only with
 // UV); the rest stay 0.
-enum : u32 { NEED_FU = 1, NEED_VZ = 2, NEED_STQ = 4, NEED_V = 8 };
+enum : u32 { NEED_FU = 1, NEED_VZ = 2, NEED_STQ = 4, NEED_V = 8, NEED_ANY = 0xff };
 u32 attrs_needed(const Draw& d) {
     const bool uv = d.tme && d.tex.fst;
     return (d.fge || uv ? NEED_FU : 0u) | (d.zb || uv ? NEED_VZ : 0u) | (d.tme ? NEED_STQ : 0u) | (uv ? NEED_V : 0u);
@@ -2067,36 +2068,53 @@ void draw_triangle(const Draw& d, SpanFn fn, const WV& q0, const WV& q1, const W
     // The attributes at line y and pixel x: p0 + gx·(x - x0) + gy·(y - y0),
     // two at a time in lanes (the same sums and products as one at a time),
     // only those the span reads.
-    SpanLine lines[SPAN_LINES];
-    int n = 0;
     const __m128i rgba0 = flat ? colour_lanes((const __m128d*)v0) : _mm_setzero_si128();
-    for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
-        const s64 ys = y * 16;
-        const s64 xl = el.at(y);
-        const s64 xs = ys < p1.y ? eu.at(y) : ew.at(y);
-        s64 xa = cross > 0 ? xl : xs, xb = cross > 0 ? xs : xl;  // [xa, xb)
-        xa = std::max<s64>(xa, d.sx0);
-        xb = std::min<s64>(xb, (s64)d.sx1 + 1);
-        if (xa >= xb) continue;
-        if (!gradients) set_gradients();
-        const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
-        // Only those the span reads are set and read; zeroed since the
-        // compiler cannot tell so.
-        __m128d v[(NA + 1) / 2] = {};
-        auto eval = [&](int k) __attribute__((always_inline)) {
-            v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
-                              _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
-        };
-        if (!flat) eval(0), eval(1);
-        if (need & NEED_FU) eval(2);
-        if (need & NEED_VZ) eval(3);
-        if (need & NEED_STQ) eval(4), eval(5);
-        SpanLine& line = lines[n++];
-        line.y = (int)y, line.x0 = (int)xa, line.x1 = (int)xb;
-        to_attr_lanes(v, flat ? rgba0 : colour_lanes(v), need, line.a);
-        if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
+    // The lines, with the colour's kind and the attributes read fixed at
+    // compile time for the states a battle draws (FLAT -1 and NEED NEED_ANY:
+    // as the triangle says).
+    auto draw_lines = [&]<int FLAT, u32 NEED>() __attribute__((always_inline)) {
+        const bool flat_c = FLAT < 0 ? flat : FLAT != 0;
+        const u32 need_c = NEED == NEED_ANY ? need : NEED;
+        SpanLine lines[SPAN_LINES];
+        int n = 0;
+        for (s64 y = band.first(ya); y <= yb; y = band.next(y)) {
+            const s64 ys = y * 16;
+            const s64 xl = el.at(y);
+            const s64 xs = ys < p1.y ? eu.at(y) : ew.at(y);
+            s64 xa = cross > 0 ? xl : xs, xb = cross > 0 ? xs : xl;  // [xa, xb)
+            xa = std::max<s64>(xa, d.sx0);
+            xb = std::min<s64>(xb, (s64)d.sx1 + 1);
+            if (xa >= xb) continue;
+            if (!gradients) set_gradients();
+            const __m128d ox = _mm_set1_pd((double)xa - fx0), oy = _mm_set1_pd((double)y - fy0);
+            // Only those the span reads are set and read; zeroed since the
+            // compiler cannot tell so.
+            __m128d v[(NA + 1) / 2] = {};
+            auto eval = [&](int k) __attribute__((always_inline)) {
+                v[k] = _mm_add_pd(_mm_add_pd(_mm_load_pd(v0 + 2 * k), _mm_mul_pd(_mm_load_pd(gx + 2 * k), ox)),
+                                  _mm_mul_pd(_mm_load_pd(gy + 2 * k), oy));
+            };
+            if (!flat_c) eval(0), eval(1);
+            if (need_c & NEED_FU) eval(2);
+            if (need_c & NEED_VZ) eval(3);
+            if (need_c & NEED_STQ) eval(4), eval(5);
+            SpanLine& line = lines[n++];
+            line.y = (int)y, line.x0 = (int)xa, line.x1 = (int)xb;
+            to_attr_lanes(v, flat_c ? rgba0 : colour_lanes(v), need_c, line.a);
+            if (n == SPAN_LINES) fn(d, lines, n, step_x), n = 0;
+        }
+        if (n) fn(d, lines, n, step_x);
+    };
+    if (g_tri_lines_on) {
+        // The ground (fogged) and the units' blocks, Gouraud triangles, the
+        // fogged models.
+        if (flat && need == (NEED_FU | NEED_VZ)) return draw_lines.template operator()<1, NEED_FU | NEED_VZ>();
+        if (flat && need == NEED_VZ) return draw_lines.template operator()<1, NEED_VZ>();
+        if (!flat && need == NEED_VZ) return draw_lines.template operator()<0, NEED_VZ>();
+        if (!flat && need == (NEED_FU | NEED_VZ | NEED_STQ))
+            return draw_lines.template operator()<0, NEED_FU | NEED_VZ | NEED_STQ>();
     }
-    if (n) fn(d, lines, n, step_x);
+    draw_lines.template operator()<-1, NEED_ANY>();
 }
 
 // The colour a blended pixel of source colour cs (R, G, B, A, each 0-255)

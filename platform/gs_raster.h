@@ -171,6 +171,10 @@ extern bool g_line_alpha_on;
 // (gs_draw.cpp); false works them out per line and two pixels at a time (a
 // test's reference).
 extern bool g_flat_lines_on;
+// A triangle's lines are worked out by a loop made for its kind of colour
+// and the attributes its span reads, for the common states (gs_draw.cpp);
+// false: the one loop that asks the triangle (a test's reference).
+extern bool g_tri_lines_on;
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
 

@@ -661,6 +661,46 @@ void BM_GameGroundMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_GameGroundMesh)->Arg(0)->Arg(1)->Arg(2);
 
+// The ground as a battle draws it after its clears and copies: strips of
+// flat fogged triangles in cells of 40 x 9 pixels whose corners lean (lines
+// of about 40 pixels), Z and fog from vertex to vertex, the reset list's
+// tests. First arg 1: the frame and the Z buffer out of the processor's
+// caches (64 MB written outside the timing before each frame), 0: in them.
+// Second arg 0: the triangle's lines by the loop made for its state, 1: by
+// the general one (gsi::g_tri_lines_on false).
+void BM_GameGroundLines(benchmark::State& state) {
+    set_up();
+    gs_write(GS_FOGCOL, 0x786050);
+    constexpr u32 W = 40, H = 9, cols = 640 / W, rows = (224 + H - 1) / H;
+    const bool cold = state.range(0) == 1;
+    gsi::g_tri_lines_on = state.range(1) == 0;
+    std::vector<u8> evict(cold ? 64u << 20 : 0);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            std::memset(evict.data(), (int)z_next, evict.size());
+            benchmark::DoNotOptimize(evict.data());
+            state.ResumeTiming();
+        }
+        const u32 z = z_next++ * 16;
+        for (u32 cy = 0; cy < rows; ++cy) {
+            gs_write(GS_PRIM, 4 | FGE);
+            for (u32 cx = 0; cx <= cols; ++cx)
+                for (u32 row = 0; row < 2; ++row) {
+                    const u32 gx = cx, gy = cy + row;
+                    const u32 jx = (gx * 7 + gy * 13) % 11, jy = (gx * 5 + gy * 3) % 9;
+                    gs_write(GS_RGBAQ, ((gx + gy) & 1) ? 0x80306040u : 0x80508060u);
+                    const u64 x = gx * W * 16 + jx * 5, y = gy * H * 16 + jy * 3;
+                    gs_write(GS_XYZF2, (x & 0xffff) | (y & 0xffff) << 16 | (u64)((z + gx * 5 + gy * 7) & 0xffffff) << 32 |
+                                           (u64)((gx * 3 + gy * 5) & 255) << 56);
+                }
+        }
+    }
+    gsi::g_tri_lines_on = true;
+    rate(state, 640 * 224);
+}
+BENCHMARK(BM_GameGroundLines)->ArgsProduct({{0, 1}, {0, 1}});
+
 // Host-to-local uploads of a 256 x 256 PSMT4 texture (texels a second).
 void BM_UploadT4(benchmark::State& state) {
     set_up();
