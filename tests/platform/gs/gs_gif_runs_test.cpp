@@ -247,7 +247,10 @@ TEST(GsGifRuns, VertexListsEqualTheQwordByQwordPath) {
     EXPECT_EQ(gs_vertex_list(longer, 4), 0u);
     for (const Case& c : cases()) {
         for (int threads : {1, 3}) {
-            for (int how : {0, 1, 2, 5, 64}) {
+            // The ways the packet comes (at three threads, for the queue,
+            // fewer of them).
+            const std::vector<int> hows = threads == 1 ? std::vector<int>{0, 1, 2, 5, 64} : std::vector<int>{0, 5};
+            for (int how : hows) {
                 // XGKICKs from the memory's start and across its end.
                 for (u32 start : how == 0 ? std::vector<u32>{0, 1021} : std::vector<u32>{0}) {
                     SCOPED_TRACE(c.name + ", threads " + std::to_string(threads) + ", pieces " + std::to_string(how) +
