@@ -38,12 +38,12 @@ u64 gs_read(u32 reg);                 // the value last written (tests, the GIF)
 
 // The GIF's PACKED vertex lists: the register lists the game's vertices
 // come in (ST RGBAQ XYZF2, ST RGBAQ XYZ2, RGBAQ XYZ2). gs_vertex_list names
-// the list of nreg
-// descriptors (0: not one of them); gs_vertex_run then takes loops whole
-// loops of it (nreg qwords each, as the GIF reads them) and writes the
-// registers as the GIF's writes through gs_write would, one loop after
-// another, Q taken from and left in *q_bits. Only while the GS traffic is not
-// recorded (the caller checks gs_recording()).
+// the list of nreg descriptors (0: not one of them); gs_vertex_run then
+// takes loops whole loops of it (nreg qwords each, as the GIF reads them)
+// and writes the registers as the GIF's writes through gs_write would, one
+// loop after another, Q taken from and left in *q_bits. Only while the GS
+// traffic is not recorded (the caller checks gs_recording()); a list number
+// gs_vertex_list did not give is a fatal error.
 u32 gs_vertex_list(const u8* desc, u32 nreg);
 void gs_vertex_run(u32 list, const u8* qwords, u32 loops, u32* q_bits);
 

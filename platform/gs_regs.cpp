@@ -381,5 +381,8 @@ u32 gs_vertex_list(const u8* desc, u32 nreg) {
 }
 
 void gs_vertex_run(u32 list, const u8* qwords, u32 loops, u32* q_bits) {
+    if (list == 0 || list > sizeof k_lists / sizeof k_lists[0])
+        kx_fatal("gs_vertex_run: no vertex list %u (gs_vertex_list gives 1 to %zu)", list,
+                 sizeof k_lists / sizeof k_lists[0]);
     k_lists[list - 1].run[bits(g.reg[GS_PRIM], 0, 3)](qwords, loops, q_bits);
 }
