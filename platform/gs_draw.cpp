@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -146,141 +147,6 @@ __attribute__((always_inline)) inline __m128i tex_function(__m128i tx, __m128i m
     return _mm_min_epi16(_mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(tx, m), 7), k), _mm_set1_epi16(255));
 }
 
-// The colours of n pixels at the u of uf through the texture function m, k
-// (given for two pixels: the same in both halves), as four 16-bit lanes each.
-template <u32 TM>
-void tex_line(const Tex& t, const TexLevel& L, const TexRow* rows, __m128i fv2, __m128i m, __m128i k, const s32* uf,
-              int n, u64* out) {
-    const __m128i zero = _mm_setzero_si128();
-    const int lvl = t.level;
-    if (!t.linear) {
-        int i = 0;
-        for (; i + 1 < n; i += 2) {
-            const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-            const u32 u1 = (u32)wrap((uf[i + 1] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-            const __m128i tx = _mm_unpacklo_epi8(
-                _mm_set_epi32(0, 0, (int)tex_read<TM>(t, rows[0], u1), (int)tex_read<TM>(t, rows[0], u0)), zero);
-            _mm_store_si128((__m128i*)(out + i), tex_function(tx, m, k));
-        }
-        if (i < n) {
-            const u32 u0 = (u32)wrap((uf[i] >> lvl) >> 16, L.uand, L.uor, L.ulo, L.uhi);
-            const __m128i tx = _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tex_read<TM>(t, rows[0], u0)), zero);
-            _mm_storel_epi64((__m128i*)(out + i), tex_function(tx, m, k));
-        }
-        return;
-    }
-    // Bilinear: texel centres sit half a texel in. The table holds the
-    // columns between the first pixel's and the last one's (k: column lo + k,
-    // wrapped, both rows); a pixel outside them reads its own.
-    auto u0_of = [lvl](s32 f) { return ((f >> lvl) - 0x8000) >> 16; };
-    const s32 lo = std::min(u0_of(uf[0]), u0_of(uf[n - 1])), last = std::max(u0_of(uf[0]), u0_of(uf[n - 1])) - lo;
-    alignas(16) u32 cols[2 * CHUNK_COLS];
-    const bool table = last + 2 <= CHUNK_COLS;
-    if (table) {
-        s32 c = 0;
-        if constexpr (TM == TM_C32) {
-            // Columns the wrap leaves as they are (a mask of low bits or
-            // none, nothing ORed in, inside the clamp) two at a time from an
-            // even one: in the 32-bit layout they are neighbours, both rows'
-            // pairs one 8-byte load each.
-            const s32 end = lo + last + 1;
-            const bool mask_ok = L.uand == -1 || (L.uand >= 0 && end <= L.uand && (L.uand & (L.uand + 1)) == 0);
-            if (g_span_fast_on && L.uor == 0 && lo >= 0 && lo >= L.ulo && end <= L.uhi && mask_ok && c32_neighbours()) {
-                if (lo & 1) {
-                    cols[0] = tex_read<TM>(t, rows[0], (u32)lo);
-                    cols[1] = tex_read<TM>(t, rows[1], (u32)lo);
-                    c = 1;
-                }
-                const TexRow r0 = rows[0], r1 = rows[1];
-                // A strip's next line reads the row under r1 over about these
-                // columns: its cache lines (eight texels of a row each) are
-                // asked for now, so that they arrive while this line is drawn.
-                {
-                    using S = TexShape<TM>;
-                    const u32 vr = (u32)(r1.tab - t.tab) >> S::pws;
-                    const TexRow nx = vr < S::phm ? TexRow{r1.base, r1.tab + (1u << S::pws)}
-                                                  : TexRow{r1.base + (L.ppr << S::page_shift), t.tab};
-                    auto ask = [&](u32 u) __attribute__((always_inline)) {
-                        _mm_prefetch((const char*)g_mem + ((nx.base + ((u >> S::pws) << S::page_shift) + nx.tab[u & S::pwm]) & MEM_MASK),
-                                     _MM_HINT_T0);
-                    };
-                    for (s32 k = 0; k <= last + 1; k += 8) ask((u32)(lo + k));
-                    ask((u32)(lo + last + 1));
-                }
-                for (; c + 1 <= last + 1; c += 2) {
-                    const u32 u = (u32)(lo + c), page = (u >> 6) << 13, x = u & 63;
-                    const __m128i p0 = _mm_loadl_epi64((const __m128i*)(g_mem + ((r0.base + page + r0.tab[x]) & MEM_MASK)));
-                    const __m128i p1 = _mm_loadl_epi64((const __m128i*)(g_mem + ((r1.base + page + r1.tab[x]) & MEM_MASK)));
-                    _mm_storeu_si128((__m128i*)(cols + 2 * c), _mm_unpacklo_epi32(p0, p1));
-                }
-            }
-        }
-        for (; c <= last + 1; ++c) {
-            const u32 u = (u32)wrap(lo + c, L.uand, L.uor, L.ulo, L.uhi);
-            cols[2 * c] = tex_read<TM>(t, rows[0], u);
-            cols[2 * c + 1] = tex_read<TM>(t, rows[1], u);
-        }
-    }
-    // Both rows of one pixel blended along u: lanes 0-3 the upper row, 4-7 the lower.
-    auto row_pair = [&](s32 f) __attribute__((always_inline)) {
-        const s32 uu = (f >> lvl) - 0x8000, u0 = uu >> 16;
-        const __m128i fu2 = _mm_set1_epi16((short)((((u32)uu >> 8) & 0xff) * 2));
-        if (table && (u32)(u0 - lo) <= (u32)last) {
-            // Left column in the low half, right column in the high half.
-            const __m128i lr = _mm_loadu_si128((const __m128i*)(cols + 2 * (u0 - lo)));
-            return lerp16(_mm_unpacklo_epi8(lr, zero), _mm_unpackhi_epi8(lr, zero), fu2);
-        }
-        return lerp16(tex_column<TM>(t, rows, (u32)wrap(u0, L.uand, L.uor, L.ulo, L.uhi)),
-                      tex_column<TM>(t, rows, (u32)wrap(u0 + 1, L.uand, L.uor, L.ulo, L.uhi)), fu2);
-    };
-    // M 128 and K 0 in every lane give the texels back as they are
-    // (T·128 >> 7 is T, and a blend of two texels stays within 0-255).
-    const bool pass = g_span_fast_on && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(m, _mm_set1_epi16(128)), _mm_cmpeq_epi16(k, zero))) == 0xffff;
-    int i = 0;
-    if (table) {
-        // Four pixels at a time from the table: their columns and weights in
-        // lanes, then two pixels per lerp, one row at a time.
-        const __m128i shift = _mm_cvtsi32_si128(lvl), half = _mm_set1_epi32(0x8000), lo4 = _mm_set1_epi32(lo);
-        const __m128i bias = _mm_set1_epi32((int)0x80000000u), lastb = _mm_set1_epi32((int)((u32)last ^ 0x80000000u));
-        const __m128i ff = _mm_set1_epi32(0xff);
-        auto two = [&](const u32* c0, const u32* c1, __m128i fu2, int at) __attribute__((always_inline)) {
-            const __m128i p = _mm_loadu_si128((const __m128i*)c0), q = _mm_loadu_si128((const __m128i*)c1);
-            const __m128i l = _mm_unpacklo_epi32(p, q), r = _mm_unpackhi_epi32(p, q);  // left, right: row 0 then row 1
-            const __m128i r0 = lerp16(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(r, zero), fu2);
-            const __m128i r1 = lerp16(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(r, zero), fu2);
-            const __m128i tx = lerp16(r0, r1, fv2);
-            _mm_store_si128((__m128i*)(out + at), pass ? tx : tex_function(tx, m, k));
-        };
-        for (; i + 3 < n; i += 4) {
-            const __m128i uu = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), shift), half);
-            const __m128i col = _mm_sub_epi32(_mm_srai_epi32(uu, 16), lo4);
-            if (_mm_movemask_epi8(_mm_cmpgt_epi32(_mm_xor_si128(col, bias), lastb))) {
-                for (int j = i; j < i + 4; j += 2) {
-                    const __m128i a = row_pair(uf[j]), b = row_pair(uf[j + 1]);
-                    const __m128i tx = lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), fv2);
-                    _mm_store_si128((__m128i*)(out + j), tex_function(tx, m, k));
-                }
-                continue;
-            }
-            const __m128i fu2 = _mm_slli_epi32(_mm_and_si128(_mm_srli_epi32(uu, 8), ff), 1);
-            const __m128i wc = _mm_packs_epi32(fu2, col);  // weights in lanes 0-3, columns in 4-7
-            const __m128i w = _mm_unpacklo_epi16(wc, wc);
-            const u32* const c = cols;
-            two(c + 2 * _mm_extract_epi16(wc, 4), c + 2 * _mm_extract_epi16(wc, 5), _mm_unpacklo_epi32(w, w), i);
-            two(c + 2 * _mm_extract_epi16(wc, 6), c + 2 * _mm_extract_epi16(wc, 7), _mm_unpackhi_epi32(w, w), i + 2);
-        }
-    }
-    for (; i + 1 < n; i += 2) {  // two pixels at a time between the rows
-        const __m128i a = row_pair(uf[i]), b = row_pair(uf[i + 1]);
-        const __m128i tx = lerp16(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b), fv2);
-        _mm_store_si128((__m128i*)(out + i), tex_function(tx, m, k));
-    }
-    if (i < n) {
-        const __m128i a = row_pair(uf[i]);
-        _mm_storel_epi64((__m128i*)(out + i), tex_function(lerp16(a, _mm_srli_si128(a, 8), fv2), m, k));
-    }
-}
-
 // ---- texel caches ---------------------------------------------------------
 //
 // The 4- and 8-bit textures the models sample, kept decoded through their
@@ -314,12 +180,21 @@ thread_local TexCaches t_caches;
 
 }  // namespace
 
+bool avx2_supported() {
+    static const bool yes = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return yes;
+}
+
 bool g_tex_cache_on = true;
 bool g_span_fast_on = true;
 bool g_blend_fill_on = true;
 bool g_line_alpha_on = true;
 bool g_flat_lines_on = true;
 bool g_tri_lines_on = true;
+bool g_avx2_on = avx2_supported();
 
 namespace {
 
@@ -513,257 +388,51 @@ inline TexWraps tex_wraps(const Tex& t, const TexLevel& L) {
             t.linear && clamp16(L.uand, L.uor, L.ulo, L.uhi), t.linear && clamp16(L.vand, L.vor, L.vlo, L.vhi)};
 }
 
+#define KX_NAME(f) f
+#define KX_WIDE 0
+#include "platform/gs_texels.inc"
+#undef KX_NAME
+#undef KX_WIDE
+
+// The same loop built for AVX2 (g_avx2_on): VEX encodings, S and T divided
+// by Q in one 256-bit register, the texel indices eight at a time and four
+// pixels' texels blended in one register. Each lane takes the float and
+// integer operations the SSE2 loop's lane takes (no fused multiply-add), so
+// both give the same bytes.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+#define KX_NAME(f) f##_avx2
+#define KX_WIDE 1
+#include "platform/gs_texels.inc"
+#undef KX_NAME
+#undef KX_WIDE
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+// The 32-bit textures' fixed rows and the 4-bit models' texels through the
+// AVX2 loops where avx2 is set.
 template <u32 TM>
-void tex_pixels(const Tex& t, const TexLevel& L, const TexWraps& wr, Attr& a, const Attr& dx, int n, u64* out,
-                TexCache* C) {
-    constexpr int N = CHUNK + 4;
-    alignas(16) s32 uf[N], vf[N];
-    const int n4 = (n + 3) & ~3;
-    if (t.fst) {
-        s32 u = a.u, v = a.v;
-        for (int i = 0; i < n; ++i, u += dx.u, v += dx.v) {
-            uf[i] = u;
-            vf[i] = v;
-        }
-        a.u = u;
-        a.v = v;
-        // Past the line's end its last pixel again (here and below): the
-        // texel cache then fills the rows the line reaches, not every row
-        // between them and those of coordinate 0.
-        for (int i = n; i < n4; ++i) {
-            uf[i] = uf[n - 1];
-            vf[i] = vf[n - 1];
-        }
-    } else {
-        // S, T and Q of each pixel in lanes 0-2 (lane 3 unused), four pixels
-        // at a time and transposed for the divide.
-        __m128 c = _mm_set_ps(0.0f, a.q, a.t, a.s);
-        const __m128 d = _mm_set_ps(0.0f, dx.q, dx.t, dx.s);
-        // tex_q and tex_fix in lanes. The scales 2^TW and 65536 are powers of
-        // two, so one multiply by their product rounds as the two in turn do
-        // (a product that would come out subnormal or infinite either way
-        // truncates or clamps to the same integer).
-        const __m128i tiny = _mm_castps_si128(_mm_set1_ps(1.0f / 65536.0f));
-        const __m128 wk = _mm_set1_ps(t.wf * 65536.0f), hk = _mm_set1_ps(t.hf * 65536.0f);
-        const __m128 lim = _mm_set1_ps(1073741824.0f), nlim = _mm_set1_ps(-1073741824.0f);
-        auto fix = [&](__m128 c) __attribute__((always_inline)) {
-            c = _mm_and_ps(c, _mm_cmpord_ps(c, c));  // NaN: 0
-            return _mm_cvttps_epi32(_mm_max_ps(_mm_min_ps(c, lim), nlim));
-        };
-        for (int i = 0; i < n4; i += 4) {
-            __m128 s4, t4, q4, x4;
-            if (i + 4 <= n) {
-                s4 = c;
-                t4 = c = _mm_add_ps(c, d);
-                q4 = c = _mm_add_ps(c, d);
-                x4 = c = _mm_add_ps(c, d);
-                c = _mm_add_ps(c, d);
-            } else {
-                // Past the line's end its last pixel again, as above.
-                s4 = c;
-                c = _mm_add_ps(c, d);
-                t4 = i + 1 < n ? c : s4;
-                if (i + 1 < n) c = _mm_add_ps(c, d);
-                q4 = i + 2 < n ? c : t4;
-                if (i + 2 < n) c = _mm_add_ps(c, d);
-                x4 = q4;
-            }
-            _MM_TRANSPOSE4_PS(s4, t4, q4, x4);
-            const __m128i bad = _mm_castps_si128(_mm_or_ps(_mm_cmpeq_ps(q4, _mm_setzero_ps()), _mm_cmpunord_ps(q4, q4)));
-            q4 = _mm_castsi128_ps(_mm_or_si128(_mm_and_si128(bad, tiny), _mm_andnot_si128(bad, _mm_castps_si128(q4))));
-            _mm_store_si128((__m128i*)(uf + i), fix(_mm_mul_ps(_mm_div_ps(s4, q4), wk)));
-            _mm_store_si128((__m128i*)(vf + i), fix(_mm_mul_ps(_mm_div_ps(t4, q4), hk)));
-        }
-        alignas(16) float end[4];
-        _mm_store_ps(end, c);
-        a.s = end[0];
-        a.t = end[1];
-        a.q = end[2];
+__attribute__((always_inline)) inline void tex_line_of(bool avx2, const Tex& t, const TexLevel& L, const TexRow* rows,
+                                                       __m128i fv2, __m128i m, __m128i k, const s32* uf, int n, u64* out) {
+    if constexpr (TM == TM_C32) {
+        if (avx2) return tex_line_avx2<TM>(t, L, rows, fv2, m, k, uf, n, out);
     }
-    // Columns and rows, wrapped, and the bilinear weights (times two).
-    alignas(16) s32 ua[N], ub[N], va[N], vb[N];
-    alignas(16) s16 fw[2 * N];  // per four pixels: four u weights, then four v weights
-    const __m128i lvl = _mm_cvtsi32_si128(t.level);
-    const __m128i uand = _mm_set1_epi32(L.uand), uor = _mm_set1_epi32(L.uor), ulo = _mm_set1_epi32(L.ulo),
-                  uhi = _mm_set1_epi32(L.uhi);
-    const __m128i vand = _mm_set1_epi32(L.vand), vor = _mm_set1_epi32(L.vor), vlo = _mm_set1_epi32(L.vlo),
-                  vhi = _mm_set1_epi32(L.vhi);
-    const bool umask = wr.umask, vmask = wr.vmask;
-    auto wrap_u = [&](__m128i c) __attribute__((always_inline)) {
-        return umask ? _mm_or_si128(_mm_and_si128(c, uand), uor) : wrap4(c, uand, uor, ulo, uhi);
-    };
-    auto wrap_v = [&](__m128i c) __attribute__((always_inline)) {
-        return vmask ? _mm_or_si128(_mm_and_si128(c, vand), vor) : wrap4(c, vand, vor, vlo, vhi);
-    };
-    const bool uclamp = wr.uclamp, vclamp = wr.vclamp;
-    // c and c + 1 clamped: c's in lanes 0-3, c + 1's in lanes 4-7.
-    auto pair16 = [](__m128i c, __m128i lo, __m128i hi) __attribute__((always_inline)) {
-        return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(c, _mm_sub_epi32(c, _mm_set1_epi32(-1))), lo), hi);
-    };
-    auto lo32 = [](__m128i c) __attribute__((always_inline)) { return _mm_unpacklo_epi16(c, _mm_setzero_si128()); };
-    auto hi32 = [](__m128i c) __attribute__((always_inline)) { return _mm_unpackhi_epi16(c, _mm_setzero_si128()); };
-    const __m128i one = _mm_set1_epi32(1), half = _mm_set1_epi32(t.linear ? 0x8000 : 0), ff2 = _mm_set1_epi32(0x1fe);
-    // The rows reached (for the texel cache while some of its rows are still
-    // to be filled), in 16-bit lanes: wrapped rows are below 32768.
-    const bool rows_needed = C && !C->full;
-    __m128i vlo8 = _mm_set1_epi16(0x7fff), vhi8 = _mm_set1_epi16(-1);
-    auto minmax = [&](__m128i v4, __m128i w4) __attribute__((always_inline)) {
-        const __m128i v8 = _mm_packs_epi32(v4, w4);
-        vlo8 = _mm_min_epi16(vlo8, v8);
-        vhi8 = _mm_max_epi16(vhi8, v8);
-    };
-    // Any right column that is neither its left one's neighbour nor the left
-    // one itself (wrapped round) leaves a bit set here.
-    __m128i apart = _mm_setzero_si128();
-    // The loop for each choice of the 16-bit clamps, made outside it.
-    auto wrap_all = [&]<bool UC, bool VC>() __attribute__((always_inline)) {
-        const __m128i ulo16 = UC ? _mm_set1_epi16((short)L.ulo) : __m128i{}, uhi16 = UC ? _mm_set1_epi16((short)L.uhi) : __m128i{};
-        const __m128i vlo16 = VC ? _mm_set1_epi16((short)L.vlo) : __m128i{}, vhi16 = VC ? _mm_set1_epi16((short)L.vhi) : __m128i{};
-        for (int i = 0; i < n4; i += 4) {
-            const __m128i U = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(uf + i)), lvl), half);
-            const __m128i V = _mm_sub_epi32(_mm_sra_epi32(_mm_load_si128((const __m128i*)(vf + i)), lvl), half);
-            const __m128i u0 = _mm_srai_epi32(U, 16), v0 = _mm_srai_epi32(V, 16);
-            if (t.linear) {
-                __m128i ua4, ub4, va4, vb4;
-                if constexpr (UC) {
-                    const __m128i c = pair16(u0, ulo16, uhi16);
-                    ua4 = lo32(c);
-                    ub4 = hi32(c);
-                } else {
-                    ua4 = wrap_u(u0);
-                    ub4 = wrap_u(_mm_add_epi32(u0, one));
-                }
-                _mm_store_si128((__m128i*)(ua + i), ua4);
-                _mm_store_si128((__m128i*)(ub + i), ub4);
-                // Where the clamp makes both columns one, the blend gives that
-                // texel with any weight, and with weight 0 whatever the right
-                // texel is: such pixels take weight 0 and count as neighbours.
-                const __m128i same = UC ? _mm_cmpeq_epi32(ua4, ub4) : _mm_setzero_si128();
-                apart = _mm_or_si128(apart, _mm_andnot_si128(same, _mm_xor_si128(_mm_add_epi32(ua4, one), ub4)));
-                if constexpr (VC) {
-                    const __m128i c = pair16(v0, vlo16, vhi16);
-                    va4 = lo32(c);
-                    vb4 = hi32(c);
-                    if (rows_needed) {
-                        vlo8 = _mm_min_epi16(vlo8, c);
-                        vhi8 = _mm_max_epi16(vhi8, c);
-                    }
-                } else {
-                    va4 = wrap_v(v0);
-                    vb4 = wrap_v(_mm_add_epi32(v0, one));
-                    if (rows_needed) minmax(va4, vb4);
-                }
-                _mm_store_si128((__m128i*)(va + i), va4);
-                _mm_store_si128((__m128i*)(vb + i), vb4);
-                // Bits 8-15 of the fraction, times two.
-                const __m128i fu2 = _mm_andnot_si128(same, _mm_and_si128(_mm_srli_epi32(U, 7), ff2));
-                const __m128i fv2 = _mm_and_si128(_mm_srli_epi32(V, 7), ff2);
-                _mm_store_si128((__m128i*)(fw + 2 * i), _mm_packs_epi32(fu2, fv2));
-            } else {
-                _mm_store_si128((__m128i*)(ua + i), wrap_u(u0));
-                const __m128i va4 = wrap_v(v0);
-                _mm_store_si128((__m128i*)(va + i), va4);
-                if (rows_needed) minmax(va4, va4);
-            }
-        }
-    };
-    if (uclamp && vclamp) wrap_all.template operator()<true, true>();
-    else if (uclamp) wrap_all.template operator()<true, false>();
-    else if (vclamp) wrap_all.template operator()<false, true>();
-    else wrap_all.template operator()<false, false>();
-    if (C) {
-        // From the decoded texels: the rows the chunk reaches filled first.
-        if (rows_needed) {
-            // The least and the greatest of the eight lanes: each lane against
-            // the other half's, then the other pair's, then its neighbour's.
-            vlo8 = _mm_min_epi16(vlo8, _mm_shuffle_epi32(vlo8, _MM_SHUFFLE(1, 0, 3, 2)));
-            vhi8 = _mm_max_epi16(vhi8, _mm_shuffle_epi32(vhi8, _MM_SHUFFLE(1, 0, 3, 2)));
-            vlo8 = _mm_min_epi16(vlo8, _mm_shuffle_epi32(vlo8, _MM_SHUFFLE(2, 3, 0, 1)));
-            vhi8 = _mm_max_epi16(vhi8, _mm_shuffle_epi32(vhi8, _MM_SHUFFLE(2, 3, 0, 1)));
-            vlo8 = _mm_min_epi16(vlo8, _mm_shufflelo_epi16(vlo8, _MM_SHUFFLE(2, 3, 0, 1)));
-            vhi8 = _mm_max_epi16(vhi8, _mm_shufflelo_epi16(vhi8, _MM_SHUFFLE(2, 3, 0, 1)));
-            const u32 vmin = (u32)(s16)_mm_extract_epi16(vlo8, 0), vmax = (u32)(s16)_mm_extract_epi16(vhi8, 0);
-            tex_cache_rows<TM>(*C, t, L, vmin, vmax);
-        }
-        const u32* const tx = C->texels.data();
-        const u32 w = C->w;
-        if (!t.linear) {
-            for (int i = 0; i < n; ++i)
-                _mm_storel_epi64((__m128i*)(out + i),
-                                 _mm_unpacklo_epi8(_mm_cvtsi32_si128((int)tx[(u32)va[i] * w + (u32)ua[i]]), _mm_setzero_si128()));
-            return;
-        }
-        if (w > 0x7fff) {
-            texel_pairs(true, n, ua, ub, va, vb, fw, out, [tx, w](u32 v) { return tx + v * w; },
-                        [](const u32* row, u32 u) { return row[u]; });
-            return;
-        }
-        // The texel indices of the four corners, in lanes (rows and the width
-        // below 32768: the products are 16-bit multiply-adds). Where every
-        // right column is its left one's neighbour, both texels of a row are
-        // one 8-byte load from the left one's index.
-        const bool near = _mm_movemask_epi8(_mm_cmpeq_epi32(apart, _mm_setzero_si128())) == 0xffff;
-        alignas(16) s32 i00[N], i01[N], i10[N], i11[N];
-        const __m128i w4 = _mm_set1_epi32((int)w);
-        const __m128i zero = _mm_setzero_si128();
-        if (near) {
-            for (int i = 0; i < n4; i += 4) {
-                const __m128i ra = _mm_madd_epi16(_mm_load_si128((const __m128i*)(va + i)), w4);
-                const __m128i rb = _mm_madd_epi16(_mm_load_si128((const __m128i*)(vb + i)), w4);
-                const __m128i ua4 = _mm_load_si128((const __m128i*)(ua + i));
-                _mm_store_si128((__m128i*)(i00 + i), _mm_add_epi32(ra, ua4));
-                _mm_store_si128((__m128i*)(i10 + i), _mm_add_epi32(rb, ua4));
-            }
-            auto two_near = [&](int p, __m128i wu, __m128i wv) __attribute__((always_inline)) {
-                const int q = p + 1;
-                auto pair = [&](const s32* ix) __attribute__((always_inline)) {
-                    // left p, left q, right p, right q
-                    return _mm_unpacklo_epi32(_mm_loadl_epi64((const __m128i*)(tx + ix[p])),
-                                              _mm_loadl_epi64((const __m128i*)(tx + ix[q])));
-                };
-                const __m128i t0 = pair(i00), t1 = pair(i10);
-                const __m128i r0 = lerp16(_mm_unpacklo_epi8(t0, zero), _mm_unpackhi_epi8(t0, zero), wu);
-                const __m128i r1 = lerp16(_mm_unpacklo_epi8(t1, zero), _mm_unpackhi_epi8(t1, zero), wu);
-                return lerp16(r0, r1, wv);
-            };
-            for (int p = 0; p < n4; p += 4) {
-                const __m128i f = _mm_load_si128((const __m128i*)(fw + 2 * p));
-                const __m128i fu = _mm_unpacklo_epi16(f, f), fv = _mm_unpackhi_epi16(f, f);
-                _mm_store_si128((__m128i*)(out + p), two_near(p, _mm_unpacklo_epi32(fu, fu), _mm_unpacklo_epi32(fv, fv)));
-                _mm_store_si128((__m128i*)(out + p + 2),
-                                two_near(p + 2, _mm_unpackhi_epi32(fu, fu), _mm_unpackhi_epi32(fv, fv)));
-            }
-            return;
-        }
-        for (int i = 0; i < n4; i += 4) {
-            const __m128i ra = _mm_madd_epi16(_mm_load_si128((const __m128i*)(va + i)), w4);
-            const __m128i rb = _mm_madd_epi16(_mm_load_si128((const __m128i*)(vb + i)), w4);
-            const __m128i ua4 = _mm_load_si128((const __m128i*)(ua + i)), ub4 = _mm_load_si128((const __m128i*)(ub + i));
-            _mm_store_si128((__m128i*)(i00 + i), _mm_add_epi32(ra, ua4));
-            _mm_store_si128((__m128i*)(i01 + i), _mm_add_epi32(ra, ub4));
-            _mm_store_si128((__m128i*)(i10 + i), _mm_add_epi32(rb, ua4));
-            _mm_store_si128((__m128i*)(i11 + i), _mm_add_epi32(rb, ub4));
-        }
-        auto two = [&](int p, __m128i wu, __m128i wv) __attribute__((always_inline)) {
-            const int q = p + 1;
-            auto pair = [&](const s32* ix) __attribute__((always_inline)) {
-                return _mm_unpacklo_epi8(
-                    _mm_unpacklo_epi32(_mm_cvtsi32_si128((int)tx[ix[p]]), _mm_cvtsi32_si128((int)tx[ix[q]])), zero);
-            };
-            const __m128i r0 = lerp16(pair(i00), pair(i01), wu);
-            const __m128i r1 = lerp16(pair(i10), pair(i11), wu);
-            return lerp16(r0, r1, wv);
-        };
-        for (int p = 0; p < n4; p += 4) {
-            const __m128i f = _mm_load_si128((const __m128i*)(fw + 2 * p));
-            const __m128i fu = _mm_unpacklo_epi16(f, f), fv = _mm_unpackhi_epi16(f, f);
-            _mm_store_si128((__m128i*)(out + p), two(p, _mm_unpacklo_epi32(fu, fu), _mm_unpacklo_epi32(fv, fv)));
-            _mm_store_si128((__m128i*)(out + p + 2), two(p + 2, _mm_unpackhi_epi32(fu, fu), _mm_unpackhi_epi32(fv, fv)));
-        }
-        return;
+    tex_line<TM>(t, L, rows, fv2, m, k, uf, n, out);
+}
+template <u32 TM>
+__attribute__((always_inline)) inline void tex_pixels_of(bool avx2, const Tex& t, const TexLevel& L, const TexWraps& wr,
+                                                         Attr& a, const Attr& dx, int n, u64* out, TexCache* C) {
+    if constexpr (TM == TM_T4) {
+        if (avx2) return tex_pixels_avx2<TM>(t, L, wr, a, dx, n, out, C);
     }
-    texel_pairs(t.linear, n, ua, ub, va, vb, fw, out, [&](u32 v) { return tex_row<TM>(t, L, v); },
-                [&](const TexRow& row, u32 u) { return tex_read<TM>(t, row, u); });
+    tex_pixels<TM>(t, L, wr, a, dx, n, out, C);
 }
 
 // One line of a primitive for span: pixels [x0, x1) of line y, from the
@@ -790,6 +459,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
     const u32 scanmsk = d.scanmsk;
     const bool ate = RARE ? d.ate : (F & K_ATE) != 0;
     const bool fge = RARE ? d.fge : (F & K_FOG) != 0;
+    [[maybe_unused]] const bool avx2 = (TM == TM_T4 || TM == TM_C32) && g_avx2_on;
     const bool f16 = !FB32 && d.f16, f24 = !FB32 && d.f24;
     // Every format a frame or Z buffer can take has pages 64 pixels wide.
     constexpr u32 fpws = 6, fpwm = 63, zpws = 6, zpwm = 63;
@@ -1116,7 +786,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                                 px[i] = (tex_read<TM>(t, rows[0], u) & keep) | putv;
                             }
                         } else {
-                            tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                            tex_line_of<TM>(avx2, t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                         }
                     }
                     // The colours of pixels j and j + 1 of the chunk, packed.
@@ -1208,9 +878,9 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         if (ahead) {
                             alignas(16) s32 uf[CHUNK];
                             chunk_u(k, a, n, uf);
-                            tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
+                            tex_line_of<TM>(avx2, t, L, rows, fv2, tf_m, tf_k, uf, n, txl);
                         } else {
-                            tex_pixels<TM>(t, L, wraps, a, dx, n, txl, cache);
+                            tex_pixels_of<TM>(avx2, t, L, wraps, a, dx, n, txl, cache);
                         }
                     }
                     if (!shade && !fge && (!TEX || ahead)) return;
@@ -1492,7 +1162,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     cend = std::min(x1, x + CHUNK);
                     alignas(16) s32 uf[CHUNK];
                     chunk_u((cx - x0) / CHUNK, a, cend - cx, uf);
-                    tex_line<TM>(t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
+                    tex_line_of<TM>(avx2, t, L, rows, fv2, tf_m, tf_k, uf, cend - cx, txl);
                 }
             }
             if (x != x0) {

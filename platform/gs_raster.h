@@ -175,6 +175,12 @@ extern bool g_flat_lines_on;
 // and the attributes its span reads, for the common states (gs_draw.cpp);
 // false: the one loop that asks the triangle (a test's reference).
 extern bool g_tri_lines_on;
+// The models' 4-bit texels and the fixed rows of 32-bit textures are
+// sampled by loops built for AVX2 (the same bytes as the SSE2 ones); true
+// where the processor has AVX2 (gs_draw.cpp). A test sets it to compare
+// both; it is never set where avx2_supported() is false.
+extern bool g_avx2_on;
+bool avx2_supported();
 
 // ---- primitives and the drawing threads (gs_queue.cpp) ------------------------
 

@@ -432,16 +432,19 @@ void copy_strip() {
 // sprites 32 pixels wide side by side, 639 texels over 640 pixels; arg 4:
 // arg 3 with the texture and the frame out of the processor's caches, as the
 // opening's strips find them (64 MB written outside the timing before each
-// frame).
+// frame); args 5 and 6: args 1 and 3 through the SSE2 loop where the
+// processor would take the AVX2 one.
 void BM_GameScreenCopy(benchmark::State& state) {
     set_up();
     for (u32 y = 0; y < 224; ++y)
         for (u32 x = 0; x < 640; ++x)
             gs_write_pixel(PSMCT32, 0x1a40, 10, x, y, (x * 0x010305 + y * 0x030201) | 0x80000000u);
-    const bool water = state.range(0) == 1;
-    if (state.range(0) == 2) gs_write(GS_ZBUF_1, gs_read(GS_ZBUF_1) | 1ull << 32);
+    const s64 arg = state.range(0) == 5 ? 1 : state.range(0) == 6 ? 3 : state.range(0);
+    gsi::g_avx2_on = gsi::avx2_supported() && state.range(0) < 5;
+    const bool water = arg == 1;
+    if (arg == 2) gs_write(GS_ZBUF_1, gs_read(GS_ZBUF_1) | 1ull << 32);
     gs_write(GS_XYOFFSET_1, 0x6c00 | (u64)0x7900 << 32);
-    const bool sprites = state.range(0) >= 3, cold = state.range(0) == 4;
+    const bool sprites = arg >= 3, cold = arg == 4;
     std::vector<u8> evict(cold ? 64u << 20 : 0);
     u8 fill = 0;
     gs_write(GS_TEX1_1, water || sprites ? 0x60 : 0);
@@ -470,9 +473,10 @@ void BM_GameScreenCopy(benchmark::State& state) {
         gs_write(GS_PRIM, 4 | TME | (water ? ABE : 0));
         copy_strip();
     }
+    gsi::g_avx2_on = gsi::avx2_supported();
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_GameScreenCopy)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6);
 
 // A frame's clear and copy on the drawing threads (the arg: their count), in
 // wall-clock time: the scratch buffer (FBP 210) and the Z buffer cleared by
@@ -511,7 +515,9 @@ BENCHMARK(BM_GameClearAndCopyThreads)->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
 // buffer out of the processor's caches, as a game frame's models do after
 // its clears, copies and the rest of the frame: 64 MB written outside the
 // timing before each frame; arg 3 clamps S and T at the texture's edges, as
-// the opening's models do; arg 4 is arg 3 through the general wrap).
+// the opening's models do; arg 4 is arg 3 through the general wrap; arg 5
+// is arg 3 through the SSE2 loop where the processor would take the AVX2
+// one).
 void BM_GameModelT4(benchmark::State& state) {
     set_up();
     std::vector<u8> texels(128 * 128 / 2);
@@ -535,6 +541,7 @@ void BM_GameModelT4(benchmark::State& state) {
     const bool again = state.range(0) == 1, cold = state.range(0) == 2;
     if (state.range(0) >= 3) gs_write(GS_CLAMP_1, 5);
     gsi::g_span_fast_on = state.range(0) != 4;
+    gsi::g_avx2_on = gsi::avx2_supported() && state.range(0) != 5;
     std::vector<u8> evict(cold ? 64u << 20 : 0);
     for (auto _ : state) {
         if (again) upload();
@@ -558,9 +565,10 @@ void BM_GameModelT4(benchmark::State& state) {
         }
     }
     gsi::g_span_fast_on = true;
+    gsi::g_avx2_on = gsi::avx2_supported();
     rate(state, 640 * 224);
 }
-BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
+BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5);
 
 // The per-frame clear: an untextured full-screen sprite with the reset
 // list's Z24 written (depth test ALWAYS), the whole blocks at once.

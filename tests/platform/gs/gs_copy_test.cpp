@@ -88,6 +88,7 @@ class GsScreenCopy : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
         gsi::g_span_fast_on = true;
+        gsi::g_avx2_on = gsi::avx2_supported();
         gs_set_threads(1);
     }
     // The frame and Z buffer after the copy, drawn over the same picture.
@@ -103,73 +104,93 @@ protected:
     }
 };
 
+// The cases every test below draws.
+constexpr u64 region_clamp = 2 | 5ull << 4 | 300ull << 14;  // u clamped to 5-300 in the middle of a line
+const Case cases[] = {
+    {"u = x, v = y"},
+    {"the game's: from texel 1, 639 texels over 640 pixels", 0.5f, 0.0f, 639.0f / 640.0f},
+    {"a page further on in u and v", 64.0f, 32.0f},
+    {"u = x + 1", 1.0f},
+    {"u = x - 2", -2.0f},
+    {"another row of the page", 0.0f, 3.0f},
+    {"1.25 texels a pixel", 0.0f, 0.0f, 1.25f},
+    {"0.75 texels a pixel", 0.0f, 0.0f, 0.75f},
+    {"mirrored", 639.0f, 0.0f, -1.0f},
+    {"blended", 0.0f, 0.0f, 1.0f, true},
+    {"Z32 written", 0.0f, 0.0f, 1.0f, false, 0},
+    {"Z24 written", 0.0f, 0.0f, 1.0f, false, 1},
+    {"Z16 written", 0.0f, 0.0f, 1.0f, false, 2},
+    {"FBA", 0.0f, 0.0f, 1.0f, false, -1, true},
+    {"decal, the texel's alpha", 0.0f, 0.0f, 1.0f, false, -1, false, true},
+    {"the texture's base a block into a page", 0.0f, 0.0f, 1.0f, false, -1, false, false, 1},
+    {"region clamp inside the lines", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, region_clamp},
+    {"scissor from column 3 to 632", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, 1, 3, 632},
+    {"scissor from column 1 to 638", 0.0f, 0.0f, 1.0f, false, 0, false, false, 0, 1, 1, 638},
+    {.name = "bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f, .linear = true},
+    {.name = "bilinear, blended, a third of a texel in", .du = 0.33f, .dv = 0.25f, .blend = true, .linear = true},
+    {.name = "bilinear from an odd column", .du = 1.0f, .linear = true},
+    {.name = "bilinear, clamped at column 0", .du = -2.0f, .linear = true},
+    {.name = "bilinear, 1.25 texels a pixel", .scale = 1.25f, .linear = true},
+    {.name = "bilinear, 0.75 texels a pixel, Z24 written", .scale = 0.75f, .zpsm = 1, .linear = true},
+    {.name = "bilinear, mirrored", .du = 639.0f, .scale = -1.0f, .linear = true},
+    {.name = "bilinear, region clamp inside the lines", .clamp = region_clamp, .linear = true},
+    {.name = "bilinear, repeat past column 1023", .du = 700.0f, .clamp = 0, .linear = true},
+    {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
+    {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
+    // S stepped by a step that does not add exactly: the sums along a
+    // line round, pixel by pixel.
+    {.name = "0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f},
+    {.name = "bilinear, 0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true},
+    {.name = "bilinear, blended, 1.0137 texels a pixel", .du = 3.1f, .scale = 1.0137f, .blend = true, .linear = true},
+    {.name = "Q 1.5", .q = 1.5f},
+    {.name = "bilinear, Q 37.3, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true, .q = 37.3f},
+    {.name = "Q 0.01, Z24 written", .zpsm = 1, .q = 0.01f},
+    // Sprites: every line of one starts at the same S.
+    {.name = "sprites 32 wide, bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
+     .linear = true, .sprite_w = 32},
+    {.name = "sprites 32 wide, nearest, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .sprite_w = 32},
+    {.name = "sprites 100 wide, bilinear, blended, Q 1.5", .du = 3.1f, .scale = 1.0137f, .blend = true,
+     .linear = true, .q = 1.5f, .sprite_w = 100},
+    {.name = "slanted triangles, bilinear, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true,
+     .slanted = true},
+    {.name = "slanted triangles, nearest, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
+     .slanted = true},
+    // Sprites narrower than the u kept for a line (32 pixels): the kept
+    // columns run on one by one for the first sprite's lines and stop
+    // inside the second's.
+    {.name = "sprites 20 wide, nearest, u clamped to columns 0-25", .clamp = 2 | 25ull << 14, .sprite_w = 20},
+    {.name = "sprites 20 wide, nearest, Z32 written, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .zpsm = 0,
+     .sprite_w = 20},
+    {.name = "sprites 20 wide, nearest, mirrored", .du = 639.0f, .scale = -1.0f, .sprite_w = 20},
+    {.name = "sprites 70 wide (two chunks a line), bilinear, Z24 written, decal", .du = 0.33f, .dv = 0.25f,
+     .scale = 0.999f, .zpsm = 1, .decal = true, .linear = true, .sprite_w = 70},
+};
+
 TEST_P(GsScreenCopy, EveryCaseDrawsAsTheGeneralPath) {
-    const u64 region_clamp = 2 | 5ull << 4 | 300ull << 14;  // u clamped to 5-300 in the middle of a line
-    const Case cases[] = {
-        {"u = x, v = y"},
-        {"the game's: from texel 1, 639 texels over 640 pixels", 0.5f, 0.0f, 639.0f / 640.0f},
-        {"a page further on in u and v", 64.0f, 32.0f},
-        {"u = x + 1", 1.0f},
-        {"u = x - 2", -2.0f},
-        {"another row of the page", 0.0f, 3.0f},
-        {"1.25 texels a pixel", 0.0f, 0.0f, 1.25f},
-        {"0.75 texels a pixel", 0.0f, 0.0f, 0.75f},
-        {"mirrored", 639.0f, 0.0f, -1.0f},
-        {"blended", 0.0f, 0.0f, 1.0f, true},
-        {"Z32 written", 0.0f, 0.0f, 1.0f, false, 0},
-        {"Z24 written", 0.0f, 0.0f, 1.0f, false, 1},
-        {"Z16 written", 0.0f, 0.0f, 1.0f, false, 2},
-        {"FBA", 0.0f, 0.0f, 1.0f, false, -1, true},
-        {"decal, the texel's alpha", 0.0f, 0.0f, 1.0f, false, -1, false, true},
-        {"the texture's base a block into a page", 0.0f, 0.0f, 1.0f, false, -1, false, false, 1},
-        {"region clamp inside the lines", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, region_clamp},
-        {"scissor from column 3 to 632", 0.0f, 0.0f, 1.0f, false, -1, false, false, 0, 1, 3, 632},
-        {"scissor from column 1 to 638", 0.0f, 0.0f, 1.0f, false, 0, false, false, 0, 1, 1, 638},
-        {.name = "bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f, .linear = true},
-        {.name = "bilinear, blended, a third of a texel in", .du = 0.33f, .dv = 0.25f, .blend = true, .linear = true},
-        {.name = "bilinear from an odd column", .du = 1.0f, .linear = true},
-        {.name = "bilinear, clamped at column 0", .du = -2.0f, .linear = true},
-        {.name = "bilinear, 1.25 texels a pixel", .scale = 1.25f, .linear = true},
-        {.name = "bilinear, 0.75 texels a pixel, Z24 written", .scale = 0.75f, .zpsm = 1, .linear = true},
-        {.name = "bilinear, mirrored", .du = 639.0f, .scale = -1.0f, .linear = true},
-        {.name = "bilinear, region clamp inside the lines", .clamp = region_clamp, .linear = true},
-        {.name = "bilinear, repeat past column 1023", .du = 700.0f, .clamp = 0, .linear = true},
-        {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
-        {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
-        // S stepped by a step that does not add exactly: the sums along a
-        // line round, pixel by pixel.
-        {.name = "0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f},
-        {.name = "bilinear, 0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true},
-        {.name = "bilinear, blended, 1.0137 texels a pixel", .du = 3.1f, .scale = 1.0137f, .blend = true, .linear = true},
-        {.name = "Q 1.5", .q = 1.5f},
-        {.name = "bilinear, Q 37.3, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true, .q = 37.3f},
-        {.name = "Q 0.01, Z24 written", .zpsm = 1, .q = 0.01f},
-        // Sprites: every line of one starts at the same S.
-        {.name = "sprites 32 wide, bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
-         .linear = true, .sprite_w = 32},
-        {.name = "sprites 32 wide, nearest, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .sprite_w = 32},
-        {.name = "sprites 100 wide, bilinear, blended, Q 1.5", .du = 3.1f, .scale = 1.0137f, .blend = true,
-         .linear = true, .q = 1.5f, .sprite_w = 100},
-        {.name = "slanted triangles, bilinear, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true,
-         .slanted = true},
-        {.name = "slanted triangles, nearest, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
-         .slanted = true},
-        // Sprites narrower than the u kept for a line (32 pixels): the kept
-        // columns run on one by one for the first sprite's lines and stop
-        // inside the second's.
-        {.name = "sprites 20 wide, nearest, u clamped to columns 0-25", .clamp = 2 | 25ull << 14, .sprite_w = 20},
-        {.name = "sprites 20 wide, nearest, Z32 written, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .zpsm = 0,
-         .sprite_w = 20},
-        {.name = "sprites 20 wide, nearest, mirrored", .du = 639.0f, .scale = -1.0f, .sprite_w = 20},
-        {.name = "sprites 70 wide (two chunks a line), bilinear, Z24 written, decal", .du = 0.33f, .dv = 0.25f,
-         .scale = 0.999f, .zpsm = 1, .decal = true, .linear = true, .sprite_w = 70},
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<u8> fast = drawn(c, true), general = drawn(c, false);
         ASSERT_EQ(fast.size(), general.size());
         size_t differ = 0;
         for (size_t i = 0; i < fast.size(); ++i) differ += fast[i] != general[i];
+        EXPECT_EQ(differ, 0u) << "bytes of the frame and Z buffer differ";
+    }
+}
+
+// The fixed rows of a 32-bit texture are read by a loop built for SSE2 and
+// one built for AVX2 (chosen by the processor): every case draws the same
+// bytes through both.
+TEST_P(GsScreenCopy, Avx2LoopDrawsAsTheSse2Loop) {
+    if (!gsi::avx2_supported()) GTEST_SKIP() << "this processor has no AVX2: only the SSE2 loop runs";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gsi::g_avx2_on = false;
+        const std::vector<u8> sse2 = drawn(c, true);
+        gsi::g_avx2_on = true;
+        const std::vector<u8> avx2 = drawn(c, true);
+        ASSERT_EQ(sse2.size(), avx2.size());
+        size_t differ = 0;
+        for (size_t i = 0; i < sse2.size(); ++i) differ += sse2[i] != avx2[i];
         EXPECT_EQ(differ, 0u) << "bytes of the frame and Z buffer differ";
     }
 }

@@ -330,6 +330,88 @@ TEST(GsModelTexels, EdgeCoordinatesDrawAsThePixelLoop) {
                 }
 }
 
+// A model's 4-bit texels are sampled by a loop built for SSE2 and one built
+// for AVX2 (chosen by the processor): both draw the same bytes over
+// coordinates at the edges of the float range, every wrap mode, nearest and
+// bilinear, from the texel cache and from local memory, on lines of 1 to 64
+// pixels that start at odd and even columns.
+TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
+    if (!gsi::avx2_supported()) GTEST_SKIP() << "this processor has no AVX2: only the SSE2 loop runs";
+    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    // S, T and Q at the four corners of each quad (S and T already times Q).
+    const struct {
+        const char* name;
+        float s[4], t[4], q[4];
+    } coords[] = {
+        {"ordinary", {0.0f, 1.7f, -0.3f, 1.2f}, {0.1f, -0.2f, 1.4f, 1.9f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+        {"Q near 0", {1e-30f, 2e-30f, 0.0f, 3e-30f}, {0.0f, 1e-30f, 2e-30f, 4e-30f}, {1e-30f, 2e-30f, 1e-29f, 5e-30f}},
+        {"Q crossing 0", {0.3f, -0.2f, 0.6f, 0.1f}, {0.2f, 0.5f, -0.4f, 0.3f}, {0.5f, -0.5f, 0.0f, 0.25f}},
+        {"Q infinite and NaN", {0.5f, 0.25f, 0.75f, 1.0f}, {0.5f, 1.0f, 0.25f, 0.125f}, {inf, 1.0f, nan, 0.5f}},
+        {"S and T large", {700.0f, -900.0f, 4e5f, -6e6f}, {-1e6f, 3e4f, 800.0f, -50.0f}, {1.0f, 0.9f, 1.2f, 1.1f}},
+        {"S and T overflowing", {3e33f, -3e33f, 1e38f, -1e38f}, {-2e33f, 1e37f, 3e38f, 2e33f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+    };
+    auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
+        return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
+    };
+    const u64 wraps[] = {clamp(0, 0, 0, 0, 0, 0), clamp(1, 1, 0, 0, 0, 0), clamp(2, 2, 5, 40, 3, 50),
+                         clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30), clamp(1, 0, 0, 0, 0, 0)};
+    const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
+    // A quad of w x 64 pixels at column x0: its triangles' lines run from 1
+    // pixel to w.
+    auto quad = [](u32 x0, u32 w, const float* s, const float* t, const float* q) {
+        prim(3, 0x10);
+        const u32 xs[4] = {x0, x0 + w, x0, x0 + w}, ys[4] = {0, 0, 64, 64};
+        const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+        for (const auto& tri : tris)
+            for (int i : tri) {
+                rgba(128, 128, 128, 128, q[i]);
+                st(s[i], t[i]);
+                xyz(xs[i], ys[i]);
+            }
+    };
+    // A 64-pixel square, then quads 1 to 9 pixels wide at odd columns and
+    // the same at even ones.
+    auto scene = [&](const float* s, const float* t, const float* q) {
+        quad(0, 64, s, t, q);
+        for (u32 w = 1; w <= 9; ++w) {
+            quad(65 + 12 * w, w, s, t, q);
+            quad(200 + 12 * w, w, s, t, q);
+        }
+        gs_sync();
+        std::vector<u32> out;
+        for (u32 y = 0; y < 64; ++y)
+            for (u32 x = 0; x < 320; ++x) out.push_back(px(x, y));
+        return out;
+    };
+    const Texture tx{PSMT4, PSMCT32};
+    for (const auto& c : coords)
+        for (const u64 wrap : wraps)
+            for (const u64 tex1 : filters)
+                for (const bool cached : {true, false}) {
+                    SCOPED_TRACE(std::string(c.name) + ", wrap " + std::to_string(wrap & 15) +
+                                 (tex1 ? ", bilinear" : ", nearest") + (cached ? ", cached" : ", from memory"));
+                    std::vector<u32> drawn[2];
+                    for (const bool avx2 : {false, true}) {
+                        kx_vclock_reset();
+                        gs_core_reset();
+                        gs_set_threads(1);
+                        std_context(0);
+                        std::mt19937 rng(5);
+                        upload_indices(TBP, tx.psm, 0, 0, 64, 64, rng);
+                        upload_palette(CBP, tx, rng);
+                        gs_write(GS_TEX0_1, tex0_of(tx, CBP, 0, 1));
+                        gs_write(GS_TEX1_1, tex1);
+                        gs_write(GS_CLAMP_1, wrap);
+                        gsi::g_tex_cache_on = cached;
+                        gsi::g_avx2_on = avx2;
+                        drawn[avx2] = scene(c.s, c.t, c.q);
+                        gsi::g_avx2_on = true;
+                        gsi::g_tex_cache_on = true;
+                    }
+                    EXPECT_EQ(drawn[0], drawn[1]);
+                }
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, GsTexCache, ::testing::Values(1, 3, 0),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return i.param == 0 ? std::string("Default") : std::to_string(i.param);
