@@ -93,12 +93,15 @@ ClipVertex INTERPOLATE(const ClipVertex& a, const ClipVertex& b, u32 p) {
     f32 di = a.clip[ax] - s * a.clip[3];
     f32 dj = b.clip[ax] - s * b.clip[3];
     f32 t = std::fabs(vu_div(di, vu_clamp(dj - di)));
+    const __m128 tv = _mm_set1_ps(t);
+    auto lerp = [tv](const f32* x, const f32* y, f32* to) {
+        __m128 xv = _mm_loadu_ps(x);
+        _mm_storeu_ps(to, vu_clamp4(_mm_add_ps(xv, _mm_mul_ps(tv, _mm_sub_ps(_mm_loadu_ps(y), xv)))));
+    };
     ClipVertex r;
-    for (int j = 0; j < 4; j++) {
-        r.clip[j] = vu_clamp(a.clip[j] + t * (b.clip[j] - a.clip[j]));
-        r.col[j] = vu_clamp(a.col[j] + t * (b.col[j] - a.col[j]));
-        r.tex[j] = vu_clamp(a.tex[j] + t * (b.tex[j] - a.tex[j]));
-    }
+    lerp(a.clip, b.clip, r.clip);
+    lerp(a.col, b.col, r.col);
+    lerp(a.tex, b.tex, r.tex);
     return r;
 }
 
@@ -141,18 +144,19 @@ void DrawScissorPolygon(const ClipVertex* poly, u32 m) {
     vu1_xgkick(VU1_SCISSOR_TAG);
     const bool fogged = vu1_work.entry_code != 1;
     const Vu1FogCurve curve = vu1_fog_curve_load();
-    f32 clip_screen[4][4];
-    vu_load_rows(VU1_IN_CLIP_SCREEN, 4, clip_screen);
+    __m128 cs[4];
+    for (u32 r = 0; r < 4; r++) cs[r] = vu1_ldq(VU1_IN_CLIP_SCREEN + r);
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     for (u32 i = 0; i < m; i++) {
         const ClipVertex& v = poly[i];
-        f32 scr[4];
-        vu_mul_point(v.clip, v.clip[3], clip_screen, scr);
-        f32 q = vu_div(1.0f, scr[3]);
-        for (int j = 0; j < 4; j++) scr[j] = vu_clamp(scr[j] * q);
-        f32 st[3] = {v.tex[0] * q, v.tex[1] * q, v.tex[2] * q};
-        u32 rgba[4];
-        for (int j = 0; j < 4; j++) rgba[j] = u32(vu_ftoi(v.col[j]));
-        vu1_put_vertex(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word<S>(fogged, curve, q));
+        __m128 clip = _mm_loadu_ps(v.clip);
+        __m128 scr = vu_mul_point4(clip, vu_lane<3>(clip), cs);
+        f32 q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(scr)));
+        __m128 qv = _mm_set1_ps(q);
+        scr = vu_clamp4(_mm_mul_ps(scr, qv));
+        __m128 st = _mm_and_ps(vu_clamp4(_mm_mul_ps(_mm_loadu_ps(v.tex), qv)), xyz);
+        __m128i rgba = vu_ftoi4x(_mm_loadu_ps(v.col));
+        vu1_put_vertex4(VU1_SCISSOR_POLY + 3 * i, st, rgba, scr, fog_word<S>(fogged, curve, q));
     }
     vu1_stw(VU1_SCISSOR_TAG, 0, tag | 0x8000u | m);
     vu1_xgkick(VU1_SCISSOR_TAG);
@@ -162,12 +166,12 @@ void DrawScissorPolygon(const ClipVertex* poly, u32 m) {
 template <ScissorSpec S>
 void SCISSOR() {
     ClipVertex a[kListMax + 1], b[kListMax + 1];
-    f32 m[4];
-    for (int j = 0; j < 4; j++)
-        m[j] = (vu1_hist(0).clip[j] + vu1_hist(1).clip[j] + vu1_hist(2).clip[j]) / 3.0f;
+    __m128 m = _mm_add_ps(_mm_loadu_ps(vu1_hist(0).clip), _mm_loadu_ps(vu1_hist(1).clip));
+    m = _mm_div_ps(_mm_add_ps(m, _mm_loadu_ps(vu1_hist(2).clip)), _mm_set1_ps(3.0f));
     for (u32 i = 0; i < 3; i++) {
         const Vu1Vertex& h = vu1_hist(i);
-        for (int j = 0; j < 4; j++) a[i].clip[j] = vu_clamp(m[j] + kScissorGrow * (h.clip[j] - m[j]));
+        __m128 grown = _mm_mul_ps(_mm_set1_ps(kScissorGrow), _mm_sub_ps(_mm_loadu_ps(h.clip), m));
+        _mm_storeu_ps(a[i].clip, vu_clamp4(_mm_add_ps(m, grown)));
         vu1_move16(a[i].col, h.col);
         vu1_move16(a[i].tex, h.tex);
     }

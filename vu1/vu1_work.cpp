@@ -36,12 +36,3 @@ static void material(u32 top, u32 regs) {
 
 void MATERIAL00(u32 top) { material(top, 4); }
 void MATERIAL01(u32 top) { material(top, 6); }
-
-void vu1_put_vertex(u32 qaddr, const f32 st[3], const u32 rgba[4], const f32 scr[4], u32 fourth) {
-    const f32 q0[4] = {vu_clamp(st[0]), vu_clamp(st[1]), vu_clamp(st[2]), 0.0f};
-    const u32 q2[4] = {u32(vu_ftoi4(scr[0])), u32(vu_ftoi4(scr[1])), u32(vu_ftoi4(scr[2])), fourth};
-    vu1_move16(vu1_qw(qaddr), q0);
-    vu1_move16(vu1_qw(qaddr + 1), rgba);
-    vu1_move16(vu1_qw(qaddr + 2), q2);
-    vu1_move16(vu1_work.last_rgba, rgba);
-}

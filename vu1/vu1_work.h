@@ -98,10 +98,6 @@ inline f32 vu_div(f32 a, f32 b) {
     if (b == 0.0f) return (std::signbit(a) != std::signbit(b)) ? -FLT_MAX : FLT_MAX;
     return vu_clamp(a / b);
 }
-// out = (v.x, v.y, v.z, w) times the 4 x 4 matrix m (row vectors).
-inline void vu_mul_point(const f32 v[3], f32 w, const f32 m[4][4], f32 out[4]) {
-    for (int j = 0; j < 4; j++) out[j] = vu_clamp(v[0] * m[0][j] + v[1] * m[1][j] + v[2] * m[2][j] + w * m[3][j]);
-}
 // ---- the same operations four lanes at a time ------------------------------
 // Each lane is the single-precision operation of the scalar form above, in
 // the same order, so every lane gives the scalar form's bits.
@@ -114,7 +110,8 @@ template <int K>
 inline __m128 vu_lane(__m128 v) {
     return _mm_shuffle_ps(v, v, _MM_SHUFFLE(K, K, K, K));
 }
-// v.x row 0 + v.y row 1 + v.z row 2 + w row 3, summed left to right, clamped.
+// out = (v.x, v.y, v.z, w) times the 4 x 4 matrix m (row vectors): v.x row 0
+// + v.y row 1 + v.z row 2 + w row 3, summed left to right, clamped.
 inline __m128 vu_mul_point4(__m128 v, __m128 w, const __m128 m[4]) {
     __m128 s = _mm_add_ps(_mm_mul_ps(vu_lane<0>(v), m[0]), _mm_mul_ps(vu_lane<1>(v), m[1]));
     s = _mm_add_ps(s, _mm_mul_ps(vu_lane<2>(v), m[2]));
@@ -231,5 +228,3 @@ inline void vu1_put_vertex4(u32 qaddr, __m128 st, __m128i rgba, __m128 scr, u32 
     vu1_stqi(qaddr + 2, _mm_or_si128(xyzf, _mm_setr_epi32(0, 0, 0, s32(fourth))));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(vu1_work.last_rgba), rgba);
 }
-// Write one output vertex (ST, RGBAQ, XYZF2) at qaddr.
-void vu1_put_vertex(u32 qaddr, const f32 st[3], const u32 rgba[4], const f32 scr[4], u32 fourth);
