@@ -633,6 +633,28 @@ void BM_GameUntexturedTriangles(benchmark::State& state) {
 }
 BENCHMARK(BM_GameUntexturedTriangles)->ArgsProduct({{0, 1, 2}, {8, 64}});
 
+// One frame of a stage's ground: strips of flat fogged triangles over
+// 640 x 224 in cells of w x h pixels whose corners lean by up to 10 times
+// lean sixteenths in x and 24 in y, Z and fog (fog(column, row)) from vertex
+// to vertex.
+template <class Fog>
+void ground_strips(u32 w, u32 h, u32 lean, Fog fog) {
+    const u32 cols = 640 / w, rows = (224 + h - 1) / h;
+    const u32 z = z_next++ * 16;
+    for (u32 cy = 0; cy < rows; ++cy) {
+        gs_write(GS_PRIM, 4 | FGE);
+        for (u32 cx = 0; cx <= cols; ++cx)
+            for (u32 row = 0; row < 2; ++row) {
+                const u32 gx = cx, gy = cy + row;
+                const u32 jx = (gx * 7 + gy * 13) % 11, jy = (gx * 5 + gy * 3) % 9;
+                gs_write(GS_RGBAQ, ((gx + gy) & 1) ? 0x80306040u : 0x80508060u);
+                const u64 x = gx * w * 16 + jx * lean, y = gy * h * 16 + jy * 3;
+                gs_write(GS_XYZF2, (x & 0xffff) | (y & 0xffff) << 16 | (u64)((z + gx * 5 + gy * 7) & 0xffffff) << 32 |
+                                       (u64)fog(gx, gy) << 56);
+            }
+    }
+}
+
 // The stage's ground as its mesh comes: strips of small flat triangles over
 // 640 x 224, cells of 8 x 6 pixels whose corners lean a few sixteenths every
 // way, fog and Z from vertex to vertex, the reset list's alpha and depth
@@ -642,7 +664,7 @@ BENCHMARK(BM_GameUntexturedTriangles)->ArgsProduct({{0, 1, 2}, {8, 64}});
 void BM_GameGroundMesh(benchmark::State& state) {
     set_up();
     gs_write(GS_FOGCOL, 0x786050);
-    constexpr u32 W = 8, H = 6, cols = 640 / W, rows = (224 + H - 1) / H;
+    constexpr u32 W = 8, H = 6;
     auto fog = [&](u32 cx, u32 cy) -> u32 {
         switch (state.range(0)) {
         case 0: return (cx * 3 + cy * 5) & 255;
@@ -651,19 +673,7 @@ void BM_GameGroundMesh(benchmark::State& state) {
         }
     };
     for (auto _ : state) {
-        const u32 z = z_next++ * 16;
-        for (u32 cy = 0; cy < rows; ++cy) {
-            gs_write(GS_PRIM, 4 | FGE);
-            for (u32 cx = 0; cx <= cols; ++cx)
-                for (u32 row = 0; row < 2; ++row) {
-                    const u32 gx = cx, gy = cy + row;
-                    const u32 jx = (gx * 7 + gy * 13) % 11, jy = (gx * 5 + gy * 3) % 9;
-                    gs_write(GS_RGBAQ, ((gx + gy) & 1) ? 0x80306040u : 0x80508060u);
-                    const u64 x = gx * W * 16 + jx * 3, y = gy * H * 16 + jy * 3;
-                    gs_write(GS_XYZF2, (x & 0xffff) | (y & 0xffff) << 16 | (u64)((z + gx * 5 + gy * 7) & 0xffffff) << 32 |
-                                           (u64)fog(gx, gy) << 56);
-                }
-        }
+        ground_strips(W, H, 3, fog);
     }
     rate(state, 640 * 224);
 }
@@ -679,7 +689,7 @@ BENCHMARK(BM_GameGroundMesh)->Arg(0)->Arg(1)->Arg(2);
 void BM_GameGroundLines(benchmark::State& state) {
     set_up();
     gs_write(GS_FOGCOL, 0x786050);
-    constexpr u32 W = 40, H = 9, cols = 640 / W, rows = (224 + H - 1) / H;
+    constexpr u32 W = 40, H = 9;
     const bool cold = state.range(0) == 1;
     gsi::g_tri_lines_on = state.range(1) == 0;
     std::vector<u8> evict(cold ? 64u << 20 : 0);
@@ -690,19 +700,7 @@ void BM_GameGroundLines(benchmark::State& state) {
             benchmark::DoNotOptimize(evict.data());
             state.ResumeTiming();
         }
-        const u32 z = z_next++ * 16;
-        for (u32 cy = 0; cy < rows; ++cy) {
-            gs_write(GS_PRIM, 4 | FGE);
-            for (u32 cx = 0; cx <= cols; ++cx)
-                for (u32 row = 0; row < 2; ++row) {
-                    const u32 gx = cx, gy = cy + row;
-                    const u32 jx = (gx * 7 + gy * 13) % 11, jy = (gx * 5 + gy * 3) % 9;
-                    gs_write(GS_RGBAQ, ((gx + gy) & 1) ? 0x80306040u : 0x80508060u);
-                    const u64 x = gx * W * 16 + jx * 5, y = gy * H * 16 + jy * 3;
-                    gs_write(GS_XYZF2, (x & 0xffff) | (y & 0xffff) << 16 | (u64)((z + gx * 5 + gy * 7) & 0xffffff) << 32 |
-                                           (u64)((gx * 3 + gy * 5) & 255) << 56);
-                }
-        }
+        ground_strips(W, H, 5, [](u32 gx, u32 gy) -> u32 { return (gx * 3 + gy * 5) & 255; });
     }
     gsi::g_tri_lines_on = true;
     rate(state, 640 * 224);

@@ -155,34 +155,52 @@ TEST_P(GsTexCache, EveryChangeOfTexelsIsSeenAsDirectSamplingSeesIt) {
     }
 }
 
+// S, T and Q at the four corners of a square (S and T already times Q), at
+// the edges of the float range.
+constexpr float kInf = std::numeric_limits<float>::infinity(), kNan = std::numeric_limits<float>::quiet_NaN();
+const struct EdgeCoords {
+    const char* name;
+    float s[4], t[4], q[4];
+} kEdgeCoords[] = {
+    {"ordinary", {0.0f, 1.7f, -0.3f, 1.2f}, {0.1f, -0.2f, 1.4f, 1.9f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+    {"Q near 0", {1e-30f, 2e-30f, 0.0f, 3e-30f}, {0.0f, 1e-30f, 2e-30f, 4e-30f}, {1e-30f, 2e-30f, 1e-29f, 5e-30f}},
+    {"Q subnormal", {1e-40f, 0.5f, 2e-41f, 0.25f}, {3e-41f, 0.0f, 1e-40f, 0.7f}, {1e-40f, 4e-41f, 2e-40f, 1e-39f}},
+    {"Q crossing 0", {0.3f, -0.2f, 0.6f, 0.1f}, {0.2f, 0.5f, -0.4f, 0.3f}, {0.5f, -0.5f, 0.0f, 0.25f}},
+    {"Q infinite and NaN", {0.5f, 0.25f, 0.75f, 1.0f}, {0.5f, 1.0f, 0.25f, 0.125f}, {kInf, 1.0f, kNan, 0.5f}},
+    {"S and T overflowing", {3e33f, -3e33f, 1e38f, -1e38f}, {-2e33f, 1e37f, 3e38f, 2e33f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+    {"S and T far outside", {700.0f, -900.0f, 4e5f, -6e6f}, {-1e6f, 3e4f, 800.0f, -50.0f}, {1.0f, 0.9f, 1.2f, 1.1f}},
+    {"S and T subnormal", {1e-39f, -2e-40f, 3e-44f, 0.0f}, {-1e-41f, 1e-38f, 0.0f, 5e-40f}, {1.0f, 0.5f, 0.8f, 1.6f}},
+    {"S infinite and NaN", {kInf, 0.5f, -kInf, kNan}, {0.2f, kNan, 0.7f, kInf}, {1.0f, 0.5f, 0.8f, 1.6f}},
+};
+// The CLAMP register: WMS, WMT, MINU, MAXU, MINV, MAXV.
+u64 clamp_reg(u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
+    return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
+}
+
 // The cached texels are read through the wrap modes in 16-bit lanes (a
 // bilinear pixel's two columns or rows clamped together) and with both
 // columns of a row at once where they are neighbours: every wrap mode,
 // nearest and bilinear, draws as direct sampling and the general wrap draw.
 TEST(GsTexCacheWrap, EveryWrapModeAndFilterDrawsAsDirectSampling) {
-    // CLAMP: WMS, WMT, MINU, MAXU, MINV, MAXV.
-    auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
-        return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
-    };
     // scale: S and T times this (600: coordinates beyond 16 bits either way).
     const struct {
         const char* name;
         u64 clamp;
         float scale;
     } wraps[] = {
-        {"repeat", clamp(0, 0, 0, 0, 0, 0), 1.0f},
-        {"clamp", clamp(1, 1, 0, 0, 0, 0), 1.0f},
-        {"region clamp", clamp(2, 2, 5, 40, 3, 50), 1.0f},
-        {"region repeat", clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30), 1.0f},
-        {"region repeat u, clamp v", clamp(3, 1, 0x07, 0x08, 0, 0), 1.0f},
-        {"clamp u, repeat v", clamp(1, 0, 0, 0, 0, 0), 1.0f},
-        {"region clamp u, repeat v", clamp(2, 0, 0, 63, 0, 0), 1.0f},
-        {"region clamp of one texel", clamp(2, 2, 17, 17, 30, 30), 1.0f},
-        {"region clamp past the texture", clamp(2, 2, 50, 1000, 60, 700), 3.0f},
-        {"region clamp, minimum above maximum", clamp(2, 2, 40, 5, 50, 3), 1.0f},
-        {"clamp, far outside", clamp(1, 1, 0, 0, 0, 0), 600.0f},
-        {"region clamp, far outside", clamp(2, 2, 5, 40, 3, 50), 600.0f},
-        {"repeat, far outside", clamp(0, 0, 0, 0, 0, 0), 600.0f},
+        {"repeat", clamp_reg(0, 0, 0, 0, 0, 0), 1.0f},
+        {"clamp", clamp_reg(1, 1, 0, 0, 0, 0), 1.0f},
+        {"region clamp", clamp_reg(2, 2, 5, 40, 3, 50), 1.0f},
+        {"region repeat", clamp_reg(3, 3, 0x1f, 0x20, 0x0f, 0x30), 1.0f},
+        {"region repeat u, clamp v", clamp_reg(3, 1, 0x07, 0x08, 0, 0), 1.0f},
+        {"clamp u, repeat v", clamp_reg(1, 0, 0, 0, 0, 0), 1.0f},
+        {"region clamp u, repeat v", clamp_reg(2, 0, 0, 63, 0, 0), 1.0f},
+        {"region clamp of one texel", clamp_reg(2, 2, 17, 17, 30, 30), 1.0f},
+        {"region clamp past the texture", clamp_reg(2, 2, 50, 1000, 60, 700), 3.0f},
+        {"region clamp, minimum above maximum", clamp_reg(2, 2, 40, 5, 50, 3), 1.0f},
+        {"clamp, far outside", clamp_reg(1, 1, 0, 0, 0, 0), 600.0f},
+        {"region clamp, far outside", clamp_reg(2, 2, 5, 40, 3, 50), 600.0f},
+        {"repeat, far outside", clamp_reg(0, 0, 0, 0, 0, 0), 600.0f},
     };
     const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
     for (const Texture t : {Texture{PSMT4, PSMCT32}, Texture{PSMT8, PSMCT32}})
@@ -265,28 +283,9 @@ TEST(GsTexCacheBase, EightBitTexturesAnywhereDrawAsDirectSampling) {
 // draws it (the destination alpha test, which passes everywhere here, takes
 // that loop).
 TEST(GsModelTexels, EdgeCoordinatesDrawAsThePixelLoop) {
-    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    // S, T and Q at the four corners of a 64 x 64 square (S and T already
-    // times Q).
-    const struct {
-        const char* name;
-        float s[4], t[4], q[4];
-    } coords[] = {
-        {"ordinary", {0.0f, 1.7f, -0.3f, 1.2f}, {0.1f, -0.2f, 1.4f, 1.9f}, {1.0f, 0.5f, 0.8f, 1.6f}},
-        {"Q near 0", {1e-30f, 2e-30f, 0.0f, 3e-30f}, {0.0f, 1e-30f, 2e-30f, 4e-30f}, {1e-30f, 2e-30f, 1e-29f, 5e-30f}},
-        {"Q subnormal", {1e-40f, 0.5f, 2e-41f, 0.25f}, {3e-41f, 0.0f, 1e-40f, 0.7f}, {1e-40f, 4e-41f, 2e-40f, 1e-39f}},
-        {"Q crossing 0", {0.3f, -0.2f, 0.6f, 0.1f}, {0.2f, 0.5f, -0.4f, 0.3f}, {0.5f, -0.5f, 0.0f, 0.25f}},
-        {"Q infinite and NaN", {0.5f, 0.25f, 0.75f, 1.0f}, {0.5f, 1.0f, 0.25f, 0.125f}, {inf, 1.0f, nan, 0.5f}},
-        {"S and T overflowing", {3e33f, -3e33f, 1e38f, -1e38f}, {-2e33f, 1e37f, 3e38f, 2e33f}, {1.0f, 0.5f, 0.8f, 1.6f}},
-        {"S and T far outside", {700.0f, -900.0f, 4e5f, -6e6f}, {-1e6f, 3e4f, 800.0f, -50.0f}, {1.0f, 0.9f, 1.2f, 1.1f}},
-        {"S and T subnormal", {1e-39f, -2e-40f, 3e-44f, 0.0f}, {-1e-41f, 1e-38f, 0.0f, 5e-40f}, {1.0f, 0.5f, 0.8f, 1.6f}},
-        {"S infinite and NaN", {inf, 0.5f, -inf, nan}, {0.2f, nan, 0.7f, inf}, {1.0f, 0.5f, 0.8f, 1.6f}},
-    };
-    auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
-        return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
-    };
-    const u64 wraps[] = {clamp(0, 0, 0, 0, 0, 0), clamp(1, 1, 0, 0, 0, 0), clamp(2, 2, 5, 40, 3, 50),
-                         clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30)};
+    const auto& coords = kEdgeCoords;
+    const u64 wraps[] = {clamp_reg(0, 0, 0, 0, 0, 0), clamp_reg(1, 1, 0, 0, 0, 0), clamp_reg(2, 2, 5, 40, 3, 50),
+                         clamp_reg(3, 3, 0x1f, 0x20, 0x0f, 0x30)};
     const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
     auto square = [](u32 x0, const float* s, const float* t, const float* q) {
         prim(3, 0x10);
@@ -337,24 +336,9 @@ TEST(GsModelTexels, EdgeCoordinatesDrawAsThePixelLoop) {
 // pixels that start at odd and even columns.
 TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
     if (!gsi::avx2_supported()) GTEST_SKIP() << "this processor has no AVX2: only the SSE2 loop runs";
-    constexpr float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    // S, T and Q at the four corners of each quad (S and T already times Q).
-    const struct {
-        const char* name;
-        float s[4], t[4], q[4];
-    } coords[] = {
-        {"ordinary", {0.0f, 1.7f, -0.3f, 1.2f}, {0.1f, -0.2f, 1.4f, 1.9f}, {1.0f, 0.5f, 0.8f, 1.6f}},
-        {"Q near 0", {1e-30f, 2e-30f, 0.0f, 3e-30f}, {0.0f, 1e-30f, 2e-30f, 4e-30f}, {1e-30f, 2e-30f, 1e-29f, 5e-30f}},
-        {"Q crossing 0", {0.3f, -0.2f, 0.6f, 0.1f}, {0.2f, 0.5f, -0.4f, 0.3f}, {0.5f, -0.5f, 0.0f, 0.25f}},
-        {"Q infinite and NaN", {0.5f, 0.25f, 0.75f, 1.0f}, {0.5f, 1.0f, 0.25f, 0.125f}, {inf, 1.0f, nan, 0.5f}},
-        {"S and T large", {700.0f, -900.0f, 4e5f, -6e6f}, {-1e6f, 3e4f, 800.0f, -50.0f}, {1.0f, 0.9f, 1.2f, 1.1f}},
-        {"S and T overflowing", {3e33f, -3e33f, 1e38f, -1e38f}, {-2e33f, 1e37f, 3e38f, 2e33f}, {1.0f, 0.5f, 0.8f, 1.6f}},
-    };
-    auto clamp = [](u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
-        return wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34;
-    };
-    const u64 wraps[] = {clamp(0, 0, 0, 0, 0, 0), clamp(1, 1, 0, 0, 0, 0), clamp(2, 2, 5, 40, 3, 50),
-                         clamp(3, 3, 0x1f, 0x20, 0x0f, 0x30), clamp(1, 0, 0, 0, 0, 0)};
+    const auto& coords = kEdgeCoords;
+    const u64 wraps[] = {clamp_reg(0, 0, 0, 0, 0, 0), clamp_reg(1, 1, 0, 0, 0, 0), clamp_reg(2, 2, 5, 40, 3, 50),
+                         clamp_reg(3, 3, 0x1f, 0x20, 0x0f, 0x30), clamp_reg(1, 0, 0, 0, 0, 0)};
     const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
     // A quad of w x 64 pixels at column x0: its triangles' lines run from 1
     // pixel to w.
