@@ -206,29 +206,14 @@ void geometry(u32 top, s32 code, u32 n) {
     const f32 scale = vu1_ldf(VU1_IN_FOG_WORD, 3);
     const bool fogged = code != 1;
     const Vu1FogCurve curve = vu1_fog_curve_load();
-    const __m128 one = _mm_set1_ps(1.0f);
-    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     for (u32 i = 0; i < n; i++) {
-        u32 v = top + 2 + 4 * i;
-        __m128 pos = vu1_ldq(v);
-        __m128 nrm = vu1_ldq(v + 1);
-        __m128 col = vu1_ldq(v + 2);
-        __m128 tex = vu1_ldq(v + 3);
-        u32 flag = vu1_ldw(v, 3);
-
         Vu1Vertex& h = vu1_push();   // every field written below
-        __m128 scr = vu_mul_point4(pos, one, ls);
-        f32 q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(scr)));
-        __m128 qv = _mm_set1_ps(q);
-        scr = vu_clamp4(_mm_mul_ps(scr, qv));
-        _mm_storeu_ps(h.scr, scr);
-        __m128 clip = vu_mul_point4(pos, one, lc);
-        _mm_storeu_ps(h.clip, clip);
-        h.out = vu1_outside4(clip);
-        _mm_storeu_ps(h.tex, tex);
-        __m128 c = colour<S>(code, nrm, col, l, scale);
+        const Vu1TakenVertex t = vu1_take_vertex(top + 2 + 4 * i, h, ls, lc);
+        const __m128 nrm = t.nrm, scr = t.scr, st = t.st;
+        const f32 q = t.q;
+        const u32 flag = t.flag;
+        __m128 c = colour<S>(code, nrm, t.col, l, scale);
         _mm_storeu_ps(h.col, c);
-        __m128 st = _mm_and_ps(vu_clamp4(_mm_mul_ps(tex, qv)), xyz);
         __m128i rgba = vu_ftoi4x(c);
         u32 fog = fog_word<S>(fogged, curve, q);
 

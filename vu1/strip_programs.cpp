@@ -84,7 +84,6 @@ void geometry(u32 top, s32 code, u32 n) {
     }
     Vu1LightRows l;
     if (S.kind != STRIP_VERTEX) vu1_load_light_rows(&w.light_normal[0][0], l);
-    const __m128 one = _mm_set1_ps(1.0f);
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     // The alpha is the colour scale, the same for every vertex.
     const s32 alpha = S.kind == STRIP_VERTEX ? vu_ftoi(w.colour_scale) : vu_ftoi(vu_fmin(w.colour_scale, 255.0f));
@@ -92,24 +91,11 @@ void geometry(u32 top, s32 code, u32 n) {
     if (S.fog == FOG_FIXED && code != 1) fog = vu1_ldw(VU1_IN_FOG_WORD, 0);
     const Vu1FogCurve curve = vu1_fog_curve_load();
     for (u32 i = 0; i < n; i++) {
-        u32 v = top + 2 + 4 * i;
-        __m128 pos = vu1_ldq(v);
-        __m128 nrm = vu1_ldq(v + 1);
-        __m128 col = vu1_ldq(v + 2);
-        __m128 tex = vu1_ldq(v + 3);
-        u32 flag = vu1_ldw(v, 3);
-
         Vu1Vertex& h = vu1_push();   // every field written below
-        __m128 scr = vu_mul_point4(pos, one, ls);
-        f32 q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(scr)));
-        __m128 qv = _mm_set1_ps(q);
-        scr = vu_clamp4(_mm_mul_ps(scr, qv));
-        _mm_storeu_ps(h.scr, scr);
-        __m128 clip = vu_mul_point4(pos, one, lc);
-        _mm_storeu_ps(h.clip, clip);
-        h.out = vu1_outside4(clip);
-        _mm_storeu_ps(h.tex, tex);
-        __m128 st = _mm_and_ps(vu_clamp4(_mm_mul_ps(tex, qv)), xyz);
+        const Vu1TakenVertex t = vu1_take_vertex(top + 2 + 4 * i, h, ls, lc);
+        const __m128 pos = t.pos, nrm = t.nrm, col = t.col, scr = t.scr, st = t.st;
+        const f32 q = t.q;
+        const u32 flag = t.flag;
 
         // Colour and alpha.
         __m128 rgb = colour<S>(code, pos, nrm, col, l);

@@ -138,6 +138,37 @@ inline __m128i vu1_ldqi(u32 qaddr) { return _mm_load_si128(reinterpret_cast<cons
 inline void vu1_stq(u32 qaddr, __m128 v) { _mm_store_ps(reinterpret_cast<f32*>(vu1_qw(qaddr)), v); }
 inline void vu1_stqi(u32 qaddr, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(vu1_qw(qaddr)), v); }
 
+// A geometry entry's vertex at v (position, normal, colour and texture rows,
+// the kick flag in the position's w) taken into the history entry h: the
+// screen point divided by its w and clamped, the clip point and whether it
+// is outside, the texture row as read; st is S, T and Q divided by w (w 0).
+struct Vu1TakenVertex {
+    __m128 pos, nrm, col, scr, st;
+    f32 q;
+    u32 flag;
+};
+__attribute__((always_inline)) inline Vu1TakenVertex vu1_take_vertex(u32 v, Vu1Vertex& h, const __m128 ls[4], const __m128 lc[4]) {
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    Vu1TakenVertex t;
+    t.pos = vu1_ldq(v);
+    t.nrm = vu1_ldq(v + 1);
+    t.col = vu1_ldq(v + 2);
+    const __m128 tex = vu1_ldq(v + 3);
+    t.flag = vu1_ldw(v, 3);
+    t.scr = vu_mul_point4(t.pos, one, ls);
+    t.q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(t.scr)));
+    const __m128 qv = _mm_set1_ps(t.q);
+    t.scr = vu_clamp4(_mm_mul_ps(t.scr, qv));
+    _mm_storeu_ps(h.scr, t.scr);
+    const __m128 clip = vu_mul_point4(t.pos, one, lc);
+    _mm_storeu_ps(h.clip, clip);
+    h.out = vu1_outside4(clip);
+    _mm_storeu_ps(h.tex, tex);
+    t.st = _mm_and_ps(vu_clamp4(_mm_mul_ps(tex, qv)), xyz);
+    return t;
+}
+
 // Load a matrix of rows rows from data memory.
 void vu_load_rows(u32 qaddr, u32 rows, f32 (*m)[4]);
 
