@@ -47,6 +47,19 @@ u64 tex0_of(const Texture& t, u32 cbp, u32 csa, u32 cld) {
     return tex0(TBP, 1, t.psm, 6, 6, 1, 0, cbp, t.cpsm, 0, csa, cld);
 }
 
+// A fresh GS drawing at one thread in the standard context, with a random
+// 64 x 64 indexed texture and palette (from seed) as TEX0.
+void fresh_model_texture(const Texture& t, u32 seed) {
+    kx_vclock_reset();
+    gs_core_reset();
+    gs_set_threads(1);
+    std_context(0);
+    std::mt19937 rng(seed);
+    upload_indices(TBP, t.psm, 0, 0, 64, 64, rng);
+    upload_palette(CBP, t, rng);
+    gs_write(GS_TEX0_1, tex0_of(t, CBP, 0, 1));
+}
+
 // A model's textured triangles: ST over Q (perspective), over a 64 x 64
 // area at (x0, 0) of the frame; by default bilinear, the texture repeated.
 void draw_model(u32 x0, u64 tex1 = 1u << 5 | 1u << 6, u64 clamp = 0, float scale = 1.0f) {
@@ -208,14 +221,7 @@ TEST(GsTexCacheWrap, EveryWrapModeAndFilterDrawsAsDirectSampling) {
             for (const u64 tex1 : filters) {
                 SCOPED_TRACE(std::string(w.name) + (tex1 ? ", bilinear" : ", nearest") +
                              (t.psm == PSMT4 ? ", 4-bit" : ", 8-bit"));
-                kx_vclock_reset();
-                gs_core_reset();
-                gs_set_threads(1);
-                std_context(0);
-                std::mt19937 rng(11);
-                upload_indices(TBP, t.psm, 0, 0, 64, 64, rng);
-                upload_palette(CBP, t, rng);
-                gs_write(GS_TEX0_1, tex0_of(t, CBP, 0, 1));
+                fresh_model_texture(t, 11);
                 draw_model(0, tex1, w.clamp, w.scale);
                 gs_sync();
                 gsi::g_tex_cache_on = false;
@@ -376,14 +382,7 @@ TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
                                  (tex1 ? ", bilinear" : ", nearest") + (cached ? ", cached" : ", from memory"));
                     std::vector<u32> drawn[2];
                     for (const bool avx2 : {false, true}) {
-                        kx_vclock_reset();
-                        gs_core_reset();
-                        gs_set_threads(1);
-                        std_context(0);
-                        std::mt19937 rng(5);
-                        upload_indices(TBP, tx.psm, 0, 0, 64, 64, rng);
-                        upload_palette(CBP, tx, rng);
-                        gs_write(GS_TEX0_1, tex0_of(tx, CBP, 0, 1));
+                        fresh_model_texture(tx, 5);
                         gs_write(GS_TEX1_1, tex1);
                         gs_write(GS_CLAMP_1, wrap);
                         gsi::g_tex_cache_on = cached;
