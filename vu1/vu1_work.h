@@ -134,7 +134,6 @@ inline bool vu1_outside4(__m128 c) {
     return (_mm_movemask_ps(_mm_cmpgt_ps(a, vu_lane<3>(a))) & 7) != 0;
 }
 inline __m128 vu1_ldq(u32 qaddr) { return _mm_load_ps(reinterpret_cast<const f32*>(vu1_qw(qaddr))); }
-inline __m128i vu1_ldqi(u32 qaddr) { return _mm_load_si128(reinterpret_cast<const __m128i*>(vu1_qw(qaddr))); }
 inline void vu1_stq(u32 qaddr, __m128 v) { _mm_store_ps(reinterpret_cast<f32*>(vu1_qw(qaddr)), v); }
 inline void vu1_stqi(u32 qaddr, __m128i v) { _mm_store_si128(reinterpret_cast<__m128i*>(vu1_qw(qaddr)), v); }
 
