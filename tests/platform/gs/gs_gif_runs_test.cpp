@@ -232,7 +232,9 @@ Result run(const Packet& pk, bool runs, int threads, int how, u32 start) {
 
 }  // namespace
 
-TEST(GsGifRuns, VertexListsEqualTheQwordByQwordPath) {
+class GsGifVertexRuns : public ::testing::TestWithParam<int> {};
+
+TEST_P(GsGifVertexRuns, VertexListsEqualTheQwordByQwordPath) {
     // The lists the cases take whole, and some they must not.
     const std::vector<std::vector<u8>> whole = {
         {GIFD_ST, GIFD_RGBAQ, GIFD_XYZF2}, {GIFD_ST, GIFD_RGBAQ, GIFD_XYZ2}, {GIFD_RGBAQ, GIFD_XYZ2}};
@@ -245,32 +247,32 @@ TEST(GsGifRuns, VertexListsEqualTheQwordByQwordPath) {
     // A list is matched on its length too (the tag's other descriptors are not its).
     const u8 longer[4] = {GIFD_RGBAQ, GIFD_XYZ2, GIFD_RGBAQ, GIFD_XYZ2};
     EXPECT_EQ(gs_vertex_list(longer, 4), 0u);
+    const int threads = GetParam();
+    // The ways the packet comes (at three threads, for the queue, fewer of
+    // them).
+    const std::vector<int> hows = threads == 1 ? std::vector<int>{0, 1, 2, 5, 64} : std::vector<int>{0, 5};
     for (const Case& c : cases()) {
-        for (int threads : {1, 3}) {
-            // The ways the packet comes (at three threads, for the queue,
-            // fewer of them).
-            const std::vector<int> hows = threads == 1 ? std::vector<int>{0, 1, 2, 5, 64} : std::vector<int>{0, 5};
-            for (int how : hows) {
-                // XGKICKs from the memory's start and across its end.
-                for (u32 start : how == 0 ? std::vector<u32>{0, 1021} : std::vector<u32>{0}) {
-                    SCOPED_TRACE(c.name + ", threads " + std::to_string(threads) + ", pieces " + std::to_string(how) +
-                                 ", start " + std::to_string(start));
-                    const Result a = run(c.p, false, threads, how, start);
-                    const Result b = run(c.p, true, threads, how, start);
-                    EXPECT_EQ(a.regs, b.regs);
-                    EXPECT_EQ(a.cur, b.cur);
-                    EXPECT_EQ(a.nv, b.nv);
-                    EXPECT_EQ(a.vq, b.vq);
-                    EXPECT_EQ(a.used, b.used);
-                    EXPECT_EQ(a.idle1, b.idle1);
-                    EXPECT_EQ(a.idle2, b.idle2);
-                    ASSERT_EQ(a.mem.size(), b.mem.size());
-                    EXPECT_EQ(first_difference(a.mem, b.mem), a.mem.size());
-                }
+        for (int how : hows) {
+            // XGKICKs from the memory's start and across its end.
+            for (u32 start : how == 0 ? std::vector<u32>{0, 1021} : std::vector<u32>{0}) {
+                SCOPED_TRACE(c.name + ", pieces " + std::to_string(how) + ", start " + std::to_string(start));
+                const Result a = run(c.p, false, threads, how, start);
+                const Result b = run(c.p, true, threads, how, start);
+                EXPECT_EQ(a.regs, b.regs);
+                EXPECT_EQ(a.cur, b.cur);
+                EXPECT_EQ(a.nv, b.nv);
+                EXPECT_EQ(a.vq, b.vq);
+                EXPECT_EQ(a.used, b.used);
+                EXPECT_EQ(a.idle1, b.idle1);
+                EXPECT_EQ(a.idle2, b.idle2);
+                ASSERT_EQ(a.mem.size(), b.mem.size());
+                EXPECT_EQ(first_difference(a.mem, b.mem), a.mem.size());
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Threads, GsGifVertexRuns, ::testing::Values(1, 3));
 
 // With a sink watching the GIF every write goes the qword-by-qword way: the
 // sink sees each register of each loop.
