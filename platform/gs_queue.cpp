@@ -17,10 +17,12 @@
 // or Z buffer (or whose frame and Z buffer overlap), drawn whole in order.
 // Host-to-local transfers are written by the caller itself, as they come,
 // when the workers have passed the last queued record touching their pages;
-// else they go through the ring, behind barriers (and so does the rest of
-// one whose pages a primitive queued while it goes on touches), except to a
-// base where a CLUT load has had to wait for such a transfer, where the
-// caller waits for the workers and writes it. The caller never waits for a
+// else they go through the ring (and so does the rest of one whose pages a
+// primitive queued while it goes on touches), except to a base where a CLUT
+// load has had to wait for such a transfer, where the caller waits for the
+// workers and writes it. In the ring they wait behind a barrier only when a
+// record since the last barrier touches their pages; else worker 0 writes
+// them as it comes to them, the others drawing on. The caller never waits for a
 // barrier; it waits only when it reads local memory itself (CLUT loads: only
 // until the workers have passed the last record writing those pages;
 // read-back, the display, the events: every record; see gs_core.h) and for
@@ -137,6 +139,7 @@ enum : u32 {
     REC_PRIM,        // a primitive, drawn band by band
     REC_XFER,        // a host-to-local transfer starts (worker 0 keeps it)
     REC_BARRIER,     // every worker has drawn what came before; then worker 0 acts:
+    REC_DATA,        // transfer data worker 0 writes as it comes, the others going on
     REC_WRAP,
 };
 enum : u32 { ACT_NONE, ACT_DATA, ACT_COPY, ACT_PRIM };  // barrier actions
@@ -566,11 +569,33 @@ u8* barrier(u32 act, u32 payload) {
     return record(REC_BARRIER, payload, 0, act);
 }
 
+// The writer of pages only uploads through the queue have written since the
+// last barrier (no buffer has this identity).
+constexpr u64 UPLOADED = ~0ull;
+
+// Transfer data into pages no record since the last barrier reads or draws
+// into needs no barrier: the records before that barrier are drawn by every
+// worker before worker 0 gets to the data, and those after it do not meet
+// its pages. The pages count as written from here on, so that what reads
+// them or draws into them next waits at a barrier; a later upload into them
+// is written by worker 0 in order, needing none.
+bool data_without_barrier(const PageSet& s) {
+    if (s.meets(P.reads)) return false;
+    for (u32 i = 0; i < PAGES / 64; ++i)
+        for (u64 m = s.w[i] & P.writes.w[i]; m; m &= m - 1)
+            if (P.writer[i * 64 + __builtin_ctzll(m)] != UPLOADED) return false;
+    for (u32 i = 0; i < PAGES / 64; ++i)
+        for (u64 m = s.w[i]; m; m &= m - 1) P.writer[i * 64 + __builtin_ctzll(m)] = UPLOADED;
+    P.writes.unite(s);
+    ++P.epoch;  // the states checked since the last barrier are checked again against them
+    return true;
+}
+
 void flush_stage() {
     if (P.stage.empty()) return;
     const u32 n = (u32)(P.stage.size() * 8);
     touch(P.xfer_pages);
-    u8* r = barrier(ACT_DATA, 8 + n);
+    u8* r = data_without_barrier(P.xfer_pages) ? record(REC_DATA, 8 + n) : barrier(ACT_DATA, 8 + n);
     const u32 words = (u32)P.stage.size();
     std::memcpy(r, &words, 4);
     std::memcpy(r + 8, P.stage.data(), n);  // payload: count, pad, words
@@ -656,6 +681,13 @@ void worker(int id) {
             case REC_PRIM: raster_draw(*cur, *reinterpret_cast<const Prim*>(body), band); break;
             case REC_XFER:
                 if (id == 0) std::memcpy(&P.wxfer, body, sizeof P.wxfer);
+                break;
+            case REC_DATA:
+                if (id == 0) {
+                    u32 words;
+                    std::memcpy(&words, body, 4);
+                    xfer_feed_words(P.wxfer, body + 8, words);
+                }
                 break;
             case REC_BARRIER: {
                 const u64 seq = ++barriers;

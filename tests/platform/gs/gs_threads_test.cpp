@@ -175,6 +175,63 @@ TEST_F(GsThreads, UploadsIntoPagesStillSampledAreSeenInOrder) {
     }
 }
 
+// Textures uploaded in turn into two sets of pages while the workers still
+// draw with the other set (sampled before the last barrier, so the uploads
+// need no barrier of their own), then something meets the new pages before
+// the sprites sample them: each case must draw as one thread draws it.
+enum class Meet { nothing, sprite_into, upload_over, clut_from };
+u64 uploads_beside_drawing(Meet m) {
+    kx_vclock_reset();
+    gs_core_reset();
+    std_context();
+    for (u32 round = 0; round < 6; ++round) {
+        const u32 tbp = (200 + round % 2 * 20) * 32, cbp = tbp + 10 * 32;  // two textures, pages apart
+        u8 tex[16 * 16 * 4], pal[16 * 16 * 4];
+        for (u32 i = 0; i < sizeof tex; ++i) tex[i] = (u8)(i * 13 + round * 29), pal[i] = (u8)(i * 7 + round * 61);
+        upload(tbp, 1, PSMCT32, 0, 0, 16, 16, tex, sizeof tex);
+        upload(cbp, 1, PSMCT32, 0, 0, 16, 16, pal, sizeof pal);
+        switch (m) {
+        case Meet::nothing: break;
+        case Meet::sprite_into:  // a flat sprite over part of the texture
+            gs_write(GS_FRAME_1, frame_reg(tbp / 32, 1, PSMCT32));
+            prim(6);
+            rgba(40 * round, 200, 17 * round + 5, 0x80);
+            xyz(0, 0);
+            xyz(8, 8);
+            gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32));
+            break;
+        case Meet::upload_over: {  // part of the texture again, from the other one's words
+            upload(tbp, 1, PSMCT32, 4, 4, 8, 8, pal, 8 * 8 * 4);
+            break;
+        }
+        case Meet::clut_from: break;
+        }
+        // An 8-bit texture with the second one as its palette, or the 32-bit
+        // ones themselves.
+        if (m == Meet::clut_from) gs_write(GS_TEX0_1, tex0(tbp, 1, PSMT8, 4, 4, 1, 1, cbp, PSMCT32, 0, 0, 1));
+        for (u32 k = 0; k < 4; ++k) {  // tall sprites over every band, a round's own columns
+            if (m != Meet::clut_from) gs_write(GS_TEX0_1, tex0(k % 2 ? cbp : tbp, 1, PSMCT32, 4, 4, 1, 1));
+            prim(6, 0x10 | 0x100);  // sprite, TME, FST
+            uv(0, 0);
+            xyz(round * 100 + k * 25, 0);
+            uv(16 * 16, 16 * 16);
+            xyz(round * 100 + k * 25 + 25 + round, 224);
+        }
+    }
+    return mem_hash();
+}
+
+TEST_F(GsThreads, UploadsBesideTheDrawingAreSeenByWhatMeetsThem) {
+    for (Meet m : {Meet::nothing, Meet::sprite_into, Meet::upload_over, Meet::clut_from}) {
+        gs_set_threads(1);
+        const u64 one = uploads_beside_drawing(m);
+        for (int threads : {2, 3, 8}) {
+            gs_set_threads(threads);
+            EXPECT_EQ(hex(uploads_beside_drawing(m)), hex(one)) << "case " << (int)m << ", " << threads << " threads";
+        }
+    }
+}
+
 // A palette uploaded while the workers still draw with its page, then
 // loaded by TEX0. With threads the load reads it from the upload still
 // queued, unless something queued after the upload writes its page, or the
