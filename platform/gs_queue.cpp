@@ -12,9 +12,10 @@
 // texture meet the queued work in another way (a frame drawn and then
 // sampled, a buffer seen in another format or width) is preceded by a
 // barrier: every worker finishes what came before it. Local copies join the
-// ring behind a barrier too and are applied by one worker while the others
-// wait; so are the primitives of a state whose own texture lies in its frame
-// or Z buffer (or whose frame and Z buffer overlap), drawn whole in order.
+// ring behind a barrier too, applied by the last worker to arrive while the
+// others wait; so are the primitives of a state whose own texture lies in
+// its frame or Z buffer (or whose frame and Z buffer overlap), drawn whole
+// in order by worker 0.
 // Host-to-local transfers are written by the caller itself, as they come,
 // when the workers have passed the last queued record touching their pages;
 // else they go through the ring (and so does the rest of one whose pages a
@@ -138,7 +139,7 @@ enum : u32 {
     REC_USE,         // makes a slot current
     REC_PRIM,        // a primitive, drawn band by band
     REC_XFER,        // a host-to-local transfer starts (worker 0 keeps it)
-    REC_BARRIER,     // every worker has drawn what came before; then worker 0 acts:
+    REC_BARRIER,     // every worker has drawn what came before; then one of them acts:
     REC_DATA,        // transfer data worker 0 writes as it comes, the others going on
     REC_WRAP,
 };
@@ -217,7 +218,7 @@ struct alignas(64) WorkerPos {
 };
 
 // A page of a small 32- or 16-bit upload that went through the queue: the
-// bytes it will hold once worker 0 has written the upload, for as long as
+// bytes it will hold once the workers have written the upload, for as long as
 // nothing queued after it writes the page.
 constexpr u32 PAGE_BYTES = GS_LOCAL_SIZE / PAGES;
 struct KeptPage {
@@ -242,7 +243,7 @@ struct Pool {
     alignas(64) std::atomic<bool> stop{false};
     alignas(64) std::atomic<u64> settled{0};  // worker 0 has moved the versions of what was drawn up to here
     std::atomic<u64> wait_target{~0ull};   // the position the caller waits for
-    Xfer wxfer{};                          // worker 0's transfer in progress
+    Xfer wxfer{};                          // the workers' transfer in progress
     // The caller's side.
     alignas(64) u64 written = 0;           // bytes written, handed over in batches
     u64 tail_known = 0;                    // the slowest worker's position, last seen
@@ -562,7 +563,7 @@ void clear_tracking() {
     ++P.epoch;  // every state is checked and marked again at its next use
 }
 
-// A barrier, with worker 0's action as payload.
+// A barrier, with its action as payload.
 u8* barrier(u32 act, u32 payload) {
     ++P.barriers;
     clear_tracking();
@@ -691,10 +692,17 @@ void worker(int id) {
                 break;
             case REC_BARRIER: {
                 const u64 seq = ++barriers;
-                P.arrived.fetch_add(1, std::memory_order_seq_cst);
-                if (id == 0) {
-                    spin_until([&](u64 v) { return v >= seq * (u64)P.count; }, P.arrived, P.arrive_gate);
-                    settle(at);
+                // Worker 0 moves the versions of what it has taken up before
+                // it arrives, so that they are moved before the action.
+                if (id == 0) settle(at);
+                const bool last = P.arrived.fetch_add(1, std::memory_order_seq_cst) + 1 == seq * (u64)P.count;
+                // The last to arrive acts (an upload or a copy comes out the
+                // same on any thread), and nobody waits for it to wake up;
+                // but a primitive drawn whole is drawn by worker 0, with its
+                // own caches.
+                const bool prim = hd.act == ACT_PRIM;
+                if (prim ? id == 0 : last) {
+                    if (prim) spin_until([&](u64 v) { return v >= seq * (u64)P.count; }, P.arrived, P.arrive_gate);
                     if (hd.act == ACT_DATA) {
                         u32 words;
                         std::memcpy(&words, body, 4);
@@ -703,13 +711,13 @@ void worker(int id) {
                         u64 a[3];
                         std::memcpy(a, body, sizeof a);
                         local_copy(a[0], a[1], a[2]);
-                    } else if (hd.act == ACT_PRIM) {
+                    } else if (prim) {
                         raster_draw(*cur, *reinterpret_cast<const Prim*>(body), Band{});
                     }
                     P.released.store(seq, std::memory_order_seq_cst);
                     gate_ring(P.release_gate);
                 } else {
-                    gate_ring(P.arrive_gate);
+                    if (prim && last) gate_ring(P.arrive_gate);
                     spin_until([&](u64 v) { return v >= seq; }, P.released, P.release_gate);
                 }
                 break;
@@ -1263,8 +1271,8 @@ void raster_transfer_begin(const Xfer& x) {
     // has moved the versions of what it drew): the caller writes it itself,
     // as it comes, with no barrier, and reads it back (a CLUT) without
     // waiting. Else it goes through the queue, and the caller goes on: the
-    // workers finish what they have to draw first and worker 0 writes it
-    // behind barriers. Waiting for them instead (the opening's 3D scene
+    // workers finish what they have to draw first and write it, behind
+    // barriers where it meets what they draw. Waiting for them instead (the opening's 3D scene
     // uploads textures into the pages of the models just queued) kept the
     // caller idle for most of a frame. Only where a CLUT load has had to
     // wait for such an upload (its palette uploaded with it and read back at
