@@ -1608,16 +1608,31 @@ Attr to_step(const double* v) { return to_step_needed(v, NEED_FU | NEED_VZ | NEE
 // Smallest integer >= n / d, for d > 0.
 inline s64 ceil_div(s64 n, s64 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
-// Written field by field where the primitive is kept (its queue record): a
-// vertex returned and copied had its fields loaded in 16 bytes right after
-// they were stored in 8, each load waiting for the stores to leave.
-__attribute__((always_inline)) inline void window_vertex(WV& w, const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
-    w.x = (s64)v.x - ofx;
-    w.y = (s64)v.y - ofy;
-    w.v[AR] = colour.r;
-    w.v[AG] = colour.g;
-    w.v[AB] = colour.b;
-    w.v[AA] = colour.a;
+// A kicked vertex as queued, written field by field where the primitive is
+// kept (its queue record): a vertex returned and copied had its fields
+// loaded in 16 bytes right after they were stored in 8, each load waiting
+// for the stores to leave.
+__attribute__((always_inline)) inline void queue_vertex(QV& w, const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
+    w.x = v.x - ofx;
+    w.y = v.y - ofy;
+    w.z = v.z;
+    std::memcpy(&w.r, &colour.r, 4);
+    w.f = v.f;
+    w.s = v.s;
+    w.t = v.t;
+    w.q = v.q;
+    w.u = v.u;
+    w.v = v.v;
+}
+
+// ... and as drawn.
+__attribute__((always_inline)) inline void widen(WV& w, const QV& v) {
+    w.x = v.x;
+    w.y = v.y;
+    w.v[AR] = v.r;
+    w.v[AG] = v.g;
+    w.v[AB] = v.b;
+    w.v[AA] = v.a;
     w.v[AF] = v.f;
     w.v[AU] = v.u / 16.0;
     w.v[AV] = v.v / 16.0;
@@ -1939,6 +1954,26 @@ void raster_draw(const Draw& d, const Prim& p, const Band& band) {
     }
 }
 
+void raster_draw_queued(const Draw& d, const QPrim& q, const Band& band) {
+    const u32 type = q.type;
+    const int nv = prim_verts(type);
+    // Most of a battle's triangles lie in one band of lines: the other
+    // threads see from Y alone that they draw none of it (the same lines
+    // draw_triangle and draw_sprite find).
+    if (band.count > 1 && type >= 3 && type <= 6) {
+        s64 y0 = q.v[0].y, y1 = y0;
+        for (int i = 1; i < nv; ++i) y0 = std::min<s64>(y0, q.v[i].y), y1 = std::max<s64>(y1, q.v[i].y);
+        const s64 ya = std::max<s64>(ceil_div(y0, 16), d.sy0);
+        const s64 yb = type == 6 ? std::min<s64>(ceil_div(y1, 16), (s64)d.sy1 + 1) - 1
+                                 : std::min<s64>(ceil_div(y1, 16) - 1, d.sy1);
+        if (!band.any(ya, yb)) return;
+    }
+    Prim p;
+    p.type = q.type;
+    for (int i = 0; i < nv; ++i) widen(p.v[i], q.v[i]);
+    raster_draw(d, p, band);
+}
+
 void draw_kick(const Vtx* v, int n) {
     // The registers are decoded again only after one of them changed.
     static Draw d;
@@ -1958,14 +1993,14 @@ void draw_kick(const Vtx* v, int n) {
     const bool iip = attrs & 0x08;
     const Vtx& last = v[n - 1];  // flat shading takes the last vertex's colour
     const u32 type = (u32)bits(g.reg[GS_PRIM], 0, 3);
-    Prim& p = raster_prim(d, gen, type);  // written where it is drawn from: no copy
+    QPrim& p = raster_prim(d, gen, type);  // written where it is drawn from: no copy
     p.type = (u8)type;
     if (type == 6) {
-        window_vertex(p.v[0], v[0], v[1], ofx, ofy);
-        window_vertex(p.v[1], v[1], v[1], ofx, ofy);
+        queue_vertex(p.v[0], v[0], v[1], ofx, ofy);
+        queue_vertex(p.v[1], v[1], v[1], ofx, ofy);
     } else {
         const int nv = std::min(n, prim_verts(type));  // the record has room for these
-        for (int i = 0; i < nv; ++i) window_vertex(p.v[i], v[i], iip ? v[i] : last, ofx, ofy);
+        for (int i = 0; i < nv; ++i) queue_vertex(p.v[i], v[i], iip ? v[i] : last, ofx, ofy);
     }
     raster_submit(d, gen);
 }

@@ -250,7 +250,7 @@ struct Pool {
     u64 woken_at = 0;                      // the position handed over when the sleepers were last woken
     u64 unwoken = 0;                       // pixels (bounding boxes) queued since
     u8* prim_rec = nullptr;                // the primitive being built in the ring, or null
-    Prim own_prim{};                       // ... or here, when the caller draws it
+    QPrim own_prim{};                      // ... or here, when the caller draws it
     u64 barriers = 0;                      // barriers queued
     u64 writer[PAGES] = {};                // what the queued drawing writes, page by page
     PageSet writes, reads;                 // ... and reads, since the last barrier
@@ -679,7 +679,7 @@ void worker(int id) {
                 cur = &st[hd.slot].d;
                 if (id == 0) drawn.unite(st[hd.slot].out), drawn_any = true;
                 break;
-            case REC_PRIM: raster_draw(*cur, *reinterpret_cast<const Prim*>(body), band); break;
+            case REC_PRIM: raster_draw_queued(*cur, *reinterpret_cast<const QPrim*>(body), band); break;
             case REC_XFER:
                 if (id == 0) std::memcpy(&P.wxfer, body, sizeof P.wxfer);
                 break;
@@ -712,7 +712,7 @@ void worker(int id) {
                         std::memcpy(a, body, sizeof a);
                         local_copy(a[0], a[1], a[2]);
                     } else if (prim) {
-                        raster_draw(*cur, *reinterpret_cast<const Prim*>(body), Band{});
+                        raster_draw_queued(*cur, *reinterpret_cast<const QPrim*>(body), Band{});
                     }
                     P.released.store(seq, std::memory_order_seq_cst);
                     gate_ring(P.release_gate);
@@ -940,14 +940,14 @@ void activate(const Draw& d) {
 }
 
 // The pixels of a primitive's bounding box inside the scissor.
-u64 box_pixels(const Draw& d, const Prim& p) {
+u64 box_pixels(const Draw& d, const QPrim& p) {
     const int nv = prim_verts(p.type);
     s64 x0 = p.v[0].x, x1 = x0, y0 = p.v[0].y, y1 = y0;
     for (int i = 1; i < nv; ++i) {
-        x0 = std::min(x0, p.v[i].x);
-        x1 = std::max(x1, p.v[i].x);
-        y0 = std::min(y0, p.v[i].y);
-        y1 = std::max(y1, p.v[i].y);
+        x0 = std::min<s64>(x0, p.v[i].x);
+        x1 = std::max<s64>(x1, p.v[i].x);
+        y0 = std::min<s64>(y0, p.v[i].y);
+        y1 = std::max<s64>(y1, p.v[i].y);
     }
     x0 = std::max<s64>(x0 >> 4, d.sx0);
     x1 = std::min<s64>(x1 >> 4, d.sx1);
@@ -1144,7 +1144,7 @@ void stage_rest_of_transfer() {
     P.queued_bp = g.xfer.bp;
 }
 
-Prim& raster_prim(const Draw& d, u32 gen, u32 type) {
+QPrim& raster_prim(const Draw& d, u32 gen, u32 type) {
     ensure_started();
     P.prim_rec = nullptr;
     if (P.count <= 1 || P.here) {
@@ -1177,20 +1177,20 @@ Prim& raster_prim(const Draw& d, u32 gen, u32 type) {
         sl.era = P.era_id;
     }
     // The record holds the vertices the type draws, no more.
-    const u32 size = (u32)(offsetof(Prim, v) + (u32)prim_verts(type) * sizeof(WV));
+    const u32 size = (u32)(offsetof(QPrim, v) + (u32)prim_verts(type) * sizeof(QV));
     u8* r = P.serial ? barrier(ACT_PRIM, size) : record(REC_PRIM, size);
     P.prim_rec = r;
-    return *reinterpret_cast<Prim*>(r);
+    return *reinterpret_cast<QPrim*>(r);
 }
 
 void raster_submit(const Draw& d, u32 gen) {
     if (!P.prim_rec) {
         if (P.count > 1) P.work += box_pixels(d, P.own_prim);
         caller_draws(d, gen);
-        raster_draw(d, P.own_prim, Band{});
+        raster_draw_queued(d, P.own_prim, Band{});
         return;
     }
-    const u64 px = box_pixels(d, *reinterpret_cast<const Prim*>(P.prim_rec));
+    const u64 px = box_pixels(d, *reinterpret_cast<const QPrim*>(P.prim_rec));
     P.work += px;
     P.unwoken += px;
     commit(P.prim_rec);

@@ -191,12 +191,31 @@ struct WV {  // a vertex in window subpixels with its attributes
     double v[NA];
 };
 
-// A primitive as kicked: its type and window vertices (a sprite's colour,
-// fog, Z and Q are already those of its second vertex). Queued, it holds
-// only the vertices its type draws (prim_verts).
+// A primitive as drawn: its type and window vertices (a sprite's colour,
+// fog, Z and Q are already those of its second vertex).
 struct Prim {
     u8 type;
     WV v[3];
+};
+
+// A primitive as queued for the drawing threads: the kicked vertices as the
+// registers gave them, in window subpixels (16-bit X and Y less the 16-bit
+// XYOFFSET fit 32 bits), 40 bytes a vertex against a WV's 104, so that a
+// triangle's record is 144 bytes instead of 336 (fewer cache lines written
+// by the caller and read by every worker). Colour is the one the vertex is
+// drawn with (the last vertex's when flat, a sprite's second). Queued, it
+// holds only the vertices its type draws (prim_verts); the thread that
+// draws it widens it into a Prim (raster_draw_queued).
+struct QV {
+    s32 x, y;
+    u32 z;
+    u8 r, g, b, a, f;
+    float s, t, q;
+    u32 u, v;  // 10.4
+};
+struct QPrim {
+    u8 type;
+    QV v[3];
 };
 inline int prim_verts(u32 type) { return type == 0 ? 1 : type <= 2 || type == 6 ? 2 : 3; }
 
@@ -224,12 +243,15 @@ struct Band {
 
 // Draws the lines of p that band owns.
 void raster_draw(const Draw& d, const Prim& p, const Band& band);
+// The same for a queued primitive, widened first (not at all when band owns
+// none of its lines).
+void raster_draw_queued(const Draw& d, const QPrim& q, const Band& band);
 // A kicked primitive is built where it is drawn from: raster_prim() gives
 // the room for one of the type with the state it was decoded under (gen
 // changes with the state), in the queue when the threads draw it, else the
 // caller's own; the caller fills in the type and prim_verts(type) vertices,
 // then raster_submit() (same d and gen) queues it or draws it at once.
-Prim& raster_prim(const Draw& d, u32 gen, u32 type);
+QPrim& raster_prim(const Draw& d, u32 gen, u32 type);
 void raster_submit(const Draw& d, u32 gen);
 // Before local memory is read outside the drawing (or written, with write
 // set): waits for the queued work that writes (or reads) the pages of the
