@@ -227,6 +227,7 @@ struct KeptPage {
     alignas(64) u8 img[PAGE_BYTES];
 };
 constexpr int KEPT_PAGES = 8;      // the newest kept (two uploads of four pages at least)
+static_assert(KEPT_PAGES == 8, "Pool::kept_at starts in order for eight");
 constexpr u64 KEPT_UNITS = 1024;   // the largest upload kept (a 32 x 32 palette)
 
 struct Pool {
@@ -271,8 +272,11 @@ struct Pool {
     // waiting for the workers to write them (a palette uploaded just before
     // the TEX0 that loads it, while the workers still draw with the one
     // before). Their pages never meet.
-    KeptPage kept[KEPT_PAGES];
-    int kept_n = 0;                        // kept[kept_n - 1] the newest
+    // Reordered through kept_at (a page is 8 KB: moving them as the uploads
+    // come copied more than the uploads themselves).
+    KeptPage kept_store[KEPT_PAGES];
+    u8 kept_at[KEPT_PAGES] = {0, 1, 2, 3, 4, 5, 6, 7};
+    int kept_n = 0;                        // kept(kept_n - 1) the newest
     PageSet kept_pages;                    // theirs, and the taken transfer's
     int kept_slot = -1;                    // the slot whose buffers have been checked against them
     u64 kept_epoch = 1;                    // moved on whenever the kept pages change
@@ -472,9 +476,11 @@ u64 last_write(const PageSet& s) {
     return s.meets(P.era_old.writes) ? P.era_old.end : 0;
 }
 
+KeptPage& kept(int i) { return P.kept_store[P.kept_at[i]]; }
+
 void kept_union() {
     P.kept_pages = P.taking ? P.xfer_pages : PageSet{};
-    for (int i = 0; i < P.kept_n; ++i) P.kept_pages.add(P.kept[i].page);
+    for (int i = 0; i < P.kept_n; ++i) P.kept_pages.add(kept(i).page);
     P.kept_slot = -1;
     ++P.kept_epoch;
 }
@@ -486,8 +492,8 @@ void forget_kept(const PageSet& s) {
     if (P.taking && s.meets(P.xfer_pages)) P.taking = false;
     int n = 0;
     for (int i = 0; i < P.kept_n; ++i)
-        if (!s.has(P.kept[i].page)) {
-            if (n != i) std::swap(P.kept[n], P.kept[i]);
+        if (!s.has(kept(i).page)) {
+            if (n != i) std::swap(P.kept_at[n], P.kept_at[i]);
             ++n;
         }
     P.kept_n = n;
@@ -511,11 +517,11 @@ void keep_taken() {
         for (u32 w = 0; w < PAGES / 64; ++w)
             for (u64 m = P.xfer_pages.w[w]; m; m &= m - 1) {
                 if (P.kept_n == KEPT_PAGES) {  // the oldest goes
-                    std::rotate(P.kept, P.kept + 1, P.kept + KEPT_PAGES);
+                    std::rotate(P.kept_at, P.kept_at + 1, P.kept_at + KEPT_PAGES);
                     --P.kept_n;
                     --first;
                 }
-                KeptPage& k = P.kept[P.kept_n++];
+                KeptPage& k = kept(P.kept_n++);
                 k.page = w * 64 + (u32)__builtin_ctzll(m);
                 std::memset(k.have, 0, sizeof k.have);
             }
@@ -523,13 +529,13 @@ void keep_taken() {
         int last = first;
         for (const auto& [a, v] : P.units) {
             const u32 page = a / PAGE_BYTES, o = a % PAGE_BYTES;
-            if (last >= P.kept_n || P.kept[last].page != page)
-                for (last = first; last < P.kept_n && P.kept[last].page != page; ++last) {}
+            if (last >= P.kept_n || kept(last).page != page)
+                for (last = first; last < P.kept_n && kept(last).page != page; ++last) {}
             if (last == P.kept_n) {  // a unit outside the transfer's pages: keep none of them
                 P.kept_n = first;
                 break;
             }
-            KeptPage& k = P.kept[last];
+            KeptPage& k = kept(last);
             std::memcpy(k.img + o, &v, ub);
             const u32 gi = o / 2;
             k.have[gi / 64] |= (ub == 4 ? 3ull : 1ull) << (gi % 64);
@@ -1239,7 +1245,7 @@ bool raster_read_kept(u32 cpsm, const u32* addr, u32 n, u32* vals) {
         if (!kp || kp->page != page) {
             kp = nullptr;
             for (int i = 0; i < P.kept_n && !kp; ++i)
-                if (P.kept[i].page == page) kp = &P.kept[i];
+                if (kept(i).page == page) kp = &kept(i);
             if (!kp) return false;
         }
         // Every byte of the unit written by the upload.
