@@ -1625,20 +1625,27 @@ __attribute__((always_inline)) inline void queue_vertex(QV& w, const Vtx& v, con
     w.v = v.v;
 }
 
-// ... and as drawn.
+// ... and as drawn: the colour bytes and S and T two lanes at a time (the
+// same conversions as one at a time).
+static_assert(AG == AR + 1 && AB == AR + 2 && AA == AR + 3 && AT == AS + 1 && offsetof(QV, a) == offsetof(QV, r) + 3 &&
+                  offsetof(QV, t) == offsetof(QV, s) + 4,
+              "the pairs lie side by side");
 __attribute__((always_inline)) inline void widen(WV& w, const QV& v) {
     w.x = v.x;
     w.y = v.y;
-    w.v[AR] = v.r;
-    w.v[AG] = v.g;
-    w.v[AB] = v.b;
-    w.v[AA] = v.a;
+    u32 rgba;
+    std::memcpy(&rgba, &v.r, 4);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128((int)rgba), zero), zero);
+    _mm_storeu_pd(w.v + AR, _mm_cvtepi32_pd(c));
+    _mm_storeu_pd(w.v + AB, _mm_cvtepi32_pd(_mm_shuffle_epi32(c, _MM_SHUFFLE(3, 2, 3, 2))));
     w.v[AF] = v.f;
     w.v[AU] = v.u / 16.0;
     w.v[AV] = v.v / 16.0;
     w.v[AZ] = v.z;
-    w.v[AS] = v.s;
-    w.v[AT] = v.t;
+    u64 st;
+    std::memcpy(&st, &v.s, 8);
+    _mm_storeu_pd(w.v + AS, _mm_cvtps_pd(_mm_castsi128_ps(_mm_cvtsi64_si128((long long)st))));
     w.v[AQ] = v.q;
 }
 

@@ -1151,13 +1151,13 @@ void stage_rest_of_transfer() {
 }
 
 QPrim& raster_prim(const Draw& d, u32 gen, u32 type) {
-    ensure_started();
+    if (!g_started) ensure_started();
     P.prim_rec = nullptr;
     if (P.count <= 1 || P.here) {
         if (P.kept_n | P.taking) forget_all_kept();  // the caller draws into local memory itself
         return P.own_prim;
     }
-    flush_stage();  // the primitive sees the transfer data sent before it
+    if (!P.stage.empty()) flush_stage();  // the primitive sees the transfer data sent before it
     if (gen != P.cur_gen || P.epoch != P.cur_epoch || P.cur_slot < 0) {
         activate(d);
         P.kept_slot = -1;
