@@ -40,6 +40,7 @@ struct Case {
     float q = 1.0f;              // every vertex's Q (S and T scaled by it)
     u32 sprite_w = 0;            // 0: the strip, else sprites this many pixels wide
     bool slanted = false;        // triangles whose both edges slant: lines as long as the one before, moved on
+    u32 colour = 0x80;           // every vertex's R, G and B (0x80: the texels' colours passed on)
 };
 
 // The strip over lines 1-222: columns ending at odd and even x, each
@@ -58,7 +59,7 @@ void draw_copy(const Case& c) {
         for (u32 x = 0; x < 640; x += c.sprite_w)
             for (u32 vx : {x, std::min(640u, x + c.sprite_w)}) {
                 const u32 y = vx == x ? 1u : 223u;
-                rgba(0x80, 0x80, 0x80, 0x80, c.q);
+                rgba(c.colour, c.colour, c.colour, 0x80, c.q);
                 st((c.du + 0.5f + (float)vx * c.scale) / 1024.0f * c.q, (c.dv + 0.5f + (float)y) / 512.0f * c.q);
                 xyz(vx, y, 0x123456);
             }
@@ -68,7 +69,7 @@ void draw_copy(const Case& c) {
         prim(3, 0x10 | (c.blend ? 0x40 : 0));
         for (u32 x = 0; x + 80 <= 640; x += 80)
             for (const std::array<u32, 2>& v : {std::array<u32, 2>{x, 1}, std::array<u32, 2>{x + 23, 223}, std::array<u32, 2>{x + 77, 223}}) {
-                rgba(0x80, 0x80, 0x80, 0x80, c.q);
+                rgba(c.colour, c.colour, c.colour, 0x80, c.q);
                 st((c.du + 0.5f + (float)v[0] * c.scale) / 1024.0f * c.q, (c.dv + 0.5f + (float)v[1]) / 512.0f * c.q);
                 xyz(v[0], v[1], 0x123456);
             }
@@ -78,7 +79,7 @@ void draw_copy(const Case& c) {
     prim(4, 0x10 | (c.blend ? 0x40 : 0));
     for (u32 x : xs)
         for (u32 y : {1u, 223u}) {
-            rgba(0x80, 0x80, 0x80, 0x80, c.q);
+            rgba(c.colour, c.colour, c.colour, 0x80, c.q);
             st((c.du + 0.5f + (float)x * c.scale) / 1024.0f * c.q, (c.dv + 0.5f + (float)y) / 512.0f * c.q);  // texel centres
             xyz(x, y, 0x123456);
         }
@@ -144,6 +145,8 @@ const Case cases[] = {
     {.name = "bilinear, blended, 1.0137 texels a pixel", .du = 3.1f, .scale = 1.0137f, .blend = true, .linear = true},
     {.name = "Q 1.5", .q = 1.5f},
     {.name = "bilinear, Q 37.3, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f, .linear = true, .q = 37.3f},
+    // The texture function not a pass of the colours (M 0x60 in R, G and B).
+    {.name = "bilinear, 0.999 texels a pixel, colour 0x60", .du = 0.37f, .scale = 0.999f, .linear = true, .colour = 0x60},
     {.name = "Q 0.01, Z24 written", .zpsm = 1, .q = 0.01f},
     // Sprites: every line of one starts at the same S.
     {.name = "sprites 32 wide, bilinear, the game's 639 texels over 640 pixels", .du = 0.5f, .scale = 639.0f / 640.0f,
