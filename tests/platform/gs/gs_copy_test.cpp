@@ -136,6 +136,7 @@ const Case cases[] = {
     {.name = "bilinear, mirrored", .du = 639.0f, .scale = -1.0f, .linear = true},
     {.name = "bilinear, region clamp inside the lines", .clamp = region_clamp, .linear = true},
     {.name = "bilinear, repeat past column 1023", .du = 700.0f, .clamp = 0, .linear = true},
+    {.name = "bilinear, clamped past column 1023", .du = 700.0f, .scale = 0.999f, .linear = true},
     {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
     {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
     // S stepped by a step that does not add exactly: the sums along a
