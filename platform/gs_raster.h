@@ -205,14 +205,9 @@ struct Prim {
 // by the caller and read by every worker). Colour is the one the vertex is
 // drawn with (the last vertex's when flat, a sprite's second). Queued, it
 // holds only the vertices its type draws (prim_verts); the thread that
-// draws it widens it into a Prim (raster_draw_queued).
-struct QV {
-    s32 x, y;
-    u32 z;
-    u8 r, g, b, a, f;
-    float s, t, q;
-    u32 u, v;  // 10.4
-};
+// draws it widens it into a Prim (raster_draw_queued). A register vertex's
+// layout, its X and Y already less XYOFFSET.
+using QV = Vtx;
 struct QPrim {
     u8 type;
     QV v[3];

@@ -135,6 +135,20 @@ TEST_F(GsThreads, ClutLoadSeesTheRestOfAnUploadSplitByAReadBack) {
     }
 }
 
+// Four tall sprites over every band in a round's own columns, textured
+// with the current TEX0 (each may set its own first).
+template <typename Each = void (*)(u32)>
+void tall_sprites(u32 round, Each each = [](u32) {}) {
+    for (u32 k = 0; k < 4; ++k) {
+        each(k);
+        prim(6, 0x10 | 0x100);  // sprite, TME, FST
+        uv(0, 0);
+        xyz(round * 100 + k * 25, 0);
+        uv(16 * 16, 16 * 16);
+        xyz(round * 100 + k * 25 + 25 + round, 224);
+    }
+}
+
 // A texture and its palette uploaded again and again into the pages the
 // sprites queued before them sample, the palette loaded at once, with no
 // sync between: each upload has to wait for the sprites before it (through
@@ -154,13 +168,7 @@ u64 uploads_into_sampled_pages() {
         for (u32 i = 0; i < sizeof clut; ++i) clut[i] = (u8)(i * 7 + round * 61);
         upload(CBP, 1, PSMCT32, 0, 0, 16, 16, clut, sizeof clut);
         gs_write(GS_TEX0_1, tex0(TBP, 1, PSMT8, 4, 4, 1, 1, CBP, PSMCT32, 0, 0, 1));
-        for (u32 k = 0; k < 4; ++k) {  // tall sprites over every band, a round's own columns
-            prim(6, 0x10 | 0x100);      // sprite, TME, FST
-            uv(0, 0);
-            xyz(round * 100 + k * 25, 0);
-            uv(16 * 16, 16 * 16);
-            xyz(round * 100 + k * 25 + 25 + round, 224);
-        }
+        tall_sprites(round);
     }
     return mem_hash();
 }
@@ -209,14 +217,9 @@ u64 uploads_beside_drawing(Meet m) {
         // An 8-bit texture with the second one as its palette, or the 32-bit
         // ones themselves.
         if (m == Meet::clut_from) gs_write(GS_TEX0_1, tex0(tbp, 1, PSMT8, 4, 4, 1, 1, cbp, PSMCT32, 0, 0, 1));
-        for (u32 k = 0; k < 4; ++k) {  // tall sprites over every band, a round's own columns
+        tall_sprites(round, [&](u32 k) {
             if (m != Meet::clut_from) gs_write(GS_TEX0_1, tex0(k % 2 ? cbp : tbp, 1, PSMCT32, 4, 4, 1, 1));
-            prim(6, 0x10 | 0x100);  // sprite, TME, FST
-            uv(0, 0);
-            xyz(round * 100 + k * 25, 0);
-            uv(16 * 16, 16 * 16);
-            xyz(round * 100 + k * 25 + 25 + round, 224);
-        }
+        });
     }
     return mem_hash();
 }
