@@ -135,6 +135,17 @@ TEST_F(GsThreads, ClutLoadSeesTheRestOfAnUploadSplitByAReadBack) {
     }
 }
 
+// A flat sprite of w x h drawn into the pages at base bp, a round's own
+// colour, the frame set back after it.
+void flat_sprite_into(u32 bp, u32 round, u32 w, u32 h) {
+    gs_write(GS_FRAME_1, frame_reg(bp / 32, 1, PSMCT32));
+    prim(6);
+    rgba(40 * round, 200, 17 * round + 5, 0x80);
+    xyz(0, 0);
+    xyz(w, h);
+    gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32));
+}
+
 // Four tall sprites over every band in a round's own columns, textured
 // with the current TEX0 (each may set its own first).
 template <typename Each = void (*)(u32)>
@@ -201,12 +212,7 @@ u64 uploads_beside_drawing(Meet m) {
         switch (m) {
         case Meet::nothing: break;
         case Meet::sprite_into:  // a flat sprite over part of the texture
-            gs_write(GS_FRAME_1, frame_reg(tbp / 32, 1, PSMCT32));
-            prim(6);
-            rgba(40 * round, 200, 17 * round + 5, 0x80);
-            xyz(0, 0);
-            xyz(8, 8);
-            gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32));
+            flat_sprite_into(tbp, round, 8, 8);
             break;
         case Meet::upload_over: {  // part of the texture again, from the other one's words
             upload(tbp, 1, PSMCT32, 4, 4, 8, 8, pal, 8 * 8 * 4);
@@ -265,14 +271,7 @@ u64 palette_while_drawing(const PaletteCase& c) {
             xyz(round * 90 + k * 25 + 24, 224);
         }
     };
-    auto sprite_into_palette = [&](u32 round) {
-        gs_write(GS_FRAME_1, frame_reg(CBP / 32, 1, PSMCT32));
-        prim(6);
-        rgba(40 * round, 200, 17 * round + 5, 0x80);
-        xyz(0, 0);
-        xyz(64, 32);
-        gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32));
-    };
+    auto sprite_into_palette = [&](u32 round) { flat_sprite_into(CBP, round, 64, 32); };
     for (u32 round = 0; round < 5; ++round) {
         std::vector<u8> texels(t4 ? 16 * 16 / 2 : 16 * 16);
         for (u32 i = 0; i < texels.size(); ++i) texels[i] = (u8)(i * 13 + round * 29);
