@@ -198,15 +198,14 @@ struct Prim {
     WV v[3];
 };
 
-// A primitive as queued for the drawing threads: the kicked vertices as the
-// registers gave them, in window subpixels (16-bit X and Y less the 16-bit
-// XYOFFSET fit 32 bits), 40 bytes a vertex against a WV's 104, so that a
-// triangle's record is 144 bytes instead of 336 (fewer cache lines written
-// by the caller and read by every worker). Colour is the one the vertex is
-// drawn with (the last vertex's when flat, a sprite's second). Queued, it
-// holds only the vertices its type draws (prim_verts); the thread that
-// draws it widens it into a Prim (raster_draw_queued). A register vertex's
-// layout, its X and Y already less XYOFFSET.
+// A primitive as queued for the drawing threads: the kicked vertices in the
+// registers' layout, X and Y already in window subpixels (16-bit X and Y
+// less the 16-bit XYOFFSET fit 32 bits), 40 bytes a vertex against a WV's
+// 104, so that a triangle's record is 144 bytes instead of 336 (fewer cache
+// lines written by the caller and read by every worker). Colour is the one
+// the vertex is drawn with (the last vertex's when flat, a sprite's second).
+// Queued, it holds only the vertices its type draws (prim_verts); the
+// thread that draws it widens it into a Prim (raster_draw_queued).
 using QV = Vtx;
 struct QPrim {
     u8 type;
