@@ -194,6 +194,7 @@ bool g_blend_fill_on = true;
 bool g_line_alpha_on = true;
 bool g_flat_lines_on = true;
 bool g_tri_lines_on = true;
+bool g_depth_first_on = true;
 bool g_avx2_on = avx2_supported();
 
 namespace {
@@ -1091,6 +1092,48 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                             }
                         }
                     };
+                    // A textured chunk whose pixels the depth test fails at
+                    // either end: those pixels write nothing, whatever the
+                    // alpha test would say, so their colours are not worked
+                    // out. The Z a pixel is tested against is the one there
+                    // before the chunk (only that pixel writes it), and the
+                    // attributes step over the pixels left out exactly as
+                    // they step over the pixels drawn.
+                    const bool depth_first = TEX && !ahead && ZB && (GAME || ztst >= 2) && g_depth_first_on;
+                    auto zfails = [&](int x, s64 az0, int i) __attribute__((always_inline)) {
+                        const u32 za = (zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK;
+                        const u32 zo = (!GAME && z16 ? ld16(za) : ld32(za)) & zmax;
+                        const u32 zs = zstep ? zclamp(az0 + (s64)i * dx.z) : z;
+                        return GAME || ztst == 3 ? zs <= zo : zs < zo;
+                    };
+                    auto pass_over = [&](int k) __attribute__((always_inline)) {
+                        if constexpr (TEX) {
+                            if (t.fst) {
+                                a.u = (s32)((u32)a.u + (u32)k * (u32)dx.u);
+                                a.v = (s32)((u32)a.v + (u32)k * (u32)dx.v);
+                            } else {
+                                // The same single adds, one pixel at a time, as tex_pixels.
+                                __m128 c = _mm_set_ps(0.0f, a.q, a.t, a.s);
+                                const __m128 d = _mm_set_ps(0.0f, dx.q, dx.t, dx.s);
+                                for (int i = 0; i < k; ++i) c = _mm_add_ps(c, d);
+                                alignas(16) float end[4];
+                                _mm_store_ps(end, c);
+                                a.s = end[0];
+                                a.t = end[1];
+                                a.q = end[2];
+                            }
+                        }
+                        if (shade)
+                            col32 = _mm_add_epi32(col32, _mm_set_epi32((int)((u32)dx.a * (u32)k), (int)((u32)dx.b * (u32)k),
+                                                                       (int)((u32)dx.g * (u32)k), (int)((u32)dx.r * (u32)k)));
+                        if (fge) a.f = (s32)((u32)a.f + (u32)k * (u32)dx.f);
+                        if constexpr (ZB) {
+                            if (zstep) {
+                                if (zlanes) az2 = _mm_add_epi64(az2, _mm_set1_epi64x((s64)k * dx.z));
+                                else az += (s64)k * dx.z;
+                            }
+                        }
+                    };
                     // Chunks after the first start at an even x.
                     for (int cx = x0; cx < x1;) {
                         const int n = std::min(x1 - cx, CHUNK - (cx & 1));
@@ -1107,23 +1150,36 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                                 _mm_prefetch((const char*)g_mem + ((zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK),
                                              _MM_HINT_T0);
                         }
-                        if (table) prepare(n, (cx - x0 + CHUNK - 1) / CHUNK);
+                        // The pixels [cs, ce) of the chunk are drawn.
+                        int cs = cx, ce = cx + n;
+                        if (depth_first) {
+                            const s64 az0 = ZB && zlanes ? (s64)_mm_cvtsi128_si64(az2) : az;
+                            while (cs < ce && zfails(cs, az0, cs - cx)) ++cs;
+                            if (cs < ce)
+                                while (zfails(ce - 1, az0, ce - 1 - cx)) --ce;
+                            if (cs > cx) pass_over(cs - cx);
+                            if (cs == ce) {
+                                cx += n;
+                                continue;
+                            }
+                        }
+                        if (table) prepare(ce - cs, (cx - x0 + CHUNK - 1) / CHUNK);
                         // The colours of pixel x, or of x and x + 1.
                         auto one = [&](int x) {
-                            return TEX || table ? _mm_loadl_epi64((const __m128i*)(txl + (x - cx))) : cflat;
+                            return TEX || table ? _mm_loadl_epi64((const __m128i*)(txl + (x - cs))) : cflat;
                         };
                         auto two = [&](int x) {
-                            return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cx))) : cflat;
+                            return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cs))) : cflat;
                         };
-                        const int ce = cx + n;
-                        int x = cx;
+                        int x = cs;
                         if (x & 1) {
                             pixels.template operator()<true>(x, one(x));
                             ++x;
                         }
                         for (; x + 1 < ce; x += 2) pixels.template operator()<false>(x, two(x));
                         if (x < ce) pixels.template operator()<true>(x, one(x));
-                        cx = ce;
+                        if (ce < cx + n) pass_over(cx + n - ce);
+                        cx += n;
                     }
                 };
                 // An untextured line of one colour has one alpha (fog keeps

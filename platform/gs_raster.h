@@ -175,6 +175,11 @@ extern bool g_flat_lines_on;
 // and the attributes its span reads, for the common states (gs_draw.cpp);
 // false: the one loop that asks the triangle (a test's reference).
 extern bool g_tri_lines_on;
+// A textured chunk of a line drawn two pixels at a time has the pixels the
+// depth test fails at its ends left out before their colours are worked out
+// (gs_draw.cpp); false works out every pixel's colour first (a test's
+// reference).
+extern bool g_depth_first_on;
 // The models' 4-bit texels and the fixed rows of 32-bit textures are
 // sampled by loops built for AVX2 (the same bytes as the SSE2 ones); true
 // where the processor has AVX2 (gs_draw.cpp). A test sets it to compare

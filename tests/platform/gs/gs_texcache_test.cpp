@@ -6,6 +6,8 @@
 // threads and the default count.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -394,6 +396,137 @@ TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
                     EXPECT_EQ(drawn[0], drawn[1]);
                 }
 }
+
+// A model's chunk leaves out the pixels the depth test fails at its ends
+// before their colours are worked out (gsi::g_depth_first_on). Over a Z
+// buffer whose groups of eight pixels are all in front of the model, all
+// behind it or mixed pixel by pixel, and a table of states (4- and 8-bit and
+// 32-bit textures, ST and UV, each depth format and test, the alpha test with
+// each fail mode, fog, blending, Gouraud colour, Z written or not), with 1
+// and 3 drawing threads, the frame and Z bytes are those of every colour
+// worked out first, of the general fast paths off and of the single pixel's
+// loop (the destination alpha test, passing everywhere here, takes it).
+class GsDepthFirst : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override {
+        gsi::g_depth_first_on = true;
+        gsi::g_span_fast_on = true;
+        gs_set_threads(1);
+    }
+};
+
+TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
+    constexpr u32 BYTES = 140 * 8192;               // the frame and the Z buffer
+    constexpr u32 TBP2 = 150 * 32, CBP3 = 152 * 32;  // past them
+    const struct Row {
+        const char* name;
+        u32 psm;       // texture
+        u32 zpsm;      // 0 Z32, 1 Z24, 2 Z16
+        u32 ztst;      // 2 GEQUAL, 3 GREATER
+        bool zwrite;
+        int afail;     // -1: no alpha test
+        bool fog, blend, gouraud, uv, linear;
+    } rows[] = {
+        {"4-bit, Z24 GREATER, FB_ONLY, fog, blended (the opening's models)", PSMT4, 1, 3, true, 1, true, true, false, false, true},
+        {"4-bit, Z24 GREATER, FB_ONLY, fog", PSMT4, 1, 3, true, 1, true, false, false, false, true},
+        {"4-bit, Z32 GEQUAL, KEEP, Gouraud", PSMT4, 0, 2, true, 0, false, false, true, false, true},
+        {"4-bit, Z16 GEQUAL, ZB_ONLY, Z not written, blended", PSMT4, 2, 2, false, 2, false, true, false, false, true},
+        {"4-bit, Z24 GREATER, nearest, UV", PSMT4, 1, 3, true, -1, false, false, false, true, false},
+        {"8-bit, Z24 GREATER, RGB_ONLY, fog, Gouraud", PSMT8, 1, 3, true, 3, true, false, true, false, true},
+        {"32-bit, Z32 GREATER, nearest, blended, fog", PSMCT32, 0, 3, true, -1, true, true, false, false, false},
+    };
+    // Two large triangles (lines of several chunks), then a mesh of small ones.
+    struct V {
+        u32 x, y;
+        float s, t, q;
+    };
+    std::vector<std::array<V, 3>> tris = {
+        {{{2, 1, 0.0f, 0.0f, 1.0f}, {250, 6, 1.9f, 0.1f, 0.6f}, {10, 60, 0.2f, 1.7f, 1.3f}}},
+        {{{250, 6, 1.9f, 0.1f, 0.6f}, {255, 63, 1.5f, 1.8f, 0.9f}, {10, 60, 0.2f, 1.7f, 1.3f}}},
+    };
+    for (u32 j = 0; j < 6; ++j)
+        for (u32 i = 0; i < 20; ++i) {
+            const u32 x = 270 + i * 13 + j % 3, y = 2 + j * 10;
+            const float s = 0.05f * (float)i, t = 0.1f * (float)j;
+            tris.push_back({{{x, y, s, t, 1.0f}, {x + 12, y + 1, s + 0.2f, t, 0.8f}, {x + 2, y + 9, s, t + 0.2f, 1.1f}}});
+        }
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const u32 zmax = r.zpsm == 2 ? 0xffff : 0xffffff;
+        const u32 zmodel = r.zpsm == 2 ? 0x8000 : 0x800000, zspread = r.zpsm == 2 ? 0x800 : 0x80000;
+        auto drawn = [&](bool general, u32 ztst) {
+            noisy_start(GetParam(), 31, BYTES);
+            // The frame's alpha bit clear (the destination alpha test passes
+            // everywhere); the Z buffer in groups of eight pixels.
+            u32* const m = (u32*)gs_local();
+            for (u32 i = 0; i < ZBP * 8192 / 4; ++i) m[i] &= 0x7fffffff;
+            std::mt19937 rng(9);
+            const u32 zpsm = 0x30 | r.zpsm;
+            for (u32 y = 0; y < 64; ++y)
+                for (u32 x = 0; x < 560; ++x) {
+                    const u32 kind = (x / 8 * 7 + y * 3) % 3;
+                    const u32 z = kind == 0 ? 0 : kind == 1 ? zmax : zmodel - zspread + rng() % (2 * zspread);
+                    gs_write_pixel(zpsm, ZBP * 32, 10, x, y, z);
+                }
+            upload_indices(TBP2, r.psm == PSMCT32 ? PSMT8 : r.psm, 0, 0, 64, 64, rng);  // texels of any format
+            if (r.psm != PSMCT32) upload_palette(CBP3, Texture{r.psm, PSMCT32}, rng);
+            if (r.psm == PSMCT32) {
+                std::vector<u8> data(64 * 64 * 4);
+                for (u8& b : data) b = (u8)(rng() & 0x7f);
+                upload(TBP2, 1, PSMCT32, 0, 0, 64, 64, data.data(), data.size());
+            }
+            gs_write(GS_TEX0_1, tex0(TBP2, 1, r.psm, 6, 6, 1, 0, CBP3, PSMCT32, 0, 0, r.psm != PSMCT32));
+            gs_write(GS_TEX1_1, r.linear ? 1u << 5 | 1u << 6 : 0);
+            gs_write(GS_CLAMP_1, 0);
+            gs_write(GS_ZBUF_1, ZBP | (u64)r.zpsm << 24 | (u64)(r.zwrite ? 0 : 1) << 32);
+            gs_write(GS_TEST_1, test_reg(r.afail >= 0, 5, 0x20, r.afail >= 0 ? (u32)r.afail : 0, general, 0, 1, ztst));
+            gs_write(GS_ALPHA_1, alpha_reg(0, 1, 0, 1));
+            gs_write(GS_FOGCOL, 0x405060);
+            prim(3, 0x10 | (r.gouraud ? 0x08 : 0) | (r.fog ? 0x20 : 0) | (r.blend ? 0x40 : 0) | (r.uv ? 0x100 : 0));
+            for (size_t i = 0; i < tris.size(); ++i)
+                for (int k = 0; k < 3; ++k) {
+                    const V& v = tris[i][k];
+                    const u32 c = (u32)(i * 3 + (r.gouraud ? k : 0));
+                    // Alpha below 0x80: the frame's alpha bit stays clear.
+                    rgba(40 + (c * 37) % 200, 200 - (c * 11) % 150, 60 + (c * 23) % 190, 0x20 + (c * 13) % 0x50, v.q);
+                    if (r.uv) uv((u32)(v.s * 64 * 16), (u32)(v.t * 64 * 16));
+                    else st(v.s * v.q, v.t * v.q);
+                    const u32 z = zmodel - zspread / 2 + (u32)((i * 7 + (u32)k * 5) % 11) * (zspread / 10);
+                    gs_write(GS_XYZF2, (v.x * 16) | (u64)(v.y * 16) << 16 | (u64)z << 32 | (u64)((i * 17 + k * 40) & 255) << 56);
+                }
+            return local_bytes(BYTES);
+        };
+        const std::vector<u8> first = drawn(false, r.ztst);
+        gsi::g_depth_first_on = false;
+        const std::vector<u8> colours_first = drawn(false, r.ztst);
+        gsi::g_depth_first_on = true;
+        gsi::g_span_fast_on = false;
+        const std::vector<u8> general_fast_off = drawn(false, r.ztst);
+        gsi::g_span_fast_on = true;
+        const std::vector<u8> pixel_loop = drawn(true, r.ztst);
+        EXPECT_EQ(first_difference(first, colours_first), first.size());
+        EXPECT_EQ(first_difference(first, general_fast_off), first.size());
+        EXPECT_EQ(first_difference(first, pixel_loop), first.size());
+        // Some of the model is drawn and some hidden: fewer frame pixels
+        // change than with the depth test passing everywhere, and some do.
+        const std::vector<u8> none = [&] {
+            noisy_start(GetParam(), 31, BYTES);
+            u32* const m = (u32*)gs_local();
+            for (u32 i = 0; i < ZBP * 8192 / 4; ++i) m[i] &= 0x7fffffff;
+            return local_bytes(BYTES);
+        }();
+        auto changed = [&](const std::vector<u8>& img) {
+            u32 c = 0;
+            for (u32 i = 0; i < ZBP * 8192; i += 4) c += std::memcmp(&img[i], &none[i], 4) != 0;
+            return c;
+        };
+        const u32 shown = changed(first), all = changed(drawn(false, 1));
+        EXPECT_GT(shown, all / 8);
+        EXPECT_LT(shown, all - all / 8);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, GsDepthFirst, ::testing::Values(1, 3));
 
 INSTANTIATE_TEST_SUITE_P(Threads, GsTexCache, ::testing::Values(1, 3, 0),
                          [](const ::testing::TestParamInfo<int>& i) {
