@@ -922,6 +922,17 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     const __m128i df2 = _mm_set1_epi32((int)(2 * df));
                     const __m128i fog_rgb = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
                     const __m128i fog_a = _mm_set_epi16(512, 0, 0, 0, 512, 0, 0, 0);
+                    // The lerp's factor of the two pixels of f2: the same all
+                    // along a line whose fog does not change (the models').
+                    auto fog_factor = [&](__m128i f) __attribute__((always_inline)) {
+                        const __m128i f8 = _mm_srai_epi32(f, 16);
+                        __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(f8, f8), zero), v255);
+                        fx = _mm_unpacklo_epi16(fx, fx);
+                        fx = _mm_unpacklo_epi32(fx, fx);  // f0 in lanes 0-3, f1 in 4-7
+                        return _mm_or_si128(_mm_and_si128(_mm_add_epi16(fx, fx), fog_rgb), fog_a);
+                    };
+                    const bool fog_steps = df != 0;
+                    __m128i fogk = fge && !fog_steps ? fog_factor(f2) : zero;
                     for (int i = 0; i < n; i += 2) {
                         __m128i v2 = dup64(vc);
                         if (shade) {
@@ -939,12 +950,11 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         }
                         if (fge) {
                             // As the single pixel's fog below, per pixel.
-                            const __m128i f8 = _mm_srai_epi32(f2, 16);
-                            __m128i fx = _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(f8, f8), zero), v255);
-                            fx = _mm_unpacklo_epi16(fx, fx);
-                            fx = _mm_unpacklo_epi32(fx, fx);  // f0 in lanes 0-3, f1 in 4-7
-                            f2 = _mm_add_epi32(f2, df2);
-                            c = lerp16(fogc2, c, _mm_or_si128(_mm_and_si128(_mm_add_epi16(fx, fx), fog_rgb), fog_a));
+                            if (fog_steps) {
+                                fogk = fog_factor(f2);
+                                f2 = _mm_add_epi32(f2, df2);
+                            }
+                            c = lerp16(fogc2, c, fogk);
                         }
                         _mm_store_si128((__m128i*)(txl + i), c);
                     }

@@ -517,7 +517,10 @@ BENCHMARK(BM_GameClearAndCopyThreads)->Arg(1)->Arg(2)->Arg(4)->UseRealTime();
 // timing before each frame; arg 3 clamps S and T at the texture's edges, as
 // the opening's models do; arg 4 is arg 3 through the general wrap; arg 5
 // is arg 3 through the SSE2 loop where the processor would take the AVX2
-// one).
+// one; arg 6 is arg 3 with the strips drawn a second time behind the first,
+// as the opening's models drawn after what hides them: every pixel of the
+// second fails the depth test; arg 7 is arg 6 with every colour worked out
+// before the depth test, gsi::g_depth_first_on false).
 void BM_GameModelT4(benchmark::State& state) {
     set_up();
     std::vector<u8> texels(128 * 128 / 2);
@@ -542,16 +545,9 @@ void BM_GameModelT4(benchmark::State& state) {
     if (state.range(0) >= 3) gs_write(GS_CLAMP_1, 5);
     gsi::g_span_fast_on = state.range(0) != 4;
     gsi::g_avx2_on = gsi::avx2_supported() && state.range(0) != 5;
-    std::vector<u8> evict(cold ? 64u << 20 : 0);
-    for (auto _ : state) {
-        if (again) upload();
-        if (cold) {
-            state.PauseTiming();
-            std::memset(evict.data(), (int)z_next, evict.size());
-            benchmark::DoNotOptimize(evict.data());
-            state.ResumeTiming();
-        }
-        const u32 z = z_next++ * 16;
+    const bool behind = state.range(0) >= 6;
+    gsi::g_depth_first_on = state.range(0) != 7;
+    auto strips = [&](u32 z) {
         for (u32 cy = 0; cy < 7; ++cy) {
             gs_write(GS_PRIM, 4 | IIP | TME | FGE);
             for (u32 cx = 0; cx <= 20; ++cx) {
@@ -563,12 +559,26 @@ void BM_GameModelT4(benchmark::State& state) {
                 }
             }
         }
+    };
+    std::vector<u8> evict(cold ? 64u << 20 : 0);
+    for (auto _ : state) {
+        if (again) upload();
+        if (cold) {
+            state.PauseTiming();
+            std::memset(evict.data(), (int)z_next, evict.size());
+            benchmark::DoNotOptimize(evict.data());
+            state.ResumeTiming();
+        }
+        const u32 z = z_next++ * 16;
+        strips(z);
+        if (behind) strips(z - 8);
     }
     gsi::g_span_fast_on = true;
     gsi::g_avx2_on = gsi::avx2_supported();
-    rate(state, 640 * 224);
+    gsi::g_depth_first_on = true;
+    rate(state, 640 * 224 * (behind ? 2 : 1));
 }
-BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5);
+BENCHMARK(BM_GameModelT4)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Arg(7);
 
 // The per-frame clear: an untextured full-screen sprite with the reset
 // list's Z24 written (depth test ALWAYS), the whole blocks at once.

@@ -402,10 +402,11 @@ TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
 // buffer whose groups of eight pixels are all in front of the model, all
 // behind it or mixed pixel by pixel, and a table of states (4- and 8-bit and
 // 32-bit textures, ST and UV, each depth format and test, the alpha test with
-// each fail mode, fog, blending, Gouraud colour, Z written or not), with 1
-// and 3 drawing threads, the frame and Z bytes are those of every colour
-// worked out first, of the general fast paths off and of the single pixel's
-// loop (the destination alpha test, passing everywhere here, takes it).
+// each fail mode, fog changing along the lines and one fog a triangle,
+// blending, Gouraud colour, Z written or not), with 1 and 3 drawing threads,
+// the frame and Z bytes are those of every colour worked out first, of the
+// general fast paths off and of the single pixel's loop (the destination
+// alpha test, passing everywhere here, takes it).
 class GsDepthFirst : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
@@ -425,15 +426,16 @@ TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
         u32 ztst;      // 2 GEQUAL, 3 GREATER
         bool zwrite;
         int afail;     // -1: no alpha test
-        bool fog, blend, gouraud, uv, linear;
+        int fog;       // 0 none, 1 changing along the lines, 2 one fog a triangle
+        bool blend, gouraud, uv, linear;
     } rows[] = {
-        {"4-bit, Z24 GREATER, FB_ONLY, fog, blended (the opening's models)", PSMT4, 1, 3, true, 1, true, true, false, false, true},
-        {"4-bit, Z24 GREATER, FB_ONLY, fog", PSMT4, 1, 3, true, 1, true, false, false, false, true},
-        {"4-bit, Z32 GEQUAL, KEEP, Gouraud", PSMT4, 0, 2, true, 0, false, false, true, false, true},
-        {"4-bit, Z16 GEQUAL, ZB_ONLY, Z not written, blended", PSMT4, 2, 2, false, 2, false, true, false, false, true},
-        {"4-bit, Z24 GREATER, nearest, UV", PSMT4, 1, 3, true, -1, false, false, false, true, false},
-        {"8-bit, Z24 GREATER, RGB_ONLY, fog, Gouraud", PSMT8, 1, 3, true, 3, true, false, true, false, true},
-        {"32-bit, Z32 GREATER, nearest, blended, fog", PSMCT32, 0, 3, true, -1, true, true, false, false, false},
+        {"4-bit, Z24 GREATER, FB_ONLY, one fog a triangle, blended (the opening's models)", PSMT4, 1, 3, true, 1, 2, true, false, false, true},
+        {"4-bit, Z24 GREATER, FB_ONLY, fog", PSMT4, 1, 3, true, 1, 1, false, false, false, true},
+        {"4-bit, Z32 GEQUAL, KEEP, Gouraud, one fog a triangle", PSMT4, 0, 2, true, 0, 2, false, true, false, true},
+        {"4-bit, Z16 GEQUAL, ZB_ONLY, Z not written, blended", PSMT4, 2, 2, false, 2, 0, true, false, false, true},
+        {"4-bit, Z24 GREATER, nearest, UV", PSMT4, 1, 3, true, -1, 0, false, false, true, false},
+        {"8-bit, Z24 GREATER, RGB_ONLY, fog, Gouraud", PSMT8, 1, 3, true, 3, 1, false, true, false, true},
+        {"32-bit, Z32 GREATER, nearest, blended, fog", PSMCT32, 0, 3, true, -1, 1, true, false, false, false},
     };
     // Two large triangles (lines of several chunks), then a mesh of small ones.
     struct V {
@@ -492,7 +494,7 @@ TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
                     if (r.uv) uv((u32)(v.s * 64 * 16), (u32)(v.t * 64 * 16));
                     else st(v.s * v.q, v.t * v.q);
                     const u32 z = zmodel - zspread / 2 + (u32)((i * 7 + (u32)k * 5) % 11) * (zspread / 10);
-                    gs_write(GS_XYZF2, (v.x * 16) | (u64)(v.y * 16) << 16 | (u64)z << 32 | (u64)((i * 17 + k * 40) & 255) << 56);
+                    gs_write(GS_XYZF2, (v.x * 16) | (u64)(v.y * 16) << 16 | (u64)z << 32 | (u64)((i * 17 + (r.fog == 1 ? k * 40 : 0)) & 255) << 56);
                 }
             return local_bytes(BYTES);
         };
