@@ -162,14 +162,15 @@ void DrawScissorPolygon(const ClipVertex* poly, u32 m) {
     vu1_xgkick(VU1_SCISSOR_TAG);
 }
 
-// SCISSOR: cut the triangle of the history and send what is left.
+// SCISSOR: cut the triangle of the history (its slots oldest first) and send
+// what is left.
 template <ScissorSpec S>
-void SCISSOR() {
+void SCISSOR(const Vu1Vertex* const hist[3]) {
     ClipVertex a[kListMax + 1], b[kListMax + 1];
-    __m128 m = _mm_add_ps(_mm_loadu_ps(vu1_hist(0).clip), _mm_loadu_ps(vu1_hist(1).clip));
-    m = _mm_div_ps(_mm_add_ps(m, _mm_loadu_ps(vu1_hist(2).clip)), _mm_set1_ps(3.0f));
+    __m128 m = _mm_add_ps(_mm_loadu_ps(hist[0]->clip), _mm_loadu_ps(hist[1]->clip));
+    m = _mm_div_ps(_mm_add_ps(m, _mm_loadu_ps(hist[2]->clip)), _mm_set1_ps(3.0f));
     for (u32 i = 0; i < 3; i++) {
-        const Vu1Vertex& h = vu1_hist(i);
+        const Vu1Vertex& h = *hist[i];
         __m128 grown = _mm_mul_ps(_mm_set1_ps(kScissorGrow), _mm_sub_ps(_mm_loadu_ps(h.clip), m));
         _mm_storeu_ps(a[i].clip, vu_clamp4(_mm_add_ps(m, grown)));
         vu1_move16(a[i].col, h.col);
@@ -206,8 +207,9 @@ void geometry(u32 top, s32 code, u32 n) {
     const f32 scale = vu1_ldf(VU1_IN_FOG_WORD, 3);
     const bool fogged = code != 1;
     const Vu1FogCurve curve = vu1_fog_curve_load();
+    Vu1HistRing ring;
     for (u32 i = 0; i < n; i++) {
-        Vu1Vertex& h = vu1_push();   // every field written below
+        Vu1Vertex& h = ring.push();   // every field written below
         const Vu1TakenVertex t = vu1_take_vertex(top + 2 + 4 * i, h, ls, lc);
         const __m128 nrm = t.nrm, scr = t.scr, st = t.st;
         const f32 q = t.q;
@@ -220,17 +222,19 @@ void geometry(u32 top, s32 code, u32 n) {
         u32 kick;
         if (flag != 0) {
             kick = flag;
-        } else if (!vu1_hist(0).out && !vu1_hist(1).out && !h.out) {
-            kick = S.backface ? BACK_CLIP(_mm_cvtss_f32(vu_lane<3>(nrm))) : 0;
+        } else if (!ring.h0->out && !ring.h1->out && !h.out) {
+            kick = S.backface ? vu1_back_clip(ring.h0->scr, ring.h1->scr, h.scr, _mm_cvtss_f32(vu_lane<3>(nrm))) : 0;
         } else {
             bool all_beyond = false;
             for (u32 p = 0; p < 5 && !all_beyond; p++)
-                all_beyond = beyond(vu1_hist(0).clip, p) && beyond(vu1_hist(1).clip, p) && beyond(h.clip, p);
-            if (!all_beyond) SCISSOR<S>();   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
+                all_beyond = beyond(ring.h0->clip, p) && beyond(ring.h1->clip, p) && beyond(h.clip, p);
+            const Vu1Vertex* const hist[3] = {ring.h0, ring.h1, &h};
+            if (!all_beyond) SCISSOR<S>(hist);   // VIEWVOLUME_CLIP, between PushRegs and PullRegs
             kick = VU1_NO_KICK;
         }
         vu1_put_vertex4(out + 1 + 3 * i, st, rgba, scr, kick | fog);
     }
+    ring.done();
     vu1_xgkick(out);
 }
 

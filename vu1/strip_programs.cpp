@@ -42,28 +42,38 @@ void setup() {
     w.colour_scale = vu1_ldf(VU1_IN_FOG_WORD, 3);
 }
 
-// RGBA_POINTL: the point light's three colour lanes (the fourth is zero).
-__attribute__((always_inline)) inline __m128 point_light4(__m128 pos, __m128 n) {
+// The point light's rows as the strip loop uses them, loaded once an entry:
+// its position, its colour (the fourth lane zero) and its strength.
+struct PointLight {
+    __m128 pos, colour;
+    f32 strength;
+};
+PointLight point_light_load() {
     const f32(*pl)[4] = vu1_work.point_light;
-    f32 p3[4], n3[4];
-    _mm_storeu_ps(p3, pos);
-    _mm_storeu_ps(n3, n);
-    f32 v[3] = {pl[0][0] - p3[0], pl[0][1] - p3[1], pl[0][2] - p3[2]};
-    f32 vn = v[0] * n3[0] + v[1] * n3[1] + v[2] * n3[2];
-    f32 vv = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    f32 p = vu_clamp(pl[2][0] * vu_div(vn, vv));
+    return PointLight{_mm_loadu_ps(pl[0]), _mm_setr_ps(pl[1][0], pl[1][1], pl[1][2], 0.0f), pl[2][0]};
+}
+
+// RGBA_POINTL: the point light's three colour lanes (the fourth is zero).
+// v = light - pos; v.n and v.v are summed x + y, then + z, as one lane each.
+__attribute__((always_inline)) inline __m128 point_light4(__m128 pos, __m128 n, const PointLight& pl) {
+    const __m128 v = _mm_sub_ps(pl.pos, pos);
+    const __m128 vn = _mm_mul_ps(v, n), vv = _mm_mul_ps(v, v);
+    const __m128 x = _mm_unpacklo_ps(vn, vv);   // vn.x, vv.x, vn.y, vv.y
+    const __m128 z = _mm_unpackhi_ps(vn, vv);   // vn.z, vv.z, ...
+    const __m128 sum = _mm_add_ps(_mm_add_ps(x, _mm_movehl_ps(x, x)), z);
+    f32 p = vu_clamp(pl.strength * vu_div(_mm_cvtss_f32(sum), _mm_cvtss_f32(vu_lane<1>(sum))));
     if (!(p > 0.0f)) p = 0.0f;
-    return vu_clamp4(_mm_mul_ps(_mm_set1_ps(p), _mm_setr_ps(pl[1][0], pl[1][1], pl[1][2], 0.0f)));
+    return vu_clamp4(_mm_mul_ps(_mm_set1_ps(p), pl.colour));
 }
 
 // RGB of one vertex by the program's colour path, in lanes 0 to 2 (lane 3
 // is not used).
 template <StripSpec S>
 __attribute__((always_inline)) inline __m128 colour(s32 code, __m128 pos, __m128 n, __m128 col,
-                                                    const Vu1LightRows& l) {
+                                                    const Vu1LightRows& l, const PointLight& pl) {
     if (S.kind == STRIP_VERTEX) return col;
     if (S.kind == STRIP_LAMBERT) return vu_clamp4(_mm_mul_ps(col, vu1_diffuse4(n, l)));   // no point light
-    __m128 point = point_light4(pos, n);
+    __m128 point = point_light4(pos, n, pl);
     if (code == 2 || code == 3) {    // RGBA_LAMBERT / RGBA_PHONG
         __m128 lit = _mm_mul_ps(col, vu1_diffuse4(n, l));
         __m128 hi = code == 3 ? vu1_highlight4(n, l) : _mm_setzero_ps();
@@ -84,21 +94,23 @@ void geometry(u32 top, s32 code, u32 n) {
     }
     Vu1LightRows l;
     if (S.kind != STRIP_VERTEX) vu1_load_light_rows(&w.light_normal[0][0], l);
+    const PointLight pl = S.kind == STRIP_BY_CODE ? point_light_load() : PointLight{};
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
     // The alpha is the colour scale, the same for every vertex.
     const s32 alpha = S.kind == STRIP_VERTEX ? vu_ftoi(w.colour_scale) : vu_ftoi(vu_fmin(w.colour_scale, 255.0f));
     u32 fog = VU1_FOG_NONE;
     if (S.fog == FOG_FIXED && code != 1) fog = vu1_ldw(VU1_IN_FOG_WORD, 0);
     const Vu1FogCurve curve = vu1_fog_curve_load();
+    Vu1HistRing ring;
     for (u32 i = 0; i < n; i++) {
-        Vu1Vertex& h = vu1_push();   // every field written below
+        Vu1Vertex& h = ring.push();   // every field written below
         const Vu1TakenVertex t = vu1_take_vertex(top + 2 + 4 * i, h, ls, lc);
         const __m128 pos = t.pos, nrm = t.nrm, col = t.col, scr = t.scr, st = t.st;
         const f32 q = t.q;
         const u32 flag = t.flag;
 
         // Colour and alpha.
-        __m128 rgb = colour<S>(code, pos, nrm, col, l);
+        __m128 rgb = colour<S>(code, pos, nrm, col, l, pl);
         __m128i rgba = vu_ftoi4x(S.kind == STRIP_VERTEX ? rgb : vu_clamp255x4(rgb));
         rgba = _mm_or_si128(_mm_and_si128(rgba, _mm_castps_si128(xyz)), _mm_setr_epi32(0, 0, 0, alpha));
         _mm_storeu_ps(h.col, _mm_and_ps(rgb, xyz));
@@ -107,7 +119,7 @@ void geometry(u32 top, s32 code, u32 n) {
         if (S.fog == FOG_CURVE && code != 1) fog = vu1_fog_curve(curve, q);
 
         // The kick decision.
-        bool out0 = vu1_hist(0).out, out1 = vu1_hist(1).out, out2 = h.out;
+        bool out0 = ring.h0->out, out1 = ring.h1->out, out2 = h.out;
         u32 fourth;
         if (S.conti && out2) {   // CONTI: no colour, no fog
             rgba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w.last_rgba));
@@ -119,13 +131,14 @@ void geometry(u32 top, s32 code, u32 n) {
             else if (flag != 0)
                 kick = flag;
             else if (S.kind == STRIP_BY_CODE)
-                kick = BACK_CLIP(_mm_cvtss_f32(vu_lane<3>(nrm)));
+                kick = vu1_back_clip(ring.h0->scr, ring.h1->scr, h.scr, _mm_cvtss_f32(vu_lane<3>(nrm)));
             else
                 kick = 0;
             fourth = kick | fog;
         }
         vu1_put_vertex4(out + 1 + 3 * i, st, rgba, scr, fourth);
     }
+    ring.done();
     vu1_xgkick(out);
 }
 

@@ -73,22 +73,21 @@ void vu1_work_reset();
 // ---- arithmetic as the vector units do it ----------------------------------
 // Float to integer with saturation (a float beyond the integer range, or a
 // value the unit would take as the largest float, gives the limit).
+// The conversion instruction gives 0x80000000 for a NaN and for anything out
+// of range; of those, the ones with the sign bit clear become INT32_MAX.
 inline s32 vu_ftoi(f32 f) {
-    if (std::isnan(f)) return std::signbit(f) ? INT32_MIN : INT32_MAX;
-    if (f >= 2147483648.0f) return INT32_MAX;
-    if (f <= -2147483648.0f) return INT32_MIN;
-    return s32(f);
+    const u32 r = u32(_mm_cvttss_si32(_mm_set_ss(f)));
+    u32 b;
+    std::memcpy(&b, &f, 4);
+    return s32(r - u32(r == 0x80000000u && (b >> 31) == 0));
 }
 inline s32 vu_ftoi4(f32 f) { return vu_ftoi(f * 16.0f); }
 // The largest float in place of an infinity (its sign kept): the bits of an
 // infinity less one are those of the largest float. A NaN passes as it is.
-inline f32 vu_clamp(f32 f) {
-    u32 b;
-    std::memcpy(&b, &f, 4);
-    b -= u32((b & 0x7fffffffu) == 0x7f800000u);
-    std::memcpy(&f, &b, 4);
-    return f;
-}
+// Done on the bits in a vector register (vu_clamp4 below, lane 0): the float
+// stays where the arithmetic around it has it.
+inline __m128 vu_clamp4(__m128 v);
+inline f32 vu_clamp(f32 f) { return _mm_cvtss_f32(vu_clamp4(_mm_set_ss(f))); }
 // fmin and fmax as the C library gives them: two ordered, different values
 // inline, the rest (a NaN, equal values such as the two zeros) by the library.
 inline f32 vu_fmin(f32 a, f32 b) { return a < b ? a : b < a ? b : std::fmin(a, b); }
@@ -146,15 +145,24 @@ struct Vu1TakenVertex {
     f32 q;
     u32 flag;
 };
+// The n qwords from qaddr where they lie in order in data memory; else
+// (they wrap at its end) copied in order into tmp.
+inline const u8* vu1_qw_run(u32 qaddr, u32 n, u8* tmp) {
+    if ((qaddr & (VU1_DATA_QWORDS - 1)) + n <= VU1_DATA_QWORDS) return vu1_qw(qaddr);
+    for (u32 i = 0; i < n; i++) vu1_move16(tmp + 16 * i, vu1_qw(qaddr + i));
+    return tmp;
+}
 __attribute__((always_inline)) inline Vu1TakenVertex vu1_take_vertex(u32 v, Vu1Vertex& h, const __m128 ls[4], const __m128 lc[4]) {
     const __m128 one = _mm_set1_ps(1.0f);
     const __m128 xyz = _mm_castsi128_ps(_mm_setr_epi32(-1, -1, -1, 0));
+    alignas(16) u8 tmp[64];
+    const f32* p = reinterpret_cast<const f32*>(vu1_qw_run(v, 4, tmp));
     Vu1TakenVertex t;
-    t.pos = vu1_ldq(v);
-    t.nrm = vu1_ldq(v + 1);
-    t.col = vu1_ldq(v + 2);
-    const __m128 tex = vu1_ldq(v + 3);
-    t.flag = vu1_ldw(v, 3);
+    t.pos = _mm_load_ps(p);
+    t.nrm = _mm_load_ps(p + 4);
+    t.col = _mm_load_ps(p + 8);
+    const __m128 tex = _mm_load_ps(p + 12);
+    std::memcpy(&t.flag, p + 3, 4);
     t.scr = vu_mul_point4(t.pos, one, ls);
     t.q = vu_div(1.0f, _mm_cvtss_f32(vu_lane<3>(t.scr)));
     const __m128 qv = _mm_set1_ps(t.q);
@@ -212,21 +220,32 @@ inline __m128 vu1_highlight4(__m128 n, const Vu1LightRows& l) {
 // ---- pieces shared by the programs ------------------------------------------
 // The history's vertex k, 0 the oldest and 2 the newest.
 inline Vu1Vertex& vu1_hist(u32 k) { return vu1_work.hist[(vu1_work.newest + 1 + k) % 3]; }
-// Drop the oldest vertex of the history and hand back its slot as the newest,
-// for the caller to fill in whole (the vertex is built in place: no copies).
-inline Vu1Vertex& vu1_push() {
-    vu1_work.newest = (vu1_work.newest + 1) % 3;
-    return vu1_work.hist[vu1_work.newest];
-}
-// The back-face test over the history: VU1_NO_KICK when the triangle ending
-// at the newest vertex faces away (d times the winding sign below zero).
-inline u32 BACK_CLIP(f32 winding) {
-    const f32* a = vu1_hist(0).scr;
-    const f32* b = vu1_hist(1).scr;
-    const f32* c = vu1_hist(2).scr;
+// The back-face test of the triangle a, b, c (screen points, c the newest):
+// VU1_NO_KICK when it faces away (d times the winding sign below zero).
+inline u32 vu1_back_clip(const f32* a, const f32* b, const f32* c, f32 winding) {
     f32 d = (c[0] - a[0]) * (b[1] - a[1]) - (c[1] - a[1]) * (b[0] - a[0]);
     return d * winding < 0.0f ? VU1_NO_KICK : 0;
 }
+// The history's three slots, oldest first, for a loop over an entry's
+// vertices: push() drops the oldest vertex and hands back its slot as the
+// newest, for the caller to fill in whole (the vertex is built in place: no
+// copies); done() moves the ring's newest on by the pushes, once an entry.
+struct Vu1HistRing {
+    Vu1Vertex* h0;
+    Vu1Vertex* h1;
+    Vu1Vertex* h2;
+    u32 pushes = 0;
+    Vu1HistRing() : h0(&vu1_hist(0)), h1(&vu1_hist(1)), h2(&vu1_hist(2)) {}
+    Vu1Vertex& push() {
+        Vu1Vertex* h = h0;
+        h0 = h1;
+        h1 = h2;
+        h2 = h;
+        pushes++;
+        return *h;
+    }
+    void done() { vu1_work.newest = (vu1_work.newest + pushes) % 3; }
+};
 // The fog curve of qword 29 (base, slope, least, most), read once an entry.
 struct Vu1FogCurve {
     f32 base, slope, least, most;
@@ -253,8 +272,16 @@ void MATERIAL01(u32 top);
 inline void vu1_put_vertex4(u32 qaddr, __m128 st, __m128i rgba, __m128 scr, u32 fourth) {
     const __m128i xyz = _mm_setr_epi32(-1, -1, -1, 0);
     __m128i xyzf = _mm_and_si128(vu_ftoi4x(_mm_mul_ps(scr, _mm_set1_ps(16.0f))), xyz);
-    vu1_stq(qaddr, st);
-    vu1_stqi(qaddr + 1, rgba);
-    vu1_stqi(qaddr + 2, _mm_or_si128(xyzf, _mm_setr_epi32(0, 0, 0, s32(fourth))));
+    xyzf = _mm_or_si128(xyzf, _mm_setr_epi32(0, 0, 0, s32(fourth)));
+    if ((qaddr & (VU1_DATA_QWORDS - 1)) + 3 <= VU1_DATA_QWORDS) {
+        f32* p = reinterpret_cast<f32*>(vu1_qw(qaddr));
+        _mm_store_ps(p, st);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + 4), rgba);
+        _mm_store_si128(reinterpret_cast<__m128i*>(p + 8), xyzf);
+    } else {
+        vu1_stq(qaddr, st);
+        vu1_stqi(qaddr + 1, rgba);
+        vu1_stqi(qaddr + 2, xyzf);
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(vu1_work.last_rgba), rgba);
 }
