@@ -147,7 +147,10 @@ struct Outcome {
     u32 vertices = 0;
 };
 
-Outcome run_program(u32 index, bool reference, const Block& b, s32 material_k) {
+// base: 0 for the buffers the program block sets (BASE 32, OFFSET 444), else
+// one buffer at base (OFFSET 0), where an entry may run across the end of
+// data memory.
+Outcome run_program(u32 index, bool reference, const Block& b, s32 material_k, u32 base = 0) {
     kx_test_vu1_reset();
     kx_test_vu1_channel();
     g_writes.clear();
@@ -157,7 +160,8 @@ Outcome run_program(u32 index, bool reference, const Block& b, s32 material_k) {
     sceDmaSend(sceDmaGetChan(1), block);
     b.write();
     std::vector<u32> w = {vif_code(VIF_MSCAL, 0, 0)};
-    vif1_write(w.data(), 1);
+    if (base) w = {vif_code(VIF_BASE, 0, base), vif_code(VIF_OFFSET, 0, 0), vif_code(VIF_MSCAL, 0, 0)};
+    vif1_write(w.data(), u32(w.size()));
 
     const f32 material[3] = {1.5f, 0.25f, 3.0f};
     textured_entry(-1, material, u32(material_k), {{0, GS_TEXFLUSH}, {0, GS_TEXFLUSH}, {0, GS_TEXFLUSH},
@@ -189,14 +193,26 @@ Outcome run_program(u32 index, bool reference, const Block& b, s32 material_k) {
 
 TEST_F(Reference, EveryProgramMatchesItsPlainFormBitForBit) {
     const Block blocks[2] = {flat_block(), perspective_block()};
+    struct Run {
+        u32 block;
+        s32 k;
+        u32 base;
+    };
+    std::vector<Run> runs;
+    for (u32 bi = 0; bi < 2; bi++)
+        for (s32 k : {0, 2, 70}) runs.push_back({bi, k, 0});
+    // A buffer whose vertices run across the end of data memory (1000), and
+    // one whose output does (582: the last vertex of the entry of 63).
+    runs.push_back({0, 2, 1000});
+    runs.push_back({0, 2, 582});
     for (u32 index = 0; index < 12; index++) {
-        for (u32 bi = 0; bi < 2; bi++) {
-            for (s32 k : {0, 2, 70}) {
-                Outcome fast = run_program(index, false, blocks[bi], k);
-                Outcome plain = run_program(index, true, blocks[bi], k);
+        for (const Run& r : runs) {
+            {
+                Outcome fast = run_program(index, false, blocks[r.block], r.k, r.base);
+                Outcome plain = run_program(index, true, blocks[r.block], r.k, r.base);
                 SCOPED_TRACE(::testing::Message() << "program 0x" << std::hex << kIds[index] << std::dec << " block "
-                                                  << bi << " k " << k);
-                EXPECT_GT(plain.vertices, 100u);
+                                                  << r.block << " k " << r.k << " base " << r.base);
+                EXPECT_GT(plain.vertices, r.base ? 0u : 100u);
                 EXPECT_EQ(fast.writes.size(), plain.writes.size());
                 size_t first = 0;
                 while (first < fast.writes.size() && first < plain.writes.size() &&
