@@ -1674,21 +1674,24 @@ Attr to_step(const double* v) { return to_step_needed(v, NEED_FU | NEED_VZ | NEE
 // Smallest integer >= n / d, for d > 0.
 inline s64 ceil_div(s64 n, s64 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
-// A kicked vertex as queued, written field by field where the primitive is
-// kept (its queue record): a vertex returned and copied had its fields
-// loaded in 16 bytes right after they were stored in 8, each load waiting
-// for the stores to leave.
-__attribute__((always_inline)) inline void queue_vertex(QV& w, const Vtx& v, const Vtx& colour, s32 ofx, s32 ofy) {
-    w.x = v.x - ofx;
-    w.y = v.y - ofy;
-    w.z = v.z;
-    std::memcpy(&w.r, &colour.r, 4);
+// A kicked vertex as queued, written where the primitive is kept (its queue
+// record), in the pieces the vertex queue stored it in (X, Y, Z and RGBA; F;
+// S and T; Q; U and V): each load meets one store of its own size. X and Y
+// less the offset (off: ofx, ofy, 0, 0), the colour word from colour.
+__attribute__((always_inline)) inline void queue_vertex(QV& w, const Vtx& v, const Vtx& colour, __m128i off) {
+    u32 rgba;
+    std::memcpy(&rgba, &colour.r, 4);
+    const __m128i xyzc = _mm_sub_epi32(_mm_loadu_si128((const __m128i*)&v.x), off);
+    const __m128i zc = _mm_unpacklo_epi32(_mm_srli_si128(xyzc, 8), _mm_cvtsi32_si128((int)rgba));
+    _mm_storeu_si128((__m128i*)&w.x, _mm_unpacklo_epi64(xyzc, zc));
+    asm volatile("" ::: "memory");
     w.f = v.f;
-    w.s = v.s;
-    w.t = v.t;
+    asm volatile("" ::: "memory");
+    std::memcpy(&w.s, &v.s, 8);
+    asm volatile("" ::: "memory");
     w.q = v.q;
-    w.u = v.u;
-    w.v = v.v;
+    asm volatile("" ::: "memory");
+    std::memcpy(&w.u, &v.u, 8);
 }
 
 // ... and as drawn: the colour bytes and S and T two lanes at a time (the
@@ -2068,12 +2071,13 @@ void draw_kick(const Vtx* v, int n) {
     const u32 type = (u32)bits(g.reg[GS_PRIM], 0, 3);
     QPrim& p = raster_prim(d, gen, type);  // written where it is drawn from: no copy
     p.type = (u8)type;
+    const __m128i offv = _mm_setr_epi32(ofx, ofy, 0, 0);
     if (type == 6) {
-        queue_vertex(p.v[0], v[0], v[1], ofx, ofy);
-        queue_vertex(p.v[1], v[1], v[1], ofx, ofy);
+        queue_vertex(p.v[0], v[0], v[1], offv);
+        queue_vertex(p.v[1], v[1], v[1], offv);
     } else {
         const int nv = std::min(n, prim_verts(type));  // the record has room for these
-        for (int i = 0; i < nv; ++i) queue_vertex(p.v[i], v[i], iip ? v[i] : last, ofx, ofy);
+        for (int i = 0; i < nv; ++i) queue_vertex(p.v[i], v[i], iip ? v[i] : last, offv);
     }
     raster_submit(d, gen);
 }
