@@ -143,11 +143,18 @@ void vertex(bool kick, s32 x, s32 y, u32 z, u8 f) {
     }
 }
 
+// The qwords of a run's last vertex of each kind (its XYZ register without
+// and with the kick): the two registers are written from them once, when the
+// run ends, as nothing reads them in between.
+struct RunLast {
+    const u8* q[2] = {nullptr, nullptr};
+};
+
 // One qword of a PACKED vertex list: what the GIF's unpacking and gs_write
 // do with it (none of these registers is recorded here or moves the drawing
 // state's generation).
 template <u32 Type, u32 D>
-[[gnu::always_inline]] inline void put_packed(const u8* w, u32& qbits) {
+[[gnu::always_inline]] inline void put_packed(const u8* w, u32& qbits, RunLast& last) {
     u64 lo, hi;
     std::memcpy(&lo, w, 8);
     std::memcpy(&hi, w + 8, 8);
@@ -156,8 +163,11 @@ template <u32 Type, u32 D>
         g.reg[GS_ST] = lo;
         std::memcpy(&g.cur.s, &lo, 8);
     } else if constexpr (D == GIFD_RGBAQ) {
-        const u32 rgba = (u32)((lo & 0xff) | (((lo >> 32) & 0xff) << 8) | ((hi & 0xff) << 16) |
-                               (((hi >> 32) & 0xff) << 24));
+        // The low byte of each word, packed: the masked words fit both packs.
+        (void)lo, (void)hi;
+        const __m128i m = _mm_and_si128(_mm_loadu_si128((const __m128i*)w), _mm_set1_epi32(0xff));
+        const __m128i m16 = _mm_packs_epi32(m, m);
+        const u32 rgba = (u32)_mm_cvtsi128_si32(_mm_packus_epi16(m16, m16));
         g.reg[GS_RGBAQ] = rgba | (u64)qbits << 32;
         std::memcpy(&g.cur.r, &rgba, 4);
         g.cur.q = f32_of(qbits);
@@ -175,7 +185,7 @@ template <u32 Type, u32 D>
         const u32 z = (u32)(hi >> 4) & 0xffffff;
         const u8 f = (u8)(hi >> 36);
         const bool kick = !((hi >> 47) & 1);  // ADC: XYZF3, no kick
-        g.reg[kick ? GS_XYZF2 : GS_XYZF3] = (u64)(u32)x | (u64)(u32)y << 16 | (u64)z << 32 | (u64)f << 56;
+        last.q[kick] = w;
         g.cur.x = x;
         g.cur.y = y;
         g.cur.z = z;
@@ -186,7 +196,7 @@ template <u32 Type, u32 D>
         const s32 x = (s32)(lo & 0xffff), y = (s32)((lo >> 32) & 0xffff);
         const u32 z = (u32)hi;
         const bool kick = !((hi >> 47) & 1);  // ADC: XYZ3, no kick
-        g.reg[kick ? GS_XYZ2 : GS_XYZ3] = (u64)(u32)x | (u64)(u32)y << 16 | (u64)z << 32;
+        last.q[kick] = w;
         g.cur.x = x;
         g.cur.y = y;
         g.cur.z = z;
@@ -197,8 +207,22 @@ template <u32 Type, u32 D>
 template <u32 Type, u32... D>
 void run_list(const u8* w, u32 loops, u32* q_bits) {
     u32 qbits = *q_bits;
-    for (u32 i = 0; i < loops; ++i) ((put_packed<Type, D>(w, qbits), w += 16), ...);
+    RunLast last;
+    for (u32 i = 0; i < loops; ++i) ((put_packed<Type, D>(w, qbits, last), w += 16), ...);
     *q_bits = qbits;
+    // The list's vertex register is its last descriptor (gs_vertex_list).
+    constexpr u32 xyz = (((D == GIFD_XYZF2 || D == GIFD_XYZ2) ? D : 0) | ...);
+    for (u32 kick = 0; kick < 2; ++kick) {
+        if (!last.q[kick]) continue;
+        u64 lo, hi;
+        std::memcpy(&lo, last.q[kick], 8);
+        std::memcpy(&hi, last.q[kick] + 8, 8);
+        const u64 xy = (lo & 0xffff) | ((lo >> 32) & 0xffff) << 16;
+        if constexpr (xyz == GIFD_XYZF2)
+            g.reg[kick ? GS_XYZF2 : GS_XYZF3] = xy | ((hi >> 4) & 0xffffff) << 32 | ((hi >> 36) & 0xff) << 56;
+        else
+            g.reg[kick ? GS_XYZ2 : GS_XYZ3] = xy | (hi & 0xffffffff) << 32;
+    }
 }
 
 using RunFn = void (*)(const u8*, u32, u32*);
