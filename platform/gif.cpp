@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <emmintrin.h>
+
 #include "platform/gs_core.h"
 #include "platform/gs_record.h"
 #include "platform/log.h"
@@ -59,7 +61,10 @@ void start_tag(GifPath& p, u64 lo, u64 hi) {
     if (p.nreg == 0) p.nreg = 16;
     p.loops_left = nloop;
     p.reg = 0;
-    for (u32 i = 0; i < 16; i++) p.desc[i] = u8(hi >> (4 * i)) & 0xf;
+    // Descriptor i is the nibble at 4 i: each byte's low nibble, then its high one.
+    const __m128i h = _mm_cvtsi64_si128((long long)hi), nib = _mm_set1_epi8(0x0f);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p.desc),
+                     _mm_unpacklo_epi8(_mm_and_si128(h, nib), _mm_and_si128(_mm_srli_epi16(h, 4), nib)));
     p.list = p.flg == GIF_PACKED ? gs_vertex_list(p.desc, p.nreg) : 0;
     // A tag without loops sends nothing; only its EOP counts.
     if (nloop == 0) {

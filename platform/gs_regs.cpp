@@ -399,8 +399,14 @@ void gs_write(u32 reg, u64 value) {
 u64 gs_read(u32 reg) { return reg < 0x80 ? g.reg[reg] : 0; }
 
 u32 gs_vertex_list(const u8* desc, u32 nreg) {
-    for (u32 i = 0; i < sizeof k_lists / sizeof k_lists[0]; ++i)
-        if (k_lists[i].n == nreg && std::memcmp(k_lists[i].desc, desc, nreg) == 0) return i + 1;
+    // A list is at most three descriptors: compared in line, not by a library call.
+    for (u32 i = 0; i < sizeof k_lists / sizeof k_lists[0]; ++i) {
+        const ListEntry& l = k_lists[i];
+        if (l.n != nreg) continue;
+        u32 j = 0;
+        while (j < nreg && l.desc[j] == desc[j]) ++j;
+        if (j == nreg) return i + 1;
+    }
     return 0;
 }
 
