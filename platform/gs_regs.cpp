@@ -70,13 +70,12 @@ inline void move_vtx(Vtx& d, const Vtx& s) {
 // Add a vertex at (x, y, z) with fog f and the other attributes last
 // written to a queue of primitive type Type; with kick set, a completed
 // primitive is drawn.
+// xyzc: X, Y, Z and the current RGBA word, as the vertex stores them.
 template <u32 Type>
-[[gnu::always_inline]] inline void vertex_of(bool kick, s32 x, s32 y, u32 z, u8 f) {
+[[gnu::always_inline]] inline void vertex_of(bool kick, __m128i xyzc, u8 f) {
     constexpr u32 type = Type;
     Vtx& q = g.vq[g.nv++];
-    u32 rgba;
-    std::memcpy(&rgba, &g.cur.r, 4);
-    _mm_storeu_si128((__m128i*)&q.x, _mm_set_epi32((int)rgba, (int)z, y, x));
+    _mm_storeu_si128((__m128i*)&q.x, xyzc);
     piece_end();
     q.f = f;
     piece_end();
@@ -130,6 +129,13 @@ template <u32 Type>
     }
 }
 
+template <u32 Type>
+[[gnu::always_inline]] inline void vertex_of(bool kick, s32 x, s32 y, u32 z, u8 f) {
+    u32 rgba;
+    std::memcpy(&rgba, &g.cur.r, 4);
+    vertex_of<Type>(kick, _mm_set_epi32((int)rgba, (int)z, y, x), f);
+}
+
 void vertex(bool kick, s32 x, s32 y, u32 z, u8 f) {
     switch (bits(g.reg[GS_PRIM], 0, 3)) {
     case 0: vertex_of<0>(kick, x, y, z, f); break;
@@ -181,16 +187,21 @@ template <u32 Type, u32 D>
         g.reg[GS_FOG] = (u64)f << 56;
         g.cur.f = f;
     } else if constexpr (D == GIFD_XYZF2) {
-        const s32 x = (s32)(lo & 0xffff), y = (s32)((lo >> 32) & 0xffff);
-        const u32 z = (u32)(hi >> 4) & 0xffffff;
+        // X, Y and Z from the qword's first three words four lanes at a
+        // time, the current RGBA word in the fourth lane: the current
+        // vertex takes all four (its RGBA the same again).
+        const __m128i qw = _mm_loadu_si128((const __m128i*)w);
+        __m128i xyz = _mm_or_si128(_mm_and_si128(qw, _mm_setr_epi32(0xffff, 0xffff, 0, 0)),
+                                   _mm_and_si128(_mm_srli_epi32(qw, 4), _mm_setr_epi32(0, 0, 0xffffff, 0)));
+        u32 rgba;
+        std::memcpy(&rgba, &g.cur.r, 4);
+        xyz = _mm_or_si128(xyz, _mm_slli_si128(_mm_cvtsi32_si128((int)rgba), 12));
         const u8 f = (u8)(hi >> 36);
         const bool kick = !((hi >> 47) & 1);  // ADC: XYZF3, no kick
         last.q[kick] = w;
-        g.cur.x = x;
-        g.cur.y = y;
-        g.cur.z = z;
+        _mm_storeu_si128((__m128i*)&g.cur.x, xyz);
         g.cur.f = f;
-        vertex_of<Type>(kick, x, y, z, f);
+        vertex_of<Type>(kick, xyz, f);
     } else {
         static_assert(D == GIFD_XYZ2);
         const s32 x = (s32)(lo & 0xffff), y = (s32)((lo >> 32) & 0xffff);
