@@ -74,8 +74,8 @@ inline __m128i c32_to_16_lanes(__m128i c) {
 }
 
 // In the 32-bit layouts the pixels x and x + 1 of an even x are neighbours
-// (8 bytes, aligned).
-bool c32_neighbours() {
+// (8 bytes, aligned). Inline: the line loops ask for each line.
+__attribute__((always_inline)) inline bool c32_neighbours() {
     static const bool neighbours = [] {
         for (u32 psm : {PSMCT32, PSMZ32}) {
             const Layout& l = layout_of(psm);
