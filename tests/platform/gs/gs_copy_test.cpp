@@ -139,6 +139,8 @@ const Case cases[] = {
     {.name = "bilinear, clamped past column 1023", .du = 700.0f, .scale = 0.999f, .linear = true},
     {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
     {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
+    // Lines of odd lengths from odd columns: eight pixels at a time, then four, then the last ones.
+    {.name = "bilinear, scissor from column 3 to 632", .du = 0.5f, .sx0 = 3, .sx1 = 632, .linear = true},
     // S stepped by a step that does not add exactly: the sums along a
     // line round, pixel by pixel.
     {.name = "0.37 texels in, 0.999 texels a pixel", .du = 0.37f, .scale = 0.999f},
