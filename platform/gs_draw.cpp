@@ -195,6 +195,7 @@ bool g_line_alpha_on = true;
 bool g_flat_lines_on = true;
 bool g_tri_lines_on = true;
 bool g_depth_first_on = true;
+bool g_chunk_alpha_on = true;
 bool g_avx2_on = avx2_supported();
 
 namespace {
@@ -993,15 +994,16 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 // ATE: the alpha test per pixel (off when the line's outcome is
                 // known, below).
                 auto run = [&]<bool GAME, bool ATE>() __attribute__((always_inline)) {
-                    // Pixels x and x + 1 (x even), or x alone (ONE), colours c.
-                    auto pixels = [&]<bool ONE>(int x, __m128i c) __attribute__((always_inline)) {
+                    // Pixels x and x + 1 (x even), or x alone (ONE), colours c;
+                    // AT: the alpha test per pixel.
+                    auto pixels = [&]<bool ONE, bool AT>(int x, __m128i c) __attribute__((always_inline)) {
                         const u32 page = fbase + ((u32)(x >> fpws) << 13);
                         const u32 fa = (page + frow[x & fpwm]) & MEM_MASK;
                         const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
                         __m128i pass = ones, zpass = ones;
                         // Alpha in all four lanes of each pixel.
                         const __m128i al = alpha4(c);
-                        if constexpr (ATE) {
+                        if constexpr (AT) {
                             __m128i p16 = _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(al, at_lo2), bias16), at_len2);
                             p16 = _mm_xor_si128(p16, at_inv2);
                             pass = _mm_packs_epi16(p16, p16);
@@ -1035,9 +1037,9 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                                                           : _mm_andnot_si128(_mm_cmpgt_epi32(zo, zs), ones);
                             }
                         }
-                        const __m128i draw = ATE ? _mm_and_si128(zpass, _mm_or_si128(pass, keep2)) : zpass;
+                        const __m128i draw = AT ? _mm_and_si128(zpass, _mm_or_si128(pass, keep2)) : zpass;
                         const __m128i wmask =
-                            ATE ? _mm_andnot_si128(_mm_or_si128(fmask2, _mm_andnot_si128(pass, failfm2)), draw)
+                            AT ? _mm_andnot_si128(_mm_or_si128(fmask2, _mm_andnot_si128(pass, failfm2)), draw)
                                 : _mm_andnot_si128(fmask2, draw);
                         // The frame's pixels: native in 32-bit lanes, and as colour lanes.
                         const __m128i dst = f16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(fa1), (int)ld16(fa))
@@ -1088,7 +1090,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         if constexpr (ZB) {
                             if (GAME || zwrite) {
                                 // Read again after the frame's store, as drawing in turn does.
-                                const __m128i zw = ATE ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
+                                const __m128i zw = AT ? _mm_and_si128(draw, _mm_or_si128(pass, noz2)) : draw;
                                 if (!GAME && z16) {
                                     const __m128i zc = _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za));
                                     const __m128i zo = _mm_or_si128(_mm_and_si128(zw, z2), _mm_andnot_si128(zw, zc));
@@ -1144,6 +1146,22 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                             }
                         }
                     };
+                    // Whether the alpha test passes the first k colours of txl,
+                    // two at a time (lanes of the same test as pixels' own).
+                    auto chunk_passes = [&](int k) __attribute__((always_inline)) {
+                        auto passes = [&](__m128i c) {
+                            const __m128i p16 =
+                                _mm_cmplt_epi16(_mm_xor_si128(_mm_sub_epi16(c, at_lo2), bias16), at_len2);
+                            return _mm_xor_si128(p16, at_inv2);
+                        };
+                        __m128i all = ones;
+                        int i = 0;
+                        for (; i + 1 < k; i += 2) all = _mm_and_si128(all, passes(_mm_load_si128((const __m128i*)(txl + i))));
+                        if (i < k)
+                            all = _mm_and_si128(all, _mm_unpacklo_epi64(passes(_mm_loadl_epi64((const __m128i*)(txl + i))), ones));
+                        // The alpha lanes, 3 and 7.
+                        return (_mm_movemask_epi8(all) & 0xc0c0) == 0xc0c0;
+                    };
                     // Chunks after the first start at an even x.
                     for (int cx = x0; cx < x1;) {
                         const int n = std::min(x1 - cx, CHUNK - (cx & 1));
@@ -1181,13 +1199,24 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         auto two = [&](int x) {
                             return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cs))) : cflat;
                         };
-                        int x = cs;
-                        if (x & 1) {
-                            pixels.template operator()<true>(x, one(x));
-                            ++x;
+                        auto chunk = [&]<bool AT>() __attribute__((always_inline)) {
+                            int x = cs;
+                            if (x & 1) {
+                                pixels.template operator()<true, AT>(x, one(x));
+                                ++x;
+                            }
+                            for (; x + 1 < ce; x += 2) pixels.template operator()<false, AT>(x, two(x));
+                            if (x < ce) pixels.template operator()<true, AT>(x, one(x));
+                        };
+                        // A chunk whose colours all pass the alpha test is
+                        // drawn as without it: a passed pixel is drawn and
+                        // written as with no test, whatever the fail mode.
+                        if constexpr (ATE) {
+                            if (table && g_chunk_alpha_on && chunk_passes(ce - cs)) chunk.template operator()<false>();
+                            else chunk.template operator()<true>();
+                        } else {
+                            chunk.template operator()<false>();
                         }
-                        for (; x + 1 < ce; x += 2) pixels.template operator()<false>(x, two(x));
-                        if (x < ce) pixels.template operator()<true>(x, one(x));
                         if (ce < cx + n) pass_over(cx + n - ce);
                         cx += n;
                     }

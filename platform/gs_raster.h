@@ -180,6 +180,10 @@ extern bool g_tri_lines_on;
 // (gs_draw.cpp); false works out every pixel's colour first (a test's
 // reference).
 extern bool g_depth_first_on;
+// A chunk of a line drawn two pixels at a time whose colours all pass the
+// alpha test is drawn without the test per pixel (gs_draw.cpp); false tests
+// each pixel (a test's reference).
+extern bool g_chunk_alpha_on;
 // The models' 4-bit texels and the fixed rows of 32-bit textures are
 // sampled by loops built for AVX2 (the same bytes as the SSE2 ones); true
 // where the processor has AVX2 (gs_draw.cpp). A test sets it to compare

@@ -405,12 +405,15 @@ TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
 // each fail mode, fog changing along the lines and one fog a triangle,
 // blending, Gouraud colour, Z written or not), with 1 and 3 drawing threads,
 // the frame and Z bytes are those of every colour worked out first, of the
-// general fast paths off and of the single pixel's loop (the destination
-// alpha test, passing everywhere here, takes it).
+// alpha test taken per pixel in chunks whose colours all pass it
+// (gsi::g_chunk_alpha_on), of the general fast paths off and of the single
+// pixel's loop (the destination alpha test, passing everywhere here, takes
+// it).
 class GsDepthFirst : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
         gsi::g_depth_first_on = true;
+        gsi::g_chunk_alpha_on = true;
         gsi::g_span_fast_on = true;
         gs_set_threads(1);
     }
@@ -502,11 +505,15 @@ TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
         gsi::g_depth_first_on = false;
         const std::vector<u8> colours_first = drawn(false, r.ztst);
         gsi::g_depth_first_on = true;
+        gsi::g_chunk_alpha_on = false;
+        const std::vector<u8> alpha_per_pixel = drawn(false, r.ztst);
+        gsi::g_chunk_alpha_on = true;
         gsi::g_span_fast_on = false;
         const std::vector<u8> general_fast_off = drawn(false, r.ztst);
         gsi::g_span_fast_on = true;
         const std::vector<u8> pixel_loop = drawn(true, r.ztst);
         EXPECT_EQ(first_difference(first, colours_first), first.size());
+        EXPECT_EQ(first_difference(first, alpha_per_pixel), first.size());
         EXPECT_EQ(first_difference(first, general_fast_off), first.size());
         EXPECT_EQ(first_difference(first, pixel_loop), first.size());
         // Some of the model is drawn and some hidden: fewer frame pixels
