@@ -995,9 +995,10 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 // known, below).
                 auto run = [&]<bool GAME, bool ATE>() __attribute__((always_inline)) {
                     // Pixels x and x + 1 (x even), or x alone (ONE), colours c;
-                    // AT: the alpha test per pixel.
-                    auto pixels = [&]<bool ONE, bool AT>(int x, __m128i c) __attribute__((always_inline)) {
-                        const u32 page = fbase + ((u32)(x >> fpws) << 13);
+                    // AT: the alpha test per pixel. page and zpage: the bases of
+                    // the frame's and the Z buffer's pages holding x.
+                    auto pixels = [&]<bool ONE, bool AT>(int x, u32 page, [[maybe_unused]] u32 zpage, __m128i c)
+                                      __attribute__((always_inline)) {
                         const u32 fa = (page + frow[x & fpwm]) & MEM_MASK;
                         const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
                         __m128i pass = ones, zpass = ones;
@@ -1011,7 +1012,6 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         u32 za = 0, za1 = 0;
                         __m128i zd;
                         if constexpr (ZB) {
-                            const u32 zpage = zbase + ((u32)(x >> zpws) << 13);
                             za = (zpage + zrow[x & zpwm]) & MEM_MASK;
                             if (!GAME && !ONE && z16) za1 = (zpage + zrow[(x + 1) & zpwm]) & MEM_MASK;
                             if (zstep) {
@@ -1199,14 +1199,25 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         auto two = [&](int x) {
                             return TEX || table ? _mm_loadu_si128((const __m128i*)(txl + (x - cs))) : cflat;
                         };
+                        // The pixels of each page in turn, its bases worked out
+                        // once (the pages' edges are even: the pairs are those
+                        // of the whole chunk).
+                        static_assert(fpws == zpws);
                         auto chunk = [&]<bool AT>() __attribute__((always_inline)) {
-                            int x = cs;
-                            if (x & 1) {
-                                pixels.template operator()<true, AT>(x, one(x));
-                                ++x;
+                            for (int x = cs; x < ce;) {
+                                const int pe = std::min(ce, (x | (int)fpwm) + 1);
+                                const u32 page = fbase + ((u32)(x >> fpws) << 13);
+                                const u32 zpage = ZB ? zbase + ((u32)(x >> zpws) << 13) : 0u;
+                                if (x & 1) {
+                                    pixels.template operator()<true, AT>(x, page, zpage, one(x));
+                                    ++x;
+                                }
+                                for (; x + 1 < pe; x += 2) pixels.template operator()<false, AT>(x, page, zpage, two(x));
+                                if (x < pe) {
+                                    pixels.template operator()<true, AT>(x, page, zpage, one(x));
+                                    ++x;
+                                }
                             }
-                            for (; x + 1 < ce; x += 2) pixels.template operator()<false, AT>(x, two(x));
-                            if (x < ce) pixels.template operator()<true, AT>(x, one(x));
                         };
                         // A chunk whose colours all pass the alpha test is
                         // drawn as without it: a passed pixel is drawn and
