@@ -181,6 +181,18 @@ void advance(GifPath& p) {
     return n * p.nreg;
 }
 
+// Whole qwords of an open IMAGE tag, as take_loops: the transfer's words in
+// one call.
+[[gnu::always_inline]] inline u32 take_image(GifPath& p, const u8* q, u32 avail) {
+    if (p.flg != GIF_IMAGE || !runs_on || sink || gs_recording()) return 0;
+    const u32 n = std::min(p.loops_left, avail);
+    if (n == 0) return 0;
+    gs_image_run(q, n);
+    p.loops_left -= n;
+    if (p.loops_left == 0) close(p);
+    return n;
+}
+
 }  // namespace
 
 bool gif_set_runs(bool on) {
@@ -205,7 +217,8 @@ void gif_path_write(int path, const u8* data, u32 count) {
     GifPath& p = paths[path];
     for (u32 i = 0; i < count;) {
         if (p.open) {
-            if (const u32 took = take_loops(p, data + 16 * i, count - i)) {
+            if (const u32 took = p.flg == GIF_IMAGE ? take_image(p, data + 16 * i, count - i)
+                                                    : take_loops(p, data + 16 * i, count - i)) {
                 i += took;
                 continue;
             }
@@ -233,7 +246,9 @@ u32 gif_path1_xgkick(const u8* vu_mem, u32 mem_qwords, u32 start) {
         if (p.open) {
             // Up to the end of the memory (where the addresses wrap) or of
             // the qwords a packet may take.
-            if (const u32 took = take_loops(p, vu_mem + 16 * at, std::min(mem_qwords - at, mem_qwords - used))) {
+            const u32 avail = std::min(mem_qwords - at, mem_qwords - used);
+            if (const u32 took = p.flg == GIF_IMAGE ? take_image(p, vu_mem + 16 * at, avail)
+                                                    : take_loops(p, vu_mem + 16 * at, avail)) {
                 used += took;
                 at += took;
                 if (at == mem_qwords) at = 0;

@@ -46,6 +46,10 @@ u64 gs_read(u32 reg);                 // the value last written (tests, the GIF)
 // gs_vertex_list did not give is a fatal error.
 u32 gs_vertex_list(const u8* desc, u32 nreg);
 void gs_vertex_run(u32 list, const u8* qwords, u32 loops, u32* q_bits);
+// The qwords of an IMAGE tag, two HWREG words each in memory order: what
+// writing them one by one through gs_write does, the transfer's units a line
+// run at a time. Only while the GS traffic is not recorded (as above).
+void gs_image_run(const u8* qwords, u32 n);
 
 // One pixel (or texel) of a buffer in any storage format, by its own raw value
 // (32-bit for PSMCT32/Z32, 24 bits for PSMCT24/Z24, 16 for the 16-bit formats,

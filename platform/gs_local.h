@@ -133,6 +133,7 @@ void write_at(u32 psm, u32 a, u32 v);
 void clut_on_tex0(u64 tex0);           // the CLD conditions, then the load
 void transfer_start();                 // TRXDIR written
 void transfer_data(u64 word);          // HWREG written
+void transfer_words(const u8* words, u32 n);  // n words, as transfer_data one after another
 void draw_kick(const Vtx* v, int n);   // one primitive of the current PRIM type
 u32 prim_attrs();                      // PRIM or PRMODE bits 3-10 (by PRMODECONT)
 

@@ -513,6 +513,28 @@ void transfer_data(u64 word) {
     }
 }
 
+void transfer_words(const u8* words, u32 n) {
+    if (raster_transfer_staged()) {
+        for (u32 i = 0; i < n; ++i) {
+            u64 w;
+            std::memcpy(&w, words + 8 * i, 8);
+            transfer_data(w);
+        }
+        return;
+    }
+    if (!g.xfer.on) return;
+    // The words up to the transfer's count, those past the rectangle's end
+    // dropped (xfer_feed_words stops there); then it ends as transfer_data
+    // would have ended it at its last word.
+    const u32 k = (u32)std::min<u64>(n, g.xfer.words_left);
+    xfer_feed_words(g.xfer, words, k);
+    g.xfer.words_left -= k;
+    if (g.xfer.words_left == 0 || !g.xfer.on) {
+        g.xfer.on = false;
+        raster_transfer_end();
+    }
+}
+
 }  // namespace gsi
 
 using namespace gsi;

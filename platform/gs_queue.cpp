@@ -1309,6 +1309,8 @@ void raster_transfer_begin(const Xfer& x) {
     P.caller_xfer = true;
 }
 
+bool raster_transfer_staged() { return P.staging && P.count > 1; }
+
 bool raster_transfer_word(u64 word) {
     if (!P.staging || P.count <= 1) return false;
     if (P.taking) P.take_words.push_back(word);

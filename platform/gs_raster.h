@@ -273,6 +273,7 @@ u64 raster_kept_epoch();  // moves on whenever what raster_read_kept could read 
 // the word itself.
 void raster_transfer_begin(const Xfer& x);
 bool raster_transfer_word(u64 word);
+bool raster_transfer_staged();  // raster_transfer_word() would take the words
 void raster_transfer_end();
 void raster_local_copy(u64 bitbltbuf, u64 trxpos, u64 trxreg);
 

@@ -421,6 +421,12 @@ u32 gs_vertex_list(const u8* desc, u32 nreg) {
     return 0;
 }
 
+void gs_image_run(const u8* qwords, u32 n) {
+    if (n == 0) return;
+    std::memcpy(&g.reg[GS_HWREG], qwords + 16 * (size_t)n - 8, 8);  // the last word written
+    transfer_words(qwords, 2 * n);
+}
+
 void gs_vertex_run(u32 list, const u8* qwords, u32 loops, u32* q_bits) {
     if (list == 0 || list > sizeof k_lists / sizeof k_lists[0])
         kx_fatal("gs_vertex_run: no vertex list %u (gs_vertex_list gives 1 to %zu)", list,

@@ -1,5 +1,5 @@
 // The GIF hands whole loops of a PACKED vertex list (ST/RGBAQ/XYZF2 and the
-// like) to the GS in one call. Every packet must leave exactly what the
+// like), and an IMAGE tag's qwords, to the GS in one call. Every packet must leave exactly what the
 // qword-by-qword path leaves: the registers, the current and queued
 // vertices, the GIF's own state and the picture, byte for byte, at one and
 // at three drawing threads, whether the packet comes by XGKICK (wrapping at
@@ -154,6 +154,39 @@ std::vector<Case> cases() {
         p.qw(0x5555555566666666ull, 0x7777777788888888ull);
         vertices(p, c2, 4, 3, true, false, 0);
     });
+    // IMAGE data into transfers the packet sets up: the GS takes an IMAGE
+    // tag's qwords a run at a time. Each row: the format, DBW, the first
+    // column and row, the width and height, and the IMAGE tags' qwords (more
+    // than the transfer needs are dropped, as is a tag with no transfer).
+    struct Image {
+        const char* name;
+        u32 psm, dbw, x, y, w, h;
+        std::vector<u32> tags;
+    };
+    const std::vector<Image> images = {
+        {"4-bit, odd width from column 5, in two tags", PSMT4, 2, 5, 3, 37, 6, {3, 4}},
+        {"4-bit across a page's columns, a word over", PSMT4, 4, 100, 1, 150, 3, {15}},
+        {"8-bit, longer than its transfer, then a tag with none", PSMT8, 2, 7, 2, 12, 5, {6, 2}},
+        {"16-bit, a word over", PSMCT16, 2, 3, 9, 9, 4, {5}},
+        {"24-bit (word by word)", PSMCT24, 2, 1, 1, 5, 3, {3}},
+        {"32-bit across a line's end", PSMCT32, 2, 60, 0, 7, 5, {9, 9}},
+    };
+    for (const Image& im : images) {
+        add(std::string("IMAGE ") + im.name, [&](Packet& p) {
+            vertices(p, c2, 3, 0, false, true, 4 | IIP);
+            p.tag(4, false, false, 0, GIF_PACKED, {GIFD_AD});
+            p.ad(GS_BITBLTBUF, (u64)5000 << 32 | (u64)im.dbw << 48 | (u64)im.psm << 56);
+            p.ad(GS_TRXPOS, (u64)im.x << 32 | (u64)im.y << 48);
+            p.ad(GS_TRXREG, im.w | (u64)im.h << 32);
+            p.ad(GS_TRXDIR, 0);
+            u64 n = im.psm * 0x9e3779b97f4a7c15ull;
+            for (u32 q : im.tags) {
+                p.tag(q, false, false, 0, GIF_IMAGE, {});
+                for (u32 k = 0; k < q; ++k, n += 0x632be59bd9b4e019ull) p.qw(n ^ (n >> 29), n * 0xbf58476d1ce4e5b9ull);
+            }
+            vertices(p, c2, 4, 3, true, false, 0);
+        });
+    }
     return cs;
 }
 
