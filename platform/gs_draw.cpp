@@ -1914,6 +1914,12 @@ void draw_triangle(const Draw& d, SpanFn fn, const WV& q0, const WV& q1, const W
         if (!flat && need == NEED_VZ) return draw_lines.template operator()<0, NEED_VZ>();
         if (!flat && need == (NEED_FU | NEED_VZ | NEED_STQ))
             return draw_lines.template operator()<0, NEED_FU | NEED_VZ | NEED_STQ>();
+        // The opening's models of one colour (fogged), and its backgrounds'
+        // strips: S, T and Q alone, and with Z.
+        if (flat && need == (NEED_FU | NEED_VZ | NEED_STQ))
+            return draw_lines.template operator()<1, NEED_FU | NEED_VZ | NEED_STQ>();
+        if (flat && need == NEED_STQ) return draw_lines.template operator()<1, NEED_STQ>();
+        if (flat && need == (NEED_VZ | NEED_STQ)) return draw_lines.template operator()<1, NEED_VZ | NEED_STQ>();
     }
     draw_lines.template operator()<-1, NEED_ANY>();
 }

@@ -3,7 +3,8 @@
 // that asks the triangle: over a table of shapes (tiny and thin triangles,
 // edges through pixel centres on each side, both windings, the frame's
 // scissor, vertices above and left of the window) and of states (flat and fogged, flat, Gouraud,
-// textured with fog; Z and fog at and near their limits; alpha test modes),
+// textured, of one colour or not, with and without fog and Z; Z and fog at
+// and near their limits; alpha test modes),
 // with 1 and 3 drawing threads.
 #include <gtest/gtest.h>
 
@@ -89,6 +90,7 @@ struct State {
     u32 ztst;           // 1 ALWAYS, 2 GEQUAL, 3 GREATER (Z written)
     u32 ate, afail;     // alpha test GEQUAL 0x58 and its fail mode
     u32 zlo, zhi, flo, fhi;  // Z and fog from vertex to vertex
+    bool zmsk = false;       // Z not written (with ALWAYS: no Z buffer)
 };
 const State states[] = {
     {"the ground: flat, fog, alpha test passed, Z24", false, true, false, false, 3, 1, 0, 0x400000, 0x480000, 0, 255},
@@ -101,11 +103,14 @@ const State states[] = {
     {"Gouraud, fog, Z24", true, true, false, false, 2, 0, 0, 0x200000, 0x200400, 10, 240},
     {"textured, fog, Z24", true, true, true, false, 3, 1, 0, 0x300000, 0x380000, 0, 255},
     {"textured, no fog, Z32", true, false, true, true, 2, 1, 1, 0x1000, 0xffffff00u, 0, 0},
+    {"textured flat, fog, Z24", false, true, true, false, 3, 1, 0, 0x300000, 0x380000, 0, 255},
+    {"textured flat, no fog, Z32", false, false, true, true, 2, 0, 0, 0x1000, 0xffffff00u, 0, 0},
+    {"textured flat, no fog, no Z", false, false, true, false, 1, 0, 0, 0x1000, 0x2000, 0, 0, true},
 };
 
 void draw(const Shape& sh, const State& st) {
     gs_write(GS_FRAME_1, frame_reg(0, 10, PSMCT32));
-    gs_write(GS_ZBUF_1, ZBP | (u64)(st.z32 ? 0 : 1) << 24);
+    gs_write(GS_ZBUF_1, ZBP | (u64)(st.z32 ? 0 : 1) << 24 | (u64)st.zmsk << 32);
     gs_write(GS_SCISSOR_1, sh.scissor);
     gs_write(GS_XYOFFSET_1, (u64)(sh.ofx * 16) | (u64)(sh.ofy * 16) << 32);
     gs_write(GS_TEST_1, test_reg(st.ate, 5, 0x58, st.afail, 0, 0, 1, st.ztst));
