@@ -341,18 +341,18 @@ TEST(GsModelTexels, EdgeCoordinatesDrawAsThePixelLoop) {
 // for AVX2 (chosen by the processor): both draw the same bytes over
 // coordinates at the edges of the float range, every wrap mode, nearest and
 // bilinear, from the texel cache and from local memory, on lines of 1 to 64
-// pixels that start at odd and even columns.
+// pixels, and of 1 to 33 from odd columns.
 TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
     if (!gsi::avx2_supported()) GTEST_SKIP() << "this processor has no AVX2: only the SSE2 loop runs";
     const auto& coords = kEdgeCoords;
     const u64 wraps[] = {clamp_reg(0, 0, 0, 0, 0, 0), clamp_reg(1, 1, 0, 0, 0, 0), clamp_reg(2, 2, 5, 40, 3, 50),
                          clamp_reg(3, 3, 0x1f, 0x20, 0x0f, 0x30), clamp_reg(1, 0, 0, 0, 0, 0)};
     const u64 filters[] = {0, 1u << 5 | 1u << 6};  // nearest, bilinear
-    // A quad of w x 64 pixels at column x0: its triangles' lines run from 1
+    // A quad of w x 64 pixels at (x0, y0): its triangles' lines run from 1
     // pixel to w.
-    auto quad = [](u32 x0, u32 w, const float* s, const float* t, const float* q) {
+    auto quad = [](u32 x0, u32 y0, u32 w, const float* s, const float* t, const float* q) {
         prim(3, 0x10);
-        const u32 xs[4] = {x0, x0 + w, x0, x0 + w}, ys[4] = {0, 0, 64, 64};
+        const u32 xs[4] = {x0, x0 + w, x0, x0 + w}, ys[4] = {y0, y0, y0 + 64, y0 + 64};
         const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
         for (const auto& tri : tris)
             for (int i : tri) {
@@ -361,17 +361,23 @@ TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
                 xyz(xs[i], ys[i]);
             }
     };
-    // A 64-pixel square, then quads 1 to 9 pixels wide at odd columns and
-    // the same at even ones.
+    // A 64-pixel square, quads 1 to 9 pixels wide at odd columns and the
+    // same at even ones, and below them quads 10 to 33 pixels wide at odd
+    // columns (lines that end in each lane of the eight-pixel loops).
     auto scene = [&](const float* s, const float* t, const float* q) {
-        quad(0, 64, s, t, q);
+        quad(0, 0, 64, s, t, q);
         for (u32 w = 1; w <= 9; ++w) {
-            quad(65 + 12 * w, w, s, t, q);
-            quad(200 + 12 * w, w, s, t, q);
+            quad(65 + 12 * w, 0, w, s, t, q);
+            quad(200 + 12 * w, 0, w, s, t, q);
+        }
+        for (u32 w = 10, x = 1, y = 64; w <= 33; ++w) {
+            if (x + w > 320) x = 1, y += 64;
+            quad(x, y, w, s, t, q);
+            x = (x + w + 2) | 1;
         }
         gs_sync();
         std::vector<u32> out;
-        for (u32 y = 0; y < 64; ++y)
+        for (u32 y = 0; y < 192; ++y)
             for (u32 x = 0; x < 320; ++x) out.push_back(px(x, y));
         return out;
     };
