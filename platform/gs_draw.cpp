@@ -86,6 +86,23 @@ __attribute__((always_inline)) inline bool c32_neighbours() {
     }();
     return neighbours;
 }
+// In the 32-bit layouts the eight pixels of a row from an x that is a
+// multiple of 8 lie at the first one's offset plus 0, 4, 16, 20, 32, 36, 48
+// and 52 bytes (the first 8 of each 16): two 32-byte loads from it hold them.
+__attribute__((always_inline)) inline bool c32_octets() {
+    static const bool octets = [] {
+        static constexpr u32 at[8] = {0, 4, 16, 20, 32, 36, 48, 52};
+        for (u32 psm : {PSMCT32, PSMZ32}) {
+            const Layout& l = layout_of(psm);
+            const u32 w = 1u << l.pw_shift;
+            for (u32 i = 0; i < (w << l.ph_shift); i += 8)
+                for (u32 k = 0; k < 8; ++k)
+                    if (l.tab[i + k] != l.tab[i] + at[k]) return false;
+        }
+        return true;
+    }();
+    return octets;
+}
 
 // The rows a sprite line reads: its v does not change along the line.
 template <u32 TM>

@@ -94,8 +94,9 @@ protected:
     }
     // The frame and Z buffer after the copy, drawn over the same picture.
     std::vector<u8> drawn(const Case& c, bool fast) {
-        // Noise in the frame, the Z buffer and the texture (pages 150-249).
-        noisy_start(GetParam(), 5, 250 * 8192);
+        // Noise in the frame, the Z buffer and the texture (pages 150-249, or
+        // on to the texture's end).
+        noisy_start(GetParam(), 5, std::min(512u, 250 + c.tbp_extra / 32) * 8192);
         gs_write(GS_TEST_1, test_reg(0, 0, 0, 0, 0, 0, 1, 1));
         gsi::g_span_fast_on = fast;
         draw_copy(c);
@@ -139,6 +140,10 @@ const Case cases[] = {
     {.name = "bilinear, clamped past column 1023", .du = 700.0f, .scale = 0.999f, .linear = true},
     {.name = "bilinear, region repeat", .du = 3.0f, .clamp = 3 | 127ull << 4 | 64ull << 14, .linear = true},
     {.name = "bilinear, a block into a page", .du = 0.5f, .tbp_extra = 1, .linear = true},
+    // The lowest rows' last page the last of local memory: the eight
+    // columns' loads there would reach past it.
+    {.name = "bilinear, the last rows' pages at the end of local memory", .du = 0.5f, .scale = 639.0f / 640.0f,
+     .tbp_extra = 292 * 32, .linear = true},
     // Lines of odd lengths from odd columns: eight pixels at a time, then four, then the last ones.
     {.name = "bilinear, scissor from column 3 to 632", .du = 0.5f, .sx0 = 3, .sx1 = 632, .linear = true},
     // S stepped by a step that does not add exactly: the sums along a
