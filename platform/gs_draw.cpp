@@ -104,6 +104,22 @@ __attribute__((always_inline)) inline bool c32_octets() {
     return octets;
 }
 
+// In the 32-bit Z layouts the pairs of a group of eight pixels (x a multiple
+// of 8) lie 16 bytes apart, the group inside one 64-byte line.
+__attribute__((always_inline)) inline bool z32_eights() {
+    static const bool eights = [] {
+        for (u32 psm : {PSMZ32, PSMZ24}) {
+            const Layout& l = layout_of(psm);
+            for (u32 i = 0; i < (1u << (l.pw_shift + l.ph_shift)); i += 8)
+                for (u32 k = 0; k < 8; ++k)
+                    if (l.tab[i + k] != l.tab[i] + k / 2 * 16 + k % 2 * 4 || (l.tab[i] & 63u) > 8)
+                        return false;
+        }
+        return true;
+    }();
+    return eights;
+}
+
 // The rows a sprite line reads: its v does not change along the line.
 template <u32 TM>
 void fixed_rows(const Tex& t, const TexLevel& L, s32 vf, TexRow rows[2]) {
@@ -213,6 +229,7 @@ bool g_flat_lines_on = true;
 bool g_tri_lines_on = true;
 bool g_depth_first_on = true;
 bool g_chunk_alpha_on = true;
+bool g_chunk_depth_on = true;
 bool g_avx2_on = avx2_supported();
 
 namespace {
@@ -1012,9 +1029,10 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                 // known, below).
                 auto run = [&]<bool GAME, bool ATE>() __attribute__((always_inline)) {
                     // Pixels x and x + 1 (x even), or x alone (ONE), colours c;
-                    // AT: the alpha test per pixel. page and zpage: the bases of
-                    // the frame's and the Z buffer's pages holding x.
-                    auto pixels = [&]<bool ONE, bool AT>(int x, u32 page, [[maybe_unused]] u32 zpage, __m128i c)
+                    // AT: the alpha test per pixel; ZT: the depth test per pixel
+                    // (else known to pass). page and zpage: the bases of the
+                    // frame's and the Z buffer's pages holding x.
+                    auto pixels = [&]<bool ONE, bool AT, bool ZT>(int x, u32 page, [[maybe_unused]] u32 zpage, __m128i c)
                                       __attribute__((always_inline)) {
                         const u32 fa = (page + frow[x & fpwm]) & MEM_MASK;
                         const u32 fa1 = ONE || !f16 ? 0u : (page + frow[(x + 1) & fpwm]) & MEM_MASK;
@@ -1044,7 +1062,7 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                                     z2 = _mm_set_epi32(0, 0, (int)z1, (int)z0);
                                 }
                             }
-                            if (GAME || ztst >= 2) {
+                            if (ZT && (GAME || ztst >= 2)) {
                                 zd = !GAME && z16 ? _mm_set_epi32(0, 0, ONE ? 0 : (int)ld16(za1), (int)ld16(za))
                                                   : ld_px32<ONE>(za);
                                 const __m128i zs = _mm_xor_si128(z2, zbias);
@@ -1135,6 +1153,51 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         const u32 zs = zstep ? zclamp(az0 + (s64)i * dx.z) : z;
                         return GAME || ztst == 3 ? zs <= zo : zs < zo;
                     };
+                    // With a 32-bit Z buffer and Z in range along the line (or
+                    // the same all along it), the whole chunk's depth test
+                    // eight pixels at a time: bit j set when pixel xe + j (xe
+                    // a multiple of 8, az the Z there) passes it. A chunk whose
+                    // pixels between the first and the last that pass all
+                    // pass is drawn with no depth test per pixel.
+                    const bool zmask_on = depth_first && !z16 && (zlanes || !zstep) && z32_eights() && g_chunk_depth_on;
+                    auto zpass_mask = [&](int xe, int m, s64 azx) __attribute__((always_inline)) {
+                        const s64 dz = zstep ? dx.z : 0;
+                        __m128i z01 = _mm_set_epi64x(azx + dz, azx);
+                        __m128i z23 = _mm_add_epi64(z01, _mm_set1_epi64x(2 * dz));
+                        __m128i z45 = _mm_add_epi64(z01, _mm_set1_epi64x(4 * dz));
+                        __m128i z67 = _mm_add_epi64(z01, _mm_set1_epi64x(6 * dz));
+                        const __m128i dz8 = _mm_set1_epi64x(8 * dz), zs1 = _mm_set1_epi32((int)(z ^ 0x80000000u));
+                        // Z in lanes 0 and 2 of two 64-bit pairs into four 32-bit lanes.
+                        auto four = [&](__m128i a, __m128i b) {
+                            const __m128 lo = _mm_castsi128_ps(_mm_srli_epi64(a, 16)), hi = _mm_castsi128_ps(_mm_srli_epi64(b, 16));
+                            return _mm_xor_si128(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))), zbias);
+                        };
+                        auto passes = [&](__m128i zs, __m128i zd) {
+                            const __m128i zo = _mm_xor_si128(_mm_and_si128(zd, zmax2), zbias);
+                            return GAME || ztst == 3 ? _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(zs, zo)))
+                                                     : ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(zo, zs))) & 15;
+                        };
+                        u64 passed = 0;
+                        for (int j = 0; j < m; j += 8) {
+                            const int x = xe + j;
+                            const u8* const p = g_mem + ((zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK);
+                            const __m128i zd0 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)p),
+                                                                   _mm_loadl_epi64((const __m128i*)(p + 16)));
+                            const __m128i zd1 = _mm_unpacklo_epi64(_mm_loadl_epi64((const __m128i*)(p + 32)),
+                                                                   _mm_loadl_epi64((const __m128i*)(p + 48)));
+                            __m128i zs0 = zs1, zs4 = zs1;
+                            if (zstep) {
+                                zs0 = four(z01, z23);
+                                zs4 = four(z45, z67);
+                                z01 = _mm_add_epi64(z01, dz8);
+                                z23 = _mm_add_epi64(z23, dz8);
+                                z45 = _mm_add_epi64(z45, dz8);
+                                z67 = _mm_add_epi64(z67, dz8);
+                            }
+                            passed |= (u64)(u32)(passes(zs0, zd0) | passes(zs4, zd1) << 4) << j;
+                        }
+                        return passed;
+                    };
                     auto pass_over = [&](int k) __attribute__((always_inline)) {
                         if constexpr (TEX) {
                             if (t.fst) {
@@ -1182,22 +1245,45 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                     // Chunks after the first start at an even x.
                     for (int cx = x0; cx < x1;) {
                         const int n = std::min(x1 - cx, CHUNK - (cx & 1));
+                        // The pixels [cs, ce) of the chunk are drawn; zt: with the
+                        // depth test per pixel.
+                        int cs = cx, ce = cx + n;
+                        bool zt = true;
+                        const bool whole = zmask_on && (cx & 7) + n <= 64;
+                        if (whole) {
+                            const s64 az0 = ZB && zlanes ? (s64)_mm_cvtsi128_si64(az2) : az;
+                            const int o = cx & 7;
+                            const u64 in = (o + n == 64 ? ~0ull : (1ull << (o + n)) - 1) & ~((1ull << o) - 1);
+                            const u64 passed = zpass_mask(cx - o, o + n, az0 - (zstep ? (s64)o * dx.z : 0)) & in;
+                            if (!passed) {
+                                pass_over(n);
+                                cx += n;
+                                continue;
+                            }
+                            const int lo = __builtin_ctzll(passed), hi = 64 - __builtin_clzll(passed);
+                            cs = cx - o + lo;
+                            ce = cx - o + hi;
+                            const u64 run = passed >> lo;
+                            zt = (run & (run + 1)) != 0;
+                            if (cs > cx) pass_over(cs - cx);
+                        }
                         // The chunk's frame and Z asked for first (a block's line
                         // of pixels is one cache line), so that they arrive while
                         // its colours are worked out: a model's pixels are
                         // otherwise spread over lines not read for a frame.
                         // An untextured chunk of 8 pixels or fewer is
-                        // drawn as soon as they would be asked for.
-                        for (int x = cx & ~7; (TEX || n > 8) && x < cx + n; x += 8) {
+                        // drawn as soon as they would be asked for. The Z of a
+                        // chunk tested up front has just been read.
+                        for (int x = cs & ~7; (TEX || n > 8) && x < ce; x += 8) {
                             _mm_prefetch((const char*)g_mem + ((fbase + ((u32)(x >> fpws) << 13) + frow[x & fpwm]) & MEM_MASK),
                                          _MM_HINT_T0);
                             if constexpr (ZB)
-                                _mm_prefetch((const char*)g_mem + ((zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK),
-                                             _MM_HINT_T0);
+                                if (!whole)
+                                    _mm_prefetch(
+                                        (const char*)g_mem + ((zbase + ((u32)(x >> zpws) << 13) + zrow[x & zpwm]) & MEM_MASK),
+                                        _MM_HINT_T0);
                         }
-                        // The pixels [cs, ce) of the chunk are drawn.
-                        int cs = cx, ce = cx + n;
-                        if (depth_first) {
+                        if (depth_first && !whole) {
                             const s64 az0 = ZB && zlanes ? (s64)_mm_cvtsi128_si64(az2) : az;
                             while (cs < ce && zfails(cs, az0, cs - cx)) ++cs;
                             if (cs < ce)
@@ -1220,18 +1306,19 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         // once (the pages' edges are even: the pairs are those
                         // of the whole chunk).
                         static_assert(fpws == zpws);
-                        auto chunk = [&]<bool AT>() __attribute__((always_inline)) {
+                        auto chunk = [&]<bool AT, bool ZT>() __attribute__((always_inline)) {
                             for (int x = cs; x < ce;) {
                                 const int pe = std::min(ce, (x | (int)fpwm) + 1);
                                 const u32 page = fbase + ((u32)(x >> fpws) << 13);
                                 const u32 zpage = ZB ? zbase + ((u32)(x >> zpws) << 13) : 0u;
                                 if (x & 1) {
-                                    pixels.template operator()<true, AT>(x, page, zpage, one(x));
+                                    pixels.template operator()<true, AT, ZT>(x, page, zpage, one(x));
                                     ++x;
                                 }
-                                for (; x + 1 < pe; x += 2) pixels.template operator()<false, AT>(x, page, zpage, two(x));
+                                for (; x + 1 < pe; x += 2)
+                                    pixels.template operator()<false, AT, ZT>(x, page, zpage, two(x));
                                 if (x < pe) {
-                                    pixels.template operator()<true, AT>(x, page, zpage, one(x));
+                                    pixels.template operator()<true, AT, ZT>(x, page, zpage, one(x));
                                     ++x;
                                 }
                             }
@@ -1239,11 +1326,19 @@ void span(const Draw& d, const SpanLine* lines, int count, const Attr& dxref) {
                         // A chunk whose colours all pass the alpha test is
                         // drawn as without it: a passed pixel is drawn and
                         // written as with no test, whatever the fail mode.
-                        if constexpr (ATE) {
-                            if (table && g_chunk_alpha_on && chunk_passes(ce - cs)) chunk.template operator()<false>();
-                            else chunk.template operator()<true>();
+                        auto tests = [&]<bool ZT>() __attribute__((always_inline)) {
+                            if constexpr (ATE) {
+                                if (table && g_chunk_alpha_on && chunk_passes(ce - cs)) chunk.template operator()<false, ZT>();
+                                else chunk.template operator()<true, ZT>();
+                            } else {
+                                chunk.template operator()<false, ZT>();
+                            }
+                        };
+                        if constexpr (TEX && ZB) {
+                            if (!zt) tests.template operator()<false>();
+                            else tests.template operator()<true>();
                         } else {
-                            chunk.template operator()<false>();
+                            tests.template operator()<true>();
                         }
                         if (ce < cx + n) pass_over(cx + n - ce);
                         cx += n;

@@ -184,6 +184,12 @@ extern bool g_depth_first_on;
 // alpha test is drawn without the test per pixel (gs_draw.cpp); false tests
 // each pixel (a test's reference).
 extern bool g_chunk_alpha_on;
+// A chunk of a model's line (as g_depth_first_on) with a 32-bit Z buffer has
+// the depth test of all its pixels taken up front, four at a time, and is
+// drawn without the test per pixel when every pixel between its first and
+// last drawn passes (gs_draw.cpp); false tests one pixel at a time from each
+// end (a test's reference).
+extern bool g_chunk_depth_on;
 // The models' 4-bit texels and the fixed rows of 32-bit textures are
 // sampled by loops built for AVX2 (the same bytes as the SSE2 ones); true
 // where the processor has AVX2 (gs_draw.cpp). A test sets it to compare

@@ -409,17 +409,20 @@ TEST(GsModelTexels, Avx2LoopDrawsAsTheSse2Loop) {
 // behind it or mixed pixel by pixel, and a table of states (4- and 8-bit and
 // 32-bit textures, ST and UV, each depth format and test, the alpha test with
 // each fail mode, fog changing along the lines and one fog a triangle,
-// blending, Gouraud colour, Z written or not), with 1 and 3 drawing threads,
-// the frame and Z bytes are those of every colour worked out first, of the
-// alpha test taken per pixel in chunks whose colours all pass it
-// (gsi::g_chunk_alpha_on), of the general fast paths off and of the single
-// pixel's loop (the destination alpha test, passing everywhere here, takes
-// it).
+// blending, Gouraud colour, Z written or not, Z stepping along the lines or
+// one Z a triangle), with 1 and 3 drawing threads, the frame and Z bytes are
+// those of every colour worked out first, of the alpha test taken per pixel
+// in chunks whose colours all pass it (gsi::g_chunk_alpha_on), of the ends
+// tested one pixel at a time instead of the whole chunk's depth test up
+// front (gsi::g_chunk_depth_on; the mixed groups leave failing pixels inside
+// chunks), of the general fast paths off and of the single pixel's loop (the
+// destination alpha test, passing everywhere here, takes it).
 class GsDepthFirst : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
         gsi::g_depth_first_on = true;
         gsi::g_chunk_alpha_on = true;
+        gsi::g_chunk_depth_on = true;
         gsi::g_span_fast_on = true;
         gs_set_threads(1);
     }
@@ -437,14 +440,17 @@ TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
         int afail;     // -1: no alpha test
         int fog;       // 0 none, 1 changing along the lines, 2 one fog a triangle
         bool blend, gouraud, uv, linear;
+        bool flat_z;   // one Z a triangle
     } rows[] = {
-        {"4-bit, Z24 GREATER, FB_ONLY, one fog a triangle, blended (the opening's models)", PSMT4, 1, 3, true, 1, 2, true, false, false, true},
-        {"4-bit, Z24 GREATER, FB_ONLY, fog", PSMT4, 1, 3, true, 1, 1, false, false, false, true},
-        {"4-bit, Z32 GEQUAL, KEEP, Gouraud, one fog a triangle", PSMT4, 0, 2, true, 0, 2, false, true, false, true},
-        {"4-bit, Z16 GEQUAL, ZB_ONLY, Z not written, blended", PSMT4, 2, 2, false, 2, 0, true, false, false, true},
-        {"4-bit, Z24 GREATER, nearest, UV", PSMT4, 1, 3, true, -1, 0, false, false, true, false},
-        {"8-bit, Z24 GREATER, RGB_ONLY, fog, Gouraud", PSMT8, 1, 3, true, 3, 1, false, true, false, true},
-        {"32-bit, Z32 GREATER, nearest, blended, fog", PSMCT32, 0, 3, true, -1, 1, true, false, false, false},
+        {"4-bit, Z24 GREATER, FB_ONLY, one fog a triangle, blended (the opening's models)", PSMT4, 1, 3, true, 1, 2, true, false, false, true, false},
+        {"4-bit, Z24 GREATER, FB_ONLY, fog", PSMT4, 1, 3, true, 1, 1, false, false, false, true, false},
+        {"4-bit, Z32 GEQUAL, KEEP, Gouraud, one fog a triangle", PSMT4, 0, 2, true, 0, 2, false, true, false, true, false},
+        {"4-bit, Z16 GEQUAL, ZB_ONLY, Z not written, blended", PSMT4, 2, 2, false, 2, 0, true, false, false, true, false},
+        {"4-bit, Z24 GREATER, nearest, UV", PSMT4, 1, 3, true, -1, 0, false, false, true, false, false},
+        {"8-bit, Z24 GREATER, RGB_ONLY, fog, Gouraud", PSMT8, 1, 3, true, 3, 1, false, true, false, true, false},
+        {"32-bit, Z32 GREATER, nearest, blended, fog", PSMCT32, 0, 3, true, -1, 1, true, false, false, false, false},
+        {"4-bit, Z24 GREATER, one Z a triangle, blended", PSMT4, 1, 3, true, 1, 2, true, false, false, true, true},
+        {"4-bit, Z32 GEQUAL, one Z a triangle, Z not written, Gouraud", PSMT4, 0, 2, false, -1, 0, false, true, false, true, true},
     };
     // Two large triangles (lines of several chunks), then a mesh of small ones.
     struct V {
@@ -502,7 +508,7 @@ TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
                     rgba(40 + (c * 37) % 200, 200 - (c * 11) % 150, 60 + (c * 23) % 190, 0x20 + (c * 13) % 0x50, v.q);
                     if (r.uv) uv((u32)(v.s * 64 * 16), (u32)(v.t * 64 * 16));
                     else st(v.s * v.q, v.t * v.q);
-                    const u32 z = zmodel - zspread / 2 + (u32)((i * 7 + (u32)k * 5) % 11) * (zspread / 10);
+                    const u32 z = zmodel - zspread / 2 + (u32)((i * 7 + (r.flat_z ? 0u : (u32)k * 5)) % 11) * (zspread / 10);
                     gs_write(GS_XYZF2, (v.x * 16) | (u64)(v.y * 16) << 16 | (u64)z << 32 | (u64)((i * 17 + (r.fog == 1 ? k * 40 : 0)) & 255) << 56);
                 }
             return local_bytes(BYTES);
@@ -514,12 +520,16 @@ TEST_P(GsDepthFirst, DepthFailedPixelsAreLeftOutAsTheTestsLeaveThem) {
         gsi::g_chunk_alpha_on = false;
         const std::vector<u8> alpha_per_pixel = drawn(false, r.ztst);
         gsi::g_chunk_alpha_on = true;
+        gsi::g_chunk_depth_on = false;
+        const std::vector<u8> ends_one_at_a_time = drawn(false, r.ztst);
+        gsi::g_chunk_depth_on = true;
         gsi::g_span_fast_on = false;
         const std::vector<u8> general_fast_off = drawn(false, r.ztst);
         gsi::g_span_fast_on = true;
         const std::vector<u8> pixel_loop = drawn(true, r.ztst);
         EXPECT_EQ(first_difference(first, colours_first), first.size());
         EXPECT_EQ(first_difference(first, alpha_per_pixel), first.size());
+        EXPECT_EQ(first_difference(first, ends_one_at_a_time), first.size());
         EXPECT_EQ(first_difference(first, general_fast_off), first.size());
         EXPECT_EQ(first_difference(first, pixel_loop), first.size());
         // Some of the model is drawn and some hidden: fewer frame pixels
