@@ -86,37 +86,29 @@ __attribute__((always_inline)) inline bool c32_neighbours() {
     }();
     return neighbours;
 }
-// In the 32-bit layouts the eight pixels of a row from an x that is a
+// Whether in layout psm the eight pixels of a row from an x that is a
 // multiple of 8 lie at the first one's offset plus 0, 4, 16, 20, 32, 36, 48
-// and 52 bytes (the first 8 of each 16): two 32-byte loads from it hold them.
+// and 52 bytes (the first 8 of each 16), and, with in_line, the group starts
+// at most 8 bytes into a 64-byte line (so that it lies inside it).
+inline bool eights_apart(u32 psm, bool in_line) {
+    static constexpr u32 at[8] = {0, 4, 16, 20, 32, 36, 48, 52};
+    const Layout& l = layout_of(psm);
+    for (u32 i = 0; i < (1u << (l.pw_shift + l.ph_shift)); i += 8) {
+        if (in_line && (l.tab[i] & 63u) > 8) return false;
+        for (u32 k = 0; k < 8; ++k)
+            if (l.tab[i + k] != l.tab[i] + at[k]) return false;
+    }
+    return true;
+}
+// The 32-bit frame and Z layouts so: two 32-byte loads from a group's first
+// pixel hold its eight.
 __attribute__((always_inline)) inline bool c32_octets() {
-    static const bool octets = [] {
-        static constexpr u32 at[8] = {0, 4, 16, 20, 32, 36, 48, 52};
-        for (u32 psm : {PSMCT32, PSMZ32}) {
-            const Layout& l = layout_of(psm);
-            const u32 w = 1u << l.pw_shift;
-            for (u32 i = 0; i < (w << l.ph_shift); i += 8)
-                for (u32 k = 0; k < 8; ++k)
-                    if (l.tab[i + k] != l.tab[i] + at[k]) return false;
-        }
-        return true;
-    }();
+    static const bool octets = eights_apart(PSMCT32, false) && eights_apart(PSMZ32, false);
     return octets;
 }
-
-// In the 32-bit Z layouts the pairs of a group of eight pixels (x a multiple
-// of 8) lie 16 bytes apart, the group inside one 64-byte line.
+// The 32-bit Z layouts so, each group inside one 64-byte line.
 __attribute__((always_inline)) inline bool z32_eights() {
-    static const bool eights = [] {
-        for (u32 psm : {PSMZ32, PSMZ24}) {
-            const Layout& l = layout_of(psm);
-            for (u32 i = 0; i < (1u << (l.pw_shift + l.ph_shift)); i += 8)
-                for (u32 k = 0; k < 8; ++k)
-                    if (l.tab[i + k] != l.tab[i] + k / 2 * 16 + k % 2 * 4 || (l.tab[i] & 63u) > 8)
-                        return false;
-        }
-        return true;
-    }();
+    static const bool eights = eights_apart(PSMZ32, true) && eights_apart(PSMZ24, true);
     return eights;
 }
 
